@@ -1,0 +1,102 @@
+#pragma once
+// One database connection: kind 0 is an embedded SQLite file (single-user
+// mode), kind 1 a PostgreSQL server (network mode). Statements are written in
+// the program's own SQL (file-database flavour for kind 0, server flavour for
+// kind 1); the connection translates the idioms before they reach the engine.
+//
+// Operations never throw: they return false / a null record set and leave the
+// reason in LastError(), which is empty after a success.
+#include "platform/db/Recordset.h"
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+namespace db {
+
+enum Kind : int { KindFile = 0, KindServer = 1 };
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Settings (readable after a failed open and after close).
+    int Kind() const;
+    void SetKind(int kind);
+    QString Source() const;          // kind 0: file path; kind 1: host[:port]
+    void SetSource(const QString& source);
+    QString DBName() const;          // kind 1 only
+    void SetDBName(const QString& name);
+    QString User() const;
+    void SetUser(const QString& user);
+    QString Password() const;
+    void SetPassword(const QString& password);
+    QString ConnectionText() const;  // read-only description of the target
+
+    bool Open();
+    bool IsOpen() const;
+    void Close();
+
+    // A buffered record set with an exact row count; nullptr when the statement fails.
+    RecordsetPtr OpenRecordset(const QString& sql, int timeoutSec = 300);
+    RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec = 300);
+    bool Execute(const QString& sql, int timeoutSec = 600);
+    bool Execute(const QString& sql, const QVariantList& params, int timeoutSec = 600); // "?" placeholders
+    int RowsAffected() const;        // of the last Execute
+    bool EmptyTable(const QString& table, int timeoutSec = 600);
+    bool TableExists(const QString& name);
+    bool ViewExists(const QString& name);
+    bool DatabaseExists(const QString& name); // kind 1: on the server; kind 0: the file exists
+    QString LastError() const;
+
+    // Transactions (nestable: only the outermost commit or rollback reaches the engine).
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+    bool InTransaction() const;
+
+    // The statement as the engine of this connection receives it.
+    QString Translate(const QString& sql) const;
+
+    // Literals in the form this kind's statements expect.
+    static QString Quote(const QString& text);     // 'text' with inner quotes doubled
+    QString DateLiteral(const QDateTime& at) const; // #yyyy-MM-dd HH:mm:ss# or 'yyyy-MM-dd HH:mm:ss'
+    static QString NumberLiteral(double value);    // locale-free, up to 15 significant digits
+    QString Literal(const QVariant& value) const;  // Null, number, bool (as 0/1), date or quoted text
+
+    // Whole-database services: each returns the empty text on success, otherwise the reason.
+    QString Compact();                                     // VACUUM
+    QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump
+    QString RestoreFrom(const QString& file);              // kind 0: via temporary file + rename; kind 1: pg_restore
+    QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database
+    QString CreateDatabase(const QString& dbName, const QString& templateDir); // kind 1: new database filled from data sources
+    QString DropDatabase(const QString& dbName);           // kind 1
+
+    // A database name that may be used as an identifier (letters, digits, '_', CJK; no quotes).
+    static bool IsValidDatabaseName(const QString& name);
+
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Runs a transaction for the life of the guard: rolls back unless Commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    bool Commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_conn;
+    bool m_active = false;
+};
+
+} // namespace db

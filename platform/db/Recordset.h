@@ -1,0 +1,95 @@
+#pragma once
+// A record set: rows buffered in memory with an exact count, a cursor, fields
+// by name (case-insensitive) or position, and edits written back to the base
+// table of a single-table SELECT as bound INSERT / UPDATE / DELETE.
+// Misuse raises rt::Error: 3265 for an unknown field, 3021 without a current
+// row, 3704 on a closed set, a database error when a write is refused.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+class Connection;
+
+// Field type codes as record-set fields report them.
+enum FieldTypeCode : int {
+    adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6,
+    adDate = 7, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16,
+    adBigInt = 20, adBinary = 128, adNumeric = 131, adDBDate = 133, adDBTime = 134,
+    adDBTimeStamp = 135, adVarWChar = 202, adLongVarWChar = 203,
+};
+
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Recordset {
+public:
+    struct FieldDef {
+        QString name;
+        int type = adVarWChar; // one of FieldTypeCode
+    };
+
+    // A record set that lives in memory only (no base table).
+    static RecordsetPtr CreateDetached(const QList<FieldDef>& fields);
+
+    ~Recordset();
+
+    // Shape and cursor.
+    int RecordCount() const;
+    bool Eof() const;
+    bool Bof() const;
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows);
+    int AbsolutePosition() const;   // 1-based, 0 when at BOF/EOF
+    void SetAbsolutePosition(int pos);
+    bool IsClosed() const;
+    void Close();
+
+    // Paging.
+    int PageSize() const;
+    void SetPageSize(int rows);
+    int PageCount() const;
+    int AbsolutePage() const;
+    void SetAbsolutePage(int page);  // moves to the first row of the page
+
+    // Fields.
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    int FieldType(int index) const;
+    int FieldType(const QString& name) const;
+    int FieldIndex(const QString& name) const; // -1 when absent
+    bool HasField(const QString& name) const;
+    QVariant Value(const QString& name) const;
+    QVariant Value(int index) const;
+    bool IsNull(const QString& name) const;
+    QString Text(const QString& name) const;  // value as text, empty for Null
+    void SetValue(const QString& name, const QVariant& value);
+    void SetValue(int index, const QVariant& value);
+
+    // Editing. AddNew starts a new row; SetValue on the current row starts an
+    // edit; Update writes it (and re-reads generated keys); CancelUpdate drops it.
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();                   // the current row
+    bool EditPending() const;
+    QString BaseTable() const;       // empty for a detached or non-updatable set
+
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Field-kind mapping: 1 numeric, 2 date, 3 truth value, 0 anything else.
+int GetFieldKind(int typeCode);
+
+} // namespace db
