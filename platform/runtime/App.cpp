@@ -49,3 +49,30 @@ void FixClock(const QDateTime& at)
 }
 
 } // namespace rt
+
+#include <cstdlib>
+
+namespace rt {
+
+static std::function<void(int)>& endFn()
+{
+    static std::function<void(int)> fn;
+    return fn;
+}
+
+void End(int code)
+{
+    if (endFn())
+        endFn()(code);
+    std::exit(code);
+}
+
+void SetEndHandler(std::function<void(int)> handler) { endFn() = std::move(handler); }
+
+void DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace rt

@@ -26,3 +26,18 @@ void SetClock(std::function<QDateTime()> clock); // empty function restores the 
 void FixClock(const QDateTime& at);
 
 } // namespace rt
+
+namespace rt {
+
+// Ends the program (the classic "End"). The default handler quits at once with
+// the exit code; tests install one that throws ProgramEnded instead.
+struct ProgramEnded {
+    int code = 0;
+};
+[[noreturn]] void End(int code = 0);
+void SetEndHandler(std::function<void(int)> handler); // must not return; empty restores the default
+
+// Lets pending window messages run once (the classic "DoEvents").
+void DoEvents();
+
+} // namespace rt

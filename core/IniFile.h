@@ -1,0 +1,32 @@
+#pragma once
+// clsIniFile: reads and writes single keys of named sections of an INI file.
+// Every call goes to the file (no cache). Texts are stored in code page 936.
+#include <QString>
+#include <QVariant>
+
+class clsIniFile {
+public:
+    QString ErrorMsg; // "", "没有指定 INI 文件", "写入失败" or "不能读取"
+
+    void SpecifyIni(const QString& FilePathName, bool bForce = false);
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    QString ReadString(const QString& section, const QString& key);
+    QVariant ReadStringEx(const QString& section, const QString& key, const QVariant& Default = QString());
+    int ReadInt(const QString& section, const QString& key);
+
+    const QString& FilePath() const { return m_path; }
+
+private:
+    bool hasNoFile();
+    QString m_path;
+    bool m_force = false;
+};
+
+// The private-profile primitives the class stands on. Reads return at most
+// bufBytes - 1 bytes of code-page-936 text, as a fixed buffer would.
+namespace profile {
+bool Lookup(const QString& file, const QString& section, const QString& key, QByteArray* value);
+QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes);
+int ReadInt(const QString& file, const QString& section, const QString& key, int deflt);
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+} // namespace profile

@@ -1,0 +1,21 @@
+#pragma once
+// The product identity and the product's row of SoftParm in the system database.
+#include <QString>
+
+struct SoftParmValues {
+    int SoftID = 0;
+    QString Brand, ProductCaption, CompanyName, CompanyFolder;
+    int BomSwitch = 0;   // 1 = no bill-of-materials features
+    int PlanSwitch = 0;  // non-zero = related purchase-plan commands
+    // Copied from SoftParm.
+    QString Caption, GridType, TableGroup, TableName, StrIndex, StrNavIndex, RoleStrIndex,
+        StrGridListIndex, RptStrIndex, DftDBMtlFile, TableColor, DftCfgFile;
+    double ColorObjID = 0;
+    QString DBIDIndex, FLowIndex, CheckList; // definition version 3 and later
+    QString PropTable;                       // "TabPropInfo"
+};
+SoftParmValues& SoftParm();
+
+void SetProductParm();
+// Reads the product's SoftParm row; ends the program when it cannot.
+void InitSoftParm();

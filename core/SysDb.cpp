@@ -1,0 +1,164 @@
+#include "core/SysDb.h"
+#include "core/ErrorLog.h"
+#include "core/System.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <memory>
+
+namespace {
+std::unique_ptr<db::Connection> sysDb, lanDb, tempDb;
+
+void clearAttributes(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+QString dataFile(const QString& name)
+{
+    return DataRoot() + QStringLiteral("/Data/") + name;
+}
+
+void missingFile(const QString& path)
+{
+    ui::MsgBox(QStringLiteral("系统文件丢失【") + path + QStringLiteral("】，请重新安装软件！"), ui::vbExclamation);
+    rt::End(0);
+}
+
+bool openFile(db::Connection& c, const QString& path)
+{
+    clearAttributes(path);
+    c.SetKind(db::KindFile);
+    c.SetSource(path);
+    return c.Open();
+}
+
+int readVersion(db::Connection* c, const QString& sql, const char* field)
+{
+    if (!c)
+        return 0;
+    try {
+        db::RecordsetPtr rs = c->OpenRecordset(sql);
+        if (!rs || rs->Eof())
+            return 0;
+        return int(rt::Round(rt::Val(rs->Text(QString::fromLatin1(field)))));
+    } catch (const rt::Error&) {
+        return 0;
+    }
+}
+} // namespace
+
+db::Connection* gDbSys() { return sysDb.get(); }
+db::Connection* gDbLan() { return lanDb.get(); }
+db::Connection* gDbTemp() { return tempDb.get(); }
+
+SysVersionValues& SysVersions()
+{
+    static SysVersionValues v;
+    return v;
+}
+
+int GetDBSysVer(db::Connection* c)
+{
+    return readVersion(c, QStringLiteral("Select * From DBInfo Where DBSysVer=(select Max(DBSysVer) from DBInfo) "), "DBSysVer");
+}
+
+int GetSysVer(db::Connection* c)
+{
+    return readVersion(c, QStringLiteral("Select * From SysVer Where ValueF=(select Max(ValueF) from SysVer) "), "ValueF");
+}
+
+bool OpenDbLan()
+{
+    const QString path = dataFile(QStringLiteral("vqLan.sys"));
+    try {
+        lanDb = std::make_unique<db::Connection>();
+        if (SysIni().LanMul == 1 && QFileInfo::exists(path))
+            return openFile(*lanDb, path);
+        return false;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("OpenDbLan"), path, rt::Err().Description);
+        return false;
+    }
+}
+
+bool OpenDbSys()
+{
+    const QString path = dataFile(QStringLiteral("vqcfg.sys"));
+    try {
+        sysDb = std::make_unique<db::Connection>();
+        if (!QFileInfo::exists(path))
+            missingFile(path);
+        const bool ok = openFile(*sysDb, path);
+        OpenDbLan();
+        return ok;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("OpenDbSys"), path, rt::Err().Description);
+        rt::End(0);
+    }
+}
+
+bool OpenDbTemp()
+{
+    const QString path = dataFile(QStringLiteral("tmpvq.sys"));
+    try {
+        tempDb = std::make_unique<db::Connection>();
+        if (!QFileInfo::exists(path))
+            missingFile(path);
+        return openFile(*tempDb, path);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("OpenDbTemp"), path, rt::Err().Description);
+        rt::End(0);
+    }
+}
+
+void InitDbSys()
+{
+    try {
+        if (!OpenDbSys()) {
+            ui::MsgBox(QStringLiteral("初始化系统文件失败，请修复系统!可以到软件的安装目录点击强制绿化！"), ui::vbInformation);
+            QDesktopServices::openUrl(QUrl::fromLocalFile(rt::App().Path));
+            rt::End(0);
+        }
+        db::Connection* sys = gDbSys();
+        SysVersionValues& v = SysVersions();
+        v.DBSysVer = GetDBSysVer(sys);
+        v.SysVer = GetSysVer(sys);
+        switch (v.DBSysVer) {
+        case 0:
+            sys->Execute(QStringLiteral("Alter Table AnlyList Add IsHide int "), 600);
+            break;
+        case 1:
+            sys->Execute(QStringLiteral("Alter Table GridDisp Add Name Varchar(250) "), 600);
+            if (!sys->LastError().isEmpty()) {
+                sys->Execute(QStringLiteral("Update GridDisp Set Name=Caption"), 600);
+                sys->Execute(QStringLiteral("Update DBInfo Set DBSysVer=2 Where DBVer=(select Max(DBVer) From DBInfo)"), 600);
+                v.DBSysVer = 2;
+            }
+            break;
+        default:
+            break;
+        }
+        sys->Execute(QStringLiteral("Update AnlyList Set IsHide=0 Where IsHide Is Null"), 600);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("InitDbSys"), rt::App().Path, rt::Err().Description);
+        rt::End(0);
+    }
+}
+
+void CloseSysDbs()
+{
+    sysDb.reset();
+    lanDb.reset();
+    tempDb.reset();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The program's own databases in Data/: the system database (definitions,
+// window positions, product rows), the language database and the account-set
+// template. Each is opened once and kept for the run.
+#include <QString>
+
+namespace db { class Connection; }
+
+db::Connection* gDbSys();  // null until OpenDbSys
+db::Connection* gDbLan();  // null unless the multi-language switch is on
+db::Connection* gDbTemp(); // null until OpenDbTemp
+
+struct SysVersionValues {
+    int DBSysVer = 0; // largest DBInfo.DBSysVer
+    int SysVer = 0;   // largest SysVer.ValueF (definition version)
+};
+SysVersionValues& SysVersions();
+
+void InitDbSys();
+bool OpenDbSys();
+bool OpenDbLan();
+bool OpenDbTemp();
+
+// Version readers of the system database.
+int GetDBSysVer(db::Connection* c);
+int GetSysVer(db::Connection* c);
+
+// Closes the three (end of run, tests).
+void CloseSysDbs();
