@@ -1,0 +1,69 @@
+#pragma once
+// Shared fixtures of the tests: a scratch program folder, a clock, and an end
+// of program that throws instead of quitting.
+#include "platform/runtime/App.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace testsupport {
+
+// A program folder of its own for one test: rt::App().Path points at it while
+// the object lives, with Log/ created, and Data/ copied from the built program
+// folder when asked.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withData = false)
+    {
+        m_oldPath = rt::App().Path;
+        rt::App().Path = m_dir.path();
+        QDir(m_dir.path()).mkpath(QStringLiteral("Log"));
+        if (withData)
+            copyData();
+    }
+    ~ProgramFolder() { rt::App().Path = m_oldPath; }
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    void copyData()
+    {
+        const QString src = builtProgramDir() + QStringLiteral("/Data");
+        QDir(m_dir.path()).mkpath(QStringLiteral("Data"));
+        const QStringList files = QDir(src).entryList(QDir::Files);
+        for (const QString& f : files)
+            QFile::copy(src + QLatin1Char('/') + f, m_dir.filePath(QStringLiteral("Data/") + f));
+    }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(file(name));
+        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(name));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QString builtProgramDir() { return qEnvironmentVariable("VELBO_PROGRAM_DIR"); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldPath;
+};
+
+// Makes rt::End throw rt::ProgramEnded for the life of the object.
+class CatchEnd {
+public:
+    CatchEnd() { rt::SetEndHandler([](int code) { throw rt::ProgramEnded{code}; }); }
+    ~CatchEnd() { rt::SetEndHandler({}); }
+};
+
+// Fixes the clock for the life of the object.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime& at) { rt::FixClock(at); }
+    ~FixedClock() { rt::SetClock({}); }
+};
+
+} // namespace testsupport
