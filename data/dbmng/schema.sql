@@ -1,0 +1,9 @@
+-- Management database: the list of account sets.
+
+CREATE TABLE DBList (
+  DBName VARCHAR(100),
+  ChineseName VARCHAR(255),
+  DBSource TEXT,
+  CreateTime DATETIME,
+  IsDft BIT DEFAULT 0
+);

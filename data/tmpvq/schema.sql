@@ -1,0 +1,109 @@
+-- Account-set template: the empty set of books that every new account set starts from, with its users, log, company data and system parameters.
+
+-- Data version of the account set.
+CREATE TABLE Sys_DBInfo (
+  DBVer INTEGER
+);
+
+-- Operators, grouped under top-level rows.
+CREATE TABLE Sys_Users (
+  ID INTEGER,
+  ParentID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  Pwd VARCHAR(255),
+  IsGroup INTEGER DEFAULT 0,
+  GroupID INTEGER,
+  AuthGrade INTEGER,
+  PermID INTEGER,
+  UserAuthID INTEGER DEFAULT 0,
+  IsTemp INTEGER DEFAULT 0,
+  UserName VARCHAR(50),
+  Grade INTEGER
+);
+
+-- Action log and login records.
+CREATE TABLE Sys_Log (
+  ID COUNTER,
+  BillCode VARCHAR(50),
+  Operation VARCHAR(255),
+  Action TEXT,
+  LoginUserName VARCHAR(50),
+  Resultion VARCHAR(10),
+  OccurTime DATETIME,
+  ComputerIP VARCHAR(50),
+  ComputerName VARCHAR(255),
+  ComputerUser VARCHAR(255),
+  TJYear INTEGER,
+  TJMonth INTEGER,
+  FlagL SMALLINT DEFAULT 0,
+  FlagO SMALLINT DEFAULT 0
+);
+
+-- Company information, one row per attribute.
+CREATE TABLE Sys_Info (
+  ID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Cont TEXT,
+  IsOrg BIT DEFAULT 0
+);
+
+-- System parameters by code; values are kept as text.
+CREATE TABLE Pub_ParmSet (
+  ParentID INTEGER DEFAULT 0,
+  ID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  OrderNo INTEGER DEFAULT 0,
+  Value TEXT DEFAULT '0',
+  IsSys INTEGER
+);
+
+-- Classification lists.
+CREATE TABLE Pub_TypeList (
+  ID INTEGER,
+  ParentID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  DataField VARCHAR(50),
+  tblName VARCHAR(50),
+  GridType INTEGER,
+  NotDropDown INTEGER,
+  IsTree INTEGER DEFAULT 0
+);
+
+-- Entries of the classification lists.
+CREATE TABLE Pub_TypeDetail (
+  ID INTEGER,
+  ObjID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Data INTEGER,
+  InOutType INTEGER,
+  Agio FLOAT,
+  YHAgio FLOAT,
+  BackColor INTEGER,
+  Remark TEXT
+);
+
+-- Unit conversions: factor of each unit to its base unit.
+CREATE TABLE Sys_UnitTran (
+  Name VARCHAR(50),
+  BaseUnit VARCHAR(50),
+  XS FLOAT,
+  OrderNo INTEGER
+);
+
+-- Currencies: rate of each currency to the base currency.
+CREATE TABLE Sys_MoneyTran (
+  Name VARCHAR(50),
+  BaseUnit VARCHAR(50),
+  XS FLOAT,
+  OrderNo INTEGER
+);
