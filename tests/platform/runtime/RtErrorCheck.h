@@ -1,0 +1,16 @@
+#pragma once
+// Checks that an expression raises rt::Error with a given number.
+#include "platform/runtime/Error.h"
+#include <QTest>
+
+#define QVERIFY_RT_ERROR(expr, expectedNo)                                                                       \
+    do {                                                                                                     \
+        int raised_ = 0;                                                                                     \
+        try {                                                                                                \
+            (void)(expr);                                                                                    \
+        } catch (const rt::Error& e_) {                                                                      \
+            raised_ = e_.number();                                                                           \
+        }                                                                                                    \
+        if (raised_ != (expectedNo))                                                                             \
+            QFAIL(qPrintable(QStringLiteral("%1: expected error %2, got %3").arg(#expr).arg(expectedNo).arg(raised_))); \
+    } while (0)
