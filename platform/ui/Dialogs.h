@@ -3,11 +3,13 @@
 // dialogs, behind one service. The program installs the Qt implementation;
 // tests install ScriptedDialogs, which answers from a queue and records every
 // text it was asked to show.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class QWidget;
+class QMessageBox;
 
 namespace ui {
 
@@ -20,6 +22,14 @@ enum MsgStyle : int {
 // Message box answers.
 enum MsgResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
+// The buttons of a style, left to right ({vbYes, vbNo} for vbYesNo).
+QList<int> MsgButtons(int style);
+// The button a style makes the default (vbDefaultButton2/3, else the first).
+int MsgDefaultButton(int style);
+// The answer when the box is closed without a button (Esc, close box): Cancel
+// when the box has one, OK for an OK box, otherwise 0 (it cannot be closed so).
+int MsgEscapeButton(int style);
+
 struct FileDialogRequest {
     QString title;
     QString filter;       // "说明|*.xls|所有文件|*.*" pairs, as the callers write them
@@ -28,10 +38,14 @@ struct FileDialogRequest {
     bool save = false;
 };
 
+// "说明|*.xls;*.xlsx|所有文件|*.*" as a Qt name filter:
+// "说明 (*.xls *.xlsx);;所有文件 (*.*)".
+QString QtFileFilter(const QString& filter);
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // title empty = the application title.
+    // title empty = the application title (rt::App().Title).
     virtual int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {}) = 0;
     // Returns the typed text; cancelled sets *ok false (when given) and returns "".
     virtual QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
@@ -47,9 +61,12 @@ protected:
     QWidget* m_owner = nullptr;
 };
 
-// The installed service (a Qt one unless something else was installed).
+// The installed service. When none was installed, the Qt one is created on
+// first use (that needs a QApplication; without one this is a fatal error).
 Dialogs& Ui();
-void InstallDialogs(std::unique_ptr<Dialogs> dialogs);
+void InstallDialogs(std::unique_ptr<Dialogs> dialogs); // nullptr removes the installed one
+// Installs dialogs and hands back the one installed before (may be null).
+std::unique_ptr<Dialogs> ReplaceDialogs(std::unique_ptr<Dialogs> dialogs);
 
 // Shorthands.
 inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {})
@@ -59,21 +76,40 @@ inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& titl
 
 // Qt widgets implementation.
 std::unique_ptr<Dialogs> CreateQtDialogs();
+// The message box the Qt implementation shows for a style: buttons, default
+// and escape buttons, icon, caption (the application title when title is
+// empty) and plain text with CR / CR LF line breaks as new lines.
+std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title, QWidget* parent);
+// The answer (vbOK ... vbNo) of a box built by BuildMessageBox after it ran.
+int MessageBoxResult(const QMessageBox& box, int style);
 
-// Test double: answers from a queue, records what was shown.
+// Test double: answers from one queue, records what was shown.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         QString kind;   // "msgbox", "input", "file", "folder"
-        QString text;   // message or prompt or dialog title
-        int style = 0;
-        QString title;
+        QString text;   // the message, the prompt, or the dialog title
+        int style = 0;  // message box style; for "file" 1 when saving
+        QString title;  // the caption as shown (the application title when none was given)
+        QString detail; // input: the default text; file: the filter; folder: the initial folder
     };
-    // Queued answers, consumed in order. For a message box an empty queue
-    // answers the box's first button (OK or Yes or Abort or Retry).
-    void QueueMsgResult(int result) { m_msg.append(result); }
-    void QueueText(const QString& text) { m_text.append(text); }   // input box, file and folder dialogs
-    void QueueCancel() { m_text.append(QString()); m_cancelNext.append(m_text.size() - 1); }
+    struct Answer {
+        enum Kind { Button, Text, Cancel } kind = Button;
+        int button = 0;
+        QString text;
+    };
+
+    // Answers in the order the dialogs come up. A button answers a message
+    // box; a text answers an input box, file or folder dialog; a cancel
+    // closes any of them without choice (vbCancel, or vbOK for an OK box).
+    // When the queue is empty a message box gets its default button, an
+    // input box its default text, file and folder dialogs a cancel.
+    // An answer that does not fit the dialog (a text for a message box, a
+    // button the box does not have) is dropped: the dialog gets the answer
+    // of an empty queue and the mismatch is listed in problems().
+    void QueueMsgResult(int result) { m_queue.append({Answer::Button, result, {}}); }
+    void QueueText(const QString& text) { m_queue.append({Answer::Text, 0, text}); }
+    void QueueCancel() { m_queue.append({Answer::Cancel, 0, {}}); }
 
     int MsgBox(const QString& text, int style, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
@@ -81,28 +117,32 @@ public:
     QString BrowseFolder(const QString& title, const QString& initialDir) override;
 
     const QList<Shown>& shown() const { return m_shown; }
-    QStringList messages() const; // the texts of the message boxes shown, in order
-    void clear() { m_shown.clear(); m_msg.clear(); m_text.clear(); m_cancelNext.clear(); }
+    QStringList messages() const;                   // the texts of the message boxes shown, in order
+    int pending() const { return int(m_queue.size()); } // answers not used yet
+    const QStringList& problems() const { return m_problems; }
+    void clear();
 
 private:
-    QString takeText(bool* cancelled);
+    void problem(const Shown& shown, const Answer& answer);
     QList<Shown> m_shown;
-    QList<int> m_msg;
-    QStringList m_text;
-    QList<int> m_cancelNext;
-    int m_textTaken = 0;
+    QList<Answer> m_queue;
+    QStringList m_problems;
 };
 
-// Installs a ScriptedDialogs for the life of the object and gives access to it.
+// Installs a ScriptedDialogs for the life of the object and gives access to
+// it; the service installed before comes back afterwards.
 class ScriptedDialogsScope {
 public:
     ScriptedDialogsScope();
     ~ScriptedDialogsScope();
+    ScriptedDialogsScope(const ScriptedDialogsScope&) = delete;
+    ScriptedDialogsScope& operator=(const ScriptedDialogsScope&) = delete;
     ScriptedDialogs& operator*() { return *m_d; }
     ScriptedDialogs* operator->() { return m_d; }
 
 private:
     ScriptedDialogs* m_d;
+    std::unique_ptr<Dialogs> m_previous;
 };
 
 } // namespace ui
