@@ -4,6 +4,7 @@
 #include "platform/runtime/Internal.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
 
 namespace rt {
 namespace internal {
