@@ -51,7 +51,7 @@ CREATE TABLE Sys_Info (
   IsOrg BIT DEFAULT 0
 );
 
--- System parameters by code; values are kept as text.
+-- System parameters by code, values kept as text.
 CREATE TABLE Pub_ParmSet (
   ParentID INTEGER DEFAULT 0,
   ID INTEGER DEFAULT 0,
