@@ -1,0 +1,620 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Engine.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/db/SqlTranslate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QVersionNumber>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace db {
+
+struct Connection::Impl {
+    int kind = KindFile;
+    QString source, dbName, user, password;
+    std::shared_ptr<detail::Engine> engine;
+    QString lastError;
+    int rowsAffected = 0;
+    int depth = 0; // transaction nesting
+
+    detail::Settings settings() const { return {source, dbName, user, password, false}; }
+
+    bool fail(const QString& why)
+    {
+        lastError = why.isEmpty() ? QStringLiteral("数据库操作失败") : why;
+        return false;
+    }
+
+    bool ready()
+    {
+        lastError.clear();
+        if (!engine || !engine->isOpen()) return fail(QStringLiteral("连接未打开"));
+        return true;
+    }
+
+    // The engine ended the transaction on its own (a fatal error): forget it.
+    void syncTransaction()
+    {
+        if (depth > 0 && engine && !engine->inTransaction()) depth = 0;
+    }
+};
+
+namespace {
+
+QString asciiLower(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() < 128) c = c.toLower();
+    return r;
+}
+
+// A name as it is given to the tests of existence: brackets, quotes and an
+// owner prefix ("dbo.") are not part of it.
+QString plainName(const QString& name)
+{
+    QString n = name.trimmed();
+    const qsizetype dot = n.lastIndexOf(u'.');
+    if (dot >= 0 && !n.endsWith(u']')) n = n.mid(dot + 1);
+    else if (dot >= 0 && n.lastIndexOf(QStringLiteral("].[")) >= 0) n = n.mid(n.lastIndexOf(QStringLiteral("].[")) + 2);
+    if (n.startsWith(u'[') && n.endsWith(u']')) n = n.mid(1, n.size() - 2);
+    if (n.startsWith(u'"') && n.endsWith(u'"')) n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+QString pgTool(const QString& name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty()) return onPath;
+    const QDir base(QStringLiteral("/usr/lib/postgresql"));
+    QString best;
+    QVersionNumber bestVersion;
+    for (const QString& v : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString p = base.filePath(v + QStringLiteral("/bin/") + name);
+        const QVersionNumber ver = QVersionNumber::fromString(v);
+        if (QFileInfo(p).isExecutable() && (best.isEmpty() || ver > bestVersion)) {
+            best = p;
+            bestVersion = ver;
+        }
+    }
+    return best;
+}
+
+struct HostPort {
+    QString host, port;
+};
+
+HostPort splitSource(const QString& source)
+{
+    HostPort hp;
+    hp.host = source.trimmed();
+    const qsizetype sep = qMax(hp.host.lastIndexOf(u':'), hp.host.lastIndexOf(u','));
+    if (sep > 0) {
+        hp.port = hp.host.mid(sep + 1).trimmed();
+        hp.host = hp.host.left(sep).trimmed();
+    }
+    if (hp.host.isEmpty()) hp.host = QStringLiteral("localhost");
+    return hp;
+}
+
+// Runs a PostgreSQL client program; the password goes through the environment.
+QString runPgTool(const QString& tool, const QStringList& args, const QString& password)
+{
+    const QString exe = pgTool(tool);
+    if (exe.isEmpty()) return QStringLiteral("找不到程序 %1").arg(tool);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!password.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), password);
+    else env.remove(QStringLiteral("PGPASSWORD"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(exe, args);
+    if (!p.waitForStarted(30000)) return QStringLiteral("无法启动 %1").arg(exe);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(6 * 3600 * 1000)) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("%1 未能完成").arg(tool);
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
+        return out.isEmpty() ? QStringLiteral("%1 失败（退出码 %2）").arg(tool).arg(p.exitCode()) : out;
+    }
+    return {};
+}
+
+QStringList connectionArgs(const detail::Settings& s, const QString& db)
+{
+    const HostPort hp = splitSource(s.source);
+    QStringList a{QStringLiteral("-h"), hp.host};
+    if (!hp.port.isEmpty()) a << QStringLiteral("-p") << hp.port;
+    if (!s.user.isEmpty()) a << QStringLiteral("-U") << s.user;
+    a << QStringLiteral("-d") << db << QStringLiteral("--no-password");
+    return a;
+}
+
+QString tempBeside(const QString& file)
+{
+    const QFileInfo fi(file);
+    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
+           + QStringLiteral(".tmp%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+}
+
+} // namespace
+
+// --- settings ---------------------------------------------------------------
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+Connection::~Connection() { Close(); }
+
+int Connection::Kind() const { return d->kind; }
+void Connection::SetKind(int kind) { d->kind = kind == KindServer ? KindServer : KindFile; }
+QString Connection::Source() const { return d->source; }
+void Connection::SetSource(const QString& source) { d->source = source; }
+QString Connection::DBName() const { return d->dbName; }
+void Connection::SetDBName(const QString& name) { d->dbName = name; }
+QString Connection::User() const { return d->user; }
+void Connection::SetUser(const QString& user) { d->user = user; }
+QString Connection::Password() const { return d->password; }
+void Connection::SetPassword(const QString& password) { d->password = password; }
+
+QString Connection::ConnectionText() const
+{
+    if (d->kind == KindFile) return QStringLiteral("Provider=SQLite;Data Source=%1").arg(d->source);
+    const HostPort hp = splitSource(d->source);
+    QString t = QStringLiteral("host=%1").arg(hp.host);
+    if (!hp.port.isEmpty()) t += QStringLiteral(" port=%1").arg(hp.port);
+    t += QStringLiteral(" dbname=%1").arg(asciiLower(d->dbName.isEmpty() ? QStringLiteral("postgres") : d->dbName));
+    if (!d->user.isEmpty()) t += QStringLiteral(" user=%1").arg(d->user);
+    return t;
+}
+
+// --- open / close -------------------------------------------------------------
+
+bool Connection::Open()
+{
+    Close();
+    d->lastError.clear();
+    std::shared_ptr<detail::Engine> e(d->kind == KindServer ? detail::MakePgEngine() : detail::MakeSqliteEngine());
+    QString err;
+    if (!e->open(d->settings(), &err)) return d->fail(err);
+    d->engine = std::move(e);
+    return true;
+}
+
+bool Connection::IsOpen() const { return d->engine && d->engine->isOpen(); }
+
+void Connection::Close()
+{
+    if (d->engine) {
+        d->engine->close();
+        d->engine.reset();
+    }
+    d->depth = 0;
+}
+
+// --- statements ---------------------------------------------------------------
+
+RecordsetPtr Connection::OpenRecordset(const QString& sql, int timeoutSec)
+{
+    return OpenRecordset(sql, QVariantList(), timeoutSec);
+}
+
+RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec)
+{
+    if (!d->ready()) return nullptr;
+    const sql::Translation tr = sql::Translate(sql, d->kind);
+    if (tr.paramCount != params.size()) {
+        d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
+        return nullptr;
+    }
+    detail::Result r;
+    QString err;
+    if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
+        d->fail(err);
+        d->syncTransaction();
+        return nullptr;
+    }
+    d->rowsAffected = int(r.affected);
+    return Recordset::Impl::FromResult(d->engine, std::move(r));
+}
+
+bool Connection::Execute(const QString& sql, int timeoutSec)
+{
+    return Execute(sql, QVariantList(), timeoutSec);
+}
+
+bool Connection::Execute(const QString& sql, const QVariantList& params, int timeoutSec)
+{
+    d->rowsAffected = 0;
+    if (!d->ready()) return false;
+    const sql::Translation tr = sql::Translate(sql, d->kind);
+    if (tr.paramCount != params.size())
+        return d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
+    QString err;
+    if (!tr.intoTable.isEmpty()) {
+        qint64 affected = 0;
+        if (!d->engine->createTableAs(tr.intoTable, tr.intoQuery, params, timeoutSec, &affected, &err)) {
+            d->syncTransaction();
+            return d->fail(err);
+        }
+        d->rowsAffected = int(affected);
+        return true;
+    }
+    detail::Result r;
+    if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
+        d->syncTransaction();
+        return d->fail(err);
+    }
+    d->rowsAffected = int(r.affected);
+    return true;
+}
+
+int Connection::RowsAffected() const { return d->rowsAffected; }
+
+bool Connection::EmptyTable(const QString& table, int timeoutSec)
+{
+    return Execute(QStringLiteral("DELETE FROM ") + table, timeoutSec);
+}
+
+namespace {
+
+int countOf(Connection& c, const QString& sql, const QVariantList& params)
+{
+    RecordsetPtr rs = c.OpenRecordset(sql, params);
+    if (!rs || rs->RecordCount() == 0) return -1;
+    return rs->Value(0).toInt();
+}
+
+} // namespace
+
+bool Connection::TableExists(const QString& name)
+{
+    const QString n = plainName(name);
+    if (d->kind == KindFile)
+        return countOf(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {n}) > 0;
+    return countOf(*this, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                                         "WHERE c.relkind IN ('r', 'p') AND s.nspname = ANY (current_schemas(false)) AND c.relname = ?"),
+                   {asciiLower(n)}) > 0;
+}
+
+bool Connection::ViewExists(const QString& name)
+{
+    const QString n = plainName(name);
+    if (d->kind == KindFile)
+        return countOf(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {n}) > 0;
+    return countOf(*this, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                                         "WHERE c.relkind IN ('v', 'm') AND s.nspname = ANY (current_schemas(false)) AND c.relname = ?"),
+                   {asciiLower(n)}) > 0;
+}
+
+namespace {
+
+// A server-level session on the maintenance database of the connection's server.
+std::unique_ptr<detail::Engine> serverSession(const detail::Settings& base, QString* err)
+{
+    detail::Settings s = base;
+    s.maintenance = true;
+    for (const char* db : {"postgres", "template1"}) {
+        s.dbName = QString::fromLatin1(db);
+        auto e = detail::MakePgEngine();
+        if (e->open(s, err)) return e;
+    }
+    return nullptr;
+}
+
+bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params, QString* err, detail::Result* out = nullptr)
+{
+    detail::Result r;
+    return e.run(sql, params, 0, out ? out : &r, err);
+}
+
+} // namespace
+
+bool Connection::DatabaseExists(const QString& name)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return QFileInfo(name).isFile();
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->fail(err);
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {asciiLower(name.trimmed())}, &err, &r))
+        return d->fail(err);
+    return !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+}
+
+QString Connection::LastError() const { return d->lastError; }
+
+// --- transactions ---------------------------------------------------------------
+
+bool Connection::BeginTrans()
+{
+    if (!d->ready()) return false;
+    d->syncTransaction();
+    QString err;
+    const QString sql = d->depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
+    if (!d->engine->control(sql, &err)) return d->fail(err);
+    ++d->depth;
+    return true;
+}
+
+bool Connection::CommitTrans()
+{
+    if (!d->ready()) return false;
+    d->syncTransaction();
+    if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    QString err;
+    const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
+    const bool ok = d->engine->control(sql, &err);
+    if (!ok && d->depth == 1) {
+        // A refused commit leaves nothing half done.
+        QString ignore;
+        if (d->engine->inTransaction()) d->engine->control(QStringLiteral("ROLLBACK"), &ignore);
+    }
+    --d->depth;
+    return ok ? true : d->fail(err);
+}
+
+bool Connection::RollbackTrans()
+{
+    if (!d->ready()) return false;
+    d->syncTransaction();
+    if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    QString err;
+    const QString sql = d->depth == 1 ? QStringLiteral("ROLLBACK")
+                                      : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
+    const bool ok = d->engine->control(sql, &err);
+    --d->depth;
+    return ok ? true : d->fail(err);
+}
+
+bool Connection::InTransaction() const { return d->depth > 0; }
+
+Transaction::Transaction(Connection& c) : m_conn(c), m_active(c.BeginTrans()) {}
+
+Transaction::~Transaction()
+{
+    if (m_active) m_conn.RollbackTrans();
+}
+
+bool Transaction::Commit()
+{
+    if (!m_active) return false;
+    m_active = false;
+    return m_conn.CommitTrans();
+}
+
+// --- text -------------------------------------------------------------------------
+
+QString Connection::Translate(const QString& sql) const
+{
+    return sql::Translate(sql, d->kind).text;
+}
+
+QString Connection::Quote(const QString& text)
+{
+    QString t = text;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+QString Connection::DateLiteral(const QDateTime& at) const
+{
+    if (!at.isValid()) return QStringLiteral("Null");
+    const QString t = detail::StoredDateText(at);
+    return d->kind == KindFile ? u'#' + t + u'#' : u'\'' + t + u'\'';
+}
+
+QString Connection::NumberLiteral(double value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("Null");
+    if (value == 0) return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QString Connection::Literal(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull()) return QStringLiteral("Null");
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return value.toString();
+    case QMetaType::Double: case QMetaType::Float: return NumberLiteral(value.toDouble());
+    case QMetaType::QDateTime: return DateLiteral(value.toDateTime());
+    case QMetaType::QDate: return DateLiteral(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QByteArray: {
+        const QByteArray hex = value.toByteArray().toHex();
+        return d->kind == KindFile ? QStringLiteral("X'%1'").arg(QString::fromLatin1(hex))
+                                   : QStringLiteral("'\\x%1'::bytea").arg(QString::fromLatin1(hex));
+    }
+    default: return Quote(value.toString());
+    }
+}
+
+// --- whole-database services -------------------------------------------------------
+
+QString Connection::Compact()
+{
+    if (!d->ready()) return d->lastError;
+    if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能压缩数据库");
+    QString err;
+    if (!d->engine->control(QStringLiteral("VACUUM"), &err)) return d->lastError = err;
+    return {};
+}
+
+QString Connection::BackupTo(const QString& file)
+{
+    if (!d->ready()) return d->lastError;
+    if (d->kind == KindFile) return d->lastError = d->engine->backupTo(file);
+    const QString tmp = tempBeside(file);
+    QStringList args = connectionArgs(d->settings(), asciiLower(d->dbName));
+    args << QStringLiteral("-Fc") << QStringLiteral("-f") << tmp;
+    QString reason = runPgTool(QStringLiteral("pg_dump"), args, d->password);
+    if (reason.isEmpty() && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0)
+        reason = QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
+    if (!reason.isEmpty()) QFile::remove(tmp);
+    return d->lastError = reason;
+}
+
+QString Connection::RestoreFrom(const QString& file)
+{
+    if (!d->ready()) return d->lastError;
+    if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
+    if (d->kind == KindFile) return d->lastError = d->engine->restoreFrom(file);
+    if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+
+    // Restore into a new database beside the live one, then swap the names,
+    // so that a failed restore leaves the live database as it was.
+    const QString db = asciiLower(d->dbName);
+    const QString fresh = db + QStringLiteral("_vbrestore");
+    const QString old = db + QStringLiteral("_vbold");
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
+                  qDb = detail::Engine::quoteIdent(db);
+    if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err)
+        || !serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(qFresh), {}, &err))
+        return d->lastError = err;
+    QStringList args = connectionArgs(d->settings(), fresh);
+    args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
+         << QStringLiteral("--single-transaction") << file;
+    QString reason = runPgTool(QStringLiteral("pg_restore"), args, d->password);
+    if (!reason.isEmpty()) {
+        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+        return d->lastError = reason;
+    }
+    Close();
+    if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err)
+        || !serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()"), {db}, &err)
+        || !serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qDb, qOld), {}, &err)) {
+        reason = err;
+    } else if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
+        reason = err;
+        serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qOld, qDb), {}, &err);
+    } else {
+        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err);
+    }
+    s.reset();
+    if (!Open() && reason.isEmpty()) reason = d->lastError;
+    return d->lastError = reason;
+}
+
+QString Connection::EndOtherSessions(const QString& dbName)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return {};
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    // Our own session on that database stays.
+    int ownPid = 0;
+    if (IsOpen()) {
+        RecordsetPtr rs = OpenRecordset(QStringLiteral("SELECT pg_backend_pid()"));
+        if (rs && rs->RecordCount() > 0) ownPid = rs->Value(0).toInt();
+    }
+    if (!serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                      "WHERE datname = $1 AND pid <> pg_backend_pid() AND pid <> $2"),
+                   {asciiLower(dbName.trimmed()), ownPid}, &err))
+        return d->lastError = err;
+    return {};
+}
+
+QString Connection::CreateDatabase(const QString& dbName, const QString& templateDir)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) {
+        // A new database file made from the data source.
+        if (QFileInfo::exists(dbName)) return d->lastError = QStringLiteral("数据库文件已存在：%1").arg(QDir::toNativeSeparators(dbName));
+        const QString tmp = tempBeside(dbName);
+        {
+            QFile f(tmp);
+            if (!f.open(QIODevice::WriteOnly)) return d->lastError = QStringLiteral("无法创建数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
+        }
+        QString reason;
+        {
+            Connection c;
+            c.SetKind(KindFile);
+            c.SetSource(tmp);
+            if (!c.Open()) reason = c.LastError();
+            else if (!templateDir.isEmpty()) reason = LoadDataSource(c, templateDir);
+        }
+        if (reason.isEmpty() && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dbName).constData()) != 0)
+            reason = QStringLiteral("无法创建数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
+        if (!reason.isEmpty()) QFile::remove(tmp);
+        return d->lastError = reason;
+    }
+    if (!IsValidDatabaseName(dbName)) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
+    const QString db = asciiLower(dbName.trimmed());
+    QString err;
+    {
+        auto s = serverSession(d->settings(), &err);
+        if (!s) return d->lastError = err;
+        detail::Result r;
+        if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
+            return d->lastError = err;
+        if (!r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0)
+            return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
+        if (!serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(detail::Engine::quoteIdent(db)), {}, &err))
+            return d->lastError = err;
+    }
+    QString reason;
+    {
+        Connection c;
+        c.SetKind(KindServer);
+        c.SetSource(d->source);
+        c.SetUser(d->user);
+        c.SetPassword(d->password);
+        c.SetDBName(db);
+        if (!c.Open()) reason = c.LastError(); // opening installs the extension and the functions
+        else if (!templateDir.isEmpty()) reason = LoadDataSource(c, templateDir);
+    }
+    if (!reason.isEmpty()) {
+        auto s = serverSession(d->settings(), &err);
+        if (s) serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(db)), {}, &err);
+    }
+    return d->lastError = reason;
+}
+
+QString Connection::DropDatabase(const QString& dbName)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) {
+        if (IsOpen() && QFileInfo(dbName) == QFileInfo(d->source)) return d->lastError = QStringLiteral("不能删除当前打开的数据库");
+        if (!QFileInfo::exists(dbName)) return d->lastError = QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(dbName));
+        if (!QFile::remove(dbName)) return d->lastError = QStringLiteral("无法删除数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
+        return {};
+    }
+    if (!IsValidDatabaseName(dbName)) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
+    const QString db = asciiLower(dbName.trimmed());
+    if (IsOpen() && asciiLower(d->dbName.trimmed()) == db) return d->lastError = QStringLiteral("不能删除当前打开的数据库");
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    if (!serverRun(*s, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(db)), {}, &err))
+        return d->lastError = err;
+    return {};
+}
+
+bool Connection::IsValidDatabaseName(const QString& name)
+{
+    const QString n = name.trimmed();
+    if (n.isEmpty() || n != name || n.toUtf8().size() > 50) return false;
+    for (const QChar c : n)
+        if (!(c.isLetterOrNumber() || c == u'_')) return false;
+    static const QStringList reserved{QStringLiteral("postgres"), QStringLiteral("template0"), QStringLiteral("template1")};
+    return !reserved.contains(n, Qt::CaseInsensitive);
+}
+
+} // namespace db

@@ -1,0 +1,80 @@
+#pragma once
+// The engines behind a connection (internal to the database layer).
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db::detail {
+
+struct Column {
+    QString name;
+    int type = 0;        // field type code (adInteger …)
+    QString table;       // base table of the column, quoted for the engine; empty for an expression
+    QString column;      // base column name, quoted for the engine
+    bool caseless = false; // a text column compared without regard to case (PostgreSQL citext)
+};
+
+struct Result {
+    QList<Column> columns;
+    QList<QVariantList> rows;
+    qint64 affected = 0;
+    bool hasRows = false; // the statement returned a result set (possibly empty)
+};
+
+struct Settings {
+    QString source, dbName, user, password;
+    bool maintenance = false; // kind 1: a server-level session (no function install)
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual int kind() const = 0;
+    virtual bool open(const Settings& s, QString* err) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Runs translated SQL. With parameters it must be one statement; without,
+    // several statements separated by ";" are run in order and the result is
+    // that of the last one.
+    virtual bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) = 0;
+    // Transaction control and statements that must run as they are.
+    virtual bool control(const QString& sql, QString* err) = 0;
+    virtual bool inTransaction() const = 0;
+    // A bound parameter marker for the n-th (1-based) parameter.
+    virtual QString marker(int n) const = 0;
+    // Whole-file services of the embedded engine (the server's are in Connection).
+    virtual QString backupTo(const QString& file) { (void)file; return QStringLiteral("not supported"); }
+    virtual QString restoreFrom(const QString& file) { (void)file; return QStringLiteral("not supported"); }
+    // "Select … Into T From …": kind 0 keeps the declared types of the source columns.
+    virtual bool createTableAs(const QString& table, const QString& query, const QVariantList& params, int timeoutSec,
+                               qint64* affected, QString* err)
+    {
+        Result r;
+        if (!run(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" AS ") + query, params, timeoutSec, &r, err))
+            return false;
+        *affected = r.affected;
+        return true;
+    }
+    // Quoted identifier.
+    static QString quoteIdent(const QString& name)
+    {
+        QString n = name;
+        n.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + n + u'"';
+    }
+};
+
+std::unique_ptr<Engine> MakeSqliteEngine();
+std::unique_ptr<Engine> MakePgEngine();
+
+// The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
+QString StoredDateText(const QDateTime& at);
+
+// A value read from an engine in the form of a field type (dates as QDateTime,
+// truth values as bool …); values that do not fit stay as they are.
+QVariant NormalizeValue(int type, const QVariant& v);
+
+} // namespace db::detail

@@ -1,0 +1,928 @@
+#include "platform/db/SqlTranslate.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <vector>
+
+namespace db::sql {
+
+namespace {
+
+enum class T { Space, Comment, String, QIdent, Bracket, Date, Number, Word, Param, Op, Raw };
+
+struct Tok {
+    T t;
+    QString s;       // the source text (Bracket: the name inside; Date: the text inside)
+    QDateTime date;  // Date only
+};
+
+using Toks = std::vector<Tok>;
+
+bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+Toks tokenize(const QString& s)
+{
+    Toks out;
+    const int n = int(s.size());
+    int i = 0;
+    auto push = [&](T t, int from, int to) { out.push_back({t, s.mid(from, to - from), {}}); };
+    while (i < n) {
+        const QChar c = s[i];
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace()) ++i;
+            push(T::Space, start, i);
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            while (i < n && s[i] != u'\n') ++i;
+            push(T::Comment, start, i);
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : int(end) + 2;
+            push(T::Comment, start, i);
+        } else if (c == u'\'' || c == u'"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == c) {
+                    if (i + 1 < n && s[i + 1] == c) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(c == u'\'' ? T::String : T::QIdent, start, i);
+        } else if (c == u'[') {
+            const qsizetype end = s.indexOf(u']', i + 1);
+            if (end < 0) { push(T::Op, i, i + 1); ++i; continue; }
+            out.push_back({T::Bracket, s.mid(i + 1, end - i - 1), {}});
+            i = int(end) + 1;
+        } else if (c == u'#') {
+            const qsizetype end = s.indexOf(u'#', i + 1);
+            if (end > i && end - i <= 40) {
+                const QString inner = s.mid(i + 1, end - i - 1);
+                const QDateTime d = ParseDateLiteral(inner);
+                if (d.isValid()) {
+                    out.push_back({T::Date, inner, d});
+                    i = int(end) + 1;
+                    continue;
+                }
+            }
+            push(T::Op, i, i + 1);
+            ++i;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && s[i].isDigit()) ++i;
+            if (i < n && s[i] == u'.') { ++i; while (i < n && s[i].isDigit()) ++i; }
+            if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+                int j = i + 1;
+                if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit()) ++i;
+                }
+            }
+            push(T::Number, start, i);
+        } else if (isWordStart(c)) {
+            while (i < n && isWordChar(s[i])) ++i;
+            push(T::Word, start, i);
+        } else if (c == u'?') {
+            push(T::Param, i, i + 1);
+            ++i;
+        } else {
+            static const QStringList two = {QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("<>"),
+                                            QStringLiteral("!="), QStringLiteral("||"), QStringLiteral("::")};
+            const QString p = s.mid(i, 2);
+            if (two.contains(p)) { push(T::Op, i, i + 2); i += 2; }
+            else { push(T::Op, i, i + 1); ++i; }
+        }
+    }
+    return out;
+}
+
+bool sig(const Tok& t) { return t.t != T::Space && t.t != T::Comment; }
+bool isWord(const Tok& t, const char* w) { return t.t == T::Word && t.s.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+bool isOp(const Tok& t, const char* o) { return t.t == T::Op && t.s == QLatin1String(o); }
+Tok raw(const QString& s) { return {T::Raw, s, {}}; }
+
+int nextSig(const Toks& v, int i, int end = -1)
+{
+    if (end < 0) end = int(v.size());
+    for (++i; i < end; ++i)
+        if (sig(v[i])) return i;
+    return -1;
+}
+int prevSig(const Toks& v, int i, int begin = 0)
+{
+    for (--i; i >= begin; --i)
+        if (sig(v[i])) return i;
+    return -1;
+}
+int firstSig(const Toks& v, int from = 0) { return nextSig(v, from - 1); }
+
+std::vector<int> matchParens(const Toks& v)
+{
+    std::vector<int> m(v.size(), -1);
+    std::vector<int> stack;
+    for (int i = 0; i < int(v.size()); ++i) {
+        if (isOp(v[i], "(")) stack.push_back(i);
+        else if (isOp(v[i], ")") && !stack.empty()) {
+            m[i] = stack.back();
+            m[stack.back()] = i;
+            stack.pop_back();
+        }
+    }
+    return m;
+}
+
+QString asciiLower(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() < 128) c = c.toLower();
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Structural rewrites (token level)
+
+// "Select [Distinct] Top N …" -> "Select [Distinct] … LIMIT N", for every
+// SELECT, innermost first. A Top select followed by UNION is wrapped so that
+// the limit stays with its own member.
+void rewriteTop(Toks& v)
+{
+    int wrapCount = 0;
+    for (int i = int(v.size()) - 1; i >= 0; --i) {
+        if (!isWord(v[i], "select")) continue;
+        int j = nextSig(v, i);
+        if (j >= 0 && (isWord(v[j], "distinct") || isWord(v[j], "all") || isWord(v[j], "distinctrow")))
+            j = nextSig(v, j);
+        if (j < 0 || !isWord(v[j], "top")) continue;
+        int k = nextSig(v, j);
+        if (k < 0) continue;
+        QString count;
+        int last = k;
+        if (v[k].t == T::Number) {
+            count = v[k].s;
+        } else if (isOp(v[k], "(")) {
+            const auto m = matchParens(v);
+            if (m[k] < 0) continue;
+            last = m[k];
+            for (int x = k; x <= last; ++x) count += v[x].s;
+        } else {
+            continue;
+        }
+        const int pc = nextSig(v, last);
+        if (pc >= 0 && isWord(v[pc], "percent")) {
+            if (count.trimmed() != QLatin1String("100")) continue; // other percentages are not supported
+            last = pc;
+            count.clear();
+        }
+        // Drop "Top N" and the blank after it.
+        int eraseEnd = last + 1;
+        if (eraseEnd < int(v.size()) && v[eraseEnd].t == T::Space) ++eraseEnd;
+        v.erase(v.begin() + j, v.begin() + eraseEnd);
+
+        // The end of this SELECT's scope.
+        int depth = 0, end = int(v.size());
+        bool compound = false;
+        for (int x = i + 1; x < int(v.size()); ++x) {
+            if (isOp(v[x], "(")) ++depth;
+            else if (isOp(v[x], ")")) {
+                if (depth == 0) { end = x; break; }
+                --depth;
+            } else if (depth == 0 && isOp(v[x], ";")) { end = x; break; }
+            else if (depth == 0 && (isWord(v[x], "union") || isWord(v[x], "except") || isWord(v[x], "intersect"))) {
+                end = x;
+                compound = true;
+                break;
+            }
+        }
+        if (count.isEmpty()) continue; // "Top 100 Percent": no limit
+        int at = end;
+        while (at > i + 1 && !sig(v[at - 1])) --at; // keep trailing blanks / comments after the limit
+        if (!compound) {
+            v.insert(v.begin() + at, raw(QStringLiteral(" LIMIT ") + count));
+        } else {
+            v.insert(v.begin() + at, raw(QStringLiteral(" LIMIT %1) AS vb_top%2").arg(count).arg(++wrapCount)));
+            v.insert(v.begin() + i, raw(QStringLiteral("SELECT * FROM (")));
+        }
+    }
+}
+
+// "Delete * From T" -> "Delete From T".
+void rewriteDeleteStar(Toks& v)
+{
+    const int d = firstSig(v);
+    if (d < 0 || !isWord(v[d], "delete")) return;
+    const int s = nextSig(v, d);
+    if (s >= 0 && isOp(v[s], "*")) {
+        int e = s + 1;
+        if (e < int(v.size()) && v[e].t == T::Space && s > 0 && v[s - 1].t == T::Space) ++e;
+        v.erase(v.begin() + s, v.begin() + e);
+    }
+}
+
+// The column type words of neutral DDL.
+struct TypeInfo {
+    QString sqlite;
+    QString pg;
+    bool text = false;
+    bool counter = false;
+    bool keepArgs = false; // NUMERIC(p,s): the arguments pass through
+};
+
+const QHash<QString, TypeInfo>& typeTable()
+{
+    static const QHash<QString, TypeInfo> t = [] {
+        QHash<QString, TypeInfo> h;
+        auto add = [&](std::initializer_list<const char*> names, TypeInfo ti) {
+            for (const char* n : names) h.insert(QString::fromLatin1(n), ti);
+        };
+        add({"INTEGER", "INT", "LONG", "INT4", "MEDIUMINT"}, {"INTEGER", "integer"});
+        add({"SMALLINT", "SHORT", "INT2", "TINYINT", "BYTE"}, {"SMALLINT", "smallint"});
+        add({"BIGINT", "INT8"}, {"BIGINT", "bigint"});
+        add({"FLOAT", "DOUBLE", "FLOAT8", "NUMBER"}, {"DOUBLE", "double precision"});
+        add({"REAL", "SINGLE", "FLOAT4"}, {"REAL", "real"});
+        add({"NUMERIC", "DECIMAL", "DEC"}, {"NUMERIC", "numeric", false, false, true});
+        add({"MONEY", "CURRENCY", "SMALLMONEY"}, {"NUMERIC(19,4)", "numeric(19,4)"});
+        add({"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "VARCHAR2", "NVARCHAR2", "CHARACTER"},
+            {"VARCHAR", "citext", true});
+        add({"TEXT", "MEMO", "NTEXT", "LONGTEXT", "LONGCHAR", "CLOB"}, {"TEXT", "vb_memo", true});
+        add({"DATETIME", "DATE", "TIME", "TIMESTAMP", "SMALLDATETIME", "DATETIME2"}, {"DATETIME", "timestamp(0)"});
+        add({"BIT", "BOOLEAN", "BOOL", "YESNO", "LOGICAL"}, {"BIT", "vb_bit"});
+        add({"COUNTER", "AUTOINCREMENT", "SERIAL", "IDENTITY"}, {"INTEGER", "serial", false, true});
+        add({"BLOB", "IMAGE", "BINARY", "VARBINARY", "LONGBINARY", "OLEOBJECT", "BYTEA"}, {"BLOB", "bytea"});
+        return h;
+    }();
+    return t;
+}
+
+} // namespace
+
+QString TranslateType(const QString& typeName, const QString& args, int kind, bool* isText)
+{
+    const auto& tt = typeTable();
+    const auto it = tt.find(typeName.trimmed().toUpper());
+    if (it == tt.end()) return {};
+    if (isText) *isText = it->text;
+    QString a = args;
+    a.remove(u' ');
+    if (kind == 1) {
+        if (it->keepArgs && !a.isEmpty()) return it->pg + u'(' + a + u')';
+        return it->pg;
+    }
+    QString s = it->sqlite;
+    if ((it->keepArgs || it->text) && !a.isEmpty() && it->sqlite != QLatin1String("TEXT")
+        && a.compare(QLatin1String("max"), Qt::CaseInsensitive) != 0)
+        s += u'(' + a + u')';
+    if (it->text) s += QStringLiteral(" COLLATE NOCASE");
+    return s;
+}
+
+namespace {
+
+struct ColumnRewrite {
+    bool counter = false;
+    QString column; // lower-case name of a counter column
+};
+
+// Rewrites one column definition [b, e) of CREATE TABLE / ALTER TABLE ADD.
+// Returns the new tokens; sets counter info.
+// tableHasPk: the table has a PRIMARY KEY constraint of its own; pkOther: on other columns than this one.
+Toks rewriteColumnDef(const Toks& v, int b, int e, int kind, bool tableHasPk, bool pkOther, ColumnRewrite* info)
+{
+    Toks out(v.begin() + b, v.begin() + e);
+    const int nameAt = firstSig(out);
+    if (nameAt < 0) return out;
+    const Tok& name = out[nameAt];
+    if (name.t != T::Word && name.t != T::Bracket && name.t != T::QIdent) return out;
+    static const QSet<QString> constraintWords = {"constraint", "primary", "unique", "foreign", "check", "key", "index"};
+    if (name.t == T::Word && constraintWords.contains(name.s.toLower())) return out;
+
+    int typeAt = nextSig(out, nameAt);
+    if (typeAt < 0 || (out[typeAt].t != T::Word && out[typeAt].t != T::Bracket)) return out;
+    QString typeName = out[typeAt].s.trimmed().toUpper();
+    int typeEnd = typeAt; // last token of the type
+    if (typeName == QLatin1String("DOUBLE")) {
+        const int p = nextSig(out, typeAt);
+        if (p >= 0 && isWord(out[p], "precision")) typeEnd = p;
+    } else if (typeName == QLatin1String("CHARACTER")) {
+        const int p = nextSig(out, typeAt);
+        if (p >= 0 && isWord(out[p], "varying")) typeEnd = p;
+    }
+    QString args;
+    int p = nextSig(out, typeEnd);
+    if (p >= 0 && isOp(out[p], "(")) {
+        const auto m = matchParens(out);
+        if (m[p] > p) {
+            for (int x = p + 1; x < m[p]; ++x) args += out[x].s;
+            typeEnd = m[p];
+        }
+    }
+    bool isText = false;
+    const QString mapped = TranslateType(typeName, args, kind, &isText);
+    if (mapped.isEmpty()) return out;
+    bool counter = typeTable().value(typeName).counter;
+
+    // The rest: drop COLLATE x, IDENTITY[(s,i)], and note PRIMARY KEY.
+    Toks rest(out.begin() + typeEnd + 1, out.end());
+    bool hasPk = false;
+    for (int x = 0; x < int(rest.size()); ++x) {
+        if (isWord(rest[x], "collate")) {
+            const int y = nextSig(rest, x);
+            rest.erase(rest.begin() + x, rest.begin() + (y < 0 ? x + 1 : y + 1));
+            --x;
+        } else if (isWord(rest[x], "identity")) {
+            counter = true;
+            int y = x;
+            const int q = nextSig(rest, x);
+            if (q >= 0 && isOp(rest[q], "(")) {
+                const auto m = matchParens(rest);
+                if (m[q] > q) y = m[q];
+            }
+            rest.erase(rest.begin() + x, rest.begin() + y + 1);
+            --x;
+        } else if (isWord(rest[x], "primary")) {
+            hasPk = true;
+        }
+    }
+    QString typeText = mapped;
+    if (counter) {
+        info->counter = true;
+        info->column = asciiLower(name.s);
+        if (kind == 0 && pkOther) {
+            typeText = QStringLiteral("INTEGER");
+        } else if (kind == 0) {
+            if (hasPk) {
+                // Remove the column's own PRIMARY KEY: the counter carries it.
+                for (int x = 0; x < int(rest.size()); ++x) {
+                    if (isWord(rest[x], "primary")) {
+                        const int y = nextSig(rest, x);
+                        rest.erase(rest.begin() + x, rest.begin() + ((y >= 0 && isWord(rest[y], "key")) ? y + 1 : x + 1));
+                        break;
+                    }
+                }
+            }
+            typeText = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        } else {
+            typeText = QStringLiteral("serial");
+            if (!hasPk && !tableHasPk) typeText += QStringLiteral(" PRIMARY KEY");
+        }
+    }
+    Toks res(out.begin(), out.begin() + typeAt);
+    res.push_back(raw(typeText));
+    res.insert(res.end(), rest.begin(), rest.end());
+    return res;
+}
+
+// Splits [b, e) at top-level commas.
+std::vector<std::pair<int, int>> splitTopLevel(const Toks& v, int b, int e)
+{
+    std::vector<std::pair<int, int>> parts;
+    int depth = 0, start = b;
+    for (int x = b; x < e; ++x) {
+        if (isOp(v[x], "(")) ++depth;
+        else if (isOp(v[x], ")")) --depth;
+        else if (depth == 0 && isOp(v[x], ",")) {
+            parts.push_back({start, x});
+            start = x + 1;
+        }
+    }
+    parts.push_back({start, e});
+    return parts;
+}
+
+QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo);
+
+QString emitAll(const Toks& v, int kind)
+{
+    int n = 0;
+    return emitRange(v, 0, int(v.size()), kind, &n);
+}
+
+QString counterTrigger(const QString& tableSql, const QString& column)
+{
+    return QStringLiteral(";\nCREATE TRIGGER vb_counter_%1 AFTER INSERT ON %2 FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('%1')")
+        .arg(column, tableSql);
+}
+
+// CREATE TABLE name ( … ) [ON [PRIMARY]]: column types per engine.
+bool rewriteCreateTable(Toks& v, int kind)
+{
+    const int c = firstSig(v);
+    if (c < 0 || !isWord(v[c], "create")) return false;
+    int t = nextSig(v, c);
+    if (t >= 0 && (isWord(v[t], "temp") || isWord(v[t], "temporary"))) t = nextSig(v, t);
+    if (t < 0 || !isWord(v[t], "table")) return false;
+    int nameAt = nextSig(v, t);
+    if (nameAt < 0) return false;
+    // name may be dotted: a.b
+    int nameEnd = nameAt;
+    while (true) {
+        const int d = nextSig(v, nameEnd);
+        if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nameEnd = nextSig(v, d);
+        else break;
+    }
+    const int open = nextSig(v, nameEnd);
+    if (open < 0 || !isOp(v[open], "(")) return false; // CREATE TABLE … AS SELECT
+    const auto m = matchParens(v);
+    const int close = m[open];
+    if (close < 0) return false;
+
+    auto parts = splitTopLevel(v, open + 1, close);
+    bool tablePk = false;
+    int pkPart = -1;
+    QStringList pkColumns;
+    for (int pi = 0; pi < int(parts.size()); ++pi) {
+        const auto [b, e] = parts[pi];
+        const int f = nextSig(v, b - 1, e);
+        if (f < 0) continue;
+        int w = f;
+        if (isWord(v[f], "constraint")) {
+            w = nextSig(v, f, e);
+            if (w >= 0) w = nextSig(v, w, e);
+        }
+        if (w >= 0 && isWord(v[w], "primary")) {
+            tablePk = true;
+            pkPart = pi;
+            for (int x = w; x < e; ++x)
+                if (v[x].t == T::Word || v[x].t == T::Bracket)
+                    if (!isWord(v[x], "primary") && !isWord(v[x], "key") && !isWord(v[x], "clustered") && !isWord(v[x], "nonclustered")
+                        && !isWord(v[x], "asc") && !isWord(v[x], "desc"))
+                        pkColumns << asciiLower(v[x].s);
+        }
+    }
+
+    struct Part { Toks toks; ColumnRewrite info; };
+    std::vector<Part> cols;
+    for (int pi = 0; pi < int(parts.size()); ++pi) {
+        const auto [b, e] = parts[pi];
+        const int f = nextSig(v, b - 1, e);
+        const QString colName = f >= 0 ? asciiLower(v[f].s) : QString();
+        const bool pkOther = tablePk && pkColumns != QStringList{colName};
+        Part part;
+        part.toks = rewriteColumnDef(v, b, e, kind, tablePk, pkOther, &part.info);
+        cols.push_back(std::move(part));
+    }
+    QStringList counters;
+    bool dropPk = false;
+    for (const Part& p : cols) {
+        if (!p.info.counter) continue;
+        counters << p.info.column;
+        if (kind == 0 && tablePk && pkColumns == QStringList{p.info.column}) dropPk = true;
+    }
+    Toks body;
+    int emitted = 0;
+    for (int pi = 0; pi < int(cols.size()); ++pi) {
+        if (dropPk && pi == pkPart) continue; // the counter column already is the key
+        if (emitted++ > 0) body.push_back({T::Op, QStringLiteral(","), {}});
+        body.insert(body.end(), cols[pi].toks.begin(), cols[pi].toks.end());
+    }
+
+    // After the closing parenthesis: drop "ON [PRIMARY]" / "TEXTIMAGE_ON [PRIMARY]".
+    Toks tail(v.begin() + close + 1, v.end());
+    for (int x = 0; x < int(tail.size()); ++x) {
+        if (isWord(tail[x], "on") || isWord(tail[x], "textimage_on")) {
+            const int y = nextSig(tail, x);
+            if (y >= 0 && (tail[y].t == T::Word || tail[y].t == T::Bracket) && tail[y].s.compare(QLatin1String("primary"), Qt::CaseInsensitive) == 0) {
+                tail.erase(tail.begin() + x, tail.begin() + y + 1);
+                --x;
+            }
+        }
+    }
+
+    Toks res(v.begin(), v.begin() + open + 1);
+    res.insert(res.end(), body.begin(), body.end());
+    res.push_back(v[close]);
+    res.insert(res.end(), tail.begin(), tail.end());
+    if (kind == 1 && !counters.isEmpty()) {
+        Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
+        const QString tableSql = emitAll(nameToks, kind);
+        // Trailing blanks stay at the very end.
+        while (!res.empty() && !sig(res.back())) res.pop_back();
+        for (const QString& col : counters) res.push_back(raw(counterTrigger(tableSql, col)));
+    }
+    v = res;
+    return true;
+}
+
+// ALTER TABLE name ADD [COLUMN] def [, def …]
+bool rewriteAlterAdd(Toks& v, int kind)
+{
+    const int a = firstSig(v);
+    if (a < 0 || !isWord(v[a], "alter")) return false;
+    const int t = nextSig(v, a);
+    if (t < 0 || !isWord(v[t], "table")) return false;
+    const int nameAt = nextSig(v, t);
+    if (nameAt < 0) return false;
+    int nameEnd = nameAt;
+    while (true) {
+        const int d = nextSig(v, nameEnd);
+        if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nameEnd = nextSig(v, d);
+        else break;
+    }
+    const int add = nextSig(v, nameEnd);
+    if (add < 0 || !isWord(v[add], "add")) return false;
+    int defStart = add + 1;
+    const int col = nextSig(v, add);
+    if (col >= 0 && isWord(v[col], "column")) defStart = col + 1;
+    if (col >= 0 && (isWord(v[col], "constraint") || isWord(v[col], "primary") || isWord(v[col], "unique")
+                     || isWord(v[col], "foreign") || isWord(v[col], "check")))
+        return false;
+
+    const auto parts = splitTopLevel(v, defStart, int(v.size()));
+    Toks head(v.begin(), v.begin() + add);
+    Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
+    const QString tableSql = emitAll(nameToks, kind);
+    Toks res;
+    QStringList counters, defaults;
+    for (int pi = 0; pi < int(parts.size()); ++pi) {
+        ColumnRewrite info;
+        Toks def = rewriteColumnDef(v, parts[pi].first, parts[pi].second, kind, false, false, &info);
+        if (info.counter) counters << info.column;
+        if (pi == 0) {
+            res = head;
+            res.push_back(raw(QStringLiteral("ADD ")));
+        } else if (kind == 1) {
+            res.push_back(raw(QStringLiteral(", ADD ")));
+        } else {
+            // SQLite adds one column per statement.
+            while (!res.empty() && !sig(res.back())) res.pop_back();
+            res.push_back(raw(QStringLiteral(";\n")));
+            res.insert(res.end(), head.begin(), head.end());
+            res.push_back(raw(QStringLiteral("ADD ")));
+        }
+        if (kind == 0) {
+            // SQLite adds a column only with a constant default: "(0)" loses
+            // its parentheses; an expression becomes a trigger that fills the
+            // column of new rows.
+            for (int x = 0; x < int(def.size()); ++x) {
+                if (!isWord(def[x], "default")) continue;
+                const int open = nextSig(def, x);
+                if (open < 0 || !isOp(def[open], "(")) break;
+                const auto m = matchParens(def);
+                const int close = m[open];
+                if (close < 0) break;
+                int a = nextSig(def, open, close);
+                int b = a;
+                if (a >= 0 && isOp(def[a], "-")) b = nextSig(def, a, close);
+                const bool literal = b >= 0 && nextSig(def, b, close) < 0
+                                     && (def[b].t == T::Number || def[b].t == T::String || isWord(def[b], "null")
+                                         || isWord(def[b], "true") || isWord(def[b], "false"));
+                if (literal) {
+                    def.erase(def.begin() + close);
+                    def.erase(def.begin() + open);
+                } else {
+                    int n = 0;
+                    const QString expr = emitRange(def, open + 1, close, kind, &n).trimmed();
+                    const int nameAt = firstSig(def);
+                    QString colSql;
+                    if (nameAt >= 0) {
+                        Toks nt(def.begin() + nameAt, def.begin() + nameAt + 1);
+                        colSql = emitAll(nt, kind);
+                    }
+                    QString trig = asciiLower(tableSql + u'_' + colSql);
+                    for (QChar& ch : trig)
+                        if (!(ch.isLetterOrNumber() || ch == u'_')) ch = u'_';
+                    defaults << QStringLiteral(";\nCREATE TRIGGER vb_default_%1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
+                                               "BEGIN UPDATE %2 SET %3 = %4 WHERE rowid = NEW.rowid; END")
+                                    .arg(trig, tableSql, colSql, expr);
+                    def.erase(def.begin() + x, def.begin() + close + 1);
+                }
+                break;
+            }
+        }
+        // Drop leading blanks of the definition: "ADD " already has one.
+        int s = 0;
+        while (s < int(def.size()) && !sig(def[s])) ++s;
+        res.insert(res.end(), def.begin() + s, def.end());
+    }
+    if (kind == 1 && !counters.isEmpty()) {
+        while (!res.empty() && !sig(res.back())) res.pop_back();
+        for (const QString& c : counters) res.push_back(raw(counterTrigger(tableSql, c)));
+    }
+    if (!defaults.isEmpty()) {
+        while (!res.empty() && !sig(res.back())) res.pop_back();
+        for (const QString& t : defaults) res.push_back(raw(t));
+    }
+    v = res;
+    return true;
+}
+
+// "Select … Into T From …" -> "CREATE TABLE T AS SELECT … From …".
+bool rewriteSelectInto(Toks& v, Toks* target, Toks* query)
+{
+    const int s = firstSig(v);
+    if (s < 0 || !isWord(v[s], "select")) return false;
+    int depth = 0;
+    for (int x = s + 1; x < int(v.size()); ++x) {
+        if (isOp(v[x], "(")) ++depth;
+        else if (isOp(v[x], ")")) --depth;
+        else if (depth == 0 && isWord(v[x], "from")) return false;
+        else if (depth == 0 && isWord(v[x], "into")) {
+            const int n = nextSig(v, x);
+            if (n < 0 || (v[n].t != T::Word && v[n].t != T::Bracket && v[n].t != T::QIdent)) return false;
+            int nEnd = n;
+            while (true) {
+                const int d = nextSig(v, nEnd);
+                if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nEnd = nextSig(v, d);
+                else break;
+            }
+            *target = Toks(v.begin() + n, v.begin() + nEnd + 1);
+            int eraseFrom = x;
+            if (eraseFrom > 0 && v[eraseFrom - 1].t == T::Space) --eraseFrom;
+            v.erase(v.begin() + eraseFrom, v.begin() + nEnd + 1);
+            *query = Toks(v.begin() + s, v.end());
+            Toks res(v.begin(), v.begin() + s);
+            res.push_back(raw(QStringLiteral("CREATE TABLE ")));
+            res.insert(res.end(), target->begin(), target->end());
+            res.push_back(raw(QStringLiteral(" AS ")));
+            res.insert(res.end(), query->begin(), query->end());
+            v = res;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Expression-level emission
+
+const QSet<QString>& stringFunctions()
+{
+    static const QSet<QString> s = {"trim", "ltrim", "rtrim", "left", "right", "mid", "ucase", "lcase", "cstr",
+                                    "format", "upper", "lower", "substring", "substr", "replace", "str", "space",
+                                    "chr", "char", "nchar", "convert"};
+    return s;
+}
+
+// Renamed functions: program name -> engine name (same for both kinds).
+const QHash<QString, QString>& renamed()
+{
+    static const QHash<QString, QString> h = {
+        {"now", "vb_now"}, {"getdate", "vb_now"}, {"year", "vb_year"}, {"month", "vb_month"}, {"day", "vb_day"},
+        {"dateadd", "vb_dateadd"}, {"datediff", "vb_datediff"}, {"datepart", "vb_datepart"},
+        {"format", "vb_format"}, {"len", "vb_len"}, {"left", "vb_left"}, {"right", "vb_right"},
+        {"mid", "vb_mid"}, {"trim", "vb_trim"}, {"ltrim", "vb_ltrim"}, {"rtrim", "vb_rtrim"},
+        {"ucase", "vb_ucase"}, {"lcase", "vb_lcase"}, {"val", "vb_val"}, {"cstr", "vb_cstr"},
+        {"cdbl", "vb_cdbl"}, {"clng", "vb_clng"},
+    };
+    return h;
+}
+
+// Does the operand ending at token i (a ')' or a literal) produce text?
+bool leftIsText(const Toks& v, int i, const std::vector<int>& m)
+{
+    if (i < 0) return false;
+    if (v[i].t == T::String) return true;
+    if (isOp(v[i], ")") && m[i] >= 0) {
+        const int w = prevSig(v, m[i]);
+        return w >= 0 && v[w].t == T::Word && stringFunctions().contains(v[w].s.toLower());
+    }
+    return false;
+}
+
+bool rightIsText(const Toks& v, int i)
+{
+    if (i < 0) return false;
+    if (v[i].t == T::String) return true;
+    if (isWord(v[i], "n") && i + 1 < int(v.size()) && v[i + 1].t == T::String) return true;
+    if (v[i].t == T::Word && stringFunctions().contains(v[i].s.toLower())) {
+        const int p = nextSig(v, i);
+        return p >= 0 && isOp(v[p], "(");
+    }
+    return false;
+}
+
+QString bracketName(const QString& name, int kind)
+{
+    if (kind == 0) return u'[' + name + u']';
+    QString n = asciiLower(name);
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString quoteText(const QString& s)
+{
+    QString r = s;
+    r.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + r + u'\'';
+}
+
+QString intervalArg(const Toks& v, int b, int e, int kind, int* paramNo)
+{
+    const int f = nextSig(v, b - 1, e);
+    if (f >= 0 && nextSig(v, f, e) < 0) {
+        const Tok& t = v[f];
+        QString word;
+        if (t.t == T::Word || t.t == T::Bracket) word = t.s;
+        else if (t.t == T::String && t.s.size() >= 2) word = t.s.mid(1, t.s.size() - 2);
+        const QString letter = IntervalLetter(word);
+        if (!letter.isEmpty()) return quoteText(letter);
+    }
+    return emitRange(v, b, e, kind, paramNo);
+}
+
+QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
+{
+    const auto m = matchParens(v);
+    QString out;
+    for (int i = b; i < e; ++i) {
+        const Tok& t = v[i];
+        switch (t.t) {
+        case T::Space:
+        case T::Comment:
+        case T::QIdent:
+        case T::Number:
+        case T::Raw:
+        case T::String:
+            out += t.s;
+            break;
+        case T::Date:
+            out += quoteText(DateText(t.date));
+            break;
+        case T::Bracket:
+            out += bracketName(t.s, kind);
+            break;
+        case T::Param:
+            ++*paramNo;
+            out += kind == 1 ? QStringLiteral("$%1").arg(*paramNo) : QStringLiteral("?");
+            break;
+        case T::Op:
+            if (t.s == QLatin1String("&")) {
+                out += QStringLiteral("||");
+            } else if (t.s == QLatin1String("+")) {
+                const bool text = leftIsText(v, prevSig(v, i), m) || rightIsText(v, nextSig(v, i));
+                out += text ? QStringLiteral("||") : QStringLiteral("+");
+            } else if (t.s == QLatin1String("/") && kind == 0) {
+                // Division is never integer division in the program's statements.
+                out += QStringLiteral("*1.0/");
+            } else {
+                out += t.s;
+            }
+            break;
+        case T::Word: {
+            const QString lw = t.s.toLower();
+            const int pv = prevSig(v, i);
+            const bool afterDot = pv >= 0 && isOp(v[pv], ".");
+            const int nx = nextSig(v, i);
+            const bool call = !afterDot && nx >= 0 && nx < e && isOp(v[nx], "(") && m[nx] > nx && m[nx] < e;
+            if (lw == QLatin1String("n") && i + 1 < e && v[i + 1].t == T::String) {
+                break; // N'text': the prefix is dropped
+            }
+            if (!afterDot && !call && (lw == QLatin1String("true") || lw == QLatin1String("false"))) {
+                out += lw == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            }
+            if (!call) {
+                out += t.s;
+                break;
+            }
+            const int close = m[nx];
+            const auto parts = splitTopLevel(v, nx + 1, close);
+            const bool noArgs = parts.size() == 1 && nextSig(v, parts[0].first - 1, parts[0].second) < 0;
+            const int argc = noArgs ? 0 : int(parts.size());
+            auto arg = [&](int k) { return emitRange(v, parts[k].first, parts[k].second, kind, paramNo).trimmed(); };
+            auto args = [&](int from) {
+                QStringList l;
+                for (int k = from; k < argc; ++k) l << emitRange(v, parts[k].first, parts[k].second, kind, paramNo);
+                return l.join(u',');
+            };
+            QString rep;
+            if (lw == QLatin1String("iif") && argc == 3) {
+                const QString c = arg(0), a = arg(1), bb = arg(2);
+                rep = kind == 1 ? QStringLiteral("(CASE WHEN vb_truth(%1) THEN %2 ELSE %3 END)").arg(c, a, bb)
+                                : QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(c, a, bb);
+            } else if (lw == QLatin1String("isnull") && argc == 1) {
+                rep = QStringLiteral("((%1) IS NULL)").arg(arg(0));
+            } else if (lw == QLatin1String("isnull") && argc == 2) {
+                rep = QStringLiteral("coalesce(%1)").arg(args(0));
+            } else if (lw == QLatin1String("date") && argc == 0) {
+                rep = QStringLiteral("vb_date()");
+            } else if ((lw == QLatin1String("dateadd") || lw == QLatin1String("datediff") || lw == QLatin1String("datepart"))
+                       && argc >= 2) {
+                QString a0 = intervalArg(v, parts[0].first, parts[0].second, kind, paramNo).trimmed();
+                rep = renamed().value(lw) + u'(' + a0 + u',' + args(1) + u')';
+            } else if (lw == QLatin1String("format") && argc == 1) {
+                rep = QStringLiteral("vb_format(%1,'')").arg(arg(0));
+            } else if (renamed().contains(lw)) {
+                rep = renamed().value(lw) + u'(' + args(0) + u')';
+            }
+            if (rep.isEmpty()) {
+                out += t.s; // an engine function: unchanged
+                break;
+            }
+            out += rep;
+            i = close;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+// Splits the whole text at top-level ";" into statements (the ";" stays with its statement).
+std::vector<Toks> splitStatements(const Toks& all)
+{
+    std::vector<Toks> res;
+    Toks cur;
+    int depth = 0;
+    for (const Tok& t : all) {
+        cur.push_back(t);
+        if (isOp(t, "(")) ++depth;
+        else if (isOp(t, ")")) --depth;
+        else if (depth <= 0 && isOp(t, ";")) {
+            res.push_back(std::move(cur));
+            cur.clear();
+            depth = 0;
+        }
+    }
+    if (!cur.empty()) res.push_back(std::move(cur));
+    return res;
+}
+
+} // namespace
+
+Translation Translate(const QString& sql, int kind)
+{
+    Translation tr;
+    const Toks all = tokenize(sql);
+    int paramNo = 0;
+    const auto statements = splitStatements(all);
+    for (Toks st : statements) {
+        // The ";" of the statement is kept aside so that rewrites see the statement alone.
+        Toks semi;
+        while (!st.empty() && (!sig(st.back()) || isOp(st.back(), ";"))) {
+            semi.insert(semi.begin(), st.back());
+            st.pop_back();
+        }
+        if (!rewriteCreateTable(st, kind)) rewriteAlterAdd(st, kind);
+        rewriteDeleteStar(st);
+        rewriteTop(st);
+        Toks target, query;
+        const bool into = rewriteSelectInto(st, &target, &query) && statements.size() == 1;
+        const int before = paramNo;
+        tr.text += emitRange(st, 0, int(st.size()), kind, &paramNo);
+        if (into) {
+            int n = before;
+            tr.intoTable = emitRange(target, 0, int(target.size()), kind, &n);
+            n = before;
+            tr.intoQuery = emitRange(query, 0, int(query.size()), kind, &n);
+        }
+        int n = paramNo;
+        tr.text += emitRange(semi, 0, int(semi.size()), kind, &n);
+    }
+    tr.paramCount = paramNo;
+    return tr;
+}
+
+QDateTime ParseDateLiteral(const QString& text)
+{
+    static const QRegularExpression ymd(QStringLiteral(
+        R"(^\s*(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T]+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression mdy(QStringLiteral(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression hms(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    QRegularExpressionMatch mt = ymd.match(text);
+    if (mt.hasMatch()) {
+        y = mt.captured(1).toInt(); mo = mt.captured(2).toInt(); d = mt.captured(3).toInt();
+        h = mt.captured(4).toInt(); mi = mt.captured(5).toInt(); s = mt.captured(6).toInt();
+    } else if ((mt = mdy.match(text)).hasMatch()) {
+        mo = mt.captured(1).toInt(); d = mt.captured(2).toInt(); y = mt.captured(3).toInt();
+        h = mt.captured(4).toInt(); mi = mt.captured(5).toInt(); s = mt.captured(6).toInt();
+    } else if ((mt = hms.match(text)).hasMatch()) {
+        y = 1899; mo = 12; d = 30;
+        h = mt.captured(1).toInt(); mi = mt.captured(2).toInt(); s = mt.captured(3).toInt();
+    } else {
+        return {};
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+QString DateText(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString IntervalLetter(const QString& word)
+{
+    static const QHash<QString, QString> h = {
+        {"yyyy", "yyyy"}, {"yy", "yyyy"}, {"year", "yyyy"},
+        {"q", "q"}, {"qq", "q"}, {"quarter", "q"},
+        {"m", "m"}, {"mm", "m"}, {"month", "m"},
+        {"y", "y"}, {"dy", "y"}, {"dayofyear", "y"},
+        {"d", "d"}, {"dd", "d"}, {"day", "d"},
+        {"w", "w"}, {"dw", "w"}, {"weekday", "w"},
+        {"ww", "ww"}, {"wk", "ww"}, {"week", "ww"},
+        {"h", "h"}, {"hh", "h"}, {"hour", "h"},
+        {"n", "n"}, {"mi", "n"}, {"minute", "n"},
+        {"s", "s"}, {"ss", "s"}, {"second", "s"},
+    };
+    return h.value(word.trimmed().toLower());
+}
+
+} // namespace db::sql

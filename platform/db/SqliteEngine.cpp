@@ -1,0 +1,543 @@
+// Kind 0: an embedded SQLite file.
+#include "platform/db/Engine.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlTranslate.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+#include <cstdio>
+
+namespace db::detail {
+
+void RegisterSqliteFunctions(sqlite3* h); // SqliteFunctions.cpp
+
+QString StoredDateText(const QDateTime& at)
+{
+    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+namespace {
+
+// The field type code of a declared column type.
+int typeOfDecl(const QString& declIn)
+{
+    QString decl = declIn.trimmed().toUpper();
+    decl.remove(u'[').remove(u']');
+    const QString word = decl.section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
+    static const QHash<QString, int> h = {
+        {"INTEGER", adInteger}, {"INT", adInteger}, {"LONG", adInteger}, {"INT4", adInteger}, {"MEDIUMINT", adInteger},
+        {"SMALLINT", adSmallInt}, {"SHORT", adSmallInt}, {"INT2", adSmallInt}, {"TINYINT", adSmallInt}, {"BYTE", adSmallInt},
+        {"BIGINT", adBigInt}, {"INT8", adBigInt},
+        {"REAL", adSingle}, {"SINGLE", adSingle}, {"FLOAT4", adSingle},
+        {"DOUBLE", adDouble}, {"FLOAT", adDouble}, {"FLOAT8", adDouble}, {"NUMBER", adDouble},
+        {"NUMERIC", adNumeric}, {"DECIMAL", adNumeric}, {"DEC", adNumeric},
+        {"MONEY", adCurrency}, {"CURRENCY", adCurrency}, {"SMALLMONEY", adCurrency},
+        {"DATETIME", adDate}, {"DATE", adDate}, {"TIME", adDate}, {"TIMESTAMP", adDate}, {"SMALLDATETIME", adDate},
+        {"DATETIME2", adDate},
+        {"BIT", adBoolean}, {"BOOLEAN", adBoolean}, {"BOOL", adBoolean}, {"YESNO", adBoolean}, {"LOGICAL", adBoolean},
+        {"VARCHAR", adVarWChar}, {"NVARCHAR", adVarWChar}, {"CHAR", adVarWChar}, {"NCHAR", adVarWChar},
+        {"CHARACTER", adVarWChar}, {"VARCHAR2", adVarWChar},
+        {"TEXT", adLongVarWChar}, {"MEMO", adLongVarWChar}, {"NTEXT", adLongVarWChar}, {"LONGTEXT", adLongVarWChar},
+        {"CLOB", adLongVarWChar},
+        {"BLOB", adBinary}, {"IMAGE", adBinary}, {"BINARY", adBinary}, {"VARBINARY", adBinary}, {"LONGBINARY", adBinary},
+    };
+    const auto it = h.find(word);
+    if (it != h.end()) return *it;
+    // SQLite's affinity rules for anything else.
+    if (decl.contains(QLatin1String("INT"))) return adInteger;
+    if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("TEXT")))
+        return adVarWChar;
+    if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) || decl.contains(QLatin1String("DOUB")))
+        return adDouble;
+    if (decl.isEmpty()) return 0;
+    return adNumeric;
+}
+
+const QRegularExpression& storedDateRe()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)"));
+    return re;
+}
+
+QDateTime parseStoredDate(const QString& s)
+{
+    if (s.size() == 19) {
+        QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (d.isValid()) return d;
+    }
+    if (s.size() >= 19 && s[10] == u'T') {
+        QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        if (d.isValid()) return d;
+    }
+    if (s.size() > 19 && s[19] == u'.') {
+        QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (d.isValid()) return d.addMSecs(qRound(s.mid(19).toDouble() * 1000));
+    }
+    return sql::ParseDateLiteral(s);
+}
+
+bool textTruth(const QString& s)
+{
+    const QString t = s.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok && d != 0;
+}
+
+} // namespace
+
+QVariant NormalizeValue(int type, const QVariant& v)
+{
+    if (v.isNull()) return {};
+    const int mt = v.typeId();
+    const bool isNum = mt == QMetaType::LongLong || mt == QMetaType::Double || mt == QMetaType::Int;
+    switch (type) {
+    case adDate:
+    case adDBDate:
+    case adDBTime:
+    case adDBTimeStamp:
+        if (mt == QMetaType::QString) {
+            const QDateTime d = parseStoredDate(v.toString());
+            if (d.isValid()) return d;
+        }
+        return v;
+    case adBoolean:
+        if (isNum || mt == QMetaType::Bool) return v.toDouble() != 0;
+        if (mt == QMetaType::QString) return textTruth(v.toString());
+        return v;
+    case adSmallInt:
+    case adInteger:
+        if (mt == QMetaType::LongLong) {
+            const qlonglong x = v.toLongLong();
+            if (x >= INT_MIN && x <= INT_MAX) return int(x);
+        }
+        return v;
+    case adBigInt:
+        if (mt == QMetaType::Int) return qlonglong(v.toInt());
+        return v;
+    case adSingle:
+    case adDouble:
+    case adNumeric:
+    case adCurrency:
+    case adDecimal:
+        if (isNum) return v.toDouble();
+        return v;
+    case adVarWChar:
+    case adLongVarWChar:
+        if (mt == QMetaType::LongLong || mt == QMetaType::Int) return QString::number(v.toLongLong());
+        if (mt == QMetaType::Double) return QString::number(v.toDouble(), 'g', 17);
+        return v;
+    default:
+        return v;
+    }
+}
+
+namespace {
+
+QVariant convertTo(int type, const QVariant& v) { return NormalizeValue(type, v); }
+
+class SqliteEngine final : public Engine {
+public:
+    ~SqliteEngine() override { close(); }
+    int kind() const override { return 0; }
+
+    bool open(const Settings& s, QString* err) override
+    {
+        close();
+        m_path = s.source;
+        if (m_path.isEmpty()) {
+            *err = QStringLiteral("未指定数据库文件");
+            return false;
+        }
+        if (!QFileInfo(m_path).isFile()) {
+            *err = QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(m_path));
+            return false;
+        }
+        return openHandle(err);
+    }
+
+    void close() override
+    {
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+    }
+
+    bool isOpen() const override { return m_db != nullptr; }
+    bool inTransaction() const override { return m_db && !sqlite3_get_autocommit(m_db); }
+    QString marker(int) const override { return QStringLiteral("?"); }
+
+    bool control(const QString& sql, QString* err) override
+    {
+        Result r;
+        return run(sql, {}, 0, &r, err);
+    }
+
+    bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) override
+    {
+        if (!m_db) {
+            *err = QStringLiteral("连接未打开");
+            return false;
+        }
+        *out = Result();
+        m_deadline.start();
+        m_timeoutMs = timeoutSec > 0 ? qint64(timeoutSec) * 1000 : 0;
+        const QByteArray text = sql.toUtf8();
+        const char* p = text.constData();
+        const char* end = p + text.size();
+        bool first = true;
+        while (p < end) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail);
+            if (rc != SQLITE_OK) {
+                *err = errorText();
+                return false;
+            }
+            p = tail;
+            if (!st) continue; // blanks or a comment
+            if (!first && !params.isEmpty()) {
+                sqlite3_finalize(st);
+                *err = QStringLiteral("带参数的语句只能有一条");
+                return false;
+            }
+            if (first && !params.isEmpty()) {
+                if (sqlite3_bind_parameter_count(st) != params.size()) {
+                    sqlite3_finalize(st);
+                    *err = QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个")
+                               .arg(sqlite3_bind_parameter_count(st)).arg(params.size());
+                    return false;
+                }
+                for (int i = 0; i < params.size(); ++i) bind(st, i + 1, params[i]);
+            }
+            first = false;
+            const bool ok = step(st, out, err);
+            sqlite3_finalize(st);
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    bool createTableAs(const QString& table, const QString& query, const QVariantList& params, int timeoutSec,
+                       qint64* affected, QString* err) override
+    {
+        if (!m_db) {
+            *err = QStringLiteral("连接未打开");
+            return false;
+        }
+        // The new table's columns carry the declared types and collations of the source columns.
+        sqlite3_stmt* st = nullptr;
+        const QByteArray q = query.toUtf8();
+        if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &st, nullptr) != SQLITE_OK || !st) {
+            *err = errorText();
+            sqlite3_finalize(st);
+            return false;
+        }
+        QStringList defs;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            QString def = quoteIdent(QString::fromUtf8(sqlite3_column_name(st, i)));
+            const char* decl = sqlite3_column_decltype(st, i);
+            if (decl) def += u' ' + QString::fromUtf8(decl);
+            const char* dbName = sqlite3_column_database_name(st, i);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            const char* coll = nullptr;
+            if (dbName && table && origin
+                && sqlite3_table_column_metadata(m_db, dbName, table, origin, nullptr, &coll, nullptr, nullptr, nullptr) == SQLITE_OK
+                && coll && qstricmp(coll, "BINARY") != 0)
+                def += QStringLiteral(" COLLATE ") + QString::fromUtf8(coll);
+            defs << def;
+        }
+        sqlite3_finalize(st);
+        Result r;
+        if (!control(QStringLiteral("SAVEPOINT vb_into"), err)) return false;
+        QString e;
+        if (!run(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(QStringLiteral(", "))), {}, timeoutSec, &r, err)
+            || !run(QStringLiteral("INSERT INTO %1 %2").arg(table, query), params, timeoutSec, &r, err)) {
+            control(QStringLiteral("ROLLBACK TO vb_into; RELEASE vb_into"), &e);
+            return false;
+        }
+        *affected = r.affected;
+        return control(QStringLiteral("RELEASE vb_into"), err);
+    }
+
+    QString backupTo(const QString& file) override
+    {
+        if (!m_db) return QStringLiteral("连接未打开");
+        const QString tmp = tempNameBeside(file);
+        QString reason = copyDatabase(m_db, tmp);
+        if (!reason.isEmpty()) {
+            QFile::remove(tmp);
+            return reason;
+        }
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0) {
+            QFile::remove(tmp);
+            return QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
+        }
+        return {};
+    }
+
+    QString restoreFrom(const QString& file) override
+    {
+        if (!m_db) return QStringLiteral("连接未打开");
+        if (inTransaction()) return QStringLiteral("事务进行中，不能恢复数据库");
+        if (!QFileInfo(file).isFile()) return QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+        sqlite3* src = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            const QString r = QString::fromUtf8(sqlite3_errmsg(src));
+            sqlite3_close_v2(src);
+            return r;
+        }
+        QString reason;
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(src, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK
+                || sqlite3_step(st) != SQLITE_ROW)
+                reason = QStringLiteral("不是有效的数据库文件：%1").arg(QString::fromUtf8(sqlite3_errmsg(src)));
+            sqlite3_finalize(st);
+        }
+        const QString tmp = tempNameBeside(m_path);
+        if (reason.isEmpty()) reason = copyDatabase(src, tmp);
+        sqlite3_close_v2(src);
+        if (!reason.isEmpty()) {
+            QFile::remove(tmp);
+            return reason;
+        }
+        close();
+        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(m_path).constData()) != 0) {
+            QFile::remove(tmp);
+            QString e;
+            openHandle(&e);
+            return QStringLiteral("无法替换数据库文件：%1").arg(QDir::toNativeSeparators(m_path));
+        }
+        QString e;
+        if (!openHandle(&e)) return e;
+        return {};
+    }
+
+private:
+    bool openHandle(QString* err)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            *err = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("无法打开数据库");
+            close();
+            return false;
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 10000);
+        sqlite3_progress_handler(m_db, 2000, &SqliteEngine::progress, this);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK
+            || sqlite3_step(st) != SQLITE_ROW) {
+            *err = QStringLiteral("不是有效的数据库文件：%1").arg(errorText());
+            sqlite3_finalize(st);
+            close();
+            return false;
+        }
+        sqlite3_finalize(st);
+        RegisterSqliteFunctions(m_db);
+        return true;
+    }
+
+    static int progress(void* self)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        return e->m_timeoutMs > 0 && e->m_deadline.isValid() && e->m_deadline.elapsed() > e->m_timeoutMs;
+    }
+
+    QString errorText() const
+    {
+        const int code = sqlite3_errcode(m_db);
+        if ((code & 0xff) == SQLITE_INTERRUPT) return QStringLiteral("查询超时");
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+
+    static QString tempNameBeside(const QString& file)
+    {
+        const QFileInfo fi(file);
+        return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp%1")
+               .arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    }
+
+    static QString copyDatabase(sqlite3* src, const QString& destFile)
+    {
+        QFile::remove(destFile);
+        sqlite3* dest = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(destFile).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            != SQLITE_OK) {
+            const QString r = QString::fromUtf8(sqlite3_errmsg(dest));
+            sqlite3_close_v2(dest);
+            return r;
+        }
+        QString reason;
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+        if (!b) {
+            reason = QString::fromUtf8(sqlite3_errmsg(dest));
+        } else {
+            int rc;
+            do {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE) reason = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        if (sqlite3_close(dest) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭备份文件");
+        return reason;
+    }
+
+    static void bind(sqlite3_stmt* st, int i, const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(st, i);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            sqlite3_bind_int64(st, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(st, i, v.toDouble());
+            break;
+        case QMetaType::QDateTime:
+            bindText(st, i, StoredDateText(v.toDateTime()));
+            break;
+        case QMetaType::QDate:
+            bindText(st, i, StoredDateText(QDateTime(v.toDate(), QTime(0, 0))));
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            bindText(st, i, v.toString());
+        }
+    }
+
+    static void bindText(sqlite3_stmt* st, int i, const QString& s)
+    {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+
+    bool step(sqlite3_stmt* st, Result* out, QString* err)
+    {
+        const int n = sqlite3_column_count(st);
+        QList<Column> cols;
+        QList<QVariantList> rows;
+        QList<int> declTypes;
+        for (int i = 0; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            const char* decl = sqlite3_column_decltype(st, i);
+            declTypes << (decl ? typeOfDecl(QString::fromUtf8(decl)) : 0);
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            if (table && origin) {
+                c.table = quoteIdent(QString::fromUtf8(table));
+                c.column = quoteIdent(QString::fromUtf8(origin));
+            }
+            cols << c;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, i)); break;
+                case SQLITE_TEXT:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                      sqlite3_column_bytes(st, i)));
+                    break;
+                case SQLITE_BLOB:
+                    row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                    break;
+                default: row << QVariant();
+                }
+            }
+            rows << row;
+        }
+        if (rc != SQLITE_DONE) {
+            *err = errorText();
+            return false;
+        }
+        if (!sqlite3_stmt_readonly(st)) out->affected = sqlite3_changes64(m_db);
+        if (n == 0) return true;
+
+        // Column types: declared, or from the values of an expression column.
+        for (int i = 0; i < n; ++i) {
+            int type = declTypes[i];
+            if (type == 0) {
+                bool anyInt = false, anyFloat = false, anyText = false, anyBlob = false, allDates = true, big = false;
+                for (const QVariantList& r : rows) {
+                    const QVariant& v = r[i];
+                    if (v.isNull()) continue;
+                    switch (v.typeId()) {
+                    case QMetaType::LongLong: {
+                        anyInt = true;
+                        const qlonglong x = v.toLongLong();
+                        if (x < INT_MIN || x > INT_MAX) big = true;
+                        break;
+                    }
+                    case QMetaType::Double: anyFloat = true; break;
+                    case QMetaType::QString:
+                        anyText = true;
+                        if (allDates && !storedDateRe().match(v.toString()).hasMatch()) allDates = false;
+                        break;
+                    default: anyBlob = true;
+                    }
+                }
+                if (anyBlob) type = adBinary;
+                else if (anyText) type = (allDates && !anyInt && !anyFloat) ? adDate : adVarWChar;
+                else if (anyFloat) type = adDouble;
+                else if (anyInt) type = big ? adBigInt : adInteger;
+                else type = adVarWChar;
+            }
+            cols[i].type = type;
+        }
+        for (QVariantList& r : rows)
+            for (int i = 0; i < n; ++i) r[i] = convertTo(cols[i].type, r[i]);
+        out->columns = cols;
+        out->rows = rows;
+        out->hasRows = true;
+        return true;
+    }
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QElapsedTimer m_deadline;
+    qint64 m_timeoutMs = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> MakeSqliteEngine()
+{
+    return std::make_unique<SqliteEngine>();
+}
+
+} // namespace db::detail

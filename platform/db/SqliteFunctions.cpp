@@ -1,0 +1,286 @@
+// The functions the program's statements call, as SQLite user functions.
+// Each one calls the run-time function of the same meaning, so a statement
+// gives the same result here as the program's own code would.
+#include "platform/db/Engine.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db::detail {
+
+namespace {
+
+// Dates are stored as "yyyy-MM-dd HH:mm:ss" text; such a text counts as a date.
+QVariant argValue(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (s.size() == 19 && s[4] == u'-' && s[7] == u'-' && s[10] == u' ' && s[13] == u':' && s[16] == u':') {
+            const QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (d.isValid()) return d;
+        }
+        return s;
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return {};
+    }
+}
+
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+void resultDate(sqlite3_context* ctx, const QDateTime& d)
+{
+    resultText(ctx, StoredDateText(d));
+}
+
+// A date argument; nullopt (the result is Null) when the value is no date.
+std::optional<QDateTime> dateArg(sqlite3_value* v)
+{
+    const QVariant x = argValue(v);
+    if (x.isNull()) return std::nullopt;
+    if (x.typeId() == QMetaType::QDateTime) return x.toDateTime();
+    if (x.typeId() != QMetaType::QString) return std::nullopt; // numbers are no dates in statements
+    if (!rt::IsDate(x)) return std::nullopt;
+    return rt::CDate(x);
+}
+
+QString textArg(sqlite3_value* v) { return rt::CStr(argValue(v)); }
+
+// Runs the body; a run-time error becomes the statement's error.
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& body)
+{
+    try {
+        body();
+    } catch (const rt::Error& e) {
+        const QByteArray m = e.description().toUtf8();
+        sqlite3_result_error(ctx, m.constData(), int(m.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+#define FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+#define UNUSED_ARGS (void)argc; (void)argv
+
+FN(fnNow) { UNUSED_ARGS; guarded(ctx, [&] { resultDate(ctx, rt::Now()); }); }
+FN(fnDate) { UNUSED_ARGS; guarded(ctx, [&] { resultDate(ctx, QDateTime(rt::Date(), QTime(0, 0))); }); }
+
+template <int Part>
+FN(fnDatePiece)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        const auto d = dateArg(argv[0]);
+        if (!d) return sqlite3_result_null(ctx);
+        const QDate x = d->date();
+        sqlite3_result_int(ctx, Part == 0 ? x.year() : Part == 1 ? x.month() : x.day());
+    });
+}
+
+FN(fnDateAdd)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[1])) return sqlite3_result_null(ctx);
+        const auto d = dateArg(argv[2]);
+        if (!d) return sqlite3_result_null(ctx);
+        resultDate(ctx, rt::DateAdd(textArg(argv[0]), rt::CDbl(argValue(argv[1])), *d));
+    });
+}
+
+FN(fnDateDiff)
+{
+    guarded(ctx, [&] {
+        const auto a = dateArg(argv[1]);
+        const auto b = dateArg(argv[2]);
+        if (!a || !b) return sqlite3_result_null(ctx);
+        const int first = argc > 3 && !isNull(argv[3]) ? rt::CLng(argValue(argv[3])) : 1;
+        sqlite3_result_int64(ctx, rt::DateDiff(textArg(argv[0]), *a, *b, first));
+    });
+}
+
+FN(fnDatePart)
+{
+    guarded(ctx, [&] {
+        const auto d = dateArg(argv[1]);
+        if (!d) return sqlite3_result_null(ctx);
+        const int first = argc > 2 && !isNull(argv[2]) ? rt::CLng(argValue(argv[2])) : 1;
+        sqlite3_result_int(ctx, rt::DatePart(textArg(argv[0]), *d, first));
+    });
+}
+
+FN(fnFormat)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        resultText(ctx, rt::Format(argValue(argv[0]), isNull(argv[1]) ? QString() : textArg(argv[1])));
+    });
+}
+
+FN(fnLen)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, int(textArg(argv[0]).size()));
+    });
+}
+
+// Left / Right: a negative length is an invalid argument.
+template <bool FromLeft>
+FN(fnSide)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        const QString s = textArg(argv[0]);
+        const qint32 n = rt::CLng(argValue(argv[1]));
+        if (n < 0) rt::Raise(rt::errInvalidCall);
+        resultText(ctx, FromLeft ? s.left(n) : s.right(n));
+    });
+}
+
+FN(fnMid)
+{
+    guarded(ctx, [&] {
+        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        const QString s = textArg(argv[0]);
+        const qint32 start = rt::CLng(argValue(argv[1]));
+        if (start < 1) rt::Raise(rt::errInvalidCall);
+        qint32 len = -1;
+        if (argc > 2) {
+            if (isNull(argv[2])) return sqlite3_result_null(ctx);
+            len = rt::CLng(argValue(argv[2]));
+            if (len < 0) rt::Raise(rt::errInvalidCall);
+        }
+        resultText(ctx, s.mid(start - 1, len));
+    });
+}
+
+// Trim / LTrim / RTrim remove blanks only.
+template <int Side>
+FN(fnTrim)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        QString s = textArg(argv[0]);
+        int b = 0, e = int(s.size());
+        if (Side != 2) while (b < e && s[b] == u' ') ++b;
+        if (Side != 1) while (e > b && s[e - 1] == u' ') --e;
+        resultText(ctx, s.mid(b, e - b));
+    });
+}
+
+template <bool Upper>
+FN(fnCase)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        const QString s = textArg(argv[0]);
+        resultText(ctx, Upper ? s.toUpper() : s.toLower());
+    });
+}
+
+FN(fnVal)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, rt::Val(textArg(argv[0])));
+    });
+}
+
+FN(fnCStr)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        resultText(ctx, rt::CStr(argValue(argv[0])));
+    });
+}
+
+FN(fnCDbl)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        sqlite3_result_double(ctx, rt::CDbl(argValue(argv[0])));
+    });
+}
+
+FN(fnCLng)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] {
+        if (isNull(argv[0])) return sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, rt::CLng(argValue(argv[0])));
+    });
+}
+
+#undef FN
+#undef UNUSED_ARGS
+
+} // namespace
+
+void RegisterSqliteFunctions(sqlite3* h)
+{
+    using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
+    struct Def {
+        const char* name;
+        int args;
+        Fn fn;
+        bool deterministic;
+    };
+    static const Def defs[] = {
+        {"vb_now", 0, fnNow, false},
+        {"vb_date", 0, fnDate, false},
+        {"vb_year", 1, fnDatePiece<0>, true},
+        {"vb_month", 1, fnDatePiece<1>, true},
+        {"vb_day", 1, fnDatePiece<2>, true},
+        {"vb_dateadd", 3, fnDateAdd, true},
+        {"vb_datediff", 3, fnDateDiff, true},
+        {"vb_datediff", 4, fnDateDiff, true},
+        {"vb_datepart", 2, fnDatePart, true},
+        {"vb_datepart", 3, fnDatePart, true},
+        {"vb_format", 2, fnFormat, true},
+        {"vb_len", 1, fnLen, true},
+        {"vb_left", 2, fnSide<true>, true},
+        {"vb_right", 2, fnSide<false>, true},
+        {"vb_mid", 2, fnMid, true},
+        {"vb_mid", 3, fnMid, true},
+        {"vb_trim", 1, fnTrim<0>, true},
+        {"vb_ltrim", 1, fnTrim<1>, true},
+        {"vb_rtrim", 1, fnTrim<2>, true},
+        {"vb_ucase", 1, fnCase<true>, true},
+        {"vb_lcase", 1, fnCase<false>, true},
+        {"vb_val", 1, fnVal, true},
+        {"vb_cstr", 1, fnCStr, true},
+        {"vb_cdbl", 1, fnCDbl, true},
+        {"vb_clng", 1, fnCLng, true},
+    };
+    for (const Def& d : defs) {
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (d.deterministic ? SQLITE_DETERMINISTIC : 0);
+        sqlite3_create_function_v2(h, d.name, d.args, flags, nullptr, d.fn, nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace db::detail
