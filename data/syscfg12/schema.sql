@@ -16,7 +16,7 @@ CREATE TABLE GridDisp (
   ID COUNTER,
   GridType INTEGER,
   OrderNo INTEGER,
-  Key VARCHAR(50),
+  [Key] VARCHAR(50), -- bracketed so that it is not read as a key constraint
   Name VARCHAR(250),
   Caption VARCHAR(100),
   Width INTEGER,
@@ -93,7 +93,7 @@ CREATE TABLE OrderField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  NotNull INTEGER,
+  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
   BtnCaption VARCHAR(50)
 );
 
@@ -159,6 +159,6 @@ CREATE TABLE DBTblField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  NotNull INTEGER,
+  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
   BtnCaption VARCHAR(50)
 );

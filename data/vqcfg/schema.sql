@@ -45,7 +45,7 @@ CREATE TABLE SysInfo (
 CREATE TABLE RegPostion (
   Name VARCHAR(255),
   State INTEGER,
-  Left FLOAT,
+  [Left] FLOAT, -- a keyword in SQL, hence the brackets
   Top FLOAT,
   Width FLOAT,
   Height FLOAT
@@ -94,7 +94,7 @@ CREATE TABLE GridDisp (
   ID COUNTER,
   GridType INTEGER,
   OrderNo INTEGER,
-  Key VARCHAR(50),
+  [Key] VARCHAR(50), -- bracketed so that it is not read as a key constraint
   Name VARCHAR(250),
   Caption VARCHAR(100),
   Width INTEGER,
@@ -171,7 +171,7 @@ CREATE TABLE OrderField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  NotNull INTEGER,
+  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
   BtnCaption VARCHAR(50)
 );
 
@@ -237,6 +237,6 @@ CREATE TABLE DBTblField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  NotNull INTEGER,
+  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
   BtnCaption VARCHAR(50)
 );
