@@ -267,11 +267,17 @@ bool Connection::EmptyTable(const QString& table, int timeoutSec)
 
 namespace {
 
-int countOf(Connection& c, const QString& sql, const QVariantList& params)
+// The count of an internal catalog query (engine SQL, not translated); -1 on failure.
+qint64 catalogCount(Connection::Impl& d, const QString& sqliteSql, const QString& pgSql, const QString& name)
 {
-    RecordsetPtr rs = c.OpenRecordset(sql, params);
-    if (!rs || rs->RecordCount() == 0) return -1;
-    return rs->Value(0).toInt();
+    if (!d.ready()) return -1;
+    detail::Result r;
+    QString err;
+    if (!d.engine->run(d.kind == KindFile ? sqliteSql : pgSql, {name}, 60, &r, &err)) {
+        d.fail(err);
+        return -1;
+    }
+    return r.rows.isEmpty() ? 0 : r.rows.first().value(0).toLongLong();
 }
 
 } // namespace
@@ -279,21 +285,21 @@ int countOf(Connection& c, const QString& sql, const QVariantList& params)
 bool Connection::TableExists(const QString& name)
 {
     const QString n = plainName(name);
-    if (d->kind == KindFile)
-        return countOf(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {n}) > 0;
-    return countOf(*this, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
-                                         "WHERE c.relkind IN ('r', 'p') AND s.nspname = ANY (current_schemas(false)) AND c.relname = ?"),
-                   {asciiLower(n)}) > 0;
+    return catalogCount(*d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                                       "WHERE c.relkind IN ('r', 'p') AND s.nspname = ANY (current_schemas(false)) AND c.relname = $1"),
+                        d->kind == KindFile ? n : asciiLower(n))
+           > 0;
 }
 
 bool Connection::ViewExists(const QString& name)
 {
     const QString n = plainName(name);
-    if (d->kind == KindFile)
-        return countOf(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"), {n}) > 0;
-    return countOf(*this, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
-                                         "WHERE c.relkind IN ('v', 'm') AND s.nspname = ANY (current_schemas(false)) AND c.relname = ?"),
-                   {asciiLower(n)}) > 0;
+    return catalogCount(*d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+                        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                                       "WHERE c.relkind IN ('v', 'm') AND s.nspname = ANY (current_schemas(false)) AND c.relname = $1"),
+                        d->kind == KindFile ? n : asciiLower(n))
+           > 0;
 }
 
 namespace {
@@ -521,8 +527,9 @@ QString Connection::EndOtherSessions(const QString& dbName)
     // Our own session on that database stays.
     int ownPid = 0;
     if (IsOpen()) {
-        RecordsetPtr rs = OpenRecordset(QStringLiteral("SELECT pg_backend_pid()"));
-        if (rs && rs->RecordCount() > 0) ownPid = rs->Value(0).toInt();
+        detail::Result r;
+        if (d->engine->run(QStringLiteral("SELECT pg_backend_pid()"), {}, 60, &r, &err) && !r.rows.isEmpty())
+            ownPid = r.rows.first().value(0).toInt();
     }
     if (!serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                       "WHERE datname = $1 AND pid <> pg_backend_pid() AND pid <> $2"),

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
 
 namespace db {
@@ -43,8 +44,19 @@ public:
     // A buffered record set with an exact row count; nullptr when the statement fails.
     RecordsetPtr OpenRecordset(const QString& sql, int timeoutSec = 300);
     RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec = 300);
+    // A braced list of values of one type ({id}, {code, name}) binds as parameters, not as a time-out.
+    template <typename T>
+    RecordsetPtr OpenRecordset(const QString& sql, std::initializer_list<T> params, int timeoutSec = 300)
+    {
+        return OpenRecordset(sql, toList(params), timeoutSec);
+    }
     bool Execute(const QString& sql, int timeoutSec = 600);
     bool Execute(const QString& sql, const QVariantList& params, int timeoutSec = 600); // "?" placeholders
+    template <typename T>
+    bool Execute(const QString& sql, std::initializer_list<T> params, int timeoutSec = 600)
+    {
+        return Execute(sql, toList(params), timeoutSec);
+    }
     int RowsAffected() const;        // of the last Execute
     bool EmptyTable(const QString& table, int timeoutSec = 600);
     bool TableExists(const QString& name);
@@ -82,6 +94,13 @@ public:
     Impl* impl() const { return d.get(); }
 
 private:
+    template <typename T>
+    static QVariantList toList(std::initializer_list<T> params)
+    {
+        QVariantList l;
+        for (const T& v : params) l << QVariant(v);
+        return l;
+    }
     std::unique_ptr<Impl> d;
 };
 

@@ -238,8 +238,8 @@ private:
     PgResult exec(const QString& sql, const QVariantList& params)
     {
         const QByteArray text = sql.toUtf8();
-        if (params.isEmpty()) return PgResult(PQexecParams(m_conn, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
         // PQexecParams runs one statement; without parameters PQexec allows several.
+        if (params.isEmpty()) return PgResult(PQexec(m_conn, text.constData()));
         std::vector<Oid> types(params.size());
         std::vector<QByteArray> store(params.size());
         std::vector<const char*> values(params.size());

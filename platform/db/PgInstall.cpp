@@ -10,7 +10,7 @@ namespace {
 
 // Raise the version whenever the script changes: databases with another
 // version get the script again when a connection opens them.
-constexpr int kVersion = 4;
+constexpr int kVersion = 5;
 
 const char* const kScript = R"SQL(
 SET LOCAL check_function_bodies = off;
@@ -298,7 +298,7 @@ $f$;
 CREATE OR REPLACE FUNCTION vb_datepart(text, text, integer DEFAULT 1) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
   SELECT vb_datepart($1, vb_cdate($2), $3) $$;
 
-CREATE OR REPLACE FUNCTION vb_len(anyelement) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_cstr(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT $1 $$;
 
 CREATE OR REPLACE FUNCTION vb_whole(double precision) RETURNS integer LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE r double precision := round($1); -- halves to even
@@ -308,69 +308,92 @@ BEGIN
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION vb_left(anyelement, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+-- Text functions: the text forms do the work; values of other types go through CStr.
+CREATE OR REPLACE FUNCTION vb_len(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length($1) $$;
+
+CREATE OR REPLACE FUNCTION vb_left(text, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE n int;
 BEGIN
   IF $1 IS NULL OR $2 IS NULL THEN RETURN NULL; END IF;
   n := vb_whole($2);
   IF n < 0 THEN RAISE EXCEPTION '无效的过程调用或参数'; END IF;
-  RETURN left(vb_cstr($1), n);
+  RETURN left($1, n);
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION vb_right(anyelement, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+CREATE OR REPLACE FUNCTION vb_right(text, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE n int;
 BEGIN
   IF $1 IS NULL OR $2 IS NULL THEN RETURN NULL; END IF;
   n := vb_whole($2);
   IF n < 0 THEN RAISE EXCEPTION '无效的过程调用或参数'; END IF;
   IF n = 0 THEN RETURN ''; END IF;
-  RETURN right(vb_cstr($1), n);
+  RETURN right($1, n);
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION vb_mid(anyelement, double precision, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+CREATE OR REPLACE FUNCTION vb_mid(text, double precision, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE s int; n int;
 BEGIN
   IF $1 IS NULL OR $2 IS NULL OR $3 IS NULL THEN RETURN NULL; END IF;
   s := vb_whole($2);
   n := vb_whole($3);
   IF s < 1 OR n < 0 THEN RAISE EXCEPTION '无效的过程调用或参数'; END IF;
-  RETURN substr(vb_cstr($1), s, n);
+  RETURN substr($1, s, n);
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION vb_mid(anyelement, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+CREATE OR REPLACE FUNCTION vb_mid(text, double precision) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE s int;
 BEGIN
   IF $1 IS NULL OR $2 IS NULL THEN RETURN NULL; END IF;
   s := vb_whole($2);
   IF s < 1 THEN RAISE EXCEPTION '无效的过程调用或参数'; END IF;
-  RETURN substr(vb_cstr($1), s);
+  RETURN substr($1, s);
 END
 $f$;
 
-CREATE OR REPLACE FUNCTION vb_trim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT btrim(vb_cstr($1), ' ') $$;
-CREATE OR REPLACE FUNCTION vb_ltrim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT ltrim(vb_cstr($1), ' ') $$;
-CREATE OR REPLACE FUNCTION vb_rtrim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT rtrim(vb_cstr($1), ' ') $$;
-CREATE OR REPLACE FUNCTION vb_ucase(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(vb_cstr($1)) $$;
-CREATE OR REPLACE FUNCTION vb_lcase(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_trim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT btrim($1, ' ') $$;
+CREATE OR REPLACE FUNCTION vb_ltrim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT ltrim($1, ' ') $$;
+CREATE OR REPLACE FUNCTION vb_rtrim(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT rtrim($1, ' ') $$;
+CREATE OR REPLACE FUNCTION vb_ucase(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper($1) $$;
+CREATE OR REPLACE FUNCTION vb_lcase(text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT lower($1) $$;
+CREATE OR REPLACE FUNCTION vb_val(text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT vb_val_text($1) $$;
 
+CREATE OR REPLACE FUNCTION vb_len(anyelement) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT vb_len(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_left(anyelement, double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_left(vb_cstr($1), $2) $$;
+CREATE OR REPLACE FUNCTION vb_right(anyelement, double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_right(vb_cstr($1), $2) $$;
+CREATE OR REPLACE FUNCTION vb_mid(anyelement, double precision, double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_mid(vb_cstr($1), $2, $3) $$;
+CREATE OR REPLACE FUNCTION vb_mid(anyelement, double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_mid(vb_cstr($1), $2) $$;
+CREATE OR REPLACE FUNCTION vb_trim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_trim(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_ltrim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_ltrim(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_rtrim(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_rtrim(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_ucase(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_ucase(vb_cstr($1)) $$;
+CREATE OR REPLACE FUNCTION vb_lcase(anyelement) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT vb_lcase(vb_cstr($1)) $$;
 CREATE OR REPLACE FUNCTION vb_val(anyelement) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT vb_val_text(vb_cstr($1)) $$;
 
-CREATE OR REPLACE FUNCTION vb_cdbl(anyelement) RETURNS double precision LANGUAGE plpgsql IMMUTABLE AS $f$
-DECLARE t regtype := pg_typeof($1); v double precision;
+CREATE OR REPLACE FUNCTION vb_cdbl(text) RETURNS double precision LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE v double precision;
 BEGIN
   IF $1 IS NULL THEN RETURN NULL; END IF;
-  IF t = 'boolean'::regtype THEN RETURN CASE WHEN $1::text IN ('true', 't') THEN -1 ELSE 0 END; END IF;
-  IF vb_is_number_type(t) THEN RETURN $1::text::double precision; END IF;
-  IF vb_is_date_type(t) THEN RETURN vb_serial($1::text::timestamp); END IF;
-  v := vb_parse_number($1::text);
+  v := vb_parse_number($1);
   IF v IS NULL THEN RAISE EXCEPTION '类型不匹配'; END IF;
   RETURN v;
 END
 $f$;
 
+CREATE OR REPLACE FUNCTION vb_cdbl(anyelement) RETURNS double precision LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE t regtype := pg_typeof($1);
+BEGIN
+  IF $1 IS NULL THEN RETURN NULL; END IF;
+  IF t = 'boolean'::regtype THEN RETURN CASE WHEN $1::text IN ('true', 't') THEN -1 ELSE 0 END; END IF;
+  IF vb_is_number_type(t) THEN RETURN $1::text::double precision; END IF;
+  IF vb_is_date_type(t) THEN RETURN vb_serial($1::text::timestamp); END IF;
+  RETURN vb_cdbl($1::text);
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION vb_clng(text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT vb_whole(vb_cdbl($1)) $$;
 CREATE OR REPLACE FUNCTION vb_clng(anyelement) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT vb_whole(vb_cdbl($1)) $$;
 
 -- Format: dates.
@@ -660,6 +683,14 @@ BEGIN
     RETURN vb_format_value(false, true, NULL, $1::text::double precision, NULL, vb_cstr($1), $2);
   END IF;
   RETURN vb_format_value(false, false, NULL, NULL, $1::text, $1::text, $2);
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION vb_format(text, text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+  IF $1 IS NULL THEN RETURN NULL; END IF;
+  IF $2 IS NULL OR $2 = '' THEN RETURN $1; END IF;
+  RETURN vb_format_value(false, false, NULL, NULL, $1, $1, $2);
 END
 $f$;
 )SQL";

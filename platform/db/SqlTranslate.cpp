@@ -739,6 +739,8 @@ QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
             out += t.s;
             break;
         case T::Date:
+            // Typed on the server, so that functions see a date and not a text.
+            if (kind == 1) out += QStringLiteral("TIMESTAMP ");
             out += quoteText(DateText(t.date));
             break;
         case T::Bracket:

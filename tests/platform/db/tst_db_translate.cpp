@@ -28,7 +28,7 @@ void TstDbTranslate::translate_data()
     QTest::newRow("date literals")
         << "Select * From T Where D >= #2024-01-05# And D < #1/31/2024 10:30# And E = #12:30#"
         << "Select * From T Where D >= '2024-01-05 00:00:00' And D < '2024-01-31 10:30:00' And E = '1899-12-30 12:30:00'"
-        << "Select * From T Where D >= '2024-01-05 00:00:00' And D < '2024-01-31 10:30:00' And E = '1899-12-30 12:30:00'";
+        << "Select * From T Where D >= TIMESTAMP '2024-01-05 00:00:00' And D < TIMESTAMP '2024-01-31 10:30:00' And E = TIMESTAMP '1899-12-30 12:30:00'";
     QTest::newRow("strings and comments untouched")
         << "Select '#2024-01-05#', 'a & [b] Top 5 True', \"Q\" From T -- & [c] #2024-01-01# True\n/* Top 3 & */"
         << "Select '#2024-01-05#', 'a & [b] Top 5 True', \"Q\" From T -- & [c] #2024-01-01# True\n/* Top 3 & */"
