@@ -53,6 +53,7 @@ private slots:
         resetRunState();
         rt::App().EXEName = QStringLiteral("velbo");
         SetCommandLine({});
+        SetProductParm(); // Main sets the product before the initialisation
     }
     void cleanup()
     {
