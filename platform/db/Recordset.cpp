@@ -202,16 +202,23 @@ int Recordset::RecordCount() const
     return liveCount(d.get());
 }
 
+// On a row just deleted the set is neither at BOF nor at EOF until it moves,
+// so that "Delete, MoveNext" loops run to the end.
+static bool onDeletedRow(const Recordset::Impl* d)
+{
+    return onRow(d) && d->rows[d->pos].deleted;
+}
+
 bool Recordset::Eof() const
 {
     requireOpen(d.get());
-    return d->pos >= d->rows.size() || liveCount(d.get()) == 0;
+    return d->pos >= d->rows.size() || (liveCount(d.get()) == 0 && !onDeletedRow(d.get()));
 }
 
 bool Recordset::Bof() const
 {
     requireOpen(d.get());
-    return d->pos < 0 || liveCount(d.get()) == 0;
+    return d->pos < 0 || (liveCount(d.get()) == 0 && !onDeletedRow(d.get()));
 }
 
 void Recordset::MoveFirst()
