@@ -23,7 +23,8 @@ struct Connection::Impl {
     std::shared_ptr<detail::Engine> engine;
     QString lastError;
     int rowsAffected = 0;
-    int depth = 0; // transaction nesting
+    int depth = 0;       // transaction nesting
+    bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
 
     detail::Settings settings() const { return {source, dbName, user, password, false}; }
 
@@ -33,17 +34,37 @@ struct Connection::Impl {
         return false;
     }
 
+    // Notices a transaction that the engine ended on its own.
+    void checkTransaction()
+    {
+        if (depth > 0 && engine && !engine->inTransaction()) broken = true;
+    }
+
     bool ready()
     {
         lastError.clear();
         if (!engine || !engine->isOpen()) return fail(QStringLiteral("连接未打开"));
+        checkTransaction();
         return true;
     }
 
-    // The engine ended the transaction on its own (a fatal error): forget it.
-    void syncTransaction()
+    // Ready for statements: after a lost transaction nothing runs until the
+    // caller ends it, so that the rest of its work does not go in on its own.
+    bool usable()
     {
-        if (depth > 0 && engine && !engine->inTransaction()) depth = 0;
+        if (!ready()) return false;
+        if (broken) return fail(QStringLiteral("事务已中断（连接断开或数据库撤销了事务），请先结束该事务"));
+        return true;
+    }
+
+    // Ends one level of a lost transaction.
+    void endBroken()
+    {
+        if (--depth > 0) return;
+        depth = 0;
+        broken = false;
+        QString ignore;
+        engine->control(QStringLiteral("ROLLBACK"), &ignore);
     }
 };
 
@@ -199,6 +220,7 @@ void Connection::Close()
         d->engine.reset();
     }
     d->depth = 0;
+    d->broken = false;
 }
 
 // --- statements ---------------------------------------------------------------
@@ -210,7 +232,7 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, int timeoutSec)
 
 RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec)
 {
-    if (!d->ready()) return nullptr;
+    if (!d->usable()) return nullptr;
     const sql::Translation tr = sql::Translate(sql, d->kind);
     if (tr.paramCount != params.size()) {
         d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
@@ -220,7 +242,7 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& p
     QString err;
     if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
         d->fail(err);
-        d->syncTransaction();
+        d->checkTransaction();
         return nullptr;
     }
     d->rowsAffected = int(r.affected);
@@ -235,7 +257,7 @@ bool Connection::Execute(const QString& sql, int timeoutSec)
 bool Connection::Execute(const QString& sql, const QVariantList& params, int timeoutSec)
 {
     d->rowsAffected = 0;
-    if (!d->ready()) return false;
+    if (!d->usable()) return false;
     const sql::Translation tr = sql::Translate(sql, d->kind);
     if (tr.paramCount != params.size())
         return d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
@@ -243,7 +265,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params, int tim
     if (!tr.intoTable.isEmpty()) {
         qint64 affected = 0;
         if (!d->engine->createTableAs(tr.intoTable, tr.intoQuery, params, timeoutSec, &affected, &err)) {
-            d->syncTransaction();
+            d->checkTransaction();
             return d->fail(err);
         }
         d->rowsAffected = int(affected);
@@ -251,7 +273,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params, int tim
     }
     detail::Result r;
     if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
-        d->syncTransaction();
+        d->checkTransaction();
         return d->fail(err);
     }
     d->rowsAffected = int(r.affected);
@@ -344,8 +366,7 @@ QString Connection::LastError() const { return d->lastError; }
 
 bool Connection::BeginTrans()
 {
-    if (!d->ready()) return false;
-    d->syncTransaction();
+    if (!d->usable()) return false;
     QString err;
     const QString sql = d->depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
     if (!d->engine->control(sql, &err)) return d->fail(err);
@@ -356,8 +377,11 @@ bool Connection::BeginTrans()
 bool Connection::CommitTrans()
 {
     if (!d->ready()) return false;
-    d->syncTransaction();
     if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    if (d->broken) {
+        d->endBroken();
+        return d->fail(QStringLiteral("事务已中断，未能提交"));
+    }
     QString err;
     const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
     const bool ok = d->engine->control(sql, &err);
@@ -373,8 +397,11 @@ bool Connection::CommitTrans()
 bool Connection::RollbackTrans()
 {
     if (!d->ready()) return false;
-    d->syncTransaction();
     if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    if (d->broken) {
+        d->endBroken();
+        return true;
+    }
     QString err;
     const QString sql = d->depth == 1 ? QStringLiteral("ROLLBACK")
                                       : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);

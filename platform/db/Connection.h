@@ -2,7 +2,14 @@
 // One database connection: kind 0 is an embedded SQLite file (single-user
 // mode), kind 1 a PostgreSQL server (network mode). Statements are written in
 // the program's own SQL (file-database flavour for kind 0, server flavour for
-// kind 1); the connection translates the idioms before they reach the engine.
+// kind 1); the connection translates the idioms before they reach the engine
+// (see SqlTranslate.h). Values from operators or files go in through "?"
+// parameters or Quote/Literal, never pasted in raw.
+//
+// Kind 1: Source is host[:port], DBName the database (names are folded to
+// lower case, as the server does with unquoted names; empty = the server's
+// maintenance database). Every database a connection opens gets the citext
+// extension and the statement functions installed when it lacks them.
 //
 // Operations never throw: they return false / a null record set and leave the
 // reason in LastError(), which is empty after a success.
@@ -64,7 +71,10 @@ public:
     bool DatabaseExists(const QString& name); // kind 1: on the server; kind 0: the file exists
     QString LastError() const;
 
-    // Transactions (nestable: only the outermost commit or rollback reaches the engine).
+    // Transactions, nestable: the outermost level is the engine's transaction,
+    // inner levels are savepoints, so an inner rollback takes back only the
+    // work since its own BeginTrans. A statement that fails inside a
+    // transaction leaves the transaction usable on both kinds.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();

@@ -134,12 +134,14 @@ public:
             "SET client_min_messages = warning; SET intervalstyle = postgres");
         if (!command(setup, err)) { close(); return false; }
         QString ignore;
-        if (!command(QStringLiteral("SET TimeZone = '%1'").arg(QString(zone).replace(u'\'', QStringLiteral("''"))), &ignore)) {
+        QString zoneSql = QStringLiteral("SET TimeZone = '%1'").arg(QString(zone).replace(u'\'', QStringLiteral("''")));
+        if (!command(zoneSql, &ignore)) {
             const int off = QDateTime::currentDateTime().offsetFromUtc();
-            command(QStringLiteral("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
-                        .arg(off < 0 ? u'-' : u'+').arg(qAbs(off) / 3600, 2, 10, QChar(u'0')).arg(qAbs(off) % 3600 / 60, 2, 10, QChar(u'0')),
-                    &ignore);
+            zoneSql = QStringLiteral("SET TIME ZONE INTERVAL '%1%2:%3' HOUR TO MINUTE")
+                          .arg(off < 0 ? u'-' : u'+').arg(qAbs(off) / 3600, 2, 10, QChar(u'0')).arg(qAbs(off) % 3600 / 60, 2, 10, QChar(u'0'));
+            command(zoneSql, &ignore);
         }
+        m_setup = setup + QStringLiteral("; ") + zoneSql;
         if (!s.maintenance && !ensureFunctions(err)) { close(); return false; }
         if (!loadTypeOids(err)) { close(); return false; }
         return true;
@@ -155,7 +157,8 @@ public:
         m_timeout = -1;
     }
 
-    bool isOpen() const override { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
+    // Open until closed: a lost session is opened again by the next statement.
+    bool isOpen() const override { return m_conn != nullptr; }
     bool inTransaction() const override
     {
         if (!m_conn) return false;
@@ -172,11 +175,21 @@ public:
             return false;
         }
         if (PQstatus(m_conn) != CONNECTION_OK) {
+            // A lost session is opened again, but not in the middle of a
+            // transaction: its work is gone and must not go on outside it.
+            const bool hadTransaction = m_inTransaction;
             PQreset(m_conn);
             m_timeout = -1;
             m_tables.clear();
+            m_inTransaction = false;
             if (PQstatus(m_conn) != CONNECTION_OK) {
                 *err = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+                return false;
+            }
+            QString ignore;
+            command(m_setup, &ignore);
+            if (hadTransaction) {
+                *err = QStringLiteral("与服务器的连接已中断，进行中的事务已撤销");
                 return false;
             }
         }
@@ -220,7 +233,9 @@ public:
             return false;
         }
         if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) m_timeout = -1; // SET is undone with it
-        return command(sql, err);
+        const bool ok = command(sql, err);
+        m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS || PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+        return ok;
     }
 
     // Statements that must not be wrapped.
@@ -415,6 +430,8 @@ private:
     }
 
     PGconn* m_conn = nullptr;
+    QString m_setup;              // the session settings, again after a reconnect
+    bool m_inTransaction = false; // as last seen by a transaction command
     int m_timeout = -1;
     Oid m_citext = 0, m_memo = 0, m_bit = 0;
     QHash<Oid, TableInfo> m_tables;

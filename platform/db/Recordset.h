@@ -3,7 +3,11 @@
 // by name (case-insensitive) or position, and edits written back to the base
 // table of a single-table SELECT as bound INSERT / UPDATE / DELETE.
 // Misuse raises rt::Error: 3265 for an unknown field, 3021 without a current
-// row, 3704 on a closed set, a database error when a write is refused.
+// row, 3704 on a closed set or connection, 3001 for a page or position out of
+// range, 13 for a value that does not fit the field's type, and the database
+// error (rt::errDatabase) when a write is refused or its row is gone.
+// Values: numbers as int / qlonglong / double, dates as QDateTime, truth
+// values as bool, texts as QString, Null as an invalid QVariant.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -52,10 +56,10 @@ public:
     void Close();
 
     // Paging.
-    int PageSize() const;
+    int PageSize() const;            // 10 unless set
     void SetPageSize(int rows);
     int PageCount() const;
-    int AbsolutePage() const;
+    int AbsolutePage() const;        // 1-based; -2 at BOF, -3 at EOF
     void SetAbsolutePage(int page);  // moves to the first row of the page
 
     // Fields.
@@ -73,7 +77,11 @@ public:
     void SetValue(int index, const QVariant& value);
 
     // Editing. AddNew starts a new row; SetValue on the current row starts an
-    // edit; Update writes it (and re-reads generated keys); CancelUpdate drops it.
+    // edit; Update writes it (and re-reads generated keys and defaults);
+    // CancelUpdate drops it. Moving with an edit pending writes it first.
+    // The row is found by its ID column when the set has one, otherwise by
+    // all the values it had when read (one row only). Delete marks the row:
+    // the cursor stays on it until the next move.
     void AddNew();
     void Update();
     void CancelUpdate();

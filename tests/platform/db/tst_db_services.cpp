@@ -51,6 +51,7 @@ private slots:
     void compact_data() { AddKindRows(); }
     void compact();
     void endOtherSessions();
+    void lostSession();
     void databaseNames_data();
     void databaseNames();
 
@@ -344,6 +345,36 @@ void TstDbServices::endOtherSessions()
     db::Connection file;
     file.SetKind(db::KindFile);
     QVERIFY(file.EndOtherSessions(QStringLiteral("x")).isEmpty());
+}
+
+// A session lost in the middle of a transaction: the rest of that
+// transaction's work is refused until the caller ends it; then the
+// connection opens a new session by itself.
+void TstDbServices::lostSession()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> c = m_db.make(db::KindServer);
+    QVERIFY(c);
+    EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+    db::Connection killer;
+    SetServer(killer, s, c->DBName());
+    QVERIFY(killer.Open());
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Insert Into T (ID) Values (1)"));
+    QVERIFY(killer.EndOtherSessions(c->DBName()).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(Scalar(killer, QStringLiteral("Select Count(*) From pg_stat_activity Where datname = '") + c->DBName()
+                                                 + QStringLiteral("' And pid <> pg_backend_pid()"))
+                                  .toInt(),
+                              0, 5000);
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (2)")));
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (3)")));
+    QVERIFY(!c->LastError().isEmpty());
+    QVERIFY(c->InTransaction());
+    QVERIFY(!c->CommitTrans());
+    QVERIFY(!c->InTransaction());
+    EXEC(*c, QStringLiteral("Insert Into T (ID) Values (4)"));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Sum(ID) From T")).toInt(), 4);
 }
 
 void TstDbServices::databaseNames_data()
