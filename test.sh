@@ -2,16 +2,19 @@
 # Builds everything and runs every test, the network-mode ones against a
 # private PostgreSQL server started here on loopback and stopped afterwards.
 set -euo pipefail
-cd "$(dirname "$0")"
+ROOT=$(cd "$(dirname "$0")" && pwd)
+cd "$ROOT"
 scripts/install-deps.sh
 scripts/build.sh
 
 PGDIR=$(mktemp -d /tmp/velbo-pg.XXXXXX)
-trap 'scripts/pg-cluster.sh stop "$PGDIR"' EXIT
-export VELBO_TEST_PG=$(scripts/pg-cluster.sh start "$PGDIR")
-export PATH="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1):$PATH"
+trap '"$ROOT/scripts/pg-cluster.sh" stop "$PGDIR"' EXIT
+VELBO_TEST_PG=$(scripts/pg-cluster.sh start "$PGDIR")
+export VELBO_TEST_PG
+PATH="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1):$PATH"
+export PATH
 echo "PostgreSQL test server: $VELBO_TEST_PG"
 
 export QT_QPA_PLATFORM=offscreen
-cd build
+cd "$ROOT/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
