@@ -89,36 +89,35 @@ bool OpenDbLan()
     }
 }
 
-bool OpenDbSys()
+// Opens a file of Data/ that the program cannot run without: a missing file
+// or an unexpected error ends the program.
+static bool openRequired(std::unique_ptr<db::Connection>& holder, const QString& name, const char* procName,
+                  bool withLanguage)
 {
-    const QString path = dataFile(QStringLiteral("vqcfg.sys"));
+    const QString path = dataFile(name);
     try {
-        sysDb = std::make_unique<db::Connection>();
+        holder = std::make_unique<db::Connection>();
         if (!QFileInfo::exists(path))
             missingFile(path);
-        const bool ok = openFile(*sysDb, path);
-        OpenDbLan();
+        const bool ok = openFile(*holder, path);
+        if (withLanguage)
+            OpenDbLan();
         return ok;
     } catch (const std::exception& e) {
         rt::Err().Set(e);
-        WriteErrorLog("mdlSystem", QStringLiteral("OpenDbSys"), path, rt::Err().Description);
+        WriteErrorLog("mdlSystem", QString::fromLatin1(procName), path, rt::Err().Description);
         rt::End(0);
     }
 }
 
+bool OpenDbSys()
+{
+    return openRequired(sysDb, QStringLiteral("vqcfg.sys"), "OpenDbSys", true);
+}
+
 bool OpenDbTemp()
 {
-    const QString path = dataFile(QStringLiteral("tmpvq.sys"));
-    try {
-        tempDb = std::make_unique<db::Connection>();
-        if (!QFileInfo::exists(path))
-            missingFile(path);
-        return openFile(*tempDb, path);
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog("mdlSystem", QStringLiteral("OpenDbTemp"), path, rt::Err().Description);
-        rt::End(0);
-    }
+    return openRequired(tempDb, QStringLiteral("tmpvq.sys"), "OpenDbTemp", false);
 }
 
 void InitDbSys()

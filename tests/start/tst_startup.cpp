@@ -32,6 +32,18 @@ QStringList logLines(const ProgramFolder& folder)
     return out;
 }
 
+// True when the call ended the program.
+template <typename F>
+bool endsProgram(F&& call)
+{
+    try {
+        call();
+    } catch (const rt::ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
 void resetRunState()
 {
     CloseSysDbs();
@@ -168,13 +180,7 @@ private slots:
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        bool ended = false;
-        try {
-            InitSysInfo();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
-        QVERIFY(ended);
+        QVERIFY(endsProgram(InitSysInfo));
         QCOMPARE(dialogs->messages().value(0),
                  QStringLiteral("系统文件丢失【") + folder.path() + QStringLiteral("/Data/vqcfg.sys】，请重新安装软件！"));
     }
@@ -192,13 +198,7 @@ private slots:
         }
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        bool ended = false;
-        try {
-            InitSysInfo();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
-        QVERIFY(ended);
+        QVERIFY(endsProgram(InitSysInfo));
         QVERIFY(dialogs->messages().isEmpty());
         const QStringList lines = logLines(folder);
         QCOMPARE(lines.size(), 1);
@@ -243,12 +243,7 @@ private slots:
 
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        bool ended = false;
-        try {
-            Main();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = endsProgram(Main);
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QVERIFY(ended);
