@@ -262,7 +262,9 @@ const QHash<QString, TypeInfo>& typeTable()
 QString TranslateType(const QString& typeName, const QString& args, int kind, bool* isText)
 {
     const auto& tt = typeTable();
-    const auto it = tt.find(typeName.trimmed().toUpper());
+    QString name = typeName.trimmed().toUpper();
+    if (name == QLatin1String("TEXT") && !args.trimmed().isEmpty()) name = QStringLiteral("VARCHAR"); // TEXT(50): a short text
+    const auto it = tt.find(name);
     if (it == tt.end()) return {};
     if (isText) *isText = it->text;
     QString a = args;

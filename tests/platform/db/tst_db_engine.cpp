@@ -4,6 +4,7 @@
 #include "DbFixture.h"
 #include "platform/runtime/Convert.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace dbtest;
@@ -41,6 +42,8 @@ private slots:
     void existence_data() { AddKindRows(); }
     void existence();
     void unreachable();
+    void timeouts_data() { AddKindRows(); }
+    void timeouts();
 
 private:
     bool makeBills(db::Connection& c);
@@ -169,6 +172,7 @@ void TstDbEngine::functions_data()
         {"DateDiff(mi, #2024-01-01 10:00:59#, #2024-01-01 10:01:00#)", "1"},
         {"DateDiff('s', #2024-01-01#, #2024-01-02#)", "86400"},
         {"DateDiff('d', '2024-1-1', '2024-3-1')", "60"},
+        {"DateDiff('d', #2025-01-01#, '2025-2-' & '29')", ""}, // no such day: Null, the statement goes on
         {"DatePart('ww', #2024-01-07#)", "2"},
         {"DatePart('w', #2024-01-07#)", "1"},
         {"DatePart('y', #2024-02-01#)", "32"},
@@ -532,6 +536,22 @@ void TstDbEngine::unreachable()
     file.SetSource(junk.fileName());
     QVERIFY(!file.Open());
     QVERIFY(!file.LastError().isEmpty());
+}
+
+// A statement that runs past its time-out is stopped and reported.
+void TstDbEngine::timeouts()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    const QString slow = kind == db::KindFile
+                             ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT Count(*) FROM n")
+                             : QStringLiteral("SELECT pg_sleep(5)");
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!c->OpenRecordset(slow, 1));
+    QVERIFY(!c->LastError().isEmpty());
+    QVERIFY(t.elapsed() < 4000);
+    QVERIFY(c->OpenRecordset(QStringLiteral("Select 1"), 1));
 }
 
 QTEST_GUILESS_MAIN(TstDbEngine)

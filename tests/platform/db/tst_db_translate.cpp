@@ -138,6 +138,10 @@ void TstDbTranslate::translate_data()
         << "CREATE TABLE T2 (ID INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL, Code VARCHAR(20) COLLATE NOCASE )"
         << "CREATE TABLE T2 (ID serial  NOT NULL, Code citext , CONSTRAINT PK_T2 PRIMARY KEY (ID));\n"
            "CREATE TRIGGER vb_counter_id AFTER INSERT ON T2 FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('id')";
+    QTest::newRow("short text")
+        << "CREATE TABLE T (A TEXT(50), B MEMO, C YESNO, D CURRENCY, E LONG)"
+        << "CREATE TABLE T (A VARCHAR(50) COLLATE NOCASE, B TEXT COLLATE NOCASE, C BIT, D NUMERIC(19,4), E INTEGER)"
+        << "CREATE TABLE T (A citext, B vb_memo, C vb_bit, D numeric(19,4), E integer)";
     QTest::newRow("alter add")
         << "alter table Sys_Users add IsTemp int default 0"
         << "alter table Sys_Users ADD IsTemp INTEGER default 0"
