@@ -91,11 +91,18 @@ public:
 
     // Whole-database services: each returns the empty text on success, otherwise the reason.
     QString Compact();                                     // VACUUM
-    QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump
-    QString RestoreFrom(const QString& file);              // kind 0: via temporary file + rename; kind 1: pg_restore
-    QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database
-    QString CreateDatabase(const QString& dbName, const QString& templateDir); // kind 1: new database filled from data sources
-    QString DropDatabase(const QString& dbName);           // kind 1
+    QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump -Fc
+    // Replaces the open database with the backup and reopens it; a failed
+    // restore leaves the database as it was. Kind 0: through a temporary file
+    // beside the live one; kind 1: pg_restore into a new database, then renamed.
+    QString RestoreFrom(const QString& file);
+    QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
+    // A new database filled from a data source folder (see DataSource.h; empty
+    // = no tables). Kind 1: dbName on this connection's server, with the
+    // extension and functions; kind 0: dbName is the path of a new file.
+    // Nothing is left behind when it fails.
+    QString CreateDatabase(const QString& dbName, const QString& templateDir);
+    QString DropDatabase(const QString& dbName);           // kind 1: on the server; kind 0: deletes the file (not the open one)
 
     // A database name that may be used as an identifier (letters, digits, '_', CJK; no quotes).
     static bool IsValidDatabaseName(const QString& name);
