@@ -219,13 +219,26 @@ QString loadTable(Connection& c, const QString& table, const QString& file)
 
 } // namespace
 
-QString LoadDataSource(Connection& c, const QString& dir)
+// Loads one folder: first the folders its uses.txt names (one relative path
+// a line), then its own schema and rows. "seen" stops a folder loading twice.
+static QString loadFolder(Connection& c, const QString& dir, QStringList& seen)
 {
     const QDir d(dir);
     if (!d.exists()) return QStringLiteral("数据源文件夹不存在：%1").arg(QDir::toNativeSeparators(dir));
-    if (!c.IsOpen()) return QStringLiteral("连接未打开");
-    Transaction t(c);
-    if (!c.InTransaction()) return c.LastError();
+    const QString canonical = d.canonicalPath();
+    if (seen.contains(canonical)) return {};
+    seen << canonical;
+
+    QFile uses(d.filePath(QStringLiteral("uses.txt")));
+    if (uses.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(uses.readAll()).split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            const QString used = line.trimmed();
+            if (used.isEmpty() || used.startsWith(QLatin1Char('#'))) continue;
+            const QString reason = loadFolder(c, QDir::cleanPath(d.filePath(used)), seen);
+            if (!reason.isEmpty()) return reason;
+        }
+    }
 
     const QString schemaFile = d.filePath(QStringLiteral("schema.sql"));
     if (QFileInfo::exists(schemaFile)) {
@@ -243,6 +256,18 @@ QString LoadDataSource(Connection& c, const QString& dir)
         const QString reason = loadTable(c, table, rows.filePath(name));
         if (!reason.isEmpty()) return reason;
     }
+    return {};
+}
+
+QString LoadDataSource(Connection& c, const QString& dir)
+{
+    if (!QDir(dir).exists()) return QStringLiteral("数据源文件夹不存在：%1").arg(QDir::toNativeSeparators(dir));
+    if (!c.IsOpen()) return QStringLiteral("连接未打开");
+    Transaction t(c);
+    if (!c.InTransaction()) return c.LastError();
+    QStringList seen;
+    const QString reason = loadFolder(c, dir, seen);
+    if (!reason.isEmpty()) return reason;
     if (!t.Commit()) return c.LastError();
     return {};
 }

@@ -2,7 +2,9 @@
 // Data sources of the shipped databases: a folder with schema.sql (statements
 // ending with ";" at the end of a line, "--" comments allowed) and
 // rows/<Table>.csv (UTF-8, the first line the column names, RFC 4180 quoting;
-// an empty unquoted field is Null, "" the empty text).
+// an empty unquoted field is Null, "" the empty text). A uses.txt names other
+// source folders (relative paths, one a line) that are loaded first, so tables
+// two databases share are written once.
 #include <QList>
 #include <QString>
 #include <QStringList>

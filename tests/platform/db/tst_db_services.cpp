@@ -39,6 +39,8 @@ private slots:
     void schemaStatements();
     void loadDataSource_data() { AddKindRows(); }
     void loadDataSource();
+    void sharedFolders_data() { AddKindRows(); }
+    void sharedFolders();
     void loaderFailureLeavesNothing_data() { AddKindRows(); }
     void loaderFailureLeavesNothing();
     void createDatabase();
@@ -149,6 +151,27 @@ void TstDbServices::loadDataSource()
     // The counter goes on after the loaded numbers.
     EXEC(*c, QStringLiteral("Insert Into Sys_Users (Code) Values ('new')"));
     QCOMPARE(Scalar(*c, QStringLiteral("Select ID From Sys_Users Where Code = 'new'")).toInt(), 4);
+}
+
+// Two databases that share tables name the shared folder in uses.txt; it loads
+// first, once, however often it is named.
+void TstDbServices::sharedFolders()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    const QString root = m_db.file(QStringLiteral("shared-%1").arg(kind));
+    QVERIFY(writeFile(root + QStringLiteral("/common/schema.sql"), "CREATE TABLE GridList (GridType INTEGER, TblName VARCHAR(50));\n"));
+    QVERIFY(writeFile(root + QStringLiteral("/common/rows/GridList.csv"), "GridType,TblName\n528,wzdFile\n"));
+    QVERIFY(writeFile(root + QStringLiteral("/own/uses.txt"), "../common\n# a comment\n\n../common\n"));
+    QVERIFY(writeFile(root + QStringLiteral("/own/schema.sql"), "CREATE TABLE SoftParm (SoftID INTEGER);\n"));
+    QVERIFY(writeFile(root + QStringLiteral("/own/rows/GridList.csv"), "GridType,TblName\n529,Sys_Info\n"));
+    const QString why = db::LoadDataSource(*c, root + QStringLiteral("/own"));
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(c->TableExists(QStringLiteral("SoftParm")));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From GridList")).toInt(), 2);
+    // A used folder that is missing fails the whole load.
+    QVERIFY(writeFile(root + QStringLiteral("/broken/uses.txt"), "../nowhere\n"));
+    QVERIFY(db::LoadDataSource(*c, root + QStringLiteral("/broken")).contains(QStringLiteral("nowhere")));
 }
 
 void TstDbServices::loaderFailureLeavesNothing()
