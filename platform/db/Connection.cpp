@@ -57,6 +57,20 @@ struct Connection::Impl {
         return true;
     }
 
+    // Ready to end a transaction level. Without an open engine the
+    // transaction is lost, but its level still ends: the connection must
+    // never stay "in a transaction" for good.
+    bool readyToEnd()
+    {
+        if (!ready()) {
+            if (depth == 0) return false;
+            broken = true;
+            return true;
+        }
+        if (depth == 0) return fail(QStringLiteral("没有进行中的事务"));
+        return true;
+    }
+
     // Ends one level of a lost transaction.
     void endBroken()
     {
@@ -64,7 +78,7 @@ struct Connection::Impl {
         depth = 0;
         broken = false;
         QString ignore;
-        engine->control(QStringLiteral("ROLLBACK"), &ignore);
+        if (engine && engine->isOpen()) engine->control(QStringLiteral("ROLLBACK"), &ignore);
     }
 };
 
@@ -376,8 +390,7 @@ bool Connection::BeginTrans()
 
 bool Connection::CommitTrans()
 {
-    if (!d->ready()) return false;
-    if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    if (!d->readyToEnd()) return false;
     if (d->broken) {
         d->endBroken();
         return d->fail(QStringLiteral("事务已中断，未能提交"));
@@ -396,10 +409,11 @@ bool Connection::CommitTrans()
 
 bool Connection::RollbackTrans()
 {
-    if (!d->ready()) return false;
-    if (d->depth == 0) return d->fail(QStringLiteral("没有进行中的事务"));
+    if (!d->readyToEnd()) return false;
     if (d->broken) {
+        // The work is gone already: the rollback has nothing left to undo.
         d->endBroken();
+        d->lastError.clear();
         return true;
     }
     QString err;
@@ -407,7 +421,14 @@ bool Connection::RollbackTrans()
                                       : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
     const bool ok = d->engine->control(sql, &err);
     --d->depth;
-    return ok ? true : d->fail(err);
+    if (ok) return true;
+    if (!d->engine->inTransaction()) {
+        // The session went with the transaction (a lost connection): the work
+        // is undone all the same, and outer levels have lost theirs.
+        if (d->depth > 0) d->broken = true;
+        return true;
+    }
+    return d->fail(err);
 }
 
 bool Connection::InTransaction() const { return d->depth > 0; }

@@ -74,7 +74,10 @@ public:
     // Transactions, nestable: the outermost level is the engine's transaction,
     // inner levels are savepoints, so an inner rollback takes back only the
     // work since its own BeginTrans. A statement that fails inside a
-    // transaction leaves the transaction usable on both kinds.
+    // transaction leaves the transaction usable on both kinds. A session the
+    // server ends inside a transaction takes the work with it: statements
+    // fail until the caller has ended every level (CommitTrans fails,
+    // RollbackTrans succeeds), then the next statement opens a new session.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();

@@ -53,6 +53,7 @@ private slots:
     void compact_data() { AddKindRows(); }
     void compact();
     void endOtherSessions();
+    void lostSession_data();
     void lostSession();
     void databaseNames_data();
     void databaseNames();
@@ -373,8 +374,28 @@ void TstDbServices::endOtherSessions()
 // A session lost in the middle of a transaction: the rest of that
 // transaction's work is refused until the caller ends it; then the
 // connection opens a new session by itself.
+void TstDbServices::lostSession_data()
+{
+    QTest::addColumn<int>("levels");   // nesting of the transaction when the session is lost
+    QTest::addColumn<bool>("noticed"); // statements fail on the lost session before the caller ends it
+    QTest::addColumn<bool>("commit");  // the caller ends the levels with CommitTrans, otherwise RollbackTrans
+    for (int levels : {1, 2})
+        for (bool noticed : {true, false})
+            for (bool commit : {true, false})
+                QTest::addRow("%s, %s, %s", levels == 1 ? "one level" : "nested", noticed ? "noticed" : "unnoticed",
+                              commit ? "commit" : "rollback")
+                    << levels << noticed << commit;
+}
+
+// The server ends the session in the middle of a transaction: its work is
+// gone, nothing more goes in until the caller ends the transaction, every
+// level ends however it is ended, and then the connection opens a new
+// session by itself.
 void TstDbServices::lostSession()
 {
+    QFETCH(int, levels);
+    QFETCH(bool, noticed);
+    QFETCH(bool, commit);
     const Server s = TestServer();
     if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
     std::unique_ptr<db::Connection> c = m_db.make(db::KindServer);
@@ -383,21 +404,41 @@ void TstDbServices::lostSession()
     db::Connection killer;
     SetServer(killer, s, c->DBName());
     QVERIFY(killer.Open());
-    QVERIFY(c->BeginTrans());
-    EXEC(*c, QStringLiteral("Insert Into T (ID) Values (1)"));
+    for (int level = 1; level <= levels; ++level) {
+        QVERIFY(c->BeginTrans());
+        EXEC(*c, QStringLiteral("Insert Into T (ID) Values (%1)").arg(level * 100));
+    }
     QVERIFY(killer.EndOtherSessions(c->DBName()).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(Scalar(killer, QStringLiteral("Select Count(*) From pg_stat_activity Where datname = '") + c->DBName()
                                                  + QStringLiteral("' And pid <> pg_backend_pid()"))
                                   .toInt(),
                               0, 5000);
-    QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (2)")));
-    QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (3)")));
-    QVERIFY(!c->LastError().isEmpty());
-    QVERIFY(c->InTransaction());
-    QVERIFY(!c->CommitTrans());
+    if (noticed) {
+        QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (2)")));
+        QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (3)")));
+        QVERIFY(!c->LastError().isEmpty());
+        QVERIFY(!c->OpenRecordset(QStringLiteral("Select Count(*) From T")));
+        QVERIFY(!c->BeginTrans());
+    }
+    for (int level = levels; level >= 1; --level) {
+        QVERIFY(c->InTransaction());
+        if (commit) {
+            QVERIFY(!c->CommitTrans());
+            QVERIFY(!c->LastError().isEmpty());
+        } else {
+            // The work is undone, which is all a rollback asks for.
+            QVERIFY2(c->RollbackTrans(), qPrintable(c->LastError()));
+        }
+    }
     QVERIFY(!c->InTransaction());
+    QVERIFY(!c->CommitTrans());
     EXEC(*c, QStringLiteral("Insert Into T (ID) Values (4)"));
     QCOMPARE(Scalar(*c, QStringLiteral("Select Sum(ID) From T")).toInt(), 4);
+    // Transactions work again on the new session.
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Insert Into T (ID) Values (5)"));
+    QVERIFY2(c->CommitTrans(), qPrintable(c->LastError()));
+    QCOMPARE(Scalar(killer, QStringLiteral("Select Sum(ID) From T")).toInt(), 9);
 }
 
 void TstDbServices::databaseNames_data()
