@@ -318,24 +318,28 @@ qint64 catalogCount(Connection::Impl& d, const QString& sqliteSql, const QString
 
 } // namespace
 
-bool Connection::TableExists(const QString& name)
+// Whether a relation of the given kinds exists (SQLite type, PostgreSQL relkinds).
+static bool relationExists(Connection::Impl& d, const QString& name, const char* sqliteType, const char* pgKinds)
 {
     const QString n = plainName(name);
-    return catalogCount(*d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+    return catalogCount(d,
+                        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = '%1' AND name = ? COLLATE NOCASE")
+                            .arg(QLatin1String(sqliteType)),
                         QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
-                                       "WHERE c.relkind IN ('r', 'p') AND s.nspname = ANY (current_schemas(false)) AND c.relname = $1"),
-                        d->kind == KindFile ? n : asciiLower(n))
+                                       "WHERE c.relkind IN (%1) AND s.nspname = ANY (current_schemas(false)) AND c.relname = $1")
+                            .arg(QLatin1String(pgKinds)),
+                        d.kind == KindFile ? n : asciiLower(n))
            > 0;
+}
+
+bool Connection::TableExists(const QString& name)
+{
+    return relationExists(*d, name, "table", "'r', 'p'");
 }
 
 bool Connection::ViewExists(const QString& name)
 {
-    const QString n = plainName(name);
-    return catalogCount(*d, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
-                        QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
-                                       "WHERE c.relkind IN ('v', 'm') AND s.nspname = ANY (current_schemas(false)) AND c.relname = $1"),
-                        d->kind == KindFile ? n : asciiLower(n))
-           > 0;
+    return relationExists(*d, name, "view", "'v', 'm'");
 }
 
 namespace {

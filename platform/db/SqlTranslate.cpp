@@ -408,6 +408,18 @@ QString counterTrigger(const QString& tableSql, const QString& column)
         .arg(column, tableSql);
 }
 
+// The last token of a possibly dotted name (a.b) that starts at nameAt.
+int dottedNameEnd(const Toks& v, int nameAt)
+{
+    int nameEnd = nameAt;
+    while (true) {
+        const int d = nextSig(v, nameEnd);
+        if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nameEnd = nextSig(v, d);
+        else break;
+    }
+    return nameEnd;
+}
+
 // CREATE TABLE name ( … ) [ON [PRIMARY]]: column types per engine.
 bool rewriteCreateTable(Toks& v, int kind)
 {
@@ -418,13 +430,7 @@ bool rewriteCreateTable(Toks& v, int kind)
     if (t < 0 || !isWord(v[t], "table")) return false;
     int nameAt = nextSig(v, t);
     if (nameAt < 0) return false;
-    // name may be dotted: a.b
-    int nameEnd = nameAt;
-    while (true) {
-        const int d = nextSig(v, nameEnd);
-        if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nameEnd = nextSig(v, d);
-        else break;
-    }
+    const int nameEnd = dottedNameEnd(v, nameAt);
     const int open = nextSig(v, nameEnd);
     if (open < 0 || !isOp(v[open], "(")) return false; // CREATE TABLE … AS SELECT
     const auto m = matchParens(v);
@@ -517,12 +523,7 @@ bool rewriteAlterAdd(Toks& v, int kind)
     if (t < 0 || !isWord(v[t], "table")) return false;
     const int nameAt = nextSig(v, t);
     if (nameAt < 0) return false;
-    int nameEnd = nameAt;
-    while (true) {
-        const int d = nextSig(v, nameEnd);
-        if (d >= 0 && isOp(v[d], ".") && nextSig(v, d) >= 0) nameEnd = nextSig(v, d);
-        else break;
-    }
+    const int nameEnd = dottedNameEnd(v, nameAt);
     const int add = nextSig(v, nameEnd);
     if (add < 0 || !isWord(v[add], "add")) return false;
     int defStart = add + 1;

@@ -271,19 +271,17 @@ QString ScriptedDialogs::InputBox(const QString& prompt, const QString& title, c
 QString ScriptedDialogs::FileDialog(const FileDialogRequest& request)
 {
     m_shown.append({QStringLiteral("file"), request.title, request.save ? 1 : 0, request.title, request.filter});
-    if (m_queue.isEmpty())
-        return {};
-    const Answer a = m_queue.takeFirst();
-    if (a.kind == Answer::Text)
-        return a.text;
-    if (a.kind == Answer::Button)
-        problem(m_shown.last(), a);
-    return {};
+    return takeChosenText();
 }
 
 QString ScriptedDialogs::BrowseFolder(const QString& title, const QString& initialDir)
 {
     m_shown.append({QStringLiteral("folder"), title, 0, title, initialDir});
+    return takeChosenText();
+}
+
+QString ScriptedDialogs::takeChosenText()
+{
     if (m_queue.isEmpty())
         return {};
     const Answer a = m_queue.takeFirst();

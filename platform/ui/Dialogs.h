@@ -124,6 +124,7 @@ public:
 
 private:
     void problem(const Shown& shown, const Answer& answer);
+    QString takeChosenText(); // the answer of a file or folder dialog: a text, or "" for a cancel
     QList<Shown> m_shown;
     QList<Answer> m_queue;
     QStringList m_problems;
