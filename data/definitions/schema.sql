@@ -93,7 +93,7 @@ CREATE TABLE OrderField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
+  NotNull INTEGER,
   BtnCaption VARCHAR(50)
 );
 
@@ -159,6 +159,6 @@ CREATE TABLE DBTblField (
   IsMultiLine INTEGER,
   CmbStyle INTEGER,
   IsLocked INTEGER,
-  [NotNull] INTEGER, -- a keyword in SQL, hence the brackets
+  NotNull INTEGER,
   BtnCaption VARCHAR(50)
 );

@@ -45,7 +45,7 @@ CREATE TABLE SysInfo (
 CREATE TABLE RegPostion (
   Name VARCHAR(255),
   State INTEGER,
-  [Left] FLOAT, -- a keyword in SQL, hence the brackets
+  Left FLOAT,
   Top FLOAT,
   Width FLOAT,
   Height FLOAT

@@ -209,6 +209,21 @@ void rewriteTop(Toks& v)
     }
 }
 
+// Column names that are keywords of an engine stand bare in the program's
+// statements (NotNull on both, Left on the server): they become names.
+void rewriteKeywordNames(Toks& v)
+{
+    for (int i = 0; i < int(v.size()); ++i) {
+        if (v[i].t != T::Word) continue;
+        bool name = isWord(v[i], "notnull");
+        if (isWord(v[i], "left")) {
+            const int n = nextSig(v, i);
+            name = n < 0 || !(isOp(v[n], "(") || isWord(v[n], "join") || isWord(v[n], "outer"));
+        }
+        if (name) v[i].t = T::Bracket;
+    }
+}
+
 // "Delete * From T" -> "Delete From T".
 void rewriteDeleteStar(Toks& v)
 {
@@ -861,6 +876,7 @@ Translation Translate(const QString& sql, int kind)
             semi.insert(semi.begin(), st.back());
             st.pop_back();
         }
+        rewriteKeywordNames(st);
         if (!rewriteCreateTable(st, kind)) rewriteAlterAdd(st, kind);
         rewriteDeleteStar(st);
         rewriteTop(st);

@@ -29,6 +29,8 @@ private slots:
     void selectIntoKeepsTypes();
     void counterColumn_data() { AddKindRows(); }
     void counterColumn();
+    void keywordColumnNames_data() { AddKindRows(); }
+    void keywordColumnNames();
     void schemaUpgrades_data() { AddKindRows(); }
     void schemaUpgrades();
     void parameters_data() { AddKindRows(); }
@@ -354,6 +356,23 @@ void TstDbEngine::counterColumn()
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID, Name From Cnt Order By ID"))), QStringLiteral("1|a;10|b;11|c"));
     // The key refuses a second row with the same number.
     QVERIFY(!c->Execute(QStringLiteral("Insert Into Cnt (ID, Name) Values (10, 'd')")));
+}
+
+// Tables with columns named by engine keywords, written bare as the program writes them.
+void TstDbEngine::keywordColumnNames()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE RegPostion (Name VARCHAR(255), Left FLOAT, Top FLOAT, NotNull INTEGER)"));
+    EXEC(*c, QStringLiteral("Insert Into RegPostion (Name, Left, Top, NotNull) Values ('frmMain', 120, 60, 0)"));
+    EXEC(*c, QStringLiteral("Update RegPostion Set NotNull=1, Left=Left+Top Where Left>0 And Left(Name,3)='frm'"));
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From RegPostion"));
+    QVERIFY2(rs, qPrintable(c->LastError()));
+    QCOMPARE(rs->Value(QStringLiteral("Left")).toDouble(), 180.0);
+    QCOMPARE(rs->Value(QStringLiteral("NotNull")).toInt(), 1);
+    rs->SetValue(QStringLiteral("Left"), 5);
+    rs->Update();
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Left From RegPostion")).toDouble(), 5.0);
 }
 
 void TstDbEngine::schemaUpgrades()

@@ -109,6 +109,10 @@ void TstDbTranslate::translate_data()
         << "Select * From T Left Join U On T.ID=U.ID Right Join V On V.ID=U.ID"
         << "Select * From T Left Join U On T.ID=U.ID Right Join V On V.ID=U.ID"
         << "Select * From T Left Join U On T.ID=U.ID Right Join V On V.ID=U.ID";
+    QTest::newRow("keyword column names")
+        << "Update DBTblField Set NotNull=1 Where Left>0 And Left(Code,1)='A' And T.Left Is Not Null"
+        << "Update DBTblField Set [NotNull]=1 Where [Left]>0 And vb_left(Code,1)='A' And T.[Left] Is Not Null"
+        << "Update DBTblField Set \"notnull\"=1 Where \"left\">0 And vb_left(Code,1)='A' And T.\"left\" Is Not Null";
     QTest::newRow("unicode prefix")
         << "Select N'中文' From T"
         << "Select '中文' From T"
