@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QPointer>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -50,8 +51,8 @@ QString GetCmdLineFile() { return GetCmdLineFile(commandLine); }
 
 QString InstanceLockPath()
 {
-    // One lock per program file and user, in the user's temporary folder.
-    const QByteArray exe = (rt::App().Path + QLatin1Char('/') + rt::App().EXEName).toUtf8();
+    // One lock per program file and user (as one desktop session sees its own copies).
+    const QByteArray exe = (rt::App().Path + QLatin1Char('/') + rt::App().EXEName).toUtf8() + '|' + QByteArray::number(uint(::getuid()));
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(exe, QCryptographicHash::Sha1).toHex().left(12));
     return QDir::temp().filePath(rt::App().EXEName + QLatin1Char('-') + tag + QStringLiteral(".lock"));
 }
