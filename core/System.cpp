@@ -49,12 +49,12 @@ static void clearAttributes(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
-static QString readText(const char* key, const QString& deflt)
+static QString readText(const QString& key, const QString& deflt)
 {
-    return gIniSys().ReadStringEx(QStringLiteral("SysInfo"), QString::fromLatin1(key), deflt).toString();
+    return gIniSys().ReadStringEx(QStringLiteral("SysInfo"), key, deflt).toString();
 }
 
-static double readNumber(const char* key, const QString& deflt)
+static double readNumber(const QString& key, const QString& deflt)
 {
     return rt::Val(readText(key, deflt));
 }
@@ -98,7 +98,7 @@ void InitIniInfo()
         s.HTProjName = int(readNumber("HTProjName", QStringLiteral("0")));
         s.AnitCodeMode = int(readNumber("AnitCodeMode", QStringLiteral("0")));
         for (int i = 0; i < 5; ++i)
-            s.ExternExe[i] = readText(QStringLiteral("ExternExe%1").arg(i + 1).toLatin1().constData(), QString());
+            s.ExternExe[i] = readText(QStringLiteral("ExternExe%1").arg(i + 1), QString());
         s.LanMul = readNumber("LanMul", QStringLiteral("0"));
         s.LanDebug = readNumber("LanDebug", QStringLiteral("0"));
         s.LanKind = readNumber("LanKind", QStringLiteral("0"));
