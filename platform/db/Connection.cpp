@@ -23,10 +23,19 @@ struct Connection::Impl {
     std::shared_ptr<detail::Engine> engine;
     QString lastError;
     int rowsAffected = 0;
+    QHash<QString, sql::Translation> translations; // statements run in loops are translated once
     int depth = 0;       // transaction nesting
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
 
     detail::Settings settings() const { return {source, dbName, user, password, false}; }
+
+    const sql::Translation& translate(const QString& sql)
+    {
+        auto it = translations.constFind(sql);
+        if (it != translations.constEnd()) return *it;
+        if (translations.size() >= 512) translations.clear();
+        return *translations.insert(sql, sql::Translate(sql, kind));
+    }
 
     bool fail(const QString& why)
     {
@@ -191,7 +200,11 @@ Connection::Connection() : d(std::make_unique<Impl>()) {}
 Connection::~Connection() { Close(); }
 
 int Connection::Kind() const { return d->kind; }
-void Connection::SetKind(int kind) { d->kind = kind == KindServer ? KindServer : KindFile; }
+void Connection::SetKind(int kind)
+{
+    d->kind = kind == KindServer ? KindServer : KindFile;
+    d->translations.clear();
+}
 QString Connection::Source() const { return d->source; }
 void Connection::SetSource(const QString& source) { d->source = source; }
 QString Connection::DBName() const { return d->dbName; }
@@ -247,7 +260,7 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, int timeoutSec)
 RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec)
 {
     if (!d->usable()) return nullptr;
-    const sql::Translation tr = sql::Translate(sql, d->kind);
+    const sql::Translation tr = d->translate(sql);
     if (tr.paramCount != params.size()) {
         d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
         return nullptr;
@@ -272,7 +285,7 @@ bool Connection::Execute(const QString& sql, const QVariantList& params, int tim
 {
     d->rowsAffected = 0;
     if (!d->usable()) return false;
-    const sql::Translation tr = sql::Translate(sql, d->kind);
+    const sql::Translation tr = d->translate(sql);
     if (tr.paramCount != params.size())
         return d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
     QString err;

@@ -144,10 +144,7 @@ int lastLive(const Recordset::Impl* d)
 
 int liveCount(const Recordset::Impl* d)
 {
-    int n = 0;
-    for (const auto& r : d->rows)
-        if (!r.deleted) ++n;
-    return n;
+    return int(d->rows.size()) - d->deletedRows;
 }
 
 // 1-based position of a live row among the live rows.
@@ -294,6 +291,7 @@ bool Recordset::IsClosed() const { return d->closed; }
 void Recordset::Close()
 {
     d->rows.clear();
+    d->deletedRows = 0;
     d->edit = Impl::Edit::None;
     d->closed = true;
 }
@@ -582,6 +580,7 @@ void Recordset::Delete()
             rt::Raise(rt::errDatabase, QStringLiteral("找不到要删除的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Delete"));
     }
     row.deleted = true;
+    ++d->deletedRows;
 }
 
 int GetFieldKind(int typeCode)

@@ -23,6 +23,7 @@ struct Recordset::Impl {
     QList<detail::Column> columns;
     QHash<QString, int> index; // lower-case name -> first column of that name
     QList<Row> rows;
+    int deletedRows = 0;  // rows marked deleted, so that the live count costs nothing
     int pos = 0;          // -1 = BOF, rows.size() = EOF
     int posBeforeAdd = 0;
     bool closed = false;

@@ -76,3 +76,16 @@ void DoEvents()
 }
 
 } // namespace rt
+
+namespace {
+// Local date-times go through the C library's time-zone code, which looks at
+// /etc/localtime again at every conversion while TZ is unset: naming the zone
+// file once lets it keep what it read (record sets convert a date per row).
+struct PinTimeZone {
+    PinTimeZone()
+    {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+            qputenv("TZ", ":/etc/localtime");
+    }
+} pinTimeZone;
+} // namespace
