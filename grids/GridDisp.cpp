@@ -13,15 +13,11 @@ std::unique_ptr<GridDispCache> cache;
 void GridDispCache::Clear()
 {
     m_items.clear();
-    m_order.clear();
 }
 
 void GridDispCache::Add(std::shared_ptr<clsGridDisp> item)
 {
-    const QString key = QString::number(item->GridType) + QLatin1Char('K');
-    if (!m_items.contains(key))
-        m_order.append(key);
-    m_items.insert(key, std::move(item));
+    m_items.insert(QString::number(item->GridType) + QLatin1Char('K'), std::move(item));
 }
 
 std::shared_ptr<clsGridDisp> GridDispCache::Item(const QString& key) const

@@ -22,12 +22,10 @@ public:
     void Add(std::shared_ptr<clsGridDisp> item); // replaces an entry of the same key
     std::shared_ptr<clsGridDisp> Item(const QString& key) const; // null when absent
     std::shared_ptr<clsGridDisp> ByType(int gridType) const { return Item(QString::number(gridType) + QLatin1Char('K')); }
-    int Count() const { return int(m_order.size()); }
-    QStringList Keys() const { return m_order; }
+    int Count() const { return int(m_items.size()); }
 
 private:
     QHash<QString, std::shared_ptr<clsGridDisp>> m_items;
-    QStringList m_order;
 };
 
 // The cache; null until InitGridDispFromDB made it.

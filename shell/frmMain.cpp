@@ -1,7 +1,6 @@
 #include "shell/frmMain.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
-#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -43,11 +42,6 @@ frmMain::~frmMain()
     if (ui::Ui().Owner() == this)
         ui::Ui().SetOwner(nullptr);
     theMain = nullptr;
-}
-
-void frmMain::closeEvent(QCloseEvent* e)
-{
-    e->accept();
 }
 
 void frmMain::SetProgressOn(const QString& text)

@@ -22,9 +22,6 @@ public:
     int ProgressValue() const;
     bool ProgressVisible() const;
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     frmMain();
     ~frmMain() override;
