@@ -25,6 +25,8 @@ QString ErrorText(int number)
     case errNoCurrentRecord: return QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除，所需的操作要求一个当前的记录。");
     case errItemNotFound: return QStringLiteral("在对应所需名称或序数的集合中，未找到项目。");
     case errObjectClosed: return QStringLiteral("对象关闭时，不允许操作。");
+    case errElementNotFound: return QStringLiteral("找不到元素");
+    case errKeyNotUnique: return QStringLiteral("关键字在集合中不唯一");
     case errDatabase: return QStringLiteral("数据库操作失败");
     default: return QStringLiteral("应用程序定义的错误或对象定义的错误");
     }

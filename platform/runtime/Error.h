@@ -20,6 +20,8 @@ enum ErrNo : int {
     errNoCurrentRecord = 3021, // BOF or EOF is true
     errItemNotFound = 3265,    // no field of that name in the record set
     errObjectClosed = 3704,    // operation not allowed when the object is closed
+    errElementNotFound = 35601, // no item of that key or index in a control's collection
+    errKeyNotUnique = 35602,   // the key is already used in the collection
     errDatabase = -2147217900, // a statement the database refused
 };
 

@@ -1,0 +1,87 @@
+// Colours as stored numbers, key codes, twips and image lists.
+#include "platform/runtime/Error.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/SysColor.h"
+#include "platform/ui/Twips.h"
+#include <QApplication>
+#include <QPalette>
+#include <QTest>
+
+using namespace ui;
+
+class TestUiParts : public QObject {
+    Q_OBJECT
+private slots:
+    void colors_data()
+    {
+        QTest::addColumn<qint64>("ole");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("red is the low byte") << qint64(0x0000FF) << QColor(255, 0, 0);
+        QTest::newRow("blue is the high byte") << qint64(0xFF0000) << QColor(0, 0, 255);
+        QTest::newRow("RGB") << RGB(1, 2, 3) << QColor(1, 2, 3);
+        QTest::newRow("window background") << qint64(0x80000005) << QApplication::palette().color(QPalette::Base);
+        QTest::newRow("signed system colour") << qint64(-2147483643) << QApplication::palette().color(QPalette::Base);
+        QTest::newRow("tool-tip background") << qint64(0x80000018) << QApplication::palette().color(QPalette::ToolTipBase);
+        QTest::newRow("out of range") << qint64(0x1000000) << QColor(Qt::black);
+    }
+    void colors()
+    {
+        QFETCH(qint64, ole);
+        QFETCH(QColor, expected);
+        QCOMPARE(ToQColor(ole), expected);
+        if (!(ole & SysColorFlag) && ole >= 0 && ole <= 0xFFFFFF)
+            QCOMPARE(ToOleColor(ToQColor(ole)), ole);
+    }
+
+    void keyCodesRoundTrip()
+    {
+        for (int code : {int(vbKeyReturn), int(vbKeyTab), int(vbKeyEscape), int(vbKeyF3), int(vbKeyF10), int(vbKeyA),
+                         int(vbKey9), int(vbKeyDelete), int(vbKeyDown)})
+            QCOMPARE(KeyCodeFromQt(QtKeyFromKeyCode(code)), code);
+        QCOMPARE(KeyCodeFromQt(Qt::Key_Enter), int(vbKeyReturn));
+        QCOMPARE(KeyCodeFromQt(Qt::Key_Backtab), int(vbKeyTab));
+        QCOMPARE(ShiftFromQt(Qt::ShiftModifier | Qt::ControlModifier), vbShiftMask | vbCtrlMask);
+        QCOMPARE(QtFromShift(vbAltMask), Qt::KeyboardModifiers(Qt::AltModifier));
+    }
+
+    void twips()
+    {
+        QCOMPARE(ToPixels(300), 20);
+        QCOMPARE(ToPixels(7), 0);
+        QCOMPARE(ToPixels(8), 1);
+        QCOMPARE(ToTwips(20), 300);
+        QCOMPARE(RectFromTwips(150, 300, 1500, 3000), QRect(10, 20, 100, 200));
+    }
+
+    void imageListKeysAndPositions()
+    {
+        ImageList list(QStringLiteral("t"));
+        QImage a(16, 16, QImage::Format_ARGB32), b(8, 8, QImage::Format_ARGB32);
+        QCOMPARE(list.Add(a, QStringLiteral("BA")), 1);
+        QCOMPARE(list.Add(b, QStringLiteral("1221K")), 2);
+        QCOMPARE(list.Add(a, {}, 1), 1); // inserted in front, no key
+        QCOMPARE(list.Count(), 3);
+        QCOMPARE(list.IndexOf(QStringLiteral("BA")), 2);
+        QCOMPARE(list.Picture(QStringLiteral("1221K")).size(), QSize(8, 8));
+        QCOMPARE(list.Picture(3).size(), QSize(8, 8));
+        QCOMPARE(list.Picture(QStringLiteral("3")).size(), QSize(8, 8)); // a numeric text is a position
+        QVERIFY(list.IconOrNull(QStringLiteral("none")).isNull());
+        try {
+            list.Add(a, QStringLiteral("BA"));
+            QFAIL("duplicate key accepted");
+        } catch (const rt::Error& e) {
+            QCOMPARE(e.number(), int(rt::errKeyNotUnique));
+        }
+        try {
+            list.Picture(QStringLiteral("ba"));
+            QFAIL("keys must compare case-sensitively");
+        } catch (const rt::Error& e) {
+            QCOMPARE(e.number(), int(rt::errElementNotFound));
+        }
+        QCOMPARE(&SharedImageList(QStringLiteral("imgTreeIcons")), &SharedImageList(QStringLiteral("imgTreeIcons")));
+    }
+};
+
+QTEST_MAIN(TestUiParts)
+#include "tst_uiparts.moc"
