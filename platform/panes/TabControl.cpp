@@ -1,0 +1,267 @@
+#include "platform/panes/TabControl.h"
+
+#include "platform/panes/PaneErrors.h"
+#include "platform/ui/ImageList.h"
+
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace panes {
+
+// ---------------------------------------------------------------- model
+
+TabModel::TabModel(QObject* parent) : QObject(parent) {}
+
+TabModel::Tab& TabModel::tab(int index)
+{
+    if (index < 0 || index >= m_tabs.size())
+        rt::Raise(rt::errBadIndex);
+    return m_tabs[index];
+}
+
+const TabModel::Tab& TabModel::tab(int index) const { return const_cast<TabModel*>(this)->tab(index); }
+
+QString TabModel::Caption() const
+{
+    QStringList parts;
+    for (const Tab& t : m_tabs)
+        parts.append(t.caption);
+    return parts.join(QLatin1Char('|'));
+}
+
+void TabModel::SetCaption(const QString& captions)
+{
+    m_tabs.clear();
+    if (!captions.isEmpty())
+        for (const QString& c : captions.split(QLatin1Char('|')))
+            m_tabs.append(Tab{c, {}, {}, true, true});
+    const int old = m_current;
+    if (m_current >= Count())
+        m_current = Count() - 1;
+    emit TabsChanged();
+    if (old != m_current)
+        emit CurrentChanged(m_current);
+}
+
+int TabModel::AddTab(const QString& caption, int index)
+{
+    if (index < -1 || index > Count())
+        rt::Raise(rt::errBadIndex);
+    const int at = index < 0 ? Count() : index;
+    m_tabs.insert(at, Tab{caption, {}, {}, true, true});
+    if (m_current >= at)
+        ++m_current;
+    emit TabsChanged();
+    return at;
+}
+
+void TabModel::RemoveTab(int index)
+{
+    tab(index);
+    m_tabs.removeAt(index);
+    if (m_current > index || m_current >= Count())
+        --m_current;
+    emit TabsChanged();
+}
+
+void TabModel::Clear()
+{
+    m_tabs.clear();
+    m_current = -1;
+    emit TabsChanged();
+}
+
+QString TabModel::TabCaption(int index) const { return tab(index).caption; }
+
+void TabModel::SetTabCaption(int index, const QString& caption)
+{
+    tab(index).caption = caption;
+    emit TabChanged(index);
+}
+
+bool TabModel::TabVisible(int index) const { return tab(index).visible; }
+
+void TabModel::SetTabVisible(int index, bool visible)
+{
+    tab(index).visible = visible;
+    emit TabChanged(index);
+}
+
+QVariant TabModel::TabData(int index) const { return tab(index).data; }
+
+void TabModel::SetTabData(int index, const QVariant& data) { tab(index).data = data; }
+
+QVariant TabModel::TabPicture(int index) const { return tab(index).picture; }
+
+void TabModel::SetTabPicture(int index, const QVariant& picture)
+{
+    tab(index).picture = picture;
+    emit TabChanged(index);
+}
+
+bool TabModel::TabEnabled(int index) const { return tab(index).enabled; }
+
+void TabModel::SetTabEnabled(int index, bool enabled)
+{
+    tab(index).enabled = enabled;
+    emit TabChanged(index);
+}
+
+void TabModel::SetCurrTab(int index)
+{
+    if (index < -1 || index >= Count())
+        RaiseInvalidValue();
+    if (index == m_current)
+        return;
+    bool cancel = false;
+    emit BeforeSwitch(index, cancel);
+    if (cancel)
+        return;
+    const int old = m_current;
+    m_current = index;
+    emit Switch(old, index, cancel);
+    if (cancel) {
+        m_current = old;
+        return;
+    }
+    emit CurrentChanged(m_current);
+}
+
+void TabModel::SetFont(const QFont& font)
+{
+    m_font = font;
+    emit FontChanged();
+}
+
+void TabModel::SetFontSize(float size)
+{
+    if (size <= 0)
+        RaiseInvalidValue();
+    m_font.setPointSizeF(size);
+    emit FontChanged();
+}
+
+void TabModel::SetImageList(ui::ImageList* images)
+{
+    m_images = images;
+    emit TabsChanged();
+}
+
+void TabModel::ClickTab(int index)
+{
+    if (index < 0 || index >= Count() || !m_tabs[index].visible || !m_tabs[index].enabled)
+        return;
+    SetCurrTab(index);
+    if (m_current == index)
+        emit Click();
+}
+
+// ---------------------------------------------------------------- view
+
+namespace {
+
+// A tab bar that hands mouse clicks to the model instead of switching itself.
+class ModelTabBar : public QTabBar {
+public:
+    ModelTabBar(TabModel* model, QWidget* parent) : QTabBar(parent), m_model(model) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            QTabBar::mousePressEvent(event);
+            return;
+        }
+        const int index = tabAt(event->position().toPoint());
+        if (index >= 0)
+            m_model->ClickTab(index);
+        event->accept();
+    }
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+
+private:
+    TabModel* m_model;
+};
+
+} // namespace
+
+TabControl::TabControl(TabModel* model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new ModelTabBar(model, this);
+    m_bar->setExpanding(false);
+    m_bar->setDrawBase(true);
+    m_stack = new QStackedWidget(this);
+    m_empty = new QWidget(m_stack);
+    m_stack->addWidget(m_empty);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_stack, 1);
+    connect(m_model, &TabModel::TabsChanged, this, &TabControl::rebuild);
+    connect(m_model, &TabModel::TabChanged, this, &TabControl::syncTab);
+    connect(m_model, &TabModel::CurrentChanged, this, &TabControl::syncCurrent);
+    connect(m_model, &TabModel::FontChanged, this, [this] { m_bar->setFont(m_model->Font()); });
+    m_bar->setFont(m_model->Font());
+    rebuild();
+}
+
+void TabControl::SetPage(int index, QWidget* page)
+{
+    if (index < 0 || index >= m_model->Count())
+        rt::Raise(rt::errBadIndex);
+    while (m_pages.size() <= index)
+        m_pages.append(nullptr);
+    if (m_pages[index] && m_pages[index] != page)
+        m_stack->removeWidget(m_pages[index]);
+    m_pages[index] = page;
+    if (page)
+        m_stack->addWidget(page);
+    syncCurrent();
+}
+
+QWidget* TabControl::Page(int index) const { return index >= 0 && index < m_pages.size() ? m_pages[index] : nullptr; }
+
+void TabControl::rebuild()
+{
+    const QSignalBlocker block(m_bar);
+    while (m_bar->count() > 0)
+        m_bar->removeTab(m_bar->count() - 1);
+    for (int i = 0; i < m_model->Count(); ++i) {
+        m_bar->addTab(QString());
+        syncTab(i);
+    }
+    // Pages follow the tabs by position.
+    while (m_pages.size() > m_model->Count()) {
+        if (QWidget* p = m_pages.takeLast())
+            m_stack->removeWidget(p);
+    }
+    syncCurrent();
+}
+
+void TabControl::syncTab(int index)
+{
+    if (index < 0 || index >= m_bar->count())
+        return;
+    m_bar->setTabText(index, m_model->TabCaption(index));
+    m_bar->setTabVisible(index, m_model->TabVisible(index));
+    m_bar->setTabEnabled(index, m_model->TabEnabled(index));
+    const QVariant pic = m_model->TabPicture(index);
+    m_bar->setTabIcon(index, m_model->ImageList() && pic.isValid() && !pic.toString().isEmpty()
+                                 ? m_model->ImageList()->IconOrNull(pic)
+                                 : QIcon());
+}
+
+void TabControl::syncCurrent()
+{
+    const QSignalBlocker block(m_bar);
+    const int cur = m_model->CurrTab();
+    m_bar->setCurrentIndex(cur);
+    QWidget* page = Page(cur);
+    m_stack->setCurrentWidget(page ? page : m_empty);
+}
+
+} // namespace panes

@@ -1,0 +1,126 @@
+#pragma once
+// The tab control: a strip of tabs, each with a caption, a visibility, a data
+// value the owning form stores per tab and an optional picture, over a page
+// per tab. Tabs are counted from 0; CurrTab is -1 when no tab is current.
+// Changing the current tab raises BeforeSwitch (cancellable, the old tab still
+// current), then Switch with the old and the new tab (the new one already
+// current; cancelling there puts the old one back); setting the current tab to
+// its own value raises nothing.
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QStackedWidget;
+class QTabBar;
+namespace ui {
+class ImageList;
+}
+
+namespace panes {
+
+class TabModel : public QObject {
+    Q_OBJECT
+public:
+    explicit TabModel(QObject* parent = nullptr);
+
+    int Count() const { return int(m_tabs.size()); }
+    // All captions joined by "|"; setting it replaces the tabs (an empty text
+    // leaves none). The current tab stays where it was while it still exists.
+    QString Caption() const;
+    void SetCaption(const QString& captions);
+
+    // Adds a tab before `index` (-1 = at the end); returns its index.
+    int AddTab(const QString& caption, int index = -1);
+    // Removes a tab. A later current tab moves down with its tab; when the
+    // current tab goes, the tab now at its place (or the last one) becomes
+    // current, without events.
+    void RemoveTab(int index);
+    void Clear();
+
+    // Per tab, 0-based; a bad index raises 381.
+    QString TabCaption(int index) const;
+    void SetTabCaption(int index, const QString& caption);
+    bool TabVisible(int index) const;
+    void SetTabVisible(int index, bool visible);
+    QVariant TabData(int index) const;
+    void SetTabData(int index, const QVariant& data);
+    // A picture of the image list: its key or 1-based position (empty = none).
+    QVariant TabPicture(int index) const;
+    void SetTabPicture(int index, const QVariant& picture);
+    bool TabEnabled(int index) const;
+    void SetTabEnabled(int index, bool enabled);
+
+    // -1 .. Count()-1; anything else raises 380.
+    int CurrTab() const { return m_current; }
+    void SetCurrTab(int index);
+
+    QFont Font() const { return m_font; }
+    void SetFont(const QFont& font);
+    float FontSize() const { return float(m_font.pointSizeF()); }
+    void SetFontSize(float size);
+
+    ui::ImageList* ImageList() const { return m_images; }
+    void SetImageList(ui::ImageList* images);
+
+    // The operator clicks tab `index`: a visible, enabled tab becomes current
+    // (through the switch events) and Click follows; other clicks do nothing.
+    void ClickTab(int index);
+
+signals:
+    void BeforeSwitch(int newTab, bool& cancel);
+    void Switch(int oldTab, int newTab, bool& cancel);
+    void Click();
+    // For the view.
+    void TabsChanged();
+    void TabChanged(int index);
+    void CurrentChanged(int index);
+    void FontChanged();
+
+private:
+    struct Tab {
+        QString caption;
+        QVariant data;
+        QVariant picture;
+        bool visible = true;
+        bool enabled = true;
+    };
+    Tab& tab(int index);
+    const Tab& tab(int index) const;
+
+    QList<Tab> m_tabs;
+    int m_current = -1;
+    QFont m_font;
+    ui::ImageList* m_images = nullptr;
+};
+
+// The view: a tab bar over a stack of pages. A click on a tab goes through
+// the model, so a cancelled switch leaves the bar as it was.
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit TabControl(TabModel* model, QWidget* parent = nullptr);
+    TabModel* model() const { return m_model; }
+
+    // The page shown while tab `index` is current; the control owns it.
+    void SetPage(int index, QWidget* page);
+    QWidget* Page(int index) const;
+
+    QTabBar* tabBar() const { return m_bar; }
+
+private:
+    void rebuild();
+    void syncTab(int index);
+    void syncCurrent();
+
+    TabModel* m_model;
+    QTabBar* m_bar;
+    QStackedWidget* m_stack;
+    QWidget* m_empty;
+    QList<QPointer<QWidget>> m_pages;
+};
+
+} // namespace panes
