@@ -1,0 +1,1967 @@
+#include "platform/grid/GridModel.h"
+
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace grid {
+
+namespace {
+constexpr int DefaultColWidth = 960;  // twips (64 pixels)
+constexpr int DefaultRowHeight = 285; // twips (19 pixels)
+
+bool isNumericType(int t)
+{
+    return t == dtShort || t == dtLong || t == dtSingle || t == dtDouble || t == dtCurrency || t == dtDecimal;
+}
+
+bool textIsChecked(const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return false;
+    if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok && v != 0;
+}
+
+double dateSerial(const QString& text, bool* ok)
+{
+    if (!rt::IsDate(text)) {
+        *ok = false;
+        return 0;
+    }
+    *ok = true;
+    const QDateTime d = rt::CDate(text);
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    return double(base.date().daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+}
+} // namespace
+
+ComboListInfo ParseComboList(const QString& list)
+{
+    ComboListInfo info;
+    QString s = list;
+    if (s == QLatin1String("...")) {
+        info.cellButton = true;
+        return info;
+    }
+    if (s.startsWith(QLatin1Char('|'))) {
+        info.freeTyping = true;
+        s = s.mid(1);
+    }
+    if (s.isEmpty())
+        return info;
+    for (const QString& part : s.split(QLatin1Char('|'))) {
+        ComboItem item;
+        if (part.startsWith(QLatin1Char('#'))) {
+            const int semi = part.indexOf(QLatin1Char(';'));
+            if (semi > 0) {
+                item.data = part.mid(1, semi - 1);
+                item.text = part.mid(semi + 1);
+            } else {
+                item.data = part.mid(1);
+                item.text = item.data;
+            }
+        } else {
+            item.data = part;
+            item.text = part;
+        }
+        info.items.append(item);
+    }
+    return info;
+}
+
+// ---------------------------------------------------------------- GridNode
+
+bool GridNode::IsValid() const { return m_model && m_model->rowIndexOfId(m_id) >= 0; }
+int GridNode::Row() const { return m_model ? m_model->rowIndexOfId(m_id) : -1; }
+int GridNode::Level() const
+{
+    const int r = Row();
+    return r < 0 ? 0 : m_model->RowOutlineLevel(r);
+}
+int GridNode::Children() const
+{
+    const int r = Row();
+    return r < 0 ? 0 : int(m_model->childRows(r).size());
+}
+bool GridNode::Expanded() const
+{
+    const int r = Row();
+    return r >= 0 && m_model->IsCollapsed(r) == outlineExpanded;
+}
+GridNode GridNode::GetNode(int relation) const
+{
+    const int r = Row();
+    if (r < 0)
+        return {};
+    const int rr = m_model->GetNodeRow(r, relation);
+    return rr < 0 ? GridNode() : m_model->GetNode(rr);
+}
+GridNode GridNode::AddNode(int relation, const QString& text)
+{
+    if (!IsValid())
+        return {};
+    return m_model->addNode(m_id, relation, text);
+}
+void GridNode::Move(int how)
+{
+    if (IsValid())
+        m_model->moveNode(m_id, how);
+}
+
+// ---------------------------------------------------------------- basics
+
+GridModel::GridModel(QObject* parent) : QObject(parent)
+{
+    m_cols.resize(10);
+    m_rows.reserve(50);
+    for (int i = 0; i < 50; ++i)
+        m_rows.push_back(newRow());
+    m_row = m_rowSel = 1;
+    m_col = m_colSel = 1;
+}
+
+GridModel::~GridModel() = default;
+
+GridModel::RowRec GridModel::newRow()
+{
+    RowRec r;
+    r.id = m_nextId++;
+    return r;
+}
+
+void GridModel::checkRow(int r) const
+{
+    if (r < 0 || r >= Rows())
+        rt::Raise(rt::errBadIndex);
+}
+void GridModel::checkCol(int c) const
+{
+    if (c < 0 || c >= Cols())
+        rt::Raise(rt::errBadIndex);
+}
+const GridModel::RowRec& GridModel::rowAt(int r) const
+{
+    checkRow(r);
+    return m_rows[size_t(r)];
+}
+GridModel::RowRec& GridModel::rowAt(int r)
+{
+    checkRow(r);
+    return m_rows[size_t(r)];
+}
+
+void GridModel::notifyLayout()
+{
+    if (m_redraw)
+        emit layoutChanged();
+    else
+        m_pendingLayout = true;
+}
+void GridModel::notifyCells()
+{
+    if (m_redraw)
+        emit cellsChanged();
+    else
+        m_pendingCells = true;
+}
+void GridModel::structureChanged()
+{
+    m_visibleDirty = true;
+    m_idDirty = true;
+    notifyLayout();
+}
+
+void GridModel::SetRedraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    if (on) {
+        const bool layout = m_pendingLayout, cells = m_pendingCells;
+        m_pendingLayout = m_pendingCells = false;
+        if (layout)
+            emit layoutChanged();
+        else if (cells)
+            emit cellsChanged();
+    }
+}
+
+int GridModel::rowIndexOfId(quint32 id) const
+{
+    if (id == 0)
+        return -1;
+    if (m_idDirty) {
+        m_idIndex.clear();
+        m_idIndex.reserve(qsizetype(m_rows.size()));
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            m_idIndex.insert(m_rows[i].id, int(i));
+        m_idDirty = false;
+    }
+    return m_idIndex.value(id, -1);
+}
+
+// ---------------------------------------------------------------- shape
+
+void GridModel::SetRows(int n)
+{
+    if (n < 0)
+        rt::Raise(rt::errInvalidCall);
+    if (m_editing)
+        CancelEdit();
+    if (n < Rows()) {
+        m_rows.resize(size_t(n));
+    } else {
+        m_rows.reserve(size_t(n));
+        while (Rows() < n)
+            m_rows.push_back(newRow());
+    }
+    if (m_fixedRows > n)
+        m_fixedRows = n;
+    const int oldRow = m_row, oldCol = m_col;
+    if (m_row >= n)
+        m_row = n > m_fixedRows ? n - 1 : -1;
+    if (n <= m_fixedRows)
+        m_row = -1;
+    if (m_rowSel >= n || m_row < 0)
+        m_rowSel = m_row;
+    if (m_topRow >= n || m_topRow < m_fixedRows)
+        m_topRow = m_fixedRows;
+    structureChanged();
+    if (oldRow != m_row)
+        emit AfterRowColChange(oldRow, oldCol, m_row, m_col);
+}
+
+void GridModel::SetCols(int n)
+{
+    if (n < 0)
+        rt::Raise(rt::errInvalidCall);
+    if (m_editing)
+        CancelEdit();
+    if (n < Cols()) {
+        for (RowRec& r : m_rows) {
+            if (int(r.cells.size()) > n)
+                r.cells.resize(size_t(n));
+            if (r.extras) {
+                for (auto it = r.extras->begin(); it != r.extras->end();)
+                    it = it.key() >= n ? r.extras->erase(it) : std::next(it);
+            }
+        }
+    }
+    m_cols.resize(size_t(n));
+    if (m_fixedCols > n)
+        m_fixedCols = n;
+    if (m_col >= n)
+        m_col = n - 1;
+    if (m_colSel >= n)
+        m_colSel = m_col;
+    if (m_leftCol >= n || m_leftCol < m_fixedCols)
+        m_leftCol = m_fixedCols;
+    if (m_sortCol >= n)
+        m_sortCol = -1;
+    notifyLayout();
+}
+
+void GridModel::SetFixedRows(int n)
+{
+    if (n < 0)
+        rt::Raise(rt::errInvalidCall);
+    if (n > Rows())
+        SetRows(n);
+    m_fixedRows = n;
+    if (m_topRow < n)
+        m_topRow = n;
+    structureChanged();
+}
+
+void GridModel::SetFixedCols(int n)
+{
+    if (n < 0)
+        rt::Raise(rt::errInvalidCall);
+    if (n > Cols())
+        SetCols(n);
+    m_fixedCols = n;
+    if (m_leftCol < n)
+        m_leftCol = n;
+    notifyLayout();
+}
+
+void GridModel::setCursor(int row, int col, int rowSel, int colSel)
+{
+    const int oR = m_row, oC = m_col, oRS = m_rowSel, oCS = m_colSel;
+    if (m_editing && (row != m_editRow || col != m_editCol))
+        FinishEdit();
+    m_row = row;
+    m_col = col;
+    m_rowSel = rowSel;
+    m_colSel = colSel;
+    if (oR != row || oC != col || oRS != rowSel || oCS != colSel) {
+        if (m_redraw)
+            emit cursorChanged();
+        else
+            m_pendingCells = true;
+    }
+    if (oR != row || oC != col)
+        emit AfterRowColChange(oR, oC, row, col);
+    if (oRS != rowSel || oCS != colSel || oR != row || oC != col)
+        emit AfterSelChange(oR, oC, rowSel, colSel);
+}
+
+void GridModel::SetRow(int r)
+{
+    if (r != -1)
+        checkRow(r);
+    setCursor(r, m_col, r, m_selectionMode == selByRow ? m_colSel : m_col);
+}
+void GridModel::SetCol(int c)
+{
+    if (c != -1)
+        checkCol(c);
+    setCursor(m_row, c, m_rowSel, c);
+}
+void GridModel::SetRowSel(int r)
+{
+    if (r != -1)
+        checkRow(r);
+    setCursor(m_row, m_col, r, m_colSel);
+}
+void GridModel::SetColSel(int c)
+{
+    if (c != -1)
+        checkCol(c);
+    setCursor(m_row, m_col, m_rowSel, c);
+}
+void GridModel::Select(int row, int col, int rowSel, int colSel)
+{
+    checkRow(row);
+    checkCol(col);
+    if (rowSel < 0)
+        rowSel = row;
+    if (colSel < 0)
+        colSel = col;
+    checkRow(rowSel);
+    checkCol(colSel);
+    setCursor(row, col, rowSel, colSel);
+}
+void GridModel::SelectAll()
+{
+    if (Rows() <= m_fixedRows || !m_allowSelection || !m_allowBigSelection || Cols() <= m_fixedCols)
+        return;
+    if (m_selectionMode == selListBox) {
+        for (int r = m_fixedRows; r < Rows(); ++r)
+            if (!m_rows[size_t(r)].selSerial)
+                m_rows[size_t(r)].selSerial = m_nextSelSerial++;
+        notifyCells();
+    }
+    setCursor(m_fixedRows, m_fixedCols, Rows() - 1, Cols() - 1);
+}
+
+void GridModel::SetSelectionMode(int mode)
+{
+    m_selectionMode = mode;
+    notifyCells();
+}
+void GridModel::SetWordWrap(bool on)
+{
+    m_wordWrap = on;
+    notifyCells();
+}
+void GridModel::SetBackColor(qint64 ole)
+{
+    m_backColor = ole;
+    notifyCells();
+}
+void GridModel::SetForeColor(qint64 ole)
+{
+    m_foreColor = ole;
+    notifyCells();
+}
+
+void GridModel::SetTopRow(int r)
+{
+    checkRow(r);
+    if (r < m_fixedRows)
+        r = m_fixedRows;
+    if (r == m_topRow)
+        return;
+    m_topRow = r;
+    if (m_redraw)
+        emit scrolled();
+}
+int GridModel::BottomRow() const
+{
+    const auto& vis = VisibleRows();
+    if (vis.empty())
+        return Rows() - 1;
+    int i = VisibleIndexOf(m_topRow);
+    if (i < 0) {
+        i = int(std::lower_bound(vis.begin(), vis.end(), m_topRow) - vis.begin());
+        if (i >= int(vis.size()))
+            return vis.back();
+    }
+    const int last = std::min(int(vis.size()) - 1, i + std::max(1, m_visibleRowCount) - 1);
+    return vis[size_t(last)];
+}
+void GridModel::SetLeftCol(int c)
+{
+    checkCol(c);
+    if (c < m_fixedCols)
+        c = m_fixedCols;
+    if (c == m_leftCol)
+        return;
+    m_leftCol = c;
+    if (m_redraw)
+        emit scrolled();
+}
+void GridModel::SetVisibleRowCount(int n) { m_visibleRowCount = std::max(1, n); }
+void GridModel::SetMousePosition(int row, int col)
+{
+    m_mouseRow = row;
+    m_mouseCol = col;
+}
+
+void GridModel::Clear(int where)
+{
+    const int r0 = where == 1 ? m_fixedRows : 0;
+    const int c0 = where == 1 ? m_fixedCols : 0;
+    for (int r = r0; r < Rows(); ++r) {
+        RowRec& rec = m_rows[size_t(r)];
+        for (int c = c0; c < int(rec.cells.size()); ++c)
+            rec.cells[size_t(c)].clear();
+        if (rec.extras) {
+            for (auto it = rec.extras->begin(); it != rec.extras->end();)
+                it = it.key() >= c0 ? rec.extras->erase(it) : std::next(it);
+        }
+    }
+    notifyCells();
+}
+
+// ---------------------------------------------------------------- columns
+
+QString GridModel::ColKey(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].key;
+}
+void GridModel::SetColKey(int c, const QString& key)
+{
+    checkCol(c);
+    m_cols[size_t(c)].key = key;
+}
+int GridModel::ColIndex(const QString& key) const
+{
+    for (size_t c = 0; c < m_cols.size(); ++c)
+        if (m_cols[c].key.compare(key, Qt::CaseInsensitive) == 0 && !m_cols[c].key.isEmpty())
+            return int(c);
+    return -1;
+}
+int GridModel::ColWidth(int c) const
+{
+    checkCol(c);
+    const int w = m_cols[size_t(c)].width;
+    return w < 0 ? DefaultColWidth : w;
+}
+void GridModel::SetColWidth(int c, int twips)
+{
+    checkCol(c);
+    m_cols[size_t(c)].width = twips < 0 ? -1 : twips;
+    notifyLayout();
+}
+int GridModel::ColDataType(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].dataType;
+}
+void GridModel::SetColDataType(int c, int type)
+{
+    checkCol(c);
+    m_cols[size_t(c)].dataType = type;
+    notifyCells();
+}
+QString GridModel::ColFormat(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].format;
+}
+void GridModel::SetColFormat(int c, const QString& format)
+{
+    checkCol(c);
+    m_cols[size_t(c)].format = format;
+    notifyCells();
+}
+bool GridModel::ColHidden(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].hidden;
+}
+void GridModel::SetColHidden(int c, bool hidden)
+{
+    checkCol(c);
+    m_cols[size_t(c)].hidden = hidden;
+    notifyLayout();
+}
+int GridModel::ColAlignment(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].alignment;
+}
+void GridModel::SetColAlignment(int c, int alignment)
+{
+    checkCol(c);
+    m_cols[size_t(c)].alignment = alignment;
+    notifyCells();
+}
+QString GridModel::ColComboList(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].comboList;
+}
+void GridModel::SetColComboList(int c, const QString& list)
+{
+    checkCol(c);
+    m_cols[size_t(c)].comboList = list;
+    notifyCells();
+}
+bool GridModel::MergeCol(int c) const
+{
+    checkCol(c);
+    return m_cols[size_t(c)].mergeCol;
+}
+void GridModel::SetMergeCol(int c, bool on)
+{
+    checkCol(c);
+    m_cols[size_t(c)].mergeCol = on;
+    notifyCells();
+}
+ComboListInfo GridModel::EffectiveComboList(int col) const
+{
+    checkCol(col);
+    return ParseComboList(m_comboList.isEmpty() ? m_cols[size_t(col)].comboList : m_comboList);
+}
+
+void GridModel::SetColPosition(int c, int pos)
+{
+    checkCol(c);
+    checkCol(pos);
+    if (c == pos)
+        return;
+    if (m_editing)
+        CancelEdit();
+    auto rotate = [&](auto& v) {
+        if (c < pos)
+            std::rotate(v.begin() + c, v.begin() + c + 1, v.begin() + pos + 1);
+        else
+            std::rotate(v.begin() + pos, v.begin() + c, v.begin() + c + 1);
+    };
+    rotate(m_cols);
+    const int n = Cols();
+    auto mapCol = [&](int x) {
+        if (x == c)
+            return pos;
+        if (c < pos && x > c && x <= pos)
+            return x - 1;
+        if (pos < c && x >= pos && x < c)
+            return x + 1;
+        return x;
+    };
+    for (RowRec& r : m_rows) {
+        const int need = std::max(c, pos) + 1;
+        if (int(r.cells.size()) > std::min(c, pos)) {
+            if (int(r.cells.size()) < need)
+                r.cells.resize(size_t(std::min(n, need)));
+            rotate(r.cells);
+        }
+        if (r.extras && !r.extras->isEmpty()) {
+            QHash<int, CellExtra> moved;
+            for (auto it = r.extras->begin(); it != r.extras->end(); ++it)
+                moved.insert(mapCol(it.key()), std::move(it.value()));
+            *r.extras = std::move(moved);
+        }
+    }
+    if (m_sortCol >= 0)
+        m_sortCol = mapCol(m_sortCol);
+    m_outlineCol = mapCol(m_outlineCol);
+    const int oldCol = m_col;
+    if (m_col >= 0)
+        m_col = mapCol(m_col);
+    if (m_colSel >= 0)
+        m_colSel = mapCol(m_colSel);
+    if (m_redraw)
+        emit columnMoved(c, pos);
+    notifyLayout();
+    if (oldCol != m_col)
+        emit AfterRowColChange(m_row, oldCol, m_row, m_col);
+}
+
+bool GridModel::colIsNumeric(int c) const { return isNumericType(m_cols[size_t(c)].dataType); }
+
+// ---------------------------------------------------------------- rows
+
+int GridModel::RowHeight(int r) const
+{
+    // RowHeightMin lifts the rows of default height; a height set on a row
+    // is kept as set (a 2-twip placeholder row stays out of sight).
+    const int h = rowAt(r).height;
+    return h < 0 ? std::max(DefaultRowHeight, m_rowHeightMin) : h;
+}
+void GridModel::SetRowHeight(int r, int twips)
+{
+    rowAt(r).height = twips < 0 ? -1 : twips;
+    notifyLayout();
+}
+void GridModel::SetRowHeightMin(int twips)
+{
+    m_rowHeightMin = std::max(0, twips);
+    notifyLayout();
+}
+bool GridModel::RowHidden(int r) const { return rowAt(r).hidden; }
+void GridModel::SetRowHidden(int r, bool hidden)
+{
+    RowRec& rec = rowAt(r);
+    if (rec.hidden == hidden)
+        return;
+    rec.hidden = hidden;
+    m_visibleDirty = true;
+    notifyLayout();
+}
+bool GridModel::MergeRow(int r) const { return rowAt(r).mergeRow; }
+void GridModel::SetMergeRow(int r, bool on)
+{
+    rowAt(r).mergeRow = on;
+    notifyCells();
+}
+
+void GridModel::moveRows(int first, int last, int to)
+{
+    // [first, last] goes in front of the row that is at index `to` now
+    // (to == Rows(): to the end). `to` must lie outside the block.
+    if (to >= first && to <= last + 1)
+        return;
+    if (to < first)
+        std::rotate(m_rows.begin() + to, m_rows.begin() + first, m_rows.begin() + last + 1);
+    else
+        std::rotate(m_rows.begin() + first, m_rows.begin() + last + 1, m_rows.begin() + to);
+    structureChanged();
+}
+
+void GridModel::SetRowPosition(int r, int pos)
+{
+    checkRow(r);
+    checkRow(pos);
+    if (r == pos)
+        return;
+    if (m_editing)
+        CancelEdit();
+    moveRows(r, r, pos > r ? pos + 1 : pos);
+}
+
+QVariant GridModel::RowData(int r) const { return rowAt(r).data; }
+void GridModel::SetRowData(int r, const QVariant& data)
+{
+    RowRec& rec = rowAt(r);
+    rec.data = data;
+    rec.object.reset();
+    rec.objectType = nullptr;
+}
+void GridModel::setRowObject(int r, std::shared_ptr<void> object, const std::type_info* type)
+{
+    RowRec& rec = rowAt(r);
+    rec.object = std::move(object);
+    rec.objectType = rec.object ? type : nullptr;
+    rec.data = QVariant();
+}
+
+int GridModel::AddItem(const QString& text, int index)
+{
+    if (index < -1 || index > Rows())
+        rt::Raise(rt::errBadIndex);
+    const int at = index < 0 ? Rows() : index;
+    RowRec rec = newRow();
+    if (!text.isEmpty()) {
+        const QStringList parts = text.split(QLatin1Char('\t'));
+        const int n = std::min(int(parts.size()), Cols());
+        rec.cells.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            rec.cells.push_back(parts[i]);
+    }
+    const bool atEnd = at == Rows();
+    m_rows.insert(m_rows.begin() + at, std::move(rec));
+    if (!atEnd) {
+        if (m_row >= at)
+            ++m_row;
+        if (m_rowSel >= at)
+            ++m_rowSel;
+        m_idDirty = true;
+    } else if (!m_idDirty) {
+        m_idIndex.insert(m_rows.back().id, at);
+    }
+    m_visibleDirty = true;
+    notifyLayout();
+    return at;
+}
+
+void GridModel::RemoveItem(int r)
+{
+    checkRow(r);
+    if (m_editing)
+        CancelEdit();
+    m_rows.erase(m_rows.begin() + r);
+    const int oldRow = m_row, oldCol = m_col;
+    if (m_row > r || m_row >= Rows())
+        --m_row;
+    if (m_row < m_fixedRows && Rows() <= m_fixedRows)
+        m_row = -1;
+    if (m_rowSel > r || m_rowSel >= Rows())
+        --m_rowSel;
+    if (m_row < 0)
+        m_rowSel = -1;
+    if (m_topRow >= Rows())
+        m_topRow = std::max(m_fixedRows, Rows() - 1);
+    structureChanged();
+    if (oldRow != m_row && (oldRow != r || m_row != r))
+        emit AfterRowColChange(oldRow, oldCol, m_row, m_col);
+}
+
+// ---------------------------------------------------------------- cells
+
+QString GridModel::TextMatrix(int r, int c) const
+{
+    const RowRec& rec = rowAt(r);
+    checkCol(c);
+    return size_t(c) < rec.cells.size() ? rec.cells[size_t(c)] : QString();
+}
+void GridModel::SetTextMatrix(int r, int c, const QString& text)
+{
+    RowRec& rec = rowAt(r);
+    checkCol(c);
+    if (size_t(c) >= rec.cells.size()) {
+        if (text.isEmpty())
+            return;
+        rec.cells.resize(size_t(c) + 1);
+    }
+    rec.cells[size_t(c)] = text;
+    notifyCells();
+}
+double GridModel::ValueMatrix(int r, int c) const
+{
+    const QString t = TextMatrix(r, c);
+    const int type = m_cols[size_t(c)].dataType;
+    if (type == dtBoolean)
+        return textIsChecked(t) ? -1 : 0;
+    if (type == dtDate) {
+        bool ok = false;
+        const double v = dateSerial(t, &ok);
+        if (ok)
+            return v;
+    }
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return -1;
+    if (rt::IsNumeric(t))
+        return rt::CDbl(t);
+    return rt::Val(t);
+}
+QString GridModel::Text() const
+{
+    if (m_row < 0 || m_col < 0)
+        return {};
+    return TextMatrix(m_row, m_col);
+}
+void GridModel::SetText(const QString& text)
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    SetTextMatrix(m_row, m_col, text);
+}
+QString GridModel::DisplayText(int r, int c) const
+{
+    const QString t = TextMatrix(r, c);
+    const ColRec& col = m_cols[size_t(c)];
+    if (col.format.isEmpty() || t.isEmpty() || r < m_fixedRows)
+        return t;
+    if (col.dataType == dtDate) {
+        if (rt::IsDate(t))
+            return rt::Format(rt::CDate(t), col.format);
+        return t;
+    }
+    if (rt::IsNumeric(t))
+        return rt::Format(rt::CDbl(t), col.format);
+    return t;
+}
+bool GridModel::CellChecked(int r, int c) const { return textIsChecked(TextMatrix(r, c)); }
+void GridModel::SetCellChecked(int r, int c, bool checked)
+{
+    SetTextMatrix(r, c, checked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+GridModel::CellExtra& GridModel::extra(int r, int c)
+{
+    RowRec& rec = m_rows[size_t(r)];
+    if (!rec.extras)
+        rec.extras = std::make_unique<QHash<int, CellExtra>>();
+    return (*rec.extras)[c];
+}
+const GridModel::CellExtra* GridModel::extraOf(int r, int c) const
+{
+    const RowRec& rec = m_rows[size_t(r)];
+    if (!rec.extras)
+        return nullptr;
+    auto it = rec.extras->constFind(c);
+    return it == rec.extras->constEnd() ? nullptr : &it.value();
+}
+
+QVariant GridModel::Cell(int property, int r1, int c1, int r2, int c2) const
+{
+    if (r1 < 0)
+        r1 = m_row;
+    if (c1 < 0)
+        c1 = m_col;
+    if (r2 < 0)
+        r2 = r1;
+    if (c2 < 0)
+        c2 = c1;
+    checkRow(r1);
+    checkCol(c1);
+    checkRow(r2);
+    checkCol(c2);
+    const CellExtra* x = extraOf(r1, c1);
+    switch (property) {
+    case cpText: {
+        QStringList lines;
+        for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r) {
+            QStringList cells;
+            for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
+                cells << TextMatrix(r, c);
+            lines << cells.join(QLatin1Char('\t'));
+        }
+        return lines.join(QLatin1Char('\r'));
+    }
+    case cpAlignment:
+        return CellAlignment(r1, c1);
+    case cpPicture:
+        return x ? QVariant(x->picture) : QVariant(QImage());
+    case cpPictureAlignment:
+        return x ? x->pictureAlignment : int(alLeftCenter);
+    case cpChecked:
+        return CellChecked(r1, c1);
+    case cpBackColor:
+        return CellBackColor(r1, c1);
+    case cpForeColor:
+        return CellForeColor(r1, c1);
+    case cpData:
+        return x ? x->data : QVariant();
+    default:
+        rt::Raise(rt::errInvalidCall);
+    }
+}
+
+void GridModel::SetCell(int property, const QVariant& value, int r1, int c1, int r2, int c2)
+{
+    if (r1 < 0)
+        r1 = m_row;
+    if (c1 < 0)
+        c1 = m_col;
+    if (r2 < 0)
+        r2 = r1;
+    if (c2 < 0)
+        c2 = c1;
+    checkRow(r1);
+    checkCol(c1);
+    checkRow(r2);
+    checkCol(c2);
+    if (property != cpText && property != cpAlignment && property != cpPicture && property != cpPictureAlignment &&
+        property != cpChecked && property != cpBackColor && property != cpForeColor && property != cpData)
+        rt::Raise(rt::errInvalidCall);
+    const bool redraw = m_redraw;
+    m_redraw = false;
+    for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r) {
+        for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) {
+            switch (property) {
+            case cpText:
+                SetTextMatrix(r, c, value.toString());
+                break;
+            case cpChecked:
+                SetCellChecked(r, c, rt::StrToBool(rt::CStr(value)) || value.toBool());
+                break;
+            case cpAlignment:
+                extra(r, c).alignment = value.toInt();
+                break;
+            case cpPicture:
+                if (value.isNull() || !value.canConvert<QImage>() || value.value<QImage>().isNull()) {
+                    if (extraOf(r, c))
+                        extra(r, c).picture = QImage();
+                } else {
+                    extra(r, c).picture = value.value<QImage>();
+                }
+                break;
+            case cpPictureAlignment:
+                extra(r, c).pictureAlignment = value.toInt();
+                break;
+            case cpBackColor:
+                extra(r, c).back = value.toLongLong();
+                break;
+            case cpForeColor:
+                extra(r, c).fore = value.toLongLong();
+                break;
+            case cpData:
+                extra(r, c).data = value;
+                break;
+            }
+        }
+    }
+    m_redraw = redraw;
+    notifyCells();
+}
+
+qint64 GridModel::CellBackColor(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    return x && x->back >= 0 ? x->back : m_backColor;
+}
+qint64 GridModel::CellForeColor(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    return x && x->fore >= 0 ? x->fore : m_foreColor;
+}
+bool GridModel::HasCellBackColor(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    return x && x->back >= 0;
+}
+QImage GridModel::CellPicture(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    return x ? x->picture : QImage();
+}
+int GridModel::CellPictureAlignment(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    return x ? x->pictureAlignment : int(alLeftCenter);
+}
+int GridModel::CellAlignment(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    const CellExtra* x = extraOf(r, c);
+    if (x && x->alignment >= 0)
+        return x->alignment;
+    const int a = m_cols[size_t(c)].alignment;
+    if (a != alGeneral)
+        return a;
+    // General: numbers to the right, the rest to the left.
+    if (r >= m_fixedRows && colIsNumeric(c))
+        return alRightCenter;
+    if (r < m_fixedRows)
+        return alCenterCenter;
+    return alLeftCenter;
+}
+
+int GridModel::ColWidthPixels(int c) const { return ColHidden(c) ? 0 : ui::ToPixels(ColWidth(c)); }
+int GridModel::RowHeightPixels(int r) const { return ui::ToPixels(RowHeight(r)); }
+
+int GridModel::CellLeft() const
+{
+    checkCol(m_col);
+    int px = 0;
+    for (int c = 0; c < m_fixedCols && c < m_col; ++c)
+        px += ColWidthPixels(c);
+    if (m_col >= m_fixedCols) {
+        if (m_col >= m_leftCol)
+            for (int c = m_leftCol; c < m_col; ++c)
+                px += ColWidthPixels(c);
+        else
+            for (int c = m_col; c < m_leftCol; ++c)
+                px -= ColWidthPixels(c);
+    }
+    return ui::ToTwips(px);
+}
+int GridModel::CellTop() const
+{
+    checkRow(m_row);
+    int px = 0;
+    for (int r = 0; r < m_fixedRows && r < m_row; ++r)
+        px += RowHidden(r) ? 0 : RowHeightPixels(r);
+    if (m_row >= m_fixedRows) {
+        const int from = std::min(m_row, m_topRow), to = std::max(m_row, m_topRow);
+        int sum = 0;
+        for (int r = from; r < to; ++r)
+            if (IsRowShown(r))
+                sum += RowHeightPixels(r);
+        px += m_row >= m_topRow ? sum : -sum;
+    }
+    return ui::ToTwips(px);
+}
+int GridModel::CellWidth() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    const Span s = MergedRange(m_row, m_col);
+    int px = 0;
+    for (int c = s.c1; c <= s.c2; ++c)
+        px += ColWidthPixels(c);
+    return ui::ToTwips(px);
+}
+int GridModel::CellHeight() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    const Span s = MergedRange(m_row, m_col);
+    int px = 0;
+    for (int r = s.r1; r <= s.r2; ++r)
+        if (IsRowShown(r))
+            px += RowHeightPixels(r);
+    return ui::ToTwips(px);
+}
+
+// ---------------------------------------------------------------- merges
+
+void GridModel::SetMergeCells(int mode)
+{
+    m_mergeCells = mode;
+    notifyCells();
+}
+
+GridModel::Span GridModel::MergedRange(int r, int c) const
+{
+    checkRow(r);
+    checkCol(c);
+    Span s{r, c, r, c};
+    if (m_mergeCells == mergeNever)
+        return s;
+    const bool fixedOnly = m_mergeCells == mergeFixedOnly;
+    auto isFixed = [&](int rr, int cc) { return rr < m_fixedRows || cc < m_fixedCols; };
+    auto mergeable = [&](int rr, int cc) { return !fixedOnly || isFixed(rr, cc); };
+    if (!mergeable(r, c))
+        return s;
+    const QString text = TextMatrix(r, c);
+    if (text.isEmpty())
+        return s;
+    auto same = [&](int rr, int cc) {
+        return mergeable(rr, cc) && (rr < m_fixedRows) == (r < m_fixedRows) &&
+               (cc < m_fixedCols) == (c < m_fixedCols) && TextMatrix(rr, cc) == text;
+    };
+    // Across the row when the row merges.
+    if (m_rows[size_t(r)].mergeRow) {
+        while (s.c1 > 0 && same(r, s.c1 - 1) && !m_cols[size_t(s.c1 - 1)].hidden)
+            --s.c1;
+        while (s.c2 + 1 < Cols() && same(r, s.c2 + 1) && !m_cols[size_t(s.c2 + 1)].hidden)
+            ++s.c2;
+    }
+    // Down the column when the column merges (header rows merge downwards in
+    // the fixed-only mode too). A block wider than one column merges with the
+    // rows above and below only where they hold the same block.
+    auto rowRun = [&](int rr) {
+        Span t{rr, c, rr, c};
+        if (m_rows[size_t(rr)].mergeRow) {
+            while (t.c1 > 0 && TextMatrix(rr, t.c1 - 1) == text && mergeable(rr, t.c1 - 1))
+                --t.c1;
+            while (t.c2 + 1 < Cols() && TextMatrix(rr, t.c2 + 1) == text && mergeable(rr, t.c2 + 1))
+                ++t.c2;
+        }
+        return t;
+    };
+    const bool downwards = m_cols[size_t(c)].mergeCol || (fixedOnly && r < m_fixedRows);
+    if (!downwards)
+        return s;
+    // In the restricted mode a data cell merges with the one above only when
+    // the cells to its left merge as well.
+    auto leftAllows = [&](int upper, int lower) {
+        if (fixedOnly || r < m_fixedRows || s.c1 <= m_fixedCols)
+            return true;
+        const int lc = s.c1 - 1;
+        if (!m_cols[size_t(lc)].mergeCol)
+            return false;
+        const QString a = TextMatrix(upper, lc);
+        if (a.isEmpty() || a != TextMatrix(lower, lc))
+            return false;
+        const Span ls = MergedRange(upper, lc);
+        return ls.r2 >= lower;
+    };
+    auto shown = [&](int rr) { return rr < m_fixedRows ? !m_rows[size_t(rr)].hidden : IsRowShown(rr); };
+    while (s.r1 > 0 && same(s.r1 - 1, c) && shown(s.r1 - 1)) {
+        const Span t = rowRun(s.r1 - 1);
+        if (t.c1 != s.c1 || t.c2 != s.c2 || !leftAllows(s.r1 - 1, s.r1))
+            break;
+        --s.r1;
+    }
+    while (s.r2 + 1 < Rows() && same(s.r2 + 1, c) && shown(s.r2 + 1)) {
+        const Span t = rowRun(s.r2 + 1);
+        if (t.c1 != s.c1 || t.c2 != s.c2 || !leftAllows(s.r2, s.r2 + 1))
+            break;
+        ++s.r2;
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------- selection
+
+void GridModel::clearFlags()
+{
+    for (RowRec& r : m_rows)
+        r.selSerial = 0;
+}
+
+int GridModel::SelectedRows() const
+{
+    int n = 0;
+    const int lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
+    const bool range = m_selectionMode != selListBox && lo >= m_fixedRows;
+    for (int r = m_fixedRows; r < Rows(); ++r)
+        if (m_rows[size_t(r)].selSerial || (range && r >= lo && r <= hi))
+            ++n;
+    return n;
+}
+
+int GridModel::SelectedRow(int i, bool inSelectionOrder) const
+{
+    const int lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
+    const bool range = m_selectionMode != selListBox && lo >= m_fixedRows;
+    std::vector<std::pair<quint32, int>> rows;
+    for (int r = m_fixedRows; r < Rows(); ++r) {
+        const quint32 s = m_rows[size_t(r)].selSerial;
+        if (s || (range && r >= lo && r <= hi))
+            rows.emplace_back(s ? s : 0, r);
+    }
+    if (i < 0 || i >= int(rows.size()))
+        rt::Raise(rt::errBadIndex);
+    if (inSelectionOrder) {
+        // Range rows (no serial) count as selected first, in row order.
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    return rows[size_t(i)].second;
+}
+
+bool GridModel::IsSelected(int r) const
+{
+    const RowRec& rec = rowAt(r);
+    if (rec.selSerial)
+        return true;
+    const int lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
+    return m_selectionMode != selListBox && r >= m_fixedRows && lo >= m_fixedRows && r >= lo && r <= hi;
+}
+
+void GridModel::SetIsSelected(int r, bool selected)
+{
+    RowRec& rec = rowAt(r);
+    if (selected && !rec.selSerial)
+        rec.selSerial = m_nextSelSerial++;
+    else if (!selected)
+        rec.selSerial = 0;
+    notifyCells();
+}
+
+int GridModel::FindRow(const QString& text, int start, int col, bool caseSensitive, bool fullMatch) const
+{
+    if (col >= 0)
+        checkCol(col);
+    if (start < m_fixedRows)
+        start = m_fixedRows;
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int r = start; r < Rows(); ++r) {
+        const QString t = col >= 0 ? TextMatrix(r, col) : rt::CStr(m_rows[size_t(r)].data);
+        if (fullMatch ? t.compare(text, cs) == 0 : t.startsWith(text, cs))
+            return r;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- sort
+
+void GridModel::Sort(int col, int order)
+{
+    checkCol(col);
+    if (order != sortAscending && order != sortDescending)
+        rt::Raise(rt::errInvalidCall);
+    if (m_editing)
+        CancelEdit();
+    const int n = Rows() - m_fixedRows;
+    m_sortCol = col;
+    m_sortOrder = order;
+    if (n > 1) {
+        const int type = m_cols[size_t(col)].dataType;
+        struct Key {
+            double num;
+            int kind; // 0 empty, 1 number, 2 text
+            int index;
+        };
+        std::vector<Key> keys(static_cast<size_t>(n));
+        std::vector<QCollatorSortKey> textKeys;
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        const bool byNumber = isNumericType(type) || type == dtDate || type == dtBoolean;
+        std::vector<QString> texts;
+        bool anyText = false;
+        for (int i = 0; i < n; ++i) {
+            const QString t = TextMatrix(m_fixedRows + i, col);
+            Key& k = keys[size_t(i)];
+            k.index = i;
+            if (t.isEmpty()) {
+                k.kind = 0;
+                k.num = 0;
+            } else if (byNumber) {
+                k.kind = 1;
+                k.num = ValueMatrix(m_fixedRows + i, col);
+            } else if (rt::IsNumeric(t)) {
+                k.kind = 1;
+                k.num = rt::CDbl(t);
+            } else {
+                k.kind = 2;
+                k.num = 0;
+                anyText = true;
+            }
+        }
+        if (anyText) {
+            textKeys.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                textKeys.push_back(collator.sortKey(keys[size_t(i)].kind == 2 ? TextMatrix(m_fixedRows + i, col) : QString()));
+        }
+        const bool desc = order == sortDescending;
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            int cmp;
+            if (a.kind != b.kind)
+                cmp = a.kind < b.kind ? -1 : 1;
+            else if (a.kind == 1)
+                cmp = a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+            else if (a.kind == 2)
+                cmp = textKeys[size_t(a.index)].compare(textKeys[size_t(b.index)]);
+            else
+                cmp = 0;
+            return desc ? cmp > 0 : cmp < 0;
+        });
+        const quint32 curId = m_row >= m_fixedRows ? m_rows[size_t(m_row)].id : 0;
+        std::vector<RowRec> sorted;
+        sorted.reserve(size_t(n));
+        for (const Key& k : keys)
+            sorted.push_back(std::move(m_rows[size_t(m_fixedRows + k.index)]));
+        std::move(sorted.begin(), sorted.end(), m_rows.begin() + m_fixedRows);
+        structureChanged();
+        if (curId) {
+            // The cursor stays on its row number; the selection follows it.
+            m_rowSel = m_row;
+        }
+    }
+    notifyLayout();
+}
+
+// ---------------------------------------------------------------- outline
+
+bool GridModel::IsSubtotal(int r) const { return rowAt(r).subtotal; }
+void GridModel::SetIsSubtotal(int r, bool on)
+{
+    rowAt(r).subtotal = on;
+    m_visibleDirty = true;
+    notifyLayout();
+}
+int GridModel::RowOutlineLevel(int r) const { return rowAt(r).level; }
+void GridModel::SetRowOutlineLevel(int r, int level)
+{
+    rowAt(r).level = qint16(std::clamp(level, 0, 32000));
+    m_visibleDirty = true;
+    notifyLayout();
+}
+int GridModel::IsCollapsed(int r) const { return rowAt(r).collapsed; }
+void GridModel::SetIsCollapsed(int r, int state)
+{
+    RowRec& rec = rowAt(r);
+    if (state < outlineExpanded || state > outlineCollapsed)
+        rt::Raise(rt::errInvalidCall);
+    if (rec.collapsed == state)
+        return;
+    rec.collapsed = quint8(state);
+    m_visibleDirty = true;
+    notifyLayout();
+}
+void GridModel::SetOutlineCol(int c)
+{
+    checkCol(c);
+    m_outlineCol = c;
+    notifyCells();
+}
+void GridModel::SetOutlineBar(int style)
+{
+    m_outlineBar = style;
+    notifyLayout();
+}
+
+// A node's subtree runs from its row to the row before the next node row of
+// the same or a lower level (plain rows in between belong to it).
+int GridModel::subtreeEnd(int r) const
+{
+    const int level = levelOf(r);
+    int e = r + 1;
+    while (e < Rows() && !(m_rows[size_t(e)].subtotal && m_rows[size_t(e)].level <= level))
+        ++e;
+    return e - 1;
+}
+
+// The nearest node row above with a lower level; -1 at the top level.
+int GridModel::parentRow(int r) const
+{
+    const int level = levelOf(r);
+    for (int p = r - 1; p >= m_fixedRows; --p)
+        if (m_rows[size_t(p)].subtotal && m_rows[size_t(p)].level < level)
+            return p;
+    return -1;
+}
+
+std::vector<int> GridModel::childRows(int r) const
+{
+    std::vector<int> out;
+    int first, last, minLevel;
+    if (r < m_fixedRows) {
+        first = m_fixedRows;
+        last = Rows() - 1;
+        minLevel = -1;
+    } else {
+        if (!m_rows[size_t(r)].subtotal)
+            return out;
+        first = r + 1;
+        last = subtreeEnd(r);
+        minLevel = levelOf(r);
+    }
+    // Direct children: node rows whose nearest node above with a lower level is r.
+    std::vector<int> stack; // levels of the open nodes below r
+    for (int i = first; i <= last; ++i) {
+        const RowRec& rec = m_rows[size_t(i)];
+        if (!rec.subtotal)
+            continue;
+        while (!stack.empty() && stack.back() >= rec.level)
+            stack.pop_back();
+        if (stack.empty() && rec.level > minLevel)
+            out.push_back(i);
+        stack.push_back(rec.level);
+    }
+    return out;
+}
+
+GridNode GridModel::GetNode(int r)
+{
+    checkRow(r);
+    if (!m_rows[size_t(r)].subtotal || r < m_fixedRows)
+        return {};
+    return GridNode(this, m_rows[size_t(r)].id);
+}
+
+int GridModel::GetNodeRow(int r, int relation)
+{
+    checkRow(r);
+    if (!m_rows[size_t(r)].subtotal || r < m_fixedRows)
+        return -1;
+    switch (relation) {
+    case ntParent:
+        return parentRow(r);
+    case ntFirstChild:
+    case ntLastChild: {
+        const auto kids = childRows(r);
+        if (kids.empty())
+            return -1;
+        return relation == ntFirstChild ? kids.front() : kids.back();
+    }
+    case ntFirstSibling:
+    case ntLastSibling:
+    case ntNextSibling:
+    case ntPreviousSibling: {
+        const int p = parentRow(r);
+        const auto sibs = childRows(p < 0 ? m_fixedRows - 1 : p);
+        const auto it = std::find(sibs.begin(), sibs.end(), r);
+        if (it == sibs.end())
+            return -1;
+        if (relation == ntFirstSibling)
+            return sibs.front();
+        if (relation == ntLastSibling)
+            return sibs.back();
+        if (relation == ntNextSibling)
+            return it + 1 == sibs.end() ? -1 : *(it + 1);
+        return it == sibs.begin() ? -1 : *(it - 1);
+    }
+    default:
+        rt::Raise(rt::errInvalidCall);
+    }
+}
+
+int GridModel::insertNode(int at, int level, const QString& text)
+{
+    const int r = AddItem(QString(), at);
+    RowRec& rec = m_rows[size_t(r)];
+    rec.subtotal = true;
+    rec.level = qint16(level);
+    if (!text.isEmpty() && m_outlineCol < Cols()) {
+        rec.cells.resize(size_t(m_outlineCol) + 1);
+        rec.cells[size_t(m_outlineCol)] = text;
+    }
+    return r;
+}
+
+GridNode GridModel::addNode(quint32 id, int relation, const QString& text)
+{
+    const int r = rowIndexOfId(id);
+    const int level = levelOf(r);
+    int at, newLevel;
+    switch (relation) {
+    case ntFirstChild:
+        at = r + 1;
+        newLevel = level + 1;
+        break;
+    case ntLastChild:
+        at = subtreeEnd(r) + 1;
+        newLevel = level + 1;
+        break;
+    case ntNextSibling:
+        at = subtreeEnd(r) + 1;
+        newLevel = level;
+        break;
+    case ntPreviousSibling:
+        at = r;
+        newLevel = level;
+        break;
+    case ntFirstSibling:
+        at = GetNodeRow(r, ntFirstSibling);
+        newLevel = level;
+        break;
+    case ntLastSibling:
+        at = subtreeEnd(GetNodeRow(r, ntLastSibling)) + 1;
+        newLevel = level;
+        break;
+    default:
+        rt::Raise(rt::errInvalidCall);
+    }
+    const int nr = insertNode(at, newLevel, text);
+    return GridNode(this, m_rows[size_t(nr)].id);
+}
+
+void GridModel::moveNode(quint32 id, int how)
+{
+    const int r = rowIndexOfId(id);
+    const int end = subtreeEnd(r);
+    int target = -1; // the sibling to go in front of, or after
+    switch (how) {
+    case nmUp: {
+        const int prev = GetNodeRow(r, ntPreviousSibling);
+        if (prev < 0)
+            return;
+        target = prev;
+        break;
+    }
+    case nmDown: {
+        const int next = GetNodeRow(r, ntNextSibling);
+        if (next < 0)
+            return;
+        target = subtreeEnd(next) + 1;
+        break;
+    }
+    case nmFirst: {
+        const int first = GetNodeRow(r, ntFirstSibling);
+        if (first == r)
+            return;
+        target = first;
+        break;
+    }
+    case nmLast: {
+        const int last = GetNodeRow(r, ntLastSibling);
+        if (last == r)
+            return;
+        target = subtreeEnd(last) + 1;
+        break;
+    }
+    default:
+        rt::Raise(rt::errInvalidCall);
+    }
+    if (m_editing)
+        CancelEdit();
+    // Keep the cursor and the selection on the rows they were on.
+    const quint32 curId = m_row >= 0 ? m_rows[size_t(m_row)].id : 0;
+    const quint32 selId = m_rowSel >= 0 ? m_rows[size_t(m_rowSel)].id : 0;
+    const int oldRow = m_row;
+    moveRows(r, end, target);
+    if (curId)
+        m_row = rowIndexOfId(curId);
+    if (selId)
+        m_rowSel = rowIndexOfId(selId);
+    if (m_row != oldRow)
+        emit AfterRowColChange(oldRow, m_col, m_row, m_col);
+}
+
+const std::vector<int>& GridModel::VisibleRows() const
+{
+    if (m_visibleDirty) {
+        m_visible.clear();
+        m_visibleIndex.assign(m_rows.size(), -1);
+        std::vector<int> collapsedLevels; // levels of the collapsed nodes we are inside
+        for (int r = m_fixedRows; r < Rows(); ++r) {
+            const RowRec& rec = m_rows[size_t(r)];
+            if (rec.subtotal)
+                while (!collapsedLevels.empty() && collapsedLevels.back() >= rec.level)
+                    collapsedLevels.pop_back();
+            const bool inside = !collapsedLevels.empty();
+            if (!inside && !rec.hidden) {
+                m_visibleIndex[size_t(r)] = int(m_visible.size());
+                m_visible.push_back(r);
+            }
+            if (rec.subtotal && rec.collapsed == outlineCollapsed && !inside)
+                collapsedLevels.push_back(rec.level);
+        }
+        m_visibleDirty = false;
+    }
+    return m_visible;
+}
+int GridModel::VisibleIndexOf(int r) const
+{
+    VisibleRows();
+    return r >= 0 && r < int(m_visibleIndex.size()) ? m_visibleIndex[size_t(r)] : -1;
+}
+bool GridModel::IsRowShown(int r) const
+{
+    if (r < m_fixedRows)
+        return !rowAt(r).hidden;
+    return VisibleIndexOf(r) >= 0;
+}
+
+// ---------------------------------------------------------------- editing
+
+bool GridModel::EditCell()
+{
+    if (m_row < m_fixedRows || m_col < m_fixedCols || m_row < 0 || m_col < 0)
+        return false;
+    if (m_editing)
+        return true;
+    bool cancel = false;
+    emit BeforeEdit(m_row, m_col, cancel);
+    if (cancel)
+        return false;
+    emit StartEdit(m_row, m_col, cancel);
+    if (cancel)
+        return false;
+    m_editing = true;
+    m_editRow = m_row;
+    m_editCol = m_col;
+    m_editText = TextMatrix(m_row, m_col);
+    emit editorOpened(m_editRow, m_editCol);
+    return true;
+}
+
+void GridModel::SetEditText(const QString& text) { m_editText = text; }
+
+bool GridModel::FinishEdit()
+{
+    if (!m_editing)
+        return true;
+    const int r = m_editRow, c = m_editCol;
+    bool cancel = false;
+    emit ValidateEdit(r, c, cancel);
+    if (cancel)
+        return false;
+    m_editing = false;
+    m_editRow = m_editCol = -1;
+    if (r < Rows() && c < Cols())
+        SetTextMatrix(r, c, m_editText);
+    emit editorClosed();
+    emit AfterEdit(r, c);
+    return true;
+}
+
+void GridModel::CancelEdit()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    m_editRow = m_editCol = -1;
+    emit editorClosed();
+}
+
+void GridModel::ShowCell(int r, int c)
+{
+    checkRow(r);
+    checkCol(c);
+    if (r >= m_fixedRows) {
+        const int vi = VisibleIndexOf(r);
+        if (vi >= 0) {
+            const int top = VisibleIndexOf(m_topRow);
+            const int n = std::max(1, m_visibleRowCount);
+            if (top < 0 || vi < top)
+                SetTopRow(r);
+            else if (vi >= top + n)
+                SetTopRow(m_visible[size_t(vi - n + 1)]);
+        }
+    }
+    if (c >= m_fixedCols && c < m_leftCol)
+        SetLeftCol(c);
+    else if (c > m_leftCol) {
+        // Keep the left column while the cell fits in a typical width of 12 columns' worth.
+        int width = 0;
+        for (int x = m_leftCol; x <= c; ++x)
+            width += ColWidthPixels(x);
+        int left = m_leftCol;
+        const int view = 12 * ui::ToPixels(DefaultColWidth);
+        while (width > view && left < c) {
+            width -= ColWidthPixels(left);
+            ++left;
+        }
+        SetLeftCol(left);
+    }
+}
+
+// ---------------------------------------------------------------- drag
+
+void GridModel::SetDragSource(const QString& formName, const QString& tableName)
+{
+    m_dragForm = formName;
+    m_dragTable = tableName;
+}
+
+QMimeData* GridModel::CreateDragData() const
+{
+    QStringList rows;
+    const int n = SelectedRows();
+    for (int i = 0; i < n; ++i)
+        rows << QString::number(SelectedRow(i));
+    const QString text = QStringLiteral("form=%1\ntable=%2\nrows=%3").arg(m_dragForm, m_dragTable, rows.join(QLatin1Char(',')));
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(RowsMimeType), text.toUtf8());
+    data->setText(m_dragForm + QLatin1Char('|') + m_dragTable);
+    return data;
+}
+
+// ---------------------------------------------------------------- operator actions
+
+void GridModel::UserMouseDown(int row, int col, int button, int shift, double x, double y)
+{
+    bool cancel = false;
+    m_mouseRow = row;
+    m_mouseCol = col;
+    emit BeforeMouseDown(button, shift, x, y, cancel);
+    if (cancel)
+        return;
+    emit MouseDown(button, shift, x, y);
+    if (row < m_fixedRows || col < 0 || row >= Rows() || col >= Cols() || !m_allowSelection) {
+        if (row >= 0 && row < m_fixedRows && col >= 0 && col < Cols() && button == ui::vbLeftButton)
+            UserHeaderClick(col);
+        return;
+    }
+    if (col < m_fixedCols)
+        col = m_col >= m_fixedCols ? m_col : m_fixedCols;
+    if (col >= Cols())
+        return;
+    if (m_editing && !FinishEdit())
+        return;
+    if (m_selectionMode == selListBox) {
+        if (shift & ui::vbCtrlMask) {
+            SetIsSelected(row, !m_rows[size_t(row)].selSerial);
+            setCursor(row, col, row, col);
+        } else if ((shift & ui::vbShiftMask) && m_row >= m_fixedRows) {
+            const int from = m_row;
+            clearFlags();
+            for (int r = std::min(from, row); r <= std::max(from, row); ++r)
+                SetIsSelected(r, true);
+            setCursor(from, col, row, col);
+        } else {
+            clearFlags();
+            SetIsSelected(row, true);
+            setCursor(row, col, row, col);
+        }
+        return;
+    }
+    if (!(shift & ui::vbCtrlMask))
+        clearFlags();
+    const int lastCol = m_selectionMode == selByRow ? Cols() - 1 : col;
+    if ((shift & ui::vbShiftMask) && m_row >= m_fixedRows)
+        setCursor(m_row, m_col, row, m_selectionMode == selByRow ? lastCol : col);
+    else
+        setCursor(row, col, row, lastCol);
+    if (m_editable == edKbdMouse && m_cols[size_t(col)].dataType == dtBoolean && button == ui::vbLeftButton)
+        UserToggleCheck(row, col);
+}
+
+void GridModel::UserDblClick(int row, int col)
+{
+    m_mouseRow = row;
+    m_mouseCol = col;
+    emit DblClick();
+    if (m_editable != edNone && row >= m_fixedRows && col >= m_fixedCols && row == m_row && col == m_col &&
+        m_cols[size_t(col)].dataType != dtBoolean)
+        EditCell();
+}
+
+int GridModel::UserKeyDown(int keyCode, int shift)
+{
+    emit KeyDown(keyCode, shift);
+    if (keyCode != 0)
+        applyKey(keyCode, shift);
+    return keyCode;
+}
+
+int GridModel::UserKeyUp(int keyCode, int shift)
+{
+    emit KeyUp(keyCode, shift);
+    return keyCode;
+}
+
+int GridModel::UserKeyPress(int keyAscii)
+{
+    emit KeyPress(keyAscii);
+    if (keyAscii >= 32 && m_editable != edNone && !m_editing && m_col >= m_fixedCols && m_row >= m_fixedRows &&
+        m_cols[size_t(m_col)].dataType != dtBoolean) {
+        if (EditCell())
+            m_editText = QString(QChar(keyAscii));
+    }
+    return keyAscii;
+}
+
+void GridModel::moveCursorBy(int dRows, int dCols, int shift)
+{
+    if (m_row < 0 || m_col < 0)
+        return;
+    int r = m_row, c = m_col;
+    const auto& vis = VisibleRows();
+    if (dRows != 0 && !vis.empty()) {
+        int vi = VisibleIndexOf(r);
+        if (vi < 0)
+            vi = int(std::lower_bound(vis.begin(), vis.end(), r) - vis.begin());
+        vi = std::clamp(vi + dRows, 0, int(vis.size()) - 1);
+        r = vis[size_t(vi)];
+    }
+    if (dCols != 0) {
+        int step = dCols > 0 ? 1 : -1;
+        for (int n = std::abs(dCols); n > 0; --n) {
+            int x = c + step;
+            while (x >= m_fixedCols && x < Cols() && m_cols[size_t(x)].hidden)
+                x += step;
+            if (x < m_fixedCols || x >= Cols())
+                break;
+            c = x;
+        }
+    }
+    if (m_editing && !FinishEdit())
+        return;
+    if ((shift & ui::vbShiftMask) && m_selectionMode != selListBox) {
+        setCursor(m_row, m_col, r, c);
+    } else {
+        if (m_selectionMode == selListBox) {
+            clearFlags();
+            SetIsSelected(r, true);
+        }
+        setCursor(r, c, r, m_selectionMode == selByRow ? Cols() - 1 : c);
+    }
+    ShowCell(r, c);
+}
+
+void GridModel::applyKey(int keyCode, int shift)
+{
+    using namespace ui;
+    const int page = std::max(1, m_visibleRowCount - 1);
+    switch (keyCode) {
+    case vbKeyUp:
+        moveCursorBy(-1, 0, shift);
+        break;
+    case vbKeyDown:
+        moveCursorBy(1, 0, shift);
+        break;
+    case vbKeyLeft:
+        moveCursorBy(0, -1, shift);
+        break;
+    case vbKeyRight:
+        moveCursorBy(0, 1, shift);
+        break;
+    case vbKeyPageUp:
+        moveCursorBy(-page, 0, shift);
+        break;
+    case vbKeyPageDown:
+        moveCursorBy(page, 0, shift);
+        break;
+    case vbKeyHome:
+        if (shift & vbCtrlMask)
+            moveCursorBy(-Rows(), 0, shift & ~vbCtrlMask);
+        else
+            moveCursorBy(0, -Cols(), shift);
+        break;
+    case vbKeyEnd:
+        if (shift & vbCtrlMask)
+            moveCursorBy(Rows(), 0, shift & ~vbCtrlMask);
+        else
+            moveCursorBy(0, Cols(), shift);
+        break;
+    case vbKeyF2:
+    case vbKeyReturn:
+        if (m_editing)
+            FinishEdit();
+        else if (m_editable != edNone)
+            EditCell();
+        break;
+    case vbKeyEscape:
+        CancelEdit();
+        break;
+    case vbKeySpace:
+        if (!m_editing && m_editable != edNone && m_row >= m_fixedRows && m_col >= m_fixedCols &&
+            m_cols[size_t(m_col)].dataType == dtBoolean)
+            UserToggleCheck(m_row, m_col);
+        break;
+    default:
+        break;
+    }
+}
+
+bool GridModel::UserEdit(int row, int col, const QString& text)
+{
+    checkRow(row);
+    checkCol(col);
+    if (m_editable == edNone)
+        return false;
+    if (m_editing && !FinishEdit())
+        return false;
+    if (row != m_row || col != m_col)
+        setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);
+    if (!EditCell())
+        return false;
+    m_editText = text;
+    if (!FinishEdit()) {
+        CancelEdit();
+        return false;
+    }
+    return true;
+}
+
+void GridModel::UserComboPick(int index)
+{
+    if (!m_editing)
+        return;
+    const ComboListInfo info = EffectiveComboList(m_editCol);
+    if (index >= 0 && index < info.items.size())
+        m_editText = info.items[index].text;
+    bool finish = true;
+    emit ComboCloseUp(m_editRow, m_editCol, finish);
+    if (finish)
+        FinishEdit();
+}
+
+void GridModel::UserCellButton(int row, int col)
+{
+    checkRow(row);
+    checkCol(col);
+    emit CellButtonClick(row, col);
+}
+
+bool GridModel::UserToggleCheck(int row, int col)
+{
+    const bool was = CellChecked(row, col);
+    if (m_editable == edNone)
+        return false;
+    if (row != m_row || col != m_col)
+        setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);
+    if (!EditCell())
+        return false;
+    m_editText = was ? QStringLiteral("False") : QStringLiteral("True");
+    if (!FinishEdit()) {
+        CancelEdit();
+        return false;
+    }
+    return true;
+}
+
+bool GridModel::UserScroll(int topRow, int leftCol)
+{
+    topRow = std::clamp(topRow, m_fixedRows, std::max(m_fixedRows, Rows() - 1));
+    leftCol = std::clamp(leftCol, m_fixedCols, std::max(m_fixedCols, Cols() - 1));
+    if (topRow == m_topRow && leftCol == m_leftCol)
+        return true;
+    bool cancel = false;
+    const int oT = m_topRow, oL = m_leftCol;
+    emit BeforeScroll(oT, oL, topRow, leftCol, cancel);
+    if (cancel)
+        return false;
+    if (Rows() > m_fixedRows)
+        SetTopRow(topRow);
+    if (Cols() > m_fixedCols)
+        SetLeftCol(leftCol);
+    emit AfterScroll(oT, oL, m_topRow, m_leftCol);
+    return true;
+}
+
+bool GridModel::UserResize(int row, int col, int twips)
+{
+    if (row >= 0)
+        checkRow(row);
+    if (col >= 0)
+        checkCol(col);
+    bool cancel = false;
+    emit BeforeUserResize(row, col, cancel);
+    if (cancel)
+        return false;
+    if (col >= 0)
+        SetColWidth(col, std::max(0, twips));
+    else if (row >= 0)
+        SetRowHeight(row, std::max(0, twips));
+    emit AfterUserResize(row, col);
+    return true;
+}
+
+void GridModel::UserHeaderClick(int col)
+{
+    checkCol(col);
+    if (!(m_explorerBar & exSort))
+        return;
+    int order = (m_sortCol == col && m_sortOrder == sortAscending) ? sortDescending : sortAscending;
+    emit BeforeSort(col, order);
+    if (order != sortAscending && order != sortDescending)
+        return;
+    Sort(col, order);
+    emit AfterSort(col, order);
+}
+
+void GridModel::UserMoveColumn(int from, int to)
+{
+    if (!(m_explorerBar & exMove))
+        return;
+    if (from < m_fixedCols || to < m_fixedCols)
+        return;
+    SetColPosition(from, to);
+}
+
+bool GridModel::UserSetCollapsed(int row, int state)
+{
+    checkRow(row);
+    if (!m_rows[size_t(row)].subtotal)
+        return false;
+    bool cancel = false;
+    emit BeforeCollapse(row, state, cancel);
+    if (cancel)
+        return false;
+    SetIsCollapsed(row, state);
+    emit AfterCollapse(row, state);
+    return true;
+}
+
+QMimeData* GridModel::UserStartDrag()
+{
+    QMimeData* data = CreateDragData();
+    bool cancel = false;
+    emit StartDrag(data, cancel);
+    if (cancel) {
+        delete data;
+        return nullptr;
+    }
+    return data;
+}
+
+} // namespace grid
