@@ -1,0 +1,496 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Views.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+QList<QPointer<Form>>& OpenList()
+{
+    static QList<QPointer<Form>> list;
+    return list;
+}
+
+ModalHook& CurrentHook()
+{
+    static ModalHook hook;
+    return hook;
+}
+
+// Deletes a control with everything inside it.
+void DeleteTree(Control* control)
+{
+    const QList<Control*> inside = control->Children();
+    for (Control* child : inside)
+        DeleteTree(child);
+    delete control;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// ---- ControlCollection
+
+Control* ControlCollection::Item(int position) const
+{
+    if (position < 0 || position >= m_all.size())
+        rt::Raise(rt::errSubscript);
+    return m_all[position];
+}
+
+Control* ControlCollection::Item(const QString& name) const
+{
+    if (Control* c = Find(name))
+        return c;
+    rt::Raise(errControlNotFound, QStringLiteral("找不到控件“%1”").arg(name));
+}
+
+Control* ControlCollection::Item(const QString& name, int index) const
+{
+    if (Control* c = Find(name, index))
+        return c;
+    rt::Raise(errControlNotFound, QStringLiteral("找不到控件“%1(%2)”").arg(name).arg(index));
+}
+
+Control* ControlCollection::Find(const QString& name, int index) const
+{
+    for (Control* c : m_all)
+        if (SameName(c->Name(), name) && (index < 0 || c->Index() == index))
+            return c;
+    return nullptr;
+}
+
+QList<Control*> ControlCollection::Array(const QString& name) const
+{
+    QList<Control*> list;
+    for (Control* c : m_all)
+        if (c->Index() >= 0 && SameName(c->Name(), name))
+            list.append(c);
+    std::stable_sort(list.begin(), list.end(), [](Control* a, Control* b) { return a->Index() < b->Index(); });
+    return list;
+}
+
+void ControlCollection::CheckName(const QString& name, int index) const
+{
+    if (name.trimmed().isEmpty() || index < -1)
+        rt::Raise(rt::errInvalidCall);
+    for (Control* c : m_all)
+        if (SameName(c->Name(), name) && (index < 0 || c->Index() < 0 || c->Index() == index))
+            rt::Raise(errNameInUse, QStringLiteral("已经有一个名为“%1”的控件").arg(name));
+}
+
+Control* ControlCollection::Add(Kind kind, const QString& name, Control* container, int index)
+{
+    return m_form->CreateControl(kind, name, container, index, true);
+}
+
+Control* ControlCollection::Add(const QString& typeName, const QString& name, Control* container, int index)
+{
+    const std::optional<Kind> kind = KindFromTypeName(typeName);
+    if (!kind)
+        rt::Raise(rt::errInvalidCall, QStringLiteral("无效的类标识“%1”").arg(typeName));
+    return Add(*kind, name, container, index);
+}
+
+void ControlCollection::Remove(const QString& name, int index)
+{
+    Remove(Item(name, index));
+}
+
+void ControlCollection::Remove(Control* control)
+{
+    if (!control || control->Parent() != m_form || !control->AddedAtRunTime())
+        rt::Raise(rt::errInvalidCall, QStringLiteral("只能删除运行时添加的控件"));
+    DeleteTree(control);
+}
+
+// ---- Form
+
+Form::Form(const QString& name, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_controls(this), m_bounds(0, 0, 6000, 4500)
+{
+    setObjectName(name);
+    ApplyGeometry();
+}
+
+Form::~Form()
+{
+    m_destroying = true;
+    EndModalLoop();
+    OpenList().removeAll(this);
+    while (!m_controls.m_all.isEmpty())
+        delete m_controls.m_all.last();
+}
+
+Control* Form::CreateControl(Kind kind, const QString& name, Control* container, int index, bool runTime)
+{
+    Control* c = nullptr;
+    switch (kind) {
+    case Kind::Label: c = new Label(name); break;
+    case Kind::TextBox: c = new TextBox(name); break;
+    case Kind::ComboBox: c = new ComboBox(name); break;
+    case Kind::DTPicker: c = new DTPicker(name); break;
+    case Kind::CheckBox: c = new CheckBox(name); break;
+    case Kind::OptionButton: c = new OptionButton(name); break;
+    case Kind::CommandButton: c = new CommandButton(name); break;
+    case Kind::UpDown: c = new UpDown(name); break;
+    case Kind::Frame: c = new Frame(name); break;
+    case Kind::PictureBox: c = new PictureBox(name); break;
+    case Kind::Timer: c = new TimerControl(name); break;
+    }
+    Adopt(c, container, index, runTime);
+    return c;
+}
+
+void Form::Adopt(Control* control, Control* container, int index, bool runTime)
+{
+    try {
+        m_controls.CheckName(control->Name(), index);
+        if (container && (!container->IsContainer() || container->Parent() != this))
+            rt::Raise(rt::errInvalidCall);
+    } catch (...) {
+        delete control;
+        throw;
+    }
+    control->setParent(this);
+    control->m_form = this;
+    control->m_index = index;
+    control->m_runTime = runTime;
+    control->m_container = container;
+    control->m_font = m_font;
+    control->SiblingList().append(control);
+    m_controls.m_all.append(control);
+    m_tabOrder.append(control);
+    detail::AttachView(*control, container ? container->View() : static_cast<QWidget*>(this));
+}
+
+void Form::Release(Control* control)
+{
+    m_controls.m_all.removeAll(control);
+    m_tabOrder.removeAll(control);
+    if (m_destroying)
+        return;
+    control->SiblingList().removeAll(control);
+    // Controls left inside a container that goes sit on the form again.
+    for (Control* child : control->m_children) {
+        child->m_container = nullptr;
+        m_children.append(child);
+    }
+    control->m_children.clear();
+}
+
+void Form::SetWindowState(int state)
+{
+    if (state < vbNormal || state > vbMaximized)
+        rt::Raise(errInvalidPropertyValue, QStringLiteral("无效的属性值"));
+    m_windowState = state;
+    if (m_shown)
+        ApplyWindowState();
+}
+
+void Form::Move(int left, int top, int width, int height)
+{
+    m_bounds.moveTo(left, top);
+    if (width >= 0)
+        m_bounds.setWidth(width);
+    if (height >= 0)
+        m_bounds.setHeight(height);
+    ApplyGeometry();
+}
+
+void Form::ApplyGeometry()
+{
+    if (m_windowState != vbNormal)
+        return;
+    m_applying = true;
+    setGeometry(ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height()));
+    m_applying = false;
+}
+
+void Form::ApplyWindowState()
+{
+    m_applying = true;
+    switch (m_windowState) {
+    case vbMinimized: showMinimized(); break;
+    case vbMaximized: showMaximized(); break;
+    default:
+        showNormal();
+        setGeometry(ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height()));
+        break;
+    }
+    m_applying = false;
+}
+
+void Form::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    OpenList().append(this);
+    emit LoadEvent();
+}
+
+void Form::Show(int modal, QWidget* owner)
+{
+    if (modal == vbModal && m_shown)
+        rt::Raise(errFormShown, QStringLiteral("窗体已显示，不能以模式方式显示"));
+    QPointer<Form> self(this);
+    Load();
+    if (!self)
+        return;
+    if (owner && owner != this)
+        m_owner = owner;
+    m_shown = true;
+    if (modal == vbModal) {
+        m_modal = true;
+        setWindowModality(Qt::ApplicationModal);
+    }
+    ApplyWindowState();
+    if (m_owner) {
+        QWindow* own = windowHandle();
+        QWindow* over = m_owner->window()->windowHandle();
+        if (own && over && own != over)
+            own->setTransientParent(over);
+    }
+    raise();
+    activateWindow();
+    if (!m_active)
+        FocusNext();
+    else if (m_active->View())
+        m_active->View()->setFocus(Qt::OtherFocusReason);
+
+    if (modal != vbModal || !self)
+        return;
+    if (CurrentHook())
+        CurrentHook()(*this);
+    if (self && m_shown) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (self) {
+        m_loop = nullptr;
+        m_modal = false;
+        if (!isVisible())
+            setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::Hide()
+{
+    m_shown = false;
+    hide();
+    EndModalLoop();
+}
+
+void Form::EndModalLoop()
+{
+    if (m_loop) {
+        m_loop->exit();
+        m_loop = nullptr;
+    }
+}
+
+bool Form::Unload(int unloadMode)
+{
+    if (!m_loaded)
+        return true;
+    if (m_unloading)
+        return false;
+    m_unloading = true;
+    QPointer<Form> self(this);
+    auto done = [&](bool result) {
+        if (self)
+            m_unloading = false;
+        return result;
+    };
+    // The forms this one owns go first.
+    for (Form* f : OpenForms())
+        if (f != this && f->Owner() == this && !f->Unload(vbFormOwner))
+            return done(false);
+    int cancel = 0;
+    emit QueryUnload(cancel, unloadMode);
+    if (!self || cancel)
+        return done(false);
+    emit Unloading(cancel);
+    if (!self || cancel)
+        return done(false);
+    m_loaded = false;
+    m_shown = false;
+    m_active = nullptr;
+    OpenList().removeAll(this);
+    hide();
+    EndModalLoop();
+    emit Unloaded();
+    return done(true);
+}
+
+bool Form::FocusNext(bool backwards)
+{
+    const int n = int(m_tabOrder.size());
+    if (n == 0)
+        return false;
+    const int from = m_active ? int(m_tabOrder.indexOf(m_active.data())) : -1;
+    for (int step = 1; step <= n; ++step) {
+        int i;
+        if (from < 0)
+            i = backwards ? n - step : step - 1;
+        else
+            i = ((backwards ? from - step : from + step) % n + n) % n;
+        Control* c = m_tabOrder[i];
+        if (c == m_active)
+            break;
+        if (c->TabStop() && c->CanTakeFocus())
+            return SetFocusTo(c);
+    }
+    return false;
+}
+
+bool Form::SetFocusTo(Control* control)
+{
+    if (!control || control->Parent() != this || !control->CanTakeFocus())
+        return false;
+    if (control == m_active) {
+        if (QWidget* v = control->View(); v && isVisible() && !v->hasFocus())
+            v->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    QPointer<Control> old = m_active;
+    QPointer<Control> next(control);
+    if (old && control->CausesValidation()) {
+        bool cancel = false;
+        emit old->Validate(cancel);
+        if (cancel) {
+            if (old && old->View() && isVisible())
+                old->View()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (!next)
+            return false;
+    }
+    m_active = control;
+    if (old)
+        emit old->LostFocus();
+    if (next && m_active == next)
+        emit next->GotFocus();
+    if (next && m_active == next)
+        if (QWidget* v = next->View(); v && isVisible() && !v->hasFocus())
+            v->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+CommandButton* Form::DefaultButton() const
+{
+    for (Control* c : m_controls)
+        if (auto* b = qobject_cast<CommandButton*>(c); b && b->Default())
+            return b;
+    return nullptr;
+}
+
+CommandButton* Form::CancelButton() const
+{
+    for (Control* c : m_controls)
+        if (auto* b = qobject_cast<CommandButton*>(c); b && b->Cancel())
+            return b;
+    return nullptr;
+}
+
+bool Form::HandleDialogKey(Control* from, int keyCode)
+{
+    CommandButton* button = nullptr;
+    if (keyCode == ui::vbKeyReturn) {
+        if (qobject_cast<CommandButton*>(from))
+            return false; // a button with the focus answers Enter itself
+        if (auto* t = qobject_cast<TextBox*>(from); t && t->MultiLine())
+            return false;
+        button = DefaultButton();
+    } else if (keyCode == ui::vbKeyEscape) {
+        button = CancelButton();
+    }
+    if (!button || !button->Enabled() || !button->Visible())
+        return false;
+    button->OperatorClick();
+    return true;
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!m_loaded || Unload(vbFormControlMenu))
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    FocusNext(!next);
+    return true;
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!m_applying && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
+        m_bounds.moveTo(ui::ToTwips(x()), ui::ToTwips(y()));
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_applying && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
+        m_bounds.setSize(QSize(ui::ToTwips(width()), ui::ToTwips(height())));
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !m_applying) {
+        const Qt::WindowStates s = windowState();
+        m_windowState = s & Qt::WindowMinimized ? vbMinimized : s & Qt::WindowMaximized ? vbMaximized : vbNormal;
+    }
+}
+
+// ---- open forms, modal hook
+
+QList<Form*> OpenForms()
+{
+    QList<Form*> list;
+    for (const QPointer<Form>& f : OpenList())
+        if (f)
+            list.append(f.data());
+    return list;
+}
+
+Form* FindForm(const QString& name)
+{
+    for (Form* f : OpenForms())
+        if (f->Name() == name)
+            return f;
+    return nullptr;
+}
+
+ModalHookScope::ModalHookScope(ModalHook hook) : m_previous(std::move(CurrentHook()))
+{
+    CurrentHook() = std::move(hook);
+}
+
+ModalHookScope::~ModalHookScope()
+{
+    CurrentHook() = std::move(m_previous);
+}
+
+} // namespace forms

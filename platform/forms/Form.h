@@ -1,0 +1,222 @@
+#pragma once
+// The windows of the program. Every window derives from forms::Form: a
+// top-level widget with a name, a caption, a window state, its bounds in
+// twips, and the flat collection of its controls. A form is shown modelessly
+// or modally (a local event loop that ends when the form is hidden or
+// unloaded) over an owner window, and closed through Unload, which asks
+// QueryUnload and Unloading first.
+//
+// The open forms are kept in one list in the order they were loaded (first
+// shown, or loaded by Load); a form leaves it when it is unloaded or destroyed.
+#include "platform/forms/Intrinsics.h"
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QEventLoop;
+
+namespace forms {
+
+// Show styles.
+enum ShowStyle : int { vbModeless = 0, vbModal = 1 };
+// Window states.
+enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+// Why a form is being unloaded (QueryUnload's unloadMode).
+enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3,
+                        vbFormMDIForm = 4, vbFormOwner = 5 };
+
+// All controls of one form, flat (the controls inside frames and picture
+// boxes are members like the others), in creation order. Positions are 0-based.
+class ControlCollection {
+public:
+    int Count() const { return int(m_all.size()); }
+    // By position (bad positions raise 9), by name (case-insensitive; the
+    // first element of a control array), by name and array index. A missing
+    // name raises 730.
+    Control* Item(int position) const;
+    Control* Item(const QString& name) const;
+    Control* Item(const QString& name, int index) const;
+    // The same look-ups without errors: null when absent.
+    Control* Find(const QString& name, int index = -1) const;
+    // The elements of a control array, by index.
+    QList<Control*> Array(const QString& name) const;
+
+    // Creates a control at run time in a container (a frame or picture box of
+    // this form; null = the form itself), with an array index (-1 = none).
+    // A name in use on the form raises 727 (a member of a control array
+    // takes a new index of its array only); an empty name or a container that
+    // is no frame or picture box of the form raises 5.
+    Control* Add(Kind kind, const QString& name, Control* container = nullptr, int index = -1);
+    // The same by type name or class identifier ("TextBox", "MSComCtl2.DTPicker"); unknown ones raise 5.
+    Control* Add(const QString& typeName, const QString& name, Control* container = nullptr, int index = -1);
+    // Typed creation at run time.
+    template <class T>
+    T* Add(const QString& name, Control* container = nullptr, int index = -1);
+    // Removes a control that Add made (with the controls inside it) and
+    // deletes it. A control made with the form raises 5; a name not on the form 730.
+    void Remove(const QString& name, int index = -1);
+    void Remove(Control* control);
+
+    QList<Control*>::const_iterator begin() const { return m_all.begin(); }
+    QList<Control*>::const_iterator end() const { return m_all.end(); }
+    const QList<Control*>& List() const { return m_all; }
+
+private:
+    friend class Form;
+    friend class Control;
+    explicit ControlCollection(Form* form) : m_form(form) {}
+    void CheckName(const QString& name, int index) const;
+    Form* m_form;
+    QList<Control*> m_all;
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name = {}, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString Name() const { return objectName(); }
+    void SetName(const QString& name) { setObjectName(name); }
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    int WindowState() const { return m_windowState; }
+    void SetWindowState(int state); // vbNormal, vbMinimized, vbMaximized; others raise 380
+    // Bounds of the normal (not minimised, not maximised) window, in twips.
+    int Left() const { return m_bounds.x(); }
+    int Top() const { return m_bounds.y(); }
+    int Width() const { return m_bounds.width(); }
+    int Height() const { return m_bounds.height(); }
+    void SetLeft(int twips) { Move(twips, Top()); }
+    void SetTop(int twips) { Move(Left(), twips); }
+    void SetWidth(int twips) { Move(Left(), Top(), twips); }
+    void SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
+    void Move(int left, int top, int width = -1, int height = -1);
+    // The font new controls start with.
+    const FontSpec& Font() const { return m_font; }
+    void SetFont(const FontSpec& font) { m_font = font; }
+
+    // Loads the form (Load event, joins the open forms) when it is not loaded yet.
+    void Load();
+    // Shows the form, loading it first. vbModal: the call returns when the
+    // form is hidden or unloaded; a form shown already raises 400. The owner
+    // (a form or any widget) keeps the form above it; when an owning form is
+    // unloaded, the forms it owns are unloaded first (unloadMode vbFormOwner).
+    void Show(int modal = vbModeless, QWidget* owner = nullptr);
+    void Hide();
+    // Asks QueryUnload(cancel, vbFormCode) and Unloading(cancel); when nobody
+    // cancels, the form is hidden, leaves the open forms and raises Unloaded.
+    // The object stays (its public fields are read after it closed). Returns
+    // false when the unload was cancelled.
+    bool Unload(int unloadMode = vbFormCode);
+    bool IsLoaded() const { return m_loaded; }
+    bool IsShown() const { return m_shown; }
+    bool IsModal() const { return m_modal; }
+    QWidget* Owner() const { return m_owner; }
+
+    ControlCollection& Controls() { return m_controls; }
+    const ControlCollection& Controls() const { return m_controls; }
+    // Creates a control that belongs to the form's own layout (not removable).
+    template <class T>
+    T* Create(const QString& name, Control* container = nullptr, int index = -1);
+
+    // Focus among the controls: the control that has it, and the effect of Tab.
+    Control* ActiveControl() const { return m_active; }
+    // Moves the focus to the next control in the tab order that can take it
+    // (backwards: the previous one). Returns false when the focus stays
+    // (nothing to move to, or Validate was cancelled).
+    bool FocusNext(bool backwards = false);
+    // Gives the focus to a control: Validate of the control that has it
+    // (when the new one CausesValidation; a cancel keeps the focus where it
+    // is), LostFocus of that one, GotFocus of the new one. Returns false when
+    // the focus stays.
+    bool SetFocusTo(Control* control);
+    // The controls in tab order.
+    const QList<Control*>& TabOrder() const { return m_tabOrder; }
+    // The controls sitting directly on the form, back to front.
+    const QList<Control*>& Children() const { return m_children; }
+    CommandButton* DefaultButton() const;
+    CommandButton* CancelButton() const;
+    // Enter clicks the Default button and Esc the Cancel button, unless the
+    // control with the focus uses the key itself. Returns true when a button took it.
+    bool HandleDialogKey(Control* from, int keyCode);
+
+signals:
+    void LoadEvent();
+    void QueryUnload(int& cancel, int unloadMode);
+    void Unloading(int& cancel);
+    void Unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class Control;
+    friend class ControlCollection;
+    Control* CreateControl(Kind kind, const QString& name, Control* container, int index, bool runTime);
+    void Adopt(Control* control, Control* container, int index, bool runTime);
+    void Release(Control* control);
+    void ApplyGeometry();
+    void ApplyWindowState();
+    void EndModalLoop();
+
+    ControlCollection m_controls;
+    QList<Control*> m_tabOrder;
+    QList<Control*> m_children;
+    QPointer<Control> m_active;
+    QPointer<QWidget> m_owner;
+    QRect m_bounds;
+    int m_windowState = vbNormal;
+    FontSpec m_font;
+    bool m_loaded = false;
+    bool m_shown = false;
+    bool m_modal = false;
+    bool m_destroying = false;
+    bool m_applying = false;
+    bool m_unloading = false;
+    QEventLoop* m_loop = nullptr;
+};
+
+// The open (loaded) forms in the order they were loaded.
+QList<Form*> OpenForms();
+// The first open form of a name (compared exactly); null when none.
+Form* FindForm(const QString& name);
+
+// A hook run when a form is shown modally, after it was shown and before the
+// local loop starts: tests answer a modal form through it (set fields, click
+// a button, Unload). When the form is no longer shown afterwards, no loop
+// runs. The hook installed before comes back when the scope ends.
+using ModalHook = std::function<void(Form&)>;
+class ModalHookScope {
+public:
+    explicit ModalHookScope(ModalHook hook);
+    ~ModalHookScope();
+    ModalHookScope(const ModalHookScope&) = delete;
+    ModalHookScope& operator=(const ModalHookScope&) = delete;
+
+private:
+    ModalHook m_previous;
+};
+
+template <class T>
+T* Form::Create(const QString& name, Control* container, int index)
+{
+    auto* control = new T(name);
+    Adopt(control, container, index, false);
+    return control;
+}
+
+template <class T>
+T* ControlCollection::Add(const QString& name, Control* container, int index)
+{
+    auto* control = new T(name);
+    m_form->Adopt(control, container, index, true);
+    return control;
+}
+
+} // namespace forms

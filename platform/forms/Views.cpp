@@ -1,0 +1,505 @@
+#include "platform/forms/Views.h"
+
+#include "platform/forms/Form.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/SysColor.h"
+#include "platform/ui/Twips.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace forms::detail {
+
+namespace {
+
+// The two arrows of an up-down control.
+class UpDownWidget : public QWidget {
+public:
+    explicit UpDownWidget(QWidget* parent) : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        up = new QToolButton(this);
+        up->setArrowType(Qt::UpArrow);
+        down = new QToolButton(this);
+        down->setArrowType(Qt::DownArrow);
+        for (QToolButton* b : {up, down}) {
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            b->setFocusPolicy(Qt::NoFocus);
+            layout->addWidget(b);
+        }
+    }
+    QToolButton* up;
+    QToolButton* down;
+};
+
+QString ViewText(const QString& modelText)
+{
+    QString t = modelText;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QString ModelText(const QString& viewText)
+{
+    QString t = viewText;
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+Qt::Alignment QtAlignment(int alignment)
+{
+    switch (alignment) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// Binds one widget to its control: follows Updated, forwards the operator's
+// actions and runs the key events.
+class ViewLink : public QObject {
+public:
+    ViewLink(Control& control, QWidget* widget) : QObject(widget), m_control(&control), m_widget(widget)
+    {
+        widget->installEventFilter(this);
+        connect(&control, &Control::Updated, this, &ViewLink::Sync);
+    }
+
+    void Sync()
+    {
+        if (!m_control || !m_widget)
+            return;
+        m_syncing = true;
+        Control& c = *m_control;
+        m_widget->setGeometry(ui::RectFromTwips(c.Left(), c.Top(), c.Width(), c.Height()));
+        m_widget->setEnabled(c.Enabled());
+        m_widget->setToolTip(c.ToolTipText());
+        m_widget->setFont(c.Font().ToQFont());
+        QPalette pal = m_widget->palette();
+        const QColor back = ui::ToQColor(c.BackColor()), fore = ui::ToQColor(c.ForeColor());
+        pal.setColor(QPalette::Base, back);
+        pal.setColor(QPalette::Window, back);
+        pal.setColor(QPalette::Button, back);
+        pal.setColor(QPalette::Text, fore);
+        pal.setColor(QPalette::WindowText, fore);
+        pal.setColor(QPalette::ButtonText, fore);
+        m_widget->setPalette(pal);
+        SyncKind();
+        m_widget->setVisible(c.Visible());
+        m_syncing = false;
+    }
+
+    bool syncing() const { return m_syncing; }
+    Control* control() const { return m_control; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_widget || m_forwarding || !m_control)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return KeyPressed(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            auto& e = *static_cast<QKeyEvent*>(event);
+            const int code = ui::KeyCodeFromQt(e.key());
+            if (!code || code == ui::vbKeyTab || e.isAutoRepeat())
+                return false;
+            return m_control->RaiseKeyUp(code, ui::ShiftFromQt(e.modifiers())) == 0;
+        }
+        case QEvent::FocusIn:
+            if (Form* form = m_control->Parent()) {
+                if (form->ActiveControl() != m_control)
+                    form->SetFocusTo(m_control);
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+            if (IsLockedCombo())
+                return true;
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const Kind k = m_control->ControlKind();
+            auto* e = static_cast<QMouseEvent*>(event);
+            if ((k == Kind::Label || k == Kind::Frame || k == Kind::PictureBox) && e->button() == Qt::LeftButton
+                && m_widget->rect().contains(e->position().toPoint()))
+                m_control->OperatorClick();
+            return false;
+        }
+        case QEvent::MouseButtonDblClick:
+            m_control->OperatorDblClick();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool IsLockedCombo() const
+    {
+        auto* combo = qobject_cast<ComboBox*>(m_control);
+        return combo && combo->Locked();
+    }
+
+    void Forward(const QKeyEvent& e)
+    {
+        QKeyEvent copy(e.type(), e.key(), e.modifiers(), e.text());
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_widget, &copy);
+        m_forwarding = false;
+    }
+
+    bool KeyPressed(const QKeyEvent& e)
+    {
+        if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab)
+            return false; // the form moves the focus (Form::focusNextPrevChild)
+        QPointer<Control> c(m_control);
+        Form* form = c->Parent();
+        const int shift = ui::ShiftFromQt(e.modifiers());
+        const int code = ui::KeyCodeFromQt(e.key());
+        int newCode = code;
+        if (code) {
+            newCode = c->RaiseKeyDown(code, shift);
+            if (!c || newCode == 0)
+                return true;
+            if (newCode == ui::vbKeyTab) {
+                if (form)
+                    form->FocusNext(shift & ui::vbShiftMask);
+                return true;
+            }
+            if (form && form->HandleDialogKey(c, newCode))
+                return true;
+        }
+        if (newCode != code) {
+            // The handler asked for another key: act on that one.
+            const int qtKey = ui::QtKeyFromKeyCode(newCode);
+            QString text;
+            if (newCode >= ui::vbKeyA && newCode <= ui::vbKeyZ)
+                text = QChar((shift & ui::vbShiftMask ? 'A' : 'a') + newCode - ui::vbKeyA);
+            else if (newCode >= ui::vbKey0 && newCode <= ui::vbKey9)
+                text = QChar('0' + newCode - ui::vbKey0);
+            else if (newCode == ui::vbKeySpace)
+                text = QStringLiteral(" ");
+            else if (newCode == ui::vbKeyReturn)
+                text = QStringLiteral("\r");
+            else if (newCode == ui::vbKeyBack)
+                text = QStringLiteral("\b");
+            const QKeyEvent other(QEvent::KeyPress, qtKey, e.modifiers(), text);
+            return TypedStage(other, true);
+        }
+        return TypedStage(e, false);
+    }
+
+    // KeyPress for keys that type a character, then the widget acts on the key.
+    bool TypedStage(const QKeyEvent& e, bool synthesized)
+    {
+        QPointer<Control> c(m_control);
+        const int ascii = ui::KeyAsciiFromEvent(e);
+        if (ascii && ascii != 9) {
+            const int typed = c->RaiseKeyPress(ascii);
+            if (!c || typed == 0)
+                return true;
+            if (typed == 9) {
+                if (Form* form = c->Parent())
+                    form->FocusNext(false);
+                return true;
+            }
+            if (typed != ascii) {
+                const QChar ch(typed);
+                const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace)
+                                                                                : int(ch.toUpper().unicode());
+                const QKeyEvent other(QEvent::KeyPress, key, e.modifiers(), typed == 13 ? QStringLiteral("\r") : QString(ch));
+                if (!IsLockedCombo())
+                    Forward(other);
+                return true;
+            }
+        }
+        if (IsLockedCombo())
+            return true;
+        if (synthesized) {
+            Forward(e);
+            return true;
+        }
+        return false;
+    }
+
+    void SyncKind()
+    {
+        Control& c = *m_control;
+        switch (c.ControlKind()) {
+        case Kind::Label: {
+            auto* w = static_cast<QLabel*>(m_widget.data());
+            w->setText(c.Caption());
+            w->setAlignment(QtAlignment(static_cast<Label&>(c).Alignment()) | Qt::AlignTop);
+            break;
+        }
+        case Kind::TextBox: {
+            auto& t = static_cast<TextBox&>(c);
+            if (auto* w = qobject_cast<QLineEdit*>(m_widget)) {
+                if (w->text() != t.Text())
+                    w->setText(t.Text());
+                w->setEchoMode(t.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+                w->setReadOnly(t.Locked());
+                w->setMaxLength(t.MaxLength() > 0 ? t.MaxLength() : 32767);
+                w->setAlignment(QtAlignment(t.Alignment()));
+                if (t.SelLength() > 0)
+                    w->setSelection(t.SelStart(), t.SelLength());
+                else
+                    w->setCursorPosition(t.SelStart());
+            } else if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget)) {
+                const QString shown = ViewText(t.Text());
+                if (m->toPlainText() != shown)
+                    m->setPlainText(shown);
+                m->setReadOnly(t.Locked());
+            }
+            break;
+        }
+        case Kind::ComboBox: {
+            auto& cb = static_cast<ComboBox&>(c);
+            auto* w = static_cast<QComboBox*>(m_widget.data());
+            w->setEditable(cb.Style() != ComboBox::vbComboDropdownList);
+            if (m_listRevision != cb.ListRevision()) {
+                w->clear();
+                for (int i = 0; i < cb.ListCount(); ++i)
+                    w->addItem(cb.List(i));
+                m_listRevision = cb.ListRevision();
+            }
+            w->setCurrentIndex(cb.ListIndex());
+            if (w->isEditable() && w->currentText() != cb.Text())
+                w->setEditText(cb.Text());
+            break;
+        }
+        case Kind::DTPicker: {
+            auto& d = static_cast<DTPicker&>(c);
+            auto* w = static_cast<QDateTimeEdit*>(m_widget.data());
+            w->setDisplayFormat(d.DisplayFormat());
+            if (d.IsNull()) {
+                w->setSpecialValueText(QStringLiteral(" "));
+                w->setDateTime(w->minimumDateTime());
+            } else {
+                w->setSpecialValueText({});
+                w->setDateTime(d.DateTime());
+            }
+            break;
+        }
+        case Kind::CheckBox: {
+            auto* w = static_cast<QCheckBox*>(m_widget.data());
+            w->setText(c.Caption());
+            const int v = static_cast<CheckBox&>(c).Value();
+            w->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            break;
+        }
+        case Kind::OptionButton: {
+            auto* w = static_cast<QRadioButton*>(m_widget.data());
+            w->setText(c.Caption());
+            w->setChecked(static_cast<OptionButton&>(c).Value());
+            break;
+        }
+        case Kind::CommandButton:
+            static_cast<QPushButton*>(m_widget.data())->setText(c.Caption());
+            break;
+        case Kind::Frame:
+            static_cast<QGroupBox*>(m_widget.data())->setTitle(c.Caption());
+            break;
+        case Kind::PictureBox: {
+            auto* w = static_cast<QLabel*>(m_widget.data());
+            const QImage& pic = static_cast<PictureBox&>(c).Picture();
+            w->setPixmap(pic.isNull() ? QPixmap() : QPixmap::fromImage(pic));
+            break;
+        }
+        case Kind::UpDown:
+        case Kind::Timer:
+            break;
+        }
+    }
+
+    QPointer<Control> m_control;
+    QPointer<QWidget> m_widget;
+    bool m_syncing = false;
+    bool m_forwarding = false;
+    int m_listRevision = -1;
+
+    friend QWidget* forms::detail::AttachView(Control& control, QWidget* parent);
+    friend void OpenPopup(ViewLink* link);
+};
+
+// Opens the calendar of a date edit as the operator does, with F4.
+void OpenPopup(ViewLink* link)
+{
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    link->m_forwarding = true;
+    QCoreApplication::sendEvent(link->m_widget, &f4);
+    link->m_forwarding = false;
+}
+
+} // namespace
+
+QWidget* AttachView(Control& control, QWidget* parent)
+{
+    QWidget* widget = nullptr;
+    ViewLink* link = nullptr;
+    switch (control.ControlKind()) {
+    case Kind::Label: {
+        auto* w = new QLabel(parent);
+        w->setAutoFillBackground(true);
+        w->setWordWrap(true);
+        widget = w;
+        break;
+    }
+    case Kind::TextBox:
+        if (static_cast<TextBox&>(control).MultiLine()) {
+            auto* w = new QPlainTextEdit(parent);
+            w->setTabChangesFocus(true);
+            widget = w;
+            link = new ViewLink(control, w);
+            QObject::connect(w, &QPlainTextEdit::textChanged, link, [link, w] {
+                if (!link->syncing())
+                    if (auto* t = qobject_cast<TextBox*>(link->control()))
+                        t->SetTextFromView(ModelText(w->toPlainText()));
+            });
+        } else {
+            auto* w = new QLineEdit(parent);
+            widget = w;
+            link = new ViewLink(control, w);
+            QObject::connect(w, &QLineEdit::textEdited, link, [link](const QString& text) {
+                if (auto* t = qobject_cast<TextBox*>(link->control()))
+                    t->SetTextFromView(text);
+            });
+            auto selection = [link, w] {
+                if (link->syncing())
+                    return;
+                if (auto* t = qobject_cast<TextBox*>(link->control())) {
+                    if (w->hasSelectedText())
+                        t->SetSelectionFromView(w->selectionStart(), int(w->selectedText().size()));
+                    else
+                        t->SetSelectionFromView(w->cursorPosition(), 0);
+                }
+            };
+            QObject::connect(w, &QLineEdit::cursorPositionChanged, link, selection);
+            QObject::connect(w, &QLineEdit::selectionChanged, link, selection);
+        }
+        break;
+    case Kind::ComboBox: {
+        auto* w = new QComboBox(parent);
+        w->setInsertPolicy(QComboBox::NoInsert);
+        widget = w;
+        link = new ViewLink(control, w);
+        QObject::connect(w, &QComboBox::activated, link, [link](int index) {
+            if (auto* cb = qobject_cast<ComboBox*>(link->control())) {
+                cb->ChooseEntry(index);
+                link->Sync();
+            }
+        });
+        QObject::connect(w, &QComboBox::editTextChanged, link, [link, w](const QString& text) {
+            if (link->syncing() || !w->isEditable())
+                return;
+            if (auto* cb = qobject_cast<ComboBox*>(link->control()))
+                cb->SetTextFromView(text);
+        });
+        break;
+    }
+    case Kind::DTPicker: {
+        auto* w = new QDateTimeEdit(parent);
+        w->setCalendarPopup(true);
+        w->setMinimumDateTime(QDateTime(QDate(1601, 1, 1), QTime(0, 0)));
+        widget = w;
+        link = new ViewLink(control, w);
+        auto* d = static_cast<DTPicker*>(&control);
+        QObject::connect(w, &QDateTimeEdit::dateTimeChanged, link, [link](const QDateTime& value) {
+            if (link->syncing())
+                return;
+            if (auto* p = qobject_cast<DTPicker*>(link->control()))
+                p->SetValueFromView(value);
+        });
+        QObject::connect(d, &DTPicker::DropDown, link, [link] { OpenPopup(link); });
+        if (QCalendarWidget* cal = w->calendarWidget())
+            QObject::connect(cal, &QCalendarWidget::clicked, link, [link](QDate date) {
+                if (auto* p = qobject_cast<DTPicker*>(link->control()))
+                    p->CloseCalendar(date.startOfDay());
+            });
+        break;
+    }
+    case Kind::CheckBox: {
+        auto* w = new QCheckBox(parent);
+        w->setTristate(true);
+        widget = w;
+        link = new ViewLink(control, w);
+        QObject::connect(w, &QCheckBox::clicked, link, [link] {
+            if (Control* c = link->control())
+                c->OperatorClick();
+            link->Sync();
+        });
+        break;
+    }
+    case Kind::OptionButton: {
+        auto* w = new QRadioButton(parent);
+        w->setAutoExclusive(false);
+        widget = w;
+        link = new ViewLink(control, w);
+        QObject::connect(w, &QRadioButton::clicked, link, [link] {
+            if (Control* c = link->control())
+                c->OperatorClick();
+            link->Sync();
+        });
+        break;
+    }
+    case Kind::CommandButton: {
+        auto* w = new QPushButton(parent);
+        w->setAutoDefault(false);
+        widget = w;
+        link = new ViewLink(control, w);
+        QObject::connect(w, &QPushButton::clicked, link, [link] {
+            if (Control* c = link->control())
+                c->OperatorClick();
+        });
+        break;
+    }
+    case Kind::UpDown: {
+        auto* w = new UpDownWidget(parent);
+        widget = w;
+        link = new ViewLink(control, w);
+        auto* u = static_cast<UpDown*>(&control);
+        QObject::connect(w->up, &QToolButton::clicked, u, &UpDown::OperatorUp);
+        QObject::connect(w->down, &QToolButton::clicked, u, &UpDown::OperatorDown);
+        break;
+    }
+    case Kind::Frame:
+        widget = new QGroupBox(parent);
+        widget->setAutoFillBackground(true);
+        break;
+    case Kind::PictureBox: {
+        auto* w = new QLabel(parent);
+        w->setFrameShape(QFrame::Box);
+        w->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        w->setAutoFillBackground(true);
+        widget = w;
+        break;
+    }
+    case Kind::Timer:
+        return nullptr;
+    }
+    if (!link)
+        link = new ViewLink(control, widget);
+    widget->setObjectName(control.Name());
+    const Kind k = control.ControlKind();
+    const bool focusable = k == Kind::TextBox || k == Kind::ComboBox || k == Kind::DTPicker || k == Kind::CheckBox
+                           || k == Kind::OptionButton || k == Kind::CommandButton;
+    widget->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+    control.SetViewWidget(widget);
+    link->Sync();
+    return widget;
+}
+
+} // namespace forms::detail
