@@ -122,12 +122,13 @@ void TestDocking::hideIsNotClose()
     DockingPanesModel m;
     DockingPane* p = m.CreatePane(2, 3000, 3000, DockLeftOf);
     m.ShowPane(2);
-    QSignalSpy closing(&m, &DockingPanesModel::Closing);
+    int closing = 0;
+    connect(&m, &DockingPanesModel::Closing, this, [&](DockingPane*, bool&) { ++closing; });
     p->Hide();
     QVERIFY(!p->IsClosed());
     QVERIFY(p->IsHidden());
     QVERIFY(!p->IsVisible());
-    QCOMPARE(closing.count(), 0);
+    QCOMPARE(closing, 0);
     m.ShowPane(2);
     QVERIFY(p->IsVisible());
 }

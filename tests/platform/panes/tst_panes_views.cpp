@@ -1,0 +1,337 @@
+// The pane views on the offscreen platform: each one paints, follows its
+// model, and hands the operator's action to the model's events.
+#include "platform/panes/DockingPanes.h"
+#include "platform/panes/Elastic.h"
+#include "platform/panes/ShortcutBar.h"
+#include "platform/panes/StatusBar.h"
+#include "platform/panes/TabControl.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Twips.h"
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace panes;
+
+namespace {
+
+bool paintsSomething(QWidget* w)
+{
+    const QImage img = w->grab().toImage();
+    if (img.isNull() || img.width() == 0)
+        return false;
+    const QRgb first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (img.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Drags a splitter handle by `dx`/`dy` pixels with real mouse events.
+void dragHandle(QSplitterHandle* handle, int dx, int dy)
+{
+    const QPointF start(handle->width() / 2.0, handle->height() / 2.0);
+    const QPointF end = start + QPointF(dx, dy);
+    QMouseEvent press(QEvent::MouseButtonPress, start, handle->mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, end, handle->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, handle->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+}
+
+QImage swatch(QColor c)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(c);
+    return img;
+}
+
+} // namespace
+
+class TestPaneViews : public QObject {
+    Q_OBJECT
+private slots:
+    void elasticFollowsModelAndDrag();
+    void elasticNestsAndAligns();
+    void tabClickGoesThroughTheModel();
+    void dockingPaneHostsTheForm();
+    void shortcutBarButtonsSelect();
+    void statusBarPanelsAndProgress();
+};
+
+void TestPaneViews::elasticFollowsModelAndDrag()
+{
+    ElasticModel model;
+    model.SetGridCols(2);
+    model.SetGripperSize(60);
+    model.SetColWidth(0, 3000);
+    Elastic view(&model);
+    auto* left = new QLabel(QStringLiteral("左"));
+    left->setAutoFillBackground(true);
+    left->setStyleSheet(QStringLiteral("background: #336699"));
+    view.SetCellWidget(0, 0, left);
+    view.SetCellWidget(0, 1, new QLabel(QStringLiteral("右")));
+    QSignalSpy layoutSpy(&model, &ElasticModel::Layout);
+    view.resize(604, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(layoutSpy.count() >= 1);
+    QCOMPARE(model.Width(), ui::ToTwips(604));
+    QVERIFY(paintsSomething(&view));
+    QSplitter* cols = view.colSplitter(0);
+    QVERIFY(cols);
+    QCOMPARE(cols->sizes().value(0), 200); // 3000 twips
+    QCOMPARE(left->width(), 200);
+
+    // The model sets a width: the splitter follows.
+    model.SetColWidth(0, 4500);
+    QCOMPARE(cols->sizes().value(0), 300);
+
+    // The operator drags the bar 50 pixels to the left.
+    QSignalSpy resized(&model, &ElasticModel::AfterUserResize);
+    dragHandle(cols->handle(1), -50, 0);
+    QCOMPARE(resized.count(), 1);
+    QCOMPARE(model.ColWidth(0), ui::ToTwips(250));
+    QCOMPARE(model.ColWidth(0) + model.ColWidth(1), ui::ToTwips(600));
+
+    // Collapsing in the model hides the column in the view.
+    model.Collapse(elcColWidth, 0);
+    QCOMPARE(cols->sizes().value(0), 0);
+    model.Restore(elcColWidth, 0);
+    QCOMPARE(cols->sizes().value(0), 250);
+}
+
+void TestPaneViews::elasticNestsAndAligns()
+{
+    QWidget form;
+    form.resize(400, 300);
+    ElasticModel outer, inner;
+    outer.SetAlign(elcAlignClient);
+    outer.SetGridRows(2);
+    inner.SetGridCols(2);
+    auto* outerView = new Elastic(&outer, &form);
+    auto* innerView = new Elastic(&inner);
+    outerView->SetCellWidget(1, 0, innerView);
+    outerView->SetCellWidget(0, 0, new QLabel(QStringLiteral("上")));
+    innerView->SetCellWidget(0, 1, new QLabel(QStringLiteral("内")));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(500, 360);
+    QTRY_COMPARE(outerView->geometry(), QRect(0, 0, 500, 360));
+    outer.SetRowHeight(0, 1500); // 100 pixels
+    QTRY_COMPARE(innerView->height(), 360 - 100 - ui::ToPixels(outer.GripperSize()));
+    QTRY_COMPARE(inner.Height(), ui::ToTwips(innerView->height()));
+    QVERIFY(inner.Width() > 0);
+    // A new shape keeps the cell widgets that still have a cell.
+    outer.SetGridCols(2);
+    QCOMPARE(outerView->CellWidget(1, 0), innerView);
+    QCOMPARE(innerView->parentWidget()->parentWidget(), outerView->colSplitter(1));
+}
+
+void TestPaneViews::tabClickGoesThroughTheModel()
+{
+    TabModel model;
+    model.SetCaption(QStringLiteral("库存信息|价格信息|BOM信息"));
+    model.SetCurrTab(0);
+    TabControl view(&model);
+    auto* stock = new QLabel(QStringLiteral("库存"));
+    auto* prices = new QLabel(QStringLiteral("价格"));
+    view.SetPage(0, stock);
+    view.SetPage(1, prices);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(paintsSomething(&view));
+    QVERIFY(stock->isVisible());
+
+    bool cancel = true;
+    QList<int> asked;
+    connect(&model, &TabModel::BeforeSwitch, this, [&](int newTab, bool& c) {
+        asked << newTab;
+        c = cancel;
+    });
+    QTabBar* bar = view.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(asked, QList<int>{1});
+    QCOMPARE(model.CurrTab(), 0);
+    QCOMPARE(bar->currentIndex(), 0);
+    QVERIFY(stock->isVisible());
+
+    cancel = false;
+    QSignalSpy clicked(&model, &TabModel::Click);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(model.CurrTab(), 1);
+    QCOMPARE(bar->currentIndex(), 1);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(prices->isVisible());
+    QVERIFY(!stock->isVisible());
+
+    // The model's changes reach the bar.
+    model.SetTabVisible(2, false);
+    QVERIFY(!bar->isTabVisible(2));
+    model.SetTabCaption(0, QStringLiteral("库存"));
+    QCOMPARE(bar->tabText(0), QStringLiteral("库存"));
+    model.SetFontSize(14);
+    QCOMPARE(bar->font().pointSizeF(), 14.0);
+    model.SetCurrTab(2);
+    QCOMPARE(bar->currentIndex(), 2);
+}
+
+void TestPaneViews::dockingPaneHostsTheForm()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("工作区")));
+    window.resize(800, 600);
+    ui::ImageList icons(QStringLiteral("imlPaneIcons"));
+    icons.Add(swatch(Qt::red), QStringLiteral("nav"));
+    DockingPanesModel model;
+    model.SetIcons(&icons);
+    DockingPaneManager manager(&model, &window);
+    DockingPane* pane = model.CreatePane(1, 3000, 6000, DockLeftOf);
+    pane->SetTitle(QStringLiteral("导航"));
+    pane->SetIconId(QStringLiteral("nav"));
+    auto* form = new QLabel(QStringLiteral("paneDoc"));
+    connect(&model, &DockingPanesModel::AttachPane, this, [&](DockingPane* p) { p->Attach(form); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QDockWidget* dock = manager.DockWidget(1);
+    QVERIFY(dock);
+    QVERIFY(!dock->isVisible()); // closed until shown
+    model.ShowPane(1);
+    QTRY_VERIFY(dock->isVisible());
+    QCOMPARE(dock->widget(), form);
+    QCOMPARE(dock->windowTitle(), QStringLiteral("导航"));
+    QVERIFY(!dock->windowIcon().isNull());
+    QCOMPARE(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    QVERIFY(paintsSomething(&window));
+
+    // The dock's close button asks the model; a cancelled close keeps it.
+    bool cancel = true;
+    int closing = 0;
+    connect(&model, &DockingPanesModel::Closing, this, [&](DockingPane*, bool& c) {
+        ++closing;
+        c = cancel;
+    });
+    dock->close();
+    QCOMPARE(closing, 1);
+    QVERIFY(dock->isVisible());
+    cancel = false;
+    dock->close();
+    QCOMPARE(closing, 2);
+    QVERIFY(pane->IsClosed());
+    QVERIFY(!dock->isVisible());
+
+    // Moving the pane in the model moves the dock.
+    pane->SetDirection(DockBottomOf);
+    QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+}
+
+void TestPaneViews::shortcutBarButtonsSelect()
+{
+    ShortcutBarModel model;
+    QList<QLabel*> trees;
+    for (int id = 1; id <= 4; ++id) {
+        trees << new QLabel(QStringLiteral("树%1").arg(id));
+        model.AddItem(id, QStringLiteral("组%1").arg(id), trees.last());
+    }
+    model.SetExpandedLinesCount(3);
+    model.SelectId(2);
+    ShortcutBar view(&model);
+    view.resize(200, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(paintsSomething(&view));
+    QVERIFY(trees[1]->isVisible());
+    QVERIFY(view.Button(2)->isChecked());
+    QCOMPARE(view.Button(1)->text(), QStringLiteral("组1"));
+    QVERIFY(view.Button(4)); // in the small row
+
+    QList<int> changes;
+    connect(&model, &ShortcutBarModel::SelectedChanged, this, [&](ShortcutBarItem* i) { changes << i->Id(); });
+    QTest::mouseClick(view.Button(4), Qt::LeftButton);
+    QCOMPARE(changes, QList<int>{4});
+    QVERIFY(trees[3]->isVisible());
+    QVERIFY(!trees[1]->isVisible());
+    QVERIFY(view.Button(4)->isChecked());
+    QVERIFY(!view.Button(2)->isChecked());
+    // Clicking the selected group again leaves it selected and checked.
+    QTest::mouseClick(view.Button(4), Qt::LeftButton);
+    QCOMPARE(changes, QList<int>{4});
+    QVERIFY(view.Button(4)->isChecked());
+
+    int expand = 0;
+    connect(&model, &ShortcutBarModel::ExpandButtonDown, this, [&](bool&) { ++expand; });
+    QTest::mouseClick(view.ExpandButton(), Qt::LeftButton);
+    QCOMPARE(expand, 1);
+
+    ShortcutCaption caption;
+    caption.SetCaption(QStringLiteral("销售管理"));
+    caption.resize(200, caption.sizeHint().height());
+    QVERIFY(paintsSomething(&caption));
+    QCOMPARE(caption.Caption(), QStringLiteral("销售管理"));
+}
+
+void TestPaneViews::statusBarPanelsAndProgress()
+{
+    StatusBarModel model;
+    for (int w : {2540, 8820, 2540})
+        model.AddPanel()->SetWidth(w);
+    model.Panels(1)->SetText(QStringLiteral("就绪..."));
+    model.Panels(2)->SetText(QStringLiteral("联系电话"));
+    model.Panels(3)->SetStyle(sbrDate);
+    StatusBar view(&model);
+    ProgressBarModel progress;
+    progress.SetVisible(false);
+    view.PlaceProgressBar(&progress, 2);
+    view.resize(1000, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(paintsSomething(&view));
+    QCOMPARE(view.PanelLabel(1)->text(), QStringLiteral("就绪..."));
+    QCOMPARE(view.PanelLabel(1)->width(), ui::ToPixels(2540));
+    QCOMPARE(view.PanelLabel(3)->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(view.PanelLabel(2)->isVisible());
+    QVERIFY(!view.progressWidget()->isVisible());
+
+    // Progress on: the bar takes panel 2's place at panel 2's width.
+    model.Panels(1)->SetText(QStringLiteral("开始加载数据"));
+    progress.SetValue(0);
+    progress.SetVisible(true);
+    QTRY_VERIFY(view.progressWidget()->isVisible());
+    QVERIFY(!view.PanelLabel(2)->isVisible());
+    QCOMPARE(view.progressWidget()->width(), ui::ToPixels(8820));
+    QCOMPARE(view.PanelLabel(1)->text(), QStringLiteral("开始加载数据"));
+    progress.SetValue(50);
+    QCOMPARE(view.progressWidget()->bar()->value(), 5000);
+    progress.SetVisible(false);
+    QTRY_VERIFY(view.PanelLabel(2)->isVisible());
+
+    // A click on a panel reaches the model.
+    QSignalSpy click(&model, &StatusBarModel::PanelClick);
+    QTest::mouseClick(view.PanelLabel(3), Qt::LeftButton);
+    QCOMPARE(click.count(), 1);
+    QCOMPARE(click[0][0].value<Panel*>(), model.Panels(3));
+
+    // Simple style shows the one text.
+    model.SetStyle(sbrSimple);
+    model.SetSimpleText(QStringLiteral("正在生成报表"));
+    QCOMPARE(view.PanelLabel(1), nullptr);
+    model.SetVisible(false);
+    QVERIFY(!view.isVisible());
+}
+
+QTEST_MAIN(TestPaneViews)
+#include "tst_panes_views.moc"
