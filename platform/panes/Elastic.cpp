@@ -352,6 +352,7 @@ Elastic::Elastic(ElasticModel* model, QWidget* parent) : QWidget(parent), m_mode
     if (parent)
         parent->installEventFilter(this);
     rebuild();
+    applyAlign();
 }
 
 QSplitter* Elastic::colSplitter(int row) const
@@ -462,6 +463,17 @@ void Elastic::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_model->SetExtent(ui::ToTwips(width()), ui::ToTwips(height()));
+}
+
+bool Elastic::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    else if (event->type() == QEvent::ParentChange && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+        applyAlign();
+    }
+    return QWidget::event(event);
 }
 
 bool Elastic::eventFilter(QObject* watched, QEvent* event)

@@ -53,6 +53,7 @@ int TabModel::AddTab(const QString& caption, int index)
     m_tabs.insert(at, Tab{caption, {}, {}, true, true});
     if (m_current >= at)
         ++m_current;
+    emit TabInserted(at);
     emit TabsChanged();
     return at;
 }
@@ -63,6 +64,7 @@ void TabModel::RemoveTab(int index)
     m_tabs.removeAt(index);
     if (m_current > index || m_current >= Count())
         --m_current;
+    emit TabRemoved(index);
     emit TabsChanged();
 }
 
@@ -201,6 +203,16 @@ TabControl::TabControl(TabModel* model, QWidget* parent) : QWidget(parent), m_mo
     m_stack->addWidget(m_empty);
     layout->addWidget(m_bar);
     layout->addWidget(m_stack, 1);
+    // Pages stay with their tabs when tabs come and go.
+    connect(m_model, &TabModel::TabInserted, this, [this](int index) {
+        if (index < m_pages.size())
+            m_pages.insert(index, nullptr);
+    });
+    connect(m_model, &TabModel::TabRemoved, this, [this](int index) {
+        if (index < m_pages.size())
+            if (QWidget* p = m_pages.takeAt(index))
+                m_stack->removeWidget(p);
+    });
     connect(m_model, &TabModel::TabsChanged, this, &TabControl::rebuild);
     connect(m_model, &TabModel::TabChanged, this, &TabControl::syncTab);
     connect(m_model, &TabModel::CurrentChanged, this, &TabControl::syncCurrent);
@@ -218,7 +230,7 @@ void TabControl::SetPage(int index, QWidget* page)
     if (m_pages[index] && m_pages[index] != page)
         m_stack->removeWidget(m_pages[index]);
     m_pages[index] = page;
-    if (page)
+    if (page && m_stack->indexOf(page) < 0)
         m_stack->addWidget(page);
     syncCurrent();
 }

@@ -74,7 +74,9 @@ signals:
     void BeforeSwitch(int newTab, bool& cancel);
     void Switch(int oldTab, int newTab, bool& cancel);
     void Click();
-    // For the view.
+    // For the view: a tab came or went at a position (TabsChanged follows).
+    void TabInserted(int index);
+    void TabRemoved(int index);
     void TabsChanged();
     void TabChanged(int index);
     void CurrentChanged(int index);

@@ -188,6 +188,18 @@ void TestPaneViews::tabClickGoesThroughTheModel()
     QCOMPARE(bar->font().pointSizeF(), 14.0);
     model.SetCurrTab(2);
     QCOMPARE(bar->currentIndex(), 2);
+
+    // Pages stay with their tabs when tabs come and go.
+    model.SetCurrTab(1);
+    model.RemoveTab(0);
+    QCOMPARE(view.Page(0), prices);
+    QCOMPARE(model.CurrTab(), 0);
+    QVERIFY(prices->isVisible());
+    model.AddTab(QStringLiteral("新"), 0);
+    QCOMPARE(view.Page(0), nullptr);
+    QCOMPARE(view.Page(1), prices);
+    QCOMPARE(bar->currentIndex(), 1);
+    QVERIFY(prices->isVisible());
 }
 
 void TestPaneViews::dockingPaneHostsTheForm()
