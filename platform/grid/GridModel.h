@@ -339,6 +339,7 @@ public:
 
     // ---- drag
     void SetDragSource(const QString& formName, const QString& tableName);
+    bool DragEnabled() const { return !m_dragForm.isEmpty() || !m_dragTable.isEmpty(); }
     // The drag data of the selected rows; the caller owns it.
     QMimeData* CreateDragData() const;
 

@@ -1,0 +1,86 @@
+#pragma once
+// The grid on screen: paints a GridModel (fixed rows and columns with a
+// header look, merged blocks, pictures, check boxes, outline buttons, the sort
+// indicator) and passes the operator's mouse, key, scroll and resize actions
+// to the model, whose events the forms handle. Editing uses a line edit, a
+// combo box (from the combo list), a date editor or a line edit with a "..."
+// button over the cell. Scrolling goes by whole rows and columns, so 100,000
+// rows cost no more than the rows in sight.
+#include "platform/grid/GridModel.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QToolButton;
+
+namespace grid {
+
+class GridView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Shows the model (a new one of its own when none is given).
+    explicit GridView(GridModel* model = nullptr, QWidget* parent = nullptr);
+    ~GridView() override;
+
+    GridModel* model() const { return m_model; }
+
+    // The cell at a point of the viewport (row, col; -1 when outside).
+    QPair<int, int> CellAt(const QPoint& viewportPos) const;
+    // The rectangle of a cell in viewport pixels (its merged block); empty when out of sight.
+    QRect CellRect(int row, int col) const;
+    // The editor widget while a cell is being edited (null otherwise).
+    QWidget* Editor() const { return m_editor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct ColPos {
+        int col, x, w;
+    };
+    struct RowPos {
+        int row, y, h;
+    };
+    std::vector<ColPos> layoutCols() const;
+    std::vector<RowPos> layoutRows() const;
+    void syncScrollBars();
+    void updateVisibleRowCount();
+    void openEditor(int row, int col);
+    void closeEditor();
+    void placeEditor();
+    void paintCell(QPainter& p, const QRect& rect, int row, int col, bool fixed);
+    int columnBoundaryAt(const QPoint& pos) const; // column whose right edge is near pos in a header row, -1
+    bool hasChildRows(int row) const;
+    QRect outlineButtonRect(const QRect& cell, int row) const;
+    QRect cellButtonRect(const QRect& cell) const;
+
+    GridModel* m_model;
+    bool m_ownsModel = false;
+    QPointer<QWidget> m_editor;
+    QLineEdit* m_lineEdit = nullptr;
+    QComboBox* m_combo = nullptr;
+    QDateEdit* m_dateEdit = nullptr;
+    bool m_syncing = false;
+    // Mouse gestures in progress.
+    int m_resizeCol = -1, m_resizeStartX = 0, m_resizeStartWidth = 0;
+    int m_headerPressCol = -1;
+    QPoint m_pressPos;
+    bool m_dragArmed = false;
+};
+
+} // namespace grid

@@ -1,0 +1,205 @@
+// The grid view offscreen: it paints, and it passes clicks, keys, edits,
+// header clicks and scrolling to the model's events; the totals grid follows
+// the grid above it.
+#include "platform/grid/GridView.h"
+#include "platform/grid/TotalsGrid.h"
+#include "platform/ui/KeyCodes.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace grid;
+
+namespace {
+void fill(GridModel& g, int rows)
+{
+    g.SetRedraw(false);
+    g.SetCols(5);
+    g.SetRows(1);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    g.SetTextMatrix(0, 1, QStringLiteral("名称"));
+    g.SetTextMatrix(0, 2, QStringLiteral("数量"));
+    g.SetColDataType(2, dtDouble);
+    g.SetColDataType(3, dtBoolean);
+    for (int i = 0; i < rows; ++i)
+        g.AddItem(QStringLiteral("%1\t物品%1\t%2\tFalse").arg(i + 1).arg(rows - i));
+    g.SetRedraw(true);
+}
+} // namespace
+
+class TestGridView : public QObject {
+    Q_OBJECT
+private slots:
+    void rendersCellsHeaderAndMerges()
+    {
+        GridView view;
+        fill(*view.model(), 30);
+        view.model()->SetMergeCells(mergeFixedOnly);
+        view.model()->SetMergeRow(0, true);
+        view.model()->SetTextMatrix(0, 3, QStringLiteral("数量"));
+        view.model()->SetColPosition(3, 3); // nothing moves
+        view.model()->SetCell(cpBackColor, qint64(0x0000FF), 2, 1); // red
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage img = view.viewport()->grab().toImage();
+        QVERIFY(!img.isNull());
+        // The red cell is painted where the view says it is.
+        const QRect red = view.CellRect(2, 1);
+        QVERIFY(!red.isEmpty());
+        QCOMPARE(img.pixelColor(red.center() + QPoint(0, red.height() / 2 - 2)), QColor(255, 0, 0));
+        // Rows beyond the view are not laid out; the view told the model how many fit.
+        QVERIFY(view.model()->BottomRow() < 30);
+        QVERIFY(view.CellRect(30, 1).isEmpty());
+        // A merged header block spans both columns.
+        QCOMPARE(view.CellRect(0, 2), view.CellRect(0, 3));
+    }
+
+    void clickAndKeyReachTheModel()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 30);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy down(&g, &GridModel::MouseDown);
+        QSignalSpy rowCol(&g, &GridModel::AfterRowColChange);
+        const QRect cell = view.CellRect(3, 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCOMPARE(down.count(), 1);
+        QCOMPARE(g.Row(), 3);
+        QCOMPARE(g.Col(), 2);
+        QCOMPARE(g.MouseRow(), 3);
+        QVERIFY(rowCol.count() >= 1);
+
+        // A KeyDown handler turns Down into Right.
+        QList<int> keys;
+        connect(&g, &GridModel::KeyDown, &g, [&](int& key, int) {
+            keys << key;
+            if (key == ui::vbKeyDown)
+                key = ui::vbKeyRight;
+        });
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(keys, QList<int>{ui::vbKeyDown});
+        QCOMPARE(g.Row(), 3);
+        QCOMPARE(g.Col(), 3);
+        QTest::keyClick(&view, Qt::Key_Up);
+        QCOMPARE(g.Row(), 2);
+    }
+
+    void typingEditsThroughTheEditor()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 5);
+        g.SetEditable(edKbdMouse);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList seen;
+        connect(&g, &GridModel::BeforeEdit, &g, [&](int, int, bool&) { seen << "BeforeEdit"; });
+        connect(&g, &GridModel::ValidateEdit, &g, [&](int r, int, bool&) {
+            seen << "ValidateEdit:" + g.EditText();
+            if (r == 2)
+                g.SetEditText(g.EditText() + "0");
+        });
+        connect(&g, &GridModel::AfterEdit, &g, [&](int r, int c) { seen << "AfterEdit:" + g.TextMatrix(r, c); });
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(2, 2).center());
+        view.setFocus();
+        QTest::keyClicks(&view, QStringLiteral("4"));
+        auto* edit = view.Editor() ? view.Editor()->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("4"));
+        QTest::keyClicks(edit, QStringLiteral("2"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(seen, (QStringList{"BeforeEdit", "ValidateEdit:42", "AfterEdit:420"}));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("420"));
+        QVERIFY(!g.IsEditing());
+
+        // A combo list gives a combo box; picking an entry stores its caption.
+        g.SetColComboList(1, QStringLiteral("#1;甲|#2;乙"));
+        g.Select(1, 1);
+        QVERIFY(g.EditCell());
+        auto* combo = qobject_cast<QComboBox*>(view.Editor());
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemData(1).toString(), QStringLiteral("2"));
+        emit combo->activated(1);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("乙"));
+        QVERIFY(!g.IsEditing());
+        // Esc leaves the cell as it was.
+        g.Select(3, 2);
+        QVERIFY(g.EditCell());
+        edit = view.Editor()->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, QStringLiteral("99"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("3"));
+        // A check cell toggles on a click.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(4, 3).center());
+        QVERIFY(g.CellChecked(4, 3));
+    }
+
+    void headerClickSortsAndScrollBarScrolls()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 200);
+        g.SetExplorerBar(exSortAndMove);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(0, 2).center());
+        QCOMPARE(g.SortCol(), 2);
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(200, 2), QStringLiteral("200"));
+        // Dragging a header onto another column moves it.
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(0, 1).center());
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(0, 3).center());
+        QCOMPARE(g.TextMatrix(0, 3), QStringLiteral("名称"));
+
+        QList<int> scrolls;
+        connect(&g, &GridModel::AfterScroll, &g, [&](int, int, int top, int) { scrolls << top; });
+        bool refuse = false;
+        connect(&g, &GridModel::BeforeScroll, &g, [&](int, int, int, int, bool& cancel) { cancel = refuse; });
+        view.verticalScrollBar()->setValue(50);
+        QCOMPARE(g.TopRow(), 51);
+        QCOMPARE(scrolls, QList<int>{51});
+        refuse = true;
+        view.verticalScrollBar()->setValue(80);
+        QCOMPARE(g.TopRow(), 51);
+        QCOMPARE(view.verticalScrollBar()->value(), 50); // the bar went back
+        // Code that scrolls moves the bar.
+        g.ShowCell(150, 1);
+        QVERIFY(view.verticalScrollBar()->value() > 100);
+    }
+
+    void totalsGridFollowsColumns()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 10);
+        TotalsGrid totals;
+        totals.Follow(&view);
+        QCOMPARE(totals.model()->Cols(), 5);
+        totals.model()->SetTextMatrix(0, 2, QStringLiteral("55"));
+        g.SetColWidth(2, 2000);
+        QCOMPARE(totals.model()->ColWidth(2), 2000);
+        g.SetColHidden(1, true);
+        QVERIFY(totals.model()->ColHidden(1));
+        g.SetColPosition(2, 4);
+        QCOMPARE(totals.model()->TextMatrix(0, 4), QStringLiteral("55"));
+        QCOMPARE(totals.model()->ColWidth(4), 2000);
+        g.SetLeftCol(3);
+        QCOMPARE(totals.model()->LeftCol(), 3);
+        totals.resize(500, 30);
+        totals.show();
+        QVERIFY(!totals.viewport()->grab().toImage().isNull());
+    }
+};
+
+QTEST_MAIN(TestGridView)
+#include "tst_gridview.moc"
