@@ -385,7 +385,7 @@ void StatusBar::PlaceProgressBar(ProgressBarModel* progress, int index)
     m_progressPanel = progress ? index : 0;
     if (progress && index > 0) {
         m_progress = new ProgressBar(progress, m_bar);
-        connect(progress, &ProgressBarModel::VisibleChanged, this, &StatusBar::syncProgress);
+        connect(progress, &ProgressBarModel::VisibleChanged, this, &StatusBar::syncProgress, Qt::UniqueConnection);
     }
     rebuild();
 }
