@@ -36,16 +36,72 @@ bool textIsChecked(const QString& t)
     return ok && v != 0;
 }
 
+// Reads "yyyy-M-d" or "yyyy/M/d", optionally followed by " H:m[:s]", without
+// the general conversion (sorting 100,000 dates must stay quick). False when
+// the text has another form.
+bool quickDate(const QString& text, double* serial)
+{
+    const QChar* p = text.constData();
+    const QChar* end = p + text.size();
+    auto number = [&](int maxDigits, int* out) {
+        int n = 0, digits = 0;
+        while (p < end && digits < maxDigits && p->isDigit()) {
+            n = n * 10 + (p->unicode() - '0');
+            ++p;
+            ++digits;
+        }
+        *out = n;
+        return digits > 0;
+    };
+    int y, m, d, hh = 0, mm = 0, ss = 0;
+    if (!number(4, &y) || p == end || (*p != QLatin1Char('-') && *p != QLatin1Char('/')))
+        return false;
+    const QChar sep = *p++;
+    if (!number(2, &m) || p == end || *p != sep)
+        return false;
+    ++p;
+    if (!number(2, &d))
+        return false;
+    if (p < end) {
+        if (*p != QLatin1Char(' ') && *p != QLatin1Char('T'))
+            return false;
+        ++p;
+        if (!number(2, &hh) || p == end || *p != QLatin1Char(':'))
+            return false;
+        ++p;
+        if (!number(2, &mm))
+            return false;
+        if (p < end) {
+            if (*p != QLatin1Char(':'))
+                return false;
+            ++p;
+            if (!number(2, &ss) || p != end)
+                return false;
+        }
+    }
+    const QDate date(y, m, d);
+    if (!date.isValid() || hh > 23 || mm > 59 || ss > 59)
+        return false;
+    static const QDate base(1899, 12, 30);
+    *serial = double(base.daysTo(date)) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
 double dateSerial(const QString& text, bool* ok)
 {
+    double v = 0;
+    if (quickDate(text, &v)) {
+        *ok = true;
+        return v;
+    }
     if (!rt::IsDate(text)) {
         *ok = false;
         return 0;
     }
     *ok = true;
     const QDateTime d = rt::CDate(text);
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    return double(base.date().daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+    static const QDate base(1899, 12, 30);
+    return double(base.daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
 }
 } // namespace
 
