@@ -405,6 +405,50 @@ QSize CommandBars::EffectiveIconSize(const CommandBar& bar) const
     return m_options.LargeIcons() ? QSize(32, 32) : QSize(16, 16);
 }
 
+void CommandBars::SetListProvider(int id, ListProvider provider)
+{
+    if (provider)
+        m_lists[id] = std::move(provider);
+    else
+        m_lists.erase(id);
+}
+
+bool CommandBars::IsList(const CommandBarControl& control) const
+{
+    return control.Type() == ControlButton && (control.Id() == ToolBarListId || m_lists.count(control.Id()));
+}
+
+QList<ListEntry> CommandBars::ListEntries(const CommandBarControl& control)
+{
+    if (control.Type() != ControlButton)
+        return {};
+    if (auto it = m_lists.find(control.Id()); it != m_lists.end())
+        return it->second();
+    if (control.Id() != ToolBarListId)
+        return {};
+    QList<ListEntry> entries;
+    for (int b = 1; b <= Count(); ++b) {
+        CommandBar* bar = Item(b);
+        if (bar->IsMenuBar() || bar->Position() == BarPopup)
+            continue;
+        entries.append({bar->Title(), bar->Visible(), [this, bar] {
+                            // The bar may have gone while the menu was open.
+                            for (const auto& own : m_bars)
+                                if (own.get() == bar)
+                                    bar->SetVisible(!bar->Visible());
+                        }});
+    }
+    return entries;
+}
+
+void CommandBars::SetVisualTheme(int theme)
+{
+    if (m_visualTheme == theme)
+        return;
+    m_visualTheme = theme;
+    structureChanged();
+}
+
 void CommandBars::UpdateControls(cmdbars::CommandBar* bar)
 {
     if (!bar)

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,20 @@ enum BarPosition : int { BarTop = 0, BarBottom = 1, BarLeft = 2, BarRight = 3, B
 // Modifier flags of a key binding (the key itself is a virtual-key code:
 // ui::vbKeyF3, 'P' ...).
 enum KeyBindingFlags : int { FVIRTKEY = 1, FSHIFT = 4, FCONTROL = 8, FALT = 16 };
+
+// Ids of the list controls: a control with such an id stands in a menu for
+// a list of entries that is made as the menu opens (see CommandBars::ListEntries).
+enum ListControlId : int {
+    ToolBarListId = 59392, // the tool bars, each with a check mark while it is shown
+    WindowListId = 35000,  // the open windows; the program supplies the list
+};
+
+// One entry of a list control.
+struct ListEntry {
+    QString caption;
+    bool checked = false;
+    std::function<void()> activate; // what choosing the entry does
+};
 
 // A control as data, for bars defined in tables.
 struct ControlDef {
@@ -302,6 +318,19 @@ public:
     // The icon size a bar shows: its own, else 32 with LargeIcons, else 16.
     QSize EffectiveIconSize(const CommandBar& bar) const;
 
+    // The entries a list control stands for as its menu opens: the tool bars
+    // for ToolBarListId (choosing one shows or hides it), the entries of the
+    // program's provider for other ids (WindowListId). Empty for a control
+    // that is no list.
+    using ListProvider = std::function<QList<ListEntry>()>;
+    void SetListProvider(int id, ListProvider provider);
+    bool IsList(const CommandBarControl& control) const;
+    QList<ListEntry> ListEntries(const CommandBarControl& control);
+
+    // The visual theme of the bars (an integer of the program's theme table).
+    int VisualTheme() const { return m_visualTheme; }
+    void SetVisualTheme(int theme);
+
     // Raises Update for each control of one bar (before the bar is shown).
     void UpdateControls(cmdbars::CommandBar* bar);
     // Raises Update for each control of the docked bars that are visible
@@ -343,6 +372,8 @@ private:
     CommandBarKeyBindings m_keys{this};
     CommandBarsOptions m_options;
     ui::ImageList* m_icons = nullptr;
+    int m_visualTheme = 0;
+    std::map<int, ListProvider> m_lists;
     std::unique_ptr<CommandBar> m_standIns; // holds the stand-in controls of unbound ids
     std::vector<std::unique_ptr<CommandBar>> m_retiredBars;
     std::vector<std::unique_ptr<CommandBarControl>> m_retiredControls;

@@ -99,6 +99,17 @@ void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger)
             menu->addMenu(sub);
             continue;
         }
+        if (control->Owner() && control->Owner()->IsList(*control)) {
+            // A list control stands for the entries of its list.
+            for (const ListEntry& entry : control->Owner()->ListEntries(*control)) {
+                QAction* item = menu->addAction(entry.caption);
+                item->setCheckable(true);
+                item->setChecked(entry.checked);
+                if (entry.activate)
+                    QObject::connect(item, &QAction::triggered, item, entry.activate);
+            }
+            continue;
+        }
         QAction* action = newControlAction(control, menu);
         menu->addAction(action);
         if (executeOnTrigger)

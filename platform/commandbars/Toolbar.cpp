@@ -387,6 +387,16 @@ void ToolbarView::scheduleRefresh()
     });
 }
 
+bool ToolbarView::holds(const ToolbarButton* button) const
+{
+    // A click queued before the model removed the button finds it gone.
+    const ToolbarButtons& buttons = m_model->Buttons();
+    for (int i = 1; i <= buttons.Count(); ++i)
+        if (buttons.Item(i) == button)
+            return true;
+    return false;
+}
+
 QAction* ToolbarView::actionFor(const ToolbarButton* button) const
 {
     for (const auto& [b, a] : m_actions)
@@ -434,7 +444,7 @@ void ToolbarView::Refresh()
         }
         // The model decides the pressed state; the action follows at the next refresh.
         connect(action, &QAction::triggered, this, [this, button, action] {
-            if (!m_model)
+            if (!m_model || !holds(button))
                 return;
             action->setChecked(button->Value() == tbrPressed);
             m_model->ClickButton(button->Index());
@@ -450,8 +460,12 @@ void ToolbarView::Refresh()
                 QAction* item = menu->addAction(entry->Text());
                 item->setEnabled(entry->Enabled());
                 connect(item, &QAction::triggered, this, [this, button, entry] {
-                    if (m_model)
-                        m_model->ClickButtonMenu(button->Index(), entry->Index());
+                    if (!m_model || !holds(button))
+                        return;
+                    const ButtonMenuCollection& now = button->ButtonMenus();
+                    for (int k = 1; k <= now.Count(); ++k)
+                        if (now.Item(k) == entry)
+                            m_model->ClickButtonMenu(button->Index(), k);
                 });
             }
             action->setMenu(menu);

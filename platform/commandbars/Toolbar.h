@@ -233,6 +233,7 @@ public:
 
 private:
     void scheduleRefresh();
+    bool holds(const ToolbarButton* button) const;
     QPointer<Toolbar> m_model;
     bool m_pending = false;
     std::vector<std::pair<const ToolbarButton*, QAction*>> m_actions;

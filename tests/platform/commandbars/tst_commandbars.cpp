@@ -514,6 +514,45 @@ private slots:
         QVERIFY(!bars.ControlIcon(*cut).isNull());
     }
 
+    void listControls()
+    {
+        CommandBars bars;
+        design(bars);
+        bars.Add(QStringLiteral("查询"), BarTop)->SetVisible(false);
+        bars.Add(QStringLiteral("Popup"), BarPopup);
+        CommandBarControl* view = bars.ActiveMenuBar()->Controls().Add(ControlPopup, -1, QStringLiteral("视图(&V)"));
+        CommandBarControl* barList = view->CommandBar()->Controls().Add(
+            popup(-1, QStringLiteral("工具条"), {button(ToolBarListId, {})}));
+        CommandBarControl* list = barList->CommandBar()->Controls().Item(1);
+        CommandBarControl* windows = view->CommandBar()->Controls().Add(ControlButton, WindowListId, {});
+        QVERIFY(bars.IsList(*list));
+        QVERIFY(!bars.IsList(*windows)); // until the program supplies its list
+        QVERIFY(!bars.IsList(*barList));
+
+        // The docked tool bars, checked while shown; choosing one flips it.
+        const QList<ListEntry> entries = bars.ListEntries(*list);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).caption, QStringLiteral("标准"));
+        QVERIFY(entries.at(0).checked);
+        QCOMPARE(entries.at(1).caption, QStringLiteral("查询"));
+        QVERIFY(!entries.at(1).checked);
+        entries.at(1).activate();
+        QVERIFY(bars.Item(3)->Visible());
+        entries.at(0).activate();
+        QVERIFY(!bars.Item(2)->Visible());
+
+        QStringList activated;
+        bars.SetListProvider(WindowListId, [&] {
+            return QList<ListEntry>{{QStringLiteral("1 销售单"), true, [&] { activated << QStringLiteral("1"); }},
+                                    {QStringLiteral("2 商品"), false, [&] { activated << QStringLiteral("2"); }}};
+        });
+        QVERIFY(bars.IsList(*windows));
+        bars.ListEntries(*windows).at(1).activate();
+        QCOMPARE(activated, QStringList{QStringLiteral("2")});
+        bars.SetListProvider(WindowListId, {});
+        QVERIFY(bars.ListEntries(*windows).isEmpty());
+    }
+
     // The caption walk of the language switch: each bar, each control with
     // its id and position; right after a pop-up (looked up by id within the
     // bar) the entries of its own bar, one level down.

@@ -169,6 +169,19 @@ private slots:
         fileMenu->actions().at(2)->trigger();
         QCOMPARE(executed.last(), (QPair<int, QString>{1186, QStringLiteral("备份数据")}));
 
+        // The tool-bar list of a menu: one checked entry per shown bar.
+        CommandBarControl* viewMenu = menu->Controls().Add(ControlPopup, -1, QStringLiteral("视图(&V)"), 2);
+        viewMenu->CommandBar()->Controls().Add(ControlButton, ToolBarListId, {});
+        view.Refresh();
+        QMenu* barsMenu = view.menuBar()->actions().at(1)->menu();
+        emit barsMenu->aboutToShow();
+        QCOMPARE(texts(barsMenu->actions()), QStringList({QStringLiteral("标准"), QStringLiteral("查询")}));
+        QVERIFY(barsMenu->actions().at(1)->isChecked());
+        barsMenu->actions().at(1)->trigger();
+        QVERIFY(!second->Visible());
+        QTRY_VERIFY(view.toolBars().size() == 2 && !view.toolBars().at(1)->isVisible());
+        second->SetVisible(true);
+
         // Icon sizes take effect when the layout is recalculated.
         standard->SetIconSize(32, 32);
         model.RecalcLayout();
