@@ -75,7 +75,7 @@ CommandBarControl* ControlOfAction(const QAction* action)
     return reinterpret_cast<CommandBarControl*>(action->property(kControlProperty).value<quintptr>());
 }
 
-void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger)
+void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger, const std::function<bool()>& live)
 {
     for (int i = 1; i <= bar->Controls().Count(); ++i) {
         CommandBarControl* control = bar->Controls().Item(i);
@@ -88,14 +88,16 @@ void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger)
             sub->menuAction()->setEnabled(control->Enabled());
             if (control->Owner())
                 sub->setIcon(control->Owner()->ControlIcon(*control));
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, own, executeOnTrigger] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, own, executeOnTrigger, live] {
+                if (live && !live())
+                    return;
                 if (own->Owner())
                     own->Owner()->UpdateControls(own);
                 clearMenu(sub);
-                FillMenu(sub, own, executeOnTrigger);
+                FillMenu(sub, own, executeOnTrigger, live);
             });
             // Filled once now so that the menu shows its arrow and size.
-            FillMenu(sub, own, executeOnTrigger);
+            FillMenu(sub, own, executeOnTrigger, live);
             menu->addMenu(sub);
             continue;
         }
@@ -113,7 +115,10 @@ void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger)
         QAction* action = newControlAction(control, menu);
         menu->addAction(action);
         if (executeOnTrigger)
-            QObject::connect(action, &QAction::triggered, action, [control] { control->Execute(); });
+            QObject::connect(action, &QAction::triggered, action, [control, live] {
+                if (!live || live())
+                    control->Execute();
+            });
     }
 }
 
@@ -247,19 +252,23 @@ void CommandBarsView::buildMenuBar(QMainWindow* window)
             auto* menu = new QMenu(control->Caption(), menuBar);
             m_menus.emplace_back(menu);
             connect(menu, &QMenu::aboutToShow, menu, [this, menu, own] {
-                if (m_model)
-                    m_model->UpdateControls(own);
+                if (!live())
+                    return;
+                m_model->UpdateControls(own);
                 clearMenu(menu);
-                FillMenu(menu, own, true);
+                FillMenu(menu, own, true, [this] { return live(); });
             });
-            FillMenu(menu, own, true);
+            FillMenu(menu, own, true, [this] { return live(); });
             QAction* action = menuBar->addMenu(menu);
             action->setEnabled(control->Enabled());
             m_shown.push_back({control, action, control->Visible(), control->BeginGroup()});
             continue;
         }
         QAction* action = newControlAction(control, menuBar);
-        connect(action, &QAction::triggered, action, [control] { control->Execute(); });
+        connect(action, &QAction::triggered, action, [this, control] {
+            if (live())
+                control->Execute();
+        });
         menuBar->addAction(action);
         m_shown.push_back({control, action, control->Visible(), control->BeginGroup()});
     }
@@ -271,16 +280,20 @@ QAction* CommandBarsView::addButton(QToolBar* toolBar, CommandBarControl* contro
     if (CommandBar* own = control->CommandBar()) {
         auto* menu = new QMenu(toolBar);
         connect(menu, &QMenu::aboutToShow, menu, [this, menu, own] {
-            if (m_model)
-                m_model->UpdateControls(own);
+            if (!live())
+                return;
+            m_model->UpdateControls(own);
             clearMenu(menu);
-            FillMenu(menu, own, true);
+            FillMenu(menu, own, true, [this] { return live(); });
         });
-        FillMenu(menu, own, true);
+        FillMenu(menu, own, true, [this] { return live(); });
         action->setMenu(menu);
     }
     if (control->Type() != ControlPopup)
-        connect(action, &QAction::triggered, action, [control] { control->Execute(); });
+        connect(action, &QAction::triggered, action, [this, control] {
+            if (live())
+                control->Execute();
+        });
     toolBar->addAction(action);
     if (control->CommandBar())
         if (auto* tool = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))

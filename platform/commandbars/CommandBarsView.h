@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,9 @@ private:
         bool beginGroup;
     };
     void scheduleRefresh();
+    // The shown actions still match the model: no change of bars or
+    // controls since the last rebuild (a removed control may be gone).
+    bool live() const { return m_model && !m_pending; }
     void controlChanged(CommandBarControl* control);
     void buildMenuBar(QMainWindow* window);
     void buildToolBars(QMainWindow* window);
@@ -68,8 +72,9 @@ private:
 // starts, sub-menus for pop-up controls (their Update is raised as they open).
 // With executeOnTrigger a chosen entry raises Execute through the model;
 // without, the caller reads the chosen control from the action's data
-// (ControlOfAction).
-void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger);
+// (ControlOfAction). live, when given, is asked before every use of a
+// control: false once the bars changed and the menu is about to be rebuilt.
+void FillMenu(QMenu* menu, CommandBar* bar, bool executeOnTrigger, const std::function<bool()>& live = {});
 CommandBarControl* ControlOfAction(const QAction* action);
 
 // The QMenu presenter of pop-up bars (installed by default).

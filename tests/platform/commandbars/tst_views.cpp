@@ -188,6 +188,17 @@ private slots:
         QTRY_COMPARE(view.toolBars().value(0) ? view.toolBars().at(0)->iconSize() : QSize(), QSize(32, 32));
         QCOMPARE(view.toolBars().at(1)->iconSize(), QSize(16, 16));
 
+        // An action whose control was deleted does nothing, also before the view is rebuilt.
+        QPointer<QAction> cut = view.actionFor(standard->FindControl(0, 57635));
+        standard->FindControl(0, 57635)->Delete();
+        model.Add(QStringLiteral("Popup"), BarPopup); // frees what was deleted
+        executed.clear();
+        cut->trigger();
+        QVERIFY(executed.isEmpty());
+        QTRY_VERIFY(!cut);
+        QTRY_COMPARE(texts(view.toolBars().value(0) ? view.toolBars().at(0)->actions() : QList<QAction*>()),
+                     QStringList({QStringLiteral("保存(&S)")}));
+
         // A bound key reaches Execute through the window's shortcut.
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
