@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace grid {
@@ -373,7 +374,7 @@ void GridModel::setCursor(int row, int col, int rowSel, int colSel)
     if (oR != row || oC != col)
         emit AfterRowColChange(oR, oC, row, col);
     if (oRS != rowSel || oCS != colSel || oR != row || oC != col)
-        emit AfterSelChange(oR, oC, rowSel, colSel);
+        emit AfterSelChange(oRS, oCS, rowSel, colSel);
 }
 
 void GridModel::SetRow(int r)
@@ -1255,71 +1256,90 @@ void GridModel::Sort(int col, int order)
     const int n = Rows() - m_fixedRows;
     m_sortCol = col;
     m_sortOrder = order;
-    if (n > 1) {
-        const int type = m_cols[size_t(col)].dataType;
-        struct Key {
-            double num;
-            int kind; // 0 empty, 1 number, 2 text
-            int index;
-        };
-        std::vector<Key> keys(static_cast<size_t>(n));
-        std::vector<QCollatorSortKey> textKeys;
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(false);
-        const bool byNumber = isNumericType(type) || type == dtDate || type == dtBoolean;
-        std::vector<QString> texts;
-        bool anyText = false;
-        for (int i = 0; i < n; ++i) {
-            const QString t = TextMatrix(m_fixedRows + i, col);
-            Key& k = keys[size_t(i)];
-            k.index = i;
-            if (t.isEmpty()) {
-                k.kind = 0;
-                k.num = 0;
-            } else if (byNumber) {
-                k.kind = 1;
-                k.num = ValueMatrix(m_fixedRows + i, col);
-            } else if (rt::IsNumeric(t)) {
-                k.kind = 1;
-                k.num = rt::CDbl(t);
-            } else {
-                k.kind = 2;
-                k.num = 0;
-                anyText = true;
-            }
-        }
-        if (anyText) {
-            textKeys.reserve(size_t(n));
-            for (int i = 0; i < n; ++i)
-                textKeys.push_back(collator.sortKey(keys[size_t(i)].kind == 2 ? TextMatrix(m_fixedRows + i, col) : QString()));
-        }
-        const bool desc = order == sortDescending;
-        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-            int cmp;
-            if (a.kind != b.kind)
-                cmp = a.kind < b.kind ? -1 : 1;
-            else if (a.kind == 1)
-                cmp = a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
-            else if (a.kind == 2)
-                cmp = textKeys[size_t(a.index)].compare(textKeys[size_t(b.index)]);
-            else
-                cmp = 0;
-            return desc ? cmp > 0 : cmp < 0;
-        });
-        const quint32 curId = m_row >= m_fixedRows ? m_rows[size_t(m_row)].id : 0;
-        std::vector<RowRec> sorted;
-        sorted.reserve(size_t(n));
-        for (const Key& k : keys)
-            sorted.push_back(std::move(m_rows[size_t(m_fixedRows + k.index)]));
-        std::move(sorted.begin(), sorted.end(), m_rows.begin() + m_fixedRows);
-        structureChanged();
-        if (curId) {
-            // The cursor stays on its row number; the selection follows it.
-            m_rowSel = m_row;
+    if (n <= 1) {
+        notifyLayout();
+        return;
+    }
+    const int type = m_cols[size_t(col)].dataType;
+    struct Key {
+        double num;
+        int kind; // 0 empty, 1 number, 2 text
+    };
+    std::vector<Key> keys(static_cast<size_t>(n)); // by data row (row - FixedRows)
+    const bool byNumber = isNumericType(type) || type == dtDate || type == dtBoolean;
+    bool anyText = false, outline = false;
+    for (int i = 0; i < n; ++i) {
+        const int r = m_fixedRows + i;
+        const QString t = TextMatrix(r, col);
+        Key& k = keys[size_t(i)];
+        outline = outline || m_rows[size_t(r)].subtotal;
+        if (t.isEmpty()) {
+            k = {0, 0};
+        } else if (byNumber) {
+            k = {ValueMatrix(r, col), 1};
+        } else if (rt::IsNumeric(t)) {
+            k = {rt::CDbl(t), 1};
+        } else {
+            k = {0, 2};
+            anyText = true;
         }
     }
-    notifyLayout();
+    std::vector<QCollatorSortKey> textKeys;
+    if (anyText) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        textKeys.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            textKeys.push_back(collator.sortKey(keys[size_t(i)].kind == 2 ? TextMatrix(m_fixedRows + i, col) : QString()));
+    }
+    const bool desc = order == sortDescending;
+    auto less = [&](int a, int b) { // data row indexes
+        const Key& ka = keys[size_t(a)];
+        const Key& kb = keys[size_t(b)];
+        int cmp;
+        if (ka.kind != kb.kind)
+            cmp = ka.kind < kb.kind ? -1 : 1;
+        else if (ka.kind == 1)
+            cmp = ka.num < kb.num ? -1 : (ka.num > kb.num ? 1 : 0);
+        else if (ka.kind == 2)
+            cmp = textKeys[size_t(a)].compare(textKeys[size_t(b)]);
+        else
+            cmp = 0;
+        return desc ? cmp > 0 : cmp < 0;
+    };
+
+    std::vector<int> orderOf; // data row indexes in their new order
+    orderOf.reserve(size_t(n));
+    if (!outline) {
+        orderOf.resize(size_t(n));
+        std::iota(orderOf.begin(), orderOf.end(), 0);
+        std::stable_sort(orderOf.begin(), orderOf.end(), less);
+    } else {
+        // An outline sorts the nodes among their siblings, each with its
+        // subtree; plain rows right under a node stay in front of its children.
+        std::function<void(int)> emitNode = [&](int r) { // r: a row, or FixedRows - 1 for the top
+            int next = r + 1;
+            if (r >= m_fixedRows)
+                orderOf.push_back(r - m_fixedRows);
+            std::vector<int> kids = childRows(r);
+            const int firstKid = kids.empty() ? (r < m_fixedRows ? Rows() : subtreeEnd(r) + 1) : kids.front();
+            for (int x = next; x < firstKid; ++x)
+                orderOf.push_back(x - m_fixedRows);
+            std::stable_sort(kids.begin(), kids.end(),
+                             [&](int a, int b) { return less(a - m_fixedRows, b - m_fixedRows); });
+            for (int k : kids)
+                emitNode(k);
+        };
+        emitNode(m_fixedRows - 1);
+    }
+    std::vector<RowRec> sorted;
+    sorted.reserve(size_t(n));
+    for (int i : orderOf)
+        sorted.push_back(std::move(m_rows[size_t(m_fixedRows + i)]));
+    std::move(sorted.begin(), sorted.end(), m_rows.begin() + m_fixedRows);
+    // The cursor stays on its row number; the selection shrinks to it.
+    m_rowSel = m_row;
+    structureChanged();
 }
 
 // ---------------------------------------------------------------- outline

@@ -534,6 +534,20 @@ private slots:
         QCOMPARE(column(g, 1), (QStringList{"3", "2", "1"}));
     }
 
+    void sortKeepsSubtreesTogether()
+    {
+        GridModel g;
+        tree(g);
+        g.SetExplorerBar(exSort);
+        g.UserHeaderClick(1); // ascending: A, B, C as they are
+        g.UserHeaderClick(1); // descending: siblings reversed at every level, each with its subtree
+        QCOMPARE(column(g, 1), (QStringList{"C", "B", "B1", "A", "A2", "A1", "A1a"}));
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            QCOMPARE(g.RowData(r).toString(), g.TextMatrix(r, 1));
+        QCOMPARE(g.GetNode(g.FindRow("A", -1, 1)).Children(), 2);
+        QCOMPARE(g.TextMatrix(g.GetNodeRow(g.FindRow("A1", -1, 1), ntFirstChild), 1), QStringLiteral("A1a"));
+    }
+
     void outlineRelations_data()
     {
         QTest::addColumn<QString>("from");
