@@ -570,7 +570,8 @@ CommandBarControl* reachable(CommandBar& bar, int id)
         CommandBarControl* c = bar.Controls().Item(i);
         if (!c->Visible() || !c->Enabled())
             continue;
-        if (c->Id() == id && c->Type() != ControlPopup)
+        // In a menu a pop-up of any type only opens its entries.
+        if (c->Id() == id && !c->CommandBar())
             return c;
         if (c->CommandBar()) {
             bar.Owner()->UpdateControls(c->CommandBar());

@@ -406,7 +406,7 @@ public:
                            // "(x)" appended for a disabled entry, "[v]" for a checked one
     };
     // The operator chooses the entry with the id (searched in the bar and in
-    // the bars of its visible, enabled pop-ups). An id that is not offered
+    // the bars of its visible, enabled pop-ups; a pop-up itself is no entry). An id that is not offered
     // (absent, hidden or disabled) dismisses the menu and is listed in problems().
     void QueueChoice(int id) { m_queue.append(id); }
     // The operator closes the menu without a choice.

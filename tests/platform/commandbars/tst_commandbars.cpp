@@ -103,7 +103,7 @@ CommandBar* goodsPopup(CommandBars& bars)
     c.Add(ControlButton, 1062, QStringLiteral("删除"));
     c.Add(ControlButton, 1262, QStringLiteral("查找"))->SetBeginGroup(true);
     c.Add(ControlButton, 1261, QStringLiteral("显示隐藏列"))->SetVisible(false);
-    CommandBarControl* move = c.Add(ControlPopup, -1, QStringLiteral("移动"));
+    CommandBarControl* move = c.Add(ControlButtonPopup, 1139, QStringLiteral("移动"));
     move->SetBeginGroup(true);
     move->CommandBar()->Controls().Add(ControlButton, 31, QStringLiteral("上移"));
     move->CommandBar()->Controls().Add(ControlButton, 32, QStringLiteral("下移"));
@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(shown.pos, QPoint(100, 200));
         QCOMPARE(shown.items, QStringList({QStringLiteral("增加"), QStringLiteral("删除(x)"), QStringLiteral("-"),
                                            QStringLiteral("查找[v]"), QStringLiteral("-"), QStringLiteral("移动")}));
-        QCOMPARE(shown.ids, QList<int>({1060, 1062, 1262, -1}));
+        QCOMPARE(shown.ids, QList<int>({1060, 1062, 1262, 1139}));
         // The sub-menu is asked as it opens: its hidden entry cannot be chosen.
         goodsPopup(bars);
         popups->QueueChoice(32);
@@ -341,7 +341,7 @@ private slots:
         QCOMPARE(bars.Count(), 3);
         QCOMPARE(popup->Index(), 3);
         if (answer == -1000)
-            popups->QueueChoice(-1);
+            popups->QueueChoice(1139);
         else if (answer == 0)
             popups->QueueDismiss();
         else if (answer > 0)
