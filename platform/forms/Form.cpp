@@ -266,7 +266,6 @@ void Form::Show(int modal, QWidget* owner)
         if (own && over && own != over)
             own->setTransientParent(over);
     }
-    raise();
     activateWindow();
     if (!m_active)
         FocusNext();

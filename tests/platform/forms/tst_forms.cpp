@@ -1,0 +1,737 @@
+// Forms and their controls: the control factory (geometry in twips, names,
+// control arrays, the flat collection), the tab order and the focus with
+// Validate, key codes changed by handlers, default and cancel buttons, the
+// open forms, modal and owned windows, the hourglass, and one shown form that
+// paints and hands the operator's input to its controls.
+#include "platform/forms/Form.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/SysColor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+using namespace forms;
+
+namespace {
+
+template <class F>
+int ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+// A small input dialog as the program builds them: a caption, two fields
+// (one in a frame), a check box and the OK and Cancel buttons.
+class DlgInput : public Form {
+public:
+    DlgInput() : Form(QStringLiteral("dlgInput"))
+    {
+        lblCode = Create<Label>(QStringLiteral("lblCode"));
+        txtCode = Create<TextBox>(QStringLiteral("txtCode"));
+        fraMain = Create<Frame>(QStringLiteral("fraMain"));
+        txtName = Create<TextBox>(QStringLiteral("txtName"), fraMain);
+        chkStop = Create<CheckBox>(QStringLiteral("chkStop"), fraMain);
+        cmdOK = Create<CommandButton>(QStringLiteral("cmdOK"));
+        cmdCancel = Create<CommandButton>(QStringLiteral("cmdCancel"));
+        cmdOK->SetDefault(true);
+        cmdCancel->SetCancel(true);
+        connect(cmdOK, &Control::Click, this, [this] {
+            mRet = 1;
+            Unload();
+        });
+        connect(cmdCancel, &Control::Click, this, [this] {
+            mRet = 2;
+            Unload();
+        });
+    }
+    Label* lblCode;
+    TextBox* txtCode;
+    Frame* fraMain;
+    TextBox* txtName;
+    CheckBox* chkStop;
+    CommandButton* cmdOK;
+    CommandButton* cmdCancel;
+    int mRet = 0;
+};
+
+QStringList Names(const QList<Control*>& controls)
+{
+    QStringList names;
+    for (Control* c : controls)
+        names << (c->Index() >= 0 ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name());
+    return names;
+}
+
+QString ActiveName(const Form& form)
+{
+    return form.ActiveControl() ? form.ActiveControl()->Name() : QString();
+}
+
+} // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void factoryGeometry_data();
+    void factoryGeometry();
+    void flatCollection();
+    void names_data();
+    void names();
+    void removeControls();
+
+    void tabOrder();
+    void validateCancelKeepsFocus();
+    void keysMoveFocus_data();
+    void keysMoveFocus();
+    void dialogKeys();
+    void setFocusErrors();
+    void optionButtons();
+
+    void openForms();
+    void ownedFormsUnloadFirst();
+    void modalShow();
+    void windowBounds();
+    void waitCursor();
+
+    void rendersAndForwardsEvents();
+};
+
+void TestForms::cleanup()
+{
+    QCOMPARE(OpenForms().size(), 0); // every test closes what it opened
+    QCOMPARE(WaitCursor::Depth(), 0);
+}
+
+void TestForms::factoryGeometry_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<bool>("inFrame");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QRect>("pixels");
+    const QRect t(1500, 300, 1800, 600);
+    const QRect p(100, 20, 120, 40);
+    QTest::newRow("label") << "Label" << false << t << p;
+    QTest::newRow("text box") << "TextBox" << false << t << p;
+    QTest::newRow("text box in a frame") << "VB.TextBox" << true << t << p;
+    QTest::newRow("combo box keeps its height") << "ComboBox" << false << t << QRect(100, 20, 120, 20);
+    QTest::newRow("date picker") << "MSComCtl2.DTPicker" << true << t << p;
+    QTest::newRow("check box") << "CheckBox" << false << t << p;
+    QTest::newRow("command button") << "CommandButton" << true << t << p;
+    QTest::newRow("up-down") << "MSComCtl2.UpDown" << false << QRect(3300, 300, 255, 300) << QRect(220, 20, 17, 20);
+    QTest::newRow("picture box") << "PictureBox" << false << t << p;
+    QTest::newRow("rounds to the nearest pixel") << "TextBox" << false << QRect(22, 8, 1207, 292)
+                                                 << QRect(1, 1, 80, 19);
+}
+
+void TestForms::factoryGeometry()
+{
+    QFETCH(QString, typeName);
+    QFETCH(bool, inFrame);
+    QFETCH(QRect, twips);
+    QFETCH(QRect, pixels);
+    Form form(QStringLiteral("frmTest"));
+    Control* frame = form.Controls().Add(Kind::Frame, QStringLiteral("fraHead"));
+    frame->Move(600, 600, 6000, 3000);
+    Control* c = form.Controls().Add(typeName, QStringLiteral("ctl"), inFrame ? frame : nullptr);
+    c->Move(twips.x(), twips.y(), twips.width(), twips.height());
+    QCOMPARE(c->Left(), twips.x());
+    QCOMPARE(c->Top(), twips.y());
+    QVERIFY(c->View());
+    QCOMPARE(c->View()->geometry(), pixels);
+    // Inside a frame the position counts from the frame.
+    QCOMPARE(c->View()->parentWidget(), inFrame ? frame->View() : static_cast<QWidget*>(&form));
+    QCOMPARE(c->Container(), inFrame ? frame : nullptr);
+    QCOMPARE(c->TypeName(), TypeName(*KindFromTypeName(typeName)));
+}
+
+void TestForms::flatCollection()
+{
+    DlgInput form;
+    // Run-time controls: a picture box with a text box, a frame inside the
+    // frame with an array of labels.
+    Control* pic = form.Controls().Add(Kind::PictureBox, QStringLiteral("picLogo"));
+    form.Controls().Add(Kind::TextBox, QStringLiteral("txtPath"), pic);
+    Control* inner = form.Controls().Add(Kind::Frame, QStringLiteral("fraInner"), form.fraMain);
+    form.Controls().Add(Kind::Label, QStringLiteral("lblItem"), inner, 1);
+    form.Controls().Add(Kind::Label, QStringLiteral("lblItem"), inner, 0);
+    form.Controls().Add<TimerControl>(QStringLiteral("timRefresh"));
+
+    const QStringList expected{
+        "lblCode", "txtCode", "fraMain", "txtName", "chkStop", "cmdOK", "cmdCancel",
+        "picLogo", "txtPath", "fraInner", "lblItem(1)", "lblItem(0)", "timRefresh",
+    };
+    QCOMPARE(Names(form.Controls().List()), expected);
+    QStringList iterated;
+    for (Control* c : form.Controls())
+        iterated << c->Name();
+    QCOMPARE(iterated.size(), expected.size());
+
+    // Moving a control into a frame changes its container, not its place in the collection.
+    form.txtCode->SetContainer(form.fraMain);
+    QCOMPARE(Names(form.Controls().List()), expected);
+    QCOMPARE(Names(form.fraMain->Children()), (QStringList{"txtName", "chkStop", "fraInner", "txtCode"}));
+    QCOMPARE(form.txtCode->View()->parentWidget(), form.fraMain->View());
+
+    // Look-ups: by position, by name in any case, by array index; the type tells the kind.
+    QCOMPARE(form.Controls().Item(3)->Name(), QStringLiteral("txtName"));
+    QCOMPARE(form.Controls().Item(QStringLiteral("CHKSTOP")), form.chkStop);
+    QCOMPARE(form.Controls().Item(QStringLiteral("lblItem"), 0)->Index(), 0);
+    QCOMPARE(Names(form.Controls().Array(QStringLiteral("lblItem"))), (QStringList{"lblItem(0)", "lblItem(1)"}));
+    QCOMPARE(form.Controls().Find(QStringLiteral("lblItem"), 2), nullptr);
+    QVERIFY(qobject_cast<CheckBox*>(form.Controls().Item(QStringLiteral("chkStop"))));
+    QCOMPARE(form.Controls().Item(QStringLiteral("fraInner"))->TypeName(), QStringLiteral("Frame"));
+    QCOMPARE(form.Controls().Item(QStringLiteral("timRefresh"))->View(), nullptr);
+    QCOMPARE(ErrorOf([&] { form.Controls().Item(QStringLiteral("txtNone")); }), int(errControlNotFound));
+    QCOMPARE(ErrorOf([&] { form.Controls().Item(13); }), int(rt::errSubscript));
+    QCOMPARE(ErrorOf([&] { form.txtName->SetContainer(form.txtCode); }), int(rt::errInvalidCall));
+    QCOMPARE(ErrorOf([&] { form.fraMain->SetContainer(inner); }), int(rt::errInvalidCall)); // into itself
+}
+
+void TestForms::names_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("existingIndex");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("error");
+    QTest::newRow("another name") << "fraHeadBillCode" << -1 << "fraHeadBillName" << -1 << 0;
+    QTest::newRow("the same name") << "fraHeadBillCode" << -1 << "fraHeadBillCode" << -1 << int(errNameInUse);
+    QTest::newRow("names ignore case") << "fraHeadBillCode" << -1 << "FRAHEADBILLCODE" << -1 << int(errNameInUse);
+    QTest::newRow("a new array element") << "txtRemark" << 0 << "txtRemark" << 1 << 0;
+    QTest::newRow("an array element twice") << "txtRemark" << 0 << "txtRemark" << 0 << int(errNameInUse);
+    QTest::newRow("an array name without index") << "txtRemark" << 0 << "txtRemark" << -1 << int(errNameInUse);
+    QTest::newRow("an element over a plain name") << "txtRemark" << -1 << "txtRemark" << 0 << int(errNameInUse);
+    QTest::newRow("no name") << "txtA" << -1 << "" << -1 << int(rt::errInvalidCall);
+}
+
+void TestForms::names()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, existingIndex);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    QFETCH(int, error);
+    Form form;
+    form.Create<TextBox>(existing, nullptr, existingIndex);
+    QCOMPARE(ErrorOf([&] { form.Controls().Add(Kind::TextBox, name, nullptr, index); }), error);
+    QCOMPARE(form.Controls().Count(), error ? 1 : 2);
+    QCOMPARE(form.TabOrder().size(), error ? 1 : 2);
+}
+
+void TestForms::removeControls()
+{
+    DlgInput form;
+    Control* frame = form.Controls().Add(Kind::Frame, QStringLiteral("fraSql"));
+    Control* start = form.Controls().Add(Kind::DTPicker, QStringLiteral("fraSqlstart"), frame);
+    Control* end = form.Controls().Add(Kind::DTPicker, QStringLiteral("fraSqlend"), frame);
+    Control* code = form.Controls().Add(Kind::TextBox, QStringLiteral("txtNew"));
+    QPointer<QWidget> codeView = code->View();
+    QPointer<Control> startGuard(start), endGuard(end);
+    Q_UNUSED(end);
+    QCOMPARE(form.Controls().Count(), 11);
+
+    form.Controls().Remove(QStringLiteral("txtnew"));
+    QCOMPARE(form.Controls().Find(QStringLiteral("txtNew")), nullptr);
+    QVERIFY(!codeView);
+    // A frame goes with what it holds.
+    form.Controls().Remove(frame);
+    QVERIFY(!startGuard && !endGuard);
+    QCOMPARE(form.Controls().Count(), 7);
+    QCOMPARE(form.TabOrder().size(), 7);
+    // Controls of the form's own layout stay.
+    QCOMPARE(ErrorOf([&] { form.Controls().Remove(QStringLiteral("txtCode")); }), int(rt::errInvalidCall));
+    QCOMPARE(ErrorOf([&] { form.Controls().Remove(QStringLiteral("txtNew")); }), int(errControlNotFound));
+    QCOMPARE(form.Controls().Count(), 7);
+    // The name is free again.
+    QCOMPARE(ErrorOf([&] { form.Controls().Add(Kind::TextBox, QStringLiteral("txtNew")); }), 0);
+}
+
+void TestForms::tabOrder()
+{
+    DlgInput form;
+    QCOMPARE(form.lblCode->TabIndex(), 0);
+    QCOMPARE(form.cmdCancel->TabIndex(), 6);
+    QCOMPARE(Names(form.TabOrder()),
+             (QStringList{"lblCode", "txtCode", "fraMain", "txtName", "chkStop", "cmdOK", "cmdCancel"}));
+    form.Show();
+    // Showing gives the focus to the first control that takes it (labels and frames do not).
+    QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
+
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        form.FocusNext();
+        visited << ActiveName(form);
+    }
+    QCOMPARE(visited, (QStringList{"txtName", "chkStop", "cmdOK", "cmdCancel", "txtCode"}));
+
+    // Disabled, hidden, no tab stop, or inside a hidden frame: passed over.
+    form.chkStop->SetEnabled(false);
+    form.cmdOK->SetTabStop(false);
+    form.FocusNext();
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    form.FocusNext();
+    QCOMPARE(ActiveName(form), QStringLiteral("cmdCancel"));
+    form.fraMain->SetVisible(false);
+    form.FocusNext();
+    form.FocusNext();
+    QCOMPARE(ActiveName(form), QStringLiteral("cmdCancel"));
+    form.FocusNext(true); // backwards
+    QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
+    form.fraMain->SetVisible(true);
+
+    // A new tab index moves the control there and renumbers the others.
+    form.cmdCancel->SetTabIndex(0);
+    QCOMPARE(form.cmdCancel->TabIndex(), 0);
+    QCOMPARE(form.lblCode->TabIndex(), 1);
+    QCOMPARE(form.txtCode->TabIndex(), 2);
+    form.SetFocusTo(form.cmdCancel);
+    form.FocusNext();
+    QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
+    // Run-time controls join the order at the end.
+    Control* extra = form.Controls().Add(Kind::TextBox, QStringLiteral("txtExtra"));
+    QCOMPARE(extra->TabIndex(), 7);
+    QVERIFY(form.Unload());
+}
+
+void TestForms::validateCancelKeepsFocus()
+{
+    DlgInput form;
+    QStringList events;
+    bool refuse = true;
+    for (Control* c : {static_cast<Control*>(form.txtCode), static_cast<Control*>(form.txtName)}) {
+        connect(c, &Control::Validate, this, [&, c](bool& cancel) {
+            events << c->Name() + ".Validate";
+            cancel = refuse && c == form.txtCode;
+        });
+        connect(c, &Control::LostFocus, this, [&, c] { events << c->Name() + ".LostFocus"; });
+        connect(c, &Control::GotFocus, this, [&, c] { events << c->Name() + ".GotFocus"; });
+    }
+    form.Show();
+    QCOMPARE(events, QStringList{"txtCode.GotFocus"});
+    events.clear();
+
+    // Refused: Tab, a click elsewhere (SetFocus), and Enter changed to Tab all leave the focus in place.
+    QVERIFY(!form.FocusNext());
+    form.txtName->SetFocus();
+    connect(form.txtCode, &Control::KeyDown, this, [](int& code, int) {
+        if (code == ui::vbKeyReturn)
+            code = ui::vbKeyTab;
+    });
+    form.txtCode->PressKey(ui::vbKeyReturn);
+    QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
+    QCOMPARE(events, (QStringList{"txtCode.Validate", "txtCode.Validate", "txtCode.Validate"}));
+    events.clear();
+
+    // A control that causes no validation takes the focus without asking.
+    form.cmdCancel->SetCausesValidation(false);
+    QVERIFY(form.SetFocusTo(form.cmdCancel));
+    QCOMPARE(events, QStringList{"txtCode.LostFocus"});
+    form.SetFocusTo(form.txtCode);
+    events.clear();
+
+    refuse = false;
+    form.txtCode->PressKey(ui::vbKeyReturn);
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    QCOMPARE(events, (QStringList{"txtCode.Validate", "txtCode.LostFocus", "txtName.GotFocus"}));
+    QVERIFY(form.Unload());
+}
+
+void TestForms::keysMoveFocus_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Tab") << "" << int(ui::vbKeyTab) << 0 << "txtCode" << "";
+    QTest::newRow("Shift+Tab goes back") << "" << int(ui::vbKeyTab) << int(ui::vbShiftMask) << "lstTop" << "";
+    QTest::newRow("Enter untouched clicks nothing, stays") << "" << int(ui::vbKeyReturn) << 0 << "txtName" << "";
+    QTest::newRow("KeyDown: Enter becomes Tab") << "down" << int(ui::vbKeyReturn) << 0 << "txtCode" << "";
+    QTest::newRow("KeyPress: Enter becomes Tab") << "press" << int(ui::vbKeyReturn) << 0 << "txtCode" << "";
+    QTest::newRow("KeyDown: a letter swallowed") << "down" << int(ui::vbKeyA) << 0 << "txtName" << "";
+    QTest::newRow("KeyPress: a letter turned upper case") << "press" << int(ui::vbKeyA) << 0 << "txtName" << "A";
+}
+
+void TestForms::keysMoveFocus()
+{
+    QFETCH(QString, rule);
+    QFETCH(int, key);
+    QFETCH(int, shift);
+    QFETCH(QString, focus);
+    QFETCH(QString, text);
+    Form form(QStringLiteral("frmKeys"));
+    form.Create<TextBox>(QStringLiteral("lstTop"));
+    auto* name = form.Create<TextBox>(QStringLiteral("txtName"));
+    form.Create<TextBox>(QStringLiteral("txtCode"));
+    if (rule == "down")
+        connect(name, &Control::KeyDown, this, [](int& code, int) {
+            if (code == ui::vbKeyReturn)
+                code = ui::vbKeyTab;
+            else if (code == ui::vbKeyA)
+                code = 0;
+        });
+    else if (rule == "press")
+        connect(name, &Control::KeyPress, this, [](int& ascii) {
+            if (ascii == 13)
+                ascii = 9;
+            else if (ascii == 'a')
+                ascii = 'A';
+        });
+    form.Show();
+    name->SetFocus();
+    name->PressKey(key, shift);
+    QCOMPARE(ActiveName(form), focus);
+    QCOMPARE(name->Text(), text);
+    form.Unload();
+}
+
+void TestForms::dialogKeys()
+{
+    DlgInput form;
+    form.Show();
+    // Enter in a text box clicks the Default button.
+    form.txtCode->PressKey(ui::vbKeyReturn);
+    QCOMPARE(form.mRet, 1);
+    QVERIFY(!form.IsLoaded());
+
+    // Esc clicks the Cancel button.
+    form.mRet = 0;
+    form.Show();
+    form.txtName->SetFocus();
+    form.txtName->PressKey(ui::vbKeyEscape);
+    QCOMPARE(form.mRet, 2);
+
+    // A button with the focus answers Enter itself.
+    form.mRet = 0;
+    form.Show();
+    form.cmdCancel->SetFocus();
+    form.cmdCancel->PressKey(ui::vbKeyReturn);
+    QCOMPARE(form.mRet, 2);
+
+    // A handler that swallows Enter keeps the Default button from it; so does a disabled default.
+    form.mRet = 0;
+    form.Show();
+    form.txtCode->SetFocus();
+    auto swallow = connect(form.txtCode, &Control::KeyDown, this, [](int& code, int) {
+        if (code == ui::vbKeyReturn)
+            code = 0;
+    });
+    form.txtCode->PressKey(ui::vbKeyReturn);
+    QCOMPARE(form.mRet, 0);
+    disconnect(swallow);
+    form.cmdOK->SetEnabled(false);
+    form.txtCode->PressKey(ui::vbKeyReturn);
+    QCOMPARE(form.mRet, 0);
+    // Only one Default button per form.
+    form.cmdOK->SetEnabled(true);
+    form.cmdCancel->SetDefault(true);
+    QVERIFY(!form.cmdOK->Default());
+    QCOMPARE(form.DefaultButton(), form.cmdCancel);
+    form.Unload();
+}
+
+void TestForms::setFocusErrors()
+{
+    DlgInput form;
+    QCOMPARE(ErrorOf([&] { form.txtCode->SetFocus(); }), int(rt::errInvalidCall)); // the form is not shown
+    form.Show();
+    QCOMPARE(ErrorOf([&] { form.txtName->SetFocus(); }), 0);
+    form.txtCode->SetVisible(false);
+    QCOMPARE(ErrorOf([&] { form.txtCode->SetFocus(); }), int(rt::errInvalidCall));
+    form.chkStop->SetEnabled(false);
+    QCOMPARE(ErrorOf([&] { form.chkStop->SetFocus(); }), int(rt::errInvalidCall));
+    QCOMPARE(ErrorOf([&] { form.lblCode->SetFocus(); }), int(rt::errInvalidCall));
+    form.fraMain->SetEnabled(false); // a disabled frame disables what it holds
+    QVERIFY(!form.txtName->CanTakeFocus());
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    form.Unload();
+}
+
+void TestForms::optionButtons()
+{
+    Form form;
+    auto* fra1 = form.Create<Frame>(QStringLiteral("fraKind"));
+    auto* a = form.Create<OptionButton>(QStringLiteral("optKind"), fra1, 0);
+    auto* b = form.Create<OptionButton>(QStringLiteral("optKind"), fra1, 1);
+    auto* other = form.Create<OptionButton>(QStringLiteral("optAll"));
+    QSignalSpy clicksA(a, &Control::Click);
+    other->SetValue(true);
+    a->SetValue(true);
+    QVERIFY(other->Value()); // another container is another group
+    b->OperatorClick();
+    QVERIFY(!a->Value());
+    QVERIFY(b->Value());
+    QVERIFY(other->Value());
+    QCOMPARE(clicksA.count(), 1);
+}
+
+void TestForms::openForms()
+{
+    auto first = std::make_unique<DlgInput>();
+    first->SetName(QStringLiteral("frmDocument"));
+    auto second = std::make_unique<Form>(QStringLiteral("dlgBill"));
+    auto third = std::make_unique<Form>(QStringLiteral("dlgFind"));
+    QSignalSpy loads(second.get(), &Form::LoadEvent);
+    QVERIFY(OpenForms().isEmpty());
+
+    first->Show();
+    third->Load(); // loaded, not shown
+    second->Show();
+    second->Show(); // once loaded, shown again: no second Load
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(OpenForms(), (QList<Form*>{first.get(), third.get(), second.get()}));
+    QCOMPARE(FindForm(QStringLiteral("dlgBill")), second.get());
+    QCOMPARE(FindForm(QStringLiteral("dlgbill")), nullptr); // names compared exactly
+
+    // QueryUnload and Unloading may cancel; the mode says who asked.
+    QList<int> modes;
+    int refuse = 1;
+    connect(second.get(), &Form::QueryUnload, this, [&](int& cancel, int mode) {
+        modes << mode;
+        cancel = refuse;
+    });
+    QVERIFY(!second->Unload());
+    QVERIFY(second->IsLoaded());
+    QVERIFY(!second->close()); // the operator's close box
+    QCOMPARE(modes, (QList<int>{vbFormCode, vbFormControlMenu}));
+    refuse = 0;
+    QVERIFY(second->close());
+    QVERIFY(!second->IsLoaded());
+    QCOMPARE(OpenForms(), (QList<Form*>{first.get(), third.get()}));
+
+    // A form unloaded and shown again joins at the end; a destroyed one leaves.
+    first->Unload();
+    first->Show();
+    QCOMPARE(OpenForms(), (QList<Form*>{third.get(), first.get()}));
+    third.reset();
+    QCOMPARE(OpenForms(), (QList<Form*>{first.get()}));
+    // The unloaded form is still there for its fields.
+    first->mRet = 7;
+    first->Unload();
+    QCOMPARE(first->mRet, 7);
+}
+
+void TestForms::ownedFormsUnloadFirst()
+{
+    Form owner(QStringLiteral("frmMain"));
+    Form child(QStringLiteral("dlgChild"));
+    Form other(QStringLiteral("dlgOther"));
+    QStringList log;
+    connect(&child, &Form::QueryUnload, this, [&](int& cancel, int mode) {
+        log << QStringLiteral("child %1").arg(mode);
+        cancel = log.size() == 1; // refuses the first time
+    });
+    connect(&owner, &Form::QueryUnload, this, [&](int&, int mode) { log << QStringLiteral("owner %1").arg(mode); });
+    owner.Show();
+    child.Show(vbModeless, &owner);
+    other.Show();
+    QCOMPARE(child.Owner(), &owner);
+
+    QVERIFY(!owner.Unload()); // the owned form refused: the owner stays too
+    QVERIFY(owner.IsLoaded() && child.IsLoaded());
+    QVERIFY(owner.Unload());
+    QCOMPARE(log, (QStringList{"child 5", "child 5", "owner 1"}));
+    QCOMPARE(OpenForms(), QList<Form*>{&other});
+    other.Unload();
+}
+
+void TestForms::modalShow()
+{
+    DlgInput dlg;
+    Form owner(QStringLiteral("frmMain"));
+    owner.Show();
+    QStringList seen;
+    {
+        // The hook answers the dialog as an operator would: type, then OK.
+        ModalHookScope hook([&](Form& f) {
+            seen << f.Name() + (f.IsModal() ? " modal" : "");
+            auto& d = static_cast<DlgInput&>(f);
+            d.txtCode->TypeText(QStringLiteral("A01"));
+            d.txtCode->PressKey(ui::vbKeyReturn);
+        });
+        dlg.Show(vbModal, &owner);
+    }
+    QCOMPARE(seen, QStringList{"dlgInput modal"});
+    QCOMPARE(dlg.mRet, 1);
+    QCOMPARE(dlg.txtCode->Text(), QStringLiteral("A01"));
+    QVERIFY(!dlg.IsShown() && !dlg.IsModal());
+
+    // Without a hook the local loop runs until the form is hidden.
+    dlg.mRet = 0;
+    QTimer::singleShot(0, &dlg, [&] {
+        QVERIFY(dlg.IsModal());
+        QCOMPARE(ErrorOf([&] { dlg.Show(vbModal); }), int(errFormShown));
+        dlg.Hide();
+    });
+    dlg.Show(vbModal, &owner);
+    QVERIFY(!dlg.IsShown());
+    QVERIFY(dlg.IsLoaded()); // hidden, not unloaded
+    dlg.Unload();
+    owner.Unload();
+}
+
+void TestForms::windowBounds()
+{
+    Form form(QStringLiteral("frmBounds"));
+    form.Move(1500, 750, 9000, 6000);
+    QCOMPARE(form.geometry(), QRect(100, 50, 600, 400));
+    form.Show();
+    form.SetWindowState(vbMaximized);
+    QCOMPARE(form.WindowState(), int(vbMaximized));
+    QVERIFY(form.isMaximized());
+    // Maximised, the form still reports its normal bounds.
+    QCOMPARE(form.Left(), 1500);
+    QCOMPARE(form.Width(), 9000);
+    form.SetWindowState(vbNormal);
+    QCOMPARE(form.geometry().size(), QSize(600, 400));
+    QCOMPARE(ErrorOf([&] { form.SetWindowState(3); }), int(errInvalidPropertyValue));
+    form.SetCaption(QStringLiteral("单据"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("单据"));
+    form.Unload();
+}
+
+void TestForms::waitCursor()
+{
+    QVERIFY(!QApplication::overrideCursor());
+    {
+        WaitCursor outer;
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            WaitCursor inner;
+            QCOMPARE(WaitCursor::Depth(), 2);
+        }
+        // The inner one ended: the outer hourglass stays.
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        outer.Restore();
+        outer.Restore(); // once only
+        QVERIFY(!QApplication::overrideCursor());
+    }
+    QCOMPARE(WaitCursor::Depth(), 0);
+
+    // An exception on the way out still brings the pointer back.
+    bool caught = false;
+    try {
+        WaitCursor wait;
+        WaitCursor nested;
+        rt::Raise(rt::errDivByZero);
+    } catch (const rt::Error&) {
+        caught = true;
+    }
+    QVERIFY(caught);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(WaitCursor::Depth(), 0);
+}
+
+void TestForms::rendersAndForwardsEvents()
+{
+    DlgInput form;
+    form.Move(0, 0, 6000, 4500);
+    form.lblCode->SetCaption(QStringLiteral("编码："));
+    form.lblCode->Move(150, 150, 900, 300);
+    form.txtCode->Move(1200, 150, 2400, 300);
+    form.txtCode->SetBackColor(ui::vbYellow);
+    form.fraMain->Move(150, 600, 5400, 1800);
+    form.txtName->Move(150, 300, 2400, 300);
+    form.chkStop->Move(150, 900, 1800, 300);
+    form.chkStop->SetCaption(QStringLiteral("停用"));
+    form.cmdOK->Move(2400, 3000, 1200, 450);
+    form.cmdOK->SetCaption(QStringLiteral("确定(&Y)"));
+    form.cmdCancel->Move(3900, 3000, 1200, 450);
+    auto* combo = form.Controls().Add<ComboBox>(QStringLiteral("cmbType"));
+    combo->Move(3750, 150, 1800);
+    combo->SetStyle(ComboBox::vbComboDropdownList);
+    combo->AddItem(QStringLiteral("采购"));
+    combo->AddItem(QStringLiteral("销售"));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    const QImage shot = form.grab().toImage();
+    QCOMPARE(shot.size(), QSize(400, 300));
+    // The yellow text box is painted where the model puts it.
+    QCOMPARE(shot.pixelColor(110, 15), QColor(Qt::yellow));
+
+    auto* edit = qobject_cast<QLineEdit*>(form.txtCode->View());
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->hasFocus());
+
+    // Typed keys reach the model through the key events; a KeyPress handler changes them.
+    QList<int> downs;
+    connect(form.txtCode, &Control::KeyDown, this, [&](int& code, int) {
+        downs << code;
+        if (code == ui::vbKeyReturn)
+            code = ui::vbKeyTab;
+    });
+    connect(form.txtCode, &Control::KeyPress, this, [](int& ascii) {
+        if (ascii == '-')
+            ascii = 0;
+        else if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    QTest::keyClicks(edit, QStringLiteral("ab-1"));
+    QCOMPARE(edit->text(), QStringLiteral("AB1"));
+    QCOMPARE(form.txtCode->Text(), QStringLiteral("AB1"));
+    QCOMPARE(form.txtCode->SelStart(), 3);
+    QCOMPARE(downs.size(), 4);
+
+    // Enter turned into Tab moves the focus on, both in the model and on the screen.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    QTRY_VERIFY(form.txtName->View()->hasFocus());
+    QCOMPARE(form.mRet, 0); // the Default button did not get the Enter
+
+    // A refused Validate keeps the focus when the operator clicks elsewhere.
+    auto refuse = connect(form.txtName, &Control::Validate, this, [](bool& cancel) { cancel = true; });
+    form.chkStop->View()->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    QTRY_VERIFY(form.txtName->View()->hasFocus());
+    disconnect(refuse);
+
+    // Clicks: the check box and the combo box report to their models; code reaches the widgets.
+    QSignalSpy checks(form.chkStop, &Control::Click);
+    QTest::mouseClick(form.chkStop->View(), Qt::LeftButton, {}, QPoint(8, 10)); // on the box itself
+    QCOMPARE(checks.count(), 1);
+    QCOMPARE(form.chkStop->Value(), 1);
+    form.chkStop->SetValue(2);
+    QCOMPARE(qobject_cast<QCheckBox*>(form.chkStop->View())->checkState(), Qt::PartiallyChecked);
+    auto* box = qobject_cast<QComboBox*>(combo->View());
+    QCOMPARE(box->count(), 2);
+    QSignalSpy picks(combo, &Control::Click);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(combo->ListIndex(), 0);
+    QCOMPARE(picks.count(), 1);
+    combo->SetListIndex(1);
+    QCOMPARE(box->currentIndex(), 1);
+    form.txtCode->SetText(QStringLiteral("X9"));
+    QCOMPARE(edit->text(), QStringLiteral("X9"));
+    form.txtName->SetVisible(false);
+    QVERIFY(!form.txtName->View()->isVisible());
+
+    // The OK button's click unloads the form through the model.
+    QTest::mouseClick(form.cmdOK->View(), Qt::LeftButton);
+    QCOMPARE(form.mRet, 1);
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(TestForms)
+#include "tst_forms.moc"
