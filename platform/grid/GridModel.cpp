@@ -1638,7 +1638,14 @@ bool GridModel::EditCell()
     return true;
 }
 
-void GridModel::SetEditText(const QString& text) { m_editText = text; }
+void GridModel::SetEditText(const QString& text)
+{
+    if (m_editText == text)
+        return;
+    m_editText = text;
+    if (m_editing)
+        emit editTextChanged(text);
+}
 
 bool GridModel::FinishEdit()
 {
@@ -1800,7 +1807,7 @@ int GridModel::UserKeyPress(int keyAscii)
     if (keyAscii >= 32 && m_editable != edNone && !m_editing && m_col >= m_fixedCols && m_row >= m_fixedRows &&
         m_cols[size_t(m_col)].dataType != dtBoolean) {
         if (EditCell())
-            m_editText = QString(QChar(keyAscii));
+            SetEditText(QString(QChar(keyAscii)));
     }
     return keyAscii;
 }
@@ -2028,12 +2035,14 @@ bool GridModel::UserSetCollapsed(int row, int state)
     return true;
 }
 
-QMimeData* GridModel::UserStartDrag()
+QMimeData* GridModel::UserStartDrag(int* allowedEffects)
 {
     QMimeData* data = CreateDragData();
-    bool cancel = false;
-    emit StartDrag(data, cancel);
-    if (cancel) {
+    int effects = 1 | 2;
+    emit StartDrag(data, effects);
+    if (allowedEffects)
+        *allowedEffects = effects;
+    if ((effects & 3) == 0) {
         delete data;
         return nullptr;
     }

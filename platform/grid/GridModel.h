@@ -374,8 +374,10 @@ public:
     void UserMoveColumn(int from, int to);
     // Opens or closes an outline node: BeforeCollapse (cancel), AfterCollapse.
     bool UserSetCollapsed(int row, int state);
-    // Starts dragging the selected rows: StartDrag (cancel). Null when cancelled.
-    QMimeData* UserStartDrag();
+    // Starts dragging the selected rows: StartDrag, whose handler may narrow
+    // the allowed effects (1 copy, 2 move; 0 refuses the drag). Null when
+    // refused; *allowedEffects receives the effects left.
+    QMimeData* UserStartDrag(int* allowedEffects = nullptr);
 
     // ---- for the view
     // The data rows that are shown (not hidden, not inside a collapsed node), in order.
@@ -409,7 +411,7 @@ signals:
     void AfterCollapse(int row, int state);
     void BeforeSort(int col, int& order);
     void AfterSort(int col, int order);
-    void StartDrag(QMimeData* data, bool& cancel);
+    void StartDrag(QMimeData* data, int& allowedEffects);
 
     // Notifications for views (not emitted while Redraw is off; one
     // layoutChanged follows when it is switched on again).
@@ -419,6 +421,7 @@ signals:
     void cursorChanged();             // Row, Col, selection
     void editorOpened(int row, int col);
     void editorClosed();
+    void editTextChanged(const QString& text); // EditText set while the editor is open
     void columnMoved(int from, int to);
 
 private:

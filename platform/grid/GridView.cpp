@@ -80,6 +80,16 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     });
     connect(m_model, &GridModel::editorOpened, this, &GridView::openEditor);
     connect(m_model, &GridModel::editorClosed, this, &GridView::closeEditor);
+    // Text that the code puts into the open editor (a typed first character,
+    // a handler that empties it) shows in the editor widget.
+    connect(m_model, &GridModel::editTextChanged, this, [this](const QString& text) {
+        if (m_lineEdit && m_lineEdit->text() != text)
+            m_lineEdit->setText(text);
+        else if (m_combo && m_combo->isEditable() && m_combo->currentText() != text)
+            m_combo->setEditText(text);
+        else if (m_dateEdit && rt::IsDate(text) && m_dateEdit->date() != rt::CDate(text).date())
+            m_dateEdit->setDate(rt::CDate(text).date());
+    });
     connect(m_model, &QObject::destroyed, this, [this] { m_model = nullptr; });
     syncScrollBars();
 }
@@ -476,10 +486,16 @@ void GridView::mouseMoveEvent(QMouseEvent* event)
     if (m_dragArmed && (event->buttons() & Qt::LeftButton) &&
         (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragArmed = false;
-        if (QMimeData* data = m_model->UserStartDrag()) {
+        int effects = 0;
+        if (QMimeData* data = m_model->UserStartDrag(&effects)) {
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
-            drag->exec(Qt::CopyAction | Qt::MoveAction);
+            Qt::DropActions actions;
+            if (effects & 1)
+                actions |= Qt::CopyAction;
+            if (effects & 2)
+                actions |= Qt::MoveAction;
+            drag->exec(actions, (effects & 2) ? Qt::MoveAction : Qt::CopyAction);
         }
     }
 }

@@ -933,16 +933,19 @@ private slots:
         shape(g, 5);
         g.SetDragSource(QStringLiteral("frmMtlList"), QStringLiteral("Pub_CLB"));
         g.Select(2, 1, 3, 1);
-        bool refuse = false;
-        connect(&g, &GridModel::StartDrag, &g, [&](QMimeData* data, bool& cancel) {
+        int allowed = 2; // the handler allows moving only
+        connect(&g, &GridModel::StartDrag, &g, [&](QMimeData* data, int& effects) {
             QVERIFY(data->hasFormat(QLatin1String(RowsMimeType)));
-            cancel = refuse;
+            QCOMPARE(effects, 3);
+            effects = allowed;
         });
-        std::unique_ptr<QMimeData> data(g.UserStartDrag());
+        int effects = -1;
+        std::unique_ptr<QMimeData> data(g.UserStartDrag(&effects));
         QVERIFY(data);
+        QCOMPARE(effects, 2);
         const QString text = QString::fromUtf8(data->data(QLatin1String(RowsMimeType)));
         QCOMPARE(text, QStringLiteral("form=frmMtlList\ntable=Pub_CLB\nrows=2,3"));
-        refuse = true;
+        allowed = 0;
         QVERIFY(!g.UserStartDrag());
     }
 

@@ -110,14 +110,15 @@ private slots:
         connect(&g, &GridModel::AfterEdit, &g, [&](int r, int c) { seen << "AfterEdit:" + g.TextMatrix(r, c); });
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(2, 2).center());
         view.setFocus();
-        QTest::keyClicks(&view, QStringLiteral("4"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("4"));
+        QTest::keyClicks(&view, QStringLiteral("7")); // the typed key replaces the cell's text
         auto* edit = view.Editor() ? view.Editor()->findChild<QLineEdit*>() : nullptr;
         QVERIFY(edit);
-        QCOMPARE(edit->text(), QStringLiteral("4"));
+        QCOMPARE(edit->text(), QStringLiteral("7"));
         QTest::keyClicks(edit, QStringLiteral("2"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(seen, (QStringList{"BeforeEdit", "ValidateEdit:42", "AfterEdit:420"}));
-        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("420"));
+        QCOMPARE(seen, (QStringList{"BeforeEdit", "ValidateEdit:72", "AfterEdit:720"}));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("720"));
         QVERIFY(!g.IsEditing());
 
         // A combo list gives a combo box; picking an entry stores its caption.
