@@ -1,0 +1,274 @@
+// The list view model without a view: keyed items, icon places, sorting by
+// column, sub-items and column headers, and the operator's events.
+#include "platform/listview/ListViewModel.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/KeyCodes.h"
+
+#include <QMimeData>
+#include <QTest>
+#include <functional>
+
+using namespace listview;
+
+namespace {
+
+int errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString keys(ListViewModel& m)
+{
+    QStringList out;
+    for (int i = 1; i <= m.ListItems().Count(); ++i)
+        out << m.ListItems().Item(i).Key();
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TestListViewModel : public QObject {
+    Q_OBJECT
+private slots:
+    void keyedItems()
+    {
+        ListViewModel m;
+        auto& items = m.ListItems();
+        items.Add(0, QStringLiteral("1221K"), QStringLiteral("采购订单"));
+        items.Add(0, QStringLiteral("1222K"), QStringLiteral("采购入库"));
+        const ListItem first = items.Add(1, QStringLiteral("1703K"), QStringLiteral("首"));
+        QCOMPARE(keys(m), QStringLiteral("1703K,1221K,1222K"));
+        QCOMPARE(first.Index(), 1);
+        QCOMPARE(items.Item(QStringLiteral("1222K")).Index(), 3);
+        QCOMPARE(items.Item(2).Text(), QStringLiteral("采购订单"));
+        QCOMPARE(errorOf([&] { items.Add(0, QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(errorOf([&] { items.Add(5, QStringLiteral("X")); }), 35600);
+        QCOMPARE(errorOf([&] { items.Item(QStringLiteral("1221k")); }), int(rt::errElementNotFound));
+        QCOMPARE(errorOf([&] { items.Item(4); }), int(rt::errElementNotFound));
+        QVERIFY(!items.Exists(QStringLiteral("1221k")));
+        QCOMPARE(items.Count(), 3);
+
+        items.Remove(QStringLiteral("1703K"));
+        QCOMPARE(keys(m), QStringLiteral("1221K,1222K"));
+        QCOMPARE(items.Item(QStringLiteral("1222K")).Index(), 2);
+        QCOMPARE(first.Key(), QStringLiteral("1703K")); // a removed item keeps its key
+        QCOMPARE(errorOf([&] { first.Index(); }), errItemRemoved);
+        QCOMPARE(errorOf([&] { ListItem().Text(); }), errNoObject);
+
+        const ListItem b = items.Item(QStringLiteral("1222K"));
+        b.SetKey(QStringLiteral("9K"));
+        QVERIFY(items.Item(QStringLiteral("9K")) == b);
+        QVERIFY(!items.Exists(QStringLiteral("1222K")));
+        QCOMPARE(errorOf([&] { b.SetKey(QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
+        b.SetTag(12);
+        QCOMPARE(b.Tag().toInt(), 12);
+        items.Clear();
+        QCOMPARE(items.Count(), 0);
+        items.Add(0, QStringLiteral("9K")); // keys are free after Clear
+    }
+
+    void iconPlaces()
+    {
+        ListViewModel m;
+        m.SetIconSpacing(QSize(1200, 1000));
+        m.SetArrangeArea(QSize(4800, 3000)); // four cells a row, three a column
+        auto& items = m.ListItems();
+        for (int i = 1; i <= 6; ++i)
+            items.Add(0, QStringLiteral("%1K").arg(i), QStringLiteral("item %1").arg(i));
+        // New icons take the next cell of the grid.
+        QCOMPARE(items.Item(4).Left(), 3600.0);
+        QCOMPARE(items.Item(5).Left(), 0.0);
+        QCOMPARE(items.Item(5).Top(), 1000.0);
+
+        // Places set by the program or moved by the operator stay; a save and
+        // a reload as the workspace does it gives every icon its place back.
+        items.Item(1).SetLeft(2500);
+        items.Item(1).SetTop(1800);
+        m.OperatorMoveItem(items.Item(2), 75, 60);
+        struct Saved {
+            QString key, text;
+            double left, top;
+        };
+        QList<Saved> saved;
+        for (int i = 1; i <= items.Count(); ++i) {
+            const ListItem it = items.Item(i);
+            saved.append({it.Key(), it.Text(), it.Left(), it.Top()});
+        }
+        items.Clear();
+        for (const Saved& s : saved) {
+            const ListItem it = items.Add(0, s.key, s.text);
+            it.SetLeft(s.left);
+            it.SetTop(s.top);
+        }
+        QCOMPARE(items.Item(QStringLiteral("1K")).Left(), 2500.0);
+        QCOMPARE(items.Item(QStringLiteral("1K")).Top(), 1800.0);
+        QCOMPARE(items.Item(QStringLiteral("2K")).Left(), 75.0);
+        QCOMPARE(items.Item(QStringLiteral("6K")).Top(), 1000.0);
+
+        // Arranged along the top: grid order, rows first; a moved icon goes back.
+        m.SetArrange(lvwAutoTop);
+        QCOMPARE(items.Item(1).Left(), 0.0);
+        QCOMPARE(items.Item(2).Left(), 1200.0);
+        QCOMPARE(items.Item(6).Top(), 1000.0);
+        m.OperatorMoveItem(items.Item(2), 4000, 2000);
+        QCOMPARE(items.Item(2).Left(), 1200.0);
+        QCOMPARE(items.Item(2).Top(), 0.0);
+        items.Remove(1); // the others close up
+        QCOMPARE(items.Item(1).Left(), 0.0);
+        QCOMPARE(items.Item(QStringLiteral("6K")).Left(), 0.0);
+        QCOMPARE(items.Item(QStringLiteral("6K")).Top(), 1000.0);
+        // Arranged down the left: columns first.
+        m.SetArrange(lvwAutoLeft);
+        QCOMPARE(items.Item(3).Top(), 2000.0);
+        QCOMPARE(items.Item(4).Left(), 1200.0);
+        QCOMPARE(items.Item(4).Top(), 0.0);
+        QCOMPARE(errorOf([&] { m.SetArrange(3); }), 380);
+    }
+
+    void sortByColumn_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("newAt"); // where an item "zzz" without an amount goes
+        QTest::newRow("by name") << QList<int>{1} << "a,c,b" << 4;
+        QTest::newRow("by amount") << QList<int>{2} << "b,a,c" << 1;
+        QTest::newRow("by amount, clicked twice") << QList<int>{2, 2} << "c,a,b" << 4;
+        QTest::newRow("by name, then amount") << QList<int>{1, 2} << "b,a,c" << 1;
+    }
+    void sortByColumn()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, expected);
+        QFETCH(int, newAt);
+        ListViewModel m;
+        m.SetView(lvwReport);
+        m.ColumnHeaders().Add(0, QStringLiteral("Name"), QStringLiteral("名称"));
+        m.ColumnHeaders().Add(0, QStringLiteral("Amt"), QStringLiteral("金额"), 900, lvwColumnRight);
+        auto add = [&](const char* key, const char* text, const char* amount) {
+            m.ListItems().Add(0, QLatin1String(key), QLatin1String(text)).SetSubItems(1, QLatin1String(amount));
+        };
+        add("a", "apple", "2");
+        add("b", "Pear", "1");
+        add("c", "banana", "3");
+        // The usual handler: sort by the clicked column, the other way round on a second click.
+        connect(&m, &ListViewModel::ColumnClick, &m, [&](ColumnHeader h) {
+            const int key = h.SubItemIndex();
+            if (m.Sorted() && m.SortKey() == key)
+                m.SetSortOrder(m.SortOrder() == lvwAscending ? lvwDescending : lvwAscending);
+            else
+                m.SetSortOrder(lvwAscending);
+            m.SetSortKey(key);
+            m.SetSorted(true);
+        });
+        for (int c : clicks)
+            m.OperatorColumnClick(m.ColumnHeaders().Item(c));
+        QCOMPARE(keys(m), expected);
+        // A sorted list takes new items in their place, whatever the position asked.
+        const ListItem d = m.ListItems().Add(1, QStringLiteral("d"), QStringLiteral("zzz"));
+        QCOMPARE(d.Index(), newAt);
+    }
+
+    void subItemsAndHeaders()
+    {
+        ListViewModel m;
+        auto& h = m.ColumnHeaders();
+        const ColumnHeader name = h.Add(0, QStringLiteral("Name"), QStringLiteral("报表名称"));
+        const ColumnHeader code = h.Add(0, QStringLiteral("Code"), QStringLiteral("编码"), 600, lvwColumnCenter);
+        QCOMPARE(name.Width(), 1440.0);
+        QCOMPARE(code.Width(), 600.0);
+        QCOMPARE(h.Item(QStringLiteral("Code")).Index(), 2);
+        QCOMPARE(name.SubItemIndex(), 0);
+        QCOMPARE(code.SubItemIndex(), 1);
+        QCOMPARE(errorOf([&] { h.Add(0, QStringLiteral("Code")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(errorOf([&] { h.Item(QStringLiteral("none")); }), int(rt::errElementNotFound));
+        QCOMPARE(errorOf([&] { h.Add(0, QStringLiteral("x"), {}, -1, 7); }), 380);
+        h.Remove(QStringLiteral("Name"));
+        QCOMPARE(code.Index(), 1);
+        QCOMPARE(errorOf([&] { name.Text(); }), errItemRemoved);
+        h.Clear();
+        QCOMPARE(h.Count(), 0);
+
+        const ListItem it = m.ListItems().Add(0, QStringLiteral("1K"), QStringLiteral("x"));
+        QCOMPARE(it.SubItems(3), QString()); // never set
+        it.SetSubItems(2, QStringLiteral("b"));
+        QCOMPARE(it.SubItems(1), QString());
+        QCOMPARE(it.SubItems(2), QStringLiteral("b"));
+        QCOMPARE(errorOf([&] { it.SubItems(0); }), 380);
+        QCOMPARE(errorOf([&] { m.SetView(4); }), 380);
+    }
+
+    void operatorEvents()
+    {
+        ListViewModel m;
+        const ListItem a = m.ListItems().Add(0, QStringLiteral("1221K"), QStringLiteral("a"));
+        m.ListItems().Add(0, QStringLiteral("1222K"), QStringLiteral("b"));
+        QStringList events;
+        connect(&m, &ListViewModel::ItemClick, &m, [&](ListItem i) { events << QStringLiteral("ItemClick ") + i.Key(); });
+        connect(&m, &ListViewModel::Click, &m, [&] { events << QStringLiteral("Click"); });
+        connect(&m, &ListViewModel::DblClick, &m, [&] { events << QStringLiteral("DblClick"); });
+        a.SetSelected(true);
+        QVERIFY(m.SelectedItem() == a && events.isEmpty());
+        m.OperatorClick(m.ListItems().Item(2));
+        m.OperatorClick(ListItem()); // beside the icons
+        m.OperatorDblClick();
+        QCOMPARE(events, QStringList({"ItemClick 1222K", "Click", "Click", "DblClick"}));
+        QCOMPARE(m.SelectedItem().Key(), QStringLiteral("1222K"));
+        m.ListItems().Remove(QStringLiteral("1222K"));
+        QVERIFY(m.SelectedItem().IsNothing());
+
+        // Label edits: cancel before, a changed text after.
+        bool cancel = true;
+        connect(&m, &ListViewModel::BeforeLabelEdit, &m, [&](bool& c) { c = cancel; });
+        connect(&m, &ListViewModel::AfterLabelEdit, &m, [&](bool&, QString& text) { text = text.trimmed(); });
+        QVERIFY(!m.OperatorBeginLabelEdit(a));
+        cancel = false;
+        QVERIFY(m.OperatorBeginLabelEdit(a));
+        QVERIFY(m.OperatorEndLabelEdit(QStringLiteral("  新名 ")));
+        QCOMPARE(a.Text(), QStringLiteral("新名"));
+        m.SetLabelEdit(lvwManual);
+        QVERIFY(!m.OperatorBeginLabelEdit(a));
+        QVERIFY(m.OperatorBeginLabelEdit(a, true));
+
+        // Keys the handler changes, a drag the handler refuses.
+        connect(&m, &ListViewModel::KeyDown, &m, [](int& key, int) {
+            if (key == ui::vbKeyReturn)
+                key = 0;
+        });
+        QCOMPARE(m.OperatorKeyDown(ui::vbKeyReturn, 0), 0);
+        QCOMPARE(m.OperatorKeyDown(ui::vbKeyF5, 0), int(ui::vbKeyF5));
+        connect(&m, &ListViewModel::OLEStartDrag, &m, [](QMimeData*, int& allowed) { allowed = vbDropEffectNone; });
+        QMimeData data;
+        QCOMPARE(m.OperatorStartDrag(&data, vbDropEffectCopy | vbDropEffectMove), int(vbDropEffectNone));
+        QVERIFY(m.HitTest(10, 10).IsNothing()); // no view
+    }
+
+    void pictures()
+    {
+        ui::ImageList large(QStringLiteral("large"), QSize(32, 32)), small(QStringLiteral("small"));
+        QImage big(32, 32, QImage::Format_ARGB32), little(16, 16, QImage::Format_ARGB32);
+        big.fill(Qt::red);
+        little.fill(Qt::blue);
+        large.Add(big, QStringLiteral("1221K"));
+        small.Add(little);
+        small.Add(little);
+        ListViewModel m;
+        m.SetIcons(&large);
+        m.SetSmallIcons(&small);
+        const ListItem a = m.ListItems().Add(0, QStringLiteral("1221K"), QStringLiteral("a"), QStringLiteral("1221K"), 2);
+        const ListItem b = m.ListItems().Add(0, QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("none"));
+        QCOMPARE(m.PictureOf(a).size(), QSize(32, 32));
+        QVERIFY(m.PictureOf(b).isNull());
+        m.SetView(lvwReport);
+        QCOMPARE(m.PictureOf(a).size(), QSize(16, 16));
+        QVERIFY(m.PictureOf(b).isNull());
+    }
+};
+
+QTEST_MAIN(TestListViewModel)
+#include "tst_listviewmodel.moc"
