@@ -191,22 +191,38 @@ public:
     }
 
     // ListListener
-    void beginInsert(int row) override { beginInsertRows({}, row, row); }
+    void beginInsert(int row) override
+    {
+        ++v->m_changing;
+        beginInsertRows({}, row, row);
+    }
     void endInsert() override
     {
         endInsertRows();
+        --v->m_changing;
         v->applyPositions();
     }
-    void beginRemove(int row) override { beginRemoveRows({}, row, row); }
+    void beginRemove(int row) override
+    {
+        ++v->m_changing;
+        beginRemoveRows({}, row, row);
+    }
     void endRemove() override
     {
         endRemoveRows();
+        --v->m_changing;
         v->applyPositions();
+        v->syncSelection();
     }
-    void beginReset() override { beginResetModel(); }
+    void beginReset() override
+    {
+        ++v->m_changing;
+        beginResetModel();
+    }
     void endReset() override
     {
         endResetModel();
+        --v->m_changing;
         v->applySettings();
         v->syncSelection();
     }
@@ -299,7 +315,7 @@ void ListView::init()
         connect(pane->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) {
                     // The keyboard moved the selection: the model follows, without an event.
-                    if (!m_syncing && !m_inMouse && m_model && current.isValid()) {
+                    if (!m_syncing && !m_inMouse && !m_changing && m_model && current.isValid()) {
                         m_syncing = true;
                         m_model->SetSelectedItem(itemAt(current));
                         m_syncing = false;

@@ -70,6 +70,7 @@ private:
     bool m_inMouse = false;
     bool m_programEdit = false;
     bool m_placing = false;
+    int m_changing = 0; // the model is changing rows: the panes' own current moves are no choices
 };
 
 } // namespace listview

@@ -149,20 +149,45 @@ public:
     }
 
     // TreeListener
-    void beginInsert(NodeData* parent, int row) override { beginInsertRows(indexOf(parent), row, row); }
+    void beginInsert(NodeData* parent, int row) override
+    {
+        ++v->m_changing;
+        beginInsertRows(indexOf(parent), row, row);
+    }
     void endInsert(NodeData* node) override
     {
         endInsertRows();
+        --v->m_changing;
         if (node->parent)
             v->syncExpanded(node->parent);
         v->applyExpanded(node);
+        // A moved subtree may hold the selected node.
+        for (NodeData* s = m->SelectedItem().data(); s; s = s->parent)
+            if (s == node) {
+                v->syncSelection();
+                break;
+            }
     }
-    void beginRemove(NodeData* parent, int row) override { beginRemoveRows(indexOf(parent), row, row); }
-    void endRemove() override { endRemoveRows(); }
-    void beginReset() override { beginResetModel(); }
+    void beginRemove(NodeData* parent, int row) override
+    {
+        ++v->m_changing;
+        beginRemoveRows(indexOf(parent), row, row);
+    }
+    void endRemove() override
+    {
+        endRemoveRows();
+        --v->m_changing;
+        v->syncSelection();
+    }
+    void beginReset() override
+    {
+        ++v->m_changing;
+        beginResetModel();
+    }
     void endReset() override
     {
         endResetModel();
+        --v->m_changing;
         for (const auto& top : m->topLevel())
             v->applyExpanded(top.get());
         v->syncSelection();
@@ -340,7 +365,7 @@ void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 {
     QTreeView::currentChanged(current, previous);
     // The keyboard moved the selection: as a click on the new node.
-    if (!m_syncing && !m_inMouse && m_model && current.isValid()) {
+    if (!m_syncing && !m_inMouse && !m_changing && m_model && current.isValid()) {
         m_syncing = true;
         m_model->OperatorClick(nodeAt(current));
         m_syncing = false;

@@ -55,6 +55,7 @@ private:
     bool m_syncing = false;
     bool m_inMouse = false;
     bool m_programEdit = false;
+    int m_changing = 0; // the model is changing rows: the view's own current moves are no clicks
     QPoint m_lastDragPos;
 };
 

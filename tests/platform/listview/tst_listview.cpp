@@ -164,6 +164,20 @@ private slots:
         QCOMPARE(item, QStringLiteral("1222K"));
     }
 
+    void programChangesChooseNothing()
+    {
+        Fixture f;
+        int clicks = 0;
+        connect(&f.model, &ListViewModel::ItemClick, &f.model, [&](ListItem) { ++clicks; });
+        f.view.listPane()->setFocus();
+        f.model.SetSelectedItem(f.model.ListItems().Item(1));
+        f.model.ListItems().Remove(1); // the pane moves its current row by itself
+        QVERIFY(f.model.SelectedItem().IsNothing());
+        QVERIFY(!f.view.listPane()->currentIndex().isValid());
+        f.model.ListItems().Clear();
+        QCOMPARE(clicks, 0);
+    }
+
     void modelMayGoFirst()
     {
         auto* model = new ListViewModel;

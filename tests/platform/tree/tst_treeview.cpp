@@ -223,6 +223,28 @@ private slots:
         QCOMPARE(states, QList<int>({int(vbEnter), int(vbOver), int(vbOver)}));
     }
 
+    void programChangesRaiseNoClicks()
+    {
+        Fixture f;
+        int clicks = 0;
+        connect(&f.model, &TreeModel::NodeClick, &f.model, [&](Node) { ++clicks; });
+        f.view.setFocus();
+        f.model.SetSelectedItem(f.model.Nodes().Item(QStringLiteral("2K")));
+        f.model.Nodes().Remove(QStringLiteral("2K")); // the view moves its current row by itself
+        QCOMPARE(clicks, 0);
+        QVERIFY(f.model.SelectedItem().IsNothing());
+        QVERIFY(!f.view.currentIndex().isValid());
+        // A moved selected node stays selected in the view.
+        const Node b = f.model.Nodes().Add(Node(), tvwLast, QStringLiteral("3K"), QStringLiteral("丙组"));
+        b.SetSelected(true);
+        f.model.MoveNode(b, f.model.Nodes().Item(QStringLiteral("1K")), tvwChild);
+        QCOMPARE(clicks, 0);
+        QVERIFY(f.model.SelectedItem() == b);
+        QCOMPARE(f.view.nodeAt(f.view.currentIndex()).Key(), QStringLiteral("3K"));
+        f.model.Nodes().Clear();
+        QCOMPARE(clicks, 0);
+    }
+
     void modelMayGoFirst()
     {
         auto* model = new TreeModel;
