@@ -5,6 +5,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/Twips.h"
 
 #include <QWidget>
 
@@ -108,7 +109,7 @@ QFont FontSpec::ToQFont() const
 }
 
 Control::Control(Kind kind, const QString& name, QObject* parent)
-    : QObject(parent), m_kind(kind)
+    : QObject(parent), m_kind(kind), m_typeName(forms::TypeName(kind))
 {
     setObjectName(name);
     const bool editField = kind == Kind::TextBox || kind == Kind::ComboBox;
@@ -119,8 +120,29 @@ Control::Control(Kind kind, const QString& name, QObject* parent)
         m_height = 300; // a combo box is as high as its font makes it
 }
 
+Control::Control(const QString& typeName, const QString& name, QWidget* view)
+    : QObject(nullptr), m_kind(Kind::Hosted), m_typeName(typeName), m_view(view)
+{
+    setObjectName(name);
+    m_backColor = ui::SysColor(ui::vbWindowBackground);
+    m_foreColor = ui::SysColor(ui::vbWindowText);
+    if (view) {
+        const QRect g = view->geometry();
+        m_left = ui::ToTwips(g.x());
+        m_top = ui::ToTwips(g.y());
+        m_width = ui::ToTwips(g.width());
+        m_height = ui::ToTwips(g.height());
+    }
+}
+
 Control::~Control()
 {
+    // What a frame or picture box holds goes with it.
+    if (m_form && !m_form->m_destroying) {
+        const QList<Control*> inside = m_children;
+        for (Control* child : inside)
+            delete child;
+    }
     delete m_view;
     if (m_form)
         m_form->Release(this);
@@ -300,8 +322,12 @@ void Control::ZOrder(int position)
 
 bool Control::CanTakeFocus() const
 {
-    if (!KindTakesFocus(m_kind))
+    if (m_kind == Kind::Hosted) {
+        if (!m_view || !(m_view->focusPolicy() & Qt::TabFocus))
+            return false;
+    } else if (!KindTakesFocus(m_kind)) {
         return false;
+    }
     for (const Control* c = this; c; c = c->m_container)
         if (!c->m_enabled || !c->m_visible)
             return false;

@@ -43,11 +43,13 @@ enum FormsErrNo : int {
 
 enum class Kind {
     Label, TextBox, ComboBox, DTPicker, CheckBox, OptionButton, CommandButton, UpDown, Frame, PictureBox, Timer,
+    Hosted, // a control of another family on the form (HostedControl)
 };
 
 // The type name of a kind as the windows test it: "Label", "TextBox",
 // "ComboBox", "DTPicker", "CheckBox", "OptionButton", "CommandButton",
-// "UpDown", "Frame", "PictureBox", "Timer".
+// "UpDown", "Frame", "PictureBox", "Timer"; "" for Hosted (a hosted control
+// carries its own type name).
 QString TypeName(Kind kind);
 // The kind of a type name or class identifier ("TextBox", "VB.TextBox",
 // "MSComCtl2.DTPicker"; case-insensitive); none for an unknown name.
@@ -72,7 +74,7 @@ public:
     ~Control() override;
 
     Kind ControlKind() const { return m_kind; }
-    QString TypeName() const { return forms::TypeName(m_kind); }
+    QString TypeName() const { return m_typeName; }
     QString Name() const { return objectName(); }
     // Position in a control array; -1 when the control is not in one.
     int Index() const { return m_index; }
@@ -180,6 +182,7 @@ signals:
 
 protected:
     Control(Kind kind, const QString& name, QObject* parent = nullptr);
+    Control(const QString& typeName, const QString& name, QWidget* view);
     // The effect of a key that types no character (arrows, Delete, F4 ...).
     virtual void ApplyKey(int keyCode, int shift);
     // The effect of a typed character (KeyAscii after the handlers; 8 = Backspace).
@@ -199,6 +202,7 @@ private:
     QList<Control*>& SiblingList();
 
     Kind m_kind;
+    QString m_typeName;
     int m_index = -1;
     Form* m_form = nullptr;
     Control* m_container = nullptr;

@@ -27,15 +27,6 @@ ModalHook& CurrentHook()
     return hook;
 }
 
-// Deletes a control with everything inside it.
-void DeleteTree(Control* control)
-{
-    const QList<Control*> inside = control->Children();
-    for (Control* child : inside)
-        DeleteTree(child);
-    delete control;
-}
-
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -115,7 +106,7 @@ void ControlCollection::Remove(Control* control)
 {
     if (!control || control->Parent() != m_form || !control->AddedAtRunTime())
         rt::Raise(rt::errInvalidCall, QStringLiteral("只能删除运行时添加的控件"));
-    DeleteTree(control);
+    delete control; // with the controls inside it
 }
 
 // ---- Form
@@ -151,6 +142,7 @@ Control* Form::CreateControl(Kind kind, const QString& name, Control* container,
     case Kind::Frame: c = new Frame(name); break;
     case Kind::PictureBox: c = new PictureBox(name); break;
     case Kind::Timer: c = new TimerControl(name); break;
+    case Kind::Hosted: rt::Raise(rt::errInvalidCall, QStringLiteral("其他控件请用 Host 放到窗体上"));
     }
     Adopt(c, container, index, runTime);
     return c;
@@ -163,6 +155,8 @@ void Form::Adopt(Control* control, Control* container, int index, bool runTime)
         if (container && (!container->IsContainer() || container->Parent() != this))
             rt::Raise(rt::errInvalidCall);
     } catch (...) {
+        if (control->m_kind == Kind::Hosted)
+            control->m_view = nullptr; // the caller keeps its widget
         delete control;
         throw;
     }
@@ -178,6 +172,16 @@ void Form::Adopt(Control* control, Control* container, int index, bool runTime)
     detail::AttachView(*control, container ? container->View() : static_cast<QWidget*>(this));
 }
 
+HostedControl* Form::Host(const QString& typeName, const QString& name, QWidget* widget, QObject* model,
+                          Control* container, int index)
+{
+    if (!widget)
+        rt::Raise(rt::errInvalidCall);
+    auto* control = new HostedControl(typeName, name, widget, model);
+    Adopt(control, container, index, false);
+    return control;
+}
+
 void Form::Release(Control* control)
 {
     m_controls.m_all.removeAll(control);
@@ -185,12 +189,6 @@ void Form::Release(Control* control)
     if (m_destroying)
         return;
     control->SiblingList().removeAll(control);
-    // Controls left inside a container that goes sit on the form again.
-    for (Control* child : control->m_children) {
-        child->m_container = nullptr;
-        m_children.append(child);
-    }
-    control->m_children.clear();
 }
 
 void Form::SetWindowState(int state)

@@ -121,6 +121,12 @@ public:
     template <class T>
     T* Create(const QString& name, Control* container = nullptr, int index = -1);
 
+    // Places a control of another family on the form (or in a frame or
+    // picture box of it) under a name; see HostedControl. Its place and
+    // size are taken from the widget as it stands.
+    HostedControl* Host(const QString& typeName, const QString& name, QWidget* widget, QObject* model = nullptr,
+                        Control* container = nullptr, int index = -1);
+
     // Focus among the controls: the control that has it, and the effect of Tab.
     Control* ActiveControl() const { return m_active; }
     // Moves the focus to the next control in the tab order that can take it

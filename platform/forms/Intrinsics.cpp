@@ -786,4 +786,11 @@ void TimerControl::Fire()
     emit Timer();
 }
 
+// ---- HostedControl
+
+HostedControl::HostedControl(const QString& typeName, const QString& name, QWidget* widget, QObject* model)
+    : Control(typeName, name, widget), m_model(model)
+{
+}
+
 } // namespace forms

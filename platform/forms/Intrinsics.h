@@ -336,4 +336,20 @@ private:
     QTimer m_timer;
 };
 
+// A control of another family (grid, tree, list view, tool bar, tab control
+// ...) placed on a form, so that it takes part in the form's control
+// collection, tab order, focus and geometry in twips. It carries the type
+// name its family gives it and, when there is one, the family's model; the
+// widget is the family's view, which from then on belongs to the form.
+// Its own events come from its family's model.
+class HostedControl : public Control {
+    Q_OBJECT
+public:
+    HostedControl(const QString& typeName, const QString& name, QWidget* widget, QObject* model = nullptr);
+    QObject* Model() const { return m_model; }
+
+private:
+    QPointer<QObject> m_model;
+};
+
 } // namespace forms

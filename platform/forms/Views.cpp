@@ -87,6 +87,11 @@ public:
         Control& c = *m_control;
         m_widget->setGeometry(ui::RectFromTwips(c.Left(), c.Top(), c.Width(), c.Height()));
         m_widget->setEnabled(c.Enabled());
+        if (c.ControlKind() == Kind::Hosted) { // the family paints it its own way
+            m_widget->setVisible(c.Visible());
+            m_syncing = false;
+            return;
+        }
         m_widget->setToolTip(c.ToolTipText());
         m_widget->setFont(c.Font().ToQFont());
         QPalette pal = m_widget->palette();
@@ -111,6 +116,8 @@ protected:
     {
         if (watched != m_widget || m_forwarding || !m_control)
             return false;
+        if (m_control->ControlKind() == Kind::Hosted && event->type() != QEvent::FocusIn)
+            return false; // its family raises its own events
         switch (event->type()) {
         case QEvent::KeyPress: return KeyPressed(*static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: {
@@ -248,11 +255,14 @@ private:
         case Kind::TextBox: {
             auto& t = static_cast<TextBox&>(c);
             if (auto* w = qobject_cast<QLineEdit*>(m_widget)) {
+                w->setMaxLength(qMax(w->maxLength(), int(t.Text().size())));
                 if (w->text() != t.Text())
                     w->setText(t.Text());
                 w->setEchoMode(t.PasswordChar().isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
                 w->setReadOnly(t.Locked());
-                w->setMaxLength(t.MaxLength() > 0 ? t.MaxLength() : 32767);
+                // MaxLength limits typing only: a longer text set by code is shown whole.
+                const int length = int(t.Text().size());
+                w->setMaxLength(t.MaxLength() > 0 ? qMax(t.MaxLength(), length) : qMax(32767, length));
                 w->setAlignment(QtAlignment(t.Alignment()));
                 if (t.SelLength() > 0)
                     w->setSelection(t.SelStart(), t.SelLength());
@@ -321,6 +331,7 @@ private:
         }
         case Kind::UpDown:
         case Kind::Timer:
+        case Kind::Hosted:
             break;
         }
     }
@@ -489,6 +500,12 @@ QWidget* AttachView(Control& control, QWidget* parent)
     }
     case Kind::Timer:
         return nullptr;
+    case Kind::Hosted:
+        widget = control.View();
+        widget->setParent(parent);
+        link = new ViewLink(control, widget);
+        link->Sync();
+        return widget;
     }
     if (!link)
         link = new ViewLink(control, widget);

@@ -95,6 +95,8 @@ private slots:
     void names_data();
     void names();
     void removeControls();
+    void zOrder();
+    void hostedControls();
 
     void tabOrder();
     void validateCancelKeepsFocus();
@@ -261,6 +263,89 @@ void TestForms::removeControls()
     QCOMPARE(form.Controls().Count(), 7);
     // The name is free again.
     QCOMPARE(ErrorOf([&] { form.Controls().Add(Kind::TextBox, QStringLiteral("txtNew")); }), 0);
+}
+
+void TestForms::zOrder()
+{
+    Form form(QStringLiteral("frmZ"));
+    auto* back = form.Create<Label>(QStringLiteral("lblBack"));
+    auto* front = form.Create<PictureBox>(QStringLiteral("picFront"));
+    for (Control* c : {static_cast<Control*>(back), static_cast<Control*>(front)})
+        c->Move(150, 150, 1500, 1500);
+    form.Show();
+    const QPoint middle(50, 50);
+    // Created later lies in front.
+    QCOMPARE(Names(form.Children()), (QStringList{"lblBack", "picFront"}));
+    QCOMPARE(form.childAt(middle), front->View());
+    back->ZOrder(0);
+    QCOMPARE(Names(form.Children()), (QStringList{"picFront", "lblBack"}));
+    QCOMPARE(form.childAt(middle), back->View());
+    back->ZOrder(1);
+    QCOMPARE(Names(form.Children()), (QStringList{"lblBack", "picFront"}));
+    QCOMPARE(form.childAt(middle), front->View());
+    // Moving into a container brings the control to the front there.
+    auto* inner = form.Create<Label>(QStringLiteral("lblInner"), front);
+    auto* moved = form.Create<Label>(QStringLiteral("lblMoved"));
+    moved->SetContainer(front);
+    inner->ZOrder(0);
+    moved->SetContainer(front);
+    QCOMPARE(Names(front->Children()), (QStringList{"lblInner", "lblMoved"}));
+    form.Unload();
+}
+
+void TestForms::hostedControls()
+{
+    Form form(QStringLiteral("frmHost"));
+    auto* txtFind = form.Create<TextBox>(QStringLiteral("txtFind"));
+    auto* fraList = form.Create<Frame>(QStringLiteral("fraList"));
+    QObject gridModel;
+    auto* gridView = new QWidget;
+    gridView->setFocusPolicy(Qt::StrongFocus);
+    gridView->setGeometry(10, 20, 300, 200);
+    HostedControl* grid = form.Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), gridView, &gridModel,
+                                    fraList);
+    auto* barView = new QWidget;
+    barView->setFocusPolicy(Qt::NoFocus);
+    form.Host(QStringLiteral("Toolbar"), QStringLiteral("tbrMain"), barView);
+    auto* cmdOK = form.Create<CommandButton>(QStringLiteral("cmdOK"));
+
+    // In the collection and the tab order like the others, told apart by their type names.
+    QCOMPARE(Names(form.Controls().List()), (QStringList{"txtFind", "fraList", "grdPage", "tbrMain", "cmdOK"}));
+    QCOMPARE(grid->TypeName(), QStringLiteral("VSFlexGrid"));
+    QCOMPARE(grid->ControlKind(), Kind::Hosted);
+    QCOMPARE(grid->Model(), &gridModel);
+    QCOMPARE(gridView->parentWidget(), fraList->View());
+    // Place and size come from the widget, and then follow the control in twips.
+    QCOMPARE(grid->Left(), 150);
+    QCOMPARE(grid->Width(), 4500);
+    grid->Move(300, 450, 6000, 3000);
+    QCOMPARE(gridView->geometry(), QRect(20, 30, 400, 200));
+    grid->SetVisible(false);
+    QVERIFY(gridView->isHidden());
+    grid->SetVisible(true);
+
+    form.Show();
+    QCOMPARE(ActiveName(form), QStringLiteral("txtFind"));
+    form.FocusNext();
+    QCOMPARE(ActiveName(form), QStringLiteral("grdPage"));
+    form.FocusNext(); // the tool bar takes no focus
+    QCOMPARE(ActiveName(form), QStringLiteral("cmdOK"));
+    Q_UNUSED(txtFind);
+    Q_UNUSED(cmdOK);
+
+    // A name in use is refused and the caller keeps its widget.
+    QPointer<QWidget> spare = new QWidget;
+    QCOMPARE(ErrorOf([&] { form.Host(QStringLiteral("TreeView"), QStringLiteral("GRDPAGE"), spare); }),
+             int(errNameInUse));
+    QVERIFY(spare);
+    delete spare;
+    QCOMPARE(ErrorOf([&] { form.Controls().Add(Kind::Hosted, QStringLiteral("x")); }), int(rt::errInvalidCall));
+    // Removing the form's controls takes the hosted widget with it.
+    QPointer<QWidget> view(gridView);
+    form.Unload();
+    delete fraList;
+    QVERIFY(!view);
+    QCOMPARE(form.Controls().Count(), 3);
 }
 
 void TestForms::tabOrder()
