@@ -124,6 +124,36 @@ int main(int argc, char** argv)
     const int found = g.FindRow(QStringLiteral("SP0000000"), -1, 1);
     std::printf("find, no match        %9.1f ms   (a full scan, row %d)\n", ms(t), found);
 
+    // An outline as the tree loaders build it: each node added as the last
+    // child of its parent through the node objects, with a collapsed
+    // placeholder under every child.
+    {
+        grid::GridModel tree;
+        shape(tree);
+        tree.SetOutlineCol(1);
+        const int parents = std::max(1, rows / 10), children = 4;
+        t.start();
+        tree.SetRedraw(false);
+        for (int p = 0; p < parents; ++p) {
+            const int r = tree.AddItem(QStringLiteral("\tG%1").arg(p));
+            tree.SetIsSubtotal(r, true);
+            grid::GridNode node = tree.GetNode(r);
+            for (int c = 0; c < children; ++c) {
+                grid::GridNode child = node.AddNode(grid::ntLastChild, QStringLiteral("C%1").arg(c));
+                tree.SetIsCollapsed(child.Row(), grid::outlineCollapsed);
+                grid::GridNode holder = child.AddNode(grid::ntFirstChild);
+                tree.SetRowHeight(holder.Row(), 2);
+                tree.SetRowData(holder.Row(), -2);
+            }
+        }
+        tree.SetRedraw(true);
+        const double load = ms(t);
+        t.start();
+        tree.GetNode(tree.FixedRows()).Move(grid::nmLast);
+        std::printf("outline load          %9.1f ms   (%d rows; moving the first node last %.1f ms)\n", load,
+                    tree.Rows() - 1, ms(t));
+    }
+
     // Scroll a view over the rows: 500 page steps, each one painted.
     grid::GridView view(&g);
     view.resize(1000, 700);

@@ -142,8 +142,8 @@ ComboListInfo ParseComboList(const QString& list)
 
 // ---------------------------------------------------------------- GridNode
 
-bool GridNode::IsValid() const { return m_model && m_model->rowIndexOfId(m_id) >= 0; }
-int GridNode::Row() const { return m_model ? m_model->rowIndexOfId(m_id) : -1; }
+bool GridNode::IsValid() const { return Row() >= 0; }
+int GridNode::Row() const { return m_model ? m_model->rowOfNode(m_id, m_hint) : -1; }
 int GridNode::Level() const
 {
     const int r = Row();
@@ -171,12 +171,12 @@ GridNode GridNode::AddNode(int relation, const QString& text)
 {
     if (!IsValid())
         return {};
-    return m_model->addNode(m_id, relation, text);
+    return m_model->addNode(Row(), relation, text);
 }
 void GridNode::Move(int how)
 {
     if (IsValid())
-        m_model->moveNode(m_id, how);
+        m_model->moveNode(Row(), how);
 }
 
 // ---------------------------------------------------------------- basics
@@ -269,6 +269,17 @@ int GridModel::rowIndexOfId(quint32 id) const
         m_idDirty = false;
     }
     return m_idIndex.value(id, -1);
+}
+
+int GridModel::rowOfNode(quint32 id, int& hint) const
+{
+    // Loaders insert and remove rows next to the nodes they hold, so the row
+    // is nearly always where it was or one off.
+    for (int r : {hint, hint + 1, hint - 1})
+        if (r >= 0 && r < Rows() && m_rows[size_t(r)].id == id)
+            return hint = r;
+    hint = rowIndexOfId(id);
+    return hint;
 }
 
 // ---------------------------------------------------------------- shape
@@ -788,7 +799,7 @@ void GridModel::RemoveItem(int r)
     if (m_topRow >= Rows())
         m_topRow = std::max(m_fixedRows, Rows() - 1);
     structureChanged();
-    if (oldRow != m_row && (oldRow != r || m_row != r))
+    if (oldRow != m_row)
         emit AfterRowColChange(oldRow, oldCol, m_row, m_col);
 }
 
@@ -1438,7 +1449,7 @@ GridNode GridModel::GetNode(int r)
     checkRow(r);
     if (!m_rows[size_t(r)].subtotal || r < m_fixedRows)
         return {};
-    return GridNode(this, m_rows[size_t(r)].id);
+    return GridNode(this, m_rows[size_t(r)].id, r);
 }
 
 int GridModel::GetNodeRow(int r, int relation)
@@ -1491,9 +1502,8 @@ int GridModel::insertNode(int at, int level, const QString& text)
     return r;
 }
 
-GridNode GridModel::addNode(quint32 id, int relation, const QString& text)
+GridNode GridModel::addNode(int r, int relation, const QString& text)
 {
-    const int r = rowIndexOfId(id);
     const int level = levelOf(r);
     int at, newLevel;
     switch (relation) {
@@ -1525,12 +1535,11 @@ GridNode GridModel::addNode(quint32 id, int relation, const QString& text)
         rt::Raise(rt::errInvalidCall);
     }
     const int nr = insertNode(at, newLevel, text);
-    return GridNode(this, m_rows[size_t(nr)].id);
+    return GridNode(this, m_rows[size_t(nr)].id, nr);
 }
 
-void GridModel::moveNode(quint32 id, int how)
+void GridModel::moveNode(int r, int how)
 {
-    const int r = rowIndexOfId(id);
     const int end = subtreeEnd(r);
     int target = -1; // the sibling to go in front of, or after
     switch (how) {

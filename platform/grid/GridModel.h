@@ -122,9 +122,10 @@ public:
 
 private:
     friend class GridModel;
-    GridNode(GridModel* m, quint32 id) : m_model(m), m_id(id) {}
+    GridNode(GridModel* m, quint32 id, int row) : m_model(m), m_id(id), m_hint(row) {}
     GridModel* m_model = nullptr;
     quint32 m_id = 0;
+    mutable int m_hint = -1; // the row last seen; checked before any look-up
 };
 
 class GridModel : public QObject {
@@ -476,14 +477,15 @@ private:
     void notifyLayout();
     void notifyCells();
     int rowIndexOfId(quint32 id) const;
+    int rowOfNode(quint32 id, int& hint) const; // rowIndexOfId, trying the hint and its neighbours first
     int subtreeEnd(int r) const; // last row of a node's subtree
     int parentRow(int r) const;
     int levelOf(int r) const { return m_rows[size_t(r)].level; }
     std::vector<int> childRows(int r) const; // r may be FixedRows-1 for the top level
     void moveRows(int first, int last, int to); // moves [first,last] so that it starts at to (before removal)
     int insertNode(int at, int level, const QString& text);
-    GridNode addNode(quint32 id, int relation, const QString& text);
-    void moveNode(quint32 id, int how);
+    GridNode addNode(int row, int relation, const QString& text);
+    void moveNode(int row, int how);
     void applyKey(int keyCode, int shift);
     void moveCursorBy(int dRows, int dCols, int shift);
     bool colIsNumeric(int c) const;

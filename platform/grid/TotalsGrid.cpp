@@ -50,8 +50,10 @@ void TotalsGrid::syncColumns()
             m->SetColHidden(c, up->ColHidden(c));
         if (m->ColKey(c) != up->ColKey(c))
             m->SetColKey(c, up->ColKey(c));
-        if (m->ColDataType(c) != up->ColDataType(c))
-            m->SetColDataType(c, up->ColDataType(c));
+        // Totals of a check column are no check boxes.
+        const int type = up->ColDataType(c) == dtBoolean ? int(dtEmpty) : up->ColDataType(c);
+        if (m->ColDataType(c) != type)
+            m->SetColDataType(c, type);
         if (m->ColFormat(c) != up->ColFormat(c))
             m->SetColFormat(c, up->ColFormat(c));
         if (m->ColAlignment(c) != up->ColAlignment(c))
