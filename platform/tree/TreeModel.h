@@ -277,6 +277,7 @@ signals:
     void MouseMove(int button, int shift, double x, double y);
     void BeforeLabelEdit(bool& cancel);
     void AfterLabelEdit(bool& cancel, QString& newString);
+    // data is null when the drag leaves the tree (state vbLeave).
     void OLEDragOver(const QMimeData* data, int& effect, int button, int shift, double x, double y, int state);
     void OLEDragDrop(const QMimeData* data, int& effect, int button, int shift, double x, double y);
     void OLEStartDrag(QMimeData* data, int& allowedEffects);
