@@ -294,6 +294,14 @@ void GridView::paintCell(QPainter& p, const QRect& rect, int row, int col, bool 
     // Outline button and indent.
     if (!fixed && col == m_model->OutlineCol() && m_model->OutlineBar() != 0 && m_model->IsSubtotal(row)) {
         const QRect box = outlineButtonRect(rect, row);
+        // Tree lines: a guide for every level above the node's own.
+        p.setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DotLine));
+        for (int level = 1; level <= m_model->RowOutlineLevel(row); ++level) {
+            const int x = rect.left() + 2 + (level - 1) * OutlineIndent + OutlineBox / 2;
+            p.drawLine(x, rect.top(), x, level == m_model->RowOutlineLevel(row) ? box.center().y() : rect.bottom());
+            if (level == m_model->RowOutlineLevel(row))
+                p.drawLine(x, box.center().y(), box.left() - 1, box.center().y());
+        }
         if (hasChildRows(row)) {
             p.setPen(pal.color(QPalette::Dark));
             p.fillRect(box, pal.color(QPalette::Base));
@@ -413,6 +421,20 @@ void GridView::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- mouse
 
+int GridView::rowBoundaryAt(const QPoint& pos) const
+{
+    int fixedRight = 0;
+    for (const ColPos& c : layoutCols())
+        if (c.col < m_model->FixedCols())
+            fixedRight = c.x + c.w;
+    if (pos.x() >= fixedRight)
+        return -1;
+    for (const RowPos& r : layoutRows())
+        if (std::abs(pos.y() - (r.y + r.h)) <= ResizeMargin)
+            return r.row;
+    return -1;
+}
+
 int GridView::columnBoundaryAt(const QPoint& pos) const
 {
     const auto rows = layoutRows();
@@ -442,6 +464,13 @@ void GridView::mousePressEvent(QMouseEvent* event)
         m_resizeCol = boundary;
         m_resizeStartX = pos.x();
         m_resizeStartWidth = m_model->ColWidthPixels(boundary);
+        return;
+    }
+    const int rowBoundary = event->button() == Qt::LeftButton ? rowBoundaryAt(pos) : -1;
+    if (rowBoundary >= 0) {
+        m_resizeRow = rowBoundary;
+        m_resizeStartX = pos.y();
+        m_resizeStartWidth = m_model->RowHeightPixels(rowBoundary);
         return;
     }
     const auto [row, col] = CellAt(pos);
@@ -479,10 +508,11 @@ void GridView::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const auto [row, col] = CellAt(pos);
     m_model->SetMousePosition(row, col);
-    if (m_resizeCol >= 0) {
-        return; // the release asks the form (BeforeUserResize) and applies the width
-    }
-    viewport()->setCursor(columnBoundaryAt(pos) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+    if (m_resizeCol >= 0 || m_resizeRow >= 0)
+        return; // the release asks the form (BeforeUserResize) and applies the size
+    viewport()->setCursor(columnBoundaryAt(pos) >= 0 ? Qt::SplitHCursor
+                          : rowBoundaryAt(pos) >= 0  ? Qt::SplitVCursor
+                                                     : Qt::ArrowCursor);
     if (m_dragArmed && (event->buttons() & Qt::LeftButton) &&
         (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
         m_dragArmed = false;
@@ -509,6 +539,13 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         m_resizeCol = -1;
         const int w = std::max(0, m_resizeStartWidth + pos.x() - m_resizeStartX);
         m_model->UserResize(-1, col, ui::ToTwips(w));
+        return;
+    }
+    if (m_resizeRow >= 0) {
+        const int row = m_resizeRow;
+        m_resizeRow = -1;
+        const int h = std::max(0, m_resizeStartWidth + pos.y() - m_resizeStartX);
+        m_model->UserResize(row, -1, ui::ToTwips(h));
         return;
     }
     if (m_headerPressCol >= 0) {

@@ -65,6 +65,7 @@ private:
     void placeEditor();
     void paintCell(QPainter& p, const QRect& rect, int row, int col, bool fixed);
     int columnBoundaryAt(const QPoint& pos) const; // column whose right edge is near pos in a header row, -1
+    int rowBoundaryAt(const QPoint& pos) const;    // row whose bottom edge is near pos in a fixed column, -1
     bool hasChildRows(int row) const;
     QRect outlineButtonRect(const QRect& cell, int row) const;
     QRect cellButtonRect(const QRect& cell) const;
@@ -77,7 +78,7 @@ private:
     QDateEdit* m_dateEdit = nullptr;
     bool m_syncing = false;
     // Mouse gestures in progress.
-    int m_resizeCol = -1, m_resizeStartX = 0, m_resizeStartWidth = 0;
+    int m_resizeCol = -1, m_resizeRow = -1, m_resizeStartX = 0, m_resizeStartWidth = 0; // start position and size
     int m_headerPressCol = -1;
     QPoint m_pressPos;
     bool m_dragArmed = false;

@@ -178,6 +178,39 @@ private slots:
         QVERIFY(view.verticalScrollBar()->value() > 100);
     }
 
+    void edgeDragsResizeThroughTheEvents()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 10);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        bool refuse = false;
+        QList<QPair<int, int>> resized;
+        connect(&g, &GridModel::BeforeUserResize, &g, [&](int, int, bool& cancel) { cancel = refuse; });
+        connect(&g, &GridModel::AfterUserResize, &g, [&](int r, int c) { resized << qMakePair(r, c); });
+        const int width = g.ColWidth(1);
+        QRect head = view.CellRect(0, 1);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                            QPoint(head.right() + 31, head.center().y()));
+        QCOMPARE(g.ColWidth(1), width + 30 * 15);
+        // A row edge in the fixed column resizes the row.
+        const QRect side = view.CellRect(2, 0);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(side.center().x(), side.bottom() + 1));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                            QPoint(side.center().x(), side.bottom() + 11));
+        QCOMPARE(g.RowHeightPixels(2), side.height() + 10);
+        QCOMPARE(resized, (QList<QPair<int, int>>{{-1, 1}, {2, -1}}));
+        refuse = true;
+        head = view.CellRect(0, 1);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 60, head.center().y()));
+        QCOMPARE(g.ColWidth(1), width + 30 * 15);
+        QCOMPARE(resized.size(), 2);
+    }
+
     void totalsGridFollowsColumns()
     {
         GridView view;
