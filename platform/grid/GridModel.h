@@ -190,7 +190,6 @@ public:
     void SetBackColor(qint64 ole);
     qint64 ForeColor() const { return m_foreColor; }
     void SetForeColor(qint64 ole);
-    // Pictures named by key in cells come from this image list name (empty: none).
     void Clear(int where = 0); // 0 every cell, 1 data cells only (fixed rows and columns kept)
 
     // ---- columns
