@@ -12,8 +12,8 @@ using detail::ItemData;
 
 namespace {
 
-constexpr int errIndexOutOfBounds = 35600;
-constexpr int errInvalidProperty = 380;
+constexpr int errIndexOutOfBounds = rt::errIndexOutOfBounds;
+constexpr int errInvalidProperty = rt::errInvalidPropertyValue;
 
 [[noreturn]] void raiseNoObject() { rt::Raise(errNoObject, QStringLiteral("对象变量未设置")); }
 [[noreturn]] void raiseRemoved() { rt::Raise(errItemRemoved, QStringLiteral("列表项已被删除")); }

@@ -13,6 +13,7 @@
 // Icon places (Left, Top) are twips inside the list. An item whose place was
 // never set stands in the next cell of the icon grid; with Arrange set, every
 // item is laid out in grid order whenever the list changes.
+#include "platform/runtime/Error.h"
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -42,8 +43,8 @@ enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffect
 // MousePointer values the forms use; ccCustom shows the MouseIcon.
 enum Pointer : int { ccDefault = 0, ccArrow = 1, ccCross = 2, ccIBeam = 3, ccHourglass = 11, ccCustom = 99 };
 
-constexpr int errNoObject = 91;
-constexpr int errItemRemoved = 35605;
+constexpr int errNoObject = rt::errObjectNotSet;
+constexpr int errItemRemoved = rt::errControlRemoved;
 
 class ListViewModel;
 

@@ -6,11 +6,11 @@ namespace panes {
 
 // A property given a value it does not take (a negative size, a current tab
 // past the last one, a progress value outside its range).
-constexpr int errInvalidPropertyValue = 380;
+constexpr int errInvalidPropertyValue = rt::errInvalidPropertyValue;
 
 [[noreturn]] inline void RaiseInvalidValue()
 {
-    rt::Raise(errInvalidPropertyValue, QStringLiteral("无效属性值"));
+    rt::Raise(rt::errInvalidPropertyValue);
 }
 
 } // namespace panes

@@ -21,10 +21,14 @@ QString ErrorText(int number)
     case errTypeMismatch: return QStringLiteral("类型不匹配");
     case errFileNotFound: return QStringLiteral("文件未找到");
     case errObjectRequired: return QStringLiteral("要求对象");
+    case errInvalidPropertyValue: return QStringLiteral("无效的属性值");
     case errBadIndex: return QStringLiteral("无效的属性数组索引");
     case errNoCurrentRecord: return QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除，所需的操作要求一个当前的记录。");
     case errItemNotFound: return QStringLiteral("在对应所需名称或序数的集合中，未找到项目。");
     case errObjectClosed: return QStringLiteral("对象关闭时，不允许操作。");
+    case errObjectNotSet: return QStringLiteral("对象变量或 With 块变量未设置");
+    case errIndexOutOfBounds: return QStringLiteral("索引越界");
+    case errControlRemoved: return QStringLiteral("控件已被删除");
     case errElementNotFound: return QStringLiteral("找不到元素");
     case errKeyNotUnique: return QStringLiteral("关键字在集合中不唯一");
     case errDatabase: return QStringLiteral("数据库操作失败");

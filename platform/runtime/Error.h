@@ -15,13 +15,17 @@ enum ErrNo : int {
     errDivByZero = 11,
     errTypeMismatch = 13,
     errFileNotFound = 53,
+    errObjectNotSet = 91,      // an object was needed and none was given
     errObjectRequired = 424,
+    errInvalidPropertyValue = 380, // a value the property does not take
     errBadIndex = 381,         // invalid property-array index (grid rows/columns)
     errNoCurrentRecord = 3021, // BOF or EOF is true
     errItemNotFound = 3265,    // no field of that name in the record set
     errObjectClosed = 3704,    // operation not allowed when the object is closed
+    errIndexOutOfBounds = 35600, // a collection position past its ends
     errElementNotFound = 35601, // no item of that key or index in a control's collection
     errKeyNotUnique = 35602,   // the key is already used in the collection
+    errControlRemoved = 35605, // the item was removed from its control
     errDatabase = -2147217900, // a statement the database refused
 };
 

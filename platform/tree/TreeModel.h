@@ -15,6 +15,7 @@
 // such node (Child of a leaf, Next of the last sibling, Parent of a top node).
 // Any use of an empty handle raises 91; a handle of a removed node still reads
 // its Key, Text and Tag, every other use raises 35605.
+#include "platform/runtime/Error.h"
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -45,8 +46,8 @@ enum DragOverState : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 enum OleMode : int { ccOLEDragManual = 0, ccOLEDragAutomatic = 1, ccOLEDropNone = 0, ccOLEDropManual = 1 };
 
 // Errors of this family besides 35601/35602.
-constexpr int errNoObject = 91;      // a node was needed and none was given
-constexpr int errNodeRemoved = 35605; // the node was removed from its tree
+constexpr int errNoObject = rt::errObjectNotSet; // a node was needed and none was given
+constexpr int errNodeRemoved = rt::errControlRemoved; // the node was removed from its tree
 
 class TreeModel;
 class Nodes;
