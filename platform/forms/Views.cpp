@@ -170,10 +170,16 @@ private:
 
     bool KeyPressed(const QKeyEvent& e)
     {
-        if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab)
-            return false; // the form moves the focus (Form::focusNextPrevChild)
         QPointer<Control> c(m_control);
         Form* form = c->Parent();
+        if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) {
+            // Tab leaves the control, whatever the widget would make of it
+            // (a date edit would go to its next section).
+            if (!form)
+                return false;
+            form->FocusNext(e.key() == Qt::Key_Backtab || (e.modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         const int shift = ui::ShiftFromQt(e.modifiers());
         const int code = ui::KeyCodeFromQt(e.key());
         int newCode = code;
@@ -279,7 +285,12 @@ private:
         case Kind::ComboBox: {
             auto& cb = static_cast<ComboBox&>(c);
             auto* w = static_cast<QComboBox*>(m_widget.data());
-            w->setEditable(cb.Style() != ComboBox::vbComboDropdownList);
+            const bool editable = cb.Style() != ComboBox::vbComboDropdownList;
+            if (w->isEditable() != editable) {
+                w->setEditable(editable);
+                if (editable)
+                    w->setCompleter(nullptr); // no completion as one types
+            }
             if (m_listRevision != cb.ListRevision()) {
                 w->clear();
                 for (int i = 0; i < cb.ListCount(); ++i)
@@ -343,17 +354,52 @@ private:
     int m_listRevision = -1;
 
     friend QWidget* forms::detail::AttachView(Control& control, QWidget* parent);
-    friend void OpenPopup(ViewLink* link);
 };
 
-// Opens the calendar of a date edit as the operator does, with F4.
-void OpenPopup(ViewLink* link)
-{
-    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
-    link->m_forwarding = true;
-    QCoreApplication::sendEvent(link->m_widget, &f4);
-    link->m_forwarding = false;
-}
+// The calendar a date picker drops down when it is told to (DropDown): a
+// pop-up under the picker; a click on a day picks it, closing it otherwise
+// picks nothing.
+class CalendarPopup : public QCalendarWidget {
+public:
+    CalendarPopup(DTPicker& picker, QWidget* edit) : QCalendarWidget(edit), m_picker(&picker), m_edit(edit)
+    {
+        setWindowFlags(Qt::Popup);
+        connect(this, &QCalendarWidget::clicked, this, &CalendarPopup::Pick);
+        connect(this, &QCalendarWidget::activated, this, &CalendarPopup::Pick);
+        connect(&picker, &DTPicker::DropDown, this, &CalendarPopup::Open);
+        connect(&picker, &Control::Updated, this, [this] {
+            if (m_picker && !m_picker->IsDroppedDown() && isVisible())
+                hide();
+        });
+    }
+
+protected:
+    void hideEvent(QHideEvent* event) override
+    {
+        QCalendarWidget::hideEvent(event);
+        if (m_picker && m_picker->IsDroppedDown())
+            m_picker->CloseCalendar();
+    }
+
+private:
+    void Open()
+    {
+        if (!m_picker || !m_edit || !m_edit->isVisible())
+            return;
+        setSelectedDate(m_picker->IsNull() ? QDate::currentDate() : m_picker->DateTime().date());
+        move(m_edit->mapToGlobal(QPoint(0, m_edit->height())));
+        show();
+        setFocus(Qt::PopupFocusReason);
+    }
+    void Pick(QDate date)
+    {
+        if (m_picker)
+            m_picker->CloseCalendar(date.startOfDay());
+        hide();
+    }
+    QPointer<DTPicker> m_picker;
+    QPointer<QWidget> m_edit;
+};
 
 } // namespace
 
@@ -434,12 +480,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
             if (auto* p = qobject_cast<DTPicker*>(link->control()))
                 p->SetValueFromView(value);
         });
-        QObject::connect(d, &DTPicker::DropDown, link, [link] { OpenPopup(link); });
-        if (QCalendarWidget* cal = w->calendarWidget())
-            QObject::connect(cal, &QCalendarWidget::clicked, link, [link](QDate date) {
-                if (auto* p = qobject_cast<DTPicker*>(link->control()))
-                    p->CloseCalendar(date.startOfDay());
-            });
+        new CalendarPopup(*d, w);
         break;
     }
     case Kind::CheckBox: {

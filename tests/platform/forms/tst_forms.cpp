@@ -10,8 +10,10 @@
 #include "platform/ui/SysColor.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +115,7 @@ private slots:
     void waitCursor();
 
     void rendersAndForwardsEvents();
+    void pickerAndComboViews();
 };
 
 void TestForms::cleanup()
@@ -816,6 +819,71 @@ void TestForms::rendersAndForwardsEvents()
     QTest::mouseClick(form.cmdOK->View(), Qt::LeftButton);
     QCOMPARE(form.mRet, 1);
     QVERIFY(!form.isVisible());
+}
+
+void TestForms::pickerAndComboViews()
+{
+    Form form(QStringLiteral("frmViews"));
+    form.Move(0, 0, 6000, 4500);
+    auto* combo = form.Create<ComboBox>(QStringLiteral("cmbUnit"));
+    combo->Move(150, 150, 2400);
+    combo->AddItem(QStringLiteral("abc"));
+    combo->AddItem(QStringLiteral("abd"));
+    auto* picker = form.Create<DTPicker>(QStringLiteral("dtPick"));
+    picker->Move(150, 750, 2400, 300);
+    picker->SetCustomFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    picker->SetValue(QDateTime(QDate(2023, 5, 6), QTime(8, 30)));
+    auto* after = form.Create<TextBox>(QStringLiteral("txtAfter"));
+    after->Move(150, 1350, 2400, 300);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // An editable combo: typing goes through KeyPress, the text is not completed from the list.
+    int changes = 0;
+    connect(combo, &Control::Change, this, [&] { ++changes; });
+    connect(combo, &Control::KeyPress, this, [](int& ascii) {
+        if (ascii == 'x')
+            ascii = 'd';
+    });
+    auto* box = qobject_cast<QComboBox*>(combo->View());
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("ax"));
+    QCOMPARE(box->currentText(), QStringLiteral("ad"));
+    QCOMPARE(combo->Text(), QStringLiteral("ad"));
+    QCOMPARE(changes, 2);
+    QCOMPARE(combo->ListIndex(), -1);
+
+    // The date edit shows the custom format; Tab leaves it rather than going to its next section.
+    picker->SetFocus();
+    auto* edit = qobject_cast<QDateTimeEdit*>(picker->View());
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("2023-05-06 08:30:00"));
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(ActiveName(form), QStringLiteral("txtAfter"));
+
+    // Dropped down by code, the calendar opens under the picker; a picked day comes back as the value.
+    QSignalSpy closes(picker, &DTPicker::CloseUp);
+    picker->OpenOver(QRect(150, 750, 2400, 300), QDateTime(QDate(2023, 5, 6), QTime(8, 30)));
+    auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+    QVERIFY(calendar);
+    QCOMPARE(calendar->selectedDate(), QDate(2023, 5, 6));
+    emit calendar->clicked(QDate(2023, 5, 20)); // the operator clicks a day
+    QVERIFY(!picker->IsDroppedDown());
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2023, 5, 20), QTime(8, 30)));
+    QCOMPARE(edit->text(), QStringLiteral("2023-05-20 08:30:00"));
+    QTRY_VERIFY(!calendar->isVisible());
+    // Closed without a pick (a click elsewhere), the value stays.
+    picker->OpenCalendar();
+    calendar->close();
+    QVERIFY(!picker->IsDroppedDown());
+    QCOMPARE(closes.count(), 2);
+    QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2023, 5, 20), QTime(8, 30)));
+    // The operator edits the date in the edit itself.
+    edit->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    form.Unload();
 }
 
 QTEST_MAIN(TestForms)
