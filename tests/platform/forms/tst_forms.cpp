@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -115,6 +117,7 @@ private slots:
     void waitCursor();
 
     void rendersAndForwardsEvents();
+    void propertiesReachTheView();
     void pickerAndComboViews();
 };
 
@@ -389,6 +392,9 @@ void TestForms::tabOrder()
     QCOMPARE(form.cmdCancel->TabIndex(), 0);
     QCOMPARE(form.lblCode->TabIndex(), 1);
     QCOMPARE(form.txtCode->TabIndex(), 2);
+    form.lblCode->SetTabIndex(99); // past the end: the last place
+    QCOMPARE(form.lblCode->TabIndex(), 6);
+    QCOMPARE(ErrorOf([&] { form.lblCode->SetTabIndex(-1); }), int(errInvalidPropertyValue));
     form.SetFocusTo(form.cmdCancel);
     form.FocusNext();
     QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
@@ -819,6 +825,58 @@ void TestForms::rendersAndForwardsEvents()
     QTest::mouseClick(form.cmdOK->View(), Qt::LeftButton);
     QCOMPARE(form.mRet, 1);
     QVERIFY(!form.isVisible());
+}
+
+void TestForms::propertiesReachTheView()
+{
+    Form form(QStringLiteral("frmProps"));
+    auto* txt = form.Create<TextBox>(QStringLiteral("txtPwd"));
+    auto* lbl = form.Create<Label>(QStringLiteral("lblCaption"));
+    auto* cmd = form.Create<CommandButton>(QStringLiteral("cmdGo"));
+    txt->SetPasswordChar(QStringLiteral("*"));
+    txt->SetLocked(true);
+    txt->SetMaxLength(4);
+    txt->SetText(QStringLiteral("123456")); // code may set more than the operator may type
+    txt->SetAlignment(vbRightJustify);
+    txt->SetToolTipText(QStringLiteral("密码"));
+    lbl->SetCaption(QStringLiteral("名称："));
+    lbl->SetFont({QStringLiteral("黑体"), 12, true});
+    lbl->SetForeColor(ui::vbRed);
+    lbl->SetBackColor(ui::SysColor(ui::vbInfoBackground));
+    cmd->SetEnabled(false);
+    cmd->SetCaption(QStringLiteral("执行"));
+
+    auto* edit = qobject_cast<QLineEdit*>(txt->View());
+    QCOMPARE(edit->echoMode(), QLineEdit::Password);
+    QVERIFY(edit->isReadOnly());
+    QCOMPARE(edit->text(), QStringLiteral("123456"));
+    QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(edit->toolTip(), QStringLiteral("密码"));
+    txt->SetText(QStringLiteral("12"));
+    QCOMPARE(edit->maxLength(), 4);
+    auto* label = qobject_cast<QLabel*>(lbl->View());
+    QCOMPARE(label->text(), QStringLiteral("名称："));
+    QCOMPARE(label->font().pointSizeF(), 12.0);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(label->palette().color(QPalette::Window), ui::ToQColor(ui::SysColor(ui::vbInfoBackground)));
+    auto* button = qobject_cast<QPushButton*>(cmd->View());
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("执行"));
+    // A text box made multi-line gets another widget with the same text.
+    txt->SetPasswordChar({});
+    txt->SetText(QStringLiteral("第一行\r\n第二行"));
+    txt->SetMultiLine(true);
+    auto* memo = qobject_cast<QPlainTextEdit*>(txt->View());
+    QVERIFY(memo);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(memo->parentWidget(), &form);
+    memo->setPlainText(QStringLiteral("a\nb"));
+    QCOMPARE(txt->Text(), QStringLiteral("a\r\nb"));
+    // New controls take the form's font.
+    FontSpec big{QStringLiteral("宋体"), 10.5};
+    form.SetFont(big);
+    QCOMPARE(form.Create<Label>(QStringLiteral("lblNext"))->Font(), big);
 }
 
 void TestForms::pickerAndComboViews()
