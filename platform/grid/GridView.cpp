@@ -1,5 +1,7 @@
 #include "platform/grid/GridView.h"
 
+#include "platform/ui/DropEffects.h"
+
 #include "platform/runtime/DateTime.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/SysColor.h"
@@ -520,12 +522,8 @@ void GridView::mouseMoveEvent(QMouseEvent* event)
         if (QMimeData* data = m_model->UserStartDrag(&effects)) {
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
-            Qt::DropActions actions;
-            if (effects & 1)
-                actions |= Qt::CopyAction;
-            if (effects & 2)
-                actions |= Qt::MoveAction;
-            drag->exec(actions, (effects & 2) ? Qt::MoveAction : Qt::CopyAction);
+            drag->exec(ui::ActionsFromEffects(effects),
+                       (effects & ui::vbDropEffectMove) ? Qt::MoveAction : Qt::CopyAction);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include "platform/ui/DropEffects.h"
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -21,26 +22,6 @@ namespace listview {
 using detail::ItemData;
 
 namespace {
-
-int effectsFromActions(Qt::DropActions actions)
-{
-    int effect = vbDropEffectNone;
-    if (actions & Qt::CopyAction)
-        effect |= vbDropEffectCopy;
-    if (actions & Qt::MoveAction)
-        effect |= vbDropEffectMove;
-    return effect;
-}
-
-Qt::DropActions actionsFromEffects(int effect)
-{
-    Qt::DropActions actions;
-    if (effect & vbDropEffectCopy)
-        actions |= Qt::CopyAction;
-    if (effect & vbDropEffectMove)
-        actions |= Qt::MoveAction;
-    return actions;
-}
 
 Qt::Alignment alignmentOf(int alignment)
 {
@@ -589,14 +570,14 @@ bool ListView::paneStartDrag(Qt::DropActions supportedActions)
     const ListItem item = m_model->SelectedItem();
     if (item)
         data->setText(item.Text());
-    const int allowed = m_model->OperatorStartDrag(data, effectsFromActions(supportedActions));
+    const int allowed = m_model->OperatorStartDrag(data, ui::EffectsFromActions(supportedActions));
     if (allowed == vbDropEffectNone) {
         delete data;
         return true;
     }
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->exec(actionsFromEffects(allowed));
+    drag->exec(ui::ActionsFromEffects(allowed));
     return true;
 }
 

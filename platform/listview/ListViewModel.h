@@ -14,6 +14,7 @@
 // never set stands in the next cell of the icon grid; with Arrange set, every
 // item is laid out in grid order whenever the list changes.
 #include "platform/runtime/Error.h"
+#include "platform/ui/DropEffects.h"
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -39,7 +40,10 @@ enum SortOrderMode : int { lvwAscending = 0, lvwDescending = 1 };
 enum LabelEditMode : int { lvwAutomatic = 0, lvwManual = 1 };
 enum ColumnAlignment : int { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
 enum OleMode : int { ccOLEDragManual = 0, ccOLEDragAutomatic = 1 };
-enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+using ui::DropEffect;
+using ui::vbDropEffectNone;
+using ui::vbDropEffectCopy;
+using ui::vbDropEffectMove;
 // MousePointer values the forms use; ccCustom shows the MouseIcon.
 enum Pointer : int { ccDefault = 0, ccArrow = 1, ccCross = 2, ccIBeam = 3, ccHourglass = 11, ccCustom = 99 };
 

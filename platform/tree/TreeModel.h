@@ -16,6 +16,7 @@
 // Any use of an empty handle raises 91; a handle of a removed node still reads
 // its Key, Text and Tag, every other use raises 35605.
 #include "platform/runtime/Error.h"
+#include "platform/ui/DropEffects.h"
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -39,7 +40,10 @@ enum Relationship : int { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 
 // selected node), or only the program may (StartLabelEdit).
 enum LabelEditMode : int { tvwAutomatic = 0, tvwManual = 1 };
 // Drop effects of the drag events.
-enum DropEffect : int { vbDropEffectNone = 0, vbDropEffectCopy = 1, vbDropEffectMove = 2 };
+using ui::DropEffect;
+using ui::vbDropEffectNone;
+using ui::vbDropEffectCopy;
+using ui::vbDropEffectMove;
 // State argument of OLEDragOver.
 enum DragOverState : int { vbEnter = 0, vbLeave = 1, vbOver = 2 };
 // OLEDragMode / OLEDropMode.

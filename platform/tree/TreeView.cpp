@@ -7,6 +7,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
+#include "platform/ui/DropEffects.h"
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -16,41 +17,6 @@ namespace tree {
 using detail::NodeData;
 
 namespace {
-
-int effectsFromActions(Qt::DropActions actions)
-{
-    int effect = vbDropEffectNone;
-    if (actions & Qt::CopyAction)
-        effect |= vbDropEffectCopy;
-    if (actions & Qt::MoveAction)
-        effect |= vbDropEffectMove;
-    return effect;
-}
-
-Qt::DropActions actionsFromEffects(int effect)
-{
-    Qt::DropActions actions;
-    if (effect & vbDropEffectCopy)
-        actions |= Qt::CopyAction;
-    if (effect & vbDropEffectMove)
-        actions |= Qt::MoveAction;
-    return actions;
-}
-
-// Accepts a drag event with the action that the handlers' effect names.
-void applyEffect(QDropEvent* event, int effect)
-{
-    if (effect & vbDropEffectMove) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-    } else if (effect & vbDropEffectCopy) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->setDropAction(Qt::IgnoreAction);
-        event->ignore();
-    }
-}
 
 } // namespace
 
@@ -474,11 +440,11 @@ void TreeView::dragEnterEvent(QDragEnterEvent* event)
     }
     const QPoint pos = event->position().toPoint();
     m_lastDragPos = pos;
-    const int effect = m_model->OperatorDragOver(event->mimeData(), effectsFromActions(event->possibleActions()),
+    const int effect = m_model->OperatorDragOver(event->mimeData(), ui::EffectsFromActions(event->possibleActions()),
                                                  ui::ButtonFromQt(event->buttons()),
                                                  ui::ShiftFromQt(event->modifiers()), ui::ToTwips(pos.x()),
                                                  ui::ToTwips(pos.y()), vbEnter);
-    applyEffect(event, effect);
+    ui::ApplyEffect(event, effect);
     event->accept(); // keep receiving drag-over events whatever the effect
 }
 
@@ -490,11 +456,11 @@ void TreeView::dragMoveEvent(QDragMoveEvent* event)
     }
     const QPoint pos = event->position().toPoint();
     m_lastDragPos = pos;
-    const int effect = m_model->OperatorDragOver(event->mimeData(), effectsFromActions(event->possibleActions()),
+    const int effect = m_model->OperatorDragOver(event->mimeData(), ui::EffectsFromActions(event->possibleActions()),
                                                  ui::ButtonFromQt(event->buttons()),
                                                  ui::ShiftFromQt(event->modifiers()), ui::ToTwips(pos.x()),
                                                  ui::ToTwips(pos.y()), vbOver);
-    applyEffect(event, effect);
+    ui::ApplyEffect(event, effect);
 }
 
 void TreeView::dragLeaveEvent(QDragLeaveEvent* event)
@@ -512,11 +478,11 @@ void TreeView::dropEvent(QDropEvent* event)
         return;
     }
     const QPoint pos = event->position().toPoint();
-    const int effect = m_model->OperatorDragDrop(event->mimeData(), effectsFromActions(event->possibleActions()),
+    const int effect = m_model->OperatorDragDrop(event->mimeData(), ui::EffectsFromActions(event->possibleActions()),
                                                  ui::ButtonFromQt(event->buttons()),
                                                  ui::ShiftFromQt(event->modifiers()), ui::ToTwips(pos.x()),
                                                  ui::ToTwips(pos.y()));
-    applyEffect(event, effect);
+    ui::ApplyEffect(event, effect);
 }
 
 void TreeView::startDrag(Qt::DropActions supportedActions)
@@ -527,14 +493,14 @@ void TreeView::startDrag(Qt::DropActions supportedActions)
     const Node node = m_model->SelectedItem();
     if (node)
         data->setText(node.Text());
-    const int allowed = m_model->OperatorStartDrag(data, effectsFromActions(supportedActions));
+    const int allowed = m_model->OperatorStartDrag(data, ui::EffectsFromActions(supportedActions));
     if (allowed == vbDropEffectNone) {
         delete data;
         return;
     }
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->exec(actionsFromEffects(allowed));
+    drag->exec(ui::ActionsFromEffects(allowed));
 }
 
 } // namespace tree
