@@ -212,8 +212,8 @@ void Form::Move(int left, int top, int width, int height)
 
 void Form::ApplyGeometry()
 {
-    if (m_windowState != vbNormal)
-        return;
+    if (m_windowState != vbNormal || !isWindow())
+        return; // a form placed inside another window (a docking pane) is laid out by it
     m_applying = true;
     setGeometry(ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height()));
     m_applying = false;
@@ -221,6 +221,10 @@ void Form::ApplyGeometry()
 
 void Form::ApplyWindowState()
 {
+    if (!isWindow()) {
+        show();
+        return;
+    }
     m_applying = true;
     switch (m_windowState) {
     case vbMinimized: showMinimized(); break;
@@ -323,7 +327,7 @@ bool Form::Unload(int unloadMode)
     emit QueryUnload(cancel, unloadMode);
     if (!self || cancel)
         return done(false);
-    emit Unloading(cancel);
+    emit UnloadEvent(cancel);
     if (!self || cancel)
         return done(false);
     m_loaded = false;
@@ -441,14 +445,14 @@ bool Form::focusNextPrevChild(bool next)
 void Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!m_applying && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
+    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
         m_bounds.moveTo(ui::ToTwips(x()), ui::ToTwips(y()));
 }
 
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_applying && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
+    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
         m_bounds.setSize(QSize(ui::ToTwips(width()), ui::ToTwips(height())));
 }
 

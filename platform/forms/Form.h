@@ -4,7 +4,7 @@
 // twips, and the flat collection of its controls. A form is shown modelessly
 // or modally (a local event loop that ends when the form is hidden or
 // unloaded) over an owner window, and closed through Unload, which asks
-// QueryUnload and Unloading first.
+// QueryUnload and UnloadEvent first.
 //
 // The open forms are kept in one list in the order they were loaded (first
 // shown, or loaded by Load); a form leaves it when it is unloaded or destroyed.
@@ -84,6 +84,8 @@ public:
     int WindowState() const { return m_windowState; }
     void SetWindowState(int state); // vbNormal, vbMinimized, vbMaximized; others raise 380
     // Bounds of the normal (not minimised, not maximised) window, in twips.
+    // A form placed inside another window (a docking pane) keeps them but
+    // is laid out by its host.
     int Left() const { return m_bounds.x(); }
     int Top() const { return m_bounds.y(); }
     int Width() const { return m_bounds.width(); }
@@ -105,7 +107,7 @@ public:
     // unloaded, the forms it owns are unloaded first (unloadMode vbFormOwner).
     void Show(int modal = vbModeless, QWidget* owner = nullptr);
     void Hide();
-    // Asks QueryUnload(cancel, vbFormCode) and Unloading(cancel); when nobody
+    // Asks QueryUnload(cancel, vbFormCode) and UnloadEvent(cancel); when nobody
     // cancels, the form is hidden, leaves the open forms and raises Unloaded.
     // The object stays (its public fields are read after it closed). Returns
     // false when the unload was cancelled.
@@ -151,7 +153,7 @@ public:
 signals:
     void LoadEvent();
     void QueryUnload(int& cancel, int unloadMode);
-    void Unloading(int& cancel);
+    void UnloadEvent(int& cancel);
     void Unloaded();
 
 protected:

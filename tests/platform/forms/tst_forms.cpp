@@ -594,7 +594,7 @@ void TestForms::openForms()
     QCOMPARE(FindForm(QStringLiteral("dlgBill")), second.get());
     QCOMPARE(FindForm(QStringLiteral("dlgbill")), nullptr); // names compared exactly
 
-    // QueryUnload and Unloading may cancel; the mode says who asked.
+    // QueryUnload and UnloadEvent may cancel; the mode says who asked.
     QList<int> modes;
     int refuse = 1;
     connect(second.get(), &Form::QueryUnload, this, [&](int& cancel, int mode) {
@@ -606,7 +606,19 @@ void TestForms::openForms()
     QVERIFY(!second->close()); // the operator's close box
     QCOMPARE(modes, (QList<int>{vbFormCode, vbFormControlMenu}));
     refuse = 0;
+    // The Unload event may refuse too, after QueryUnload agreed.
+    int unloadEvents = 0;
+    auto keep = connect(second.get(), &Form::UnloadEvent, this, [&](int& cancel) {
+        ++unloadEvents;
+        cancel = 1;
+    });
+    QVERIFY(!second->Unload());
+    QVERIFY(second->IsLoaded());
+    QCOMPARE(unloadEvents, 1);
+    disconnect(keep);
+    QSignalSpy unloaded(second.get(), &Form::Unloaded);
     QVERIFY(second->close());
+    QCOMPARE(unloaded.count(), 1);
     QVERIFY(!second->IsLoaded());
     QCOMPARE(OpenForms(), (QList<Form*>{first.get(), third.get()}));
 
