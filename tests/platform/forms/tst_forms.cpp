@@ -711,6 +711,21 @@ void TestForms::windowBounds()
     form.SetCaption(QStringLiteral("单据"));
     QCOMPARE(form.windowTitle(), QStringLiteral("单据"));
     form.Unload();
+
+    // Placed inside another window (as a docking pane hosts one), the host lays the form out.
+    QWidget host;
+    host.resize(300, 200);
+    Form pane(QStringLiteral("paneGoods"));
+    pane.setParent(&host);
+    pane.setGeometry(5, 5, 290, 190);
+    pane.Move(1500, 750, 9000, 6000);
+    host.show();
+    pane.Show();
+    QCOMPARE(pane.geometry(), QRect(5, 5, 290, 190));
+    QVERIFY(pane.isVisible());
+    QCOMPARE(FindForm(QStringLiteral("paneGoods")), &pane);
+    QCOMPARE(pane.Width(), 9000);
+    pane.Unload();
 }
 
 void TestForms::waitCursor()
