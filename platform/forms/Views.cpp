@@ -137,17 +137,26 @@ protected:
             if (IsLockedCombo())
                 return true;
             return false;
-        case QEvent::MouseButtonRelease: {
-            const Kind k = m_control->ControlKind();
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
-            if ((k == Kind::Label || k == Kind::Frame || k == Kind::PictureBox) && e->button() == Qt::LeftButton
-                && m_widget->rect().contains(e->position().toPoint()))
+            const QPoint at = e->position().toPoint();
+            const Kind k = m_control->ControlKind();
+            // A click a child control did not take comes on to its frame: it is not the frame's.
+            if ((k == Kind::Frame || k == Kind::PictureBox) && m_widget->childAt(at))
+                return false;
+            const bool plain = k == Kind::Label || k == Kind::Frame || k == Kind::PictureBox;
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                m_control->OperatorDblClick();
+                return plain;
+            }
+            // Buttons, check boxes and lists report their clicks through their own signals.
+            if (plain && e->button() == Qt::LeftButton && m_widget->rect().contains(at)) {
                 m_control->OperatorClick();
+                return true;
+            }
             return false;
         }
-        case QEvent::MouseButtonDblClick:
-            m_control->OperatorDblClick();
-            return false;
         default:
             return false;
         }

@@ -118,6 +118,7 @@ private slots:
 
     void rendersAndForwardsEvents();
     void propertiesReachTheView();
+    void clicksOnLabelsAndFrames();
     void pickerAndComboViews();
 };
 
@@ -904,6 +905,35 @@ void TestForms::propertiesReachTheView()
     FontSpec big{QStringLiteral("宋体"), 10.5};
     form.SetFont(big);
     QCOMPARE(form.Create<Label>(QStringLiteral("lblNext"))->Font(), big);
+}
+
+void TestForms::clicksOnLabelsAndFrames()
+{
+    Form form(QStringLiteral("frmClicks"));
+    form.Move(0, 0, 6000, 4500);
+    auto* frame = form.Create<Frame>(QStringLiteral("fraMain"));
+    frame->Move(150, 150, 4500, 3000);
+    auto* label = form.Create<Label>(QStringLiteral("lblName"), frame);
+    label->Move(300, 450, 1500, 300);
+    label->SetCaption(QStringLiteral("名称"));
+    auto* text = form.Create<TextBox>(QStringLiteral("txtName"), frame);
+    text->Move(1950, 450, 1500, 300);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy labelClicks(label, &Control::Click);
+    QSignalSpy frameClicks(frame, &Control::Click);
+    QSignalSpy frameDouble(frame, &Control::DblClick);
+    QSignalSpy textDouble(text, &Control::DblClick);
+
+    QTest::mouseClick(label->View(), Qt::LeftButton);
+    QCOMPARE(labelClicks.count(), 1);
+    QCOMPARE(frameClicks.count(), 0); // the label's click is not the frame's
+    QTest::mouseClick(frame->View(), Qt::LeftButton, {}, QPoint(200, 150));
+    QCOMPARE(frameClicks.count(), 1);
+    QTest::mouseDClick(text->View(), Qt::LeftButton);
+    QCOMPARE(textDouble.count(), 1);
+    QCOMPARE(frameDouble.count(), 0);
+    form.Unload();
 }
 
 void TestForms::pickerAndComboViews()
