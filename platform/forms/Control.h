@@ -93,12 +93,12 @@ public:
 
     int Left() const { return m_left; }
     int Top() const { return m_top; }
-    virtual int Width() const { return m_width; }
-    virtual int Height() const { return m_height; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     void SetLeft(int twips);
     void SetTop(int twips);
     void SetWidth(int twips);
-    virtual void SetHeight(int twips);
+    void SetHeight(int twips); // a combo box keeps its own height
     // Negative width or height: unchanged.
     void Move(int left, int top, int width = -1, int height = -1);
 
