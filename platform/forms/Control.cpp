@@ -257,7 +257,7 @@ void Control::SetFontName(const QString& name)
 void Control::SetFontSize(double size)
 {
     if (size <= 0)
-        rt::Raise(errInvalidPropertyValue, QStringLiteral("无效的属性值"));
+        rt::Raise(rt::errInvalidPropertyValue);
     m_font.Size = size;
     NotifyUpdated();
 }
@@ -294,7 +294,7 @@ int Control::TabIndex() const
 void Control::SetTabIndex(int index)
 {
     if (index < 0)
-        rt::Raise(errInvalidPropertyValue, QStringLiteral("无效的属性值"));
+        rt::Raise(rt::errInvalidPropertyValue);
     if (!m_form)
         return;
     QList<Control*>& order = m_form->m_tabOrder;

@@ -35,7 +35,6 @@ QWidget* AttachView(Control& control, QWidget* parent);
 
 // Error numbers of the controls besides those of platform/runtime/Error.h.
 enum FormsErrNo : int {
-    errInvalidPropertyValue = 380, // a value the property does not take
     errFormShown = 400,            // a shown form cannot be shown modally
     errNameInUse = 727,            // a control of that name is already on the form
     errControlNotFound = 730,      // no control of that name on the form

@@ -194,7 +194,7 @@ void Form::Release(Control* control)
 void Form::SetWindowState(int state)
 {
     if (state < vbNormal || state > vbMaximized)
-        rt::Raise(errInvalidPropertyValue, QStringLiteral("无效的属性值"));
+        rt::Raise(rt::errInvalidPropertyValue);
     m_windowState = state;
     if (m_shown)
         ApplyWindowState();

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void BadValue()
 {
-    rt::Raise(errInvalidPropertyValue, QStringLiteral("无效的属性值"));
+    rt::Raise(rt::errInvalidPropertyValue);
 }
 
 void CheckAlignment(int alignment)

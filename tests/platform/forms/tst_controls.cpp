@@ -181,8 +181,8 @@ void TestControls::textBoxSelection()
     box.SetLocked(true);
     box.SetText(QStringLiteral("X"));
     QCOMPARE(box.Text(), QStringLiteral("X"));
-    QCOMPARE(ErrorOf([&] { box.SetSelStart(-1); }), int(errInvalidPropertyValue));
-    QCOMPARE(ErrorOf([&] { box.SetAlignment(3); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { box.SetSelStart(-1); }), int(rt::errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { box.SetAlignment(3); }), int(rt::errInvalidPropertyValue));
 }
 
 void TestControls::changedKeyCodes()
@@ -442,9 +442,9 @@ void TestControls::pickerNullValue()
     DTPicker picker;
     QSignalSpy changes(&picker, &Control::Change);
     // Without its check box a picker always holds a date.
-    QCOMPARE(ErrorOf([&] { picker.SetValue(QVariant()); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { picker.SetValue(QVariant()); }), int(rt::errInvalidPropertyValue));
     QVERIFY(!picker.IsNull());
-    QCOMPARE(ErrorOf([&] { picker.SetValue(QStringLiteral("不是日期")); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { picker.SetValue(QStringLiteral("不是日期")); }), int(rt::errInvalidPropertyValue));
 
     picker.SetShowCheckBox(true);
     picker.SetValue(QVariant());
@@ -558,8 +558,8 @@ void TestControls::upDownBuddy()
     updown.PressKey(ui::vbKeyUp);
     QCOMPARE(year.Text(), QStringLiteral("2024"));
     QCOMPARE(yearChanges.count(), 2);
-    QCOMPARE(ErrorOf([&] { updown.SetValue(10001); }), int(errInvalidPropertyValue));
-    QCOMPARE(ErrorOf([&] { updown.SetIncrement(0); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { updown.SetValue(10001); }), int(rt::errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { updown.SetIncrement(0); }), int(rt::errInvalidPropertyValue));
     QCOMPARE(updown.Value(), 2024);
 }
 
@@ -578,7 +578,7 @@ void TestControls::timer()
     QCOMPARE(ticks.count(), seen);
     timer.Fire();
     QCOMPARE(ticks.count(), seen + 1);
-    QCOMPARE(ErrorOf([&] { timer.SetInterval(-1); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { timer.SetInterval(-1); }), int(rt::errInvalidPropertyValue));
 }
 
 QTEST_MAIN(TestControls)

@@ -395,7 +395,7 @@ void TestForms::tabOrder()
     QCOMPARE(form.txtCode->TabIndex(), 2);
     form.lblCode->SetTabIndex(99); // past the end: the last place
     QCOMPARE(form.lblCode->TabIndex(), 6);
-    QCOMPARE(ErrorOf([&] { form.lblCode->SetTabIndex(-1); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { form.lblCode->SetTabIndex(-1); }), int(rt::errInvalidPropertyValue));
     form.SetFocusTo(form.cmdCancel);
     form.FocusNext();
     QCOMPARE(ActiveName(form), QStringLiteral("txtCode"));
@@ -708,7 +708,7 @@ void TestForms::windowBounds()
     QCOMPARE(form.Width(), 9000);
     form.SetWindowState(vbNormal);
     QCOMPARE(form.geometry().size(), QSize(600, 400));
-    QCOMPARE(ErrorOf([&] { form.SetWindowState(3); }), int(errInvalidPropertyValue));
+    QCOMPARE(ErrorOf([&] { form.SetWindowState(3); }), int(rt::errInvalidPropertyValue));
     form.SetCaption(QStringLiteral("单据"));
     QCOMPARE(form.windowTitle(), QStringLiteral("单据"));
     form.Unload();
