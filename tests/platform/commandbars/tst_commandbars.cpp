@@ -1,6 +1,7 @@
 // The command-bar model: bars from data, finding, adding and deleting
 // controls, the Update and Execute events, key bindings, pop-up menus built
 // per click, icon sizes and the walk over every bar and control.
+#include "RtErrorCheck.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ImageList.h"
@@ -13,16 +14,6 @@
 using namespace cmdbars;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 ControlDef button(int id, const QString& caption, const QString& key = {}, const QString& category = {},
                   bool group = false)
@@ -125,7 +116,7 @@ private slots:
         QCOMPARE(bars.Item(2)->Title(), QStringLiteral("标准"));
         QCOMPARE(bars.Item(2)->BarId(), 143);
         QCOMPARE(bars.Item(2)->Index(), 2);
-        QCOMPARE(errorOf([&] { bars.Item(3); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { bars.Item(3); }), int(rt::errElementNotFound));
 
         CommandBar* menu = bars.ActiveMenuBar();
         QCOMPARE(captions(menu),
@@ -146,7 +137,7 @@ private slots:
         QCOMPARE(import->Owner(), &bars);
         QCOMPARE(import->Type(), int(ControlButton));
         QVERIFY(import->Visible() && import->Enabled() && !import->Checked());
-        QCOMPARE(errorOf([&] { menu->Controls().Item(5); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { menu->Controls().Item(5); }), int(rt::errElementNotFound));
     }
 
     void findControl_data()
@@ -225,9 +216,9 @@ private slots:
         CommandBarControl* first = toolBar->Controls().Add(ControlButton, 1185, QStringLiteral("记事本"), 1);
         QCOMPARE(first->Index(), 1);
         QCOMPARE(toolBar->FindControl(0, 1026)->Index(), 2);
-        QCOMPARE(errorOf([&] { toolBar->Controls().Add(ControlButton, 1, QStringLiteral("x"), 7); }),
+        QCOMPARE(ErrorOf([&] { toolBar->Controls().Add(ControlButton, 1, QStringLiteral("x"), 7); }),
                  int(rt::errInvalidCall));
-        QCOMPARE(errorOf([&] { toolBar->Controls().Add(9, 1, QStringLiteral("x")); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { toolBar->Controls().Add(9, 1, QStringLiteral("x")); }), int(rt::errInvalidCall));
         // A pop-up added at run time brings its own bar.
         CommandBarControl* sub = toolBar->Controls().Add(ControlPopup, 1650, QStringLiteral("外部程序"));
         QVERIFY(sub->CommandBar());
@@ -466,7 +457,7 @@ private slots:
         saveAllowed = true;
         QVERIFY(bars.PressKey(ui::vbKeyF9));
         QCOMPARE(executed, QList<int>({65532, 2}));
-        QCOMPARE(errorOf([&] { bars.KeyBindings().Item(3); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { bars.KeyBindings().Item(3); }), int(rt::errElementNotFound));
         bars.KeyBindings().DeleteAll();
         QVERIFY(!bars.PressKey(ui::vbKeyF3));
     }

@@ -1,4 +1,5 @@
 // The tool bar model: keyed buttons, pictures, clicks by style, drop-down menus.
+#include "RtErrorCheck.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ImageList.h"
@@ -10,16 +11,6 @@
 using namespace cmdbars;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QImage picture(QColor colour)
 {
@@ -58,12 +49,12 @@ private slots:
         // Keys ignore case, for look-up and for uniqueness.
         QCOMPARE(bar.Buttons().Item(QStringLiteral("printpreview"))->Caption(), QStringLiteral("打印"));
         QVERIFY(bar.Buttons().Exists(QStringLiteral("EDIT")));
-        QCOMPARE(errorOf([&] { bar.Buttons().Add(0, QStringLiteral("edit")); }), int(rt::errKeyNotUnique));
-        QCOMPARE(errorOf([&] { bar.Buttons().Item(QStringLiteral("Audit")); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { bar.Buttons().Item(0); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { bar.Buttons().Item(7); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { bar.Buttons().Add(8, QStringLiteral("x")); }), int(rt::errInvalidCall));
-        QCOMPARE(errorOf([&] { bar.Buttons().Item(QStringLiteral("Edit"))->SetKey(QStringLiteral("ADD")); }),
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Add(0, QStringLiteral("edit")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Item(QStringLiteral("Audit")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Item(0); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Item(7); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Add(8, QStringLiteral("x")); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { bar.Buttons().Item(QStringLiteral("Edit"))->SetKey(QStringLiteral("ADD")); }),
                  int(rt::errKeyNotUnique));
         QCOMPARE(bar.Buttons().Count(), 6);
         // Buttons without a key do not clash with each other.
@@ -113,7 +104,7 @@ private slots:
         ToolbarButton* exit = bar.Buttons().Item(QStringLiteral("Exit"));
         exit->SetImage(1);
         QCOMPARE(bar.ButtonIcon(*exit).pixmap(16).toImage().pixelColor(2, 2), QColor(Qt::red));
-        QCOMPARE(errorOf([&] { exit->SetImage(4); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { exit->SetImage(4); }), int(rt::errElementNotFound));
         exit->SetImage(0);
         QVERIFY(bar.ButtonIcon(*exit).isNull());
     }
@@ -187,8 +178,8 @@ private slots:
         menus.Add(1, QStringLiteral("relxsdd"), QStringLiteral("引用销售订单"));
         QCOMPARE(menus.Item(QStringLiteral("PRINTSET"))->Index(), 3);
         QCOMPARE(menus.Item(2)->Parent(), print);
-        QCOMPARE(errorOf([&] { menus.Add(0, QStringLiteral("printdirect")); }), int(rt::errKeyNotUnique));
-        QCOMPARE(errorOf([&] { menus.Item(QStringLiteral("nothing")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { menus.Add(0, QStringLiteral("printdirect")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { menus.Item(QStringLiteral("nothing")); }), int(rt::errElementNotFound));
 
         QSignalSpy clicked(&bar, &Toolbar::ButtonMenuClick);
         QSignalSpy buttons(&bar, &Toolbar::ButtonClick);
@@ -212,7 +203,7 @@ private slots:
         print->SetEnabled(false);
         QVERIFY(!bar.ClickButtonMenu(QStringLiteral("PrintPreview"), QStringLiteral("PrintDirect")));
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(errorOf([&] { print->SetStyle(6); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { print->SetStyle(6); }), int(rt::errInvalidCall));
     }
 
     void changesAreAnnounced()

@@ -1,6 +1,7 @@
 // The control models on their own, without a form or a widget: text boxes,
 // combo boxes, check boxes, date pickers, up-down controls and timers, and
 // key handlers that change or swallow the key.
+#include "RtErrorCheck.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
@@ -12,22 +13,6 @@
 using namespace forms;
 using ComboOp = std::function<void(ComboBox&)>;
 Q_DECLARE_METATYPE(ComboOp)
-
-namespace {
-
-// The error number an operation raises, 0 when it raises none.
-template <class F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestControls : public QObject {
     Q_OBJECT

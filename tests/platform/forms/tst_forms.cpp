@@ -3,6 +3,7 @@
 // Validate, key codes changed by handlers, default and cancel buttons, the
 // open forms, modal and owned windows, the hourglass, and one shown form that
 // paints and hands the operator's input to its controls.
+#include "RtErrorCheck.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/runtime/Error.h"
@@ -27,17 +28,6 @@
 using namespace forms;
 
 namespace {
-
-template <class F>
-int ErrorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A small input dialog as the program builds them: a caption, two fields
 // (one in a frame), a check box and the OK and Cancel buttons.

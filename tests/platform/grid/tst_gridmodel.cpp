@@ -1,6 +1,7 @@
 // The grid model headless: shape, keys, combo lists, rows and cells, merges,
 // selection order, sort, find, outline nodes and moves, the edit events and
 // key codes a handler changes.
+#include "RtErrorCheck.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
@@ -21,16 +22,6 @@ void shape(GridModel& g, int dataRows, int cols = 4)
     g.SetFixedCols(1);
     for (int i = 0; i < dataRows; ++i)
         g.AddItem(QStringLiteral("%1\tr%1").arg(i + 1));
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // Texts of column c over the data rows.
@@ -112,7 +103,7 @@ private slots:
         QFETCH(int, error);
         GridModel g;
         shape(g, 3);
-        QCOMPARE(errorOf([&] { call(g); }), error);
+        QCOMPARE(ErrorOf([&] { call(g); }), error);
     }
 
     void columnKeysAndPosition()
@@ -403,7 +394,7 @@ private slots:
         // Shift extends from the current row.
         g.UserMouseDown(6, 1, ui::vbLeftButton, ui::vbShiftMask);
         QCOMPARE(g.SelectedRows(), 4);
-        QCOMPARE(errorOf([&] { g.SelectedRow(4); }), 381);
+        QCOMPARE(ErrorOf([&] { g.SelectedRow(4); }), 381);
     }
 
     void rangeSelectionAndFlags()

@@ -1,5 +1,6 @@
 // The list view model without a view: keyed items, icon places, sorting by
 // column, sub-items and column headers, and the operator's events.
+#include "RtErrorCheck.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ImageList.h"
@@ -12,16 +13,6 @@
 using namespace listview;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 QString keys(ListViewModel& m)
 {
@@ -47,10 +38,10 @@ private slots:
         QCOMPARE(first.Index(), 1);
         QCOMPARE(items.Item(QStringLiteral("1222K")).Index(), 3);
         QCOMPARE(items.Item(2).Text(), QStringLiteral("采购订单"));
-        QCOMPARE(errorOf([&] { items.Add(0, QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
-        QCOMPARE(errorOf([&] { items.Add(5, QStringLiteral("X")); }), 35600);
-        QCOMPARE(errorOf([&] { items.Item(QStringLiteral("1221k")); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { items.Item(4); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { items.Add(0, QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { items.Add(5, QStringLiteral("X")); }), 35600);
+        QCOMPARE(ErrorOf([&] { items.Item(QStringLiteral("1221k")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { items.Item(4); }), int(rt::errElementNotFound));
         QVERIFY(!items.Exists(QStringLiteral("1221k")));
         QCOMPARE(items.Count(), 3);
 
@@ -58,14 +49,14 @@ private slots:
         QCOMPARE(keys(m), QStringLiteral("1221K,1222K"));
         QCOMPARE(items.Item(QStringLiteral("1222K")).Index(), 2);
         QCOMPARE(first.Key(), QStringLiteral("1703K")); // a removed item keeps its key
-        QCOMPARE(errorOf([&] { first.Index(); }), errItemRemoved);
-        QCOMPARE(errorOf([&] { ListItem().Text(); }), errNoObject);
+        QCOMPARE(ErrorOf([&] { first.Index(); }), errItemRemoved);
+        QCOMPARE(ErrorOf([&] { ListItem().Text(); }), errNoObject);
 
         const ListItem b = items.Item(QStringLiteral("1222K"));
         b.SetKey(QStringLiteral("9K"));
         QVERIFY(items.Item(QStringLiteral("9K")) == b);
         QVERIFY(!items.Exists(QStringLiteral("1222K")));
-        QCOMPARE(errorOf([&] { b.SetKey(QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { b.SetKey(QStringLiteral("1221K")); }), int(rt::errKeyNotUnique));
         b.SetTag(12);
         QCOMPARE(b.Tag().toInt(), 12);
         items.Clear();
@@ -128,7 +119,7 @@ private slots:
         QCOMPARE(items.Item(3).Top(), 2000.0);
         QCOMPARE(items.Item(4).Left(), 1200.0);
         QCOMPARE(items.Item(4).Top(), 0.0);
-        QCOMPARE(errorOf([&] { m.SetArrange(3); }), 380);
+        QCOMPARE(ErrorOf([&] { m.SetArrange(3); }), 380);
     }
 
     void sortByColumn_data()
@@ -185,12 +176,12 @@ private slots:
         QCOMPARE(h.Item(QStringLiteral("Code")).Index(), 2);
         QCOMPARE(name.SubItemIndex(), 0);
         QCOMPARE(code.SubItemIndex(), 1);
-        QCOMPARE(errorOf([&] { h.Add(0, QStringLiteral("Code")); }), int(rt::errKeyNotUnique));
-        QCOMPARE(errorOf([&] { h.Item(QStringLiteral("none")); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { h.Add(0, QStringLiteral("x"), {}, -1, 7); }), 380);
+        QCOMPARE(ErrorOf([&] { h.Add(0, QStringLiteral("Code")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { h.Item(QStringLiteral("none")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { h.Add(0, QStringLiteral("x"), {}, -1, 7); }), 380);
         h.Remove(QStringLiteral("Name"));
         QCOMPARE(code.Index(), 1);
-        QCOMPARE(errorOf([&] { name.Text(); }), errItemRemoved);
+        QCOMPARE(ErrorOf([&] { name.Text(); }), errItemRemoved);
         h.Clear();
         QCOMPARE(h.Count(), 0);
 
@@ -199,8 +190,8 @@ private slots:
         it.SetSubItems(2, QStringLiteral("b"));
         QCOMPARE(it.SubItems(1), QString());
         QCOMPARE(it.SubItems(2), QStringLiteral("b"));
-        QCOMPARE(errorOf([&] { it.SubItems(0); }), 380);
-        QCOMPARE(errorOf([&] { m.SetView(4); }), 380);
+        QCOMPARE(ErrorOf([&] { it.SubItems(0); }), 380);
+        QCOMPARE(ErrorOf([&] { m.SetView(4); }), 380);
     }
 
     void operatorEvents()

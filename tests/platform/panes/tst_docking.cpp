@@ -3,7 +3,7 @@
 // expand button.
 #include "platform/panes/DockingPanes.h"
 #include "platform/panes/ShortcutBar.h"
-#include "platform/runtime/RtErrorCheck.h"
+#include "RtErrorCheck.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // restoring, sizes kept as text and by name, and the operator's drags.
 #include "platform/panes/Elastic.h"
 #include "platform/panes/PaneErrors.h"
-#include "platform/runtime/RtErrorCheck.h"
+#include "RtErrorCheck.h"
 #include <QSignalSpy>
 #include <QTest>
 

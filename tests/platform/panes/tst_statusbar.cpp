@@ -1,7 +1,7 @@
 // The status bar's panels and the progress bar's range, without a display.
 #include "platform/panes/PaneErrors.h"
 #include "platform/panes/StatusBar.h"
-#include "platform/runtime/RtErrorCheck.h"
+#include "RtErrorCheck.h"
 #include <QSignalSpy>
 #include <QTest>
 

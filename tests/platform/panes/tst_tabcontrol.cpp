@@ -2,7 +2,7 @@
 // switch events with their cancel flags, clicks and removals.
 #include "platform/panes/PaneErrors.h"
 #include "platform/panes/TabControl.h"
-#include "platform/runtime/RtErrorCheck.h"
+#include "RtErrorCheck.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -1,6 +1,7 @@
 // The tree model without a view: keys, placing and moving nodes, the node
 // collection's order, lazy expansion through placeholders, check marks,
 // selection, label editing and the drag events.
+#include "RtErrorCheck.h"
 #include "platform/runtime/Error.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/ImageList.h"
@@ -32,16 +33,6 @@ QString order(TreeModel& t)
     for (int i = 1; i <= t.Nodes().Count(); ++i)
         keys << t.Nodes().Item(i).Key();
     return keys.join(QLatin1Char(','));
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // A: A1, A2 (A21), A3; B.
@@ -97,13 +88,13 @@ private slots:
         auto& n = t.Nodes();
         QCOMPARE(n.Count(), 6);
         QCOMPARE(n.Item(QStringLiteral("A21")).Text(), QStringLiteral("a21"));
-        QCOMPARE(errorOf([&] { n.Add(Node(), tvwLast, QStringLiteral("A2")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { n.Add(Node(), tvwLast, QStringLiteral("A2")); }), int(rt::errKeyNotUnique));
         QCOMPARE(n.Count(), 6); // the refused node is not added
-        QCOMPARE(errorOf([&] { n.Item(QStringLiteral("a2")); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { n.Item(0); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { n.Item(7); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { n.Remove(QStringLiteral("none")); }), int(rt::errElementNotFound));
-        QCOMPARE(errorOf([&] { n.Add(QStringLiteral("none"), tvwChild, QStringLiteral("X")); }),
+        QCOMPARE(ErrorOf([&] { n.Item(QStringLiteral("a2")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { n.Item(0); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { n.Item(7); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { n.Remove(QStringLiteral("none")); }), int(rt::errElementNotFound));
+        QCOMPARE(ErrorOf([&] { n.Add(QStringLiteral("none"), tvwChild, QStringLiteral("X")); }),
                  int(rt::errElementNotFound));
         QVERIFY(n.Find(QStringLiteral("a2")).IsNothing());
         QVERIFY(!n.Exists(QString()));
@@ -118,7 +109,7 @@ private slots:
         a2.SetKey(QStringLiteral("A2M"));
         QVERIFY(n.Find(QStringLiteral("A2")).IsNothing());
         QVERIFY(n.Item(QStringLiteral("A2M")) == a2);
-        QCOMPARE(errorOf([&] { a2.SetKey(QStringLiteral("B")); }), int(rt::errKeyNotUnique));
+        QCOMPARE(ErrorOf([&] { a2.SetKey(QStringLiteral("B")); }), int(rt::errKeyNotUnique));
         QCOMPARE(a2.Key(), QStringLiteral("A2M"));
         a2.SetKey(QStringLiteral("A2M")); // its own key again
         a2.SetKey(QStringLiteral("A2"));
@@ -161,8 +152,8 @@ private slots:
     {
         TreeModel t;
         fill(t);
-        QCOMPARE(errorOf([&] { t.Nodes().Add(QStringLiteral("A"), 5, QStringLiteral("X")); }), int(rt::errInvalidCall));
-        QCOMPARE(errorOf([&] { t.Nodes().Add(QString(), -1, QStringLiteral("X")); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { t.Nodes().Add(QStringLiteral("A"), 5, QStringLiteral("X")); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { t.Nodes().Add(QString(), -1, QStringLiteral("X")); }), int(rt::errInvalidCall));
         QCOMPARE(t.Nodes().Count(), 6);
     }
 
@@ -217,13 +208,13 @@ private slots:
         // A removed node still tells its key and text; anything else fails.
         QCOMPARE(a2.Key(), QStringLiteral("A2"));
         QCOMPARE(a21.Text(), QStringLiteral("a21"));
-        QCOMPARE(errorOf([&] { a21.Parent(); }), errNodeRemoved);
-        QCOMPARE(errorOf([&] { a2.SetText(QStringLiteral("x")); }), errNodeRemoved);
-        QCOMPARE(errorOf([&] { n.Remove(a2); }), errNodeRemoved);
-        QCOMPARE(errorOf([&] { n.Add(a2, tvwChild); }), errNodeRemoved);
+        QCOMPARE(ErrorOf([&] { a21.Parent(); }), errNodeRemoved);
+        QCOMPARE(ErrorOf([&] { a2.SetText(QStringLiteral("x")); }), errNodeRemoved);
+        QCOMPARE(ErrorOf([&] { n.Remove(a2); }), errNodeRemoved);
+        QCOMPARE(ErrorOf([&] { n.Add(a2, tvwChild); }), errNodeRemoved);
         // No node at all.
-        QCOMPARE(errorOf([&] { Node().Text(); }), errNoObject);
-        QCOMPARE(errorOf([&] { t.SelectedItem().Key(); }), errNoObject);
+        QCOMPARE(ErrorOf([&] { Node().Text(); }), errNoObject);
+        QCOMPARE(ErrorOf([&] { t.SelectedItem().Key(); }), errNoObject);
 
         // Removing from the last position to the first empties the tree even
         // though removing a parent takes later positions with it.
@@ -366,8 +357,8 @@ private slots:
         TreeModel t;
         fill(t);
         const Node a = t.Nodes().Item(QStringLiteral("A"));
-        QCOMPARE(errorOf([&] { a.SetParent(t.Nodes().Item(QStringLiteral("A21"))); }), int(rt::errInvalidCall));
-        QCOMPARE(errorOf([&] { t.MoveNode(a, t.Nodes().Item(QStringLiteral("A2")), tvwNext); }),
+        QCOMPARE(ErrorOf([&] { a.SetParent(t.Nodes().Item(QStringLiteral("A21"))); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { t.MoveNode(a, t.Nodes().Item(QStringLiteral("A2")), tvwNext); }),
                  int(rt::errInvalidCall));
         QCOMPARE(shape(t), QStringLiteral("A(A1,A2(A21),A3),B"));
         t.Nodes().Item(QStringLiteral("B")).SetParent(t.Nodes().Item(QStringLiteral("A21")));
@@ -422,7 +413,7 @@ private slots:
         t.Nodes().Remove(QStringLiteral("A"));
         QVERIFY(t.SelectedItem().IsNothing());
         TreeModel other;
-        QCOMPARE(errorOf([&] { other.SetSelectedItem(t.Nodes().Item(QStringLiteral("B"))); }),
+        QCOMPARE(ErrorOf([&] { other.SetSelectedItem(t.Nodes().Item(QStringLiteral("B"))); }),
                  int(rt::errElementNotFound));
     }
 
@@ -474,7 +465,7 @@ private slots:
         QVERIFY(t.OperatorBeginLabelEdit(a1, true));
         t.OperatorCancelLabelEdit();
         QVERIFY(!t.OperatorEndLabelEdit(QStringLiteral("late")));
-        QCOMPARE(errorOf([&] { t.SetLabelEdit(2); }), int(rt::errInvalidCall));
+        QCOMPARE(ErrorOf([&] { t.SetLabelEdit(2); }), int(rt::errInvalidCall));
     }
 
     void keysTheHandlerChanges_data()
@@ -607,7 +598,7 @@ private slots:
             kept = t.Nodes().Add(Node(), tvwLast, QStringLiteral("A"), QStringLiteral("a"));
         }
         QCOMPARE(kept.Key(), QStringLiteral("A"));
-        QCOMPARE(errorOf([&] { kept.Parent(); }), errNodeRemoved);
+        QCOMPARE(ErrorOf([&] { kept.Parent(); }), errNodeRemoved);
     }
 };
 

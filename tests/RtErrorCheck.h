@@ -3,6 +3,18 @@
 #include "platform/runtime/Error.h"
 #include <QTest>
 
+// The error number an operation raises, 0 when it raises none.
+template <class F>
+int ErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
 #define QVERIFY_RT_ERROR(expr, expectedNo)                                                                       \
     do {                                                                                                     \
         int raised_ = 0;                                                                                     \
