@@ -19,6 +19,29 @@ constexpr int errInvalidProperty = rt::errInvalidPropertyValue;
 [[noreturn]] void raiseRemoved() { rt::Raise(errItemRemoved, QStringLiteral("列表项已被删除")); }
 [[noreturn]] void raiseInvalidProperty() { rt::Raise(errInvalidProperty, QStringLiteral("无效的属性值")); }
 
+// An item's picture must name a picture of the attached list: a missing key
+// or position raises 35601 before anything changes. No picture (empty, 0)
+// and a list not attached yet are not checked.
+bool noPicture(const QVariant& which)
+{
+    if (!which.isValid() || which.isNull())
+        return true;
+    return which.typeId() == QMetaType::QString && which.toString().isEmpty();
+}
+
+void checkPicture(const ui::ImageList* list, const QVariant& which)
+{
+    if (!list || noPicture(which))
+        return;
+    bool isNumber = false;
+    const int n = which.typeId() == QMetaType::QString ? which.toString().toInt(&isNumber) : which.toInt(&isNumber);
+    if (isNumber && n == 0)
+        return;
+    const bool found = isNumber ? n >= 1 && n <= list->Count() : list->HasKey(which.toString());
+    if (!found)
+        rt::Raise(rt::errElementNotFound, QStringLiteral("图像列表中没有该图像"));
+}
+
 QImage pictureIn(const ui::ImageList* list, const QVariant& which)
 {
     if (!list || !which.isValid() || which.isNull())
@@ -92,7 +115,8 @@ QVariant ListItem::Icon() const { return live().icon; }
 
 void ListItem::SetIcon(const QVariant& icon) const
 {
-    live().icon = icon;
+    checkPicture(live().model->m_icons, icon);
+    d->icon = icon;
     d->model->changed(d.get());
 }
 
@@ -100,7 +124,8 @@ QVariant ListItem::SmallIcon() const { return live().smallIcon; }
 
 void ListItem::SetSmallIcon(const QVariant& icon) const
 {
-    live().smallIcon = icon;
+    checkPicture(live().model->m_smallIcons, icon);
+    d->smallIcon = icon;
     d->model->changed(d.get());
 }
 
@@ -228,6 +253,8 @@ ListItem ListItems::Add(int index, const QString& key, const QString& text, cons
         rt::Raise(errIndexOutOfBounds, QStringLiteral("索引越界"));
     if (!key.isEmpty() && m->m_keys.contains(key))
         rt::Raise(rt::errKeyNotUnique);
+    checkPicture(m->m_icons, icon);
+    checkPicture(m->m_smallIcons, smallIcon);
     auto item = std::make_shared<ItemData>();
     item->model = m;
     item->key = key;

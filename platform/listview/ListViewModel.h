@@ -72,7 +72,8 @@ public:
     void SetText(const QString& text) const;
     QVariant Tag() const;
     void SetTag(const QVariant& tag) const;
-    // A position (number) or key (text) in the Icons / SmallIcons list.
+    // A position (number) or key (text) in the Icons / SmallIcons list; one
+    // that the attached list lacks raises 35601 and changes nothing.
     QVariant Icon() const;
     void SetIcon(const QVariant& icon) const;
     QVariant SmallIcon() const;
@@ -138,7 +139,9 @@ public:
     ListItem Find(const QString& key) const; // an empty handle when absent
     bool Exists(const QString& key) const { return !Find(key).IsNothing(); }
     // Adds an item at a 1-based position (0 = at the end; a Sorted list puts
-    // it in its sort place). A used key raises 35602, a bad position 35600.
+    // it in its sort place). A used key raises 35602, a bad position 35600,
+    // a picture that the attached Icons / SmallIcons list lacks 35601; then
+    // no item is added.
     ListItem Add(int index = 0, const QString& key = {}, const QString& text = {}, const QVariant& icon = {},
                  const QVariant& smallIcon = {});
     void Remove(int index);

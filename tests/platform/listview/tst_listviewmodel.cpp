@@ -252,12 +252,63 @@ private slots:
         m.SetIcons(&large);
         m.SetSmallIcons(&small);
         const ListItem a = m.ListItems().Add(0, QStringLiteral("1221K"), QStringLiteral("a"), QStringLiteral("1221K"), 2);
-        const ListItem b = m.ListItems().Add(0, QStringLiteral("x"), QStringLiteral("b"), QStringLiteral("none"));
+        const ListItem b = m.ListItems().Add(0, QStringLiteral("x"), QStringLiteral("b"));
         QCOMPARE(m.PictureOf(a).size(), QSize(32, 32));
         QVERIFY(m.PictureOf(b).isNull());
         m.SetView(lvwReport);
         QCOMPARE(m.PictureOf(a).size(), QSize(16, 16));
         QVERIFY(m.PictureOf(b).isNull());
+    }
+
+    // A saved icon layout whose key has no picture in the list's image list
+    // loads without that icon: the add fails and nothing is left behind.
+    void pictureMustExist_data()
+    {
+        QTest::addColumn<QVariant>("icon");
+        QTest::addColumn<QVariant>("smallIcon");
+        QTest::addColumn<int>("error");
+        QTest::newRow("icon key") << QVariant(QStringLiteral("1221K")) << QVariant() << 0;
+        QTest::newRow("icon position") << QVariant(2) << QVariant() << 0;
+        QTest::newRow("no icon") << QVariant() << QVariant(QString()) << 0;
+        QTest::newRow("icon 0 is none") << QVariant(0) << QVariant() << 0;
+        QTest::newRow("missing key") << QVariant(QStringLiteral("1704K")) << QVariant() << int(rt::errElementNotFound);
+        QTest::newRow("key in other case") << QVariant(QStringLiteral("1221k")) << QVariant() << int(rt::errElementNotFound);
+        QTest::newRow("position past end") << QVariant(3) << QVariant() << int(rt::errElementNotFound);
+        QTest::newRow("position as text") << QVariant(QStringLiteral("2")) << QVariant() << 0;
+        QTest::newRow("missing small icon") << QVariant(1) << QVariant(2) << int(rt::errElementNotFound);
+    }
+    void pictureMustExist()
+    {
+        QFETCH(QVariant, icon);
+        QFETCH(QVariant, smallIcon);
+        QFETCH(int, error);
+        QImage pic(32, 32, QImage::Format_ARGB32);
+        pic.fill(Qt::green);
+        ui::ImageList large(QStringLiteral("large"), QSize(32, 32)), small(QStringLiteral("small"));
+        large.Add(pic, QStringLiteral("1221K"));
+        large.Add(pic, QStringLiteral("1222K"));
+        small.Add(pic);
+        ListViewModel m;
+        m.SetIcons(&large);
+        m.SetSmallIcons(&small);
+        m.ListItems().Add(0, QStringLiteral("A"), QStringLiteral("a"));
+        QCOMPARE(ErrorOf([&] { m.ListItems().Add(0, QStringLiteral("B"), QStringLiteral("b"), icon, smallIcon); }), error);
+        QCOMPARE(m.ListItems().Count(), error ? 1 : 2);
+        QCOMPARE(m.ListItems().Exists(QStringLiteral("B")), !error);
+
+        // The same check when the picture of an item changes; the old one stays.
+        const ListItem a = m.ListItems().Item(QStringLiteral("A"));
+        a.SetIcon(1);
+        QCOMPARE(ErrorOf([&] {
+                     a.SetIcon(icon);
+                     a.SetSmallIcon(smallIcon);
+                 }),
+                 error);
+        if (error && smallIcon.isNull())
+            QCOMPARE(a.Icon(), QVariant(1));
+        // Without an image list nothing is checked.
+        ListViewModel bare;
+        QCOMPARE(ErrorOf([&] { bare.ListItems().Add(0, QStringLiteral("B"), QStringLiteral("b"), icon, smallIcon); }), 0);
     }
 };
 
