@@ -122,6 +122,11 @@ void CommandBarControl::Delete()
     }
 }
 
+QString CommandBarControl::TypeName() const
+{
+    return m_type == ControlButton ? QStringLiteral("ICommandBarButton") : QStringLiteral("ICommandBarPopup");
+}
+
 bool CommandBarControl::Execute()
 {
     CommandBars* owner = Owner();
@@ -255,7 +260,9 @@ void CommandBar::SetRow(int row)
 
 int CommandBar::ShowPopup() { return ShowPopup(QCursor::pos()); }
 
-int CommandBar::ShowPopup(QPoint globalPos)
+int CommandBar::ShowPopup(QPoint globalPos) { return ShowPopup(0, globalPos); }
+
+int CommandBar::ShowPopup(int flags, QPoint globalPos)
 {
     CommandBars* owner = m_owner;
     owner->UpdateControls(this);
@@ -264,12 +271,25 @@ int CommandBar::ShowPopup(QPoint globalPos)
         anyVisible = anyVisible || item->Visible();
     CommandBarControl* chosen = anyVisible ? Popups().Choose(*this, globalPos) : nullptr;
     int id = 0;
-    if (chosen && chosen->Execute())
-        id = chosen->Id();
+    if (chosen) {
+        if (flags & TPM_NONOTIFY) {
+            // Only what Execute would have taken counts as a choice.
+            if (chosen->Visible() && chosen->Enabled() && chosen->Type() != ControlPopup)
+                id = chosen->Id();
+        } else if (chosen->Execute()) {
+            id = chosen->Id();
+        }
+    }
     // A pop-up bar of the collection lives for one showing.
     if (!m_parentControl && Index() > 0 && m_position == BarPopup)
         Delete();
     return id;
+}
+
+void CommandBar::RecalcLayout()
+{
+    if (m_owner)
+        m_owner->RecalcLayout();
 }
 
 void CommandBar::Delete()
@@ -471,6 +491,21 @@ void CommandBars::RecalcLayout()
 {
     UpdateDocked();
     structureChanged();
+}
+
+qint64 CommandBars::ThemeColor(int index) const
+{
+    constexpr qint64 systemColor = 0x80000000LL;
+    if (index >= 0 && index <= 30)
+        return systemColor + index;
+    return systemColor + 0x0F; // the face colour
+}
+
+QMargins CommandBars::ClientBordersWidth()
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    emit GetClientBordersWidth(left, top, right, bottom);
+    return QMargins(left, top, right, bottom);
 }
 
 bool CommandBars::PressKey(int keyCode, int shift)

@@ -12,6 +12,7 @@
 // PopupPresenter (a QMenu; tests install ScriptedPopups and choose the answer).
 #include <QIcon>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -45,6 +46,11 @@ enum ControlType : int {
 
 // Where a bar sits. BarPopup bars are never docked: they are shown by ShowPopup.
 enum BarPosition : int { BarTop = 0, BarBottom = 1, BarLeft = 2, BarRight = 3, BarFloating = 4, BarPopup = 5 };
+
+// Flags of CommandBar::ShowPopup. TPM_NONOTIFY: choosing an entry raises no
+// Execute (the caller acts on the returned id); TPM_RETURNCMD: the chosen id
+// is returned (it always is).
+enum PopupFlags : int { TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100 };
 
 // Modifier flags of a key binding (the key itself is a virtual-key code:
 // ui::vbKeyF3, 'P' ...).
@@ -98,6 +104,9 @@ public:
     CommandBars* Owner() const;
     int Type() const { return m_type; }
     bool IsPopup() const { return m_type != ControlButton; }
+    // The type as a name: "ICommandBarButton" for a button, "ICommandBarPopup"
+    // for the pop-up types (callers tell pop-ups by it).
+    QString TypeName() const;
     int Id() const { return m_id; }
     void SetId(int id);
     const QString& Caption() const { return m_caption; }
@@ -226,6 +235,11 @@ public:
     // of it afterwards: a pop-up built for one click lives for that click.
     int ShowPopup(QPoint globalPos);
     int ShowPopup();
+    // The same with PopupFlags: with TPM_NONOTIFY the chosen entry raises no
+    // Execute and only its id is returned (still 0 for a dismissed menu).
+    int ShowPopup(int flags, QPoint globalPos);
+    // Lays this bar out again (see CommandBars::RecalcLayout).
+    void RecalcLayout();
     // Takes the bar out of the collection (readable until the next pop-up bar is built).
     void Delete();
 
@@ -340,6 +354,18 @@ public:
     // UpdateDocked, then the views lay the bars out again (icon sizes, rows, fonts).
     void RecalcLayout();
 
+    // A colour of the bars' theme as an OLE colour, for windows that match
+    // their background to the bars: indexes 0..30 are the system colours of
+    // that number (0x80000000 + index); the bars have no colours of their own
+    // beyond those, so every other index gives the face colour (0x8000000F).
+    qint64 ThemeColor(int index) const;
+
+    // The borders in pixels that the window's client area keeps free (for
+    // child windows) beside the docked bars: GetClientBordersWidth lets the
+    // program widen them (the status bar below, say); 0 on every side when
+    // no handler changes them.
+    QMargins ClientBordersWidth();
+
     // The operator presses a key: when a binding holds it, the command is
     // executed (see ExecuteCommand) and true returned, else false.
     bool PressKey(int keyCode, int shift = 0);
@@ -352,6 +378,8 @@ public:
 signals:
     void Execute(cmdbars::CommandBarControl* control);
     void Update(cmdbars::CommandBarControl* control);
+    // Asked by ClientBordersWidth; a handler sets the borders it needs in pixels.
+    void GetClientBordersWidth(int& left, int& top, int& right, int& bottom);
     // Bars or controls were added, removed or rearranged, or the layout was recalculated.
     void Changed();
     // A shown property of one control changed (caption, enabled, checked, visible ...).

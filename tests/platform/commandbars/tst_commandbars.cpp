@@ -351,6 +351,74 @@ private slots:
         QVERIFY(!bars.FindControl(0, 1060, false, true));
     }
 
+    // A pop-up that hands back the chosen id without sending a command, as
+    // the expand button of a shortcut bar uses it.
+    void popupReturnsWithoutNotify_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<int>("answer"); // 0: dismissed
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("executed");
+        const int quiet = TPM_NONOTIFY | TPM_RETURNCMD;
+        QTest::newRow("quiet: chosen") << quiet << 3 << 3 << false;
+        QTest::newRow("quiet: dismissed") << quiet << 0 << 0 << false;
+        QTest::newRow("quiet: disabled entry") << quiet << 301 << 0 << false;
+        QTest::newRow("quiet: from a sub-menu") << int(TPM_NONOTIFY) << 32 << 32 << false;
+        QTest::newRow("return only still notifies") << int(TPM_RETURNCMD) << 3 << 3 << true;
+        QTest::newRow("no flags notifies") << 0 << 300 << 300 << true;
+    }
+    void popupReturnsWithoutNotify()
+    {
+        QFETCH(int, flags);
+        QFETCH(int, answer);
+        QFETCH(int, result);
+        QFETCH(bool, executed);
+        ScriptedPopupsScope popups;
+        CommandBars bars;
+        int executions = 0;
+        connect(&bars, &CommandBars::Execute, this, [&](CommandBarControl*) { ++executions; });
+        CommandBar* bar = bars.Add(QStringLiteral("Popup"), BarPopup);
+        CommandBarControls& c = bar->Controls();
+        c.Add(ControlButton, 300, QStringLiteral("显示更多按钮"));
+        c.Add(ControlButton, 301, QStringLiteral("显示更少按钮"))->SetEnabled(false);
+        CommandBarControl* group = c.Add(ControlButton, 3, QStringLiteral("仓库管理"));
+        group->SetBeginGroup(true);
+        group->SetCategory(QStringLiteral("Controls"));
+        CommandBarControl* more = c.Add(ControlButtonPopup, 40, QStringLiteral("其他"));
+        more->CommandBar()->Controls().Add(ControlButton, 32, QStringLiteral("下移"));
+        if (answer)
+            popups->QueueChoice(answer);
+        else
+            popups->QueueDismiss();
+        QCOMPARE(bar->ShowPopup(flags, QPoint(10, 20)), result);
+        QCOMPARE(executions, executed ? 1 : 0);
+        QCOMPARE(popups->shown().value(0).pos, QPoint(10, 20));
+        QCOMPARE(popups->shown().value(0).items.value(1), QStringLiteral("显示更少按钮(x)"));
+        // Built for one click either way.
+        QCOMPARE(bars.Count(), 0);
+    }
+
+    void clientBordersAndThemeColours()
+    {
+        CommandBars bars;
+        QCOMPARE(bars.ClientBordersWidth(), QMargins());
+        bool statusBarShown = true;
+        connect(&bars, &CommandBars::GetClientBordersWidth, this, [&](int&, int&, int&, int& bottom) {
+            if (statusBarShown)
+                bottom = 24;
+        });
+        QCOMPARE(bars.ClientBordersWidth(), QMargins(0, 0, 0, 24));
+        statusBarShown = false;
+        QCOMPARE(bars.ClientBordersWidth(), QMargins());
+
+        // Colours for windows that match the bars: system colours by number,
+        // the face colour for the rest.
+        QCOMPARE(bars.ThemeColor(5), qint64(0x80000005));
+        QCOMPARE(bars.ThemeColor(30), qint64(0x8000001E));
+        QCOMPARE(bars.ThemeColor(55), qint64(0x8000000F));
+        QCOMPARE(bars.ThemeColor(-1), qint64(0x8000000F));
+    }
+
     void popupsOneAfterAnother()
     {
         ScriptedPopupsScope popups;
@@ -571,7 +639,9 @@ private slots:
                 codes << QString::number(c->Id()) + QString::number(i);
                 texts << c->Caption();
                 CommandBarControl* found = bar->FindControl(0, c->Id());
-                if (found && found->Type() != ControlButton)
+                if (found)
+                    QCOMPARE(found->TypeName() != QStringLiteral("ICommandBarButton"), found->Type() != ControlButton);
+                if (found && found->TypeName() != QStringLiteral("ICommandBarButton"))
                     for (int k = 1; k <= found->CommandBar()->Controls().Count(); ++k) {
                         CommandBarControl* item = found->CommandBar()->Controls().Item(k);
                         codes << QString::number(item->Id());
