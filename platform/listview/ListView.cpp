@@ -490,8 +490,16 @@ void ListView::paneMousePress(QAbstractItemView* pane, QMouseEvent* event, const
     m_inMouse = true;
     base();
     m_inMouse = false;
-    if (!m_model || event->button() != Qt::LeftButton)
+    if (!m_model)
         return;
+    if (event->button() != Qt::LeftButton) {
+        // Another button selects the item under the pointer, so that a
+        // pop-up menu opened from MouseDown acts on it, but is no ItemClick.
+        if (hit.isValid())
+            m_model->SetSelectedItem(itemAt(hit));
+        syncSelection();
+        return;
+    }
     m_syncing = true;
     m_model->OperatorClick(itemAt(hit));
     m_syncing = false;

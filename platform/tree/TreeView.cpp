@@ -347,6 +347,11 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     m_model->OperatorMouseDown(ui::ButtonFromQt(event->button()), ui::ShiftFromQt(event->modifiers()),
                                ui::ToTwips(pos.x()), ui::ToTwips(pos.y()));
+    // Another button than the left one leaves the selected node as it is
+    // and raises no NodeClick: a pop-up menu opened from MouseDown acts on
+    // the selected node.
+    if (event->button() != Qt::LeftButton || !m_model)
+        return;
     const QModelIndex hit = indexAt(pos);
     m_inMouse = true;
     QTreeView::mousePressEvent(event);

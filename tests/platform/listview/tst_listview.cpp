@@ -95,6 +95,18 @@ private slots:
         QTest::mouseClick(f.view.listPane()->viewport(), Qt::RightButton, Qt::NoModifier, p);
         QCOMPARE(events, QStringList({"MouseDown 1", "ItemClick 1222K", "MouseDown 2"}));
         QCOMPARE(f.model.SelectedItem().Key(), QStringLiteral("1222K"));
+        // A right click on another item selects it for the pop-up menu, and
+        // the screen agrees, but it is no ItemClick.
+        events.clear();
+        QTest::mouseClick(f.view.listPane()->viewport(), Qt::RightButton, Qt::NoModifier,
+                          f.rectOf(QStringLiteral("1221K")).center());
+        QCOMPARE(events, QStringList({"MouseDown 2"}));
+        QCOMPARE(f.model.SelectedItem().Key(), QStringLiteral("1221K"));
+        QCOMPARE(f.view.itemAt(f.view.listPane()->currentIndex()).Key(), QStringLiteral("1221K"));
+        QVERIFY(f.view.listPane()->selectionModel()->isSelected(f.view.indexOfItem(f.model.SelectedItem())));
+        QTest::mouseClick(f.view.listPane()->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QCOMPARE(f.model.SelectedItem().Key(), QStringLiteral("1222K"));
+        events.clear();
         QCOMPARE(f.model.HitTest(ui::ToTwips(p.x()), ui::ToTwips(p.y())).Key(), QStringLiteral("1222K"));
         QVERIFY(f.model.HitTest(ui::ToTwips(390), ui::ToTwips(290)).IsNothing());
         // The list's own pointer over the icons.

@@ -69,6 +69,13 @@ private slots:
         // The same node again still raises NodeClick.
         QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
         QCOMPARE(events.count(QStringLiteral("NodeClick 2K")), 2);
+        // A right click is MouseDown alone: the selected node stays, on
+        // screen too, for the pop-up menu the handler opens.
+        events.clear();
+        QTest::mouseClick(f.view.viewport(), Qt::RightButton, Qt::NoModifier, f.centre(QStringLiteral("1K")));
+        QCOMPARE(events, QStringList({"MouseDown 2"}));
+        QCOMPARE(f.model.SelectedItem().Key(), QStringLiteral("2K"));
+        QCOMPARE(f.view.nodeAt(f.view.currentIndex()).Key(), QStringLiteral("2K"));
         // Hit test in twips through the view.
         QCOMPARE(f.model.HitTest(ui::ToTwips(p.x()), ui::ToTwips(p.y())).Key(), QStringLiteral("2K"));
         QVERIFY(f.model.HitTest(ui::ToTwips(p.x()), ui::ToTwips(230)).IsNothing());
