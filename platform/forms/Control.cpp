@@ -440,6 +440,24 @@ void Control::OperatorDblClick()
         emit DblClick();
 }
 
+void Control::OperatorMouseDown(int button, int shift, double x, double y)
+{
+    if (m_enabled)
+        emit MouseDown(button, shift, x, y);
+}
+
+void Control::OperatorMouseUp(int button, int shift, double x, double y)
+{
+    if (m_enabled)
+        emit MouseUp(button, shift, x, y);
+}
+
+void Control::OperatorMouseMove(int button, int shift, double x, double y)
+{
+    if (m_enabled)
+        emit MouseMove(button, shift, x, y);
+}
+
 void Control::ApplyKey(int, int) {}
 void Control::ApplyChar(int) {}
 

@@ -159,6 +159,14 @@ public:
     void TypeText(const QString& text);
     virtual void OperatorClick();
     void OperatorDblClick();
+    // The mouse over the control: button (vbLeftButton 1, vbRightButton 2,
+    // vbMiddleButton 4; for a move the buttons held, 0 for none), shift state
+    // and the position in twips from the control's top left. They raise
+    // MouseDown, MouseUp and MouseMove (enabled controls only); a press and
+    // release do not click by themselves.
+    void OperatorMouseDown(int button, int shift, double x, double y);
+    void OperatorMouseUp(int button, int shift, double x, double y);
+    void OperatorMouseMove(int button, int shift, double x, double y);
 
     // Raise the key events and hand back the code as the handlers left it
     // (0 = swallowed). The views use them too.
@@ -176,6 +184,9 @@ signals:
     void KeyDown(int& keyCode, int shift);
     void KeyUp(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
     // Shown state changed: the view reads the model again.
     void Updated();
 

@@ -1,11 +1,14 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/Views.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QWindow>
 
@@ -25,6 +28,13 @@ ModalHook& CurrentHook()
 {
     static ModalHook hook;
     return hook;
+}
+
+// The form that took the focus last.
+QPointer<Form>& FocusForm()
+{
+    static QPointer<Form> form;
+    return form;
 }
 
 bool SameName(const QString& a, const QString& b)
@@ -198,6 +208,17 @@ void Form::SetWindowState(int state)
     m_windowState = state;
     if (m_shown)
         ApplyWindowState();
+}
+
+void Form::SetMousePointer(int pointer)
+{
+    if (!IsMousePointer(pointer))
+        rt::Raise(rt::errInvalidPropertyValue);
+    m_mousePointer = pointer;
+    if (pointer == vbDefault || pointer == vbCustom)
+        unsetCursor();
+    else
+        setCursor(CursorOfPointer(pointer));
 }
 
 void Form::Move(int left, int top, int width, int height)
@@ -384,6 +405,7 @@ bool Form::SetFocusTo(Control* control)
             return false;
     }
     m_active = control;
+    FocusForm() = this;
     if (old)
         emit old->LostFocus();
     if (next && m_active == next)
@@ -492,6 +514,169 @@ ModalHookScope::ModalHookScope(ModalHook hook) : m_previous(std::move(CurrentHoo
 ModalHookScope::~ModalHookScope()
 {
     CurrentHook() = std::move(m_previous);
+}
+
+} // namespace forms
+
+// ---- focused control, key strokes
+
+namespace forms {
+
+Control* FocusedControl()
+{
+    Form* last = FocusForm();
+    if (last && last->IsShown() && last->ActiveControl())
+        return last->ActiveControl();
+    const QList<Form*> open = OpenForms();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->IsShown() && (*it)->ActiveControl())
+            return (*it)->ActiveControl();
+    return nullptr;
+}
+
+namespace {
+
+struct Stroke {
+    int key = 0;  // a key code, or 0 for a typed character
+    int shift = 0;
+    QChar ch;
+};
+
+int NamedKey(const QString& name)
+{
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("TAB"), ui::vbKeyTab},       {QStringLiteral("ENTER"), ui::vbKeyReturn},
+        {QStringLiteral("ESC"), ui::vbKeyEscape},    {QStringLiteral("ESCAPE"), ui::vbKeyEscape},
+        {QStringLiteral("BS"), ui::vbKeyBack},       {QStringLiteral("BKSP"), ui::vbKeyBack},
+        {QStringLiteral("BACKSPACE"), ui::vbKeyBack}, {QStringLiteral("DEL"), ui::vbKeyDelete},
+        {QStringLiteral("DELETE"), ui::vbKeyDelete}, {QStringLiteral("INS"), ui::vbKeyInsert},
+        {QStringLiteral("INSERT"), ui::vbKeyInsert}, {QStringLiteral("LEFT"), ui::vbKeyLeft},
+        {QStringLiteral("RIGHT"), ui::vbKeyRight},   {QStringLiteral("UP"), ui::vbKeyUp},
+        {QStringLiteral("DOWN"), ui::vbKeyDown},     {QStringLiteral("HOME"), ui::vbKeyHome},
+        {QStringLiteral("END"), ui::vbKeyEnd},       {QStringLiteral("PGUP"), ui::vbKeyPageUp},
+        {QStringLiteral("PGDN"), ui::vbKeyPageDown},
+    };
+    const QString upper = name.toUpper();
+    if (auto it = keys.find(upper); it != keys.end())
+        return *it;
+    if (upper.size() >= 2 && upper[0] == QLatin1Char('F')) {
+        bool ok = false;
+        const int n = upper.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 12)
+            return ui::vbKeyF1 + n - 1;
+    }
+    return 0;
+}
+
+QList<Stroke> ParseKeys(const QString& keys)
+{
+    QList<Stroke> strokes;
+    int shift = 0;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar c = keys[i];
+        if (c == QLatin1Char('+') || c == QLatin1Char('^') || c == QLatin1Char('%')) {
+            shift |= c == QLatin1Char('+') ? ui::vbShiftMask : c == QLatin1Char('^') ? ui::vbCtrlMask : ui::vbAltMask;
+            continue;
+        }
+        Stroke stroke;
+        stroke.shift = shift;
+        int repeat = 1;
+        if (c == QLatin1Char('{')) {
+            // "{}}" is the closing brace itself.
+            int close = keys.indexOf(QLatin1Char('}'), i + 2);
+            if (i + 1 < keys.size() && keys[i + 1] == QLatin1Char('}'))
+                close = i + 2 < keys.size() && keys[i + 2] == QLatin1Char('}') ? i + 2 : -1;
+            if (close < 0)
+                rt::Raise(rt::errInvalidCall, QStringLiteral("按键文字缺少 }"));
+            QString name = keys.mid(i + 1, close - i - 1);
+            i = close;
+            if (const int blank = name.indexOf(QLatin1Char(' ')); blank > 0) {
+                bool ok = false;
+                repeat = name.mid(blank + 1).trimmed().toInt(&ok);
+                if (!ok || repeat < 0)
+                    rt::Raise(rt::errInvalidCall, QStringLiteral("按键重复次数无效"));
+                name = name.left(blank);
+            }
+            if (name.size() == 1 && NamedKey(name) == 0)
+                stroke.ch = name[0];
+            else if ((stroke.key = NamedKey(name)) == 0)
+                rt::Raise(rt::errInvalidCall, QStringLiteral("未知的按键：") + name);
+        } else if (c == QLatin1Char('~')) {
+            stroke.key = ui::vbKeyReturn;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('}')) {
+            rt::Raise(rt::errInvalidCall, QStringLiteral("按键文字无效：") + keys);
+        } else {
+            stroke.ch = c;
+        }
+        if (!stroke.key && shift == ui::vbShiftMask)
+            stroke.ch = stroke.ch.toUpper();
+        // A character with Ctrl or Alt is a key stroke with that mask.
+        if (!stroke.key && (shift & (ui::vbCtrlMask | ui::vbAltMask))) {
+            const QChar up = stroke.ch.toUpper();
+            if ((up >= QLatin1Char('A') && up <= QLatin1Char('Z')) || (up >= QLatin1Char('0') && up <= QLatin1Char('9')))
+                stroke.key = up.unicode();
+        }
+        for (int n = 0; n < repeat; ++n)
+            strokes.append(stroke);
+        shift = 0;
+    }
+    if (shift)
+        rt::Raise(rt::errInvalidCall, QStringLiteral("按键文字以 Shift/Ctrl/Alt 结尾"));
+    return strokes;
+}
+
+QString TextOfKey(int key)
+{
+    switch (key) {
+    case ui::vbKeyReturn: return QStringLiteral("\r");
+    case ui::vbKeyTab: return QStringLiteral("\t");
+    case ui::vbKeyEscape: return QStringLiteral("\x1b");
+    case ui::vbKeyBack: return QStringLiteral("\b");
+    default: return {};
+    }
+}
+
+// A control of another family takes the keys through its widget (or the
+// widget inside it that has the focus, such as a cell editor).
+void SendToWidget(QWidget* view, const Stroke& stroke)
+{
+    QWidget* target = view;
+    if (QWidget* focus = QApplication::focusWidget(); focus && (focus == view || view->isAncestorOf(focus)))
+        target = focus;
+    int qtKey = stroke.key ? ui::QtKeyFromKeyCode(stroke.key) : Qt::Key_unknown;
+    QString text = stroke.key ? TextOfKey(stroke.key) : QString(stroke.ch);
+    if (!stroke.key && stroke.ch.isLetterOrNumber() && stroke.ch.unicode() < 128)
+        qtKey = stroke.ch.toUpper().unicode();
+    Qt::KeyboardModifiers mods = ui::QtFromShift(stroke.shift);
+    if (stroke.key && (stroke.shift & (ui::vbCtrlMask | ui::vbAltMask)))
+        text.clear();
+    QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!guard)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+} // namespace
+
+void SendKeys(const QString& keys)
+{
+    const QList<Stroke> strokes = ParseKeys(keys); // a bad text sends nothing
+    for (const Stroke& stroke : strokes) {
+        Control* control = FocusedControl();
+        if (!control)
+            return;
+        if (control->ControlKind() == Kind::Hosted) {
+            if (QWidget* view = control->View())
+                SendToWidget(view, stroke);
+        } else if (stroke.key) {
+            control->PressKey(stroke.key, stroke.shift);
+        } else {
+            control->TypeText(QString(stroke.ch));
+        }
+    }
 }
 
 } // namespace forms

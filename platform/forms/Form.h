@@ -98,6 +98,10 @@ public:
     // The font new controls start with.
     const FontSpec& Font() const { return m_font; }
     void SetFont(const FontSpec& font) { m_font = font; }
+    // The pointer over the form (MousePointerValue of WaitCursor.h; others
+    // raise 380). The screen's pointer and an hourglass come on top of it.
+    int MousePointer() const { return m_mousePointer; }
+    void SetMousePointer(int pointer);
 
     // Loads the form (Load event, joins the open forms) when it is not loaded yet.
     void Load();
@@ -180,6 +184,7 @@ private:
     QPointer<QWidget> m_owner;
     QRect m_bounds;
     int m_windowState = vbNormal;
+    int m_mousePointer = 0; // vbDefault
     FontSpec m_font;
     bool m_loaded = false;
     bool m_shown = false;
@@ -194,6 +199,19 @@ private:
 QList<Form*> OpenForms();
 // The first open form of a name (compared exactly); null when none.
 Form* FindForm(const QString& name);
+
+// The control that has the focus: the active control of the shown form that
+// took the focus last (of another shown form when that one has none); null
+// when no shown form has an active control.
+Control* FocusedControl();
+// Sends key strokes to the control that has the focus, at once, as if the
+// operator typed them: plain characters, "~" for Enter, named keys in braces
+// ("{TAB}", "{ENTER}", "{ESC}", "{F4}", "{RIGHT}", "{HOME}", "{DOWN}", "{DEL}",
+// "{BS}" ...; "{TAB 2}" repeats; "{+}", "{~}" ... are the characters) and
+// "+", "^", "%" for Shift, Ctrl and Alt with the next key. A control of
+// another family gets the keys through its widget. Nothing happens without a
+// focused control; an unknown key name or a lone modifier raises 5.
+void SendKeys(const QString& keys);
 
 // A hook run when a form is shown modally, after it was shown and before the
 // local loop starts: tests answer a modal form through it (set fields, click

@@ -76,6 +76,8 @@ public:
     ViewLink(Control& control, QWidget* widget) : QObject(widget), m_control(&control), m_widget(widget)
     {
         widget->installEventFilter(this);
+        if (control.ControlKind() != Kind::Hosted)
+            widget->setMouseTracking(true); // MouseMove without a button held
         connect(&control, &Control::Updated, this, &ViewLink::Sync);
     }
 
@@ -133,13 +135,25 @@ protected:
                     form->SetFocusTo(m_control);
             }
             return false;
-        case QEvent::MouseButtonPress:
-            if (IsLockedCombo())
+        case QEvent::MouseButtonPress: {
+            QPointer<Control> c(m_control);
+            RaiseMouse(*static_cast<QMouseEvent*>(event));
+            if (!c || IsLockedCombo())
                 return true;
+            return false;
+        }
+        case QEvent::MouseMove:
+            RaiseMouse(*static_cast<QMouseEvent*>(event));
             return false;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
             auto* e = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseButtonRelease) {
+                QPointer<Control> c(m_control);
+                RaiseMouse(*e);
+                if (!c)
+                    return true;
+            }
             const QPoint at = e->position().toPoint();
             const Kind k = m_control->ControlKind();
             // A click a child control did not take comes on to its frame: it is not the frame's.
@@ -163,6 +177,20 @@ protected:
     }
 
 private:
+    // MouseDown / MouseUp / MouseMove with the position in twips.
+    void RaiseMouse(const QMouseEvent& e)
+    {
+        const QPoint at = e.position().toPoint();
+        const double x = ui::ToTwips(at.x());
+        const double y = ui::ToTwips(at.y());
+        const int shift = ui::ShiftFromQt(e.modifiers());
+        switch (e.type()) {
+        case QEvent::MouseButtonPress: m_control->OperatorMouseDown(ui::ButtonFromQt(e.button()), shift, x, y); break;
+        case QEvent::MouseButtonRelease: m_control->OperatorMouseUp(ui::ButtonFromQt(e.button()), shift, x, y); break;
+        default: m_control->OperatorMouseMove(ui::ButtonFromQt(e.buttons()), shift, x, y); break;
+        }
+    }
+
     bool IsLockedCombo() const
     {
         auto* combo = qobject_cast<ComboBox*>(m_control);
