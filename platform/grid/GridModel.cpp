@@ -9,6 +9,11 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -238,6 +243,7 @@ void GridModel::notifyCells()
 void GridModel::structureChanged()
 {
     m_visibleDirty = true;
+    selectionChanged();
     m_idDirty = true;
     notifyLayout();
 }
@@ -432,6 +438,7 @@ void GridModel::SelectAll()
         for (int r = m_fixedRows; r < Rows(); ++r)
             if (!m_rows[size_t(r)].selSerial)
                 m_rows[size_t(r)].selSerial = m_nextSelSerial++;
+        selectionChanged();
         notifyCells();
     }
     setCursor(m_fixedRows, m_fixedCols, Rows() - 1, Cols() - 1);
@@ -777,6 +784,7 @@ int GridModel::AddItem(const QString& text, int index)
         m_idIndex.insert(m_rows.back().id, at);
     }
     m_visibleDirty = true;
+    selectionChanged();
     notifyLayout();
     return at;
 }
@@ -930,6 +938,14 @@ QVariant GridModel::Cell(int property, int r1, int c1, int r2, int c2) const
         return CellForeColor(r1, c1);
     case cpData:
         return x ? x->data : QVariant();
+    case cpLeft:
+        return cellLeft(r1, c1);
+    case cpTop:
+        return cellTop(r1, c1);
+    case cpWidth:
+        return cellWidth(r1, c1);
+    case cpHeight:
+        return cellHeight(r1, c1);
     default:
         rt::Raise(rt::errInvalidCall);
     }
@@ -1049,58 +1065,77 @@ int GridModel::CellAlignment(int r, int c) const
 int GridModel::ColWidthPixels(int c) const { return ColHidden(c) ? 0 : ui::ToPixels(ColWidth(c)); }
 int GridModel::RowHeightPixels(int r) const { return ui::ToPixels(RowHeight(r)); }
 
-int GridModel::CellLeft() const
+int GridModel::cellLeft(int row, int col) const
 {
-    checkCol(m_col);
+    (void)row;
     int px = 0;
-    for (int c = 0; c < m_fixedCols && c < m_col; ++c)
+    for (int c = 0; c < m_fixedCols && c < col; ++c)
         px += ColWidthPixels(c);
-    if (m_col >= m_fixedCols) {
-        if (m_col >= m_leftCol)
-            for (int c = m_leftCol; c < m_col; ++c)
+    if (col >= m_fixedCols) {
+        if (col >= m_leftCol)
+            for (int c = m_leftCol; c < col; ++c)
                 px += ColWidthPixels(c);
         else
-            for (int c = m_col; c < m_leftCol; ++c)
+            for (int c = col; c < m_leftCol; ++c)
                 px -= ColWidthPixels(c);
     }
     return ui::ToTwips(px);
 }
-int GridModel::CellTop() const
+int GridModel::cellTop(int row, int col) const
 {
-    checkRow(m_row);
+    (void)col;
     int px = 0;
-    for (int r = 0; r < m_fixedRows && r < m_row; ++r)
+    for (int r = 0; r < m_fixedRows && r < row; ++r)
         px += RowHidden(r) ? 0 : RowHeightPixels(r);
-    if (m_row >= m_fixedRows) {
-        const int from = std::min(m_row, m_topRow), to = std::max(m_row, m_topRow);
+    if (row >= m_fixedRows) {
+        const int from = std::min(row, m_topRow), to = std::max(row, m_topRow);
         int sum = 0;
         for (int r = from; r < to; ++r)
             if (IsRowShown(r))
                 sum += RowHeightPixels(r);
-        px += m_row >= m_topRow ? sum : -sum;
+        px += row >= m_topRow ? sum : -sum;
     }
     return ui::ToTwips(px);
 }
-int GridModel::CellWidth() const
+int GridModel::cellWidth(int row, int col) const
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    const Span s = MergedRange(m_row, m_col);
+    const Span s = MergedRange(row, col);
     int px = 0;
     for (int c = s.c1; c <= s.c2; ++c)
         px += ColWidthPixels(c);
     return ui::ToTwips(px);
 }
-int GridModel::CellHeight() const
+int GridModel::cellHeight(int row, int col) const
 {
-    checkRow(m_row);
-    checkCol(m_col);
-    const Span s = MergedRange(m_row, m_col);
+    const Span s = MergedRange(row, col);
     int px = 0;
     for (int r = s.r1; r <= s.r2; ++r)
         if (IsRowShown(r))
             px += RowHeightPixels(r);
     return ui::ToTwips(px);
+}
+
+int GridModel::CellLeft() const
+{
+    checkCol(m_col);
+    return cellLeft(m_row, m_col);
+}
+int GridModel::CellTop() const
+{
+    checkRow(m_row);
+    return cellTop(m_row, m_col);
+}
+int GridModel::CellWidth() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    return cellWidth(m_row, m_col);
+}
+int GridModel::CellHeight() const
+{
+    checkRow(m_row);
+    checkCol(m_col);
+    return cellHeight(m_row, m_col);
 }
 
 // ---------------------------------------------------------------- merges
@@ -1189,36 +1224,47 @@ void GridModel::clearFlags()
 {
     for (RowRec& r : m_rows)
         r.selSerial = 0;
+    selectionChanged();
 }
 
-int GridModel::SelectedRows() const
+const std::vector<int>& GridModel::selectedList() const
 {
-    int n = 0;
+    if (m_selCacheVersion == m_selVersion && m_selCacheRow == m_row && m_selCacheRowSel == m_rowSel &&
+        m_selCacheMode == m_selectionMode && m_selCacheFixed == m_fixedRows && m_selCacheRows == Rows())
+        return m_selCache;
     const int lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
     const bool range = m_selectionMode != selListBox && lo >= m_fixedRows;
+    m_selCache.clear();
     for (int r = m_fixedRows; r < Rows(); ++r)
         if (m_rows[size_t(r)].selSerial || (range && r >= lo && r <= hi))
-            ++n;
-    return n;
+            m_selCache.push_back(r);
+    m_selCacheVersion = m_selVersion;
+    m_selCacheRow = m_row;
+    m_selCacheRowSel = m_rowSel;
+    m_selCacheMode = m_selectionMode;
+    m_selCacheFixed = m_fixedRows;
+    m_selCacheRows = Rows();
+    m_selOrderCache.clear();
+    return m_selCache;
 }
+
+int GridModel::SelectedRows() const { return int(selectedList().size()); }
 
 int GridModel::SelectedRow(int i, bool inSelectionOrder) const
 {
-    const int lo = std::min(m_row, m_rowSel), hi = std::max(m_row, m_rowSel);
-    const bool range = m_selectionMode != selListBox && lo >= m_fixedRows;
-    std::vector<std::pair<quint32, int>> rows;
-    for (int r = m_fixedRows; r < Rows(); ++r) {
-        const quint32 s = m_rows[size_t(r)].selSerial;
-        if (s || (range && r >= lo && r <= hi))
-            rows.emplace_back(s ? s : 0, r);
-    }
+    const std::vector<int>& rows = selectedList();
     if (i < 0 || i >= int(rows.size()))
         rt::Raise(rt::errBadIndex);
-    if (inSelectionOrder) {
+    if (!inSelectionOrder)
+        return rows[size_t(i)];
+    if (m_selOrderCache.size() != rows.size()) {
         // Range rows (no serial) count as selected first, in row order.
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_selOrderCache = rows;
+        std::stable_sort(m_selOrderCache.begin(), m_selOrderCache.end(), [this](int a, int b) {
+            return m_rows[size_t(a)].selSerial < m_rows[size_t(b)].selSerial;
+        });
     }
-    return rows[size_t(i)].second;
+    return m_selOrderCache[size_t(i)];
 }
 
 bool GridModel::IsSelected(int r) const
@@ -1237,6 +1283,7 @@ void GridModel::SetIsSelected(int r, bool selected)
         rec.selSerial = m_nextSelSerial++;
     else if (!selected)
         rec.selSerial = 0;
+    selectionChanged();
     notifyCells();
 }
 
@@ -1643,8 +1690,22 @@ bool GridModel::EditCell()
     m_editRow = m_row;
     m_editCol = m_col;
     m_editText = TextMatrix(m_row, m_col);
+    m_comboItems = EffectiveComboList(m_col).items;
+    matchComboIndex();
     emit editorOpened(m_editRow, m_editCol);
     return true;
+}
+
+void GridModel::matchComboIndex()
+{
+    if (m_comboIndex >= 0 && m_comboIndex < m_comboItems.size() && m_comboItems[m_comboIndex].text == m_editText)
+        return;
+    m_comboIndex = -1;
+    for (int i = 0; i < m_comboItems.size(); ++i)
+        if (m_comboItems[i].text == m_editText) {
+            m_comboIndex = i;
+            break;
+        }
 }
 
 void GridModel::SetEditText(const QString& text)
@@ -1652,8 +1713,32 @@ void GridModel::SetEditText(const QString& text)
     if (m_editText == text)
         return;
     m_editText = text;
-    if (m_editing)
+    if (m_editing) {
+        matchComboIndex();
         emit editTextChanged(text);
+    }
+}
+
+void GridModel::SetComboIndex(int i)
+{
+    if (!m_editing)
+        return;
+    if (i < -1 || i >= m_comboItems.size())
+        rt::Raise(rt::errBadIndex);
+    if (i >= 0)
+        SetEditText(m_comboItems[i].text);
+    m_comboIndex = i;
+}
+
+QString GridModel::ComboData(int i) const
+{
+    if (i < 0)
+        i = m_comboIndex;
+    if (i < 0)
+        return {};
+    if (i >= m_comboItems.size())
+        rt::Raise(rt::errBadIndex);
+    return m_comboItems[i].data;
 }
 
 bool GridModel::FinishEdit()
@@ -1926,7 +2011,7 @@ bool GridModel::UserEdit(int row, int col, const QString& text)
         setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);
     if (!EditCell())
         return false;
-    m_editText = text;
+    SetEditText(text);
     if (!FinishEdit()) {
         CancelEdit();
         return false;
@@ -1934,13 +2019,20 @@ bool GridModel::UserEdit(int row, int col, const QString& text)
     return true;
 }
 
+void GridModel::UserComboDropDown()
+{
+    if (m_editing && !m_comboItems.isEmpty())
+        emit ComboDropDown(m_editRow, m_editCol);
+}
+
 void GridModel::UserComboPick(int index)
 {
     if (!m_editing)
         return;
-    const ComboListInfo info = EffectiveComboList(m_editCol);
-    if (index >= 0 && index < info.items.size())
-        m_editText = info.items[index].text;
+    if (index >= 0 && index < m_comboItems.size()) {
+        m_editText = m_comboItems[index].text;
+        m_comboIndex = index;
+    }
     bool finish = true;
     emit ComboCloseUp(m_editRow, m_editCol, finish);
     if (finish)
@@ -2056,6 +2148,211 @@ QMimeData* GridModel::UserStartDrag(int* allowedEffects)
         return nullptr;
     }
     return data;
+}
+
+// ---------------------------------------------------------------- font and files
+
+void GridModel::SetFontSize(float points)
+{
+    if (!(points > 0) || points > 1638)
+        rt::Raise(rt::errInvalidPropertyValue);
+    if (m_fontSize == points)
+        return;
+    m_fontSize = points;
+    notifyLayout();
+}
+
+namespace {
+constexpr int errFileAccess = 75; // path/file access error
+
+QString quoteCsv(const QString& t)
+{
+    if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\n')) &&
+        !t.contains(QLatin1Char('\r')))
+        return t;
+    QString q = t;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Lines of separated fields; quoted fields may hold separators, quotes ("")
+// and line breaks.
+QList<QStringList> parseText(const QString& text, QChar sep)
+{
+    QList<QStringList> lines;
+    QStringList fields;
+    QString field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (quoted) {
+            if (ch == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                    field += ch;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                field += ch;
+            }
+        } else if (ch == QLatin1Char('"') && field.isEmpty()) {
+            quoted = any = true;
+        } else if (ch == sep) {
+            fields << field;
+            field.clear();
+            any = true;
+        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            fields << field;
+            lines << fields;
+            fields.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += ch;
+            any = true;
+        }
+    }
+    if (any || !field.isEmpty()) {
+        fields << field;
+        lines << fields;
+    }
+    return lines;
+}
+
+QString decodeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb("GB18030");
+    if (gb.isValid()) {
+        text = gb(bytes);
+        if (!gb.hasError())
+            return text;
+    }
+    return QString::fromLocal8Bit(bytes);
+}
+
+const QString SheetNs = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
+} // namespace
+
+void GridModel::SaveGrid(const QString& fileName, int kind, int flags)
+{
+    if (kind != fileCommaText && kind != fileTabText && kind != fileExcel)
+        rt::Raise(rt::errInvalidCall);
+    const int r0 = flags ? 0 : m_fixedRows, c0 = flags ? 0 : m_fixedCols;
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        rt::Raise(errFileAccess, fileName);
+    if (kind == fileExcel) {
+        QXmlStreamWriter w(&file);
+        w.setAutoFormatting(true);
+        w.writeStartDocument();
+        w.writeProcessingInstruction(QStringLiteral("mso-application"), QStringLiteral("progid=\"Excel.Sheet\""));
+        w.writeDefaultNamespace(SheetNs);
+        w.writeNamespace(SheetNs, QStringLiteral("ss"));
+        w.writeStartElement(SheetNs, QStringLiteral("Workbook"));
+        w.writeStartElement(SheetNs, QStringLiteral("Worksheet"));
+        w.writeAttribute(SheetNs, QStringLiteral("Name"), QStringLiteral("Sheet1"));
+        w.writeStartElement(SheetNs, QStringLiteral("Table"));
+        for (int r = r0; r < Rows(); ++r) {
+            w.writeStartElement(SheetNs, QStringLiteral("Row"));
+            for (int c = c0; c < Cols(); ++c) {
+                const QString t = TextMatrix(r, c);
+                w.writeStartElement(SheetNs, QStringLiteral("Cell"));
+                w.writeStartElement(SheetNs, QStringLiteral("Data"));
+                // Numbers of data cells go as numbers; codes with leading zeros stay text.
+                bool num = false;
+                const double v = t.trimmed().toDouble(&num);
+                const bool asNumber = num && r >= m_fixedRows && c >= m_fixedCols && colIsNumeric(c) &&
+                                      QString::number(v, 'g', 15) == t.trimmed();
+                w.writeAttribute(SheetNs, QStringLiteral("Type"),
+                                 asNumber ? QStringLiteral("Number") : QStringLiteral("String"));
+                w.writeCharacters(t);
+                w.writeEndElement();
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndDocument();
+    } else {
+        const QString sep = kind == fileCommaText ? QStringLiteral(",") : QStringLiteral("\t");
+        QString out;
+        for (int r = r0; r < Rows(); ++r) {
+            QStringList cells;
+            for (int c = c0; c < Cols(); ++c)
+                cells << (kind == fileCommaText ? quoteCsv(TextMatrix(r, c)) : TextMatrix(r, c));
+            out += cells.join(sep) + QStringLiteral("\r\n");
+        }
+        file.write("\xEF\xBB\xBF");
+        file.write(out.toUtf8());
+    }
+    if (!file.commit())
+        rt::Raise(errFileAccess, fileName);
+}
+
+void GridModel::LoadGrid(const QString& fileName, int kind, int flags)
+{
+    if (kind != fileCommaText && kind != fileTabText && kind != fileExcel)
+        rt::Raise(rt::errInvalidCall);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        rt::Raise(rt::errFileNotFound, fileName);
+    QList<QStringList> lines;
+    if (kind == fileExcel) {
+        QXmlStreamReader x(&file);
+        bool inFirstSheet = false, sheetDone = false;
+        QStringList row;
+        while (!x.atEnd() && !sheetDone) {
+            x.readNext();
+            if (x.isStartElement()) {
+                const auto name = x.name();
+                if (name == QLatin1String("Worksheet"))
+                    inFirstSheet = true;
+                else if (inFirstSheet && name == QLatin1String("Row"))
+                    row.clear();
+                else if (inFirstSheet && name == QLatin1String("Cell")) {
+                    const QString at = x.attributes().value(SheetNs, QStringLiteral("Index")).toString();
+                    if (!at.isEmpty())
+                        while (row.size() < at.toInt() - 1)
+                            row << QString();
+                    row << QString();
+                } else if (inFirstSheet && name == QLatin1String("Data") && !row.isEmpty())
+                    row.last() = x.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (x.isEndElement()) {
+                if (inFirstSheet && x.name() == QLatin1String("Row"))
+                    lines << row;
+                else if (x.name() == QLatin1String("Worksheet"))
+                    sheetDone = true;
+            }
+        }
+        if (x.hasError() && lines.isEmpty())
+            rt::Raise(rt::errFileNotFound, fileName);
+    } else {
+        lines = parseText(decodeText(file.readAll()), kind == fileCommaText ? QLatin1Char(',') : QLatin1Char('\t'));
+    }
+    const int r0 = flags ? 0 : m_fixedRows, c0 = flags ? 0 : m_fixedCols;
+    int width = 0;
+    for (const QStringList& l : lines)
+        width = std::max(width, int(l.size()));
+    const bool redraw = m_redraw;
+    SetRedraw(false);
+    const int fixedRows = m_fixedRows, fixedCols = m_fixedCols;
+    SetRows(fixedRows); // the data rows go
+    if (flags)
+        Clear(0);
+    SetRows(std::max(fixedRows, r0 + int(lines.size())));
+    SetCols(std::max(fixedCols, c0 + width));
+    for (int i = 0; i < lines.size(); ++i)
+        for (int j = 0; j < lines[i].size(); ++j)
+            SetTextMatrix(r0 + i, c0 + j, lines[i][j]);
+    SetRedraw(redraw);
 }
 
 } // namespace grid

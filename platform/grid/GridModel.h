@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,7 +58,12 @@ enum SelectionMode : int { selFree = 0, selByRow = 1, selByColumn = 2, selListBo
 enum CellProperty : int {
     cpText = 0, cpAlignment = 2, cpPicture = 3, cpPictureAlignment = 4, cpChecked = 5, cpBackColor = 6,
     cpForeColor = 7, cpData = 20,
+    // Read only: the cell's rectangle relative to the grid's client area, in twips.
+    cpLeft = 22, cpTop = 23, cpWidth = 24, cpHeight = 25,
 };
+
+// File kinds of SaveGrid / LoadGrid.
+enum FileKind : int { fileCommaText = 3, fileTabText = 4, fileExcel = 6 };
 
 // IsCollapsed states.
 enum OutlineState : int { outlineExpanded = 0, outlineSubtotals = 1, outlineCollapsed = 2 };
@@ -191,6 +197,22 @@ public:
     qint64 ForeColor() const { return m_foreColor; }
     void SetForeColor(qint64 ole);
     void Clear(int where = 0); // 0 every cell, 1 data cells only (fixed rows and columns kept)
+    // The font size of the grid's texts, in points.
+    float FontSize() const { return m_fontSize; }
+    void SetFontSize(float points);
+
+    // ---- files
+    // Writes the cell texts to a file: fileCommaText (quoted where needed),
+    // fileTabText, or fileExcel (a one-sheet workbook in the spreadsheet XML
+    // format). Flags 0 write the data cells only, any other value the whole
+    // grid with its fixed rows and columns. Raises 75 when the file cannot be
+    // written, 5 for another kind.
+    void SaveGrid(const QString& fileName, int kind, int flags = 0);
+    // Reads a file of those kinds. With flags other than 0 the file fills the
+    // grid from cell (0, 0) (its first line becomes row 0), otherwise the data
+    // cells from (FixedRows, FixedCols); Rows and Cols follow the file. Raises
+    // 53 when the file cannot be read, 5 for another kind.
+    void LoadGrid(const QString& fileName, int kind, int flags = 0);
 
     // ---- columns
     QString ColKey(int c) const;
@@ -329,6 +351,18 @@ public:
     int EditCol() const { return m_editCol; }
     QString EditText() const { return m_editText; }
     void SetEditText(const QString& text);
+    // The editor's own widget while a cell is edited (the view registers it),
+    // null otherwise; cut, copy and paste go to it.
+    QObject* EditWindow() const { return m_editing ? m_editWindow.data() : nullptr; }
+    void SetEditWindow(QObject* editor) { m_editWindow = editor; }
+    // The list of the last editor opened (kept after it closes, until the
+    // next edit): its entries and the one chosen, -1 when the edit text is no
+    // entry. ComboData gives the entry's data ("#code;caption": the code).
+    int ComboCount() const { return int(m_comboItems.size()); }
+    int ComboIndex() const { return m_comboIndex; }
+    // Chooses entry i of the open editor's list: the edit text becomes its text.
+    void SetComboIndex(int i);
+    QString ComboData(int i = -1) const; // -1: the chosen entry; empty when none
     // Closes the editor: ValidateEdit, then the edit text goes into the cell,
     // then AfterEdit. False (editor stays open) when ValidateEdit cancels.
     bool FinishEdit();
@@ -359,6 +393,8 @@ public:
     // The whole edit of a cell by the operator: moves there, opens the
     // editor, types the text and closes it. True when the text was stored.
     bool UserEdit(int row, int col, const QString& text);
+    // The operator opens the list of the open editor: ComboDropDown.
+    void UserComboDropDown();
     // The operator picks a combo entry (index into the list) in the open editor.
     void UserComboPick(int index);
     void UserCellButton(int row, int col);
@@ -405,6 +441,7 @@ signals:
     void KeyDown(int& keyCode, int shift);
     void KeyUp(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
+    void ComboDropDown(int row, int col);
     void ComboCloseUp(int row, int col, bool& finishEdit);
     void CellButtonClick(int row, int col);
     void BeforeCollapse(int row, int state, bool& cancel);
@@ -488,6 +525,13 @@ private:
     void applyKey(int keyCode, int shift);
     void moveCursorBy(int dRows, int dCols, int shift);
     bool colIsNumeric(int c) const;
+    int cellLeft(int r, int c) const; // twips, relative to the client area
+    int cellTop(int r, int c) const;
+    int cellWidth(int r, int c) const;
+    int cellHeight(int r, int c) const;
+    const std::vector<int>& selectedList() const; // ascending, cached
+    void selectionChanged() { ++m_selVersion; }
+    void matchComboIndex(); // the chosen entry follows the edit text
 
     std::vector<RowRec> m_rows;
     std::vector<ColRec> m_cols;
@@ -511,6 +555,10 @@ private:
     bool m_editing = false;
     int m_editRow = -1, m_editCol = -1;
     QString m_editText;
+    QPointer<QObject> m_editWindow;
+    QList<ComboItem> m_comboItems;
+    int m_comboIndex = -1;
+    float m_fontSize = 9.0f;
     QString m_dragForm, m_dragTable;
     quint32 m_nextId = 1;
     quint32 m_nextSelSerial = 1;
@@ -519,6 +567,12 @@ private:
     mutable std::vector<int> m_visibleIndex; // per row, -1 hidden
     mutable bool m_idDirty = true;
     mutable QHash<quint32, int> m_idIndex;
+    // The ascending selected rows, kept while nothing that decides them changes.
+    quint64 m_selVersion = 0;
+    mutable quint64 m_selCacheVersion = ~quint64(0);
+    mutable int m_selCacheRow = -2, m_selCacheRowSel = -2, m_selCacheMode = -1, m_selCacheFixed = -1, m_selCacheRows = -1;
+    mutable std::vector<int> m_selCache;
+    mutable std::vector<int> m_selOrderCache; // the same rows in selection order, made on demand
 };
 
 } // namespace grid

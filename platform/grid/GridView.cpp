@@ -55,6 +55,21 @@ Qt::Alignment qtAlignment(int a)
     }
     return h | v;
 }
+
+// The cell editor's list: opening it raises the grid's ComboDropDown first.
+class DropDownCombo : public QComboBox {
+public:
+    DropDownCombo(GridModel* model, QWidget* parent) : QComboBox(parent), m_model(model) {}
+    void showPopup() override
+    {
+        if (m_model)
+            m_model->UserComboDropDown();
+        QComboBox::showPopup();
+    }
+
+private:
+    QPointer<GridModel> m_model;
+};
 } // namespace
 
 GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(parent), m_model(model)
@@ -69,6 +84,7 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
     connect(m_model, &GridModel::layoutChanged, this, [this] {
+        applyFont();
         syncScrollBars();
         placeEditor();
         viewport()->update();
@@ -93,7 +109,17 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
             m_dateEdit->setDate(rt::CDate(text).date());
     });
     connect(m_model, &QObject::destroyed, this, [this] { m_model = nullptr; });
+    applyFont();
     syncScrollBars();
+}
+
+void GridView::applyFont()
+{
+    if (!m_model || font().pointSizeF() == double(m_model->FontSize()))
+        return;
+    QFont f = font();
+    f.setPointSizeF(m_model->FontSize());
+    setFont(f);
 }
 
 GridView::~GridView()
@@ -646,7 +672,7 @@ void GridView::openEditor(int row, int col)
                 [this](const QDate& d) { m_model->SetEditText(d.toString(QStringLiteral("yyyy-MM-dd"))); });
         editor = m_dateEdit;
     } else if (list.isCombo()) {
-        m_combo = new QComboBox(viewport());
+        m_combo = new DropDownCombo(m_model, viewport());
         m_combo->setEditable(list.freeTyping);
         for (const ComboItem& item : list.items)
             m_combo->addItem(item.text, item.data);
@@ -684,6 +710,12 @@ void GridView::openEditor(int row, int col)
     if (m_dateEdit)
         m_dateEdit->installEventFilter(this);
     m_editor = editor;
+    if (m_lineEdit)
+        m_model->SetEditWindow(m_lineEdit);
+    else if (m_combo)
+        m_model->SetEditWindow(m_combo->isEditable() ? static_cast<QObject*>(m_combo->lineEdit()) : m_combo);
+    else
+        m_model->SetEditWindow(m_dateEdit);
     placeEditor();
     editor->show();
     if (m_lineEdit) {
@@ -701,6 +733,8 @@ void GridView::closeEditor()
         return;
     QWidget* e = m_editor;
     m_editor = nullptr;
+    if (m_model)
+        m_model->SetEditWindow(nullptr);
     m_lineEdit = nullptr;
     m_combo = nullptr;
     m_dateEdit = nullptr;

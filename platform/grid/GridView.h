@@ -59,6 +59,7 @@ private:
     std::vector<ColPos> layoutCols() const;
     std::vector<RowPos> layoutRows() const;
     void syncScrollBars();
+    void applyFont(); // the model's font size
     void updateVisibleRowCount();
     void openEditor(int row, int col);
     void closeEditor();
