@@ -2,6 +2,8 @@
 
 #include "platform/panes/PaneErrors.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -151,6 +153,31 @@ void TabModel::SetImageList(ui::ImageList* images)
     emit TabsChanged();
 }
 
+void TabModel::SetTabHeight(int twips)
+{
+    if (twips < 0)
+        RaiseInvalidValue();
+    if (m_tabHeight == twips)
+        return;
+    m_tabHeight = twips;
+    emit StripChanged();
+}
+
+void TabModel::SetTabsPosition(int position)
+{
+    if (position < tabsTop || position > tabsRight)
+        RaiseInvalidValue();
+    if (m_position == position)
+        return;
+    m_position = position;
+    emit StripChanged();
+}
+
+void TabModel::OperatorMouseDown(int button, int shift, double x, double y)
+{
+    emit MouseDown(button, shift, x, y);
+}
+
 void TabModel::ClickTab(int index)
 {
     if (index < 0 || index >= Count() || !m_tabs[index].visible || !m_tabs[index].enabled)
@@ -172,6 +199,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
+        const QPoint pos = event->position().toPoint();
+        m_model->OperatorMouseDown(ui::ButtonFromQt(event->button()), ui::ShiftFromQt(event->modifiers()),
+                                   ui::ToTwips(pos.x()), ui::ToTwips(pos.y()));
         if (event->button() != Qt::LeftButton) {
             QTabBar::mousePressEvent(event);
             return;
@@ -217,8 +247,34 @@ TabControl::TabControl(TabModel* model, QWidget* parent) : QWidget(parent), m_mo
     connect(m_model, &TabModel::TabChanged, this, &TabControl::syncTab);
     connect(m_model, &TabModel::CurrentChanged, this, &TabControl::syncCurrent);
     connect(m_model, &TabModel::FontChanged, this, [this] { m_bar->setFont(m_model->Font()); });
+    connect(m_model, &TabModel::StripChanged, this, &TabControl::syncStrip);
     m_bar->setFont(m_model->Font());
     rebuild();
+    syncStrip();
+}
+
+void TabControl::syncStrip()
+{
+    auto* box = static_cast<QBoxLayout*>(layout());
+    const int position = m_model->TabsPosition();
+    static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                                QTabBar::RoundedEast};
+    static constexpr QBoxLayout::Direction directions[] = {QBoxLayout::TopToBottom, QBoxLayout::BottomToTop,
+                                                           QBoxLayout::LeftToRight, QBoxLayout::RightToLeft};
+    m_bar->setShape(shapes[position]);
+    box->setDirection(directions[position]);
+    const bool column = position == tabsLeft || position == tabsRight;
+    m_bar->setMinimumSize(0, 0);
+    m_bar->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (m_model->TabHeight() > 0) {
+        const int px = ui::ToPixels(m_model->TabHeight());
+        if (column)
+            m_bar->setFixedWidth(px);
+        else
+            m_bar->setFixedHeight(px);
+    }
+    // A strip thinner than a pixel is not shown at all.
+    m_bar->setVisible(m_model->TabHeight() == 0 || ui::ToPixels(m_model->TabHeight()) > 0);
 }
 
 void TabControl::SetPage(int index, QWidget* page)

@@ -22,6 +22,9 @@ class ImageList;
 
 namespace panes {
 
+// Where the strip of tabs sits beside the pages.
+enum TabsPosition : int { tabsTop = 0, tabsBottom = 1, tabsLeft = 2, tabsRight = 3 };
+
 class TabModel : public QObject {
     Q_OBJECT
 public:
@@ -66,14 +69,29 @@ public:
     ui::ImageList* ImageList() const { return m_images; }
     void SetImageList(ui::ImageList* images);
 
+    // The thickness of the strip in twips: its height on top or below, its
+    // width as a column at the left or right. 0 (the default) lets the strip
+    // take the size its captions need; a size of a pixel or less hides the
+    // strip, so that only the program switches pages. Negative raises 380.
+    int TabHeight() const { return m_tabHeight; }
+    void SetTabHeight(int twips);
+    // A TabsPosition; anything else raises 380.
+    int TabsPosition() const { return m_position; }
+    void SetTabsPosition(int position);
+
     // The operator clicks tab `index`: a visible, enabled tab becomes current
     // (through the switch events) and Click follows; other clicks do nothing.
     void ClickTab(int index);
+    // The operator presses a mouse button on the strip (x, y in twips from
+    // its corner): MouseDown with ui::ButtonFromQt / ShiftFromQt values. The
+    // view raises it before a left press switches the tab.
+    void OperatorMouseDown(int button, int shift, double x, double y);
 
 signals:
     void BeforeSwitch(int newTab, bool& cancel);
     void Switch(int oldTab, int newTab, bool& cancel);
     void Click();
+    void MouseDown(int button, int shift, double x, double y);
     // For the view: a tab came or went at a position (TabsChanged follows).
     void TabInserted(int index);
     void TabRemoved(int index);
@@ -81,6 +99,8 @@ signals:
     void TabChanged(int index);
     void CurrentChanged(int index);
     void FontChanged();
+    // TabHeight or TabsPosition changed.
+    void StripChanged();
 
 private:
     struct Tab {
@@ -97,6 +117,8 @@ private:
     int m_current = -1;
     QFont m_font;
     ui::ImageList* m_images = nullptr;
+    int m_tabHeight = 0;
+    int m_position = tabsTop;
 };
 
 // The view: a tab bar over a stack of pages. A click on a tab goes through
@@ -117,6 +139,7 @@ private:
     void rebuild();
     void syncTab(int index);
     void syncCurrent();
+    void syncStrip();
 
     TabModel* m_model;
     QTabBar* m_bar;

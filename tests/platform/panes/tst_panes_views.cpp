@@ -67,6 +67,7 @@ private slots:
     void elasticFollowsModelAndDrag();
     void elasticNestsAndAligns();
     void tabClickGoesThroughTheModel();
+    void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
     void shortcutBarButtonsSelect();
     void statusBarPanelsAndProgress();
@@ -200,6 +201,62 @@ void TestPaneViews::tabClickGoesThroughTheModel()
     QCOMPARE(view.Page(1), prices);
     QCOMPARE(bar->currentIndex(), 1);
     QVERIFY(prices->isVisible());
+}
+
+void TestPaneViews::tabStripMouseDownAndSize()
+{
+    TabModel model;
+    model.SetCaption(QStringLiteral("销售管理|仓库管理|生产管理"));
+    model.SetCurrTab(0);
+    TabControl view(&model);
+    auto* page = new QLabel(QStringLiteral("销售"));
+    view.SetPage(0, page);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTabBar* bar = view.tabBar();
+
+    // A right press is reported (for a pop-up menu) and leaves the tab as it is.
+    QList<QList<double>> downs;
+    connect(&model, &TabModel::MouseDown, this, [&](int button, int shift, double x, double y) {
+        downs.append({double(button), double(shift), x, y});
+    });
+    const QPoint at = bar->tabRect(1).center();
+    QTest::mouseClick(bar, Qt::RightButton, Qt::ShiftModifier, at);
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(downs[0][0], 2.0);
+    QCOMPARE(downs[0][1], 1.0);
+    QCOMPARE(downs[0][2], double(ui::ToTwips(at.x())));
+    QCOMPARE(downs[0][3], double(ui::ToTwips(at.y())));
+    QCOMPARE(model.CurrTab(), 0);
+    // A left press is reported too, then switches.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+    QCOMPARE(downs.size(), 2);
+    QCOMPARE(downs[1][0], 1.0);
+    QCOMPARE(model.CurrTab(), 1);
+
+    // A column of tabs at the left whose width the program sets.
+    model.SetTabsPosition(tabsLeft);
+    model.SetTabHeight(1500);
+    QApplication::processEvents();
+    QCOMPARE(bar->width(), ui::ToPixels(1500));
+    QCOMPARE(bar->shape(), QTabBar::RoundedWest);
+    QVERIFY(bar->geometry().right() < view.width() / 2);
+    QVERIFY(paintsSomething(&view));
+    model.SetCurrTab(0);
+    QVERIFY(page->mapTo(&view, QPoint(0, 0)).x() > bar->geometry().right());
+
+    // A strip of the smallest size is not shown; the pages take the room.
+    model.SetTabsPosition(tabsTop);
+    model.SetTabHeight(1);
+    QApplication::processEvents();
+    QVERIFY(!bar->isVisible());
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->mapTo(&view, QPoint(0, 0)).y(), 0);
+    model.SetTabHeight(0);
+    QApplication::processEvents();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->height() > 0);
 }
 
 void TestPaneViews::dockingPaneHostsTheForm()

@@ -48,6 +48,8 @@ private slots:
     void removalsKeepTheirTabs();
     void removingTheCurrentTab();
     void fontSize();
+    void stripSizeAndPosition_data();
+    void stripSizeAndPosition();
 };
 
 void TestTabControl::captionList_data()
@@ -249,6 +251,51 @@ void TestTabControl::fontSize()
     QCOMPARE(spy.count(), 1);
     QVERIFY_RT_ERROR(m.SetFontSize(0), errInvalidPropertyValue);
     QCOMPARE(m.FontSize(), 10.5f);
+}
+
+void TestTabControl::stripSizeAndPosition_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("natural size on top") << 0 << int(tabsTop) << false;
+    QTest::newRow("a column at the left") << 1500 << int(tabsLeft) << false;
+    QTest::newRow("hidden strip") << 1 << int(tabsTop) << false;
+    QTest::newRow("below") << 350 << int(tabsBottom) << false;
+    QTest::newRow("at the right") << 350 << int(tabsRight) << false;
+    QTest::newRow("negative height") << -1 << int(tabsTop) << true;
+    QTest::newRow("no such position") << 350 << 4 << true;
+    QTest::newRow("negative position") << 350 << -1 << true;
+}
+
+void TestTabControl::stripSizeAndPosition()
+{
+    QFETCH(int, height);
+    QFETCH(int, position);
+    QFETCH(bool, refused);
+    TabModel m;
+    m.SetTabHeight(700);
+    m.SetTabsPosition(tabsBottom);
+    QSignalSpy spy(&m, &TabModel::StripChanged);
+    if (refused) {
+        int error = 0;
+        try {
+            m.SetTabHeight(height);
+            m.SetTabsPosition(position);
+        } catch (const rt::Error& e) {
+            error = e.number();
+        }
+        QCOMPARE(error, int(errInvalidPropertyValue));
+        // What was refused changed nothing.
+        QCOMPARE(m.TabHeight(), height < 0 ? 700 : height);
+        QCOMPARE(m.TabsPosition(), int(tabsBottom));
+        return;
+    }
+    m.SetTabHeight(height);
+    m.SetTabsPosition(position);
+    QCOMPARE(m.TabHeight(), height);
+    QCOMPARE(m.TabsPosition(), position);
+    QCOMPARE(spy.count(), int(height != 700) + int(position != tabsBottom));
 }
 
 QTEST_MAIN(TestTabControl)
