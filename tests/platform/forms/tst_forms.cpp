@@ -105,10 +105,15 @@ private slots:
     void modalShow();
     void windowBounds();
     void waitCursor();
+    void mousePointer();
+    void sendKeys_data();
+    void sendKeys();
+    void sendKeysErrors();
 
     void rendersAndForwardsEvents();
     void propertiesReachTheView();
     void clicksOnLabelsAndFrames();
+    void mouseEventsOnLabels();
     void pickerAndComboViews();
 };
 
@@ -752,6 +757,120 @@ void TestForms::waitCursor()
     QCOMPARE(WaitCursor::Depth(), 0);
 }
 
+void TestForms::mousePointer()
+{
+    // The program saves the screen's pointer, sets its own and puts the saved one back.
+    QCOMPARE(ScreenMousePointer(), int(vbDefault));
+    SetScreenMousePointer(vbHourglass);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    const int saved = ScreenMousePointer();
+    SetScreenMousePointer(vbDefault);
+    QVERIFY(!QApplication::overrideCursor());
+    SetScreenMousePointer(saved);
+    QCOMPARE(ScreenMousePointer(), int(vbHourglass));
+    SetScreenMousePointer(vbArrowHourglass);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    // An hourglass object wins while it lasts, also over a reset to the default
+    // made inside it; afterwards the setting shows again.
+    {
+        WaitCursor wait;
+        SetScreenMousePointer(vbDefault);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        SetScreenMousePointer(vbSizeWE);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+    SetScreenMousePointer(vbDefault);
+    QVERIFY(!QApplication::overrideCursor());
+    // Qt's stack holds one entry of ours only: a cursor pushed by someone else stays theirs.
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    SetScreenMousePointer(vbHourglass);
+    SetScreenMousePointer(vbDefault);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
+
+    for (int bad : {-1, 4, 5, 16, 98})
+        QCOMPARE(ErrorOf([&] { SetScreenMousePointer(bad); }), int(rt::errInvalidPropertyValue));
+    QCOMPARE(ScreenMousePointer(), int(vbDefault));
+
+    // The form's own pointer.
+    Form form(QStringLiteral("frmPointer"));
+    form.SetMousePointer(vbHourglass);
+    QCOMPARE(form.MousePointer(), int(vbHourglass));
+    QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
+    form.SetMousePointer(vbDefault);
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(ErrorOf([&] { form.SetMousePointer(12345); }), int(rt::errInvalidPropertyValue));
+    QCOMPARE(form.MousePointer(), int(vbDefault));
+}
+
+void TestForms::sendKeys_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("characters go to the focused box") << "ab1" << "txtCode" << "ab1" << "";
+    QTest::newRow("Tab moves the focus, the rest goes to the next box") << "x{TAB}y" << "txtName" << "x" << "y";
+    QTest::newRow("repeat count") << "{TAB 2}" << "chkStop" << "" << "";
+    QTest::newRow("Shift+Tab goes back") << "+{TAB}" << "cmdCancel" << "" << "";
+    QTest::newRow("Shift with a letter types it upper case") << "+a" << "txtCode" << "A" << "";
+    QTest::newRow("brace escapes are characters") << "{+}{~}{{}{}}" << "txtCode" << "+~{}" << "";
+    QTest::newRow("named keys act on the box") << "abc{LEFT}{BS}" << "txtCode" << "ac" << "";
+    QTest::newRow("Enter clicks the Default button") << "12~" << "" << "12" << "";
+}
+
+void TestForms::sendKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    DlgInput form;
+    int pressed = 0;
+    connect(form.txtCode, &Control::KeyPress, this, [&](int&) { ++pressed; });
+    form.Show();
+    form.txtCode->SetFocus();
+    QCOMPARE(FocusedControl(), form.txtCode);
+    SendKeys(keys);
+    QCOMPARE(form.txtCode->Text(), code);
+    QCOMPARE(form.txtName->Text(), name);
+    if (focus.isEmpty()) { // the Default button unloaded the form
+        QCOMPARE(form.mRet, 1);
+        QVERIFY(!form.IsLoaded());
+        QCOMPARE(FocusedControl(), nullptr);
+    } else {
+        QCOMPARE(ActiveName(form), focus);
+        QCOMPARE(FocusedControl()->Name(), focus);
+        form.Unload();
+    }
+    QVERIFY(pressed >= code.size()); // the handlers saw every typed character
+}
+
+void TestForms::sendKeysErrors()
+{
+    // Without a focused control nothing happens.
+    SendKeys(QStringLiteral("{TAB}abc"));
+    DlgInput form;
+    form.Show();
+    form.txtCode->SetFocus();
+    // A key stroke a handler changes is changed for the sent key too.
+    connect(form.txtCode, &Control::KeyDown, this, [](int& code, int) {
+        if (code == ui::vbKeyF4)
+            code = ui::vbKeyTab;
+    });
+    SendKeys(QStringLiteral("{F4}"));
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    // A bad text raises 5 and sends nothing, not even its good start.
+    for (const char* bad : {"a{NOSUCHKEY}", "a{TAB", "ab+", "(ab)", "{TAB x}"})
+        QCOMPARE(ErrorOf([&] { SendKeys(QString::fromLatin1(bad)); }), int(rt::errInvalidCall));
+    QCOMPARE(form.txtName->Text(), QString());
+    QCOMPARE(ActiveName(form), QStringLiteral("txtName"));
+    form.Unload();
+}
+
 void TestForms::rendersAndForwardsEvents()
 {
     DlgInput form;
@@ -923,6 +1042,58 @@ void TestForms::clicksOnLabelsAndFrames()
     QTest::mouseDClick(text->View(), Qt::LeftButton);
     QCOMPARE(textDouble.count(), 1);
     QCOMPARE(frameDouble.count(), 0);
+    form.Unload();
+}
+
+void TestForms::mouseEventsOnLabels()
+{
+    // A label that lights up under the mouse and opens its link on a press.
+    Form form(QStringLiteral("frmMouse"));
+    form.Move(0, 0, 6000, 4500);
+    auto* picture = form.Create<PictureBox>(QStringLiteral("picBanner"));
+    picture->Move(0, 0, 6000, 1500);
+    auto* label = form.Create<Label>(QStringLiteral("lblUrl"));
+    label->Move(300, 1800, 3000, 300);
+    label->SetCaption(QStringLiteral("网址"));
+    connect(label, &Control::MouseMove, this, [label](int, int, double, double) { label->SetForeColor(0xFF); });
+    connect(picture, &Control::MouseMove, this, [label](int, int, double, double) { label->SetForeColor(0xFF0000); });
+    QList<QVariantList> downs;
+    connect(label, &Control::MouseDown, this, [&](int button, int shift, double x, double y) {
+        downs.append({button, shift, x, y});
+    });
+    QSignalSpy ups(label, &Control::MouseUp);
+    QSignalSpy clicks(label, &Control::Click);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // The mouse passing over (no button held).
+    const auto moveOver = [](QWidget* w, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+    };
+    QVERIFY(label->View()->hasMouseTracking());
+    moveOver(label->View(), QPoint(10, 5));
+    QCOMPARE(label->ForeColor(), qint64(0xFF));
+    moveOver(picture->View(), QPoint(50, 50));
+    QCOMPARE(label->ForeColor(), qint64(0xFF0000));
+    // Positions in twips from the control's top left; buttons and shift as the events give them.
+    QTest::mouseClick(label->View(), Qt::RightButton, Qt::ShiftModifier, QPoint(20, 4));
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(downs[0], (QVariantList{int(ui::vbRightButton), int(ui::vbShiftMask), 300.0, 60.0}));
+    QCOMPARE(ups.count(), 1);
+    QCOMPARE(clicks.count(), 0); // a right button does not click
+    QTest::mouseClick(label->View(), Qt::LeftButton, {}, QPoint(2, 2));
+    QCOMPARE(downs.size(), 2);
+    QCOMPARE(downs[1][0].toInt(), int(ui::vbLeftButton));
+    QCOMPARE(clicks.count(), 1);
+
+    // Headless: the same events; a disabled control raises none.
+    label->OperatorMouseDown(ui::vbLeftButton, 0, 15, 30);
+    QCOMPARE(downs.size(), 3);
+    label->SetEnabled(false);
+    label->OperatorMouseDown(ui::vbLeftButton, 0, 15, 30);
+    label->OperatorMouseMove(0, 0, 15, 30);
+    QCOMPARE(downs.size(), 3);
     form.Unload();
 }
 
