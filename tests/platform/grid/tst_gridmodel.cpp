@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -974,6 +975,231 @@ private slots:
         QVERIFY(!g.HasCellBackColor(1, 1));
         g.Clear();
         QCOMPARE(g.TextMatrix(0, 1), QString());
+    }
+
+    // Cell(22..25) gives any cell's rectangle as CellLeft .. CellHeight give the current one's.
+    void cellGeometrySettings()
+    {
+        GridModel g;
+        shape(g, 10);
+        g.SetColWidth(0, 300);
+        g.SetColWidth(1, 1500);
+        g.SetRowHeight(0, 450);
+        g.SetRowHeightMin(300);
+        g.SetMergeCells(mergeFree);
+        g.SetMergeRow(4, true);
+        g.SetTextMatrix(4, 2, QStringLiteral("same"));
+        g.SetTextMatrix(4, 3, QStringLiteral("same"));
+        g.SetTopRow(2);
+        g.Select(1, 1);
+        for (const auto& [r, c] : {std::pair{3, 1}, {3, 2}, {4, 2}, {6, 3}, {0, 1}}) {
+            const int left = g.Cell(cpLeft, r, c).toInt(), top = g.Cell(cpTop, r, c).toInt();
+            const int width = g.Cell(cpWidth, r, c).toInt(), height = g.Cell(cpHeight, r, c).toInt();
+            QCOMPARE(g.Row(), 1); // reading moves nothing
+            g.Select(r, c);
+            QCOMPARE(left, g.CellLeft());
+            QCOMPARE(top, g.CellTop());
+            QCOMPARE(width, g.CellWidth());
+            QCOMPARE(height, g.CellHeight());
+            g.Select(1, 1);
+        }
+        QCOMPARE(g.Cell(cpLeft, 3, 2).toInt(), 300 + 1500);
+        QCOMPARE(g.Cell(cpWidth, 4, 2).toInt(), 2 * 960); // the merged block
+        QCOMPARE(g.Cell(cpTop, 3, 1).toInt(), 450 + 300);  // row 2 is the top row
+        QCOMPARE(ErrorOf([&] { g.SetCell(cpLeft, 10, 3, 2); }), 5);
+        QCOMPARE(ErrorOf([&] { g.Cell(cpWidth, 11, 1); }), 381);
+    }
+
+    // The entry the operator chose in a list editor, and its data, as the edit handlers read them.
+    void comboChosenEntry_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("cell");   // the cell's text before the edit
+        QTest::addColumn<int>("pick");       // entry picked, -1: none
+        QTest::addColumn<QString>("typed");  // else the text typed, null: nothing
+        QTest::addColumn<int>("atOpen");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("pick coded") << "#1;现金|#2;支票" << "" << 1 << QString() << -1 << 1 << "2" << "支票";
+        QTest::newRow("cell text is an entry") << "#1;现金|#2;支票" << "现金" << -1 << QString() << 0 << 0 << "1" << "现金";
+        QTest::newRow("typed entry") << "|#7;月|#8;日" << "" << -1 << "日" << -1 << 1 << "8" << "日";
+        QTest::newRow("typed other text") << "|#7;月|#8;日" << "月" << -1 << "周" << 0 << -1 << "" << "周";
+        QTest::newRow("same captions, second picked") << "#1;A|#2;A" << "" << 1 << QString() << -1 << 1 << "2" << "A";
+        QTest::newRow("plain entries") << "甲|乙" << "" << 0 << QString() << -1 << 0 << "甲" << "甲";
+    }
+    void comboChosenEntry()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, cell);
+        QFETCH(int, pick);
+        QFETCH(QString, typed);
+        QFETCH(int, atOpen);
+        QFETCH(int, index);
+        QFETCH(QString, data);
+        QFETCH(QString, stored);
+        GridModel g;
+        shape(g, 2);
+        g.SetEditable(edKbdMouse);
+        g.SetColComboList(2, list);
+        g.SetTextMatrix(1, 2, cell);
+        QString inValidate = QStringLiteral("unset"), inAfter = QStringLiteral("unset");
+        connect(&g, &GridModel::ValidateEdit, &g, [&](int, int, bool&) { inValidate = g.ComboData(); });
+        connect(&g, &GridModel::AfterEdit, &g, [&](int, int) { inAfter = g.ComboData(); });
+        g.Select(1, 2);
+        QVERIFY(g.EditCell());
+        QCOMPARE(g.ComboCount(), int(ParseComboList(list).items.size()));
+        QCOMPARE(g.ComboIndex(), atOpen);
+        if (pick >= 0)
+            g.UserComboPick(pick);
+        else
+            g.SetEditText(typed.isNull() ? g.EditText() : typed);
+        QCOMPARE(g.ComboIndex(), index);
+        if (g.IsEditing())
+            QVERIFY(g.FinishEdit());
+        QCOMPARE(g.TextMatrix(1, 2), stored);
+        QCOMPARE(inValidate, data);
+        QCOMPARE(inAfter, data); // kept after the editor closed
+        QCOMPARE(ErrorOf([&] { g.ComboData(g.ComboCount()); }), 381);
+    }
+
+    void comboIndexSetByCodeAndDropDown()
+    {
+        GridModel g;
+        shape(g, 2);
+        g.SetEditable(edKbd);
+        g.SetColComboList(2, QStringLiteral("#1;A|#2;B"));
+        QSignalSpy drop(&g, &GridModel::ComboDropDown);
+        g.UserComboDropDown(); // no editor: nothing
+        g.Select(2, 1);
+        QVERIFY(g.EditCell());
+        g.UserComboDropDown(); // a plain text editor has no list
+        QCOMPARE(drop.count(), 0);
+        QVERIFY(g.FinishEdit());
+        QCOMPARE(g.ComboCount(), 0);
+        g.Select(2, 2);
+        QVERIFY(g.EditCell());
+        g.UserComboDropDown();
+        QCOMPARE(drop.count(), 1);
+        QCOMPARE(drop.at(0).at(0).toInt(), 2);
+        QCOMPARE(drop.at(0).at(1).toInt(), 2);
+        g.SetComboIndex(1);
+        QCOMPARE(g.EditText(), QStringLiteral("B"));
+        QCOMPARE(g.ComboData(), QStringLiteral("2"));
+        QCOMPARE(ErrorOf([&] { g.SetComboIndex(2); }), 381);
+        // The editor list set in BeforeEdit is the one whose entries count.
+        QVERIFY(g.FinishEdit());
+        connect(&g, &GridModel::BeforeEdit, &g, [&](int, int, bool&) { g.SetComboList(QStringLiteral("#9;X")); });
+        QVERIFY(g.EditCell());
+        QCOMPARE(g.ComboCount(), 1);
+        QCOMPARE(g.ComboData(0), QStringLiteral("9"));
+    }
+
+    // Saving and loading the grid's own files keeps every text, fixed cells with flags, data cells without.
+    void saveAndLoadFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("flags");
+        QTest::newRow("comma, whole grid") << int(fileCommaText) << 3;
+        QTest::newRow("comma, data cells") << int(fileCommaText) << 0;
+        QTest::newRow("tab, whole grid") << int(fileTabText) << 3;
+        QTest::newRow("workbook, whole grid") << int(fileExcel) << 3;
+        QTest::newRow("workbook, data cells") << int(fileExcel) << 0;
+    }
+    void saveAndLoadFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, flags);
+        GridModel g;
+        shape(g, 0, 4);
+        g.SetTextMatrix(0, 1, QStringLiteral("名称"));
+        g.SetTextMatrix(0, 2, QStringLiteral("数量"));
+        g.SetColDataType(2, dtDouble);
+        g.AddItem(QStringLiteral("1\t螺丝, 小号\t12.5\t说\"明\""));
+        g.AddItem(QStringLiteral("2\t\t0012\t")); // an empty cell and a code with leading zeros
+        if (kind != fileTabText)
+            g.AddItem(QStringLiteral("3\t两行\n文字\t-3\t<&>"));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.dat"));
+        g.SaveGrid(file, kind, flags);
+
+        GridModel h;
+        shape(h, 0, 2);
+        h.AddItem(QStringLiteral("old\told")); // replaced by the load
+        h.LoadGrid(file, kind, flags);
+        QCOMPARE(h.Rows(), g.Rows());
+        QCOMPARE(h.Cols(), g.Cols());
+        QCOMPARE(h.FixedRows(), 1);
+        for (int r = flags ? 0 : 1; r < g.Rows(); ++r)
+            for (int c = flags ? 0 : 1; c < g.Cols(); ++c)
+                QCOMPARE(h.TextMatrix(r, c), g.TextMatrix(r, c));
+        if (!flags)
+            QCOMPARE(h.TextMatrix(0, 1), QString()); // the header is not in the file
+    }
+
+    void loadCommaTextFirstLineIsRowZero()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("in.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Code,Name,Price\r\nA1,\"x, y\",3\nB2,,\"4\"\"\"");
+        f.close();
+        GridModel g;
+        g.LoadGrid(file, fileCommaText, 3);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.Cols(), 3);
+        QCOMPARE(g.TextMatrix(0, 0), QStringLiteral("Code"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("x, y"));
+        QCOMPARE(g.TextMatrix(2, 1), QString());
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("4\""));
+        QCOMPARE(ErrorOf([&] { g.LoadGrid(dir.filePath(QStringLiteral("none.csv")), fileCommaText, 3); }), 53);
+        QCOMPARE(ErrorOf([&] { g.SaveGrid(dir.filePath(QStringLiteral("no/such/dir.csv")), fileCommaText, 3); }), 75);
+        QCOMPARE(ErrorOf([&] { g.SaveGrid(file, 0, 3); }), 5);
+    }
+
+    // The selected-rows list follows every change of the selection and the rows under it.
+    void selectionListFollowsChanges()
+    {
+        GridModel g;
+        shape(g, 8);
+        auto rows = [&] {
+            QList<int> out;
+            for (int i = 0; i < g.SelectedRows(); ++i)
+                out << g.SelectedRow(i);
+            return out;
+        };
+        g.SelectAll();
+        QCOMPARE(g.SelectedRows(), 8);
+        g.Select(3, 1, 5, 1);
+        QCOMPARE(rows(), (QList<int>{3, 4, 5}));
+        g.RemoveItem(4);
+        QCOMPARE(rows(), (QList<int>{3, 4}));
+        g.SetSelectionMode(selListBox);
+        QCOMPARE(g.SelectedRows(), 0);
+        g.SetIsSelected(6, true);
+        g.SetIsSelected(2, true);
+        QCOMPARE(rows(), (QList<int>{2, 6}));
+        QCOMPARE(g.SelectedRow(0, true), 6);
+        g.AddItem(QStringLiteral("x"), 1);
+        QCOMPARE(rows(), (QList<int>{3, 7}));
+        QCOMPARE(g.SelectedRow(0, true), 7);
+        g.SetRowPosition(7, 1);
+        QCOMPARE(rows(), (QList<int>{1, 4}));
+        g.SetIsSelected(4, false);
+        QCOMPARE(rows(), (QList<int>{1}));
+        g.SetRows(1);
+        QCOMPARE(g.SelectedRows(), 0);
+    }
+
+    void fontSize()
+    {
+        GridModel g;
+        QSignalSpy layout(&g, &GridModel::layoutChanged);
+        g.SetFontSize(11.0f);
+        QCOMPARE(g.FontSize(), 11.0f);
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(ErrorOf([&] { g.SetFontSize(0); }), 380);
     }
 };
 

@@ -144,6 +144,45 @@ private slots:
         QVERIFY(g.CellChecked(4, 3));
     }
 
+    // The editor's own widget is known to the model while it is open; opening
+    // its list raises ComboDropDown; the model's font size reaches the view.
+    void editorWindowDropDownAndFont()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 3);
+        g.SetEditable(edKbdMouse);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!g.EditWindow());
+        g.Select(1, 2);
+        QVERIFY(g.EditCell());
+        auto* edit = qobject_cast<QLineEdit*>(g.EditWindow());
+        QVERIFY(edit);
+        QCOMPARE(edit, view.Editor()->findChild<QLineEdit*>());
+        QVERIFY(g.FinishEdit());
+        QVERIFY(!g.EditWindow());
+
+        g.SetColComboList(1, QStringLiteral("#1;甲|#2;乙"));
+        QSignalSpy drop(&g, &GridModel::ComboDropDown);
+        g.Select(2, 1);
+        QVERIFY(g.EditCell());
+        auto* combo = qobject_cast<QComboBox*>(view.Editor());
+        QVERIFY(combo);
+        QCOMPARE(g.EditWindow(), combo);
+        combo->showPopup();
+        QCOMPARE(drop.count(), 1);
+        combo->hidePopup();
+        emit combo->activated(0);
+        QCOMPARE(g.ComboData(), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("甲"));
+
+        g.SetFontSize(13.0f);
+        QCOMPARE(view.font().pointSizeF(), 13.0);
+        QVERIFY(!view.grab().isNull());
+    }
+
     void headerClickSortsAndScrollBarScrolls()
     {
         GridView view;
