@@ -123,6 +123,12 @@ int main(int argc, char** argv)
     t.start();
     const int found = g.FindRow(QStringLiteral("SP0000000"), -1, 1);
     std::printf("find, no match        %9.1f ms   (a full scan, row %d)\n", ms(t), found);
+    t.start();
+    g.SelectAll();
+    long long sum = 0;
+    for (int i = 0, n = g.SelectedRows(); i < n; ++i)
+        sum += g.SelectedRow(i);
+    std::printf("select all + walk     %9.1f ms   (%d rows, sum %lld)\n", ms(t), g.SelectedRows(), sum);
 
     // An outline as the tree loaders build it: each node added as the last
     // child of its parent through the node objects, with a collapsed
