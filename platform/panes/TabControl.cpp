@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace panes {
 
@@ -35,6 +36,7 @@ QString TabModel::Caption() const
 
 void TabModel::SetCaption(const QString& captions)
 {
+    ++m_revision;
     m_tabs.clear();
     if (!captions.isEmpty())
         for (const QString& c : captions.split(QLatin1Char('|')))
@@ -52,6 +54,7 @@ int TabModel::AddTab(const QString& caption, int index)
     if (index < -1 || index > Count())
         rt::Raise(rt::errBadIndex);
     const int at = index < 0 ? Count() : index;
+    ++m_revision;
     m_tabs.insert(at, Tab{caption, {}, {}, true, true});
     if (m_current >= at)
         ++m_current;
@@ -63,6 +66,7 @@ int TabModel::AddTab(const QString& caption, int index)
 void TabModel::RemoveTab(int index)
 {
     tab(index);
+    ++m_revision;
     m_tabs.removeAt(index);
     if (m_current > index || m_current >= Count())
         --m_current;
@@ -72,6 +76,7 @@ void TabModel::RemoveTab(int index)
 
 void TabModel::Clear()
 {
+    ++m_revision;
     m_tabs.clear();
     m_current = -1;
     emit TabsChanged();
@@ -121,13 +126,18 @@ void TabModel::SetCurrTab(int index)
         return;
     bool cancel = false;
     emit BeforeSwitch(index, cancel);
-    if (cancel)
+    // The handler may have replaced or removed the tabs, or switched itself.
+    if (cancel || index >= Count() || index == m_current)
         return;
     const int old = m_current;
+    const quint64 revision = m_revision;
     m_current = index;
     emit Switch(old, index, cancel);
     if (cancel) {
-        m_current = old;
+        m_current = std::min(old, Count() - 1);
+        // A view rebuilt inside the handler showed the new tab.
+        if (revision != m_revision)
+            emit CurrentChanged(m_current);
         return;
     }
     emit CurrentChanged(m_current);

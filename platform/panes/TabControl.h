@@ -115,6 +115,7 @@ private:
 
     QList<Tab> m_tabs;
     int m_current = -1;
+    quint64 m_revision = 0; // counts changes of the tab list
     QFont m_font;
     ui::ImageList* m_images = nullptr;
     int m_tabHeight = 0;

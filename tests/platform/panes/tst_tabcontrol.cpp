@@ -50,6 +50,8 @@ private slots:
     void fontSize();
     void stripSizeAndPosition_data();
     void stripSizeAndPosition();
+    void handlersThatChangeTheTabs_data();
+    void handlersThatChangeTheTabs();
 };
 
 void TestTabControl::captionList_data()
@@ -296,6 +298,55 @@ void TestTabControl::stripSizeAndPosition()
     QCOMPARE(m.TabHeight(), height);
     QCOMPARE(m.TabsPosition(), position);
     QCOMPARE(spy.count(), int(height != 700) + int(position != tabsBottom));
+}
+
+// A switch handler that rebuilds or empties the strip (a form that reloads
+// its tabs when the operator leaves one) must leave a current tab that exists.
+void TestTabControl::handlersThatChangeTheTabs_data()
+{
+    QTest::addColumn<bool>("inBefore");  // act in BeforeSwitch, else in Switch
+    QTest::addColumn<QString>("captions"); // the strip the handler puts in place
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("switches");
+    QTest::newRow("before: cleared") << true << QString() << false << -1 << 0;
+    QTest::newRow("before: target gone") << true << QStringLiteral("x|y") << false << 1 << 0;
+    QTest::newRow("before: target still there") << true << QStringLiteral("x|y|z|w") << false << 3 << 1;
+    QTest::newRow("switch: cleared and cancelled") << false << QString() << true << -1 << 1;
+    QTest::newRow("switch: old tab gone, cancelled") << false << QStringLiteral("x") << true << 0 << 1;
+    QTest::newRow("switch: fewer tabs, kept") << false << QStringLiteral("x|y") << false << 1 << 1;
+}
+
+void TestTabControl::handlersThatChangeTheTabs()
+{
+    QFETCH(bool, inBefore);
+    QFETCH(QString, captions);
+    QFETCH(bool, cancel);
+    QFETCH(int, current);
+    QFETCH(int, switches);
+    TabModel m;
+    m.SetCaption(QStringLiteral("a|b|c|d"));
+    m.SetCurrTab(2);
+    int switchCount = 0;
+    QSignalSpy changed(&m, &TabModel::CurrentChanged);
+    connect(&m, &TabModel::BeforeSwitch, this, [&](int, bool& c) {
+        if (inBefore)
+            m.SetCaption(captions);
+        c = inBefore && cancel;
+    });
+    connect(&m, &TabModel::Switch, this, [&](int, int, bool& c) {
+        ++switchCount;
+        if (!inBefore)
+            m.SetCaption(captions);
+        c = !inBefore && cancel;
+    });
+    m.SetCurrTab(3);
+    QCOMPARE(m.Count(), captions.isEmpty() ? 0 : int(captions.split(QLatin1Char('|')).size()));
+    QCOMPARE(m.CurrTab(), current);
+    QVERIFY(m.CurrTab() < m.Count());
+    QCOMPARE(switchCount, switches);
+    if (!changed.isEmpty())
+        QCOMPARE(changed.last().at(0).toInt(), m.CurrTab());
 }
 
 QTEST_MAIN(TestTabControl)
