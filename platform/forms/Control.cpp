@@ -375,27 +375,36 @@ void Control::PressKey(int keyCode, int shift)
     const int code = RaiseKeyDown(keyCode, shift);
     if (!self)
         return;
+    ActOnKey(code, shift);
+    if (self)
+        RaiseKeyUp(keyCode, shift);
+}
+
+void Control::ActOnKey(int code, int shift)
+{
+    QPointer<Control> self(this);
     if (code == ui::vbKeyTab) {
         if (m_form)
             m_form->FocusNext(shift & ui::vbShiftMask);
     } else if (code != 0 && !(m_form && m_form->HandleDialogKey(this, code))) {
+        if (!self)
+            return;
         const int ascii = (shift & (ui::vbCtrlMask | ui::vbAltMask)) ? 0 : AsciiOfKey(code, shift);
-        if (ascii) {
-            const int typed = RaiseKeyPress(ascii);
-            if (!self)
-                return;
-            if (typed == 9) {
-                if (m_form)
-                    m_form->FocusNext(false);
-            } else if (typed != 0) {
-                ApplyChar(typed);
-            }
-        } else {
+        if (ascii)
+            ActOnChar(RaiseKeyPress(ascii));
+        else
             ApplyKey(code, shift);
-        }
     }
-    if (self)
-        RaiseKeyUp(keyCode, shift);
+}
+
+void Control::ActOnChar(int typed)
+{
+    if (typed == 9) {
+        if (m_form)
+            m_form->FocusNext(false);
+    } else if (typed != 0) {
+        ApplyChar(typed);
+    }
 }
 
 void Control::TypeText(const QString& text)
@@ -406,24 +415,23 @@ void Control::TypeText(const QString& text)
             return;
         const int key = KeyOfChar(ch);
         const int shift = ch.isUpper() ? ui::vbShiftMask : 0;
-        int code = key;
-        if (key) {
-            code = RaiseKeyDown(key, shift);
-            if (!self)
-                return;
-        }
-        if (code != 0 || !key) {
+        if (!key) {
             const int typed = RaiseKeyPress(ch.unicode());
-            if (!self)
-                return;
-            if (typed == 9) {
-                if (m_form)
-                    m_form->FocusNext(false);
-            } else if (typed != 0) {
-                ApplyChar(typed);
-            }
+            if (self)
+                ActOnChar(typed);
+            continue;
         }
-        if (key && self)
+        const int code = RaiseKeyDown(key, shift);
+        if (!self)
+            return;
+        if (code == key) {
+            const int typed = RaiseKeyPress(ch.unicode());
+            if (self)
+                ActOnChar(typed);
+        } else {
+            ActOnKey(code, shift); // the handler asked for another key
+        }
+        if (self)
             RaiseKeyUp(key, shift);
     }
 }

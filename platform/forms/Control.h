@@ -208,6 +208,10 @@ private:
     friend class ControlCollection;
     friend QWidget* detail::AttachView(Control& control, QWidget* parent);
     void SetViewWidget(QWidget* view);
+    // What a key does once KeyDown has passed it on (code 0: nothing), and a
+    // character once KeyPress has (0: nothing, 9: the focus moves on).
+    void ActOnKey(int code, int shift);
+    void ActOnChar(int typed);
     void DetachFromContainer();
     QList<Control*>& SiblingList();
 

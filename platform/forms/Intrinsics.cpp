@@ -674,8 +674,8 @@ void UpDown::SetValue(int value)
         return;
     m_value = value;
     NotifyUpdated();
+    WriteBuddy(); // the buddy shows the value by the time Change comes
     emit Change();
-    WriteBuddy();
 }
 
 void UpDown::SetIncrement(int increment)
@@ -720,16 +720,20 @@ void UpDown::OperatorUp()
 {
     if (!Enabled())
         return;
+    QPointer<UpDown> self(this);
     Step(1);
-    emit UpClick();
+    if (self)
+        emit UpClick();
 }
 
 void UpDown::OperatorDown()
 {
     if (!Enabled())
         return;
+    QPointer<UpDown> self(this);
     Step(-1);
-    emit DownClick();
+    if (self)
+        emit DownClick();
 }
 
 void UpDown::ApplyKey(int keyCode, int)

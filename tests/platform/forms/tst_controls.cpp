@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -24,6 +25,8 @@ private slots:
     void textBoxEditing();
     void textBoxSelection();
     void changedKeyCodes();
+    void changedKeyCodeOfTypedText_data();
+    void changedKeyCodeOfTypedText();
 
     void comboEntries();
     void comboListStyle();
@@ -43,6 +46,7 @@ private slots:
     void upDownSteps_data();
     void upDownSteps();
     void upDownBuddy();
+    void upDownChangeSeesBuddy();
 
     void timer();
 };
@@ -219,6 +223,42 @@ void TestControls::changedKeyCodes()
         box.PressKey(ui::vbKeyF3);
         QCOMPARE(ups, QList<int>{ui::vbKeyF3});
     }
+}
+
+// A key code changed in KeyDown counts the same whether the key is pressed
+// or its character typed: the control acts on the new key.
+void TestControls::changedKeyCodeOfTypedText_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("pressed") << false;
+    QTest::newRow("typed") << true;
+}
+
+void TestControls::changedKeyCodeOfTypedText()
+{
+    QFETCH(bool, typed);
+    TextBox box;
+    QList<int> presses, ups;
+    connect(&box, &Control::KeyDown, [](int& code, int) {
+        if (code == ui::vbKeyA)
+            code = (ui::vbKeyA + 1);
+        else if (code == (ui::vbKeyA + 2))
+            code = ui::vbKeyDelete;
+    });
+    connect(&box, &Control::KeyPress, [&](int& ascii) { presses.append(ascii); });
+    connect(&box, &Control::KeyUp, [&](int& code, int) { ups.append(code); });
+    box.SetText(QStringLiteral("xy"));
+    box.SetSelStart(1);
+    if (typed)
+        box.TypeText(QStringLiteral("ac"));
+    else {
+        box.PressKey(ui::vbKeyA);
+        box.PressKey((ui::vbKeyA + 2));
+    }
+    // 'a' became 'b'; 'c' became Delete, which types nothing and removes the 'y'.
+    QCOMPARE(box.Text(), QStringLiteral("xb"));
+    QCOMPARE(presses, QList<int>{'b'});
+    QCOMPARE(ups, (QList<int>{ui::vbKeyA, (ui::vbKeyA + 2)}));
 }
 
 void TestControls::comboEntries()
@@ -546,6 +586,33 @@ void TestControls::upDownBuddy()
     QCOMPARE(ErrorOf([&] { updown.SetValue(10001); }), int(rt::errInvalidPropertyValue));
     QCOMPARE(ErrorOf([&] { updown.SetIncrement(0); }), int(rt::errInvalidPropertyValue));
     QCOMPARE(updown.Value(), 2024);
+}
+
+// The buddy shows the new value by the time Change comes, and a Change
+// handler that drops the up-down leaves nothing dangling.
+void TestControls::upDownChangeSeesBuddy()
+{
+    UpDown updown;
+    TextBox year(QStringLiteral("txtYear"));
+    updown.SetMax(10000);
+    updown.SetValue(2023);
+    updown.SetBuddyControl(&year);
+    updown.SetSyncBuddy(true);
+    QStringList seen;
+    connect(&updown, &Control::Change, [&] { seen << year.Text(); });
+    updown.OperatorUp();
+    updown.SetValue(2000);
+    QCOMPARE(seen, (QStringList{"2024", "2000"}));
+
+    auto* doomed = new UpDown;
+    doomed->SetMax(100);
+    doomed->SetBuddyControl(&year);
+    doomed->SetSyncBuddy(true);
+    connect(doomed, &Control::Change, doomed, [doomed] { delete doomed; });
+    QPointer<UpDown> guard(doomed);
+    doomed->OperatorUp();
+    QVERIFY(!guard);
+    QCOMPARE(year.Text(), QStringLiteral("1"));
 }
 
 void TestControls::timer()
