@@ -475,6 +475,8 @@ void GridModel::SetTopRow(int r)
     m_topRow = r;
     if (m_redraw)
         emit scrolled();
+    else
+        m_pendingLayout = true; // the view catches up when Redraw is on again
 }
 int GridModel::BottomRow() const
 {
@@ -500,6 +502,8 @@ void GridModel::SetLeftCol(int c)
     m_leftCol = c;
     if (m_redraw)
         emit scrolled();
+    else
+        m_pendingLayout = true;
 }
 void GridModel::SetVisibleRowCount(int n) { m_visibleRowCount = std::max(1, n); }
 void GridModel::SetMousePosition(int row, int col)
@@ -674,8 +678,8 @@ void GridModel::SetColPosition(int c, int pos)
         m_col = mapCol(m_col);
     if (m_colSel >= 0)
         m_colSel = mapCol(m_colSel);
-    if (m_redraw)
-        emit columnMoved(c, pos);
+    // Told at once even with Redraw off: a totals grid moves its cells along.
+    emit columnMoved(c, pos);
     notifyLayout();
     if (oldCol != m_col)
         emit AfterRowColChange(m_row, oldCol, m_row, m_col);
@@ -783,7 +787,19 @@ int GridModel::AddItem(const QString& text, int index)
     } else if (!m_idDirty) {
         m_idIndex.insert(m_rows.back().id, at);
     }
-    m_visibleDirty = true;
+    if (atEnd && !m_visibleDirty && at >= m_fixedRows && m_visibleIndex.size() == size_t(at)) {
+        // A plain row at the end: shown unless it falls inside a collapsed
+        // node, which the last rebuild noted. Loading row by row with the
+        // view attached stays linear.
+        if (m_visibleTailInside) {
+            m_visibleIndex.push_back(-1);
+        } else {
+            m_visibleIndex.push_back(int(m_visible.size()));
+            m_visible.push_back(at);
+        }
+    } else {
+        m_visibleDirty = true;
+    }
     selectionChanged();
     notifyLayout();
     return at;
@@ -795,6 +811,8 @@ void GridModel::RemoveItem(int r)
     if (m_editing)
         CancelEdit();
     m_rows.erase(m_rows.begin() + r);
+    if (m_fixedRows > Rows())
+        m_fixedRows = Rows();
     const int oldRow = m_row, oldCol = m_col;
     if (m_row > r || m_row >= Rows())
         --m_row;
@@ -1655,6 +1673,7 @@ const std::vector<int>& GridModel::VisibleRows() const
             if (rec.subtotal && rec.collapsed == outlineCollapsed && !inside)
                 collapsedLevels.push_back(rec.level);
         }
+        m_visibleTailInside = !collapsedLevels.empty();
         m_visibleDirty = false;
     }
     return m_visible;
@@ -1675,17 +1694,28 @@ bool GridModel::IsRowShown(int r) const
 
 bool GridModel::EditCell()
 {
+    if (m_editing) {
+        if (m_editRow == m_row && m_editCol == m_col)
+            return true;
+        // The edit of another cell closes first; while it is refused, it stays.
+        if (!FinishEdit())
+            return false;
+    }
     if (m_row < m_fixedRows || m_col < m_fixedCols || m_row < 0 || m_col < 0)
         return false;
-    if (m_editing)
-        return true;
+    const int r = m_row, c = m_col;
+    // A handler may move the cursor, remove the row or open an editor itself.
+    auto stillHere = [&] {
+        return !m_editing && m_row == r && m_col == c && r < Rows() && c < Cols() && r >= m_fixedRows &&
+               c >= m_fixedCols;
+    };
     bool cancel = false;
-    emit BeforeEdit(m_row, m_col, cancel);
-    if (cancel)
-        return false;
-    emit StartEdit(m_row, m_col, cancel);
-    if (cancel)
-        return false;
+    emit BeforeEdit(r, c, cancel);
+    if (cancel || !stillHere())
+        return m_editing && !cancel && m_editRow == r && m_editCol == c;
+    emit StartEdit(r, c, cancel);
+    if (cancel || !stillHere())
+        return m_editing && !cancel && m_editRow == r && m_editCol == c;
     m_editing = true;
     m_editRow = m_row;
     m_editCol = m_col;
@@ -1745,10 +1775,25 @@ bool GridModel::FinishEdit()
 {
     if (!m_editing)
         return true;
+    // A handler that closes the edit again from inside ValidateEdit (its
+    // message box takes the focus) is told no; the outer close goes on.
+    if (m_validating)
+        return false;
     const int r = m_editRow, c = m_editCol;
     bool cancel = false;
-    emit ValidateEdit(r, c, cancel);
+    {
+        m_validating = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_validating};
+        emit ValidateEdit(r, c, cancel);
+    }
     if (cancel)
+        return false;
+    // The handler closed the edit itself (removed its row, cleared the grid,
+    // cancelled): the text is dropped, it never lands in another row.
+    if (!m_editing || m_editRow != r || m_editCol != c)
         return false;
     m_editing = false;
     m_editRow = m_editCol = -1;
@@ -1867,7 +1912,8 @@ void GridModel::UserMouseDown(int row, int col, int button, int shift, double x,
         setCursor(m_row, m_col, row, m_selectionMode == selByRow ? lastCol : col);
     else
         setCursor(row, col, row, lastCol);
-    if (m_editable == edKbdMouse && m_cols[size_t(col)].dataType == dtBoolean && button == ui::vbLeftButton)
+    if (m_editable == edKbdMouse && col < Cols() && row < Rows() && m_cols[size_t(col)].dataType == dtBoolean &&
+        button == ui::vbLeftButton)
         UserToggleCheck(row, col);
 }
 
@@ -1908,7 +1954,10 @@ int GridModel::UserKeyPress(int keyAscii)
 
 void GridModel::moveCursorBy(int dRows, int dCols, int shift)
 {
-    if (m_row < 0 || m_col < 0)
+    // The open edit closes first: its handlers may change the rows.
+    if (m_editing && !FinishEdit())
+        return;
+    if (m_row < 0 || m_col < 0 || m_row >= Rows() || m_col >= Cols())
         return;
     int r = m_row, c = m_col;
     const auto& vis = VisibleRows();
@@ -1930,8 +1979,6 @@ void GridModel::moveCursorBy(int dRows, int dCols, int shift)
             c = x;
         }
     }
-    if (m_editing && !FinishEdit())
-        return;
     if ((shift & ui::vbShiftMask) && m_selectionMode != selListBox) {
         setCursor(m_row, m_col, r, c);
     } else {
@@ -2050,6 +2097,8 @@ bool GridModel::UserToggleCheck(int row, int col)
 {
     const bool was = CellChecked(row, col);
     if (m_editable == edNone)
+        return false;
+    if (m_editing && !FinishEdit())
         return false;
     if (row != m_row || col != m_col)
         setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);

@@ -553,6 +553,7 @@ private:
     int m_sortCol = -1, m_sortOrder = sortNone;
     QString m_comboList;
     bool m_editing = false;
+    bool m_validating = false; // inside ValidateEdit
     int m_editRow = -1, m_editCol = -1;
     QString m_editText;
     QPointer<QObject> m_editWindow;
@@ -565,6 +566,7 @@ private:
     mutable bool m_visibleDirty = true;
     mutable std::vector<int> m_visible;
     mutable std::vector<int> m_visibleIndex; // per row, -1 hidden
+    mutable bool m_visibleTailInside = false; // a plain row appended now falls inside a collapsed node
     mutable bool m_idDirty = true;
     mutable QHash<quint32, int> m_idIndex;
     // The ascending selected rows, kept while nothing that decides them changes.

@@ -1192,6 +1192,162 @@ private slots:
         QCOMPARE(g.SelectedRows(), 0);
     }
 
+    // Handlers that change the grid from inside the edit events: the typed
+    // text never lands in another row, no error escapes, AfterEdit comes once.
+    void handlersChangeGridDuringEdit_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("column2");
+        QTest::addColumn<int>("afterEdits");
+        QTest::newRow("validate removes the edited row") << "validate:remove" << QStringList{"a", "c"} << 0;
+        QTest::newRow("validate clears the grid") << "validate:clear" << QStringList{} << 0;
+        QTest::newRow("validate cancels the edit") << "validate:cancel" << QStringList{"a", "b", "c"} << 0;
+        QTest::newRow("validate finishes again (focus lost to a dialog)")
+            << "validate:finish" << QStringList{"a", "typed", "c"} << 1;
+        QTest::newRow("before edit clears the grid") << "before:clear" << QStringList{} << 0;
+        QTest::newRow("after edit clears, key moves on") << "after:clear" << QStringList{} << 1;
+    }
+    void handlersChangeGridDuringEdit()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, column2);
+        QFETCH(int, afterEdits);
+        GridModel g;
+        shape(g, 3);
+        g.SetEditable(edKbdMouse);
+        for (int r = 1; r <= 3; ++r)
+            g.SetTextMatrix(r, 2, QString(QChar('a' + r - 1)));
+        const QString where = action.section(':', 0, 0), what = action.section(':', 1);
+        auto act = [&] {
+            if (what == "remove")
+                g.RemoveItem(2);
+            else if (what == "clear")
+                g.SetRows(1);
+            else if (what == "cancel")
+                g.CancelEdit();
+            else if (what == "finish")
+                g.FinishEdit();
+        };
+        connect(&g, &GridModel::BeforeEdit, &g, [&](int, int, bool&) {
+            if (where == "before")
+                act();
+        });
+        connect(&g, &GridModel::ValidateEdit, &g, [&](int, int, bool&) {
+            if (where == "validate")
+                act();
+        });
+        int after = 0;
+        connect(&g, &GridModel::AfterEdit, &g, [&](int, int) {
+            ++after;
+            if (where == "after")
+                act();
+        });
+        g.Select(2, 2);
+        const int err = ErrorOf([&] {
+            if (g.EditCell()) {
+                g.SetEditText(QStringLiteral("typed"));
+                if (where == "after")
+                    g.UserKeyDown(ui::vbKeyDown);
+                else
+                    g.FinishEdit();
+            }
+        });
+        QCOMPARE(err, 0);
+        QCOMPARE(column(g, 2), column2);
+        QCOMPARE(after, afterEdits);
+        QVERIFY(!g.IsEditing());
+    }
+
+    // A check cell toggled while another cell's edit is refused leaves both cells alone.
+    void toggleWhileAnotherEditIsRefused()
+    {
+        GridModel g;
+        shape(g, 3);
+        g.SetEditable(edKbdMouse);
+        g.SetColDataType(3, dtBoolean);
+        connect(&g, &GridModel::ValidateEdit, &g,
+                [&](int, int c, bool& cancel) { cancel = c == 2 && g.EditText() == "bad"; });
+        g.Select(1, 2);
+        QVERIFY(g.EditCell());
+        g.SetEditText(QStringLiteral("bad"));
+        QVERIFY(!g.UserToggleCheck(2, 3));
+        QVERIFY(!g.CellChecked(2, 3));
+        QCOMPARE(g.TextMatrix(1, 2), QString());
+        QVERIFY(g.IsEditing());
+        QCOMPARE(g.EditRow(), 1);
+        QCOMPARE(g.EditText(), QStringLiteral("bad"));
+        // Opening the editor on another cell closes this one first, through validation.
+        g.SetEditText(QStringLiteral("good"));
+        g.Select(3, 2); // the cursor moves and the edit is stored on the way
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("good"));
+        QVERIFY(!g.IsEditing());
+    }
+
+    // Removing fixed rows takes FixedRows down with them.
+    void removingFixedRows()
+    {
+        GridModel g;
+        shape(g, 0);
+        g.SetFixedRows(2);
+        g.RemoveItem(0);
+        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.FixedRows(), 1);
+        g.RemoveItem(0);
+        QCOMPARE(g.Rows(), 0);
+        QCOMPARE(g.FixedRows(), 0);
+        QCOMPARE(g.AddItem(QStringLiteral("\tx")), 0);
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{0}));
+        QCOMPARE(g.SelectedRows(), 0);
+    }
+
+    // Rows appended one by one keep the list of shown rows right (it is kept
+    // up to date without a rebuild): under a collapsed node they stay out of
+    // sight, after a new node they show again.
+    void appendedRowsAndShownRows()
+    {
+        GridModel g;
+        shape(g, 2);
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2}));
+        g.AddItem(QStringLiteral("\tx"));
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2, 3}));
+        QCOMPARE(g.VisibleIndexOf(3), 2);
+        const int node = g.AddItem(QStringLiteral("\tnode"));
+        g.SetIsSubtotal(node, true);
+        g.SetIsCollapsed(node, outlineCollapsed);
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2, 3, 4}));
+        const int inside = g.AddItem(QStringLiteral("\tinside"));
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2, 3, 4}));
+        QCOMPARE(g.VisibleIndexOf(inside), -1);
+        const int next = g.AddItem(QStringLiteral("\tnext"));
+        g.SetIsSubtotal(next, true);
+        const int after = g.AddItem(QStringLiteral("\tafter"));
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2, 3, 4, 6, 7}));
+        QCOMPARE(g.VisibleIndexOf(after), 5);
+        g.SetRowHidden(after, true);
+        g.AddItem(QStringLiteral("\tlast"));
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1, 2, 3, 4, 6, 8}));
+    }
+
+    // A scroll made while Redraw is off reaches the view when it is switched on.
+    void scrollWithRedrawOffIsNotified()
+    {
+        GridModel g;
+        shape(g, 100);
+        QSignalSpy layout(&g, &GridModel::layoutChanged);
+        QSignalSpy scrolled(&g, &GridModel::scrolled);
+        g.SetRedraw(false);
+        g.ShowCell(90, 1);
+        QCOMPARE(layout.count() + scrolled.count(), 0);
+        g.SetRedraw(true);
+        QCOMPARE(layout.count() + scrolled.count(), 1);
+        // Moved columns are told at once, Redraw or not (a totals grid follows them).
+        QSignalSpy moved(&g, &GridModel::columnMoved);
+        g.SetRedraw(false);
+        g.SetColPosition(1, 3);
+        QCOMPARE(moved.count(), 1);
+        g.SetRedraw(true);
+    }
+
     void fontSize()
     {
         GridModel g;
