@@ -117,30 +117,39 @@ void DockingPanesModel::DestroyAll()
 
 void DockingPanesModel::ShowPane(int id)
 {
-    DockingPane& p = pane(id);
-    if (!p.m_handle)
-        emit AttachPane(&p);
-    p.m_closed = false;
-    p.m_hidden = false;
+    DockingPane* p = &pane(id);
+    // The handlers may destroy the pane: stop once it is gone.
+    if (!p->m_handle) {
+        emit AttachPane(p);
+        if (FindPane(id) != p)
+            return;
+    }
+    p->m_closed = false;
+    p->m_hidden = false;
     m_active = id;
-    emit PaneChanged(&p);
-    emit Activated(&p);
+    emit PaneChanged(p);
+    if (FindPane(id) != p)
+        return;
+    emit Activated(p);
 }
 
 bool DockingPanesModel::ClosePane(int id)
 {
-    DockingPane& p = pane(id);
-    if (p.m_closed)
+    DockingPane* p = &pane(id);
+    if (p->m_closed)
         return true;
     bool cancel = false;
-    emit Closing(&p, cancel);
+    emit Closing(p, cancel);
+    if (FindPane(id) != p)
+        return true; // destroyed by the handler: closed for good
     if (cancel)
         return false;
-    p.m_closed = true;
+    p->m_closed = true;
     if (m_active == id)
         m_active = 0;
-    emit PaneChanged(&p);
-    emit Closed(&p);
+    emit PaneChanged(p);
+    if (FindPane(id) == p)
+        emit Closed(p);
     return true;
 }
 
@@ -227,7 +236,11 @@ bool DockingPanesModel::LoadState(const QString& text)
             emit PaneChanged(p);
         } else {
             ShowPane(l.id);
+            if (FindPane(l.id) != p)
+                continue; // a handler destroyed it
             p->m_hidden = l.hidden;
+            if (l.hidden && m_active == l.id)
+                m_active = 0;
             emit PaneChanged(p);
         }
     }

@@ -20,6 +20,9 @@ private slots:
     void layoutText();
     void badLayoutText_data();
     void badLayoutText();
+    void handlersThatDestroyThePane_data();
+    void handlersThatDestroyThePane();
+    void loadedHiddenPaneIsNotActive();
 
     void shortcutGroups();
     void shortcutSelection();
@@ -184,6 +187,64 @@ void TestDocking::badLayoutText()
     const QString before = m.SaveState();
     QVERIFY(!m.LoadState(text));
     QCOMPARE(m.SaveState(), before);
+}
+
+// A form may drop its pane from inside the pane's own events (an empty
+// navigation pane that destroys itself instead of opening, a pane destroyed
+// when it closes).
+void TestDocking::handlersThatDestroyThePane_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("AttachPane") << QStringLiteral("attach");
+    QTest::newRow("Activated") << QStringLiteral("activated");
+    QTest::newRow("Closing") << QStringLiteral("closing");
+    QTest::newRow("Closed") << QStringLiteral("closed");
+}
+
+void TestDocking::handlersThatDestroyThePane()
+{
+    QFETCH(QString, event);
+    DockingPanesModel m;
+    m.CreatePane(1, 3000, 3000, DockLeftOf);
+    m.CreatePane(2, 3000, 3000, DockLeftOf);
+    const auto destroy = [&m](DockingPane* p) {
+        if (p->Id() == 1)
+            m.DestroyPane(1);
+    };
+    if (event == QLatin1String("attach"))
+        connect(&m, &DockingPanesModel::AttachPane, this, destroy);
+    else if (event == QLatin1String("activated"))
+        connect(&m, &DockingPanesModel::Activated, this, destroy);
+    else if (event == QLatin1String("closing"))
+        connect(&m, &DockingPanesModel::Closing, this, [&](DockingPane* p, bool&) { destroy(p); });
+    else
+        connect(&m, &DockingPanesModel::Closed, this, destroy);
+    QSignalSpy closed(&m, &DockingPanesModel::Closed);
+    QSignalSpy activated(&m, &DockingPanesModel::Activated);
+    m.ShowPane(1);
+    if (m.FindPane(1))
+        QVERIFY(m.ClosePane(1));
+    QVERIFY(m.FindPane(1) == nullptr);
+    QCOMPARE(m.PaneCount(), 1);
+    QCOMPARE(m.ActivePaneId(), 0);
+    // No event names the pane after it went, except the one being handled.
+    QCOMPARE(activated.count(), event == QLatin1String("attach") ? 0 : 1);
+    QCOMPARE(closed.count(), event == QLatin1String("closed") ? 1 : 0);
+    // The other pane still works.
+    m.ShowPane(2);
+    QCOMPARE(m.ActivePaneId(), 2);
+}
+
+// A layout that leaves the last opened pane hidden leaves no pane active.
+void TestDocking::loadedHiddenPaneIsNotActive()
+{
+    DockingPanesModel m;
+    m.CreatePane(1, 3000, 3000, DockLeftOf);
+    m.CreatePane(2, 3000, 3000, DockLeftOf);
+    QVERIFY(m.LoadState(QStringLiteral("Pane id=1 direction=0 width=3000 height=3000 closed=0 hidden=0\n"
+                                       "Pane id=2 direction=0 width=3000 height=3000 closed=0 hidden=1")));
+    QVERIFY(m.FindPane(2)->IsHidden());
+    QVERIFY(m.ActivePaneId() != 2);
 }
 
 void TestDocking::shortcutGroups()

@@ -7,6 +7,7 @@
 #include "platform/panes/TabControl.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -69,6 +70,7 @@ private slots:
     void tabClickGoesThroughTheModel();
     void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
+    void dockingPaneDestroyedByItsCloseButton();
     void shortcutBarButtonsSelect();
     void statusBarPanelsAndProgress();
 };
@@ -306,6 +308,38 @@ void TestPaneViews::dockingPaneHostsTheForm()
     // Moving the pane in the model moves the dock.
     pane->SetDirection(DockBottomOf);
     QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+}
+
+// The operator closes a pane whose form destroys it on Closed: the dock goes
+// away without being deleted inside its own close event.
+void TestPaneViews::dockingPaneDestroyedByItsCloseButton()
+{
+    QMainWindow window;
+    window.setCentralWidget(new QLabel(QStringLiteral("工作区")));
+    window.resize(600, 400);
+    DockingPanesModel model;
+    DockingPaneManager manager(&model, &window);
+    model.CreatePane(7, 3000, 3000, DockRightOf);
+    QPointer<QLabel> form = new QLabel(QStringLiteral("paneDoc"));
+    model.FindPane(7)->Attach(form);
+    connect(&model, &DockingPanesModel::Closed, this, [&](DockingPane* p) { model.DestroyPane(p->Id()); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    model.ShowPane(7);
+    QPointer<QDockWidget> dock = manager.DockWidget(7);
+    QTRY_VERIFY(dock && dock->isVisible());
+    auto* closeButton = dock->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(closeButton);
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QVERIFY(model.FindPane(7) == nullptr);
+    QVERIFY(manager.DockWidget(7) == nullptr);
+    QVERIFY(!dock || !dock->isVisible());
+    QTRY_VERIFY(!dock);
+    QVERIFY(window.findChildren<QDockWidget*>().isEmpty());
+    // The form is the caller's again.
+    QVERIFY(form);
+    QVERIFY(!form->isVisible());
+    delete form.data();
 }
 
 void TestPaneViews::shortcutBarButtonsSelect()
