@@ -6,8 +6,25 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace cmdbars {
+
+struct CommandBars::BusyScope {
+    explicit BusyScope(CommandBars* bars) : m_bars(bars)
+    {
+        if (bars)
+            ++bars->m_busy;
+    }
+    ~BusyScope()
+    {
+        if (m_bars)
+            --m_bars->m_busy;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    QPointer<CommandBars> m_bars;
+};
 
 // --- CommandBarControl -----------------------------------------------------
 
@@ -145,13 +162,19 @@ CommandBarControl* CommandBarControls::Item(int index) const
     return m_items[index - 1].get();
 }
 
-CommandBarControl* CommandBarControls::Add(int type, int id, const QString& caption, int before, bool temporary)
+CommandBarControl* CommandBarControls::insert(int type, int id, const QString& caption, int before, bool temporary)
 {
     if (type < ControlButton || type > ControlSplitButtonPopup || before < 0 || before > Count() + 1)
         rt::Raise(rt::errInvalidCall);
     const int at = before == 0 ? Count() : before - 1;
     auto* control = new CommandBarControl(m_bar, type, id, caption, temporary);
     m_items.insert(m_items.begin() + at, std::unique_ptr<CommandBarControl>(control));
+    return control;
+}
+
+CommandBarControl* CommandBarControls::Add(int type, int id, const QString& caption, int before, bool temporary)
+{
+    CommandBarControl* control = insert(type, id, caption, before, temporary);
     if (CommandBars* owner = m_bar->Owner())
         owner->structureChanged();
     return control;
@@ -159,7 +182,15 @@ CommandBarControl* CommandBarControls::Add(int type, int id, const QString& capt
 
 CommandBarControl* CommandBarControls::Add(const ControlDef& def, int before)
 {
-    CommandBarControl* control = Add(def.type, def.id, def.caption, before);
+    CommandBarControl* control = insert(def, before);
+    if (CommandBars* owner = m_bar->Owner())
+        owner->structureChanged();
+    return control;
+}
+
+CommandBarControl* CommandBarControls::insert(const ControlDef& def, int before)
+{
+    CommandBarControl* control = insert(def.type, def.id, def.caption, before, false);
     control->m_parameter = def.parameter;
     control->m_category = def.category;
     control->m_beginGroup = def.beginGroup;
@@ -170,7 +201,7 @@ CommandBarControl* CommandBarControls::Add(const ControlDef& def, int before)
     control->m_checked = def.checked;
     if (control->CommandBar())
         for (const ControlDef& child : def.controls)
-            control->CommandBar()->Controls().Add(child);
+            control->CommandBar()->m_controls.insert(child, 0);
     return control;
 }
 
@@ -264,21 +295,28 @@ int CommandBar::ShowPopup(QPoint globalPos) { return ShowPopup(0, globalPos); }
 
 int CommandBar::ShowPopup(int flags, QPoint globalPos)
 {
-    CommandBars* owner = m_owner;
-    owner->UpdateControls(this);
-    bool anyVisible = false;
-    for (const auto& item : m_controls.m_items)
-        anyVisible = anyVisible || item->Visible();
-    CommandBarControl* chosen = anyVisible ? Popups().Choose(*this, globalPos) : nullptr;
+    QPointer<CommandBars> owner = m_owner;
     int id = 0;
-    if (chosen) {
-        if (flags & TPM_NONOTIFY) {
-            // Only what Execute would have taken counts as a choice.
-            if (chosen->Visible() && chosen->Enabled() && chosen->Type() != ControlPopup)
-                id = chosen->Id();
-        } else if (chosen->Execute()) {
-            id = chosen->Id();
+    {
+        CommandBars::BusyScope busy(owner);
+        owner->UpdateControls(this);
+        bool anyVisible = false;
+        for (const auto& item : m_controls.m_items)
+            anyVisible = anyVisible || item->Visible();
+        CommandBarControl* chosen = anyVisible ? Popups().Choose(*this, globalPos) : nullptr;
+        if (chosen) {
+            const int chosenId = chosen->Id();
+            if (flags & TPM_NONOTIFY) {
+                // Only what Execute would have taken counts as a choice.
+                if (chosen->Visible() && chosen->Enabled() && chosen->Type() != ControlPopup)
+                    id = chosenId;
+            } else if (chosen->Execute()) {
+                id = chosenId;
+            }
         }
+        // A handler may have closed the window and its bars with it.
+        if (!owner)
+            return id;
     }
     // A pop-up bar of the collection lives for one showing.
     if (!m_parentControl && Index() > 0 && m_position == BarPopup)
@@ -373,7 +411,7 @@ CommandBar* CommandBars::AddMenuBar(const QString& title)
     return bar;
 }
 
-CommandBar* CommandBars::Add(const QString& title, int position)
+CommandBar* CommandBars::addBar(const QString& title, int position)
 {
     if (position < BarTop || position > BarPopup)
         rt::Raise(rt::errInvalidCall);
@@ -382,17 +420,26 @@ CommandBar* CommandBars::Add(const QString& title, int position)
     if (position == BarPopup)
         freeRetired();
     m_bars.emplace_back(new CommandBar(this, title, position, nullptr));
-    structureChanged();
     return m_bars.back().get();
+}
+
+CommandBar* CommandBars::Add(const QString& title, int position)
+{
+    CommandBar* bar = addBar(title, position);
+    structureChanged();
+    return bar;
 }
 
 CommandBar* CommandBars::Add(const BarDef& def)
 {
-    CommandBar* bar = def.menuBar ? AddMenuBar(def.title) : Add(def.title, def.position);
+    CommandBar* bar = addBar(def.title, def.menuBar ? int(BarTop) : def.position);
+    if (def.menuBar && !m_menuBar)
+        m_menuBar = bar;
     bar->m_barId = def.barId;
     bar->m_row = def.row;
     for (const ControlDef& control : def.controls)
-        bar->Controls().Add(control);
+        bar->m_controls.insert(control, 0);
+    structureChanged();
     return bar;
 }
 
@@ -473,9 +520,16 @@ void CommandBars::UpdateControls(cmdbars::CommandBar* bar)
 {
     if (!bar)
         return;
-    // Count taken afresh each step: a handler may delete controls.
-    for (int i = 1; i <= bar->Controls().Count(); ++i)
-        emit Update(bar->Controls().Item(i));
+    // The controls as they stand now, each asked once; a handler may delete
+    // controls (they stay allocated while busy) and those are passed over.
+    BusyScope busy(this);
+    std::vector<CommandBarControl*> controls;
+    controls.reserve(bar->m_controls.m_items.size());
+    for (const auto& item : bar->m_controls.m_items)
+        controls.push_back(item.get());
+    for (CommandBarControl* control : controls)
+        if (control->Parent() == bar)
+            emit Update(control);
 }
 
 void CommandBars::UpdateDocked()
@@ -529,8 +583,10 @@ bool CommandBars::ExecuteCommand(int id)
             m_standIns->m_controls.m_items.emplace_back(control);
         }
     }
+    BusyScope busy(this);
     emit Update(control);
-    if (!control->Enabled() || control->Type() == ControlPopup)
+    // Taken out by the handler: nothing left to execute.
+    if (!control->Parent() || !control->Enabled() || control->Type() == ControlPopup)
         return false;
     emit Execute(control);
     return true;
@@ -563,6 +619,8 @@ void CommandBars::retire(std::unique_ptr<CommandBarControl> control)
 
 void CommandBars::freeRetired()
 {
+    if (m_busy > 0)
+        return;
     m_retiredControls.clear();
     m_retiredBars.clear();
 }

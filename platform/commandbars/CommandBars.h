@@ -193,6 +193,9 @@ private:
     friend class CommandBarControl;
     friend class CommandBars;
     explicit CommandBarControls(cmdbars::CommandBar* bar) : m_bar(bar) {}
+    // Add without announcing it: callers raise Changed once the control is complete.
+    CommandBarControl* insert(int type, int id, const QString& caption, int before, bool temporary);
+    CommandBarControl* insert(const ControlDef& def, int before);
     cmdbars::CommandBar* m_bar;
     std::vector<std::unique_ptr<CommandBarControl>> m_items;
 };
@@ -391,6 +394,10 @@ private:
     friend class CommandBarControls;
     friend class CommandBarKeyBindings;
     void structureChanged() { emit Changed(); }
+    // Held while events of the bars are being raised (pop-ups shown, Update,
+    // Execute): what handlers delete meanwhile is freed only afterwards.
+    struct BusyScope;
+    CommandBar* addBar(const QString& title, int position);
     void retire(std::unique_ptr<CommandBar> bar);
     void retire(std::unique_ptr<CommandBarControl> control);
     void freeRetired();
@@ -401,6 +408,7 @@ private:
     CommandBarsOptions m_options;
     ui::ImageList* m_icons = nullptr;
     int m_visualTheme = 0;
+    int m_busy = 0;
     std::map<int, ListProvider> m_lists;
     std::unique_ptr<CommandBar> m_standIns; // holds the stand-in controls of unbound ids
     std::vector<std::unique_ptr<CommandBar>> m_retiredBars;

@@ -663,6 +663,89 @@ private slots:
         bars.Item(1)->Controls().Item(1)->SetFontSize(13);
         QCOMPARE(bars.Item(1)->Controls().Item(1)->FontSize(), 13.0);
     }
+
+    // Handlers that change the bars from inside an event.
+    void handlersThatChangeTheBars()
+    {
+        ScriptedPopupsScope popups;
+        CommandBars bars;
+        // An Update handler that takes out the control being asked: the
+        // controls after it are still asked, each once.
+        CommandBar* bar = bars.Add(QStringLiteral("标准"), BarTop);
+        for (int id : {1, 2, 3, 4})
+            bar->Controls().Add(ControlButton, id, QString::number(id));
+        QList<int> asked;
+        auto update = connect(&bars, &CommandBars::Update, this, [&](CommandBarControl* c) {
+            asked << c->Id();
+            if (c->Id() == 2)
+                c->Delete();
+        });
+        bars.UpdateControls(bar);
+        QCOMPARE(asked, QList<int>({1, 2, 3, 4}));
+        QCOMPARE(captions(bar), QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+        disconnect(update);
+
+        // An Execute handler that throws the shown pop-up away and opens the
+        // next one: the first menu still answers with its choice.
+        int nested = -1;
+        connect(&bars, &CommandBars::Execute, this, [&](CommandBarControl* c) {
+            if (c->Id() != 1060)
+                return;
+            for (int b = bars.Count(); b >= 1; --b)
+                if (bars.Item(b)->Position() == BarPopup)
+                    bars.Item(b)->Delete();
+            CommandBar* next = bars.Add(QStringLiteral("Popup"), BarPopup);
+            next->Controls().Add(ControlButton, 7, QStringLiteral("下一个"));
+            nested = next->ShowPopup();
+        });
+        goodsPopup(bars);
+        popups->QueueChoice(1060);
+        popups->QueueChoice(7);
+        QCOMPARE(bars.Item(2)->ShowPopup(), 1060);
+        QCOMPARE(nested, 7);
+        QCOMPARE(bars.Count(), 1);
+    }
+
+    // Whoever hears Changed sees a control or bar made from data complete.
+    void changedSeesControlsFromDataComplete()
+    {
+        CommandBars bars;
+        BarDef def;
+        def.title = QStringLiteral("查询");
+        def.barId = 7;
+        def.row = 2;
+        ControlDef hidden = button(1, QStringLiteral("hidden"), QStringLiteral("tip"), QStringLiteral("cat"), true);
+        hidden.visible = false;
+        hidden.enabled = false;
+        hidden.checked = true;
+        hidden.iconId = 99;
+        def.controls = {hidden, popup(2, QStringLiteral("pop"), {hidden})};
+        QStringList wrong;
+        connect(&bars, &CommandBars::Changed, this, [&] {
+            for (int b = 1; b <= bars.Count(); ++b) {
+                CommandBar* bar = bars.Item(b);
+                if (bar->BarId() != 7 || bar->Row() != 2)
+                    wrong << QStringLiteral("bar %1/%2").arg(bar->BarId()).arg(bar->Row());
+                std::function<void(CommandBar*)> check = [&](CommandBar* in) {
+                    for (int i = 1; i <= in->Controls().Count(); ++i) {
+                        CommandBarControl* c = in->Controls().Item(i);
+                        if (c->Caption() == QStringLiteral("hidden")
+                            && (c->Visible() || c->Enabled() || !c->Checked() || !c->BeginGroup()
+                                || c->IconId() != 99 || c->ToolTipText() != QStringLiteral("tip")
+                                || c->Category() != QStringLiteral("cat")))
+                            wrong << QStringLiteral("control %1").arg(c->Id());
+                        if (c->CommandBar())
+                            check(c->CommandBar());
+                    }
+                };
+                check(bar);
+            }
+        });
+        bars.Add(def);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        QCOMPARE(bars.FindControl(0, 1, false, true)->Index(), 1);
+        QCOMPARE(bars.Item(1)->FindControl(0, 2)->CommandBar()->Controls().Count(), 1);
+    }
 };
 
 QTEST_MAIN(TestCommandBars)
