@@ -23,7 +23,7 @@ void Panel::SetKey(const QString& key)
 {
     if (key == m_key)
         return;
-    if (!key.isEmpty() && m_owner->resolve(key) >= 0)
+    if (!key.isEmpty() && m_owner->findKey(key) >= 0)
         rt::Raise(rt::errKeyNotUnique);
     m_key = key;
 }
@@ -117,25 +117,29 @@ int StatusBarModel::resolve(const QVariant& v) const
         const QString key = v.toString();
         bool isNumber = false;
         key.toInt(&isNumber);
-        if (!isNumber) {
-            if (key.isEmpty())
-                return -1;
-            for (size_t i = 0; i < m_panels.size(); ++i)
-                if (m_panels[i]->m_key == key)
-                    return int(i);
-            return -1;
-        }
+        if (!isNumber)
+            return findKey(key);
     }
     bool ok = false;
     const int n = v.toInt(&ok);
     return ok && n >= 1 && n <= PanelCount() ? n - 1 : -1;
 }
 
+int StatusBarModel::findKey(const QString& key) const
+{
+    if (key.isEmpty())
+        return -1;
+    for (size_t i = 0; i < m_panels.size(); ++i)
+        if (m_panels[i]->m_key == key)
+            return int(i);
+    return -1;
+}
+
 Panel* StatusBarModel::AddPanel(int index, const QString& key, const QString& text, int style)
 {
     if (index < 0 || index > PanelCount() + 1)
         rt::Raise(rt::errElementNotFound);
-    if (!key.isEmpty() && resolve(key) >= 0)
+    if (!key.isEmpty() && findKey(key) >= 0)
         rt::Raise(rt::errKeyNotUnique);
     if (style < sbrText || style > sbrDate)
         RaiseInvalidValue();
@@ -298,7 +302,13 @@ StatusBar::StatusBar(StatusBarModel* model, QWidget* parent) : QWidget(parent), 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_model, &StatusBarModel::PanelsChanged, this, &StatusBar::rebuild);
     connect(m_model, &StatusBarModel::PanelChanged, this, &StatusBar::syncPanel);
-    connect(m_model, &StatusBarModel::StyleChanged, this, &StatusBar::rebuild);
+    connect(m_model, &StatusBarModel::StyleChanged, this, [this] {
+        // A new simple text alone needs no new panels.
+        if (m_model->Style() != m_builtStyle)
+            rebuild();
+        else
+            m_simple->setText(m_model->SimpleText());
+    });
     connect(m_model, &StatusBarModel::VisibleChanged, this, &QWidget::setVisible);
     auto* clock = new QTimer(this);
     clock->setInterval(5000);
@@ -317,6 +327,7 @@ void StatusBar::rebuild()
         l->deleteLater();
     }
     m_labels.clear();
+    m_builtStyle = m_model->Style();
     const bool simple = m_model->Style() == sbrSimple;
     if (simple) {
         m_simple->setText(m_model->SimpleText());
@@ -394,8 +405,10 @@ void StatusBar::syncProgress()
 {
     for (int i = 1; i <= m_model->PanelCount() && m_model->Style() != sbrSimple; ++i)
         syncPanel(m_model->Panels(i));
+    // The bar shows only while its panel is there to take the place of.
     if (m_progress)
-        m_progress->setVisible(m_progressModel && m_progressModel->Visible() && m_model->Style() != sbrSimple);
+        m_progress->setVisible(m_progressModel && m_progressModel->Visible() && m_model->Style() != sbrSimple
+                               && m_progressPanel >= 1 && m_progressPanel <= m_model->PanelCount());
 }
 
 void StatusBar::RefreshClock()

@@ -117,6 +117,7 @@ signals:
 private:
     friend class Panel;
     int resolve(const QVariant& indexOrKey) const; // 0-based, -1 when absent
+    int findKey(const QString& key) const;          // 0-based, -1 when absent
     std::vector<std::unique_ptr<Panel>> m_panels;
     int m_style = sbrNormal;
     QString m_simpleText;
@@ -197,6 +198,7 @@ private:
     ProgressBar* m_progress = nullptr;
     QPointer<ProgressBarModel> m_progressModel;
     int m_progressPanel = 0;
+    int m_builtStyle = -1; // the style the widgets were built for
 };
 
 } // namespace panes

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -73,6 +74,8 @@ private slots:
     void dockingPaneDestroyedByItsCloseButton();
     void shortcutBarButtonsSelect();
     void statusBarPanelsAndProgress();
+    void statusBarSimpleTextKeepsThePanels();
+    void statusBarProgressFollowsItsPanel();
 };
 
 void TestPaneViews::elasticFollowsModelAndDrag()
@@ -434,6 +437,58 @@ void TestPaneViews::statusBarPanelsAndProgress()
     QCOMPARE(view.PanelLabel(1), nullptr);
     model.SetVisible(false);
     QVERIFY(!view.isVisible());
+}
+
+// Long loops set the simple text once per record without the event loop
+// running: that must not rebuild the panels each time.
+void TestPaneViews::statusBarSimpleTextKeepsThePanels()
+{
+    StatusBarModel model;
+    model.AddPanel(0, QStringLiteral("state"), QStringLiteral("就绪"));
+    model.AddPanel(0, QStringLiteral("user"), QStringLiteral("张三"));
+    StatusBar view(&model);
+    view.resize(600, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QLabel* first = view.PanelLabel(1);
+    const qsizetype labels = view.findChildren<QLabel*>().size();
+    for (int i = 0; i < 200; ++i)
+        model.SetSimpleText(QStringLiteral("正在导入第%1行").arg(i));
+    QCOMPARE(view.PanelLabel(1), first);
+    QCOMPARE(view.PanelLabel(1)->text(), QStringLiteral("就绪"));
+    model.SetStyle(sbrSimple);
+    const qsizetype simpleLabels = view.findChildren<QLabel*>().size();
+    for (int i = 0; i < 200; ++i)
+        model.SetSimpleText(QStringLiteral("正在导入第%1行").arg(i));
+    QVERIFY(view.findChildren<QLabel*>().size() <= simpleLabels);
+    const QList<QLabel*> shown = view.bar()->findChildren<QLabel*>();
+    QVERIFY(std::any_of(shown.begin(), shown.end(), [](QLabel* l) {
+        return l->isVisible() && l->text() == QStringLiteral("正在导入第199行");
+    }));
+    model.SetStyle(sbrNormal);
+    QTRY_VERIFY(view.findChildren<QLabel*>().size() <= labels);
+    QCOMPARE(view.PanelLabel(2)->text(), QStringLiteral("张三"));
+}
+
+// The progress bar sits on a panel; when that panel goes, so does the bar.
+void TestPaneViews::statusBarProgressFollowsItsPanel()
+{
+    StatusBarModel model;
+    for (int w : {2000, 3000})
+        model.AddPanel()->SetWidth(w);
+    StatusBar view(&model);
+    ProgressBarModel progress;
+    view.PlaceProgressBar(&progress, 2);
+    view.resize(600, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.progressWidget()->isVisible());
+    model.RemovePanel(2);
+    QVERIFY(!view.progressWidget()->isVisible());
+    QVERIFY(view.PanelLabel(1)->isVisible());
+    model.AddPanel();
+    model.ClearPanels();
+    QVERIFY(!view.progressWidget()->isVisible());
 }
 
 QTEST_MAIN(TestPaneViews)

@@ -62,6 +62,13 @@ void TestStatusBar::panelErrors()
     QVERIFY_RT_ERROR(m.Panels(2)->SetKey(QStringLiteral("a")), rt::errKeyNotUnique);
     m.Panels(2)->SetKey(QStringLiteral("b")); // its own key again is fine
     QVERIFY_RT_ERROR(m.RemovePanel(QStringLiteral("zz")), rt::errElementNotFound);
+    // A key is compared with keys only, never with positions.
+    m.AddPanel(0, QStringLiteral("1"));
+    m.Panels(1)->SetKey(QStringLiteral("2"));
+    QCOMPARE(m.Panels(1)->Key(), QStringLiteral("2"));
+    QVERIFY_RT_ERROR(m.AddPanel(0, QStringLiteral("1")), rt::errKeyNotUnique);
+    QVERIFY_RT_ERROR(m.Panels(2)->SetKey(QStringLiteral("1")), rt::errKeyNotUnique);
+    m.RemovePanel(3);
     QVERIFY_RT_ERROR(m.Panels(1)->SetStyle(7), errInvalidPropertyValue);
     QVERIFY_RT_ERROR(m.Panels(1)->SetAutoSize(3), errInvalidPropertyValue);
     QVERIFY_RT_ERROR(m.SetStyle(2), errInvalidPropertyValue);
