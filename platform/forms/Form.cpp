@@ -340,10 +340,19 @@ bool Form::Unload(int unloadMode)
             m_unloading = false;
         return result;
     };
-    // The forms this one owns go first.
+    // The forms this one owns go first (one of them may destroy another, or this one, as it unloads).
+    QList<QPointer<Form>> owned;
     for (Form* f : OpenForms())
-        if (f != this && f->Owner() == this && !f->Unload(vbFormOwner))
+        if (f != this && f->Owner() == this)
+            owned.append(f);
+    for (const QPointer<Form>& f : owned) {
+        if (!self)
+            return false;
+        if (f && f->IsLoaded() && !f->Unload(vbFormOwner))
             return done(false);
+    }
+    if (!self)
+        return false;
     int cancel = 0;
     emit QueryUnload(cancel, unloadMode);
     if (!self || cancel)

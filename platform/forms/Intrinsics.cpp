@@ -354,14 +354,20 @@ void ComboBox::ChooseEntry(int index)
 
 void ComboBox::SetTextFromView(const QString& text)
 {
+    if (TakeTypedText(text))
+        emit Change();
+}
+
+bool ComboBox::TakeTypedText(const QString& text)
+{
     if (m_style == vbComboDropdownList || text == m_text)
-        return;
+        return false;
     m_text = text;
     m_listIndex = -1;
     for (int i = 0; i < m_items.size() && m_listIndex < 0; ++i)
         if (m_items[i].text.compare(text, Qt::CaseInsensitive) == 0)
             m_listIndex = i;
-    emit Change();
+    return true;
 }
 
 void ComboBox::ApplyKey(int keyCode, int)
@@ -400,8 +406,10 @@ void ComboBox::ApplyChar(int keyAscii)
         text += QChar(keyAscii);
     else
         return;
-    SetTextFromView(text);
-    NotifyUpdated();
+    if (!TakeTypedText(text))
+        return;
+    NotifyUpdated(); // the view shows the text before a Change handler runs (it may remove the combo)
+    emit Change();
 }
 
 // ---- DTPicker

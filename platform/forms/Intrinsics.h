@@ -123,6 +123,8 @@ private:
         int data = 0;
     };
     void SetIndexInternal(int index, bool raiseClick);
+    // Takes a typed edit text (not in a list-only combo); false when nothing changed.
+    bool TakeTypedText(const QString& text);
     QList<Entry> m_items;
     int m_style = vbComboDropdown;
     bool m_locked = false;

@@ -492,8 +492,10 @@ QWidget* AttachView(Control& control, QWidget* parent)
         link = new ViewLink(control, w);
         QObject::connect(w, &QComboBox::activated, link, [link](int index) {
             if (auto* cb = qobject_cast<ComboBox*>(link->control())) {
+                QPointer<ViewLink> alive(link); // a Click handler may remove the combo
                 cb->ChooseEntry(index);
-                link->Sync();
+                if (alive)
+                    link->Sync();
             }
         });
         QObject::connect(w, &QComboBox::editTextChanged, link, [link, w](const QString& text) {
@@ -526,9 +528,11 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QCheckBox::clicked, link, [link] {
+            QPointer<ViewLink> alive(link); // a Click handler may remove the control
             if (Control* c = link->control())
                 c->OperatorClick();
-            link->Sync();
+            if (alive)
+                link->Sync();
         });
         break;
     }
@@ -538,9 +542,11 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QRadioButton::clicked, link, [link] {
+            QPointer<ViewLink> alive(link); // a Click handler may remove the control
             if (Control* c = link->control())
                 c->OperatorClick();
-            link->Sync();
+            if (alive)
+                link->Sync();
         });
         break;
     }

@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <stdexcept>
 
 using namespace forms;
@@ -104,6 +106,7 @@ private slots:
     void ownedFormsUnloadFirst();
     void modalShow();
     void windowBounds();
+    void boundsKeepTwipsWhenShown();
     void waitCursor();
     void mousePointer();
     void sendKeys_data();
@@ -115,6 +118,10 @@ private slots:
     void clicksOnLabelsAndFrames();
     void mouseEventsOnLabels();
     void pickerAndComboViews();
+    void handlersRemoveTheirControl_data();
+    void handlersRemoveTheirControl();
+    void removeFocusedOpenPicker();
+    void ownedFormDeletedDuringUnload();
 };
 
 void TestForms::cleanup()
@@ -724,6 +731,26 @@ void TestForms::windowBounds()
     pane.Unload();
 }
 
+// Bounds that are no whole number of pixels stay as the program set them
+// when the window shows; what the operator does to the window is taken in.
+void TestForms::boundsKeepTwipsWhenShown()
+{
+    Form form(QStringLiteral("frmOdd"));
+    form.Move(100, 205, 4000, 3010);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    QCOMPARE(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(100, 205, 4000, 3010));
+    form.SetWidth(4001);
+    QCoreApplication::processEvents();
+    QCOMPARE(form.Width(), 4001);
+    form.resize(300, 200); // the operator drags the border
+    QTRY_COMPARE(form.Width(), 4500);
+    QCOMPARE(form.Height(), 3000);
+    QCOMPARE(form.Left(), 100);
+    form.Unload();
+}
+
 void TestForms::waitCursor()
 {
     QVERIFY(!QApplication::overrideCursor());
@@ -1160,6 +1187,119 @@ void TestForms::pickerAndComboViews()
     edit->setDateTime(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
     form.Unload();
+}
+
+// A handler that removes the control the operator is working on (the
+// button clicked, the entry chosen, the text typed) must not leave the view
+// working on a deleted control.
+using ViewAction = std::function<void(Control&)>;
+Q_DECLARE_METATYPE(ViewAction)
+
+void TestForms::handlersRemoveTheirControl_data()
+{
+    QTest::addColumn<QString>("typeName");
+    QTest::addColumn<bool>("onChange");
+    QTest::addColumn<ViewAction>("action");
+    const ViewAction click = [](Control& c) {
+        QTest::mouseClick(c.View(), Qt::LeftButton, {}, QPoint(8, c.View()->height() / 2));
+    };
+    QTest::newRow("button") << "CommandButton" << false << click;
+    QTest::newRow("check box") << "CheckBox" << false << click;
+    QTest::newRow("option") << "OptionButton" << false << click;
+    QTest::newRow("combo entry") << "ComboBox" << false << ViewAction([](Control& c) {
+        emit qobject_cast<QComboBox*>(c.View())->activated(1);
+    });
+    QTest::newRow("combo typed, headless") << "ComboBox" << true << ViewAction([](Control& c) {
+        c.TypeText(QStringLiteral("x"));
+    });
+    QTest::newRow("text typed, headless") << "TextBox" << true << ViewAction([](Control& c) {
+        c.TypeText(QStringLiteral("x"));
+    });
+    QTest::newRow("up-down arrow") << "UpDown" << true << ViewAction([](Control& c) {
+        const auto arrows = c.View()->findChildren<QToolButton*>();
+        QTest::mouseClick(arrows.first(), Qt::LeftButton);
+    });
+}
+
+void TestForms::handlersRemoveTheirControl()
+{
+    QFETCH(QString, typeName);
+    QFETCH(bool, onChange);
+    QFETCH(ViewAction, action);
+    Form form(QStringLiteral("frmRemove"));
+    form.Move(0, 0, 6000, 4500);
+    form.Create<TextBox>(QStringLiteral("txtFirst"))->Move(150, 150, 2400, 300);
+    Control* c = form.Controls().Add(typeName, QStringLiteral("ctlDoomed"));
+    c->Move(150, 750, 2400, 450);
+    c->SetCaption(QStringLiteral("Doomed"));
+    if (auto* combo = qobject_cast<ComboBox*>(c)) {
+        combo->AddItem(QStringLiteral("a"));
+        combo->AddItem(QStringLiteral("b"));
+    }
+    if (auto* updown = qobject_cast<UpDown*>(c))
+        updown->SetMax(100);
+    QPointer<Control> guard(c);
+    int raised = 0;
+    connect(c, onChange ? &Control::Change : &Control::Click, this, [&] {
+        ++raised;
+        form.Controls().Remove(QStringLiteral("ctlDoomed"));
+    });
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    action(*c);
+    QCOMPARE(raised, 1);
+    QVERIFY(!guard);
+    QCOMPARE(form.Controls().Count(), 1);
+    form.Unload();
+}
+
+// A picker that has the focus and its calendar open is removed, then its form destroyed.
+void TestForms::removeFocusedOpenPicker()
+{
+    auto* form = new Form(QStringLiteral("frmPick"));
+    form->Move(0, 0, 6000, 4500);
+    auto* box = form->Create<TextBox>(QStringLiteral("txtFirst"));
+    box->Move(150, 150, 2400, 300);
+    auto* picker = form->Controls().Add<DTPicker>(QStringLiteral("dtpCell"));
+    QStringList log;
+    connect(box, &Control::GotFocus, this, [&] { log << QStringLiteral("box got"); });
+    connect(picker, &DTPicker::CloseUp, this, [&] { log << QStringLiteral("closeup"); });
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    log.clear();
+    picker->OpenOver(QRect(150, 750, 2400, 300), QDateTime(QDate(2023, 5, 6), QTime(8, 30)));
+    QVERIFY(QApplication::activePopupWidget());
+    QCOMPARE(form->ActiveControl(), picker);
+    form->Controls().Remove(picker);
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(form->ActiveControl(), nullptr);
+    // Opened again on another picker, the form goes with the calendar open.
+    auto* second = form->Controls().Add<DTPicker>(QStringLiteral("dtpCell"));
+    connect(second, &DTPicker::CloseUp, this, [&] { log << QStringLiteral("closeup"); });
+    second->OpenOver(QRect(150, 750, 2400, 300), QDateTime(QDate(2023, 5, 6), QTime(8, 30)));
+    form->Unload();
+    delete form;
+    QCoreApplication::processEvents();
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+// The owner's unload walks the forms it owns; one of them going away while
+// another unloads must not be visited.
+void TestForms::ownedFormDeletedDuringUnload()
+{
+    Form owner(QStringLiteral("frmMain"));
+    auto* first = new Form(QStringLiteral("dlgFirst"));
+    auto* second = new Form(QStringLiteral("dlgSecond"));
+    QPointer<Form> secondGuard(second);
+    owner.Show();
+    first->Show(vbModeless, &owner);
+    second->Show(vbModeless, &owner);
+    connect(first, &Form::Unloaded, this, [&] { delete second; });
+    QVERIFY(owner.Unload());
+    QVERIFY(!secondGuard);
+    QVERIFY(!first->IsLoaded());
+    delete first;
 }
 
 QTEST_MAIN(TestForms)
