@@ -83,11 +83,16 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(1);
+    // Layout changes come one per row while a form loads rows with Redraw
+    // on; the bars and the editor catch up once, when the events are next
+    // processed or the grid is painted.
     connect(m_model, &GridModel::layoutChanged, this, [this] {
         applyFont();
-        syncScrollBars();
-        placeEditor();
         viewport()->update();
+        if (m_layoutPending)
+            return;
+        m_layoutPending = true;
+        QMetaObject::invokeMethod(this, [this] { flushLayout(); }, Qt::QueuedConnection);
     });
     connect(m_model, &GridModel::cellsChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &GridModel::cursorChanged, viewport(), qOverload<>(&QWidget::update));
@@ -111,6 +116,17 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     connect(m_model, &QObject::destroyed, this, [this] { m_model = nullptr; });
     applyFont();
     syncScrollBars();
+}
+
+void GridView::flushLayout()
+{
+    if (!m_layoutPending || !m_model)
+        return;
+    m_layoutPending = false;
+    applyFont();
+    syncScrollBars();
+    placeEditor();
+    viewport()->update();
 }
 
 void GridView::applyFont()
@@ -271,8 +287,9 @@ void GridView::resizeEvent(QResizeEvent* event)
 
 bool GridView::hasChildRows(int row) const
 {
-    return row + 1 < m_model->Rows() && m_model->IsSubtotal(row + 1) &&
-           m_model->RowOutlineLevel(row + 1) > m_model->RowOutlineLevel(row);
+    // Plain rows right under a node belong to it, as do deeper nodes.
+    return row + 1 < m_model->Rows() &&
+           (!m_model->IsSubtotal(row + 1) || m_model->RowOutlineLevel(row + 1) > m_model->RowOutlineLevel(row));
 }
 
 QRect GridView::outlineButtonRect(const QRect& cell, int row) const
@@ -412,6 +429,7 @@ void GridView::paintEvent(QPaintEvent*)
 {
     if (!m_model)
         return;
+    flushLayout();
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), ui::ToQColor(0x8000000C)); // application workspace beyond the cells
     const auto rows = layoutRows();

@@ -59,6 +59,7 @@ private:
     std::vector<ColPos> layoutCols() const;
     std::vector<RowPos> layoutRows() const;
     void syncScrollBars();
+    void flushLayout(); // the pending layout change: font, bars, editor
     void applyFont(); // the model's font size
     void updateVisibleRowCount();
     void openEditor(int row, int col);
@@ -78,6 +79,7 @@ private:
     QComboBox* m_combo = nullptr;
     QDateEdit* m_dateEdit = nullptr;
     bool m_syncing = false;
+    bool m_layoutPending = false;
     // Mouse gestures in progress.
     int m_resizeCol = -1, m_resizeRow = -1, m_resizeStartX = 0, m_resizeStartWidth = 0; // start position and size
     int m_headerPressCol = -1;

@@ -250,6 +250,53 @@ private slots:
         QCOMPARE(resized.size(), 2);
     }
 
+    // Changes made with Redraw off, or row by row with it on, reach the bars
+    // and the totals grid once the view catches up.
+    void viewCatchesUpAfterBatchedChanges()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 20);
+        TotalsGrid totals;
+        totals.Follow(&view);
+        totals.model()->SetTextMatrix(0, 2, QStringLiteral("55"));
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < 180; ++i) // Redraw on
+            g.AddItem(QStringLiteral("x\ty"));
+        QTRY_COMPARE(view.verticalScrollBar()->maximum(), 200 - g.VisibleRowCount());
+        g.SetRedraw(false);
+        g.ShowCell(150, 1);
+        g.SetColPosition(2, 4);
+        QCOMPARE(totals.model()->TextMatrix(0, 4), QStringLiteral("55")); // the totals moved along
+        const int before = view.verticalScrollBar()->value();
+        g.SetRedraw(true);
+        QTRY_VERIFY(view.verticalScrollBar()->value() > 100);
+        QVERIFY(before < 100);
+        QVERIFY(!view.viewport()->grab().toImage().isNull());
+    }
+
+    // A node over plain rows shows its button; a click on it collapses the rows.
+    void outlineButtonOverPlainRows()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 6);
+        g.SetOutlineCol(1);
+        g.SetOutlineBar(1);
+        g.SetIsSubtotal(1, true);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy after(&g, &GridModel::AfterCollapse);
+        const QRect cell = view.CellRect(1, 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 6, cell.center().y()));
+        QCOMPARE(after.count(), 1);
+        QCOMPARE(g.IsCollapsed(1), int(outlineCollapsed));
+        QCOMPARE(g.VisibleRows(), (std::vector<int>{1}));
+    }
+
     void totalsGridFollowsColumns()
     {
         GridView view;
