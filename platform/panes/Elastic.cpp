@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -366,13 +367,24 @@ void Elastic::SetCellWidget(int row, int col, QWidget* widget)
 {
     if (row < 0 || row >= m_model->GridRows() || col < 0 || col >= m_model->GridCols())
         rt::Raise(rt::errBadIndex);
-    m_widgets.insert(cellKey(row, col), widget);
+    // A widget put there before leaves the cell; the container keeps it.
+    QWidget* old = m_widgets.value(cellKey(row, col));
+    if (old && old != widget) {
+        if (QLayout* l = old->parentWidget() ? old->parentWidget()->layout() : nullptr)
+            l->removeWidget(old);
+        old->hide();
+        old->setParent(this);
+    }
+    if (widget)
+        m_widgets.insert(cellKey(row, col), widget);
+    else
+        m_widgets.remove(cellKey(row, col));
     placeCell(row, col);
 }
 
 QWidget* Elastic::CellWidget(int row, int col) const { return m_widgets.value(cellKey(row, col)); }
 
-void Elastic::placeCell(int row, int col)
+void Elastic::placeCell(int row, int col, bool show)
 {
     const int i = row * m_model->GridCols() + col;
     if (i < 0 || i >= m_cells.size())
@@ -386,14 +398,19 @@ void Elastic::placeCell(int row, int col)
     w->setParent(holder);
     if (m_model->AutoSizeChildren())
         layout->addWidget(w);
-    w->show();
+    if (show)
+        w->show();
 }
 
 void Elastic::rebuild()
 {
-    // Cell widgets move to this widget while the holders are replaced.
+    // Cell widgets move to this widget while the holders are replaced; those
+    // the form hid in their cells stay hidden.
+    QSet<QWidget*> hiddenByForm;
     for (const QPointer<QWidget>& w : std::as_const(m_widgets))
         if (w) {
+            if (w->isHidden() && w->parentWidget() != this)
+                hiddenByForm.insert(w);
             w->hide();
             w->setParent(this);
         }
@@ -420,7 +437,7 @@ void Elastic::rebuild()
     for (auto it = m_widgets.cbegin(); it != m_widgets.cend(); ++it) {
         const int row = int(it.key() >> 32), col = int(quint32(it.key()));
         if (row < m_model->GridRows() && col < m_model->GridCols())
-            placeCell(row, col);
+            placeCell(row, col, !hiddenByForm.contains(it.value()));
     }
     applySizes();
 }

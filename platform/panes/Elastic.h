@@ -147,7 +147,7 @@ private:
     void rebuild();
     void applySizes();
     void applyAlign();
-    void placeCell(int row, int col);
+    void placeCell(int row, int col, bool show = true);
     void onRowsMoved(int pos, int index);
     void onColsMoved(int row, int index);
 

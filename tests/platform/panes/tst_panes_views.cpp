@@ -68,6 +68,7 @@ class TestPaneViews : public QObject {
 private slots:
     void elasticFollowsModelAndDrag();
     void elasticNestsAndAligns();
+    void elasticCellWidgetReplacedAndHidden();
     void tabClickGoesThroughTheModel();
     void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
@@ -145,6 +146,34 @@ void TestPaneViews::elasticNestsAndAligns()
     outer.SetGridCols(2);
     QCOMPARE(outerView->CellWidget(1, 0), innerView);
     QCOMPARE(innerView->parentWidget()->parentWidget(), outerView->colSplitter(1));
+}
+
+// A cell shows the widget put there last; a widget the form hid stays hidden
+// when the panes are rebuilt for a new shape.
+void TestPaneViews::elasticCellWidgetReplacedAndHidden()
+{
+    ElasticModel model;
+    model.SetGridCols(2);
+    Elastic view(&model);
+    auto* first = new QLabel(QStringLiteral("旧"));
+    auto* second = new QLabel(QStringLiteral("新"));
+    auto* right = new QLabel(QStringLiteral("右"));
+    view.SetCellWidget(0, 0, first);
+    view.SetCellWidget(0, 1, right);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetCellWidget(0, 0, second);
+    QCOMPARE(view.CellWidget(0, 0), second);
+    QVERIFY(second->isVisible());
+    QVERIFY(!first->isVisible());
+    QCOMPARE(second->size(), view.colSplitter(0)->widget(0)->size());
+    right->hide();
+    model.SetGridRows(2);
+    QVERIFY(second->isVisible());
+    QVERIFY(!right->isVisible());
+    QCOMPARE(view.CellWidget(0, 1), right);
+    QCOMPARE(right->parentWidget(), view.colSplitter(0)->widget(1));
 }
 
 void TestPaneViews::tabClickGoesThroughTheModel()
