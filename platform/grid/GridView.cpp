@@ -140,8 +140,14 @@ void GridView::applyFont()
 
 GridView::~GridView()
 {
-    if (m_model && !m_ownsModel)
-        disconnect(m_model, nullptr, this, nullptr);
+    if (!m_model)
+        return;
+    disconnect(m_model, nullptr, this, nullptr);
+    // An own model goes now, while this is still a whole view: left to the
+    // child clean-up, its destroyed signal would reach a half-destroyed view.
+    if (m_ownsModel)
+        delete m_model;
+    m_model = nullptr;
 }
 
 // ---------------------------------------------------------------- layout
