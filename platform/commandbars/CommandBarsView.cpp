@@ -200,11 +200,18 @@ QAction* CommandBarsView::actionFor(const CommandBarControl* control) const
     return nullptr;
 }
 
+std::function<bool()> CommandBarsView::aliveCheck()
+{
+    return [self = QPointer<CommandBarsView>(this)] { return self && self->live(); };
+}
+
 void CommandBarsView::controlChanged(CommandBarControl* control)
 {
+    bool found = false;
     for (const Shown& shown : m_shown) {
         if (shown.control != control || !shown.action)
             continue;
+        found = true;
         if (shown.visible != control->Visible() || shown.beginGroup != control->BeginGroup()) {
             scheduleRefresh();
             return;
@@ -215,6 +222,13 @@ void CommandBarsView::controlChanged(CommandBarControl* control)
         } else {
             applyState(shown.action, *control);
         }
+    }
+    // A hidden control of the menu bar or a docked bar shown again has no
+    // action yet: the bars are built anew.
+    if (!found && control->Visible()) {
+        const CommandBar* bar = control->Parent();
+        if (bar && (bar->IsMenuBar() || (bar->Index() > 0 && bar->Position() != BarPopup)))
+            scheduleRefresh();
     }
 }
 
@@ -236,12 +250,24 @@ void CommandBarsView::buildMenuBar(QMainWindow* window)
         if (menu)
             menu->deleteLater();
     m_menus.clear();
+    // clear() only takes the actions off the menu bar; the ones made here go
+    // too (later: a choice being handled may still be using one).
+    if (m_filledMenuBar) {
+        const QList<QAction*> old = m_filledMenuBar->actions();
+        m_filledMenuBar->clear();
+        for (QAction* action : old)
+            if (action->parent() == m_filledMenuBar)
+                action->deleteLater();
+        m_filledMenuBar = nullptr;
+    }
     CommandBar* bar = m_model ? m_model->ActiveMenuBar() : nullptr;
     if (!bar)
         return;
     QMenuBar* menuBar = window->menuBar();
     menuBar->clear();
+    m_filledMenuBar = menuBar;
     menuBar->setVisible(bar->Visible());
+    const std::function<bool()> alive = aliveCheck();
     for (int i = 1; i <= bar->Controls().Count(); ++i) {
         CommandBarControl* control = bar->Controls().Item(i);
         if (!control->Visible())
@@ -251,22 +277,23 @@ void CommandBarsView::buildMenuBar(QMainWindow* window)
         if (CommandBar* own = control->CommandBar()) {
             auto* menu = new QMenu(control->Caption(), menuBar);
             m_menus.emplace_back(menu);
-            connect(menu, &QMenu::aboutToShow, menu, [this, menu, own] {
-                if (!live())
+            connect(menu, &QMenu::aboutToShow, menu, [alive, menu, own] {
+                if (!alive())
                     return;
-                m_model->UpdateControls(own);
+                if (own->Owner())
+                    own->Owner()->UpdateControls(own);
                 clearMenu(menu);
-                FillMenu(menu, own, true, [this] { return live(); });
+                FillMenu(menu, own, true, alive);
             });
-            FillMenu(menu, own, true, [this] { return live(); });
+            FillMenu(menu, own, true, alive);
             QAction* action = menuBar->addMenu(menu);
             action->setEnabled(control->Enabled());
             m_shown.push_back({control, action, control->Visible(), control->BeginGroup()});
             continue;
         }
         QAction* action = newControlAction(control, menuBar);
-        connect(action, &QAction::triggered, action, [this, control] {
-            if (live())
+        connect(action, &QAction::triggered, action, [alive, control] {
+            if (alive())
                 control->Execute();
         });
         menuBar->addAction(action);
@@ -277,21 +304,23 @@ void CommandBarsView::buildMenuBar(QMainWindow* window)
 QAction* CommandBarsView::addButton(QToolBar* toolBar, CommandBarControl* control)
 {
     QAction* action = newControlAction(control, toolBar);
+    const std::function<bool()> alive = aliveCheck();
     if (CommandBar* own = control->CommandBar()) {
         auto* menu = new QMenu(toolBar);
-        connect(menu, &QMenu::aboutToShow, menu, [this, menu, own] {
-            if (!live())
+        connect(menu, &QMenu::aboutToShow, menu, [alive, menu, own] {
+            if (!alive())
                 return;
-            m_model->UpdateControls(own);
+            if (own->Owner())
+                own->Owner()->UpdateControls(own);
             clearMenu(menu);
-            FillMenu(menu, own, true, [this] { return live(); });
+            FillMenu(menu, own, true, alive);
         });
-        FillMenu(menu, own, true, [this] { return live(); });
+        FillMenu(menu, own, true, alive);
         action->setMenu(menu);
     }
     if (control->Type() != ControlPopup)
-        connect(action, &QAction::triggered, action, [this, control] {
-            if (live())
+        connect(action, &QAction::triggered, action, [alive, control] {
+            if (alive())
                 control->Execute();
         });
     toolBar->addAction(action);

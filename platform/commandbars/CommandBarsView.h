@@ -58,8 +58,12 @@ private:
     void buildToolBars(QMainWindow* window);
     void buildShortcuts();
     QAction* addButton(QToolBar* bar, CommandBarControl* control);
+    // Asked by the actions and menus before they use a control; false also
+    // once the view itself is gone (the bars it built may outlive it).
+    std::function<bool()> aliveCheck();
     QPointer<CommandBars> m_model;
     QPointer<QWidget> m_host;
+    QPointer<QMenuBar> m_filledMenuBar;
     bool m_pending = false;
     QTimer m_idle;
     std::vector<Shown> m_shown;

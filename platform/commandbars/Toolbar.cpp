@@ -408,7 +408,13 @@ QAction* ToolbarView::actionFor(const ToolbarButton* button) const
 void ToolbarView::Refresh()
 {
     m_pending = false;
+    // clear() only takes the actions off the bar; the ones made here go too
+    // (later: a click being handled may still be using one).
+    const QList<QAction*> old = actions();
     clear();
+    for (QAction* action : old)
+        if (action->parent() == this)
+            action->deleteLater();
     m_actions.clear();
     for (QMenu* menu : m_menus)
         menu->deleteLater();
@@ -463,9 +469,12 @@ void ToolbarView::Refresh()
                     if (!m_model || !holds(button))
                         return;
                     const ButtonMenuCollection& now = button->ButtonMenus();
+                    // The handler may remove the button: nothing of it is used after the click.
                     for (int k = 1; k <= now.Count(); ++k)
-                        if (now.Item(k) == entry)
+                        if (now.Item(k) == entry) {
                             m_model->ClickButtonMenu(button->Index(), k);
+                            return;
+                        }
                 });
             }
             action->setMenu(menu);

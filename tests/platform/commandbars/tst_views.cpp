@@ -233,6 +233,97 @@ private slots:
         QCOMPARE(chosen, 2);
         QCOMPARE(executed, QList<int>({2}));
     }
+
+    // A drop-down entry whose handler clears the tool bar; refreshes leave
+    // no actions behind.
+    void toolbarViewSurvivesItsHandlers()
+    {
+        Toolbar model(QStringLiteral("tbrTop"));
+        model.Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"));
+        ToolbarButton* print = model.Buttons().Add(0, QStringLiteral("Print"), QStringLiteral("打印"), tbrDropdown);
+        print->ButtonMenus().Add(0, QStringLiteral("PrintDirect"), QStringLiteral("直接打印"));
+        print->ButtonMenus().Add(0, QStringLiteral("PrintSet"), QStringLiteral("报表设置"));
+        ToolbarView view(&model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const auto actionsNow = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return view.findChildren<QAction*>().size();
+        };
+        const qsizetype before = actionsNow();
+        for (int i = 0; i < 5; ++i)
+            view.Refresh();
+        QCOMPARE(actionsNow(), before);
+
+        int clicks = 0;
+        connect(&model, &Toolbar::ButtonMenuClick, this, [&](ButtonMenu*) {
+            ++clicks;
+            model.Buttons().Clear();
+        });
+        view.actionFor(print)->menu()->actions().at(0)->trigger();
+        QCOMPARE(clicks, 1);
+        QTRY_VERIFY(view.actions().isEmpty());
+    }
+
+    // The command-bar view follows bars and controls that come and go.
+    void commandBarsViewFollowsTheModel()
+    {
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        CommandBars model;
+        CommandBar* menu = model.AddMenuBar(QStringLiteral("Menu Bar"));
+        menu->Controls().Add(ControlPopup, -1, QStringLiteral("文件(&F)"))
+            ->CommandBar()
+            ->Controls()
+            .Add(ControlButton, 1078, QStringLiteral("切换用户"));
+        menu->Controls().Add(ControlButton, 1022, QStringLiteral("帮助"));
+        CommandBar* standard = model.Add(QStringLiteral("标准"), BarTop);
+        standard->Controls().Add(ControlButton, 57635, QStringLiteral("剪切"));
+        CommandBarControl* audit = standard->Controls().Add(ControlButton, 1100, QStringLiteral("审核"));
+        audit->SetVisible(false);
+        QList<int> executed;
+        connect(&model, &CommandBars::Execute, this, [&](CommandBarControl* c) { executed << c->Id(); });
+        auto* view = new CommandBarsView(&model, &window);
+        view->setIdleInterval(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Rebuilding the menu bar leaves no actions behind.
+        const auto menuBarActions = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.menuBar()->findChildren<QAction*>().size();
+        };
+        const qsizetype before = menuBarActions();
+        for (int i = 0; i < 5; ++i)
+            view->Refresh();
+        QCOMPARE(menuBarActions(), before);
+
+        // A hidden button that is shown again appears.
+        QVERIFY(!view->actionFor(audit));
+        audit->SetVisible(true);
+        QTRY_VERIFY(view->actionFor(audit));
+        QCOMPARE(texts(view->toolBars().at(0)->actions()), QStringList({QStringLiteral("剪切"), QStringLiteral("审核")}));
+
+        // The menu bar taken away leaves nothing on the window that could
+        // still reach its controls.
+        QPointer<QAction> help = view->actionFor(menu->FindControl(0, 1022));
+        QVERIFY(help);
+        menu->Delete();
+        model.Add(QStringLiteral("Popup"), BarPopup); // frees what was deleted
+        QTRY_VERIFY(window.menuBar()->actions().isEmpty());
+        if (help)
+            help->trigger();
+        QVERIFY(executed.isEmpty());
+
+        // The view gone, the bars it built do nothing any more.
+        QPointer<QAction> cut = view->actionFor(standard->FindControl(0, 57635));
+        QVERIFY(cut);
+        delete view;
+        if (cut)
+            cut->trigger();
+        QVERIFY(executed.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestViews)
