@@ -329,9 +329,14 @@ private:
                     w->setCompleter(nullptr); // no completion as one types
             }
             if (m_listRevision != cb.ListRevision()) {
-                w->clear();
-                for (int i = 0; i < cb.ListCount(); ++i)
-                    w->addItem(cb.List(i));
+                if (m_listRevision < 0 || cb.ListRevision() != m_listRevision + 1 || !PatchList(cb, *w)) {
+                    w->clear();
+                    QStringList texts;
+                    texts.reserve(cb.ListCount());
+                    for (int i = 0; i < cb.ListCount(); ++i)
+                        texts.append(cb.List(i));
+                    w->addItems(texts);
+                }
                 m_listRevision = cb.ListRevision();
             }
             w->setCurrentIndex(cb.ListIndex());
@@ -382,6 +387,34 @@ private:
         case Kind::Hosted:
             break;
         }
+    }
+
+    // One change of the list since the last sync (an entry added, removed or
+    // re-captioned, as a loop of AddItem makes them) goes into the widget as
+    // that change, not as a new list. False when it is no such change.
+    static bool PatchList(const ComboBox& cb, QComboBox& w)
+    {
+        const int have = w.count(), want = cb.ListCount();
+        if (want == have + 1) {
+            const int at = cb.NewIndex();
+            if (at < 0 || at >= want)
+                return false;
+            w.insertItem(at, cb.List(at));
+            return true;
+        }
+        int at = 0;
+        const int common = qMin(have, want);
+        while (at < common && w.itemText(at) == cb.List(at))
+            ++at;
+        if (want == have - 1) {
+            w.removeItem(at);
+        } else if (want == have) {
+            if (at < want)
+                w.setItemText(at, cb.List(at));
+        } else {
+            return false;
+        }
+        return true;
     }
 
     QPointer<Control> m_control;

@@ -122,6 +122,8 @@ private slots:
     void handlersRemoveTheirControl();
     void removeFocusedOpenPicker();
     void ownedFormDeletedDuringUnload();
+    void viewEditsKeepHiddenFields();
+    void comboViewFollowsList();
 };
 
 void TestForms::cleanup()
@@ -1300,6 +1302,92 @@ void TestForms::ownedFormDeletedDuringUnload()
     QVERIFY(!secondGuard);
     QVERIFY(!first->IsLoaded());
     delete first;
+}
+
+// The operator edits what the picker shows; the parts of the value its
+// format does not show stay as they were, and a multi-line switch on a shown
+// form gives a view that shows.
+void TestForms::viewEditsKeepHiddenFields()
+{
+    Form form(QStringLiteral("frmEdit"));
+    form.Move(0, 0, 6000, 4500);
+    auto* picker = form.Create<DTPicker>(QStringLiteral("dtpDay"));
+    picker->Move(150, 150, 2400, 300);
+    picker->SetValue(QDateTime(QDate(2023, 5, 6), QTime(8, 30, 15)));
+    auto* month = form.Create<DTPicker>(QStringLiteral("dtpMonth"));
+    month->Move(150, 600, 2400, 300);
+    month->SetCustomFormat(QStringLiteral("yyyy-MM"));
+    month->SetValue(QDateTime(QDate(2023, 5, 6), QTime(8, 30, 15)));
+    auto* memo = form.Create<TextBox>(QStringLiteral("txtMemo"));
+    memo->Move(150, 1050, 2400, 900);
+    memo->SetText(QStringLiteral("abc"));
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* edit = qobject_cast<QDateTimeEdit*>(picker->View());
+    edit->setDate(QDate(2023, 5, 7));
+    QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2023, 5, 7), QTime(8, 30, 15)));
+    auto* monthEdit = qobject_cast<QDateTimeEdit*>(month->View());
+    QCOMPARE(monthEdit->text(), QStringLiteral("2023-05"));
+    monthEdit->setDate(QDate(2023, 7, 6));
+    QCOMPARE(month->Value().toDateTime(), QDateTime(QDate(2023, 7, 6), QTime(8, 30, 15)));
+
+    memo->SetMultiLine(true);
+    auto* plain = qobject_cast<QPlainTextEdit*>(memo->View());
+    QVERIFY(plain);
+    QVERIFY(plain->isVisible());
+    QCOMPARE(plain->geometry(), QRect(10, 70, 160, 60));
+    QCOMPARE(plain->toPlainText(), QStringLiteral("abc"));
+    form.Unload();
+}
+
+// The combo's widget shows the list after every kind of change, one at a
+// time as a loop makes them, including entries of the same text.
+void TestForms::comboViewFollowsList()
+{
+    Form form(QStringLiteral("frmList"));
+    auto* combo = form.Create<ComboBox>(QStringLiteral("cmbCode"));
+    auto* box = qobject_cast<QComboBox*>(combo->View());
+    const auto shown = [box] {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    const auto model = [combo] {
+        QStringList texts;
+        for (int i = 0; i < combo->ListCount(); ++i)
+            texts << combo->List(i);
+        return texts;
+    };
+    const QList<std::function<void()>> steps = {
+        [&] { combo->AddItem(QStringLiteral("b")); },
+        [&] { combo->AddItem(QStringLiteral("d")); },
+        [&] { combo->AddItem(QStringLiteral("a"), 0); },
+        [&] { combo->AddItem(QStringLiteral("c"), 2); },
+        [&] { combo->AddItem(QStringLiteral("c"), 2); },
+        [&] { combo->SetListIndex(3); },
+        [&] { combo->RemoveItem(2); },
+        [&] { combo->RemoveItem(0); },
+        [&] { combo->SetList(1, QStringLiteral("C")); },
+        [&] { combo->RemoveItem(combo->ListCount() - 1); },
+        [&] { combo->AddItem(QStringLiteral("e")); },
+        [&] { combo->Clear(); },
+        [&] { combo->AddItem(QStringLiteral("x")); },
+        [&] { combo->RemoveItem(0); },
+    };
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        QVERIFY2(shown() == model(), qPrintable(QStringLiteral("step %1: %2 / %3")
+                                                    .arg(i).arg(shown().join(','), model().join(','))));
+        QCOMPARE(box->currentIndex(), combo->ListIndex());
+    }
+    for (int i = 0; i < 3000; ++i) // a long list loads one entry at a time
+        combo->AddItem(QString::number(i));
+    QCOMPARE(box->count(), 3000);
+    QCOMPARE(box->itemText(2999), QStringLiteral("2999"));
+    form.Unload();
 }
 
 QTEST_MAIN(TestForms)
