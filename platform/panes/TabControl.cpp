@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QMouseEvent>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -207,6 +208,20 @@ public:
     ModelTabBar(TabModel* model, QWidget* parent) : QTabBar(parent), m_model(model) {}
 
 protected:
+    // An access key in a caption (Alt+letter) switches through the model too.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+            for (int i = 0; i < count(); ++i)
+                if (QKeySequence::mnemonic(tabText(i)) == key) {
+                    m_model->ClickTab(i);
+                    return true;
+                }
+        }
+        return QTabBar::event(event);
+    }
+
     void mousePressEvent(QMouseEvent* event) override
     {
         const QPoint pos = event->position().toPoint();

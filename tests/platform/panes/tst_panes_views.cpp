@@ -70,6 +70,7 @@ private slots:
     void elasticNestsAndAligns();
     void elasticCellWidgetReplacedAndHidden();
     void tabClickGoesThroughTheModel();
+    void tabMnemonicGoesThroughTheModel();
     void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
     void dockingPaneDestroyedByItsCloseButton();
@@ -235,6 +236,39 @@ void TestPaneViews::tabClickGoesThroughTheModel()
     QCOMPARE(view.Page(1), prices);
     QCOMPARE(bar->currentIndex(), 1);
     QVERIFY(prices->isVisible());
+}
+
+// A caption with an access key: Alt+key switches through the model too, so
+// that a cancelled switch leaves bar and page as they were.
+void TestPaneViews::tabMnemonicGoesThroughTheModel()
+{
+    TabModel model;
+    model.SetCaption(QStringLiteral("基本(&B)|库存(&S)"));
+    model.SetCurrTab(0);
+    TabControl view(&model);
+    auto* basic = new QLabel(QStringLiteral("基本"));
+    auto* stock = new QLabel(QStringLiteral("库存"));
+    view.SetPage(0, basic);
+    view.SetPage(1, stock);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    bool cancel = true;
+    QList<int> asked;
+    connect(&model, &TabModel::BeforeSwitch, this, [&](int newTab, bool& c) {
+        asked << newTab;
+        c = cancel;
+    });
+    QTest::keyClick(&view, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(asked, QList<int>{1});
+    QCOMPARE(model.CurrTab(), 0);
+    QCOMPARE(view.tabBar()->currentIndex(), 0);
+    QVERIFY(basic->isVisible());
+    cancel = false;
+    QTest::keyClick(&view, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(model.CurrTab(), 1);
+    QCOMPARE(view.tabBar()->currentIndex(), 1);
+    QVERIFY(stock->isVisible());
 }
 
 void TestPaneViews::tabStripMouseDownAndSize()
