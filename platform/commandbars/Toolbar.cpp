@@ -342,7 +342,7 @@ void Toolbar::SetEnabled(bool enabled)
 bool Toolbar::ClickButton(const QVariant& indexOrKey)
 {
     ToolbarButton* button = m_buttons.Item(indexOrKey);
-    if (!m_enabled || !button->Visible() || !button->Enabled() || button->Style() == tbrSeparator
+    if (!m_enabled || !m_visible || !button->Visible() || !button->Enabled() || button->Style() == tbrSeparator
         || button->Style() == tbrPlaceholder)
         return false;
     if (button->Style() == tbrCheck)
@@ -357,7 +357,7 @@ bool Toolbar::ClickButtonMenu(const QVariant& buttonIndexOrKey, const QVariant& 
 {
     ToolbarButton* button = m_buttons.Item(buttonIndexOrKey);
     ButtonMenu* menu = button->ButtonMenus().Item(menuIndexOrKey);
-    if (!m_enabled || !button->Visible() || !button->Enabled() || button->Style() != tbrDropdown
+    if (!m_enabled || !m_visible || !button->Visible() || !button->Enabled() || button->Style() != tbrDropdown
         || !menu->Visible() || !menu->Enabled())
         return false;
     emit ButtonMenuClick(menu);

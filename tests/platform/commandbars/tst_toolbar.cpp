@@ -166,6 +166,13 @@ private slots:
         bar.SetEnabled(false);
         QVERIFY(!bar.ClickButton(QStringLiteral("a")));
         QCOMPARE(bar.Buttons().Item(QStringLiteral("a"))->Value(), int(tbrUnpressed));
+        // Nor does a hidden one: its buttons cannot be reached.
+        bar.SetEnabled(true);
+        bar.SetVisible(false);
+        QSignalSpy clicks(&bar, &Toolbar::ButtonClick);
+        QVERIFY(!bar.ClickButton(QStringLiteral("a")));
+        QCOMPARE(bar.Buttons().Item(QStringLiteral("a"))->Value(), int(tbrUnpressed));
+        QCOMPARE(clicks.count(), 0);
     }
 
     void dropDownMenus()
