@@ -266,6 +266,10 @@ private:
                     form->FocusNext(false);
                 return true;
             }
+            if (typed == 13 && c->ControlKind() == Kind::CommandButton) {
+                c->OperatorClick(); // the push button itself does not answer Enter
+                return true;
+            }
             if (typed != ascii) {
                 const QChar ch(typed);
                 const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace)

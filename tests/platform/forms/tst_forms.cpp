@@ -124,6 +124,8 @@ private slots:
     void ownedFormDeletedDuringUnload();
     void viewEditsKeepHiddenFields();
     void comboViewFollowsList();
+    void keysOnViewsAsOnModels_data();
+    void keysOnViewsAsOnModels();
 };
 
 void TestForms::cleanup()
@@ -1387,6 +1389,48 @@ void TestForms::comboViewFollowsList()
         combo->AddItem(QString::number(i));
     QCOMPARE(box->count(), 3000);
     QCOMPARE(box->itemText(2999), QStringLiteral("2999"));
+    form.Unload();
+}
+
+// A key the operator presses on a control's widget does what the same key
+// pressed on the model does.
+void TestForms::keysOnViewsAsOnModels_data()
+{
+    QTest::addColumn<bool>("onView");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("ret");
+    QTest::addColumn<int>("checked");
+    for (bool onView : {false, true}) {
+        const char* where = onView ? "view" : "model";
+        QTest::addRow("%s: Enter on the Cancel button", where) << onView << "cmdCancel" << int(Qt::Key_Return) << 2 << 0;
+        QTest::addRow("%s: Space on the Cancel button", where) << onView << "cmdCancel" << int(Qt::Key_Space) << 2 << 0;
+        QTest::addRow("%s: Enter in a text box", where) << onView << "txtCode" << int(Qt::Key_Return) << 1 << 0;
+        QTest::addRow("%s: Esc in a text box", where) << onView << "txtCode" << int(Qt::Key_Escape) << 2 << 0;
+        QTest::addRow("%s: Space on the check box", where) << onView << "chkStop" << int(Qt::Key_Space) << 0 << 1;
+        QTest::addRow("%s: Enter on the check box", where) << onView << "chkStop" << int(Qt::Key_Return) << 1 << 0;
+    }
+}
+
+void TestForms::keysOnViewsAsOnModels()
+{
+    QFETCH(bool, onView);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, ret);
+    QFETCH(int, checked);
+    DlgInput form;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Control* c = form.Controls().Item(focus);
+    c->SetFocus();
+    QTRY_VERIFY(c->View()->hasFocus());
+    if (onView)
+        QTest::keyClick(c->View(), Qt::Key(key));
+    else
+        c->PressKey(ui::KeyCodeFromQt(key));
+    QCOMPARE(form.mRet, ret);
+    QCOMPARE(form.chkStop->Value(), checked);
     form.Unload();
 }
 
