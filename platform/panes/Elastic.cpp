@@ -414,7 +414,14 @@ void Elastic::rebuild()
             w->hide();
             w->setParent(this);
         }
-    qDeleteAll(m_colSplitters);
+    // The old splitters go later: the rebuild may run inside a drag of one
+    // of their handles.
+    for (QSplitter* s : std::as_const(m_colSplitters)) {
+        disconnect(s, nullptr, this, nullptr);
+        s->hide();
+        s->setParent(nullptr);
+        s->deleteLater();
+    }
     m_colSplitters.clear();
     m_cells.clear();
     const int handle = ui::ToPixels(m_model->GripperSize());
@@ -471,6 +478,8 @@ void Elastic::onRowsMoved(int, int index)
 void Elastic::onColsMoved(int row, int index)
 {
     if (m_applying || index < 1)
+        return;
+    if (row >= m_colSplitters.size())
         return;
     const QList<int> sizes = m_colSplitters[row]->sizes();
     m_model->DragSplitter(elcColWidth, index - 1, ui::ToTwips(sizes.value(index - 1)));

@@ -69,6 +69,7 @@ private slots:
     void elasticFollowsModelAndDrag();
     void elasticNestsAndAligns();
     void elasticCellWidgetReplacedAndHidden();
+    void elasticReshapedAfterADrag();
     void tabClickGoesThroughTheModel();
     void tabMnemonicGoesThroughTheModel();
     void tabStripMouseDownAndSize();
@@ -175,6 +176,33 @@ void TestPaneViews::elasticCellWidgetReplacedAndHidden()
     QVERIFY(!right->isVisible());
     QCOMPARE(view.CellWidget(0, 1), right);
     QCOMPARE(right->parentWidget(), view.colSplitter(0)->widget(1));
+}
+
+// A form that answers the operator's drag with a new shape: the splitter the
+// operator is dragging is replaced while its handle is still in the move.
+void TestPaneViews::elasticReshapedAfterADrag()
+{
+    ElasticModel model;
+    model.SetGridCols(2);
+    Elastic view(&model);
+    auto* cell = new QLabel(QStringLiteral("左"));
+    view.SetCellWidget(0, 0, cell);
+    view.resize(400, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    int resized = 0;
+    connect(&model, &ElasticModel::AfterUserResize, this, [&](int dim, int) {
+        ++resized;
+        if (dim == elcColWidth)
+            model.SetGridRows(model.GridRows() + 1);
+    });
+    dragHandle(view.colSplitter(0)->handle(1), -30, 0);
+    QVERIFY(resized >= 1);
+    QCOMPARE(model.GridRows(), 1 + resized);
+    QTRY_COMPARE(view.rowSplitter()->count(), model.GridRows());
+    QCOMPARE(view.CellWidget(0, 0), cell);
+    QVERIFY(cell->isVisible());
+    QVERIFY(paintsSomething(&view));
 }
 
 void TestPaneViews::tabClickGoesThroughTheModel()
