@@ -147,11 +147,15 @@ void TextBox::ReplaceSelection(const QString& text)
 
 void TextBox::SetTextFromView(const QString& text)
 {
+    SetTextFromView(text, m_selStart, m_selLength);
+}
+
+void TextBox::SetTextFromView(const QString& text, int selStart, int selLength)
+{
     if (text == m_text)
         return;
     m_text = text;
-    m_selStart = qMin(m_selStart, int(m_text.size()));
-    m_selLength = qMin(m_selLength, int(m_text.size()) - m_selStart);
+    SetSelectionFromView(selStart, selLength);
     emit Change();
 }
 

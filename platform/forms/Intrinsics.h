@@ -53,8 +53,10 @@ public:
     // Replaces the selection; the caret goes behind the new text.
     void SetSelText(const QString& text);
 
-    // The view reports what the operator did.
+    // The view reports what the operator did (with the caret and selection
+    // the edit left, so that Change handlers see them and a restyle keeps them).
     void SetTextFromView(const QString& text);
+    void SetTextFromView(const QString& text, int selStart, int selLength);
     void SetSelectionFromView(int start, int length);
 
 protected:

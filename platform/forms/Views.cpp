@@ -504,9 +504,13 @@ QWidget* AttachView(Control& control, QWidget* parent)
             auto* w = new QLineEdit(parent);
             widget = w;
             link = new ViewLink(control, w);
-            QObject::connect(w, &QLineEdit::textEdited, link, [link](const QString& text) {
-                if (auto* t = qobject_cast<TextBox*>(link->control()))
-                    t->SetTextFromView(text);
+            QObject::connect(w, &QLineEdit::textEdited, link, [link, w](const QString& text) {
+                if (auto* t = qobject_cast<TextBox*>(link->control())) {
+                    if (w->hasSelectedText())
+                        t->SetTextFromView(text, w->selectionStart(), int(w->selectedText().size()));
+                    else
+                        t->SetTextFromView(text, w->cursorPosition(), 0);
+                }
             });
             auto selection = [link, w] {
                 if (link->syncing())

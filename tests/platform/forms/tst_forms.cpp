@@ -126,6 +126,7 @@ private slots:
     void comboViewFollowsList();
     void keysOnViewsAsOnModels_data();
     void keysOnViewsAsOnModels();
+    void changeHandlerRestylesWhileTyping();
 };
 
 void TestForms::cleanup()
@@ -1431,6 +1432,31 @@ void TestForms::keysOnViewsAsOnModels()
         c->PressKey(ui::KeyCodeFromQt(key));
     QCOMPARE(form.mRet, ret);
     QCOMPARE(form.chkStop->Value(), checked);
+    form.Unload();
+}
+
+// A Change handler that restyles the box the operator types in (a colour
+// for a bad value) leaves the caret where the typing put it.
+void TestForms::changeHandlerRestylesWhileTyping()
+{
+    DlgInput form;
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    connect(form.txtCode, &Control::Change, this, [&] {
+        form.txtCode->SetBackColor(form.txtCode->Text().size() > 2 ? ui::vbYellow : ui::vbWhite);
+    });
+    auto* edit = qobject_cast<QLineEdit*>(form.txtCode->View());
+    form.txtCode->SetFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("abcd"));
+    QCOMPARE(edit->text(), QStringLiteral("abcd"));
+    QCOMPARE(form.txtCode->Text(), QStringLiteral("abcd"));
+    QCOMPARE(form.txtCode->SelStart(), 4);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(form.txtCode->Text(), QStringLiteral("abd"));
+    QCOMPARE(edit->cursorPosition(), 2);
+    QCOMPARE(form.txtCode->SelStart(), 2);
     form.Unload();
 }
 
