@@ -1164,75 +1164,77 @@ void GridModel::SetMergeCells(int mode)
     notifyCells();
 }
 
+const QString& GridModel::cellText(int r, int c) const
+{
+    static const QString empty;
+    const RowRec& rec = m_rows[size_t(r)];
+    return size_t(c) < rec.cells.size() ? rec.cells[size_t(c)] : empty;
+}
+
+bool GridModel::mergeable(int r, int c) const
+{
+    return m_mergeCells != mergeFixedOnly || r < m_fixedRows || c < m_fixedCols;
+}
+
+GridModel::Span GridModel::rowSpan(int r, int c) const
+{
+    Span s{r, c, r, c};
+    if (!m_rows[size_t(r)].mergeRow)
+        return s;
+    const QString& text = cellText(r, c);
+    const bool fixedCol = c < m_fixedCols;
+    auto joins = [&](int cc) {
+        return !m_cols[size_t(cc)].hidden && (cc < m_fixedCols) == fixedCol && mergeable(r, cc) &&
+               cellText(r, cc) == text;
+    };
+    while (s.c1 > 0 && joins(s.c1 - 1))
+        --s.c1;
+    while (s.c2 + 1 < Cols() && joins(s.c2 + 1))
+        ++s.c2;
+    return s;
+}
+
+// Whether cell (u, c) and the cell below it lie in one block. Rows take part
+// in a vertical block only with the same block across (same columns); in the
+// restricted mode a data cell joins the one below only where the cells to its
+// left join as well.
+bool GridModel::joinsDown(int u, int c) const
+{
+    const int l = u + 1;
+    if (l >= Rows() || !mergeable(u, c) || !mergeable(l, c) || (u < m_fixedRows) != (l < m_fixedRows))
+        return false;
+    const bool fixedOnly = m_mergeCells == mergeFixedOnly;
+    if (!m_cols[size_t(c)].mergeCol && !(fixedOnly && u < m_fixedRows))
+        return false;
+    const QString& text = cellText(u, c);
+    if (text.isEmpty() || cellText(l, c) != text)
+        return false;
+    if (l < m_fixedRows ? m_rows[size_t(l)].hidden : !IsRowShown(l))
+        return false;
+    const Span su = rowSpan(u, c), sl = rowSpan(l, c);
+    if (su.c1 != sl.c1 || su.c2 != sl.c2)
+        return false;
+    if (fixedOnly || u < m_fixedRows || su.c1 <= m_fixedCols)
+        return true;
+    const int lc = su.c1 - 1;
+    return m_cols[size_t(lc)].mergeCol && joinsDown(u, lc);
+}
+
 GridModel::Span GridModel::MergedRange(int r, int c) const
 {
     checkRow(r);
     checkCol(c);
     Span s{r, c, r, c};
-    if (m_mergeCells == mergeNever)
+    if (m_mergeCells == mergeNever || !mergeable(r, c) || cellText(r, c).isEmpty())
         return s;
-    const bool fixedOnly = m_mergeCells == mergeFixedOnly;
-    auto isFixed = [&](int rr, int cc) { return rr < m_fixedRows || cc < m_fixedCols; };
-    auto mergeable = [&](int rr, int cc) { return !fixedOnly || isFixed(rr, cc); };
-    if (!mergeable(r, c))
-        return s;
-    const QString text = TextMatrix(r, c);
-    if (text.isEmpty())
-        return s;
-    auto same = [&](int rr, int cc) {
-        return mergeable(rr, cc) && (rr < m_fixedRows) == (r < m_fixedRows) &&
-               (cc < m_fixedCols) == (c < m_fixedCols) && TextMatrix(rr, cc) == text;
-    };
-    // Across the row when the row merges.
-    if (m_rows[size_t(r)].mergeRow) {
-        while (s.c1 > 0 && same(r, s.c1 - 1) && !m_cols[size_t(s.c1 - 1)].hidden)
-            --s.c1;
-        while (s.c2 + 1 < Cols() && same(r, s.c2 + 1) && !m_cols[size_t(s.c2 + 1)].hidden)
-            ++s.c2;
-    }
+    s = rowSpan(r, c);
     // Down the column when the column merges (header rows merge downwards in
-    // the fixed-only mode too). A block wider than one column merges with the
-    // rows above and below only where they hold the same block.
-    auto rowRun = [&](int rr) {
-        Span t{rr, c, rr, c};
-        if (m_rows[size_t(rr)].mergeRow) {
-            while (t.c1 > 0 && TextMatrix(rr, t.c1 - 1) == text && mergeable(rr, t.c1 - 1))
-                --t.c1;
-            while (t.c2 + 1 < Cols() && TextMatrix(rr, t.c2 + 1) == text && mergeable(rr, t.c2 + 1))
-                ++t.c2;
-        }
-        return t;
-    };
-    const bool downwards = m_cols[size_t(c)].mergeCol || (fixedOnly && r < m_fixedRows);
-    if (!downwards)
-        return s;
-    // In the restricted mode a data cell merges with the one above only when
-    // the cells to its left merge as well.
-    auto leftAllows = [&](int upper, int lower) {
-        if (fixedOnly || r < m_fixedRows || s.c1 <= m_fixedCols)
-            return true;
-        const int lc = s.c1 - 1;
-        if (!m_cols[size_t(lc)].mergeCol)
-            return false;
-        const QString a = TextMatrix(upper, lc);
-        if (a.isEmpty() || a != TextMatrix(lower, lc))
-            return false;
-        const Span ls = MergedRange(upper, lc);
-        return ls.r2 >= lower;
-    };
+    // the fixed-only mode too); each step costs only the rows it joins.
     auto shown = [&](int rr) { return rr < m_fixedRows ? !m_rows[size_t(rr)].hidden : IsRowShown(rr); };
-    while (s.r1 > 0 && same(s.r1 - 1, c) && shown(s.r1 - 1)) {
-        const Span t = rowRun(s.r1 - 1);
-        if (t.c1 != s.c1 || t.c2 != s.c2 || !leftAllows(s.r1 - 1, s.r1))
-            break;
+    while (s.r1 > 0 && shown(s.r1 - 1) && joinsDown(s.r1 - 1, c))
         --s.r1;
-    }
-    while (s.r2 + 1 < Rows() && same(s.r2 + 1, c) && shown(s.r2 + 1)) {
-        const Span t = rowRun(s.r2 + 1);
-        if (t.c1 != s.c1 || t.c2 != s.c2 || !leftAllows(s.r2, s.r2 + 1))
-            break;
+    while (joinsDown(s.r2, c))
         ++s.r2;
-    }
     return s;
 }
 

@@ -525,6 +525,10 @@ private:
     void applyKey(int keyCode, int shift);
     void moveCursorBy(int dRows, int dCols, int shift);
     bool colIsNumeric(int c) const;
+    const QString& cellText(int r, int c) const; // unchecked
+    bool mergeable(int r, int c) const;          // under the merge mode
+    Span rowSpan(int r, int c) const;            // the block across row r around c
+    bool joinsDown(int u, int c) const;          // (u, c) and (u + 1, c) in one block
     int cellLeft(int r, int c) const; // twips, relative to the client area
     int cellTop(int r, int c) const;
     int cellWidth(int r, int c) const;

@@ -441,6 +441,7 @@ void GridView::paintEvent(QPaintEvent*)
     const auto rows = layoutRows();
     const auto cols = layoutCols();
     QSet<quint64> painted; // merged blocks already drawn, by their top-left cell
+    std::vector<GridModel::Span> blocks;
     int headerBottom = 0;
     for (const RowPos& r : rows)
         if (r.row < m_model->FixedRows())
@@ -450,12 +451,19 @@ void GridView::paintEvent(QPaintEvent*)
         for (const ColPos& c : cols) {
             const bool fixed = fixedRow || c.col < m_model->FixedCols();
             QRect rect(c.x, r.y, c.w, r.h);
+            // The other cells of a block already drawn need no look-up (a
+            // long block costs a walk along its rows).
+            if (std::any_of(blocks.begin(), blocks.end(), [&](const GridModel::Span& b) {
+                    return r.row >= b.r1 && r.row <= b.r2 && c.col >= b.c1 && c.col <= b.c2;
+                }))
+                continue;
             const GridModel::Span s = m_model->MergedRange(r.row, c.col);
             if (!s.single()) {
                 const quint64 key = (quint64(quint32(s.r1)) << 32) | quint32(s.c1);
                 if (painted.contains(key))
                     continue;
                 painted.insert(key);
+                blocks.push_back(s);
                 rect = CellRect(r.row, c.col);
                 // The block is drawn as its top-left cell; a block of data rows
                 // that starts above the top row stays below the header rows.

@@ -368,6 +368,37 @@ private slots:
         QVERIFY(g.MergedRange(2, 4).single());
     }
 
+    // Long blocks and rows that merge across a hidden column: the block runs
+    // over every row that holds the same cells.
+    void mergesOverLongRunsAndHiddenColumns()
+    {
+        GridModel g;
+        shape(g, 0, 5);
+        g.SetRedraw(false);
+        const int n = 3000;
+        for (int i = 0; i < n; ++i)
+            g.AddItem(QStringLiteral("%1\tA\tB\tC\tC").arg(i));
+        g.SetRedraw(true);
+        for (int c = 1; c < 5; ++c)
+            g.SetMergeCol(c, true);
+        g.SetMergeCells(mergeRestrictColumns);
+        QCOMPARE(g.MergedRange(n / 2, 3), (GridModel::Span{1, 3, n, 3}));
+        QCOMPARE(g.MergedRange(n, 2), (GridModel::Span{1, 2, n, 2}));
+        g.SetTextMatrix(100, 1, QStringLiteral("Z")); // the left column splits the blocks to its right
+        QCOMPARE(g.MergedRange(50, 3), (GridModel::Span{1, 3, 99, 3}));
+        QCOMPARE(g.MergedRange(100, 3), (GridModel::Span{100, 3, 100, 3}));
+        QCOMPARE(g.MergedRange(n, 3), (GridModel::Span{101, 3, n, 3}));
+        // Rows merging across: C C side by side, with a hidden column between them.
+        g.SetTextMatrix(100, 1, QStringLiteral("A"));
+        g.SetTextMatrix(1, 3, QStringLiteral("C"));
+        g.SetTextMatrix(2, 3, QStringLiteral("C"));
+        g.SetMergeRow(1, true);
+        g.SetMergeRow(2, true);
+        QCOMPARE(g.MergedRange(1, 4), (GridModel::Span{1, 3, 2, 4}));
+        g.SetColHidden(3, true);
+        QCOMPARE(g.MergedRange(1, 4), (GridModel::Span{1, 4, 2, 4}));
+    }
+
     void selectionOrder()
     {
         GridModel g;
