@@ -82,6 +82,24 @@ public:
     using Pane<QListView>::Pane;
     using QListView::rectForIndex;
     using QListView::setPositionForIndex;
+
+    QRect visualRect(const QModelIndex& index) const override
+    {
+        o->flushPositions();
+        return QListView::visualRect(index);
+    }
+    QModelIndex indexAt(const QPoint& point) const override
+    {
+        o->flushPositions();
+        return QListView::indexAt(point);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        o->flushPositions();
+        QListView::paintEvent(e);
+    }
 };
 
 ListPane* listPaneOf(QListView* list) { return static_cast<ListPane*>(list); }
@@ -181,7 +199,7 @@ public:
     {
         endInsertRows();
         --v->m_changing;
-        v->applyPositions();
+        v->schedulePositions();
     }
     void beginRemove(int row) override
     {
@@ -192,7 +210,7 @@ public:
     {
         endRemoveRows();
         --v->m_changing;
-        v->applyPositions();
+        v->schedulePositions();
         v->syncSelection();
     }
     void beginReset() override
@@ -213,7 +231,7 @@ public:
         if (first.isValid())
             emit dataChanged(first, index(first.row(), columnCount() - 1));
     }
-    void positionsChanged() override { v->applyPositions(); }
+    void positionsChanged() override { v->schedulePositions(); }
     void selectionChanged() override { v->syncSelection(); }
     void settingsChanged() override
     {
@@ -425,10 +443,37 @@ void ListView::applySettings()
     applyPositions();
 }
 
+// Each change of the rows makes QListView forget every icon place, and each
+// place given to it may lay the list out again: the places are put back once
+// for a run of changes, before the list paints or answers where an icon is.
+void ListView::schedulePositions()
+{
+    if (!m_model || m_model->View() != lvwIcon)
+        return;
+    m_positionsPending = true;
+    if (m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_flushQueued = false;
+            flushPositions();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListView::flushPositions()
+{
+    if (m_positionsPending && !m_placing)
+        applyPositions();
+}
+
 void ListView::applyPositions()
 {
     if (!m_model || m_model->View() != lvwIcon || m_placing)
         return;
+    m_positionsPending = false;
     m_placing = true;
     for (const auto& item : m_model->items())
         listPaneOf(m_list)->setPositionForIndex(QPoint(ui::ToPixels(item->left), ui::ToPixels(item->top)),

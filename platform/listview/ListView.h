@@ -46,6 +46,9 @@ public:
     bool paneKeyRelease(QKeyEvent* event);
     bool paneStartDrag(Qt::DropActions supportedActions); // false: leave it to the pane
     bool programEdit() const { return m_programEdit; }
+    // Puts the icons at their model places if a change left them unplaced
+    // (the panes call it before they paint or answer a geometry question).
+    void flushPositions();
     void clearProgramEdit() { m_programEdit = false; }
 
 protected:
@@ -56,6 +59,7 @@ private:
     void init();
     void applySettings();
     void applyPositions();
+    void schedulePositions();
     void syncSelection();
     void openLabelEditor(detail::ItemData* item);
     void modelGone();
@@ -70,6 +74,8 @@ private:
     bool m_inMouse = false;
     bool m_programEdit = false;
     bool m_placing = false;
+    bool m_positionsPending = false; // the icons need their model places again
+    bool m_flushQueued = false;
     int m_changing = 0; // the model is changing rows: the panes' own current moves are no choices
 };
 

@@ -269,7 +269,7 @@ ListItem ListItems::Add(int index, const QString& key, const QString& text, cons
     m->m_items.insert(row, item);
     if (!key.isEmpty())
         m->m_keys.insert(key, item.get());
-    m->renumber();
+    m->renumber(row);
     m->each([&](auto* l) { l->endInsert(); });
     m->afterChange();
     return ListItem(item);
@@ -364,10 +364,11 @@ ListViewModel::~ListViewModel()
         h->model = nullptr;
 }
 
-void ListViewModel::renumber()
+void ListViewModel::renumber(int from)
 {
-    for (int i = 0; i < m_items.size(); ++i)
-        m_items[i]->index = i + 1;
+    const ItemPtr* items = m_items.constData();
+    for (int i = from; i < m_items.size(); ++i)
+        items[i]->index = i + 1;
 }
 
 void ListViewModel::renumberHeaders()
@@ -389,10 +390,10 @@ bool ListViewModel::lessThan(const ItemData& a, const ItemData& b) const
 
 int ListViewModel::sortedRow(const ItemData& item) const
 {
-    int row = 0;
-    while (row < m_items.size() && !lessThan(item, *m_items[row]))
-        ++row;
-    return row;
+    // The list is in sort order: after the last item that does not sort behind the new one.
+    const auto at = std::upper_bound(m_items.cbegin(), m_items.cend(), item,
+                                     [this](const ItemData& a, const ItemPtr& b) { return lessThan(a, *b); });
+    return int(at - m_items.cbegin());
 }
 
 void ListViewModel::sortNow()
@@ -419,7 +420,7 @@ void ListViewModel::removeAt(int row)
     if (!item->key.isEmpty())
         m_keys.remove(item->key);
     item->model = nullptr;
-    renumber();
+    renumber(row);
     each([](auto* l) { l->endRemove(); });
     if (wasSelected)
         each([](auto* l) { l->selectionChanged(); });

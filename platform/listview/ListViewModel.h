@@ -305,7 +305,7 @@ private:
     using ItemPtr = std::shared_ptr<detail::ItemData>;
     using HeaderPtr = std::shared_ptr<detail::HeaderData>;
 
-    void renumber();
+    void renumber(int from = 0);
     void renumberHeaders();
     bool lessThan(const detail::ItemData& a, const detail::ItemData& b) const;
     int sortedRow(const detail::ItemData& item) const;

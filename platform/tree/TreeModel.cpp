@@ -314,7 +314,7 @@ void TreeModel::insertAt(NodeData* parent, int row, const Ptr& node)
     auto& s = siblingsOf(parent);
     s.insert(row, node);
     node->parent = parent;
-    renumberRows(parent);
+    renumberRows(parent, row);
     for (auto* l : listeners)
         l->endInsert(node.get());
 }
@@ -325,7 +325,7 @@ TreeModel::Ptr TreeModel::takeAt(NodeData* parent, int row)
     for (auto* l : listeners)
         l->beginRemove(parent, row);
     Ptr node = siblingsOf(parent).takeAt(row);
-    renumberRows(parent);
+    renumberRows(parent, row);
     for (auto* l : listeners)
         l->endRemove();
     return node;
@@ -417,11 +417,12 @@ void TreeModel::MoveNode(const Node& node, const Node& relative, int relationshi
     insertAt(parent, row, keep);
 }
 
-void TreeModel::renumberRows(NodeData* parent)
+void TreeModel::renumberRows(NodeData* parent, int from)
 {
-    auto& s = siblingsOf(parent);
-    for (int i = 0; i < s.size(); ++i)
-        s[i]->row = i;
+    const auto& s = siblingsOf(parent);
+    const auto* nodes = s.constData();
+    for (int i = from; i < s.size(); ++i)
+        nodes[i]->row = i;
 }
 
 void TreeModel::renumberIndexes() const
@@ -435,10 +436,11 @@ void TreeModel::renumberIndexes() const
 
 int TreeModel::sortedRow(const QString& text) const
 {
-    int row = 0;
-    while (row < m_top.size() && QString::compare(m_top[row]->text, text, Qt::CaseInsensitive) <= 0)
-        ++row;
-    return row;
+    // The top level is in text order: after the last node whose text does not sort behind.
+    const auto at = std::upper_bound(m_top.cbegin(), m_top.cend(), text, [](const QString& t, const Ptr& n) {
+        return QString::compare(t, n->text, Qt::CaseInsensitive) < 0;
+    });
+    return int(at - m_top.cbegin());
 }
 
 void TreeModel::sortTop()

@@ -301,7 +301,7 @@ private:
     void remove(detail::NodeData* node);
     void clear();
     void move(detail::NodeData* node, detail::NodeData* parent, int row);
-    void renumberRows(detail::NodeData* parent);
+    void renumberRows(detail::NodeData* parent, int from = 0);
     void renumberIndexes() const;
     int sortedRow(const QString& text) const;
     void sortTop();

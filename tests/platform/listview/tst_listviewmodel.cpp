@@ -310,6 +310,34 @@ private slots:
         ListViewModel bare;
         QCOMPARE(ErrorOf([&] { bare.ListItems().Add(0, QStringLiteral("B"), QStringLiteral("b"), icon, smallIcon); }), 0);
     }
+    // Inserts and removals in the middle keep every position right, the
+    // sorted list in its order (equal texts in the order they came).
+    void positionsAfterChangesInTheMiddle_data()
+    {
+        QTest::addColumn<bool>("sorted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unsorted") << false << QStringLiteral("e,c,d,a");
+        QTest::newRow("sorted") << true << QStringLiteral("a,c,d,e");
+    }
+    void positionsAfterChangesInTheMiddle()
+    {
+        QFETCH(bool, sorted);
+        QFETCH(QString, expected);
+        ListViewModel m;
+        m.SetSorted(sorted);
+        auto& items = m.ListItems();
+        items.Add(0, QStringLiteral("a"), QStringLiteral("x"));
+        items.Add(0, QStringLiteral("b"), QStringLiteral("y"));
+        items.Add(1, QStringLiteral("c"), QStringLiteral("x"));
+        items.Add(2, QStringLiteral("d"), QStringLiteral("x"));
+        items.Add(1, QStringLiteral("e"), QStringLiteral("z"));
+        items.Remove(QStringLiteral("b"));
+        QCOMPARE(keys(m), expected);
+        for (int i = 1; i <= items.Count(); ++i)
+            QCOMPARE(items.Item(i).Index(), i);
+        for (const QString& k : expected.split(QLatin1Char(',')))
+            QCOMPARE(items.Item(items.Item(k).Index()).Key(), k);
+    }
 };
 
 QTEST_MAIN(TestListViewModel)

@@ -600,6 +600,23 @@ private slots:
         QCOMPARE(kept.Key(), QStringLiteral("A"));
         QCOMPARE(ErrorOf([&] { kept.Parent(); }), errNodeRemoved);
     }
+    // Siblings walk the same both ways after inserts, removals and moves in
+    // the middle of a level.
+    void siblingsWalkBothWaysAfterChanges()
+    {
+        TreeModel t;
+        fill(t);
+        auto& n = t.Nodes();
+        n.Add(QStringLiteral("A1"), tvwNext, QStringLiteral("A1b"), QStringLiteral("x"));
+        n.Add(QStringLiteral("A3"), tvwPrevious, QStringLiteral("A2b"), QStringLiteral("x"));
+        n.Remove(QStringLiteral("A2"));
+        t.MoveNode(n.Item(QStringLiteral("A3")), n.Item(QStringLiteral("A1")), tvwPrevious);
+        QCOMPARE(shape(t), QStringLiteral("A(A3,A1,A1b,A2b),B"));
+        QStringList back;
+        for (Node c = n.Item(QStringLiteral("A")).Child().LastSibling(); c; c = c.Previous())
+            back.prepend(c.Key());
+        QCOMPARE(back.join(QLatin1Char(',')), QStringLiteral("A3,A1,A1b,A2b"));
+    }
 };
 
 QTEST_MAIN(TestTreeModel)
