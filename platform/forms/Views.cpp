@@ -343,9 +343,17 @@ private:
                 }
                 m_listRevision = cb.ListRevision();
             }
-            w->setCurrentIndex(cb.ListIndex());
+            // Only what differs goes to the widget: setting the index again
+            // would retype the edit text under the operator's caret.
+            QLineEdit* line = w->lineEdit();
+            const int caret = line ? line->cursorPosition() : 0;
+            const QString before = w->currentText();
+            if (w->currentIndex() != cb.ListIndex())
+                w->setCurrentIndex(cb.ListIndex());
             if (w->isEditable() && w->currentText() != cb.Text())
                 w->setEditText(cb.Text());
+            if (line && line->text() == before)
+                line->setCursorPosition(caret);
             break;
         }
         case Kind::DTPicker: {

@@ -1457,6 +1457,21 @@ void TestForms::changeHandlerRestylesWhileTyping()
     QCOMPARE(form.txtCode->Text(), QStringLiteral("abd"));
     QCOMPARE(edit->cursorPosition(), 2);
     QCOMPARE(form.txtCode->SelStart(), 2);
+
+    // The same for an editable combo box.
+    auto* combo = form.Controls().Add<ComboBox>(QStringLiteral("cmbUnit"));
+    combo->AddItem(QStringLiteral("ab"));
+    connect(combo, &Control::Change, this, [&] {
+        combo->SetBackColor(combo->ListIndex() < 0 ? ui::vbYellow : ui::vbWhite);
+    });
+    auto* box = qobject_cast<QComboBox*>(combo->View());
+    combo->SetFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("xyz"));
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClicks(box, QStringLiteral("ab"));
+    QCOMPARE(box->currentText(), QStringLiteral("abxyz"));
+    QCOMPARE(combo->Text(), QStringLiteral("abxyz"));
     form.Unload();
 }
 
