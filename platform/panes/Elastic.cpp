@@ -60,6 +60,7 @@ void ElasticModel::resize(QList<Pane>& list, int n)
     while (list.size() < n) {
         Pane p;
         p.size = mean;
+        p.weight = mean;
         list.append(p);
     }
     list.resize(n);
@@ -130,12 +131,22 @@ void ElasticModel::Restore(int dim, int index)
 
 // Lays out the open panes of one dimension in the extent: fixed panes and the
 // pane `keep` (just set by the caller) keep their sizes; the other open panes
-// share the rest in proportion to their sizes. At the first layout the
+// share the rest in proportion to their settled sizes. At the first layout the
 // proportional panes keep their sizes too, except the last one, which takes
 // up the slack, so that sizes set before the container was shown stand.
 void ElasticModel::distribute(int dim, int keep)
 {
     distributeIn(dim, keep, false);
+    settle(dim);
+}
+
+// The sizes just laid out become the proportions of later layouts. Only sizes
+// the program or the operator chose settle: a container squeezed for a moment
+// must not lose its proportions, nor may many resizes let rounding drift them.
+void ElasticModel::settle(int dim)
+{
+    for (Pane& p : panes(dim))
+        p.weight = p.size;
 }
 
 void ElasticModel::distributeIn(int dim, int keep, bool first)
@@ -170,13 +181,14 @@ void ElasticModel::distributeIn(int dim, int keep, bool first)
             others += list[props[k]].size;
         if (others < avail) {
             list[props.last()].size = int(avail - others);
+            settle(dim);
             return;
         }
     }
     const qint64 rest = std::max<qint64>(0, avail - fixedSum);
     qint64 weight = 0;
     for (int i : props)
-        weight += list[i].size;
+        weight += list[i].weight;
     qint64 given = 0;
     for (int k = 0; k < props.size(); ++k) {
         Pane& p = list[props[k]];
@@ -184,7 +196,7 @@ void ElasticModel::distributeIn(int dim, int keep, bool first)
         if (k == props.size() - 1)
             share = rest - given;
         else if (weight > 0)
-            share = (rest * p.size + weight / 2) / weight;
+            share = (rest * p.weight + weight / 2) / weight;
         else
             share = rest / props.size();
         share = std::max<qint64>(0, std::min(share, rest - given));
@@ -297,8 +309,8 @@ void ElasticModel::SetGripperSize(int twips)
     if (twips == m_gripper)
         return;
     m_gripper = twips;
-    distribute(elcRowHeight, -1);
-    distribute(elcColWidth, -1);
+    distributeIn(elcRowHeight, -1, false);
+    distributeIn(elcColWidth, -1, false);
     emit ShapeChanged();
 }
 
@@ -318,8 +330,8 @@ void ElasticModel::SetExtent(int widthTwips, int heightTwips)
 
 void ElasticModel::PerformLayout()
 {
-    distribute(elcRowHeight, -1);
-    distribute(elcColWidth, -1);
+    distributeIn(elcRowHeight, -1, false);
+    distributeIn(elcColWidth, -1, false);
     emit SizesChanged(elcRowHeight);
     emit SizesChanged(elcColWidth);
     emit Layout();
@@ -333,6 +345,7 @@ void ElasticModel::DragSplitter(int dim, int index, int twips)
     const int first = std::clamp(twips, 0, total);
     assign(a, first);
     assign(b, total - first);
+    settle(dim);
     emit SizesChanged(dim);
     emit AfterUserResize(dim, index);
 }

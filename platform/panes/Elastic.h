@@ -99,6 +99,7 @@ private:
     struct Pane {
         int size = 1500;
         int openSize = 0; // the size before it collapsed
+        int weight = 1500; // its share when the container is laid out again
         bool fixed = false;
         bool collapsed = false;
     };
@@ -111,6 +112,7 @@ private:
     void assign(Pane& p, int twips);
     void distribute(int dim, int keep);
     void distributeIn(int dim, int keep, bool first);
+    void settle(int dim);
 
     QList<Pane> m_rows;
     QList<Pane> m_cols;

@@ -41,6 +41,8 @@ private slots:
     void saveAndRestoreByName();
     void dragSplitter();
     void layoutEventOnExtentChange();
+    void proportionsSurviveATinyExtent_data();
+    void proportionsSurviveATinyExtent();
 };
 
 void TestElastic::sizesBeforeLayoutStandAsSet()
@@ -334,6 +336,39 @@ void TestElastic::layoutEventOnExtentChange()
     QCOMPARE(layoutSpy.count(), 1);
     m.PerformLayout();
     QCOMPARE(layoutSpy.count(), 2);
+}
+
+// A container squeezed to almost nothing for a moment (a window made very
+// small, a nested container during its first layouts) gets its proportions
+// back when it grows again; many small resizes do not drift them.
+void TestElastic::proportionsSurviveATinyExtent_data()
+{
+    QTest::addColumn<QList<int>>("tiny");
+    QTest::newRow("a few pixels") << QList<int>{45};
+    QTest::newRow("no room for the grippers") << QList<int>{60, 15};
+    QList<int> steps;
+    for (int w = 9120; w > 100; w -= 15)
+        steps.append(w);
+    QTest::newRow("shrinking step by step") << steps;
+}
+
+void TestElastic::proportionsSurviveATinyExtent()
+{
+    QFETCH(QList<int>, tiny);
+    ElasticModel m;
+    m.SetGridCols(3);
+    m.SetExtent(9120, 3000);
+    m.SetColWidth(1, 3000);
+    const QList<int> start = colWidths(m);
+    QCOMPARE(start, (QList<int>{1200, 3000, 4800}));
+    for (int w : tiny)
+        m.SetExtent(w, 3000);
+    m.SetExtent(9120, 3000);
+    const QList<int> back = colWidths(m);
+    QCOMPARE(back[0] + back[1] + back[2], 9000);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(qAbs(back[i] - start[i]) <= 15,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(back[0]).arg(back[1]).arg(back[2])));
 }
 
 QTEST_GUILESS_MAIN(TestElastic)
