@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace grid {
@@ -1534,22 +1535,43 @@ int GridModel::GetNodeRow(int r, int relation)
             return -1;
         return relation == ntFirstChild ? kids.front() : kids.back();
     }
-    case ntFirstSibling:
-    case ntLastSibling:
-    case ntNextSibling:
+    case ntNextSibling: {
+        // The row after the subtree is a node; it is the next sibling unless
+        // it lies outside the parent. Walking siblings costs their subtrees only.
+        const int e = subtreeEnd(r) + 1;
+        if (e >= Rows())
+            return -1;
+        if (levelOf(e) == levelOf(r))
+            return e;
+        const int p = parentRow(r);
+        return p < 0 || levelOf(e) > levelOf(p) ? e : -1;
+    }
     case ntPreviousSibling: {
+        // Going up, the nodes whose subtrees reach the row just above r; the
+        // one of lowest level that is not above r's level is the sibling.
+        const int level = levelOf(r);
+        int found = -1, minLevel = std::numeric_limits<int>::max();
+        for (int j = r - 1; j >= m_fixedRows; --j) {
+            const RowRec& rec = m_rows[size_t(j)];
+            if (!rec.subtotal || rec.level >= minLevel)
+                continue;
+            if (rec.level < level)
+                break; // the parent
+            found = j;
+            minLevel = rec.level;
+            if (rec.level == level)
+                break;
+        }
+        return found;
+    }
+    case ntFirstSibling:
+    case ntLastSibling: {
         const int p = parentRow(r);
         const auto sibs = childRows(p < 0 ? m_fixedRows - 1 : p);
         const auto it = std::find(sibs.begin(), sibs.end(), r);
         if (it == sibs.end())
             return -1;
-        if (relation == ntFirstSibling)
-            return sibs.front();
-        if (relation == ntLastSibling)
-            return sibs.back();
-        if (relation == ntNextSibling)
-            return it + 1 == sibs.end() ? -1 : *(it + 1);
-        return it == sibs.begin() ? -1 : *(it - 1);
+        return relation == ntFirstSibling ? sibs.front() : sibs.back();
     }
     default:
         rt::Raise(rt::errInvalidCall);

@@ -600,6 +600,53 @@ private slots:
         QCOMPARE(g.GetNodeRow(r, relation), n.Row());
     }
 
+    // Next and previous siblings agree with the children lists, for regular
+    // levels and for levels that jump.
+    void siblingWalks_data()
+    {
+        QTest::addColumn<QList<int>>("levels");
+        QTest::newRow("regular") << QList<int>{0, 1, 2, 1, 0, 1, 0};
+        QTest::newRow("jumps down") << QList<int>{0, 3, 2, 2, 0};
+        QTest::newRow("deeper first sibling") << QList<int>{0, 2, 4, 3, 2, 1, 3, 0};
+        QTest::newRow("first node deep") << QList<int>{2, 1, 0, 1};
+        QTest::newRow("plain rows between") << QList<int>{0, -1, 1, -1, -1, 1, 0, -1};
+    }
+    void siblingWalks()
+    {
+        QFETCH(QList<int>, levels);
+        GridModel g;
+        shape(g, 0, 3);
+        for (int level : levels) {
+            const int r = g.AddItem(QStringLiteral("\tx"));
+            if (level >= 0) {
+                g.SetIsSubtotal(r, true);
+                g.SetRowOutlineLevel(r, level);
+            }
+        }
+        int nodes = 0;
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (!g.IsSubtotal(r))
+                continue;
+            ++nodes;
+            // The chain from the first sibling reaches the last one, through r.
+            const int parent = g.GetNodeRow(r, ntParent);
+            QList<int> chain;
+            for (int s = g.GetNodeRow(r, ntFirstSibling); s >= 0; s = g.GetNodeRow(s, ntNextSibling))
+                chain << s;
+            QList<int> back;
+            for (int s = g.GetNodeRow(r, ntLastSibling); s >= 0; s = g.GetNodeRow(s, ntPreviousSibling))
+                back.prepend(s);
+            QCOMPARE(back, chain);
+            QVERIFY(chain.contains(r));
+            QCOMPARE(chain.last(), g.GetNodeRow(r, ntLastSibling));
+            if (parent >= 0)
+                QCOMPARE(int(chain.size()), g.GetNode(parent).Children());
+            for (int s : chain)
+                QCOMPARE(g.GetNodeRow(s, ntParent), parent);
+        }
+        QVERIFY(nodes > 0);
+    }
+
     void nodesChildrenAndAdd()
     {
         GridModel g;
