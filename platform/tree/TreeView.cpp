@@ -352,7 +352,11 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     // the selected node.
     if (event->button() != Qt::LeftButton || !m_model)
         return;
-    const QModelIndex hit = indexAt(pos);
+    // The press may expand a node, and its Expand handler may remove nodes
+    // or rebuild the tree: the node under the pointer is held by a
+    // persistent index, which such a change clears.
+    const QPersistentModelIndex hit = indexAt(pos);
+    const bool onNode = hit.isValid();
     m_inMouse = true;
     QTreeView::mousePressEvent(event);
     m_inMouse = false;
@@ -363,8 +367,12 @@ void TreeView::mousePressEvent(QMouseEvent* event)
         m_model->OperatorClick(nodeAt(hit));
         m_syncing = false;
         syncSelection();
-    } else if (!hit.isValid()) {
+    } else if (!onNode) {
         m_model->OperatorClick(Node());
+    } else {
+        // Beside the node's picture and text (the indentation, the expander):
+        // no choice, whatever the base view made current.
+        syncSelection();
     }
 }
 

@@ -263,6 +263,50 @@ private slots:
         QVERIFY(!view.Model());
         view.grab(); // paints nothing, does not crash
     }
+    // A press left of a node's picture, in the indentation of its
+    // ancestors, chooses nothing: the screen keeps showing the model's node.
+    void pressInTheIndentationChoosesNothing()
+    {
+        Fixture f;
+        const Node b = f.model.Nodes().Item(QStringLiteral("2K"));
+        const Node c = f.model.Nodes().Add(b, tvwChild, QStringLiteral("21K"), QStringLiteral("c"));
+        const Node d = f.model.Nodes().Add(c, tvwChild, QStringLiteral("211K"), QStringLiteral("d"));
+        b.SetExpanded(true);
+        c.SetExpanded(true);
+        f.model.SetSelectedItem(b);
+        int clicks = 0;
+        connect(&f.model, &TreeModel::NodeClick, &f.model, [&](Node) { ++clicks; });
+        const QRect r = f.view.visualRect(f.view.indexOfNode(d));
+        QVERIFY(r.left() > f.view.indentation());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(f.view.indentation() / 2, r.center().y()));
+        QCOMPARE(clicks, 0);
+        QCOMPARE(f.model.SelectedItem().Key(), QStringLiteral("2K"));
+        QCOMPARE(f.view.nodeAt(f.view.currentIndex()).Key(), QStringLiteral("2K"));
+    }
+
+    // An Expand handler may rebuild the whole tree while the operator's
+    // press on the expander is still being handled.
+    void expandHandlerRebuildsTheTree()
+    {
+        Fixture f;
+        int expands = 0;
+        connect(&f.model, &TreeModel::Expand, &f.model, [&](Node) {
+            ++expands;
+            f.model.Nodes().Clear();
+            const Node n = f.model.Nodes().Add(Node(), tvwLast, QStringLiteral("9K"), QStringLiteral("新"));
+            f.model.Nodes().Add(n, tvwChild, QStringLiteral("91K"), QStringLiteral("新子"));
+        });
+        const QRect r = f.view.visualRect(f.view.indexOfNode(f.model.Nodes().Item(QStringLiteral("1K"))));
+        const QPoint expander(r.left() - f.view.indentation() / 2, r.center().y());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, expander);
+        QCOMPARE(expands, 1);
+        QCOMPARE(f.model.Nodes().Count(), 2);
+        QCOMPARE(f.view.model()->rowCount(), 1);
+        QVERIFY(f.model.SelectedItem().IsNothing() || f.model.SelectedItem().Key() == QStringLiteral("9K"));
+        const QImage shot = f.view.grab().toImage();
+        QVERIFY(!shot.isNull());
+    }
 };
 
 QTEST_MAIN(TestTreeView)
