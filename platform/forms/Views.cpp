@@ -359,14 +359,16 @@ private:
         case Kind::DTPicker: {
             auto& d = static_cast<DTPicker&>(c);
             auto* w = static_cast<QDateTimeEdit*>(m_widget.data());
-            w->setDisplayFormat(d.DisplayFormat());
-            if (d.IsNull()) {
-                w->setSpecialValueText(QStringLiteral(" "));
-                w->setDateTime(w->minimumDateTime());
-            } else {
-                w->setSpecialValueText({});
-                w->setDateTime(d.DateTime());
-            }
+            // Only what differs goes to the widget: setting the format again
+            // would put the operator's caret back to the first section.
+            if (w->displayFormat() != d.DisplayFormat())
+                w->setDisplayFormat(d.DisplayFormat());
+            const QString special = d.IsNull() ? QStringLiteral(" ") : QString();
+            if (w->specialValueText() != special)
+                w->setSpecialValueText(special);
+            const QDateTime shown = d.IsNull() ? w->minimumDateTime() : d.DateTime();
+            if (w->dateTime() != shown)
+                w->setDateTime(shown);
             break;
         }
         case Kind::CheckBox: {

@@ -1472,6 +1472,18 @@ void TestForms::changeHandlerRestylesWhileTyping()
     QTest::keyClicks(box, QStringLiteral("ab"));
     QCOMPARE(box->currentText(), QStringLiteral("abxyz"));
     QCOMPARE(combo->Text(), QStringLiteral("abxyz"));
+
+    // And for a date picker: the operator types a day into its section.
+    auto* picker = form.Controls().Add<DTPicker>(QStringLiteral("dtpDay"));
+    picker->SetValue(QDateTime(QDate(2023, 5, 6), QTime(8, 30)));
+    connect(picker, &Control::Change, this, [&] { picker->SetForeColor(ui::vbRed); });
+    auto* edit2 = qobject_cast<QDateTimeEdit*>(picker->View());
+    picker->SetFocus();
+    QTRY_VERIFY(edit2->hasFocus());
+    edit2->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(edit2, QStringLiteral("15"));
+    QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2023, 5, 15), QTime(8, 30)));
+    QCOMPARE(edit2->currentSection(), QDateTimeEdit::DaySection);
     form.Unload();
 }
 
