@@ -473,8 +473,15 @@ void Elastic::applySizes()
             sizes.append(m_model->IsCollapsed(dim, i) ? 0 : std::max(1, ui::ToPixels(m_model->Size(dim, i))));
         return sizes;
     };
+    // A collapsed pane is hidden, so that it takes no bar either.
+    const int nCols = m_model->GridCols();
+    for (int r = 0; r < m_colSplitters.size(); ++r) {
+        m_colSplitters[r]->setVisible(!m_model->IsCollapsed(elcRowHeight, r));
+        for (int c = 0; c < nCols && r * nCols + c < m_cells.size(); ++c)
+            m_cells[r * nCols + c]->setVisible(!m_model->IsCollapsed(elcColWidth, c));
+    }
     m_rowsSplitter->setSizes(pixels(elcRowHeight, m_model->GridRows()));
-    const QList<int> cols = pixels(elcColWidth, m_model->GridCols());
+    const QList<int> cols = pixels(elcColWidth, nCols);
     for (QSplitter* s : std::as_const(m_colSplitters))
         s->setSizes(cols);
     m_applying = false;

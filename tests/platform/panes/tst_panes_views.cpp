@@ -70,6 +70,7 @@ private slots:
     void elasticNestsAndAligns();
     void elasticCellWidgetReplacedAndHidden();
     void elasticReshapedAfterADrag();
+    void elasticCollapsedPaneHasNoBar();
     void tabClickGoesThroughTheModel();
     void tabMnemonicGoesThroughTheModel();
     void tabStripMouseDownAndSize();
@@ -203,6 +204,44 @@ void TestPaneViews::elasticReshapedAfterADrag()
     QCOMPARE(view.CellWidget(0, 0), cell);
     QVERIFY(cell->isVisible());
     QVERIFY(paintsSomething(&view));
+}
+
+// A collapsed pane takes no bar in the model; the view shows as many bars as
+// there are open panes less one, so the pixel sizes match the model's.
+void TestPaneViews::elasticCollapsedPaneHasNoBar()
+{
+    ElasticModel model;
+    model.SetGridCols(3);
+    Elastic view(&model);
+    view.resize(606, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSplitter* cols = view.colSplitter(0);
+    const auto check = [&] {
+        QCoreApplication::processEvents(); // the splitter places its bars on a posted layout request
+        int open = 0, bars = 0, px = 0;
+        for (int i = 0; i < 3; ++i) {
+            open += model.IsCollapsed(elcColWidth, i) ? 0 : 1;
+            if (i > 0 && !cols->handle(i)->isHidden())
+                ++bars;
+            px += cols->sizes().value(i);
+        }
+        QCOMPARE(bars, open - 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(cols->sizes().value(i),
+                     model.IsCollapsed(elcColWidth, i) ? 0 : ui::ToPixels(model.ColWidth(i)));
+        QCOMPARE(px + bars * cols->handleWidth(), cols->width());
+    };
+    check();
+    for (int i : {1, 0, 2}) {
+        model.Collapse(elcColWidth, i);
+        check();
+        model.Restore(elcColWidth, i);
+        check();
+    }
+    model.Collapse(elcColWidth, 0);
+    model.Collapse(elcColWidth, 1);
+    check();
 }
 
 void TestPaneViews::tabClickGoesThroughTheModel()
