@@ -201,6 +201,40 @@ private slots:
         QVERIFY(!view.Model());
         view.grab();
     }
+    // Column widths given while another view kind shows stay as given, and
+    // reach the report view when it shows.
+    void headerWidthsSurviveOtherViews()
+    {
+        Fixture f;
+        f.model.ColumnHeaders().Add(0, QStringLiteral("Name"), QStringLiteral("名称"), 3000);
+        f.model.ColumnHeaders().Add(0, QStringLiteral("Code"), QStringLiteral("编码"), 900);
+        f.model.ColumnHeaders().Item(1).SetWidth(2400);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.model.ColumnHeaders().Item(1).Width(), 2400.0);
+        QCOMPARE(f.model.ColumnHeaders().Item(2).Width(), 900.0);
+        f.model.SetView(lvwReport);
+        QTRY_VERIFY(f.view.reportPane()->isVisible());
+        QCOMPARE(f.view.reportPane()->header()->sectionSize(0), 160);
+        QCOMPARE(f.view.reportPane()->header()->sectionSize(1), 60);
+        QCOMPARE(f.model.ColumnHeaders().Item(1).Width(), 2400.0);
+    }
+
+    // Many items added and removed with the view showing: every icon stands
+    // at its model place when the list is next looked at.
+    void iconPlacesAfterARunOfChanges()
+    {
+        Fixture f;
+        for (int i = 0; i < 200; ++i) {
+            const ListItem item = f.model.ListItems().Add(0, QStringLiteral("n%1").arg(i), QStringLiteral("x"));
+            item.SetLeft(15 * (i % 20) * 10);
+            item.SetTop(15 * (i / 20) * 10);
+        }
+        f.model.ListItems().Remove(QStringLiteral("n0"));
+        QCOMPARE(f.rectOf(QStringLiteral("n21")).topLeft(), QPoint(10, 10));
+        QCOMPARE(f.rectOf(QStringLiteral("1222K")).topLeft(), QPoint(150, 100));
+        QCOMPARE(f.model.HitTest(ui::ToTwips(155), ui::ToTwips(105)).Key(), QStringLiteral("1222K"));
+        QVERIFY(!f.view.grab().isNull());
+    }
 };
 
 QTEST_MAIN(TestListView)

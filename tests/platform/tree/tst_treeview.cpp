@@ -307,6 +307,65 @@ private slots:
         const QImage shot = f.view.grab().toImage();
         QVERIFY(!shot.isNull());
     }
+    // Handlers may remove the node the operator acts on, or clear the tree,
+    // from inside the event the view raised for it.
+    void handlersRemoveTheNodeActedOn_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("keyboard choice, node removed") << QStringLiteral("key") << false;
+        QTest::newRow("keyboard choice, tree cleared") << QStringLiteral("key") << true;
+        QTest::newRow("click, node removed") << QStringLiteral("click") << false;
+        QTest::newRow("click, tree cleared") << QStringLiteral("click") << true;
+        QTest::newRow("label edit, node removed") << QStringLiteral("edit") << false;
+        QTest::newRow("label edit, tree cleared") << QStringLiteral("edit") << true;
+    }
+    void handlersRemoveTheNodeActedOn()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, clear);
+        Fixture f;
+        auto drop = [&](const Node& n) {
+            if (clear)
+                f.model.Nodes().Clear();
+            else
+                f.model.Nodes().Remove(n);
+        };
+        int events = 0;
+        if (action == QLatin1String("edit")) {
+            connect(&f.model, &TreeModel::AfterLabelEdit, &f.model, [&](bool&, QString&) {
+                ++events;
+                drop(f.model.SelectedItem());
+            });
+        } else {
+            connect(&f.model, &TreeModel::NodeClick, &f.model, [&](Node n) {
+                ++events;
+                if (n.Key() == QLatin1String("2K"))
+                    drop(n);
+            });
+        }
+        f.view.setFocus();
+        if (action == QLatin1String("key")) {
+            f.model.SetSelectedItem(f.model.Nodes().Item(QStringLiteral("1K")));
+            QTest::keyClick(&f.view, Qt::Key_End);
+        } else if (action == QLatin1String("click")) {
+            QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.centre(QStringLiteral("2K")));
+        } else {
+            f.model.SetSelectedItem(f.model.Nodes().Item(QStringLiteral("2K")));
+            f.model.StartLabelEdit();
+            auto* editor = f.view.findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->setText(QStringLiteral("新组"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(events, 1);
+        }
+        QCOMPARE(events, 1);
+        QVERIFY(!f.model.Nodes().Exists(QStringLiteral("2K")));
+        QCOMPARE(f.view.model()->rowCount(), clear ? 0 : 1);
+        QVERIFY(!f.view.currentIndex().isValid() || f.view.nodeAt(f.view.currentIndex()) == f.model.SelectedItem());
+        QVERIFY(!f.view.grab().isNull());
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    }
 };
 
 QTEST_MAIN(TestTreeView)
