@@ -201,6 +201,13 @@ void Form::Release(Control* control)
     control->SiblingList().removeAll(control);
 }
 
+void Form::RestartTimers()
+{
+    for (Control* c : m_controls.m_all)
+        if (auto* timer = qobject_cast<TimerControl*>(c))
+            timer->Restart();
+}
+
 void Form::SetWindowState(int state)
 {
     if (state < vbNormal || state > vbMaximized)
@@ -264,6 +271,7 @@ void Form::Load()
         return;
     m_loaded = true;
     OpenList().append(this);
+    RestartTimers();
     emit LoadEvent();
 }
 
@@ -364,6 +372,7 @@ bool Form::Unload(int unloadMode)
     m_shown = false;
     m_active = nullptr;
     OpenList().removeAll(this);
+    RestartTimers(); // an unloaded form's timers stop
     hide();
     EndModalLoop();
     emit Unloaded();

@@ -175,6 +175,7 @@ private:
     void Release(Control* control);
     void ApplyGeometry();
     void ApplyWindowState();
+    void RestartTimers();
     void EndModalLoop();
 
     ControlCollection m_controls;

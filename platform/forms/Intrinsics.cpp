@@ -791,7 +791,7 @@ void TimerControl::SetEnabled(bool enabled)
 
 void TimerControl::Restart()
 {
-    if (Enabled() && m_interval > 0)
+    if (Enabled() && m_interval > 0 && (!Parent() || Parent()->IsLoaded()))
         m_timer.start(m_interval);
     else
         m_timer.stop();

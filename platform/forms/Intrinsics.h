@@ -319,7 +319,8 @@ private:
     QImage m_picture;
 };
 
-// Timer: raises Timer every Interval milliseconds while enabled (Interval 0 = never).
+// Timer: raises Timer every Interval milliseconds while enabled (Interval 0 =
+// never) and, on a form, while the form is loaded.
 class TimerControl : public Control {
     Q_OBJECT
 public:
@@ -335,6 +336,7 @@ signals:
     void Timer();
 
 private:
+    friend class Form;
     void Restart();
     int m_interval = 0;
     QTimer m_timer;

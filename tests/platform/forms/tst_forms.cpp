@@ -127,6 +127,7 @@ private slots:
     void keysOnViewsAsOnModels_data();
     void keysOnViewsAsOnModels();
     void changeHandlerRestylesWhileTyping();
+    void timersRunWhileLoaded();
 };
 
 void TestForms::cleanup()
@@ -1484,6 +1485,34 @@ void TestForms::changeHandlerRestylesWhileTyping()
     QTest::keyClicks(edit2, QStringLiteral("15"));
     QCOMPARE(picker->Value().toDateTime(), QDateTime(QDate(2023, 5, 15), QTime(8, 30)));
     QCOMPARE(edit2->currentSection(), QDateTimeEdit::DaySection);
+    form.Unload();
+}
+
+// A form's timers tick from its Load to its Unload, not before nor after.
+void TestForms::timersRunWhileLoaded()
+{
+    Form form(QStringLiteral("frmPoll"));
+    auto* timer = form.Create<TimerControl>(QStringLiteral("timPoll"));
+    timer->SetInterval(5);
+    int ticks = 0;
+    connect(timer, &TimerControl::Timer, this, [&] { ++ticks; });
+    QTest::qWait(30);
+    QVERIFY(!timer->IsRunning());
+    QCOMPARE(ticks, 0);
+    form.Show();
+    QVERIFY(timer->IsRunning());
+    QTRY_VERIFY(ticks > 0);
+    form.Unload();
+    QVERIFY(!timer->IsRunning());
+    const int atUnload = ticks;
+    QTest::qWait(30);
+    QCOMPARE(ticks, atUnload);
+    timer->SetEnabled(true); // code on the closed form does not start it either
+    QVERIFY(!timer->IsRunning());
+    form.Show();
+    QVERIFY(timer->IsRunning());
+    timer->SetEnabled(false);
+    QVERIFY(!timer->IsRunning());
     form.Unload();
 }
 
