@@ -340,8 +340,14 @@ void TabControl::syncTab(int index)
     if (index < 0 || index >= m_bar->count())
         return;
     m_bar->setTabText(index, m_model->TabCaption(index));
-    m_bar->setTabVisible(index, m_model->TabVisible(index));
-    m_bar->setTabEnabled(index, m_model->TabEnabled(index));
+    {
+        // Hiding or disabling its current tab makes the bar pick another one.
+        const QSignalBlocker block(m_bar);
+        m_bar->setTabVisible(index, m_model->TabVisible(index));
+        m_bar->setTabEnabled(index, m_model->TabEnabled(index));
+    }
+    if (m_bar->currentIndex() != m_model->CurrTab() && m_model->CurrTab() >= 0)
+        syncCurrent();
     const QVariant pic = m_model->TabPicture(index);
     m_bar->setTabIcon(index, m_model->ImageList() && pic.isValid() && !pic.toString().isEmpty()
                                  ? m_model->ImageList()->IconOrNull(pic)

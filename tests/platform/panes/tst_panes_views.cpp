@@ -73,6 +73,7 @@ private slots:
     void elasticCollapsedPaneHasNoBar();
     void tabClickGoesThroughTheModel();
     void tabMnemonicGoesThroughTheModel();
+    void tabHidingTheCurrentTab();
     void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
     void dockingPaneDestroyedByItsCloseButton();
@@ -336,6 +337,29 @@ void TestPaneViews::tabMnemonicGoesThroughTheModel()
     QCOMPARE(model.CurrTab(), 1);
     QCOMPARE(view.tabBar()->currentIndex(), 1);
     QVERIFY(stock->isVisible());
+}
+
+// The program hides the current tab: the strip must not mark another tab as
+// current while the page and the model still show the hidden one.
+void TestPaneViews::tabHidingTheCurrentTab()
+{
+    TabModel model;
+    model.SetCaption(QStringLiteral("a|b|c"));
+    model.SetCurrTab(1);
+    TabControl view(&model);
+    auto* page = new QLabel(QStringLiteral("b"));
+    view.SetPage(1, page);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    model.SetTabVisible(1, false);
+    QCOMPARE(model.CurrTab(), 1);
+    QCOMPARE(view.tabBar()->currentIndex(), model.CurrTab());
+    QVERIFY(page->isVisible());
+    model.SetTabVisible(1, true);
+    QCOMPARE(view.tabBar()->currentIndex(), 1);
+    model.SetCurrTab(2);
+    QCOMPARE(view.tabBar()->currentIndex(), 2);
 }
 
 void TestPaneViews::tabStripMouseDownAndSize()
