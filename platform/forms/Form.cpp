@@ -453,6 +453,8 @@ CommandButton* Form::CancelButton() const
 bool Form::HandleDialogKey(Control* from, int keyCode)
 {
     CommandButton* button = nullptr;
+    if (auto* picker = qobject_cast<DTPicker*>(from); picker && picker->IsDroppedDown())
+        return false; // Enter and Esc close the open calendar
     if (keyCode == ui::vbKeyReturn) {
         if (qobject_cast<CommandButton*>(from))
             return false; // a button with the focus answers Enter itself

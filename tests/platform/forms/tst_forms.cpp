@@ -128,6 +128,8 @@ private slots:
     void keysOnViewsAsOnModels();
     void changeHandlerRestylesWhileTyping();
     void timersRunWhileLoaded();
+    void dialogKeysLeaveOpenCalendar_data();
+    void dialogKeysLeaveOpenCalendar();
 };
 
 void TestForms::cleanup()
@@ -1513,6 +1515,38 @@ void TestForms::timersRunWhileLoaded()
     QVERIFY(timer->IsRunning());
     timer->SetEnabled(false);
     QVERIFY(!timer->IsRunning());
+    form.Unload();
+}
+
+// Enter and Esc close a picker's open calendar rather than clicking the
+// Default or Cancel button; with the calendar closed they click them.
+void TestForms::dialogKeysLeaveOpenCalendar_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("ret");
+    QTest::newRow("Enter, open") << int(ui::vbKeyReturn) << true << 0;
+    QTest::newRow("Esc, open") << int(ui::vbKeyEscape) << true << 0;
+    QTest::newRow("Enter, closed") << int(ui::vbKeyReturn) << false << 1;
+    QTest::newRow("Esc, closed") << int(ui::vbKeyEscape) << false << 2;
+}
+
+void TestForms::dialogKeysLeaveOpenCalendar()
+{
+    QFETCH(int, key);
+    QFETCH(bool, open);
+    QFETCH(int, ret);
+    DlgInput form;
+    auto* picker = form.Controls().Add<DTPicker>(QStringLiteral("dtpDay"));
+    QSignalSpy closes(picker, &DTPicker::CloseUp);
+    form.Show();
+    picker->SetFocus();
+    if (open)
+        picker->OpenCalendar();
+    picker->PressKey(key);
+    QCOMPARE(form.mRet, ret);
+    QCOMPARE(closes.count(), open ? 1 : 0);
+    QVERIFY(!picker->IsDroppedDown());
     form.Unload();
 }
 
