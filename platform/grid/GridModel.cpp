@@ -377,8 +377,12 @@ void GridModel::SetFixedCols(int n)
 void GridModel::setCursor(int row, int col, int rowSel, int colSel)
 {
     const int oR = m_row, oC = m_col, oRS = m_rowSel, oCS = m_colSel;
-    if (m_editing && (row != m_editRow || col != m_editCol))
+    QPointer<GridModel> alive(this); // a handler may close the form with the grid
+    if (m_editing && (row != m_editRow || col != m_editCol)) {
         FinishEdit();
+        if (!alive)
+            return;
+    }
     m_row = row;
     m_col = col;
     m_rowSel = rowSel;
@@ -389,8 +393,11 @@ void GridModel::setCursor(int row, int col, int rowSel, int colSel)
         else
             m_pendingCells = true;
     }
-    if (oR != row || oC != col)
+    if (oR != row || oC != col) {
         emit AfterRowColChange(oR, oC, row, col);
+        if (!alive)
+            return;
+    }
     if (oRS != rowSel || oCS != colSel || oR != row || oC != col)
         emit AfterSelChange(oRS, oCS, rowSel, colSel);
 }
@@ -1728,18 +1735,20 @@ bool GridModel::EditCell()
     if (m_row < m_fixedRows || m_col < m_fixedCols || m_row < 0 || m_col < 0)
         return false;
     const int r = m_row, c = m_col;
-    // A handler may move the cursor, remove the row or open an editor itself.
+    QPointer<GridModel> alive(this);
+    // A handler may move the cursor, remove the row, open an editor itself or
+    // close the form with the grid.
     auto stillHere = [&] {
-        return !m_editing && m_row == r && m_col == c && r < Rows() && c < Cols() && r >= m_fixedRows &&
+        return alive && !m_editing && m_row == r && m_col == c && r < Rows() && c < Cols() && r >= m_fixedRows &&
                c >= m_fixedCols;
     };
     bool cancel = false;
     emit BeforeEdit(r, c, cancel);
     if (cancel || !stillHere())
-        return m_editing && !cancel && m_editRow == r && m_editCol == c;
+        return alive && m_editing && !cancel && m_editRow == r && m_editCol == c;
     emit StartEdit(r, c, cancel);
     if (cancel || !stillHere())
-        return m_editing && !cancel && m_editRow == r && m_editCol == c;
+        return alive && m_editing && !cancel && m_editRow == r && m_editCol == c;
     m_editing = true;
     m_editRow = m_row;
     m_editCol = m_col;
@@ -1805,14 +1814,12 @@ bool GridModel::FinishEdit()
         return false;
     const int r = m_editRow, c = m_editCol;
     bool cancel = false;
-    {
-        m_validating = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_validating};
-        emit ValidateEdit(r, c, cancel);
-    }
+    QPointer<GridModel> alive(this);
+    m_validating = true;
+    emit ValidateEdit(r, c, cancel);
+    if (!alive)
+        return false;
+    m_validating = false;
     if (cancel)
         return false;
     // The handler closed the edit itself (removed its row, cleared the grid,
@@ -1825,7 +1832,7 @@ bool GridModel::FinishEdit()
         SetTextMatrix(r, c, m_editText);
     emit editorClosed();
     emit AfterEdit(r, c);
-    return true;
+    return bool(alive); // callers go on only with a grid
 }
 
 void GridModel::CancelEdit()
@@ -1897,10 +1904,13 @@ void GridModel::UserMouseDown(int row, int col, int button, int shift, double x,
     bool cancel = false;
     m_mouseRow = row;
     m_mouseCol = col;
+    QPointer<GridModel> alive(this);
     emit BeforeMouseDown(button, shift, x, y, cancel);
-    if (cancel)
+    if (!alive || cancel)
         return;
     emit MouseDown(button, shift, x, y);
+    if (!alive)
+        return;
     if (row < m_fixedRows || col < 0 || row >= Rows() || col >= Cols() || !m_allowSelection) {
         if (row >= 0 && row < m_fixedRows && col >= 0 && col < Cols() && button == ui::vbLeftButton)
             UserHeaderClick(col);
@@ -1936,6 +1946,8 @@ void GridModel::UserMouseDown(int row, int col, int button, int shift, double x,
         setCursor(m_row, m_col, row, m_selectionMode == selByRow ? lastCol : col);
     else
         setCursor(row, col, row, lastCol);
+    if (!alive)
+        return;
     if (m_editable == edKbdMouse && col < Cols() && row < Rows() && m_cols[size_t(col)].dataType == dtBoolean &&
         button == ui::vbLeftButton)
         UserToggleCheck(row, col);
@@ -1945,16 +1957,18 @@ void GridModel::UserDblClick(int row, int col)
 {
     m_mouseRow = row;
     m_mouseCol = col;
+    QPointer<GridModel> alive(this);
     emit DblClick();
-    if (m_editable != edNone && row >= m_fixedRows && col >= m_fixedCols && row == m_row && col == m_col &&
+    if (alive && m_editable != edNone && row >= m_fixedRows && col >= m_fixedCols && row == m_row && col == m_col &&
         m_cols[size_t(col)].dataType != dtBoolean)
         EditCell();
 }
 
 int GridModel::UserKeyDown(int keyCode, int shift)
 {
+    QPointer<GridModel> alive(this);
     emit KeyDown(keyCode, shift);
-    if (keyCode != 0)
+    if (alive && keyCode != 0)
         applyKey(keyCode, shift);
     return keyCode;
 }
@@ -1967,8 +1981,9 @@ int GridModel::UserKeyUp(int keyCode, int shift)
 
 int GridModel::UserKeyPress(int keyAscii)
 {
+    QPointer<GridModel> alive(this);
     emit KeyPress(keyAscii);
-    if (keyAscii >= 32 && m_editable != edNone && !m_editing && m_col >= m_fixedCols && m_row >= m_fixedRows &&
+    if (alive && keyAscii >= 32 && m_editable != edNone && !m_editing && m_col >= m_fixedCols && m_row >= m_fixedRows &&
         m_cols[size_t(m_col)].dataType != dtBoolean) {
         if (EditCell())
             SetEditText(QString(QChar(keyAscii)));
@@ -1979,6 +1994,7 @@ int GridModel::UserKeyPress(int keyAscii)
 void GridModel::moveCursorBy(int dRows, int dCols, int shift)
 {
     // The open edit closes first: its handlers may change the rows.
+    QPointer<GridModel> alive(this);
     if (m_editing && !FinishEdit())
         return;
     if (m_row < 0 || m_col < 0 || m_row >= Rows() || m_col >= Cols())
@@ -2012,7 +2028,8 @@ void GridModel::moveCursorBy(int dRows, int dCols, int shift)
         }
         setCursor(r, c, r, m_selectionMode == selByRow ? Cols() - 1 : c);
     }
-    ShowCell(r, c);
+    if (alive && r < Rows() && c < Cols())
+        ShowCell(r, c);
 }
 
 void GridModel::applyKey(int keyCode, int shift)
@@ -2078,13 +2095,15 @@ bool GridModel::UserEdit(int row, int col, const QString& text)
         return false;
     if (m_editing && !FinishEdit())
         return false;
+    QPointer<GridModel> alive(this);
     if (row != m_row || col != m_col)
         setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);
-    if (!EditCell())
+    if (!alive || !EditCell())
         return false;
     SetEditText(text);
     if (!FinishEdit()) {
-        CancelEdit();
+        if (alive)
+            CancelEdit();
         return false;
     }
     return true;
@@ -2105,8 +2124,9 @@ void GridModel::UserComboPick(int index)
         m_comboIndex = index;
     }
     bool finish = true;
+    QPointer<GridModel> alive(this);
     emit ComboCloseUp(m_editRow, m_editCol, finish);
-    if (finish)
+    if (alive && finish)
         FinishEdit();
 }
 
@@ -2124,13 +2144,15 @@ bool GridModel::UserToggleCheck(int row, int col)
         return false;
     if (m_editing && !FinishEdit())
         return false;
+    QPointer<GridModel> alive(this);
     if (row != m_row || col != m_col)
         setCursor(row, col, row, m_selectionMode == selByRow ? Cols() - 1 : col);
-    if (!EditCell())
+    if (!alive || !EditCell())
         return false;
     m_editText = was ? QStringLiteral("False") : QStringLiteral("True");
     if (!FinishEdit()) {
-        CancelEdit();
+        if (alive)
+            CancelEdit();
         return false;
     }
     return true;
@@ -2144,8 +2166,9 @@ bool GridModel::UserScroll(int topRow, int leftCol)
         return true;
     bool cancel = false;
     const int oT = m_topRow, oL = m_leftCol;
+    QPointer<GridModel> alive(this);
     emit BeforeScroll(oT, oL, topRow, leftCol, cancel);
-    if (cancel)
+    if (!alive || cancel)
         return false;
     if (Rows() > m_fixedRows)
         SetTopRow(topRow);
@@ -2162,8 +2185,9 @@ bool GridModel::UserResize(int row, int col, int twips)
     if (col >= 0)
         checkCol(col);
     bool cancel = false;
+    QPointer<GridModel> alive(this);
     emit BeforeUserResize(row, col, cancel);
-    if (cancel)
+    if (!alive || cancel)
         return false;
     if (col >= 0)
         SetColWidth(col, std::max(0, twips));
@@ -2179,8 +2203,9 @@ void GridModel::UserHeaderClick(int col)
     if (!(m_explorerBar & exSort))
         return;
     int order = (m_sortCol == col && m_sortOrder == sortAscending) ? sortDescending : sortAscending;
+    QPointer<GridModel> alive(this);
     emit BeforeSort(col, order);
-    if (order != sortAscending && order != sortDescending)
+    if (!alive || order != sortAscending && order != sortDescending)
         return;
     Sort(col, order);
     emit AfterSort(col, order);
@@ -2201,8 +2226,9 @@ bool GridModel::UserSetCollapsed(int row, int state)
     if (!m_rows[size_t(row)].subtotal)
         return false;
     bool cancel = false;
+    QPointer<GridModel> alive(this);
     emit BeforeCollapse(row, state, cancel);
-    if (cancel)
+    if (!alive || cancel)
         return false;
     SetIsCollapsed(row, state);
     emit AfterCollapse(row, state);
@@ -2213,7 +2239,10 @@ QMimeData* GridModel::UserStartDrag(int* allowedEffects)
 {
     QMimeData* data = CreateDragData();
     int effects = 1 | 2;
+    QPointer<GridModel> alive(this);
     emit StartDrag(data, effects);
+    if (!alive)
+        effects = 0;
     if (allowedEffects)
         *allowedEffects = effects;
     if ((effects & 3) == 0) {

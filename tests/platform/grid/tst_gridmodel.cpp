@@ -5,6 +5,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1334,6 +1335,69 @@ private slots:
         QCOMPARE(column(g, 2), column2);
         QCOMPARE(after, afterEdits);
         QVERIFY(!g.IsEditing());
+    }
+
+    // A handler may close the form, and the grid with it, from inside an
+    // operator's event: the grid touches nothing of itself afterwards.
+    void handlerDeletesTheGrid_data()
+    {
+        QTest::addColumn<QString>("event");
+        for (const char* e : {"BeforeMouseDown", "MouseDown", "AfterRowColChange", "AfterSelChange", "DblClick",
+                              "KeyDown", "KeyPress", "ComboCloseUp", "BeforeScroll", "BeforeUserResize", "BeforeSort",
+                              "BeforeCollapse", "AfterEdit"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void handlerDeletesTheGrid()
+    {
+        QFETCH(QString, event);
+        auto* g = new GridModel;
+        QPointer<GridModel> alive(g);
+        shape(*g, 5);
+        g->SetEditable(edKbdMouse);
+        g->SetExplorerBar(exSort);
+        g->SetColComboList(3, QStringLiteral("a|b"));
+        g->SetIsSubtotal(2, true);
+        auto kill = [g] { delete g; };
+        auto on = [&](const char* name) { return event == QLatin1String(name); };
+        connect(g, &GridModel::BeforeMouseDown, g, [&](int, int, double, double, bool&) { if (on("BeforeMouseDown")) kill(); });
+        connect(g, &GridModel::MouseDown, g, [&](int, int, double, double) { if (on("MouseDown")) kill(); });
+        connect(g, &GridModel::AfterRowColChange, g, [&](int, int, int, int) { if (on("AfterRowColChange")) kill(); });
+        connect(g, &GridModel::AfterSelChange, g, [&](int, int, int, int) { if (on("AfterSelChange")) kill(); });
+        connect(g, &GridModel::DblClick, g, [&] { if (on("DblClick")) kill(); });
+        connect(g, &GridModel::KeyDown, g, [&](int&, int) { if (on("KeyDown")) kill(); });
+        connect(g, &GridModel::KeyPress, g, [&](int&) { if (on("KeyPress")) kill(); });
+        connect(g, &GridModel::ComboCloseUp, g, [&](int, int, bool&) { if (on("ComboCloseUp")) kill(); });
+        connect(g, &GridModel::BeforeScroll, g, [&](int, int, int, int, bool&) { if (on("BeforeScroll")) kill(); });
+        connect(g, &GridModel::BeforeUserResize, g, [&](int, int, bool&) { if (on("BeforeUserResize")) kill(); });
+        connect(g, &GridModel::BeforeSort, g, [&](int, int&) { if (on("BeforeSort")) kill(); });
+        connect(g, &GridModel::BeforeCollapse, g, [&](int, int, bool&) { if (on("BeforeCollapse")) kill(); });
+        connect(g, &GridModel::AfterEdit, g, [&](int, int) { if (on("AfterEdit")) kill(); });
+        if (on("BeforeMouseDown") || on("MouseDown") || on("AfterRowColChange") || on("AfterSelChange"))
+            g->UserMouseDown(3, 2);
+        else if (on("DblClick"))
+            g->UserDblClick(1, 1);
+        else if (on("KeyDown"))
+            g->UserKeyDown(ui::vbKeyDown);
+        else if (on("KeyPress"))
+            g->UserKeyPress('x');
+        else if (on("ComboCloseUp")) {
+            g->Select(1, 3);
+            QVERIFY(g->EditCell());
+            g->UserComboPick(1);
+        } else if (on("BeforeScroll"))
+            g->UserScroll(3, 1);
+        else if (on("BeforeUserResize"))
+            g->UserResize(-1, 1, 500);
+        else if (on("BeforeSort"))
+            g->UserHeaderClick(1);
+        else if (on("BeforeCollapse"))
+            g->UserSetCollapsed(2, outlineCollapsed);
+        else if (on("AfterEdit")) {
+            g->Select(1, 2);
+            QVERIFY(g->EditCell());
+            g->UserKeyDown(ui::vbKeyDown); // the edit closes, then the cursor would move
+        }
+        QVERIFY(alive.isNull());
     }
 
     // A check cell toggled while another cell's edit is refused leaves both cells alone.
