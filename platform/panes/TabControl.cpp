@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace panes {
 
@@ -152,7 +153,7 @@ void TabModel::SetFont(const QFont& font)
 
 void TabModel::SetFontSize(float size)
 {
-    if (size <= 0)
+    if (!(size > 0) || !std::isfinite(size))
         RaiseInvalidValue();
     m_font.setPointSizeF(size);
     emit FontChanged();

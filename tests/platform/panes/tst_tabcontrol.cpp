@@ -5,6 +5,7 @@
 #include "RtErrorCheck.h"
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 using namespace panes;
 
@@ -252,7 +253,10 @@ void TestTabControl::fontSize()
     QCOMPARE(m.Font().pointSizeF(), 10.5);
     QCOMPARE(spy.count(), 1);
     QVERIFY_RT_ERROR(m.SetFontSize(0), errInvalidPropertyValue);
+    QVERIFY_RT_ERROR(m.SetFontSize(std::numeric_limits<float>::quiet_NaN()), errInvalidPropertyValue);
+    QVERIFY_RT_ERROR(m.SetFontSize(std::numeric_limits<float>::infinity()), errInvalidPropertyValue);
     QCOMPARE(m.FontSize(), 10.5f);
+    QCOMPARE(spy.count(), 1);
 }
 
 void TestTabControl::stripSizeAndPosition_data()
