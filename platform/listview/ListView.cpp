@@ -23,6 +23,15 @@ using detail::ItemData;
 
 namespace {
 
+// The key event of a character that a KeyPress handler typed instead of the
+// operator's.
+QKeyEvent typedKeyEvent(int typed, Qt::KeyboardModifiers modifiers)
+{
+    const QChar ch(typed);
+    const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace) : int(ch.toUpper().unicode());
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, typed == 13 ? QStringLiteral("\r") : QString(ch));
+}
+
 Qt::Alignment alignmentOf(int alignment)
 {
     switch (alignment) {
@@ -590,9 +599,18 @@ bool ListView::paneKeyPress(QAbstractItemView*, QKeyEvent* event, const std::fun
         }
     }
     const int ascii = ui::KeyAsciiFromEvent(*event);
-    if (ascii != 0 && m_model && m_model->OperatorKeyPress(ascii) == 0) {
-        event->accept();
-        return true;
+    if (ascii != 0 && m_model) {
+        const int typed = m_model->OperatorKeyPress(ascii);
+        if (typed == 0) {
+            event->accept();
+            return true;
+        }
+        if (typed != ascii) {
+            QKeyEvent other = typedKeyEvent(typed, event->modifiers());
+            base(&other);
+            event->setAccepted(other.isAccepted());
+            return true;
+        }
     }
     if (newCode != code) {
         QKeyEvent changed(QEvent::KeyPress, ui::QtKeyFromKeyCode(newCode), event->modifiers());

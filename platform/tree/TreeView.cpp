@@ -18,6 +18,15 @@ using detail::NodeData;
 
 namespace {
 
+// The key event of a character that a KeyPress handler typed instead of the
+// operator's.
+QKeyEvent typedKeyEvent(int typed, Qt::KeyboardModifiers modifiers)
+{
+    const QChar ch(typed);
+    const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace) : int(ch.toUpper().unicode());
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, typed == 13 ? QStringLiteral("\r") : QString(ch));
+}
+
 } // namespace
 
 // The item-model face of a TreeModel, for QTreeView.
@@ -422,9 +431,18 @@ void TreeView::keyPressEvent(QKeyEvent* event)
         }
     }
     const int ascii = ui::KeyAsciiFromEvent(*event);
-    if (ascii != 0 && m_model && m_model->OperatorKeyPress(ascii) == 0) {
-        event->accept();
-        return;
+    if (ascii != 0 && m_model) {
+        const int typed = m_model->OperatorKeyPress(ascii);
+        if (typed == 0) {
+            event->accept();
+            return;
+        }
+        if (typed != ascii) {
+            QKeyEvent other = typedKeyEvent(typed, event->modifiers());
+            QTreeView::keyPressEvent(&other);
+            event->setAccepted(other.isAccepted());
+            return;
+        }
     }
     if (newCode != code) {
         QKeyEvent changed(QEvent::KeyPress, ui::QtKeyFromKeyCode(newCode), event->modifiers());

@@ -235,6 +235,34 @@ private slots:
         QCOMPARE(f.model.HitTest(ui::ToTwips(155), ui::ToTwips(105)).Key(), QStringLiteral("1222K"));
         QVERIFY(!f.view.grab().isNull());
     }
+    // A KeyPress handler that types another character makes the list search
+    // for that one; 0 swallows the character.
+    void keyPressTheHandlerChanges_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("unchanged") << int('a') << QStringLiteral("A");
+        QTest::newRow("changed") << int('b') << QStringLiteral("B");
+        QTest::newRow("swallowed") << 0 << QStringLiteral("1221K");
+    }
+    void keyPressTheHandlerChanges()
+    {
+        QFETCH(int, typed);
+        QFETCH(QString, chosen);
+        Fixture f;
+        f.model.ListItems().Add(0, QStringLiteral("A"), QStringLiteral("apple"));
+        f.model.ListItems().Add(0, QStringLiteral("B"), QStringLiteral("banana"));
+        f.model.SetSelectedItem(f.model.ListItems().Item(1));
+        QList<int> seen;
+        connect(&f.model, &ListViewModel::KeyPress, &f.model, [&](int& ascii) {
+            seen << ascii;
+            ascii = typed;
+        });
+        f.view.listPane()->setFocus();
+        QTest::keyClick(f.view.listPane(), Qt::Key_A);
+        QCOMPARE(seen, QList<int>{int('a')});
+        QCOMPARE(f.model.SelectedItem().Key(), chosen);
+    }
 };
 
 QTEST_MAIN(TestListView)

@@ -366,6 +366,35 @@ private slots:
         QVERIFY(!f.view.grab().isNull());
         QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     }
+    // A KeyPress handler that types another character makes the tree search
+    // for that one; 0 swallows the character.
+    void keyPressTheHandlerChanges_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("unchanged") << int('a') << QStringLiteral("A");
+        QTest::newRow("changed") << int('b') << QStringLiteral("B");
+        QTest::newRow("swallowed") << 0 << QStringLiteral("1K");
+    }
+    void keyPressTheHandlerChanges()
+    {
+        QFETCH(int, typed);
+        QFETCH(QString, chosen);
+        Fixture f;
+        f.model.Nodes().Add(Node(), tvwLast, QStringLiteral("A"), QStringLiteral("apple"));
+        f.model.Nodes().Add(Node(), tvwLast, QStringLiteral("B"), QStringLiteral("banana"));
+        f.model.SetSelectedItem(f.model.Nodes().Item(QStringLiteral("1K")));
+        QList<int> seen;
+        connect(&f.model, &TreeModel::KeyPress, &f.model, [&](int& ascii) {
+            seen << ascii;
+            ascii = typed;
+        });
+        f.view.setFocus();
+        QTest::keyClick(&f.view, Qt::Key_A);
+        QCOMPARE(seen, QList<int>{int('a')});
+        QCOMPARE(f.model.SelectedItem().Key(), chosen);
+        QCOMPARE(f.view.nodeAt(f.view.currentIndex()).Key(), chosen);
+    }
 };
 
 QTEST_MAIN(TestTreeView)
