@@ -791,6 +791,8 @@ int GridModel::AddItem(const QString& text, int index)
             ++m_row;
         if (m_rowSel >= at)
             ++m_rowSel;
+        if (m_editing && m_editRow >= at)
+            ++m_editRow; // the open edit stays with its row
         m_idDirty = true;
     } else if (!m_idDirty) {
         m_idIndex.insert(m_rows.back().id, at);
@@ -816,8 +818,11 @@ int GridModel::AddItem(const QString& text, int index)
 void GridModel::RemoveItem(int r)
 {
     checkRow(r);
-    if (m_editing)
+    // The open edit goes with its row; another row's removal leaves it open.
+    if (m_editing && r == m_editRow)
         CancelEdit();
+    else if (m_editing && r < m_editRow)
+        --m_editRow;
     m_rows.erase(m_rows.begin() + r);
     if (m_fixedRows > Rows())
         m_fixedRows = Rows();

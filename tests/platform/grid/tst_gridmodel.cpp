@@ -1400,6 +1400,46 @@ private slots:
         QVERIFY(alive.isNull());
     }
 
+    // Rows inserted or removed around an open edit: the text goes into the row it was typed for.
+    void editFollowsItsRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("storedRow"); // -1: the edit is gone with its row
+        QTest::newRow("insert above") << "insert:1" << 4;
+        QTest::newRow("insert at the row") << "insert:3" << 4;
+        QTest::newRow("insert below") << "insert:4" << 3;
+        QTest::newRow("node added above") << "node" << 4;
+        QTest::newRow("remove above") << "remove:1" << 2;
+        QTest::newRow("remove below") << "remove:4" << 3;
+        QTest::newRow("remove the row") << "remove:3" << -1;
+    }
+    void editFollowsItsRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, storedRow);
+        GridModel g;
+        shape(g, 5);
+        g.SetEditable(edKbd);
+        g.SetIsSubtotal(1, true);
+        g.Select(3, 2);
+        QVERIFY(g.EditCell());
+        g.SetEditText(QStringLiteral("typed"));
+        const int at = change.section(':', 1).toInt();
+        if (change.startsWith("insert"))
+            g.AddItem(QStringLiteral("\tnew"), at);
+        else if (change == "node")
+            g.GetNode(1).AddNode(ntPreviousSibling, QStringLiteral("n"));
+        else
+            g.RemoveItem(at);
+        g.FinishEdit();
+        const QStringList texts = column(g, 2);
+        QCOMPARE(texts.count(QStringLiteral("typed")), storedRow < 0 ? 0 : 1);
+        if (storedRow >= 0) {
+            QCOMPARE(g.TextMatrix(storedRow, 2), QStringLiteral("typed"));
+            QCOMPARE(g.TextMatrix(storedRow, 1), QStringLiteral("r3"));
+        }
+    }
+
     // A check cell toggled while another cell's edit is refused leaves both cells alone.
     void toggleWhileAnotherEditIsRefused()
     {
