@@ -340,7 +340,15 @@ void ElasticModel::PerformLayout()
 void ElasticModel::DragSplitter(int dim, int index, int twips)
 {
     Pane& a = pane(dim, index);
-    Pane& b = pane(dim, index + 1);
+    // The bar after a pane sits before the next open pane: collapsed panes
+    // between the two have no bar.
+    int next = index + 1;
+    const QList<Pane>& list = panes(dim);
+    while (next < list.size() - 1 && list[next].collapsed)
+        ++next;
+    if (next < list.size() && list[next].collapsed)
+        next = index + 1;
+    Pane& b = pane(dim, next);
     const int total = a.size + b.size;
     const int first = std::clamp(twips, 0, total);
     assign(a, first);
@@ -492,7 +500,9 @@ void Elastic::onRowsMoved(int, int index)
     if (m_applying || index < 1)
         return;
     const QList<int> sizes = m_rowsSplitter->sizes();
-    m_model->DragSplitter(elcRowHeight, index - 1, ui::ToTwips(sizes.value(index - 1)));
+    const int before = openBefore(elcRowHeight, index);
+    if (before >= 0)
+        m_model->DragSplitter(elcRowHeight, before, ui::ToTwips(sizes.value(before)));
 }
 
 void Elastic::onColsMoved(int row, int index)
@@ -502,7 +512,19 @@ void Elastic::onColsMoved(int row, int index)
     if (row >= m_colSplitters.size())
         return;
     const QList<int> sizes = m_colSplitters[row]->sizes();
-    m_model->DragSplitter(elcColWidth, index - 1, ui::ToTwips(sizes.value(index - 1)));
+    const int before = openBefore(elcColWidth, index);
+    if (before >= 0)
+        m_model->DragSplitter(elcColWidth, before, ui::ToTwips(sizes.value(before)));
+}
+
+// The open pane before splitter handle `index` (collapsed panes are hidden
+// and have no handle of their own); -1 when there is none.
+int Elastic::openBefore(int dim, int index) const
+{
+    for (int i = index - 1; i >= 0; --i)
+        if (!m_model->IsCollapsed(dim, i))
+            return i;
+    return -1;
 }
 
 void Elastic::resizeEvent(QResizeEvent* event)

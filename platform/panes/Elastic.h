@@ -82,7 +82,8 @@ public:
     void PerformLayout();
 
     // The operator drags the bar after pane `index` so that the pane gets
-    // `twips`; the pane after it gives or takes the difference.
+    // `twips`; the next open pane after it gives or takes the difference
+    // (the pane right after it when none is open).
     void DragSplitter(int dim, int index, int twips);
 
 signals:
@@ -152,6 +153,7 @@ private:
     void placeCell(int row, int col, bool show = true);
     void onRowsMoved(int pos, int index);
     void onColsMoved(int row, int index);
+    int openBefore(int dim, int index) const;
 
     ElasticModel* m_model;
     QSplitter* m_rowsSplitter = nullptr;

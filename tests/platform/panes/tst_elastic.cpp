@@ -315,6 +315,19 @@ void TestElastic::dragSplitter()
     QCOMPARE(m.ColWidth(1), 9000);
     // There is no bar after the last pane.
     QVERIFY_RT_ERROR(m.DragSplitter(elcColWidth, 2, 100), rt::errBadIndex);
+
+    // A collapsed pane between two open ones has no bar: the bar after the
+    // first open pane moves against the next open one.
+    m.SetGridCols(4);
+    m.SetColWidth(0, 2000);
+    m.Collapse(elcColWidth, 1);
+    m.Collapse(elcColWidth, 2);
+    const int pair = m.ColWidth(0) + m.ColWidth(3);
+    m.DragSplitter(elcColWidth, 0, 1500);
+    QCOMPARE(m.ColWidth(0), 1500);
+    QCOMPARE(m.ColWidth(3), pair - 1500);
+    QVERIFY(m.IsCollapsed(elcColWidth, 1));
+    QVERIFY(m.IsCollapsed(elcColWidth, 2));
 }
 
 void TestElastic::layoutEventOnExtentChange()

@@ -243,6 +243,19 @@ void TestPaneViews::elasticCollapsedPaneHasNoBar()
     model.Collapse(elcColWidth, 0);
     model.Collapse(elcColWidth, 1);
     check();
+
+    // With the middle pane collapsed, the one bar moves the outer two.
+    model.Restore(elcColWidth, 0);
+    model.Restore(elcColWidth, 1);
+    model.Collapse(elcColWidth, 1);
+    check();
+    const int left = cols->sizes().value(0), right = cols->sizes().value(2);
+    dragHandle(cols->handle(2), -30, 0);
+    QCOMPARE(cols->sizes().value(0), left - 30);
+    QCOMPARE(cols->sizes().value(2), right + 30);
+    QCOMPARE(model.ColWidth(0), ui::ToTwips(left - 30));
+    QVERIFY(model.IsCollapsed(elcColWidth, 1));
+    check();
 }
 
 void TestPaneViews::tabClickGoesThroughTheModel()
