@@ -88,6 +88,7 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     // processed or the grid is painted.
     connect(m_model, &GridModel::layoutChanged, this, [this] {
         applyFont();
+        updateVisibleRowCount(); // BottomRow is right at once
         viewport()->update();
         if (m_layoutPending)
             return;
