@@ -243,8 +243,17 @@ void Form::ApplyGeometry()
     if (m_windowState != vbNormal || !isWindow())
         return; // a form placed inside another window (a docking pane) is laid out by it
     m_applying = true;
-    setGeometry(ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height()));
+    PlaceWindow();
     m_applying = false;
+}
+
+void Form::PlaceWindow()
+{
+    // Left and Top place the window with its frame (as pos() reads it back),
+    // Width and Height size what is inside the frame (as size() reads it).
+    const QRect px = ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height());
+    move(px.topLeft());
+    resize(px.size());
 }
 
 void Form::ApplyWindowState()
@@ -259,7 +268,7 @@ void Form::ApplyWindowState()
     case vbMaximized: showMaximized(); break;
     default:
         showNormal();
-        setGeometry(ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height()));
+        PlaceWindow();
         break;
     }
     m_applying = false;
@@ -487,15 +496,25 @@ bool Form::focusNextPrevChild(bool next)
 void Form::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
-        m_bounds.moveTo(ui::ToTwips(x()), ui::ToTwips(y()));
+    // A window manager that reports the place the program set keeps the twips
+    // as set; only another pixel position is taken in.
+    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized()) {
+        if (x() != ui::ToPixels(m_bounds.x()))
+            m_bounds.moveLeft(ui::ToTwips(x()));
+        if (y() != ui::ToPixels(m_bounds.y()))
+            m_bounds.moveTop(ui::ToTwips(y()));
+    }
 }
 
 void Form::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized())
-        m_bounds.setSize(QSize(ui::ToTwips(width()), ui::ToTwips(height())));
+    if (!m_applying && isWindow() && m_windowState == vbNormal && isVisible() && !isMinimized() && !isMaximized()) {
+        if (width() != ui::ToPixels(m_bounds.width()))
+            m_bounds.setWidth(ui::ToTwips(width()));
+        if (height() != ui::ToPixels(m_bounds.height()))
+            m_bounds.setHeight(ui::ToTwips(height()));
+    }
 }
 
 void Form::changeEvent(QEvent* event)

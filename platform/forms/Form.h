@@ -176,6 +176,7 @@ private:
     void ApplyGeometry();
     void ApplyWindowState();
     void RestartTimers();
+    void PlaceWindow();
     void EndModalLoop();
 
     ControlCollection m_controls;

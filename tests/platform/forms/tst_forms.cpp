@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -748,6 +750,12 @@ void TestForms::boundsKeepTwipsWhenShown()
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCoreApplication::processEvents();
+    QCOMPARE(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(100, 205, 4000, 3010));
+    // The window system confirms the place and size late, in pixels.
+    QMoveEvent moved(form.pos(), form.pos());
+    QCoreApplication::sendEvent(&form, &moved);
+    QResizeEvent resized(form.size(), form.size());
+    QCoreApplication::sendEvent(&form, &resized);
     QCOMPARE(QRect(form.Left(), form.Top(), form.Width(), form.Height()), QRect(100, 205, 4000, 3010));
     form.SetWidth(4001);
     QCoreApplication::processEvents();
