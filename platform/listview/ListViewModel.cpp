@@ -164,7 +164,7 @@ double ListItem::Left() const { return live().left; }
 void ListItem::SetLeft(double twips) const
 {
     live().left = twips;
-    d->model->afterChange();
+    d->model->afterChange(d->index - 1, d->index); // an arranged list keeps it in its cell
     d->model->notifyPositions();
 }
 
@@ -173,7 +173,7 @@ double ListItem::Top() const { return live().top; }
 void ListItem::SetTop(double twips) const
 {
     live().top = twips;
-    d->model->afterChange();
+    d->model->afterChange(d->index - 1, d->index);
     d->model->notifyPositions();
 }
 
@@ -271,7 +271,7 @@ ListItem ListItems::Add(int index, const QString& key, const QString& text, cons
         m->m_keys.insert(key, item.get());
     m->renumber(row);
     m->each([&](auto* l) { l->endInsert(); });
-    m->afterChange();
+    m->afterChange(row); // the items from the new one on move one cell on
     return ListItem(item);
 }
 
@@ -424,7 +424,7 @@ void ListViewModel::removeAt(int row)
     each([](auto* l) { l->endRemove(); });
     if (wasSelected)
         each([](auto* l) { l->selectionChanged(); });
-    afterChange();
+    afterChange(row);
 }
 
 void ListViewModel::clear()
@@ -454,17 +454,19 @@ void ListViewModel::placeNew(ItemData& item, int slot) const
     }
 }
 
-void ListViewModel::arrangeNow()
+void ListViewModel::arrangeNow(int from, int to)
 {
-    for (int i = 0; i < m_items.size(); ++i)
+    if (to < 0 || to > m_items.size())
+        to = int(m_items.size());
+    for (int i = from; i < to; ++i)
         placeNew(*m_items[i], i);
 }
 
-void ListViewModel::afterChange()
+void ListViewModel::afterChange(int from, int to)
 {
     if (m_arrange == lvwNone)
         return;
-    arrangeNow();
+    arrangeNow(from, to);
     notifyPositions();
 }
 
@@ -706,7 +708,7 @@ void ListViewModel::OperatorMoveItem(const ListItem& item, double left, double t
         rt::Raise(rt::errElementNotFound);
     d.left = left;
     d.top = top;
-    afterChange(); // an arranged list puts it back in its cell
+    afterChange(d.index - 1, d.index); // an arranged list puts it back in its cell
     notifyPositions();
 }
 

@@ -313,8 +313,8 @@ private:
     void removeAt(int row);
     void clear();
     void placeNew(detail::ItemData& item, int slot) const;
-    void arrangeNow();
-    void afterChange(); // re-arranges when Arrange is set
+    void arrangeNow(int from = 0, int to = -1);
+    void afterChange(int from = 0, int to = -1); // re-arranges items [from, to) when Arrange is set
     void changed(detail::ItemData* item);
     void settingsChanged();
     void notifyPositions();

@@ -338,6 +338,25 @@ private slots:
         for (const QString& k : expected.split(QLatin1Char(',')))
             QCOMPARE(items.Item(items.Item(k).Index()).Key(), k);
     }
+    // An arranged list keeps every icon in the cell of its position when
+    // items come in or go out in the middle.
+    void arrangedCellsAfterChangesInTheMiddle()
+    {
+        ListViewModel m;
+        m.SetIconSpacing(QSize(1000, 1000));
+        m.SetArrangeArea(QSize(3000, 3000)); // three cells a row
+        m.SetArrange(lvwAutoTop);
+        auto& items = m.ListItems();
+        for (int i = 1; i <= 5; ++i)
+            items.Add(0, QStringLiteral("%1K").arg(i), QStringLiteral("item %1").arg(i));
+        items.Add(2, QStringLiteral("new"), QStringLiteral("new"));
+        items.Remove(QStringLiteral("4K"));
+        items.Item(QStringLiteral("5K")).SetLeft(9000);
+        for (int i = 1; i <= items.Count(); ++i) {
+            QCOMPARE(items.Item(i).Left(), double((i - 1) % 3 * 1000));
+            QCOMPARE(items.Item(i).Top(), double((i - 1) / 3 * 1000));
+        }
+    }
 };
 
 QTEST_MAIN(TestListViewModel)
