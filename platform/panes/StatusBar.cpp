@@ -422,13 +422,20 @@ void StatusBar::RefreshClock()
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonPress && m_labels.contains(static_cast<QLabel*>(watched)))
+        m_afterDblClick = false;
+    else if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick) {
         const int i = int(m_labels.indexOf(static_cast<QLabel*>(watched)));
         if (i >= 0) {
-            if (event->type() == QEvent::MouseButtonRelease)
-                m_model->ClickPanel(i + 1);
-            else
+            if (event->type() == QEvent::MouseButtonDblClick) {
+                // The release that ends a double click is no second click.
+                m_afterDblClick = true;
                 m_model->DblClickPanel(i + 1);
+            } else if (m_afterDblClick) {
+                m_afterDblClick = false;
+            } else {
+                m_model->ClickPanel(i + 1);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

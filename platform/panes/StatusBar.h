@@ -199,6 +199,7 @@ private:
     QPointer<ProgressBarModel> m_progressModel;
     int m_progressPanel = 0;
     int m_builtStyle = -1; // the style the widgets were built for
+    bool m_afterDblClick = false;
 };
 
 } // namespace panes

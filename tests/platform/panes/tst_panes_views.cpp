@@ -54,6 +54,20 @@ void dragHandle(QSplitterHandle* handle, int dx, int dy)
     QApplication::sendEvent(handle, &release);
 }
 
+// What the window system delivers for a double click (QTest::mouseDClick
+// leaves out the releases).
+void doubleClick(QWidget* w)
+{
+    const QPointF at(5, 5);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
 QImage swatch(QColor c)
 {
     QImage img(16, 16, QImage::Format_ARGB32);
@@ -81,6 +95,7 @@ private slots:
     void statusBarPanelsAndProgress();
     void statusBarSimpleTextKeepsThePanels();
     void statusBarProgressFollowsItsPanel();
+    void statusBarDoubleClick();
 };
 
 void TestPaneViews::elasticFollowsModelAndDrag()
@@ -656,6 +671,34 @@ void TestPaneViews::statusBarProgressFollowsItsPanel()
     model.AddPanel();
     model.ClearPanels();
     QVERIFY(!view.progressWidget()->isVisible());
+}
+
+// A double click on a panel is one PanelClick and one PanelDblClick, as on
+// the classic control.
+void TestPaneViews::statusBarDoubleClick()
+{
+    StatusBarModel model;
+    model.AddPanel(0, QStringLiteral("state"), QStringLiteral("就绪"));
+    StatusBar view(&model);
+    view.resize(300, 30);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList events;
+    connect(&model, &StatusBarModel::PanelClick, this, [&](Panel*) { events << QStringLiteral("Click"); });
+    connect(&model, &StatusBarModel::PanelDblClick, this, [&](Panel*) { events << QStringLiteral("DblClick"); });
+    doubleClick(view.PanelLabel(1));
+    QCOMPARE(events, (QStringList{"Click", "DblClick"}));
+    // A plain click after it is a click again, also when the double click
+    // rebuilt the panels.
+    events.clear();
+    QTest::mouseClick(view.PanelLabel(1), Qt::LeftButton);
+    QCOMPARE(events, QStringList{"Click"});
+    connect(&model, &StatusBarModel::PanelDblClick, this, [&](Panel*) { model.AddPanel(); });
+    events.clear();
+    doubleClick(view.PanelLabel(1));
+    QCOMPARE(events, (QStringList{"Click", "DblClick"}));
+    QTest::mouseClick(view.PanelLabel(1), Qt::LeftButton);
+    QCOMPARE(events, (QStringList{"Click", "DblClick", "Click"}));
 }
 
 QTEST_MAIN(TestPaneViews)
