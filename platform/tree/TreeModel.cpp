@@ -349,7 +349,23 @@ void TreeModel::remove(NodeData* node)
         if (!n->key.isEmpty())
             m_keys.remove(n->key);
     }
-    m_order.removeIf([](NodeData* n) { return !n->model; });
+    bool taken = false;
+    if (gone.size() == 1) {
+        // A node's place in the collection is its index less the removals
+        // made before it since the indexes were last counted: removing nodes
+        // from the front or the back of a run finds it at once.
+        const int last = int(node->index) - 1;
+        for (const int at : {last, last - m_removedSinceCount}) {
+            if (at >= 0 && at < m_order.size() && m_order.at(at) == node) {
+                m_order.removeAt(at);
+                taken = true;
+                break;
+            }
+        }
+    }
+    if (!taken)
+        m_order.removeIf([](NodeData* n) { return !n->model; });
+    m_removedSinceCount += int(gone.size());
     m_indexesStale = true;
     if (selectionGone) {
         const auto listeners = m_listeners;
@@ -373,6 +389,7 @@ void TreeModel::clear()
     m_dropHighlight.reset();
     m_editing.reset();
     m_indexesStale = false;
+    m_removedSinceCount = 0;
     for (auto* l : listeners)
         l->endReset();
 }
@@ -432,6 +449,7 @@ void TreeModel::renumberIndexes() const
     for (int i = 0; i < m_order.size(); ++i)
         m_order[i]->index = i + 1;
     m_indexesStale = false;
+    m_removedSinceCount = 0;
 }
 
 int TreeModel::sortedRow(const QString& text) const

@@ -314,6 +314,7 @@ private:
     QList<Ptr> m_top;
     mutable QList<detail::NodeData*> m_order;
     mutable bool m_indexesStale = false;
+    mutable int m_removedSinceCount = 0; // nodes removed since the indexes were counted
     QHash<QString, detail::NodeData*> m_keys;
     Ptr m_selected;
     Ptr m_dropHighlight;

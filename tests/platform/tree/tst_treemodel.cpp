@@ -617,6 +617,41 @@ private slots:
             back.prepend(c.Key());
         QCOMPARE(back.join(QLatin1Char(',')), QStringLiteral("A3,A1,A1b,A2b"));
     }
+    // Nodes removed one by one from the front, the back or the middle of
+    // the collection, with nodes added in between: the collection keeps the
+    // order of the rest and every index names its own node.
+    void removalsOneByOne_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("front") << QStringLiteral("front");
+        QTest::newRow("back") << QStringLiteral("back");
+        QTest::newRow("middle") << QStringLiteral("middle");
+    }
+    void removalsOneByOne()
+    {
+        QFETCH(QString, from);
+        TreeModel t;
+        auto& n = t.Nodes();
+        const Node p = n.Add(Node(), tvwLast, QStringLiteral("P"), QStringLiteral("p"));
+        QStringList expected{QStringLiteral("P")};
+        for (int i = 0; i < 12; ++i) {
+            n.Add(p, tvwChild, QStringLiteral("c%1").arg(i), QStringLiteral("c"));
+            expected << QStringLiteral("c%1").arg(i);
+        }
+        for (int round = 0; round < 8; ++round) {
+            const int at = from == QLatin1String("front") ? 1 : from == QLatin1String("back") ? int(expected.size()) - 1
+                                                                                             : int(expected.size()) / 2;
+            n.Remove(expected.takeAt(at));
+            if (round == 3) {
+                n.Add(p, tvwChild, QStringLiteral("late"), QStringLiteral("l"));
+                expected << QStringLiteral("late");
+            }
+            QCOMPARE(order(t), expected.join(QLatin1Char(',')));
+        }
+        for (int i = 1; i <= n.Count(); ++i)
+            QCOMPARE(n.Item(i).Index(), i);
+        QCOMPARE(p.Children(), int(expected.size()) - 1);
+    }
 };
 
 QTEST_MAIN(TestTreeModel)
