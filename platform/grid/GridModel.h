@@ -364,7 +364,9 @@ public:
     void SetComboIndex(int i);
     QString ComboData(int i = -1) const; // -1: the chosen entry; empty when none
     // Closes the editor: ValidateEdit, then the edit text goes into the cell,
-    // then AfterEdit. False (editor stays open) when ValidateEdit cancels.
+    // then AfterEdit. False (editor stays open) when ValidateEdit cancels;
+    // false too when a ValidateEdit handler closed the edit itself (removed
+    // its row, cleared the grid) or asked to close it again from inside.
     bool FinishEdit();
     // Closes the editor, keeping the cell as it was (Esc).
     void CancelEdit();
@@ -459,7 +461,7 @@ signals:
     void editorOpened(int row, int col);
     void editorClosed();
     void editTextChanged(const QString& text); // EditText set while the editor is open
-    void columnMoved(int from, int to);
+    void columnMoved(int from, int to); // emitted with Redraw off as well
 
 private:
     friend class GridNode;
