@@ -135,7 +135,8 @@ public:
     }
     QModelIndex indexOf(ItemData* item) const
     {
-        return item && item->model ? index(item->index - 1, 0) : QModelIndex();
+        // Only a live item of this view's list has an index.
+        return item && m && item->model == m ? index(item->index - 1, 0) : QModelIndex();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override

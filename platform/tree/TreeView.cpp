@@ -43,7 +43,8 @@ public:
     }
 
     static NodeData* nodeOf(const QModelIndex& index) { return static_cast<NodeData*>(index.internalPointer()); }
-    QModelIndex indexOf(NodeData* n) const { return n && n->model ? createIndex(n->row, 0, n) : QModelIndex(); }
+    // Only a live node of this view's tree has an index.
+    QModelIndex indexOf(NodeData* n) const { return n && m && n->model == m ? createIndex(n->row, 0, n) : QModelIndex(); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
     {

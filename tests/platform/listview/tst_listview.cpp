@@ -263,6 +263,18 @@ private slots:
         QCOMPARE(seen, QList<int>{int('a')});
         QCOMPARE(f.model.SelectedItem().Key(), chosen);
     }
+    // An item of another list, or a removed one, has no place in this view.
+    void foreignAndRemovedItemsHaveNoIndex()
+    {
+        Fixture f;
+        ListViewModel other;
+        const ListItem stranger = other.ListItems().Add(0, QStringLiteral("x"), QStringLiteral("x"));
+        QVERIFY(!f.view.indexOfItem(stranger).isValid());
+        const ListItem gone = f.model.ListItems().Item(2);
+        f.model.ListItems().Remove(gone);
+        QVERIFY(!f.view.indexOfItem(gone).isValid());
+        QCOMPARE(f.view.indexOfItem(f.model.ListItems().Item(1)).row(), 0);
+    }
 };
 
 QTEST_MAIN(TestListView)

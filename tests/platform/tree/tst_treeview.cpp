@@ -395,6 +395,18 @@ private slots:
         QCOMPARE(f.model.SelectedItem().Key(), chosen);
         QCOMPARE(f.view.nodeAt(f.view.currentIndex()).Key(), chosen);
     }
+    // A node of another tree, or a removed one, has no place in this view.
+    void foreignAndRemovedNodesHaveNoIndex()
+    {
+        Fixture f;
+        TreeModel other;
+        const Node stranger = other.Nodes().Add(Node(), tvwLast, QStringLiteral("1K"), QStringLiteral("x"));
+        QVERIFY(!f.view.indexOfNode(stranger).isValid());
+        const Node gone = f.model.Nodes().Item(QStringLiteral("2K"));
+        f.model.Nodes().Remove(gone);
+        QVERIFY(!f.view.indexOfNode(gone).isValid());
+        QVERIFY(f.view.indexOfNode(f.model.Nodes().Item(QStringLiteral("1K"))).isValid());
+    }
 };
 
 QTEST_MAIN(TestTreeView)
