@@ -237,6 +237,9 @@ protected:
             m_model->ClickTab(index);
         event->accept();
     }
+    // The press before a double click has switched already; the double click
+    // itself is no further press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
     void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
 

@@ -56,9 +56,8 @@ void dragHandle(QSplitterHandle* handle, int dx, int dy)
 
 // What the window system delivers for a double click (QTest::mouseDClick
 // leaves out the releases).
-void doubleClick(QWidget* w)
+void doubleClick(QWidget* w, QPointF at = QPointF(5, 5))
 {
-    const QPointF at(5, 5);
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         const bool down = type != QEvent::MouseButtonRelease;
@@ -88,6 +87,7 @@ private slots:
     void tabClickGoesThroughTheModel();
     void tabMnemonicGoesThroughTheModel();
     void tabHidingTheCurrentTab();
+    void tabDoubleClick();
     void tabStripMouseDownAndSize();
     void dockingPaneHostsTheForm();
     void dockingPaneDestroyedByItsCloseButton();
@@ -388,6 +388,28 @@ void TestPaneViews::tabHidingTheCurrentTab()
     QCOMPARE(view.tabBar()->currentIndex(), 1);
     model.SetCurrTab(2);
     QCOMPARE(view.tabBar()->currentIndex(), 2);
+}
+
+// A double click on a tab: the two presses each switch or click once.
+void TestPaneViews::tabDoubleClick()
+{
+    TabModel model;
+    model.SetCaption(QStringLiteral("a|b"));
+    model.SetCurrTab(0);
+    TabControl view(&model);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    int clicks = 0, downs = 0;
+    connect(&model, &TabModel::Click, this, [&] { ++clicks; });
+    connect(&model, &TabModel::MouseDown, this, [&](int, int, double, double) { ++downs; });
+    QTabBar* bar = view.tabBar();
+    const QPointF at = QPointF(bar->tabRect(1).center());
+    doubleClick(bar, at);
+    QCOMPARE(model.CurrTab(), 1);
+    // Each press gives one MouseDown and one Click; the double click adds none.
+    QCOMPARE(downs, 2);
+    QCOMPARE(clicks, 2);
 }
 
 void TestPaneViews::tabStripMouseDownAndSize()
