@@ -143,9 +143,9 @@ Control::~Control()
         for (Control* child : inside)
             delete child;
     }
-    delete m_view;
     if (m_form)
-        m_form->Release(this);
+        m_form->Release(this); // before the widget goes, so that no focus move reaches this control
+    detail::DisposeView(m_view);
 }
 
 void Control::SetViewWidget(QWidget* view)
@@ -175,7 +175,7 @@ void Control::RebuildView()
     if (!m_view)
         return;
     QWidget* parentView = m_view->parentWidget();
-    delete m_view;
+    detail::DisposeView(m_view);
     detail::AttachView(*this, parentView);
 }
 

@@ -196,6 +196,8 @@ void Form::Release(Control* control)
 {
     m_controls.m_all.removeAll(control);
     m_tabOrder.removeAll(control);
+    if (m_active == control)
+        m_active = nullptr;
     if (m_destroying)
         return;
     control->SiblingList().removeAll(control);

@@ -522,8 +522,11 @@ void DTPicker::CloseCalendar(const QDateTime& picked)
     if (!m_droppedDown)
         return;
     m_droppedDown = false;
+    QPointer<DTPicker> self(this);
     if (picked.isValid())
         Assign(QDateTime(picked.date(), m_null ? QTime(0, 0) : m_value.time()), false);
+    if (!self)
+        return; // a Change handler removed the picker
     NotifyUpdated();
     emit CloseUp();
 }
@@ -531,8 +534,11 @@ void DTPicker::CloseCalendar(const QDateTime& picked)
 void DTPicker::OpenOver(const QRect& twips, const QVariant& value)
 {
     Move(twips.x(), twips.y(), twips.width(), twips.height());
+    QPointer<DTPicker> self(this);
     if (value.isValid() || m_showCheckBox)
         SetValue(value);
+    if (!self)
+        return;
     SetVisible(true);
     if (Parent() && Parent()->IsShown() && CanTakeFocus())
         Parent()->SetFocusTo(this);

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace forms::detail {
 
 namespace {
@@ -75,6 +78,7 @@ class ViewLink : public QObject {
 public:
     ViewLink(Control& control, QWidget* widget) : QObject(widget), m_control(&control), m_widget(widget)
     {
+        setObjectName(LinkName()); // how a widget's links are found (the class has no meta-object of its own)
         widget->installEventFilter(this);
         if (control.ControlKind() != Kind::Hosted)
             widget->setMouseTracking(true); // MouseMove without a button held
@@ -83,7 +87,7 @@ public:
 
     void Sync()
     {
-        if (!m_control || !m_widget)
+        if (!m_control || !m_widget || m_retired)
             return;
         m_syncing = true;
         Control& c = *m_control;
@@ -110,14 +114,50 @@ public:
         m_syncing = false;
     }
 
+    static QString LinkName() { return QStringLiteral("forms::ViewLink"); }
+    static QList<ViewLink*> LinksIn(QWidget* widget, Qt::FindChildOptions options = Qt::FindChildrenRecursively)
+    {
+        QList<ViewLink*> links;
+        for (QObject* o : widget->findChildren<QObject*>(LinkName(), options))
+            links.append(static_cast<ViewLink*>(o));
+        return links;
+    }
     bool syncing() const { return m_syncing; }
     Control* control() const { return m_control; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_widget || m_forwarding || !m_control)
+        if (watched != m_widget || m_forwarding || !m_control || m_retired)
             return false;
+        const BusyScope busy(this);
+        return Filter(event);
+    }
+
+public:
+    // The model is being told of something the widget is doing: a handler
+    // that removes the control must leave the widget alive until it is done.
+    class BusyScope {
+    public:
+        explicit BusyScope(ViewLink* link) : m_link(link) { ++link->m_busy; }
+        ~BusyScope()
+        {
+            if (m_link)
+                --m_link->m_busy;
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        QPointer<ViewLink> m_link;
+    };
+    bool busy() const { return m_busy > 0; }
+    // The widget is going away: it no longer shows or feeds the control.
+    void retire() { m_retired = true; }
+
+private:
+    bool Filter(QEvent* event)
+    {
         if (m_control->ControlKind() == Kind::Hosted && event->type() != QEvent::FocusIn)
             return false; // its family raises its own events
         switch (event->type()) {
@@ -433,6 +473,8 @@ private:
 
     QPointer<Control> m_control;
     QPointer<QWidget> m_widget;
+    int m_busy = 0;
+    bool m_retired = false;
     bool m_syncing = false;
     bool m_forwarding = false;
     int m_listRevision = -1;
@@ -477,15 +519,39 @@ private:
     }
     void Pick(QDate date)
     {
-        if (m_picker)
+        QPointer<CalendarPopup> self(this);
+        if (m_picker) {
+            std::optional<ViewLink::BusyScope> busy;
+            if (m_edit)
+                if (const QList<ViewLink*> links = ViewLink::LinksIn(m_edit, Qt::FindDirectChildrenOnly); !links.isEmpty())
+                    busy.emplace(links.first()); // a Change or CloseUp handler may remove the picker
             m_picker->CloseCalendar(date.startOfDay());
-        hide();
+        }
+        if (self)
+            hide();
     }
     QPointer<DTPicker> m_picker;
     QPointer<QWidget> m_edit;
 };
 
 } // namespace
+
+void DisposeView(QWidget* view)
+{
+    if (!view)
+        return;
+    const QList<ViewLink*> links = ViewLink::LinksIn(view);
+    const bool busy = std::any_of(links.begin(), links.end(), [](ViewLink* l) { return l->busy(); });
+    if (!busy) {
+        delete view;
+        return;
+    }
+    // The widget (or one inside it) is in the middle of telling its control
+    // of the operator's action: it goes when it has finished.
+    for (ViewLink* l : links)
+        l->retire();
+    view->deleteLater();
+}
 
 QWidget* AttachView(Control& control, QWidget* parent)
 {
@@ -506,6 +572,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
             widget = w;
             link = new ViewLink(control, w);
             QObject::connect(w, &QPlainTextEdit::textChanged, link, [link, w] {
+                const ViewLink::BusyScope busy(link);
                 if (!link->syncing())
                     if (auto* t = qobject_cast<TextBox*>(link->control()))
                         t->SetTextFromView(ModelText(w->toPlainText()));
@@ -515,6 +582,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
             widget = w;
             link = new ViewLink(control, w);
             QObject::connect(w, &QLineEdit::textEdited, link, [link, w](const QString& text) {
+                const ViewLink::BusyScope busy(link);
                 if (auto* t = qobject_cast<TextBox*>(link->control())) {
                     if (w->hasSelectedText())
                         t->SetTextFromView(text, w->selectionStart(), int(w->selectedText().size()));
@@ -542,6 +610,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QComboBox::activated, link, [link](int index) {
+            const ViewLink::BusyScope busy(link);
             if (auto* cb = qobject_cast<ComboBox*>(link->control())) {
                 QPointer<ViewLink> alive(link); // a Click handler may remove the combo
                 cb->ChooseEntry(index);
@@ -550,6 +619,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
             }
         });
         QObject::connect(w, &QComboBox::editTextChanged, link, [link, w](const QString& text) {
+            const ViewLink::BusyScope busy(link);
             if (link->syncing() || !w->isEditable())
                 return;
             if (auto* cb = qobject_cast<ComboBox*>(link->control()))
@@ -565,6 +635,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         link = new ViewLink(control, w);
         auto* d = static_cast<DTPicker*>(&control);
         QObject::connect(w, &QDateTimeEdit::dateTimeChanged, link, [link](const QDateTime& value) {
+            const ViewLink::BusyScope busy(link);
             if (link->syncing())
                 return;
             if (auto* p = qobject_cast<DTPicker*>(link->control()))
@@ -579,6 +650,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QCheckBox::clicked, link, [link] {
+            const ViewLink::BusyScope busy(link);
             QPointer<ViewLink> alive(link); // a Click handler may remove the control
             if (Control* c = link->control())
                 c->OperatorClick();
@@ -593,6 +665,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QRadioButton::clicked, link, [link] {
+            const ViewLink::BusyScope busy(link);
             QPointer<ViewLink> alive(link); // a Click handler may remove the control
             if (Control* c = link->control())
                 c->OperatorClick();
@@ -607,6 +680,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         QObject::connect(w, &QPushButton::clicked, link, [link] {
+            const ViewLink::BusyScope busy(link);
             if (Control* c = link->control())
                 c->OperatorClick();
         });
@@ -617,8 +691,14 @@ QWidget* AttachView(Control& control, QWidget* parent)
         widget = w;
         link = new ViewLink(control, w);
         auto* u = static_cast<UpDown*>(&control);
-        QObject::connect(w->up, &QToolButton::clicked, u, &UpDown::OperatorUp);
-        QObject::connect(w->down, &QToolButton::clicked, u, &UpDown::OperatorDown);
+        QObject::connect(w->up, &QToolButton::clicked, link, [link, u] {
+            const ViewLink::BusyScope busy(link);
+            u->OperatorUp();
+        });
+        QObject::connect(w->down, &QToolButton::clicked, link, [link, u] {
+            const ViewLink::BusyScope busy(link);
+            u->OperatorDown();
+        });
         break;
     }
     case Kind::Frame:

@@ -1231,6 +1231,28 @@ void TestForms::handlersRemoveTheirControl_data()
     QTest::newRow("text typed, headless") << "TextBox" << true << ViewAction([](Control& c) {
         c.TypeText(QStringLiteral("x"));
     });
+    QTest::newRow("text typed in the widget") << "TextBox" << true << ViewAction([](Control& c) {
+        QTest::keyClick(c.View(), Qt::Key_X);
+    });
+    QTest::newRow("combo typed in the widget") << "ComboBox" << true << ViewAction([](Control& c) {
+        QTest::keyClick(c.View(), Qt::Key_X);
+    });
+    QTest::newRow("multi-line text typed in the widget") << "TextBox" << true << ViewAction([](Control& c) {
+        static_cast<TextBox&>(c).SetMultiLine(true);
+        QTest::keyClick(c.View(), Qt::Key_X);
+    });
+    QTest::newRow("calendar day picked") << "DTPicker" << true << ViewAction([](Control& c) {
+        static_cast<DTPicker&>(c).OpenCalendar();
+        auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget());
+        QVERIFY(calendar);
+        emit calendar->clicked(QDate(2023, 5, 20));
+    });
+    QTest::newRow("frame of a clicked button") << "Frame" << false << ViewAction([](Control& c) {
+        auto* inside = c.Parent()->Controls().Add<CommandButton>(QStringLiteral("cmdInside"), &c);
+        inside->Move(150, 150, 900, 300);
+        QObject::connect(inside, &Control::Click, &c, &Control::Click);
+        QTest::mouseClick(inside->View(), Qt::LeftButton);
+    });
     QTest::newRow("up-down arrow") << "UpDown" << true << ViewAction([](Control& c) {
         const auto arrows = c.View()->findChildren<QToolButton*>();
         QTest::mouseClick(arrows.first(), Qt::LeftButton);
@@ -1266,6 +1288,8 @@ void TestForms::handlersRemoveTheirControl()
     QCOMPARE(raised, 1);
     QVERIFY(!guard);
     QCOMPARE(form.Controls().Count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a widget busy with the action goes now
+    QCOMPARE(form.findChildren<QWidget*>(QStringLiteral("ctlDoomed")).size(), 0);
     form.Unload();
 }
 
