@@ -395,7 +395,9 @@ void GridModel::setCursor(int row, int col, int rowSel, int colSel)
     }
     if (oR != row || oC != col) {
         emit AfterRowColChange(oR, oC, row, col);
-        if (!alive)
+        // A handler that moved the cursor on has raised the selection change
+        // itself; this one would name a selection that is gone.
+        if (!alive || m_row != row || m_col != col || m_rowSel != rowSel || m_colSel != colSel)
             return;
     }
     if (oRS != rowSel || oCS != colSel || oR != row || oC != col)

@@ -1440,6 +1440,26 @@ private slots:
         }
     }
 
+    // A handler of AfterRowColChange that moves the cursor on: the last
+    // selection change names where the cursor is.
+    void cursorRedirectedByHandler()
+    {
+        GridModel g;
+        shape(g, 6);
+        connect(&g, &GridModel::AfterRowColChange, &g, [&](int, int, int r, int) {
+            if (r == 3)
+                g.SetRow(5); // row 3 may not be chosen
+        });
+        QList<QList<int>> sel;
+        connect(&g, &GridModel::AfterSelChange, &g,
+                [&](int oR, int oC, int r, int c) { sel << QList<int>{oR, oC, r, c}; });
+        g.SetRow(3);
+        QCOMPARE(g.Row(), 5);
+        QVERIFY(!sel.isEmpty());
+        QCOMPARE(sel.last(), (QList<int>{3, 1, 5, 1}));
+        QCOMPARE(sel.size(), 1);
+    }
+
     // A check cell toggled while another cell's edit is refused leaves both cells alone.
     void toggleWhileAnotherEditIsRefused()
     {
