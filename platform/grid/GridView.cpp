@@ -200,6 +200,8 @@ std::vector<GridView::RowPos> GridView::layoutRows() const
 
 QPair<int, int> GridView::CellAt(const QPoint& pos) const
 {
+    if (!m_model)
+        return {-1, -1};
     int row = -1, col = -1;
     for (const RowPos& r : layoutRows())
         if (pos.y() >= r.y && pos.y() < r.y + r.h) {
@@ -216,6 +218,8 @@ QPair<int, int> GridView::CellAt(const QPoint& pos) const
 
 QRect GridView::CellRect(int row, int col) const
 {
+    if (!m_model)
+        return {};
     const auto rows = layoutRows();
     const auto cols = layoutCols();
     auto rowIt = std::find_if(rows.begin(), rows.end(), [&](const RowPos& r) { return r.row == row; });
@@ -515,6 +519,8 @@ int GridView::columnBoundaryAt(const QPoint& pos) const
 
 void GridView::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     const int button = ui::ButtonFromQt(event->button());
@@ -566,6 +572,8 @@ void GridView::mousePressEvent(QMouseEvent* event)
 
 void GridView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const QPoint pos = event->position().toPoint();
     const auto [row, col] = CellAt(pos);
     m_model->SetMousePosition(row, col);
@@ -589,6 +597,8 @@ void GridView::mouseMoveEvent(QMouseEvent* event)
 
 void GridView::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const QPoint pos = event->position().toPoint();
     m_dragArmed = false;
     if (m_resizeCol >= 0) {
@@ -619,12 +629,16 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const auto [row, col] = CellAt(event->position().toPoint());
     m_model->UserDblClick(row, col);
 }
 
 void GridView::wheelEvent(QWheelEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const int steps = event->angleDelta().y() / 40; // three rows a notch
     if (steps == 0)
         return;
@@ -658,6 +672,8 @@ bool GridView::event(QEvent* event)
 
 void GridView::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const int code = ui::KeyCodeFromQt(event->key());
     const int shift = ui::ShiftFromQt(event->modifiers());
     int result = code;
@@ -679,6 +695,8 @@ void GridView::keyPressEvent(QKeyEvent* event)
 
 void GridView::keyReleaseEvent(QKeyEvent* event)
 {
+    if (!m_model)
+        return; // the model went before the view
     const int code = ui::KeyCodeFromQt(event->key());
     if (code != 0)
         m_model->UserKeyUp(code, ui::ShiftFromQt(event->modifiers()));

@@ -297,6 +297,25 @@ private slots:
         QCOMPARE(g.VisibleRows(), (std::vector<int>{1}));
     }
 
+    // A model deleted before its view: the view takes clicks, keys and paints without it.
+    void modelGoneBeforeView()
+    {
+        auto* model = new GridModel;
+        fill(*model, 5);
+        GridView view(model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint p = view.CellRect(2, 1).center();
+        delete model;
+        QVERIFY(!view.model());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QVERIFY(!view.viewport()->grab().isNull());
+        QCOMPARE(view.CellAt(p), qMakePair(-1, -1));
+    }
+
     void totalsGridFollowsColumns()
     {
         GridView view;
