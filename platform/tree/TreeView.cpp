@@ -10,6 +10,7 @@
 #include "platform/ui/DropEffects.h"
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace tree {
@@ -354,13 +355,15 @@ void TreeView::mousePressEvent(QMouseEvent* event)
         QTreeView::mousePressEvent(event);
         return;
     }
+    // A handler may delete the view (its form goes): then it stops here.
+    const QPointer<TreeView> alive(this);
     const QPoint pos = event->position().toPoint();
     m_model->OperatorMouseDown(ui::ButtonFromQt(event->button()), ui::ShiftFromQt(event->modifiers()),
                                ui::ToTwips(pos.x()), ui::ToTwips(pos.y()));
     // Another button than the left one leaves the selected node as it is
     // and raises no NodeClick: a pop-up menu opened from MouseDown acts on
     // the selected node.
-    if (event->button() != Qt::LeftButton || !m_model)
+    if (!alive || event->button() != Qt::LeftButton || !m_model)
         return;
     // The press may expand a node, and its Expand handler may remove nodes
     // or rebuild the tree: the node under the pointer is held by a
@@ -369,12 +372,16 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     const bool onNode = hit.isValid();
     m_inMouse = true;
     QTreeView::mousePressEvent(event);
+    if (!alive)
+        return;
     m_inMouse = false;
     if (!m_model)
         return;
     if (hit.isValid() && visualRect(hit).contains(pos)) {
         m_syncing = true;
         m_model->OperatorClick(nodeAt(hit));
+        if (!alive)
+            return;
         m_syncing = false;
         syncSelection();
     } else if (!onNode) {
@@ -388,8 +395,9 @@ void TreeView::mousePressEvent(QMouseEvent* event)
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPointer<TreeView> alive(this);
     QTreeView::mouseReleaseEvent(event);
-    if (!m_model)
+    if (!alive || !m_model)
         return;
     const QPoint pos = event->position().toPoint();
     m_model->OperatorMouseUp(ui::ButtonFromQt(event->button()), ui::ShiftFromQt(event->modifiers()),
@@ -399,17 +407,23 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
 void TreeView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_model) {
+        const QPointer<TreeView> alive(this);
         const QPoint pos = event->position().toPoint();
         m_model->OperatorMouseMove(ui::ButtonFromQt(event->buttons()), ui::ShiftFromQt(event->modifiers()),
                                    ui::ToTwips(pos.x()), ui::ToTwips(pos.y()));
+        if (!alive)
+            return;
     }
     QTreeView::mouseMoveEvent(event);
 }
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const QPointer<TreeView> alive(this);
     m_inMouse = true;
     QTreeView::mouseDoubleClickEvent(event);
+    if (!alive)
+        return;
     m_inMouse = false;
     if (m_model)
         m_model->OperatorDblClick();
@@ -421,12 +435,13 @@ void TreeView::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
         return;
     }
+    const QPointer<TreeView> alive(this); // a handler may delete the view
     const int shift = ui::ShiftFromQt(event->modifiers());
     const int code = ui::KeyCodeFromQt(event->key());
     int newCode = code;
     if (code != 0) {
         newCode = m_model->OperatorKeyDown(code, shift);
-        if (newCode == 0) {
+        if (!alive || newCode == 0) {
             event->accept();
             return;
         }
@@ -434,7 +449,7 @@ void TreeView::keyPressEvent(QKeyEvent* event)
     const int ascii = ui::KeyAsciiFromEvent(*event);
     if (ascii != 0 && m_model) {
         const int typed = m_model->OperatorKeyPress(ascii);
-        if (typed == 0) {
+        if (!alive || typed == 0) {
             event->accept();
             return;
         }
@@ -456,8 +471,9 @@ void TreeView::keyPressEvent(QKeyEvent* event)
 
 void TreeView::keyReleaseEvent(QKeyEvent* event)
 {
+    const QPointer<TreeView> alive(this);
     const int code = ui::KeyCodeFromQt(event->key());
-    if (m_model && code != 0 && m_model->OperatorKeyUp(code, ui::ShiftFromQt(event->modifiers())) == 0) {
+    if (m_model && code != 0 && (m_model->OperatorKeyUp(code, ui::ShiftFromQt(event->modifiers())) == 0 || !alive)) {
         event->accept();
         return;
     }

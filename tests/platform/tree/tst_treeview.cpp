@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTest>
 
 using namespace tree;
@@ -406,6 +407,70 @@ private slots:
         f.model.Nodes().Remove(gone);
         QVERIFY(!f.view.indexOfNode(gone).isValid());
         QVERIFY(f.view.indexOfNode(f.model.Nodes().Item(QStringLiteral("1K"))).isValid());
+    }
+    // A handler may delete the view (its form goes) from inside the event
+    // the view raised; the view then stops handling the operator's action.
+    void handlerDeletesTheView_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("KeyDown") << QStringLiteral("KeyDown");
+        QTest::newRow("KeyPress") << QStringLiteral("KeyPress");
+        QTest::newRow("KeyUp") << QStringLiteral("KeyUp");
+        QTest::newRow("MouseDown") << QStringLiteral("MouseDown");
+        QTest::newRow("NodeClick") << QStringLiteral("NodeClick");
+        QTest::newRow("MouseUp") << QStringLiteral("MouseUp");
+        QTest::newRow("DblClick") << QStringLiteral("DblClick");
+    }
+    void handlerDeletesTheView()
+    {
+        QFETCH(QString, event);
+        TreeModel model;
+        model.Nodes().Add(Node(), tvwLast, QStringLiteral("1K"), QStringLiteral("甲组"));
+        QPointer<TreeView> view = new TreeView(&model);
+        view->resize(200, 120);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        auto gone = [&] { delete view.data(); };
+        if (event == QLatin1String("KeyDown"))
+            connect(&model, &TreeModel::KeyDown, &model, [&](int&, int) { gone(); });
+        else if (event == QLatin1String("KeyPress"))
+            connect(&model, &TreeModel::KeyPress, &model, [&](int&) { gone(); });
+        else if (event == QLatin1String("KeyUp"))
+            connect(&model, &TreeModel::KeyUp, &model, [&](int&, int) { gone(); });
+        else if (event == QLatin1String("MouseDown"))
+            connect(&model, &TreeModel::MouseDown, &model, [&](int, int, double, double) { gone(); });
+        else if (event == QLatin1String("NodeClick"))
+            connect(&model, &TreeModel::NodeClick, &model, [&](Node) { gone(); });
+        else if (event == QLatin1String("MouseUp"))
+            connect(&model, &TreeModel::MouseUp, &model, [&](int, int, double, double) { gone(); });
+        else
+            connect(&model, &TreeModel::DblClick, &model, [&] { gone(); });
+        const QPoint p = view->visualRect(view->indexOfNode(model.Nodes().Item(1))).center();
+        QWidget* viewport = view->viewport();
+        if (event.startsWith(QLatin1String("Key"))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(view.data(), &press);
+            if (view) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                QApplication::sendEvent(view.data(), &release);
+            }
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, p, viewport->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &press);
+            if (view) {
+                QMouseEvent release(QEvent::MouseButtonRelease, p, viewport->mapToGlobal(p), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &release);
+            }
+            if (view) {
+                QMouseEvent twice(QEvent::MouseButtonDblClick, p, viewport->mapToGlobal(p), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &twice);
+            }
+        }
+        QVERIFY(!view);
+        QCOMPARE(model.Nodes().Count(), 1);
     }
 };
 
