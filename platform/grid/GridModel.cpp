@@ -2177,6 +2177,9 @@ bool GridModel::UserScroll(int topRow, int leftCol)
     emit BeforeScroll(oT, oL, topRow, leftCol, cancel);
     if (!alive || cancel)
         return false;
+    // The handler may have changed the grid's size.
+    topRow = std::min(topRow, Rows() - 1);
+    leftCol = std::min(leftCol, Cols() - 1);
     if (Rows() > m_fixedRows)
         SetTopRow(topRow);
     if (Cols() > m_fixedCols)
@@ -2194,7 +2197,7 @@ bool GridModel::UserResize(int row, int col, int twips)
     bool cancel = false;
     QPointer<GridModel> alive(this);
     emit BeforeUserResize(row, col, cancel);
-    if (!alive || cancel)
+    if (!alive || cancel || row >= Rows() || col >= Cols())
         return false;
     if (col >= 0)
         SetColWidth(col, std::max(0, twips));
@@ -2212,7 +2215,7 @@ void GridModel::UserHeaderClick(int col)
     int order = (m_sortCol == col && m_sortOrder == sortAscending) ? sortDescending : sortAscending;
     QPointer<GridModel> alive(this);
     emit BeforeSort(col, order);
-    if (!alive || order != sortAscending && order != sortDescending)
+    if (!alive || col >= Cols() || order != sortAscending && order != sortDescending)
         return;
     Sort(col, order);
     emit AfterSort(col, order);
@@ -2234,8 +2237,13 @@ bool GridModel::UserSetCollapsed(int row, int state)
         return false;
     bool cancel = false;
     QPointer<GridModel> alive(this);
+    const quint32 id = m_rows[size_t(row)].id;
     emit BeforeCollapse(row, state, cancel);
     if (!alive || cancel)
+        return false;
+    // A loading handler may insert or remove rows, the node's own among them.
+    row = rowOfNode(id, row);
+    if (row < 0 || !m_rows[size_t(row)].subtotal)
         return false;
     SetIsCollapsed(row, state);
     emit AfterCollapse(row, state);

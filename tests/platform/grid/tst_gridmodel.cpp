@@ -1460,6 +1460,57 @@ private slots:
         QCOMPARE(sel.size(), 1);
     }
 
+    // Handlers of the cancellable operator events that reload or shrink the
+    // grid: the action goes on with what is left and raises nothing.
+    void handlerReloadsBeforeAction_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("reload");
+        for (const char* e : {"BeforeScroll", "BeforeUserResize", "BeforeSort", "BeforeCollapse"}) {
+            QTest::newRow(qPrintable(QString::fromLatin1(e) + " clears")) << e << "clear";
+            QTest::newRow(qPrintable(QString::fromLatin1(e) + " inserts above")) << e << "insert";
+        }
+    }
+    void handlerReloadsBeforeAction()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, reload);
+        GridModel g;
+        shape(g, 30, 6);
+        g.SetExplorerBar(exSort);
+        g.SetIsSubtotal(20, true);
+        g.SetRowData(20, QStringLiteral("node"));
+        auto act = [&] {
+            if (reload == "clear") {
+                g.SetRows(1);
+                g.SetCols(2);
+            } else {
+                g.AddItem(QStringLiteral("\tnew"), 1);
+            }
+        };
+        connect(&g, &GridModel::BeforeScroll, &g, [&](int, int, int, int, bool&) { if (event == "BeforeScroll") act(); });
+        connect(&g, &GridModel::BeforeUserResize, &g, [&](int, int, bool&) { if (event == "BeforeUserResize") act(); });
+        connect(&g, &GridModel::BeforeSort, &g, [&](int, int&) { if (event == "BeforeSort") act(); });
+        connect(&g, &GridModel::BeforeCollapse, &g, [&](int, int, bool&) { if (event == "BeforeCollapse") act(); });
+        const int err = ErrorOf([&] {
+            if (event == "BeforeScroll")
+                g.UserScroll(25, 4);
+            else if (event == "BeforeUserResize")
+                g.UserResize(25, -1, 600);
+            else if (event == "BeforeSort")
+                g.UserHeaderClick(4);
+            else
+                g.UserSetCollapsed(20, outlineCollapsed);
+        });
+        QCOMPARE(err, 0);
+        if (event == "BeforeCollapse" && reload == "insert") {
+            // The node that was clicked collapses, wherever the load moved it.
+            QCOMPARE(g.RowData(21).toString(), QStringLiteral("node"));
+            QCOMPARE(g.IsCollapsed(21), int(outlineCollapsed));
+            QCOMPARE(g.IsCollapsed(20), int(outlineExpanded));
+        }
+    }
+
     // A check cell toggled while another cell's edit is refused leaves both cells alone.
     void toggleWhileAnotherEditIsRefused()
     {
