@@ -12,6 +12,7 @@
 #include "platform/ui/DropEffects.h"
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPixmap>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
@@ -59,8 +60,10 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
+        const QPointer<QWidget> alive(this); // a MouseMove handler may delete the list
         o->paneMouseMove(e);
-        Base::mouseMoveEvent(e);
+        if (alive)
+            Base::mouseMoveEvent(e);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
@@ -538,12 +541,18 @@ void ListView::paneMousePress(QAbstractItemView* pane, QMouseEvent* event, const
         base();
         return;
     }
+    // A handler may delete the list (its form goes): then it stops here.
+    const QPointer<ListView> alive(this);
     const QPoint pos = event->position().toPoint();
     m_model->OperatorMouseDown(ui::ButtonFromQt(event->button()), ui::ShiftFromQt(event->modifiers()),
                                ui::ToTwips(pos.x()), ui::ToTwips(pos.y()));
+    if (!alive)
+        return;
     const QModelIndex hit = pane->indexAt(pos);
     m_inMouse = true;
     base();
+    if (!alive)
+        return;
     m_inMouse = false;
     if (!m_model)
         return;
@@ -557,6 +566,8 @@ void ListView::paneMousePress(QAbstractItemView* pane, QMouseEvent* event, const
     }
     m_syncing = true;
     m_model->OperatorClick(itemAt(hit));
+    if (!alive)
+        return;
     m_syncing = false;
     syncSelection();
 }
@@ -589,12 +600,13 @@ bool ListView::paneKeyPress(QAbstractItemView*, QKeyEvent* event, const std::fun
 {
     if (!m_model)
         return false;
+    const QPointer<ListView> alive(this); // a handler may delete the list
     const int shift = ui::ShiftFromQt(event->modifiers());
     const int code = ui::KeyCodeFromQt(event->key());
     int newCode = code;
     if (code != 0) {
         newCode = m_model->OperatorKeyDown(code, shift);
-        if (newCode == 0) {
+        if (!alive || newCode == 0) {
             event->accept();
             return true;
         }
@@ -602,7 +614,7 @@ bool ListView::paneKeyPress(QAbstractItemView*, QKeyEvent* event, const std::fun
     const int ascii = ui::KeyAsciiFromEvent(*event);
     if (ascii != 0 && m_model) {
         const int typed = m_model->OperatorKeyPress(ascii);
-        if (typed == 0) {
+        if (!alive || typed == 0) {
             event->accept();
             return true;
         }
@@ -627,7 +639,8 @@ bool ListView::paneKeyRelease(QKeyEvent* event)
     const int code = ui::KeyCodeFromQt(event->key());
     if (!m_model || code == 0)
         return false;
-    if (m_model->OperatorKeyUp(code, ui::ShiftFromQt(event->modifiers())) == 0) {
+    const QPointer<ListView> alive(this);
+    if (m_model->OperatorKeyUp(code, ui::ShiftFromQt(event->modifiers())) == 0 || !alive) {
         event->accept();
         return true;
     }

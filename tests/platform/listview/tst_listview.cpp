@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 
@@ -274,6 +275,66 @@ private slots:
         f.model.ListItems().Remove(gone);
         QVERIFY(!f.view.indexOfItem(gone).isValid());
         QCOMPARE(f.view.indexOfItem(f.model.ListItems().Item(1)).row(), 0);
+    }
+    // A handler may delete the list (its form goes) from inside the event
+    // the list raised; the list then stops handling the operator's action.
+    void handlerDeletesTheView_data()
+    {
+        QTest::addColumn<QString>("event");
+        for (const char* e : {"KeyDown", "KeyPress", "KeyUp", "MouseDown", "ItemClick", "MouseMove", "MouseUp", "DblClick"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void handlerDeletesTheView()
+    {
+        QFETCH(QString, event);
+        ListViewModel model;
+        model.ListItems().Add(0, QStringLiteral("A"), QStringLiteral("apple"));
+        QPointer<ListView> view = new ListView(&model);
+        view->resize(200, 120);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        auto gone = [&] { delete view.data(); };
+        if (event == QLatin1String("KeyDown"))
+            connect(&model, &ListViewModel::KeyDown, &model, [&](int&, int) { gone(); });
+        else if (event == QLatin1String("KeyPress"))
+            connect(&model, &ListViewModel::KeyPress, &model, [&](int&) { gone(); });
+        else if (event == QLatin1String("KeyUp"))
+            connect(&model, &ListViewModel::KeyUp, &model, [&](int&, int) { gone(); });
+        else if (event == QLatin1String("MouseDown"))
+            connect(&model, &ListViewModel::MouseDown, &model, [&](int, int, double, double) { gone(); });
+        else if (event == QLatin1String("ItemClick"))
+            connect(&model, &ListViewModel::ItemClick, &model, [&](ListItem) { gone(); });
+        else if (event == QLatin1String("MouseMove"))
+            connect(&model, &ListViewModel::MouseMove, &model, [&](int, int, double, double) { gone(); });
+        else if (event == QLatin1String("MouseUp"))
+            connect(&model, &ListViewModel::MouseUp, &model, [&](int, int, double, double) { gone(); });
+        else
+            connect(&model, &ListViewModel::DblClick, &model, [&] { gone(); });
+        QWidget* pane = view->listPane();
+        QWidget* viewport = view->listPane()->viewport();
+        const QPoint p = view->listPane()->visualRect(view->indexOfItem(model.ListItems().Item(1))).center();
+        auto mouse = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            if (!view)
+                return;
+            QMouseEvent e(type, p, viewport->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &e);
+        };
+        if (event.startsWith(QLatin1String("Key"))) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QApplication::sendEvent(pane, &press);
+            if (view) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                QApplication::sendEvent(pane, &release);
+            }
+        } else {
+            mouse(QEvent::MouseMove, Qt::NoButton);
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+            mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+            mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        }
+        QVERIFY(!view);
+        QCOMPARE(model.ListItems().Count(), 1);
     }
 };
 
