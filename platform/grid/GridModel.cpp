@@ -2215,7 +2215,7 @@ void GridModel::UserHeaderClick(int col)
     int order = (m_sortCol == col && m_sortOrder == sortAscending) ? sortDescending : sortAscending;
     QPointer<GridModel> alive(this);
     emit BeforeSort(col, order);
-    if (!alive || col >= Cols() || order != sortAscending && order != sortDescending)
+    if (!alive || col >= Cols() || (order != sortAscending && order != sortDescending))
         return;
     Sort(col, order);
     emit AfterSort(col, order);
