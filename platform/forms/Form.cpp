@@ -292,8 +292,8 @@ void Form::Show(int modal, QWidget* owner)
         rt::Raise(errFormShown, QStringLiteral("窗体已显示，不能以模式方式显示"));
     QPointer<Form> self(this);
     Load();
-    if (!self)
-        return;
+    if (!self || !m_loaded)
+        return; // the Load handler unloaded the form: there is nothing to show
     if (owner && owner != this)
         m_owner = owner;
     m_shown = true;

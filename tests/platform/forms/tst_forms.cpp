@@ -132,6 +132,8 @@ private slots:
     void timersRunWhileLoaded();
     void dialogKeysLeaveOpenCalendar_data();
     void dialogKeysLeaveOpenCalendar();
+    void unloadedInLoadIsNotShown_data();
+    void unloadedInLoadIsNotShown();
 };
 
 void TestForms::cleanup()
@@ -1580,6 +1582,34 @@ void TestForms::dialogKeysLeaveOpenCalendar()
     QCOMPARE(closes.count(), open ? 1 : 0);
     QVERIFY(!picker->IsDroppedDown());
     form.Unload();
+}
+
+// A form whose Load handler unloads it (it finds nothing to show) stays
+// hidden, modeless or modal.
+void TestForms::unloadedInLoadIsNotShown_data()
+{
+    QTest::addColumn<int>("modal");
+    QTest::newRow("modeless") << int(vbModeless);
+    QTest::newRow("modal") << int(vbModal);
+}
+
+void TestForms::unloadedInLoadIsNotShown()
+{
+    QFETCH(int, modal);
+    Form form(QStringLiteral("dlgEmpty"));
+    form.Create<TextBox>(QStringLiteral("txtCode"));
+    int gotFocus = 0;
+    connect(form.Controls().Item(0), &Control::GotFocus, this, [&] { ++gotFocus; });
+    connect(&form, &Form::LoadEvent, this, [&] { form.Unload(); });
+    bool hooked = false;
+    ModalHookScope hook([&](Form&) { hooked = true; });
+    form.Show(modal);
+    QVERIFY(!form.IsLoaded());
+    QVERIFY(!form.IsShown());
+    QVERIFY(!form.isVisible());
+    QVERIFY(!hooked);
+    QCOMPARE(gotFocus, 0);
+    QCOMPARE(OpenForms().size(), 0);
 }
 
 QTEST_MAIN(TestForms)
