@@ -422,16 +422,30 @@ bool Form::SetFocusTo(Control* control)
     }
     QPointer<Control> old = m_active;
     QPointer<Control> next(control);
-    if (old && control->CausesValidation()) {
+    // A move asked for by the Validate handler of the control that has the
+    // focus is not validated again (that would never end).
+    if (old && control->CausesValidation() && m_validating != old) {
+        QPointer<Form> self(this);
         bool cancel = false;
+        m_validating = old;
+        struct Done {
+            QPointer<Form>& form;
+            ~Done()
+            {
+                if (form)
+                    form->m_validating = nullptr; // also when a handler throws
+            }
+        } done{self};
         emit old->Validate(cancel);
+        if (!self)
+            return false;
         if (cancel) {
             if (old && old->View() && isVisible())
                 old->View()->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        if (!next)
-            return false;
+        if (!next || m_active != old)
+            return false; // gone, or the handler sent the focus elsewhere
     }
     m_active = control;
     FocusForm() = this;

@@ -183,6 +183,7 @@ private:
     QList<Control*> m_tabOrder;
     QList<Control*> m_children;
     QPointer<Control> m_active;
+    QPointer<Control> m_validating; // the control whose Validate is running
     QPointer<QWidget> m_owner;
     QRect m_bounds;
     int m_windowState = vbNormal;

@@ -134,6 +134,7 @@ private slots:
     void dialogKeysLeaveOpenCalendar();
     void unloadedInLoadIsNotShown_data();
     void unloadedInLoadIsNotShown();
+    void validateHandlerMovesFocus();
 };
 
 void TestForms::cleanup()
@@ -1610,6 +1611,29 @@ void TestForms::unloadedInLoadIsNotShown()
     QVERIFY(!hooked);
     QCOMPARE(gotFocus, 0);
     QCOMPARE(OpenForms().size(), 0);
+}
+
+// A Validate handler that sends the focus to a third control: the focus
+// ends there, each control's events come once, and the move asked for first
+// does not happen on top.
+void TestForms::validateHandlerMovesFocus()
+{
+    DlgInput form;
+    QStringList events;
+    for (Control* c : {static_cast<Control*>(form.txtCode), static_cast<Control*>(form.txtName),
+                       static_cast<Control*>(form.chkStop)}) {
+        connect(c, &Control::LostFocus, this, [&, c] { events << c->Name() + ".LostFocus"; });
+        connect(c, &Control::GotFocus, this, [&, c] { events << c->Name() + ".GotFocus"; });
+        connect(c, &Control::Validate, this, [&, c](bool&) { events << c->Name() + ".Validate"; });
+    }
+    form.Show();
+    events.clear();
+    auto redirect = connect(form.txtCode, &Control::Validate, this, [&](bool&) { form.chkStop->SetFocus(); });
+    form.txtName->SetFocus();
+    disconnect(redirect);
+    QCOMPARE(ActiveName(form), QStringLiteral("chkStop"));
+    QCOMPARE(events, (QStringList{"txtCode.Validate", "txtCode.LostFocus", "chkStop.GotFocus"}));
+    form.Unload();
 }
 
 QTEST_MAIN(TestForms)
