@@ -24,15 +24,6 @@ using detail::ItemData;
 
 namespace {
 
-// The key event of a character that a KeyPress handler typed instead of the
-// operator's.
-QKeyEvent typedKeyEvent(int typed, Qt::KeyboardModifiers modifiers)
-{
-    const QChar ch(typed);
-    const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace) : int(ch.toUpper().unicode());
-    return QKeyEvent(QEvent::KeyPress, key, modifiers, typed == 13 ? QStringLiteral("\r") : QString(ch));
-}
-
 Qt::Alignment alignmentOf(int alignment)
 {
     switch (alignment) {
@@ -619,7 +610,7 @@ bool ListView::paneKeyPress(QAbstractItemView*, QKeyEvent* event, const std::fun
             return true;
         }
         if (typed != ascii) {
-            QKeyEvent other = typedKeyEvent(typed, event->modifiers());
+            QKeyEvent other = ui::TypedKeyEvent(typed, event->modifiers());
             base(&other);
             event->setAccepted(other.isAccepted());
             return true;

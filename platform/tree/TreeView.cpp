@@ -17,19 +17,6 @@ namespace tree {
 
 using detail::NodeData;
 
-namespace {
-
-// The key event of a character that a KeyPress handler typed instead of the
-// operator's.
-QKeyEvent typedKeyEvent(int typed, Qt::KeyboardModifiers modifiers)
-{
-    const QChar ch(typed);
-    const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace) : int(ch.toUpper().unicode());
-    return QKeyEvent(QEvent::KeyPress, key, modifiers, typed == 13 ? QStringLiteral("\r") : QString(ch));
-}
-
-} // namespace
-
 // The item-model face of a TreeModel, for QTreeView.
 class TreeItemModel : public QAbstractItemModel, public detail::TreeListener {
 public:
@@ -454,7 +441,7 @@ void TreeView::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (typed != ascii) {
-            QKeyEvent other = typedKeyEvent(typed, event->modifiers());
+            QKeyEvent other = ui::TypedKeyEvent(typed, event->modifiers());
             QTreeView::keyPressEvent(&other);
             event->setAccepted(other.isAccepted());
             return;

@@ -127,3 +127,14 @@ int KeyAsciiFromEvent(const QKeyEvent& e)
 }
 
 } // namespace ui
+
+namespace ui {
+
+QKeyEvent TypedKeyEvent(int typed, Qt::KeyboardModifiers modifiers)
+{
+    const QChar ch(typed);
+    const int key = typed == 13 ? int(Qt::Key_Return) : typed == 8 ? int(Qt::Key_Backspace) : int(ch.toUpper().unicode());
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, typed == 13 ? QStringLiteral("\r") : QString(ch));
+}
+
+} // namespace ui

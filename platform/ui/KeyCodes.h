@@ -43,4 +43,8 @@ int ButtonFromQt(Qt::MouseButtons buttons);
 // key types nothing.
 int KeyAsciiFromEvent(const QKeyEvent& event);
 
+// The key-press event of a character code that a KeyPress handler typed in
+// place of the operator's (13 gives Enter, 8 Backspace).
+QKeyEvent TypedKeyEvent(int keyAscii, Qt::KeyboardModifiers modifiers);
+
 } // namespace ui
