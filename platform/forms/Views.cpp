@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCalendarWidget>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -536,6 +537,20 @@ private:
 
 } // namespace
 
+// A check box's or option button's click: the control's OperatorClick, then
+// the widget follows the model again (unless a Click handler removed it).
+static void ForwardClicks(QAbstractButton* w, ViewLink* link)
+{
+    QObject::connect(w, &QAbstractButton::clicked, link, [link] {
+        const ViewLink::BusyScope busy(link);
+        QPointer<ViewLink> alive(link);
+        if (Control* c = link->control())
+            c->OperatorClick();
+        if (alive)
+            link->Sync();
+    });
+}
+
 void DisposeView(QWidget* view)
 {
     if (!view)
@@ -649,14 +664,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         w->setTristate(true);
         widget = w;
         link = new ViewLink(control, w);
-        QObject::connect(w, &QCheckBox::clicked, link, [link] {
-            const ViewLink::BusyScope busy(link);
-            QPointer<ViewLink> alive(link); // a Click handler may remove the control
-            if (Control* c = link->control())
-                c->OperatorClick();
-            if (alive)
-                link->Sync();
-        });
+        ForwardClicks(w, link);
         break;
     }
     case Kind::OptionButton: {
@@ -664,14 +672,7 @@ QWidget* AttachView(Control& control, QWidget* parent)
         w->setAutoExclusive(false);
         widget = w;
         link = new ViewLink(control, w);
-        QObject::connect(w, &QRadioButton::clicked, link, [link] {
-            const ViewLink::BusyScope busy(link);
-            QPointer<ViewLink> alive(link); // a Click handler may remove the control
-            if (Control* c = link->control())
-                c->OperatorClick();
-            if (alive)
-                link->Sync();
-        });
+        ForwardClicks(w, link);
         break;
     }
     case Kind::CommandButton: {
