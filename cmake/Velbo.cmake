@@ -18,3 +18,28 @@ function(velbo_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELBO_PROGRAM_DIR=${VELBO_PROGRAM_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# velbo_folder_library(NAME LIBS ...): the library of a source folder, made of
+# every .cpp file in it; a folder without sources yet is an interface target.
+function(velbo_folder_library name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    velbo_library(${name} SOURCES ${srcs} LIBS ${A_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+  endif()
+endfunction()
+
+# velbo_test_subdirs(): adds every subfolder of the current test folder that has
+# its own CMakeLists.txt.
+function(velbo_test_subdirs)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(e ${entries})
+    if(IS_DIRECTORY ${e} AND EXISTS ${e}/CMakeLists.txt)
+      add_subdirectory(${e})
+    endif()
+  endforeach()
+endfunction()

@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libsqlite3-dev libpq-dev postgresql
+  libmuparser-dev
   fonts-noto-cjk
 )
 

@@ -1,0 +1,6 @@
+#include "accounts/Accounts.h"
+
+// Replaced by the definition-fill work.
+void DBSysInit()
+{
+}

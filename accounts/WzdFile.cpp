@@ -1,0 +1,7 @@
+#include "accounts/Accounts.h"
+
+// Replaced by the account-set list work.
+bool ShowWzdFile(bool)
+{
+    return false;
+}
