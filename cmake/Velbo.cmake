@@ -15,7 +15,7 @@ function(velbo_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELBO_PROGRAM_DIR=${VELBO_PROGRAM_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELBO_PROGRAM_DIR=${VELBO_PROGRAM_DIR};VELBO_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}-home/registry.ini;VELBO_DRIVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${name}-home"
     TIMEOUT 600)
 endfunction()
 

@@ -77,3 +77,9 @@ void InitSoftParm()
         text("CheckList", p.CheckList);
     }
 }
+
+void InitDocTabs(QObject* tabControl)
+{
+    Q_UNUSED(tabControl);
+    SoftParm().SoftID = 12;
+}

@@ -2,6 +2,8 @@
 // The product identity and the product's row of SoftParm in the system database.
 #include <QString>
 
+class QObject;
+
 struct SoftParmValues {
     int SoftID = 0;
     QString Brand, ProductCaption, CompanyName, CompanyFolder;
@@ -19,3 +21,7 @@ SoftParmValues& SoftParm();
 void SetProductParm();
 // Reads the product's SoftParm row; ends the program when it cannot.
 void InitSoftParm();
+// The product's tailoring of the workspace's main tab control (a
+// panes::TabControl or its model): our tab control needs none beyond the
+// product identity, which is set again here.
+void InitDocTabs(QObject* tabControl);

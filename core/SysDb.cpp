@@ -31,11 +31,17 @@ void missingFile(const QString& path)
     rt::End(0);
 }
 
-bool openFile(db::Connection& c, const QString& path)
+// The password of the system and language databases, and that of every
+// file account set (the template included).
+const char kSysPassword[] = "qd804";
+const char kSetPassword[] = "kambri_830297";
+
+bool openFile(db::Connection& c, const QString& path, const char* password)
 {
     clearAttributes(path);
     c.SetKind(db::KindFile);
     c.SetSource(path);
+    c.SetPassword(QString::fromLatin1(password));
     return c.Open();
 }
 
@@ -80,7 +86,7 @@ bool OpenDbLan()
     try {
         lanDb = std::make_unique<db::Connection>();
         if (SysIni().LanMul == 1 && QFileInfo::exists(path))
-            return openFile(*lanDb, path);
+            return openFile(*lanDb, path, kSysPassword);
         return false;
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -92,32 +98,42 @@ bool OpenDbLan()
 // Opens a file of Data/ that the program cannot run without: a missing file
 // or an unexpected error ends the program.
 static bool openRequired(std::unique_ptr<db::Connection>& holder, const QString& name, const char* procName,
-                  bool withLanguage)
+                         const char* password, bool isSystem)
 {
     const QString path = dataFile(name);
     try {
         holder = std::make_unique<db::Connection>();
         if (!QFileInfo::exists(path))
             missingFile(path);
-        const bool ok = openFile(*holder, path);
-        if (withLanguage)
+        const bool ok = openFile(*holder, path, password);
+        if (isSystem)
             OpenDbLan();
         return ok;
     } catch (const std::exception& e) {
         rt::Err().Set(e);
-        WriteErrorLog("mdlSystem", QString::fromLatin1(procName), path, rt::Err().Description);
+        const rt::ErrObject err = rt::Err();
+        if (isSystem) {
+            // A broken installation: the component set-up and the readme.
+            try {
+                RunControlSetup();
+                QDesktopServices::openUrl(QUrl::fromLocalFile(rt::App().Path + QStringLiteral("/说明.txt")));
+            } catch (const std::exception&) {
+            }
+            rt::Err() = err;
+        }
+        WriteErrorLog("mdlSystem", QString::fromLatin1(procName), path, err.Description);
         rt::End(0);
     }
 }
 
 bool OpenDbSys()
 {
-    return openRequired(sysDb, QStringLiteral("vqcfg.sys"), "OpenDbSys", true);
+    return openRequired(sysDb, QStringLiteral("vqcfg.sys"), "OpenDbSys", kSysPassword, true);
 }
 
 bool OpenDbTemp()
 {
-    return openRequired(tempDb, QStringLiteral("tmpvq.sys"), "OpenDbTemp", false);
+    return openRequired(tempDb, QStringLiteral("tmpvq.sys"), "OpenDbTemp", kSetPassword, false);
 }
 
 void InitDbSys()

@@ -52,5 +52,10 @@ QString SysInfoIniPath();
 // Step 4 of the system initialisation: binds SysInfo.ini, reads section SysInfo,
 // runs the first-run set-up (which ends the program) and prepares web.ini.
 void InitIniInfo();
+// The component set-up of the first run: its advice message and the count
+// RegTimes of section SysInfo; from the second set-up on it ends the program.
+void RunControlSetup(bool unused = false);
+// False: the program runs as what it was built for.
+bool IsWow64();
 // Step 5: reads section DBSet. A DBType that is not a number raises error 13.
 void ReadDBSetting();

@@ -1,11 +1,52 @@
 #include "shell/frmMain.h"
+#include "accounts/Accounts.h"
+#include "accounts/DbMaint.h"
+#include "accounts/DbOpen.h"
+#include "accounts/DbVersion.h"
+#include "accounts/LoginLog.h"
+#include "accounts/NewSet.h"
+#include "accounts/dlgDBClear.h"
+#include "accounts/dlgLogin.h"
+#include "accounts/dlgSysInfo.h"
+#include "core/ErrorLog.h"
+#include "core/Settings.h"
+#include "core/System.h"
+#include "lookup/BackRestore.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include "shell/frmOption.h"
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 
 static frmMain* theMain = nullptr;
+
+namespace {
+// How often the single-login check runs.
+constexpr int LoginCheckMs = 60 * 1000;
+
+QString setName; // the display name of the open set, as the account-set list gave it
+
+QString SetDisplayName()
+{
+    if (!setName.isEmpty())
+        return setName;
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return {};
+    return c->Kind() == db::KindServer ? c->DBName() : QFileInfo(c->Source()).completeBaseName();
+}
+} // namespace
 
 frmMain* frmMain::instance()
 {
@@ -31,9 +72,19 @@ frmMain::frmMain()
     m_progress->setRange(0, 100);
     m_progress->setMaximumWidth(240);
     m_progress->setVisible(false);
+    m_mode = new QLabel(this);
+    m_database = new QLabel(this);
+    m_user = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
     statusBar()->addPermanentWidget(m_progress);
+    statusBar()->addPermanentWidget(m_mode);
+    statusBar()->addPermanentWidget(m_database);
+    statusBar()->addPermanentWidget(m_user);
     setCentralWidget(new QWidget(this));
+    m_loginTimer = new QTimer(this);
+    m_loginTimer->setInterval(LoginCheckMs);
+    connect(m_loginTimer, &QTimer::timeout, this, &frmMain::CheckLoginNow);
+    BuildMenus();
     ui::Ui().SetOwner(this);
 }
 
@@ -42,6 +93,27 @@ frmMain::~frmMain()
     if (ui::Ui().Owner() == this)
         ui::Ui().SetOwner(nullptr);
     theMain = nullptr;
+}
+
+void frmMain::BuildMenus()
+{
+    struct Item { int id; const char* caption; bool groupBefore; };
+    const Item items[] = {
+        {cmdAccountSet, "帐套管理(&A)...", false}, {cmdBackup, "数据备份(&B)...", true},
+        {cmdRestore, "数据恢复(&R)...", false},    {cmdDBClear, "数据清除(&D)...", false},
+        {cmdCompact, "压缩数据库(&Y)", false},     {cmdSysInfo, "单位资料(&I)...", true},
+        {cmdLanguage, "切换语言(&L)", true},       {cmdOption, "外观选项(&O)...", false},
+        {cmdExit, "退出(&X)", true},
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    for (const Item& it : items) {
+        if (it.groupBefore)
+            file->addSeparator();
+        QAction* a = file->addAction(QString::fromUtf8(it.caption));
+        const int id = it.id;
+        connect(a, &QAction::triggered, this, [this, id] { MenuCommand(id); });
+        m_actions.insert(id, a);
+    }
 }
 
 void frmMain::SetProgressOn(const QString& text)
@@ -66,3 +138,187 @@ void frmMain::SetProgressOff(const QString&)
 QString frmMain::StatusText() const { return m_status->text(); }
 int frmMain::ProgressValue() const { return m_progress->value(); }
 bool frmMain::ProgressVisible() const { return !m_progress->isHidden(); }
+void frmMain::SetSetName(const QString& name) { setName = name; }
+
+QString frmMain::ModeText() const { return m_mode->text(); }
+QString frmMain::DatabaseText() const { return m_database->text(); }
+QString frmMain::UserText() const { return m_user->text(); }
+QAction* frmMain::CommandAction(int id) const { return m_actions.value(id); }
+
+bool frmMain::OpenFile()
+{
+    try {
+        if (!gDbAdo() || !gDbAdo()->IsOpen()) {
+            // No set chosen: the default one of this computer.
+            QString file;
+            if (SysIni().RunInfo == 1) {
+                file = QDir(DataRoot()).filePath(QStringLiteral("Data/tmpvq.sys"));
+            } else {
+                const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
+                file = QDir(work).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
+                if (!QFileInfo::exists(file)) {
+                    QDir().mkpath(QFileInfo(file).absolutePath());
+                    const QString tmpl = QDir(rt::App().Path).filePath(QStringLiteral("Data/tmpvq.sys"));
+                    if (!QFile::copy(tmpl, file)) {
+                        ui::MsgBox(QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file + QStringLiteral("]！"),
+                                   ui::vbExclamation);
+                        return false;
+                    }
+                    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+                    DBInitMtl(file, QStringLiteral("sa"), QString());
+                }
+            }
+            DBSettingValues& s = DBSetting();
+            s.DBType = 0;
+            s.DBSource = file;
+            s.DBName = file;
+            setName.clear();
+            if (!DBAdoConnect(gDbAdoRef()))
+                return false;
+            if (!ShowLogin(gDbAdo()))
+                return false;
+        }
+        GetDBVer(gDbAdo());
+        InitUserPermAll(0);
+        ShowSetInfo();
+        StartLoginTimer();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("OpenFile"));
+    }
+    return false;
+}
+
+void frmMain::ShowSetInfo()
+{
+    db::Connection* c = gDbAdo();
+    if (!c) {
+        m_status->clear();
+        m_mode->clear();
+        m_database->clear();
+        m_user->clear();
+        setWindowTitle(rt::App().Title);
+        return;
+    }
+    if (c->Kind() == db::KindServer) {
+        m_mode->setText(QStringLiteral("网络版"));
+        m_database->setText(QStringLiteral("服务器：") + c->Source() + QStringLiteral("  数据库：") + c->DBName());
+    } else {
+        m_mode->setText(QStringLiteral("单机版"));
+        m_database->setText(QStringLiteral("文件：") + c->Source());
+    }
+    m_user->setText(QStringLiteral("当前用户：") + LoginUser().UserName);
+    // The status line says the same until the next piece of work writes its progress there.
+    m_status->setText(m_mode->text() + QStringLiteral("  ") + m_database->text() + QStringLiteral("  ") + m_user->text());
+    const rt::AppInfo& a = rt::App();
+    setWindowTitle(SetDisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
+                   QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision));
+}
+
+forms::Form* frmMain::GetActiveDoc() const
+{
+    forms::Form* f = forms::FindForm(QStringLiteral("frmDocument"));
+    return f && f->IsLoaded() ? f : nullptr;
+}
+
+forms::Form* frmMain::ActiveChild() const
+{
+    const QList<forms::Form*> open = forms::OpenForms();
+    for (int i = open.size() - 1; i >= 0; --i)
+        if (open[i]->IsShown() && !open[i]->IsModal())
+            return open[i];
+    return nullptr;
+}
+
+void frmMain::Compact()
+{
+    if (forms::Form* child = ActiveChild()) {
+        if (ui::MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        child->Unload();
+    }
+    StopLoginTimer();
+    SetLoginResult(LoginUser().UserName, 0);
+    DBCompactDatabase(gDbAdoRef());
+    LoginUser().LoggedIn = false;
+    ShowSetInfo();
+}
+
+void frmMain::MenuCommand(int id)
+{
+    try {
+        switch (id) {
+        case cmdAccountSet:
+            ShowWzdFile(true);
+            break;
+        case cmdBackup:
+            ShowBackRestore(0, forms::vbModal);
+            break;
+        case cmdRestore:
+            ShowBackRestore(1, forms::vbModal);
+            break;
+        case cmdDBClear: {
+            std::map<QString, std::shared_ptr<clsCalcParm>> dic;
+            dlgDBClear dlg;
+            dlg.Init(gDbAdo(), &dic);
+            dlg.Show(forms::vbModal, this);
+            break;
+        }
+        case cmdCompact:
+            Compact();
+            break;
+        case cmdSysInfo: {
+            dlgSysInfo* dlg = dlgSysInfo::instance();
+            if (!dlg->IsShown())
+                dlg->Show(forms::vbModal, this);
+            break;
+        }
+        case cmdLanguage: {
+            SysIni().LanKind = SysIni().LanKind == 1 ? 0 : 1;
+            gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("LanKind"), QString::number(int(SysIni().LanKind)));
+            break;
+        }
+        case cmdOption: {
+            frmOption dlg;
+            dlg.Show(forms::vbModal, this);
+            break;
+        }
+        case cmdExit:
+            close();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("MenuCommand"), QString::number(id));
+    }
+}
+
+void frmMain::StartLoginTimer()
+{
+    if (gDbAdo() && LoginUser().LoggedIn)
+        m_loginTimer->start();
+}
+
+void frmMain::StopLoginTimer() { m_loginTimer->stop(); }
+bool frmMain::LoginTimerActive() const { return m_loginTimer->isActive(); }
+int frmMain::LoginTimerInterval() const { return m_loginTimer->interval(); }
+
+void frmMain::CheckLoginNow()
+{
+    // Only while a set is open and a user logged in to it.
+    if (!gDbAdo() || !LoginUser().LoggedIn)
+        return;
+    QString user, address;
+    if (!CheckSingleLogin(user, address))
+        rt::End(0);
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    StopLoginTimer();
+    if (gDbAdo() && LoginUser().LoggedIn)
+        SetLoginResult(LoginUser().UserName, 0);
+    QMainWindow::closeEvent(e);
+}

@@ -1,10 +1,28 @@
 #pragma once
-// The main window: owner of every modal dialog, with the status line and
-// progress bar that long operations drive.
+// The main window: owner of every modal dialog, with the menu of the account
+// set commands, the status line and progress bar that long operations drive,
+// the status bar panels (mode, database, user) and the single-login timer.
+#include <QHash>
 #include <QMainWindow>
 
 class QLabel;
 class QProgressBar;
+class QTimer;
+class QAction;
+namespace forms { class Form; }
+
+// Command identifiers of the main window's own commands.
+enum MainCommand : int {
+    cmdAccountSet = 101,   // account-set list
+    cmdBackup = 102,
+    cmdRestore = 103,
+    cmdDBClear = 104,      // data clean-up
+    cmdCompact = 105,
+    cmdSysInfo = 106,      // company information
+    cmdLanguage = 107,     // interface language switch
+    cmdOption = 108,       // appearance options
+    cmdExit = 109,
+};
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -22,9 +40,46 @@ public:
     int ProgressValue() const;
     bool ProgressVisible() const;
 
+    // Finishes opening an account set (connects a default one and logs in
+    // when none is open); always false.
+    bool OpenFile();
+    // Writes the status bar panels and the caption from the open set and user.
+    void ShowSetInfo();
+    // The display name of the open set for the caption (empty: its file or database name).
+    void SetSetName(const QString& name);
+    QString ModeText() const;      // status panel: network or single-user mode
+    QString DatabaseText() const;  // status panel: server and database, or the file
+    QString UserText() const;      // status panel: the logged-in user
+
+    // Runs one of the main window's commands (MainCommand).
+    void MenuCommand(int id);
+    QAction* CommandAction(int id) const;
+
+    // The single-login check: started after a login, ends the program when
+    // the check reports that the user logged in elsewhere.
+    void StartLoginTimer();
+    void StopLoginTimer();
+    bool LoginTimerActive() const;
+    void CheckLoginNow();          // one tick of the timer
+    int LoginTimerInterval() const;
+
+    // The workspace document and the active child window (null when none).
+    forms::Form* GetActiveDoc() const;
+    forms::Form* ActiveChild() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     frmMain();
     ~frmMain() override;
+    void BuildMenus();
+    void Compact();
     QLabel* m_status = nullptr;
+    QLabel* m_mode = nullptr;
+    QLabel* m_database = nullptr;
+    QLabel* m_user = nullptr;
     QProgressBar* m_progress = nullptr;
+    QTimer* m_loginTimer = nullptr;
+    QHash<int, QAction*> m_actions;
 };

@@ -2,6 +2,7 @@
 // Shared fixtures of the tests: a scratch program folder, a clock, and an end
 // of program that throws instead of quitting.
 #include "platform/runtime/App.h"
+#include "platform/runtime/Gbk.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +45,15 @@ public:
     {
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The lines of Log/ErrorOper.log, as text.
+    QStringList logLines() const
+    {
+        QStringList out;
+        for (const QByteArray& l : read(QStringLiteral("Log/ErrorOper.log")).split('\n'))
+            if (!l.trimmed().isEmpty())
+                out << rt::FromGbk(l.trimmed());
+        return out;
     }
     static QString builtProgramDir() { return qEnvironmentVariable("VELBO_PROGRAM_DIR"); }
 

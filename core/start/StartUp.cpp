@@ -1,8 +1,11 @@
 #include "core/start/StartUp.h"
 #include "accounts/Accounts.h"
+#include "accounts/DbOpen.h"
+#include "accounts/NewSet.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
+#include "core/SysParm.h"
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "grids/GridDisp.h"
@@ -12,6 +15,7 @@
 #include "shell/HostInfo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
+#include "trees/TreeLanguage.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
@@ -109,6 +113,11 @@ void Main()
         rt::End(0);
     }
     SetProductParm();
+    // The core reaches the account set, its template copy and the tree-like
+    // controls through these hooks.
+    InstallTreeLanguage();
+    SetParmSetDb([] { return gDbAdo(); });
+    SetParmTableCopy(&DBUpdateTableSysToAdo);
 
     QPointer<frmSplash> splash = new frmSplash();
     splash->show();

@@ -527,9 +527,20 @@ QString Connection::Compact()
 QString Connection::BackupTo(const QString& file)
 {
     if (!d->ready()) return d->lastError;
-    if (d->kind == KindFile) return d->lastError = d->engine->backupTo(file);
+    return BackupDatabase(d->dbName, file);
+}
+
+QString Connection::BackupDatabase(const QString& dbName, const QString& file)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) {
+        if (!d->ready()) return d->lastError;
+        return d->lastError = d->engine->backupTo(file);
+    }
+    if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
+    if (file.trimmed().isEmpty()) return d->lastError = QStringLiteral("未指定备份文件");
     const QString tmp = tempBeside(file);
-    QStringList args = connectionArgs(d->settings(), asciiLower(d->dbName));
+    QStringList args = connectionArgs(d->settings(), asciiLower(dbName.trimmed()));
     args << QStringLiteral("-Fc") << QStringLiteral("-f") << tmp;
     QString reason = runPgTool(QStringLiteral("pg_dump"), args, d->password);
     if (reason.isEmpty() && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0)
@@ -543,18 +554,35 @@ QString Connection::RestoreFrom(const QString& file)
     if (!d->ready()) return d->lastError;
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
     if (d->kind == KindFile) return d->lastError = d->engine->restoreFrom(file);
+    return RestoreDatabase(file, d->dbName, true);
+}
+
+QString Connection::RestoreDatabase(const QString& file, const QString& dbName, bool replace)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
+    if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
+    if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
     if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
 
-    // Restore into a new database beside the live one, then swap the names,
-    // so that a failed restore leaves the live database as it was.
-    const QString db = asciiLower(d->dbName);
-    const QString fresh = db + QStringLiteral("_vbrestore");
-    const QString old = db + QStringLiteral("_vbold");
+    const QString db = asciiLower(dbName.trimmed());
+    const bool ownOnIt = IsOpen() && asciiLower(d->dbName.trimmed()) == db;
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
+        return d->lastError = err;
+    const bool exists = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+    if (exists && !replace) return d->lastError = QStringLiteral("数据库已经存在!");
+
+    // Restore into a new database beside the live one, then swap the names,
+    // so that a failed restore leaves the live database as it was.
+    const QString fresh = db + QStringLiteral("_vbrestore");
+    const QString old = db + QStringLiteral("_vbold");
     const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
                   qDb = detail::Engine::quoteIdent(db);
+    const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
     if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err)
         || !serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(qFresh), {}, &err))
         return d->lastError = err;
@@ -566,20 +594,63 @@ QString Connection::RestoreFrom(const QString& file)
         serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
         return d->lastError = reason;
     }
-    Close();
-    if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err)
-        || !serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()"), {db}, &err)
-        || !serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qDb, qOld), {}, &err)) {
+    if (ownOnIt) Close();
+    if (!exists) {
+        if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
+            reason = err;
+            serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+        }
+    } else if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err)
+               || !serverRun(*s, endSessions, {db}, &err)
+               || !serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qDb, qOld), {}, &err)) {
         reason = err;
+        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
     } else if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
         reason = err;
         serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qOld, qDb), {}, &err);
+        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
     } else {
         serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err);
     }
     s.reset();
-    if (!Open() && reason.isEmpty()) reason = d->lastError;
+    if (ownOnIt && !Open() && reason.isEmpty()) reason = d->lastError;
     return d->lastError = reason;
+}
+
+QList<int> Connection::DatabaseSessions(const QString& dbName)
+{
+    d->lastError.clear();
+    QList<int> pids;
+    if (d->kind == KindFile) return pids;
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) {
+        d->fail(err);
+        return pids;
+    }
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid() ORDER BY pid"),
+                   {asciiLower(dbName.trimmed())}, &err, &r)) {
+        d->fail(err);
+        return pids;
+    }
+    for (const QVariantList& row : std::as_const(r.rows)) pids << row.value(0).toInt();
+    return pids;
+}
+
+QString Connection::EndSessions(const QString& dbName)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return {};
+    const QString db = asciiLower(dbName.trimmed());
+    if (IsOpen() && asciiLower(d->dbName.trimmed()) == db) Close();
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    if (!serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()"),
+                   {db}, &err))
+        return d->lastError = err;
+    return {};
 }
 
 QString Connection::EndOtherSessions(const QString& dbName)

@@ -100,6 +100,25 @@ public:
     // beside the live one; kind 1: pg_restore into a new database, then renamed.
     QString RestoreFrom(const QString& file);
     QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
+
+    // Server-level services (kind 1) on the server this connection names
+    // (Source, User, Password); the connection itself need not be open.
+    // A custom-format dump of the database dbName into file, written beside
+    // it first, so that a failed dump leaves an earlier file as it was.
+    // Kind 0: a copy of the open database file (dbName is not used).
+    QString BackupDatabase(const QString& dbName, const QString& file);
+    // Creates dbName from a dump (pg_restore), or with replace overwrites it.
+    // The dump goes into a new database that takes the name once it is
+    // complete; every session on dbName is ended then, this connection's own
+    // included (it is reopened when it was open on dbName). A failed restore
+    // leaves an existing dbName as it was. Without replace an existing
+    // database gives "数据库已经存在!".
+    QString RestoreDatabase(const QString& file, const QString& dbName, bool replace = true);
+    // The server's sessions on dbName (process ids), this connection's own
+    // included; empty with LastError() set when the server cannot be asked.
+    QList<int> DatabaseSessions(const QString& dbName);
+    // Ends every session on dbName, this connection's own included.
+    QString EndSessions(const QString& dbName);
     // A new database filled from a data source folder (see DataSource.h; empty
     // = no tables). Kind 1: dbName on this connection's server, with the
     // extension and functions; kind 0: dbName is the path of a new file.

@@ -174,6 +174,14 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
+        // A session the server ended while it was idle (a restore, "kill")
+        // shows as lost once its pending input is read; nothing was sent on
+        // it, so the statement can go to a new session.
+        if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            // The farewell message first, then the end of the stream.
+            for (int i = 0; i < 2 && PQstatus(m_conn) == CONNECTION_OK; ++i)
+                if (!PQconsumeInput(m_conn)) break;
+        }
         if (PQstatus(m_conn) != CONNECTION_OK) {
             // A lost session is opened again, but not in the middle of a
             // transaction: its work is gone and must not go on outside it.

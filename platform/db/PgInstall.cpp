@@ -10,7 +10,7 @@ namespace {
 
 // Raise the version whenever the script changes: databases with another
 // version get the script again when a connection opens them.
-constexpr int kVersion = 5;
+constexpr int kVersion = 6;
 
 const char* const kScript = R"SQL(
 SET LOCAL check_function_bodies = off;
@@ -39,6 +39,54 @@ $f$;
 
 CREATE OR REPLACE FUNCTION vb_now() RETURNS timestamp LANGUAGE sql STABLE AS $$ SELECT date_trunc('second', localtimestamp) $$;
 CREATE OR REPLACE FUNCTION vb_date() RETURNS timestamp LANGUAGE sql STABLE AS $$ SELECT current_date::timestamp $$;
+CREATE OR REPLACE FUNCTION vb_time() RETURNS timestamp LANGUAGE sql STABLE AS $$
+  SELECT timestamp '1899-12-30' + date_trunc('second', localtime)::interval $$;
+
+-- Operators of the program's statements that the server lacks: "+" joins
+-- texts, a date plus or minus a number moves by days, and a text compared
+-- with a number compares as a number (Null when the text is none).
+CREATE OR REPLACE FUNCTION vb_text_plus(text, text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT $1 || $2 $$;
+CREATE OR REPLACE FUNCTION vb_date_plus(timestamp, double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$
+  SELECT $1 + make_interval(secs => round($2 * 86400)) $$;
+CREATE OR REPLACE FUNCTION vb_plus_date(double precision, timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$
+  SELECT $2 + make_interval(secs => round($1 * 86400)) $$;
+CREATE OR REPLACE FUNCTION vb_date_minus(timestamp, double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$
+  SELECT $1 - make_interval(secs => round($2 * 86400)) $$;
+CREATE OR REPLACE FUNCTION vb_tn_eq(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) = $2 $$;
+CREATE OR REPLACE FUNCTION vb_tn_ne(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) <> $2 $$;
+CREATE OR REPLACE FUNCTION vb_tn_lt(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) < $2 $$;
+CREATE OR REPLACE FUNCTION vb_tn_le(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) <= $2 $$;
+CREATE OR REPLACE FUNCTION vb_tn_gt(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) > $2 $$;
+CREATE OR REPLACE FUNCTION vb_tn_ge(text, double precision) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT vb_parse_number($1) >= $2 $$;
+CREATE OR REPLACE FUNCTION vb_nt_eq(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 = vb_parse_number($2) $$;
+CREATE OR REPLACE FUNCTION vb_nt_ne(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 <> vb_parse_number($2) $$;
+CREATE OR REPLACE FUNCTION vb_nt_lt(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 < vb_parse_number($2) $$;
+CREATE OR REPLACE FUNCTION vb_nt_le(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 <= vb_parse_number($2) $$;
+CREATE OR REPLACE FUNCTION vb_nt_gt(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 > vb_parse_number($2) $$;
+CREATE OR REPLACE FUNCTION vb_nt_ge(double precision, text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT $1 >= vb_parse_number($2) $$;
+DO $do$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT * FROM (VALUES
+      ('+', 'text', 'text', 'vb_text_plus'),
+      ('+', 'timestamp', 'double precision', 'vb_date_plus'),
+      ('+', 'double precision', 'timestamp', 'vb_plus_date'),
+      ('-', 'timestamp', 'double precision', 'vb_date_minus'),
+      ('=', 'text', 'double precision', 'vb_tn_eq'), ('<>', 'text', 'double precision', 'vb_tn_ne'),
+      ('<', 'text', 'double precision', 'vb_tn_lt'), ('<=', 'text', 'double precision', 'vb_tn_le'),
+      ('>', 'text', 'double precision', 'vb_tn_gt'), ('>=', 'text', 'double precision', 'vb_tn_ge'),
+      ('=', 'double precision', 'text', 'vb_nt_eq'), ('<>', 'double precision', 'text', 'vb_nt_ne'),
+      ('<', 'double precision', 'text', 'vb_nt_lt'), ('<=', 'double precision', 'text', 'vb_nt_le'),
+      ('>', 'double precision', 'text', 'vb_nt_gt'), ('>=', 'double precision', 'text', 'vb_nt_ge')) AS o(name, l, rt, fn)
+  LOOP
+    IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_operator p
+                   WHERE p.oprname = r.name AND p.oprleft = r.l::regtype AND p.oprright = r.rt::regtype
+                     AND p.oprnamespace = current_schema()::regnamespace) THEN
+      EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %s)', r.name, r.l, r.rt, r.fn);
+    END IF;
+  END LOOP;
+END
+$do$;
 
 -- The whole text as a number (blanks around, sign, "," groups, point, E or D
 -- exponent, or &H / &O); Null when it is none.

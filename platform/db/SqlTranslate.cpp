@@ -741,6 +741,26 @@ QString intervalArg(const Toks& v, int b, int e, int kind, int* paramNo)
     return emitRange(v, b, e, kind, paramNo);
 }
 
+QString catalogTable(const QString& name, int kind);
+
+// The table name argument of object_id: "[dbo].[T]", "dbo.T" or "T" as the plain name.
+QString objectName(const Toks& v, int b, int e, int kind, int* paramNo)
+{
+    const int f = nextSig(v, b - 1, e);
+    int g = f;
+    if (f >= 0 && isWord(v[f], "n") && f + 1 < e && v[f + 1].t == T::String) g = f + 1;
+    if (g >= 0 && v[g].t == T::String && nextSig(v, g, e) < 0) {
+        QString n = v[g].s.mid(1, v[g].s.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        const qsizetype dot = n.lastIndexOf(u'.');
+        if (dot >= 0) n = n.mid(dot + 1);
+        n.remove(u'[').remove(u']').remove(u'"');
+        return quoteText(n.trimmed());
+    }
+    const QString a = emitRange(v, b, e, kind, paramNo).trimmed();
+    if (kind == 1) return QStringLiteral("regexp_replace(regexp_replace(%1, '^.*[.]', ''), '[][\"]', '', 'g')").arg(a);
+    return QStringLiteral("replace(replace(%1, '[', ''), ']', '')").arg(a);
+}
+
 QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
 {
     const auto m = matchParens(v);
@@ -819,6 +839,13 @@ QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
                 rep = QStringLiteral("coalesce(%1)").arg(args(0));
             } else if (lw == QLatin1String("date") && argc == 0) {
                 rep = QStringLiteral("vb_date()");
+            } else if (lw == QLatin1String("time") && argc == 0) {
+                rep = QStringLiteral("vb_time()");
+            } else if (lw == QLatin1String("db_id") && argc == 1) {
+                rep = kind == 1 ? QStringLiteral("(SELECT oid::int FROM pg_catalog.pg_database WHERE datname = lower(%1))").arg(arg(0))
+                                : QStringLiteral("(SELECT 0 WHERE 0)");
+            } else if (lw == QLatin1String("object_id") && argc == 1) {
+                rep = QStringLiteral("(SELECT id FROM %1 vb_o WHERE vb_o.name = %2)").arg(catalogTable(QStringLiteral("sysobjects"), kind), objectName(v, parts[0].first, parts[0].second, kind, paramNo));
             } else if ((lw == QLatin1String("dateadd") || lw == QLatin1String("datediff") || lw == QLatin1String("datepart"))
                        && argc >= 2) {
                 QString a0 = intervalArg(v, parts[0].first, parts[0].second, kind, paramNo).trimmed();
@@ -839,6 +866,321 @@ QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
         }
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+// Expression rewrites that need the operands of an operator
+
+Tok word(const char* w) { return {T::Word, QString::fromLatin1(w), {}}; }
+Tok op(const char* o) { return {T::Op, QString::fromLatin1(o), {}}; }
+
+// Words that end an operand: clause and operator keywords.
+bool isClauseWord(const Tok& t)
+{
+    static const QSet<QString> s = {
+        "select", "from", "where", "and", "or", "not", "as", "when", "then", "else", "end", "case", "on", "in",
+        "is", "like", "between", "group", "order", "by", "having", "union", "all", "join", "inner", "left",
+        "right", "outer", "full", "cross", "distinct", "asc", "desc", "set", "values", "into", "insert",
+        "update", "delete", "exists", "escape", "limit", "with", "over", "partition", "using", "any",
+        "some", "except", "intersect", "create", "table", "alter", "add", "drop", "default", "primary", "key",
+        "references", "constraint", "unique", "index", "offset", "returning", "collate", "distinctrow"};
+    return t.t == T::Word && s.contains(t.s.toLower());
+}
+
+struct Term {
+    Toks toks;       // the operand with the blanks around it
+    bool sigEmpty() const
+    {
+        for (const Tok& t : toks)
+            if (sig(t)) return false;
+        return true;
+    }
+};
+
+// What a term is known to be, from its shape alone.
+enum class Shape { Unknown, Text, Number };
+
+Shape termShape(const Toks& t)
+{
+    std::vector<int> idx;
+    for (int i = 0; i < int(t.size()); ++i)
+        if (sig(t[i])) idx.push_back(i);
+    if (idx.empty()) return Shape::Unknown;
+    const Tok& f = t[idx[0]];
+    if (idx.size() == 1) {
+        if (f.t == T::String) return Shape::Text;
+        if (f.t == T::Number) return Shape::Number;
+        return Shape::Unknown;
+    }
+    if (idx.size() == 2 && isWord(f, "n") && t[idx[1]].t == T::String) return Shape::Text;
+    if (idx.size() == 2 && (isOp(f, "-") || isOp(f, "+")) && t[idx[1]].t == T::Number) return Shape::Number;
+    // name ( … ) as the whole term
+    if (f.t == T::Word && idx.size() >= 3 && isOp(t[idx[1]], "(") && isOp(t[idx.back()], ")")) {
+        int depth = 0;
+        for (size_t k = 1; k < idx.size(); ++k) {
+            const Tok& x = t[idx[k]];
+            if (isOp(x, "(")) ++depth;
+            else if (isOp(x, ")") && --depth == 0 && k != idx.size() - 1) return Shape::Unknown;
+        }
+        if (stringFunctions().contains(f.s.toLower())) return Shape::Text;
+    }
+    return Shape::Unknown;
+}
+
+void trimToks(Toks& t, Toks* lead, Toks* trail)
+{
+    while (!t.empty() && !sig(t.front())) { lead->push_back(t.front()); t.erase(t.begin()); }
+    while (!t.empty() && !sig(t.back())) { trail->insert(trail->begin(), t.back()); t.pop_back(); }
+}
+
+// One additive chain: terms joined by "+" / "-" between two operand ends.
+void rewriteChain(std::vector<Term>& terms, std::vector<Tok>& ops, int kind, Toks& out)
+{
+    if (ops.empty()) {
+        for (Term& t : terms) out.insert(out.end(), t.toks.begin(), t.toks.end());
+        return;
+    }
+    bool allPlus = true, anyText = false, allNumber = true;
+    for (const Tok& o : ops) allPlus = allPlus && o.s == QLatin1String("+");
+    for (const Term& t : terms) {
+        const Shape sh = termShape(t.toks);
+        anyText = anyText || sh == Shape::Text;
+        allNumber = allNumber && sh == Shape::Number;
+    }
+    if (anyText && allPlus) {
+        // One text operand makes the whole chain a concatenation.
+        for (size_t k = 0; k < terms.size(); ++k) {
+            out.insert(out.end(), terms[k].toks.begin(), terms[k].toks.end());
+            if (k < ops.size()) out.push_back(op("||"));
+        }
+        return;
+    }
+    if (kind != 0 || allNumber || anyText) {
+        for (size_t k = 0; k < terms.size(); ++k) {
+            out.insert(out.end(), terms[k].toks.begin(), terms[k].toks.end());
+            if (k < ops.size()) out.push_back(ops[k]);
+        }
+        return;
+    }
+    // The file engine has no types on its operators: the functions decide by
+    // the values (numbers add, texts join, a date moves by days).
+    Toks lead, trail;
+    trimToks(terms.front().toks, &lead, &trail);
+    Toks acc = terms.front().toks;
+    acc.insert(acc.end(), trail.begin(), trail.end());
+    for (size_t k = 0; k < ops.size(); ++k) {
+        Toks l2, t2;
+        Toks rhs = terms[k + 1].toks;
+        trimToks(rhs, &l2, &t2);
+        Toks call;
+        call.push_back(word(ops[k].s == QLatin1String("+") ? "vb_plus" : "vb_minus"));
+        call.push_back(op("("));
+        call.insert(call.end(), acc.begin(), acc.end());
+        call.push_back(op(","));
+        call.insert(call.end(), l2.begin(), l2.end());
+        call.insert(call.end(), rhs.begin(), rhs.end());
+        call.push_back(op(")"));
+        call.insert(call.end(), t2.begin(), t2.end());
+        acc = call;
+    }
+    out.insert(out.end(), lead.begin(), lead.end());
+    out.insert(out.end(), acc.begin(), acc.end());
+}
+
+// Rewrites the additive chains of [b, e) and of every group inside it.
+Toks rewriteAdditiveRange(const Toks& v, int b, int e, const std::vector<int>& m, int kind)
+{
+    Toks out;
+    std::vector<Term> terms(1);
+    std::vector<Tok> ops;
+    auto flush = [&] {
+        rewriteChain(terms, ops, kind, out);
+        terms.assign(1, Term());
+        ops.clear();
+    };
+    for (int i = b; i < e; ++i) {
+        const Tok& t = v[i];
+        if (isOp(t, "(") && m[i] > i && m[i] < e) {
+            Toks& cur = terms.back().toks;
+            cur.push_back(t);
+            const Toks inner = rewriteAdditiveRange(v, i + 1, m[i], m, kind);
+            cur.insert(cur.end(), inner.begin(), inner.end());
+            cur.push_back(v[m[i]]);
+            i = m[i];
+            continue;
+        }
+        const bool plusMinus = isOp(t, "+") || isOp(t, "-");
+        if (plusMinus && !terms.back().sigEmpty()) {
+            ops.push_back(t);
+            terms.emplace_back();
+            continue;
+        }
+        const bool boundary = t.t == T::Raw || isClauseWord(t)
+                              || (t.t == T::Op && !plusMinus && !isOp(t, "*") && !isOp(t, "/") && !isOp(t, "%")
+                                  && !isOp(t, ".") && !isOp(t, "::"));
+        if (boundary) {
+            flush();
+            out.push_back(t);
+            continue;
+        }
+        terms.back().toks.push_back(t);
+    }
+    flush();
+    return out;
+}
+
+void rewriteAdditive(Toks& v, int kind)
+{
+    bool any = false;
+    for (const Tok& t : v)
+        if (isOp(t, "+") || isOp(t, "-")) { any = true; break; }
+    if (!any) return;
+    const auto m = matchParens(v);
+    v = rewriteAdditiveRange(v, 0, int(v.size()), m, kind);
+}
+
+// The server wants a truth value where the program's statements name a
+// number column alone ("Where IsGroup", "And Not Flag").
+void rewriteBareTruth(Toks& v)
+{
+    auto conditionWord = [](const Tok& t) {
+        return isWord(t, "where") || isWord(t, "and") || isWord(t, "or") || isWord(t, "not") || isWord(t, "having")
+               || isWord(t, "when") || isWord(t, "on");
+    };
+    auto endsCondition = [](const Tok& t) {
+        return isWord(t, "and") || isWord(t, "or") || isWord(t, "then") || isWord(t, "order") || isWord(t, "group")
+               || isWord(t, "having") || isWord(t, "union") || isWord(t, "except") || isWord(t, "intersect")
+               || isWord(t, "limit") || isWord(t, "where") || isWord(t, "inner") || isWord(t, "left") || isWord(t, "right")
+               || isWord(t, "full") || isWord(t, "cross") || isWord(t, "join") || isWord(t, "else") || isWord(t, "end")
+               || isOp(t, ")") || isOp(t, ";") || t.t == T::Raw;
+    };
+    for (int i = 0; i < int(v.size()); ++i) {
+        const Tok& t = v[i];
+        const bool name = (t.t == T::Word && !isClauseWord(t) && !isWord(t, "null") && !isWord(t, "true")
+                           && !isWord(t, "false"))
+                          || t.t == T::Bracket || t.t == T::QIdent;
+        if (!name) continue;
+        // The whole dotted name.
+        int last = i;
+        while (true) {
+            const int d = nextSig(v, last);
+            if (d < 0 || !isOp(v[d], ".")) break;
+            const int n = nextSig(v, d);
+            if (n < 0 || !(v[n].t == T::Word || v[n].t == T::Bracket || v[n].t == T::QIdent)) break;
+            last = n;
+        }
+        const int p = prevSig(v, i);
+        if (p >= 0 && isOp(v[p], ".")) { i = last; continue; }
+        const int n = nextSig(v, last);
+        bool before = p >= 0 && conditionWord(v[p]);
+        if (p >= 0 && isOp(v[p], "(")) {
+            const int pp = prevSig(v, p);
+            before = pp >= 0 && (conditionWord(v[pp]) || isOp(v[pp], "("));
+        }
+        const bool after = n < 0 || endsCondition(v[n]);
+        if (!before || !after) { i = last; continue; }
+        if (p >= 0 && isWord(v[p], "and")) {
+            // "Between x And y": y is a value.
+            int depth = 0;
+            bool between = false;
+            for (int k = p - 1; k >= 0; --k) {
+                if (isOp(v[k], ")")) ++depth;
+                else if (isOp(v[k], "(")) { if (depth-- == 0) break; }
+                else if (depth == 0 && (isWord(v[k], "and") || isWord(v[k], "or") || isWord(v[k], "where")
+                                        || isWord(v[k], "when") || isWord(v[k], "on") || isWord(v[k], "having"))) break;
+                else if (depth == 0 && isWord(v[k], "between")) { between = true; break; }
+            }
+            if (between) { i = last; continue; }
+        }
+        v.insert(v.begin() + last + 1, op(")"));
+        v.insert(v.begin() + i, op("("));
+        v.insert(v.begin() + i, word("vb_truth"));
+        i = last + 3;
+    }
+}
+
+// The server's catalog tables of the other flavour, as this engine's.
+QString catalogTable(const QString& name, int kind)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("sysobjects")) {
+        if (kind == 1)
+            return QStringLiteral(
+                "(SELECT c.relname::citext AS name, c.oid::int AS id, "
+                "(CASE c.relkind WHEN 'r' THEN 'U' WHEN 'p' THEN 'U' WHEN 'v' THEN 'V' WHEN 'm' THEN 'V' WHEN 'i' THEN 'K' ELSE c.relkind::text END)::citext AS xtype, "
+                "(CASE c.relkind WHEN 'r' THEN 'U' WHEN 'p' THEN 'U' WHEN 'v' THEN 'V' WHEN 'm' THEN 'V' WHEN 'i' THEN 'K' ELSE c.relkind::text END)::citext AS type "
+                "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace s ON s.oid = c.relnamespace "
+                "WHERE s.nspname = ANY (current_schemas(false)) AND c.relkind IN ('r', 'p', 'v', 'm', 'i'))");
+        return QStringLiteral(
+            "(SELECT name COLLATE NOCASE AS name, rowid AS id, "
+            "(CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'index' THEN 'K' WHEN 'trigger' THEN 'TR' ELSE type END) COLLATE NOCASE AS xtype, "
+            "(CASE type WHEN 'table' THEN 'U' WHEN 'view' THEN 'V' WHEN 'index' THEN 'K' WHEN 'trigger' THEN 'TR' ELSE type END) COLLATE NOCASE AS type "
+            "FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!')");
+    }
+    if (n == QLatin1String("sysdatabases")) {
+        if (kind == 1)
+            return QStringLiteral("(SELECT datname::citext AS name, oid::int AS dbid, ''::text AS filename FROM pg_catalog.pg_database "
+                                  "WHERE NOT datistemplate)");
+        return QStringLiteral("(SELECT 'main' AS name, 0 AS dbid, '' AS filename WHERE 0)");
+    }
+    if (n == QLatin1String("sysprocesses")) {
+        if (kind == 1)
+            return QStringLiteral(
+                "(SELECT a.pid AS spid, d.oid::int AS dbid, a.datname::citext AS dbname, a.usename::citext AS loginame, "
+                "coalesce(a.client_hostname, host(a.client_addr), '')::citext AS hostname, "
+                "coalesce(a.application_name, '')::citext AS program_name, coalesce(a.state, '')::text AS status "
+                "FROM pg_catalog.pg_stat_activity a JOIN pg_catalog.pg_database d ON d.datname = a.datname)");
+        return QStringLiteral("(SELECT 0 AS spid, 0 AS dbid, '' AS dbname, '' AS loginame, '' AS hostname, '' AS program_name, "
+                              "'' AS status WHERE 0)");
+    }
+    return {};
+}
+
+// "From master..sysdatabases", "From sysobjects o" …: the catalog as a
+// derived table of the same name (or of the alias that follows).
+void rewriteCatalogNames(Toks& v, int kind)
+{
+    for (int i = 0; i < int(v.size()); ++i) {
+        if (!(isWord(v[i], "from") || isWord(v[i], "join"))) continue;
+        const int first = nextSig(v, i);
+        if (first < 0) continue;
+        // Qualifiers: master.., master.dbo., dbo.
+        int k = first, name = -1;
+        while (k >= 0 && k < int(v.size())) {
+            if (v[k].t != T::Word && v[k].t != T::Bracket) break;
+            const int d = nextSig(v, k);
+            if (d >= 0 && isOp(v[d], ".")) {
+                int n = nextSig(v, d);
+                if (n >= 0 && isOp(v[n], ".")) n = nextSig(v, n);
+                k = n;
+                continue;
+            }
+            name = k;
+            break;
+        }
+        if (name < 0) continue;
+        const QString sub = catalogTable(v[name].s, kind);
+        if (sub.isEmpty()) continue;
+        const int after = nextSig(v, name);
+        const bool aliased = after >= 0 && (isWord(v[after], "as")
+                                            || ((v[after].t == T::Word || v[after].t == T::Bracket) && !isClauseWord(v[after])));
+        QString text = sub;
+        if (!aliased) text += u' ' + v[name].s.toLower();
+        v.erase(v.begin() + first, v.begin() + name + 1);
+        v.insert(v.begin() + first, raw(text));
+    }
+}
+
+// "kill 53": ends a server session.
+void rewriteKill(Toks& v, int kind)
+{
+    const int k = firstSig(v);
+    if (k < 0 || !isWord(v[k], "kill")) return;
+    const int n = nextSig(v, k);
+    if (n < 0 || v[n].t != T::Number || nextSig(v, n) >= 0) return;
+    const QString text = kind == 1 ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(v[n].s) : QStringLiteral("SELECT 0");
+    v.erase(v.begin() + k, v.begin() + n + 1);
+    v.insert(v.begin() + k, raw(text));
 }
 
 // Splits the whole text at top-level ";" into statements (the ";" stays with its statement).
@@ -880,6 +1222,10 @@ Translation Translate(const QString& sql, int kind)
         if (!rewriteCreateTable(st, kind)) rewriteAlterAdd(st, kind);
         rewriteDeleteStar(st);
         rewriteTop(st);
+        rewriteKill(st, kind);
+        rewriteCatalogNames(st, kind);
+        rewriteAdditive(st, kind);
+        if (kind == 1) rewriteBareTruth(st);
         Toks target, query;
         const bool into = rewriteSelectInto(st, &target, &query) && statements.size() == 1;
         const int before = paramNo;

@@ -8,6 +8,15 @@
 // either kind; the output is SQL that SQLite (kind 0) or PostgreSQL (kind 1)
 // runs with the same meaning. A tokenizer splits the text first, so string
 // literals and comments are never touched.
+//
+// Operators: a chain of "+" with one text operand (a literal or a text
+// function) joins texts ("||"). Other "+" and "-" go to vb_plus / vb_minus on
+// the file engine, which decide by the values (numbers add, texts join, a
+// date moves by days); the server has operators of its own for text + text,
+// date +/- number and text compared with a number. On the server a number
+// column standing alone as a condition ("Where IsGroup") becomes a truth
+// value. The server-flavour catalogs (sysobjects, [master..]sysdatabases,
+// sysprocesses, object_id(), db_id(), "kill n") read this engine's catalogs.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

@@ -9,6 +9,8 @@
 #include "platform/runtime/Format.h"
 
 #include <QRegularExpression>
+#include <cmath>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db::detail {
@@ -236,6 +238,97 @@ FN(fnCLng)
     });
 }
 
+FN(fnTime)
+{
+    UNUSED_ARGS;
+    guarded(ctx, [&] { resultDate(ctx, QDateTime(QDate(1899, 12, 30), rt::Now().time())); });
+}
+
+// A date moved by a number of days (a fraction moves the clock, to the second).
+QDateTime addDays(const QDateTime& d, double days)
+{
+    const qint64 secs = qint64(d.time().msecsSinceStartOfDay() / 1000) + qint64(std::llround(days * 86400.0));
+    qint64 wholeDays = secs / 86400, rest = secs % 86400;
+    if (rest < 0) { rest += 86400; --wholeDays; }
+    const QDate day = d.date().addDays(wholeDays);
+    if (!day.isValid() || day.year() < 100 || day.year() > 9999) rt::Raise(rt::errOverflow);
+    return QDateTime(day, QTime(0, 0).addSecs(int(rest)));
+}
+
+bool isNumber(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+void resultNumber(sqlite3_context* ctx, double x) { sqlite3_result_double(ctx, x); }
+
+// A text that is a number as a whole, as a number.
+std::optional<double> numberText(const QVariant& x)
+{
+    if (x.typeId() != QMetaType::QString || !rt::IsNumeric(x)) return std::nullopt;
+    return rt::CDbl(x);
+}
+
+// "+" of the statements: numbers add, a date moves by days, texts join.
+FN(fnPlus)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+            sqlite3_int64 r;
+            if (!__builtin_add_overflow(a, b, &r)) return sqlite3_result_int64(ctx, r);
+            return resultNumber(ctx, double(a) + double(b));
+        }
+        if (isNumber(argv[0]) && isNumber(argv[1]))
+            return resultNumber(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
+        const QVariant a = argValue(argv[0]), b = argValue(argv[1]);
+        const bool aDate = a.typeId() == QMetaType::QDateTime, bDate = b.typeId() == QMetaType::QDateTime;
+        if (aDate && isNumber(argv[1])) return resultDate(ctx, addDays(a.toDateTime(), sqlite3_value_double(argv[1])));
+        if (bDate && isNumber(argv[0])) return resultDate(ctx, addDays(b.toDateTime(), sqlite3_value_double(argv[0])));
+        if (isNumber(argv[0]) || isNumber(argv[1])) {
+            // A number and a text: the text counts as a number when it is one.
+            const auto an = isNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0])) : numberText(a);
+            const auto bn = isNumber(argv[1]) ? std::optional<double>(sqlite3_value_double(argv[1])) : numberText(b);
+            if (an && bn) return resultNumber(ctx, *an + *bn);
+        }
+        resultText(ctx, textArg(argv[0]) + textArg(argv[1]));
+    });
+}
+
+// "-" beside a date: a date moves back by days, two dates give the days between.
+FN(fnMinus)
+{
+    (void)argc;
+    guarded(ctx, [&] {
+        if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+            sqlite3_int64 r;
+            if (!__builtin_sub_overflow(a, b, &r)) return sqlite3_result_int64(ctx, r);
+            return resultNumber(ctx, double(a) - double(b));
+        }
+        if (isNumber(argv[0]) && isNumber(argv[1]))
+            return resultNumber(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
+        const QVariant a = argValue(argv[0]), b = argValue(argv[1]);
+        const bool aDate = a.typeId() == QMetaType::QDateTime, bDate = b.typeId() == QMetaType::QDateTime;
+        if (aDate && isNumber(argv[1])) return resultDate(ctx, addDays(a.toDateTime(), -sqlite3_value_double(argv[1])));
+        if (aDate && bDate) {
+            const QDateTime x = a.toDateTime(), y = b.toDateTime();
+            const double days = double(y.date().daysTo(x.date()))
+                                + double(x.time().msecsSinceStartOfDay() - y.time().msecsSinceStartOfDay()) / 86400000.0;
+            return resultNumber(ctx, days);
+        }
+        const auto an = isNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0])) : numberText(a);
+        const auto bn = isNumber(argv[1]) ? std::optional<double>(sqlite3_value_double(argv[1])) : numberText(b);
+        if (an && bn) return resultNumber(ctx, *an - *bn);
+        // Texts that are no numbers count by the number they start with.
+        resultNumber(ctx, (an ? *an : rt::Val(textArg(argv[0]))) - (bn ? *bn : rt::Val(textArg(argv[1]))));
+    });
+}
+
 #undef FN
 #undef UNUSED_ARGS
 
@@ -253,6 +346,9 @@ void RegisterSqliteFunctions(sqlite3* h)
     static const Def defs[] = {
         {"vb_now", 0, fnNow, false},
         {"vb_date", 0, fnDate, false},
+        {"vb_time", 0, fnTime, false},
+        {"vb_plus", 2, fnPlus, true},
+        {"vb_minus", 2, fnMinus, true},
         {"vb_year", 1, fnDatePiece<0>, true},
         {"vb_month", 1, fnDatePiece<1>, true},
         {"vb_day", 1, fnDatePiece<2>, true},

@@ -62,4 +62,15 @@ struct ErrObject {
 };
 ErrObject& Err();
 
+// Runs one statement whose error is passed over, as a step that goes on with
+// the next one whatever the statement raised.
+template <typename F>
+void PassOver(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace rt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -161,10 +162,20 @@ public:
             start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
         QFileDialog dlg(m_owner, request.title, start, QtFileFilter(request.filter));
         dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dlg.setFileMode(request.save ? QFileDialog::AnyFile
+                                     : (request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+        if (!request.defaultSuffix.isEmpty())
+            dlg.setDefaultSuffix(request.defaultSuffix);
         if (dlg.exec() != QDialog::Accepted)
             return {};
-        return dlg.selectedFiles().value(0);
+        const QStringList files = dlg.selectedFiles();
+        if (request.multiSelect && !request.save && files.size() > 1) {
+            QString answer = QFileInfo(files.first()).absolutePath();
+            for (const QString& f : files)
+                answer += QChar(0) + QFileInfo(f).fileName();
+            return answer;
+        }
+        return files.value(0);
     }
 
     QString BrowseFolder(const QString& title, const QString& initialDir) override

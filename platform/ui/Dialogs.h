@@ -36,6 +36,8 @@ struct FileDialogRequest {
     QString initialDir;
     QString fileName;
     bool save = false;
+    bool multiSelect = false; // open: several files, answered as folder, NUL, name, NUL, name ...
+    QString defaultSuffix;    // added to a name typed without an extension (before any overwrite question)
 };
 
 // "说明|*.xls;*.xlsx|所有文件|*.*" as a Qt name filter:

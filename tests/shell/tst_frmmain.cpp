@@ -1,7 +1,37 @@
 #include "shell/frmMain.h"
+#include "TestSupport.h"
+#include "accounts/DbOpen.h"
+#include "accounts/dialogs/AccountSetFixture.h"
+#include "accounts/dlgLogin.h"
+#include "core/Settings.h"
+#include "core/SysDb.h"
+#include "core/System.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
 #include "platform/ui/Dialogs.h"
+#include "accounts/dlgBackRestore.h"
+#include "accounts/dlgDBClear.h"
+#include "accounts/dlgSysInfo.h"
+#include "security/Permissions.h"
+#include "shell/CmdRouter.h"
+#include "shell/DlgToolBar.h"
+#include "shell/frmOption.h"
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
+
+using acctest::AccountSet;
+
+namespace {
+void LogIn(const QString& name = QStringLiteral("Admin"), long id = 2)
+{
+    LoginUser().UserName = name;
+    LoginUser().UserID = id;
+    LoginUser().LoggedIn = true;
+}
+} // namespace
 
 class TstFrmMain : public QObject {
     Q_OBJECT
@@ -43,6 +73,269 @@ private slots:
         QCOMPARE(m->StatusText(), QString());
         QVERIFY(!m->ProgressVisible());
         frmMain::destroy();
+    }
+
+    void openFileShowsTheSetAndTheUser()
+    {
+        AccountSet set;
+        LogIn();
+        frmMain* m = frmMain::instance();
+        QVERIFY(!m->OpenFile());
+        QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
+        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(m->StatusText().contains(QStringLiteral("Admin")));
+        const rt::AppInfo& a = rt::App();
+        const QString version = QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
+        QCOMPARE(m->windowTitle(), QStringLiteral("Acct_") + a.Title + version);
+        m->SetSetName(QStringLiteral("总账"));
+        m->ShowSetInfo();
+        QCOMPARE(m->windowTitle(), QStringLiteral("总账_") + a.Title + version);
+        m->SetSetName(QString());
+        QVERIFY(m->LoginTimerActive());
+        QVERIFY(m->LoginTimerInterval() > 0);
+        frmMain::destroy();
+    }
+
+    void openFileWithoutASetTakesTheDefaultOne_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("login confirmed") << true;
+        QTest::newRow("login cancelled") << false;
+    }
+    void openFileWithoutASetTakesTheDefaultOne()
+    {
+        QFETCH(bool, confirm);
+        testsupport::ProgramFolder prog(true);
+        ui::ScriptedDialogsScope dialogs;
+        gDbAdoRef().reset();
+        LoginUser() = LoginIdentity();
+        QTemporaryDir work;
+        SysSetting().DftPathWork = work.path();
+        const QString oldExe = rt::App().EXEName;
+        rt::App().EXEName = QStringLiteral("velbo");
+        {
+            forms::ModalHookScope hook([&](forms::Form& f) {
+                auto& dlg = static_cast<frmLogin&>(f);
+                (confirm ? dlg.cmdOK : dlg.cmdCancel)->OperatorClick();
+            });
+            frmMain* m = frmMain::instance();
+            QVERIFY(!m->OpenFile());
+            const QString file = work.filePath(QStringLiteral("velboData.sys"));
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+            QCOMPARE(gDbAdo()->Source(), file);
+            QCOMPARE(LoginUser().LoggedIn, confirm);
+            QCOMPARE(m->LoginTimerActive(), confirm);
+            QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QString());
+            frmMain::destroy();
+        }
+        rt::App().EXEName = oldExe;
+        gDbAdoRef().reset();
+        LoginUser() = LoginIdentity();
+    }
+
+    void singleLoginCheck_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("later login elsewhere") << "10.9.9.9" << true;
+        QTest::newRow("later login here") << "10.0.0.1" << false;
+    }
+    void singleLoginCheck()
+    {
+        QFETCH(QString, ip);
+        QFETCH(bool, ends);
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        testsupport::CatchEnd catchEnd;
+        QVERIFY(set.conn()->Execute(QStringLiteral("Insert Into Sys_Log (BillCode, LoginUserName, Action, Resultion, ComputerIP) "
+                                                   "Values ('9999-12-31 00:00:00', 'Admin', 'Login', '1', ?)"),
+                                    QVariantList{ip}));
+        frmMain* m = frmMain::instance();
+        bool ended = false;
+        try {
+            m->CheckLoginNow();
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QCOMPARE(ended, ends);
+        QCOMPARE(dialogs->messages().size(), ends ? 1 : 0);
+        frmMain::destroy();
+    }
+
+    void languageCommandTogglesTheSetting()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("SysInfo.ini"));
+        gIniSys().SpecifyIni(ini, true);
+        SysIni().LanKind = 0;
+        frmMain* m = frmMain::instance();
+        m->MenuCommand(cmdLanguage);
+        QCOMPARE(SysIni().LanKind, 1.0);
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("SysInfo"), QStringLiteral("LanKind")), QStringLiteral("1"));
+        m->MenuCommand(cmdLanguage);
+        QCOMPARE(SysIni().LanKind, 0.0);
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("SysInfo"), QStringLiteral("LanKind")), QStringLiteral("0"));
+        frmMain::destroy();
+    }
+
+    void compaction_data()
+    {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("compacted");
+        QTest::newRow("no window open") << false << 0 << true;
+        QTest::newRow("window kept") << true << int(ui::vbNo) << false;
+        QTest::newRow("window closed") << true << int(ui::vbYes) << true;
+    }
+    void compaction()
+    {
+        QFETCH(bool, child);
+        QFETCH(int, answer);
+        QFETCH(bool, compacted);
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        if (answer)
+            dialogs->QueueMsgResult(answer);
+        frmMain* m = frmMain::instance();
+        forms::Form doc(QStringLiteral("frmChild"));
+        if (child)
+            doc.Show(forms::vbModeless, m);
+        m->MenuCommand(cmdCompact);
+        if (child)
+            QCOMPARE(dialogs->messages().first(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
+        QCOMPARE(gDbAdo() == nullptr, compacted);
+        QCOMPARE(doc.IsShown(), child && !compacted);
+        if (compacted)
+            QCOMPARE(dialogs->messages().last(), QStringLiteral("已经成功压缩数据库了！"));
+        frmMain::destroy();
+    }
+
+    void menuCommandsOpenTheirDialogs_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("operType");
+        QTest::newRow("backup") << int(cmdBackup) << "dlgBackRestore" << 0;
+        QTest::newRow("restore") << int(cmdRestore) << "dlgBackRestore" << 1;
+        QTest::newRow("clean-up") << int(cmdDBClear) << "dlgDBClear" << -1;
+        QTest::newRow("company information") << int(cmdSysInfo) << "dlgSysInfo" << -1;
+        QTest::newRow("options") << int(cmdOption) << "frmOption" << -1;
+    }
+    void menuCommandsOpenTheirDialogs()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, form);
+        QFETCH(int, operType);
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        if (command == cmdRestore)
+            dialogs->QueueMsgResult(ui::vbYes);
+        frmMain* m = frmMain::instance();
+        QString shown;
+        bool modal = false;
+        int type = -1;
+        long msgID = -1;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown = f.Name();
+            modal = f.IsModal() && f.Owner() == m;
+            if (auto* br = qobject_cast<dlgBackRestore*>(&f))
+                type = br->OperType();
+            if (auto* si = qobject_cast<dlgSysInfo*>(&f))
+                msgID = si->MsgID();
+            f.Unload();
+        });
+        dlgSysInfo::instance()->SetMsgID(0);
+        m->MenuCommand(command);
+        QCOMPARE(shown, form);
+        QVERIFY(modal);
+        QCOMPARE(type, operType);
+        if (command == cmdSysInfo)
+            QCOMPARE(msgID, 0L);
+        // A restore closes the set before the dialog opens.
+        QCOMPARE(gDbAdo()->IsOpen(), command != cmdRestore);
+        frmMain::destroy();
+    }
+
+    void mainWindowCommandsInTheMenu()
+    {
+        frmMain* m = frmMain::instance();
+        for (int id : {cmdAccountSet, cmdBackup, cmdRestore, cmdDBClear, cmdCompact, cmdSysInfo, cmdLanguage, cmdOption, cmdExit})
+            QVERIFY2(m->CommandAction(id), qPrintable(QString::number(id)));
+        QCOMPARE(m->CommandAction(cmdSysInfo)->text(), QStringLiteral("单位资料(&I)..."));
+        frmMain::destroy();
+    }
+
+    void optionsSaveTheFontSize()
+    {
+        AccountSet set;
+        QTemporaryDir drive;
+        SetDriveRoot(drive.path());
+        SysSetting().SysFontSize = QStringLiteral("MiddleSize");
+        frmOption dlg;
+        dlg.Show();
+        QCOMPARE(dlg.cmbFontSize->ListCount(), 3);
+        QCOMPARE(dlg.cmbFontSize->Text(), QStringLiteral("MiddleSize"));
+        dlg.cmbFontSize->SetListIndex(2);
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(GetRegSetting(QStringLiteral("SysFontSize")).toString(), QStringLiteral("LargeSize"));
+        QCOMPARE(SysSetting().SysFontSize, QStringLiteral("LargeSize"));
+        SetDriveRoot(QString());
+    }
+
+    void routerOpensCompanyInformation_data()
+    {
+        QTest::addColumn<bool>("denied");
+        QTest::newRow("allowed") << false;
+        QTest::newRow("no browse right") << true;
+    }
+    void routerOpensCompanyInformation()
+    {
+        QFETCH(bool, denied);
+        AccountSet set;
+        LogIn(QStringLiteral("Clerk"), 5);
+        UserPerms().Clear();
+        if (denied) {
+            clsUserPerm perm;
+            perm.UserID = 5;
+            perm.ObjID = msgSysInfo;
+            perm.Opers = {2};
+            UserPerms().Set(perm);
+        }
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        QVERIFY(WinCmdMsg(msgSysInfo));
+        dlgSysInfo* dlg = dlgSysInfo::instance();
+        QCOMPARE(dlg->IsShown(), !denied);
+        QCOMPARE(dialogs->messages().size(), denied ? 1 : 0);
+        if (!denied) {
+            QCOMPARE(dlg->MsgID(), long(msgSysInfo));
+            QVERIFY(!dlg->IsModal());
+            QCOMPARE(dlg->Owner(), static_cast<QWidget*>(m));
+            dlg->Unload();
+        }
+        QVERIFY(!WinCmdMsg(999999));
+        UserPerms().Clear();
+        frmMain::destroy();
+    }
+
+    void dialogToolBarPictures()
+    {
+        cmdbars::Toolbar bar;
+        bar.Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"));
+        bar.Buttons().Add(0, QString(), QString(), cmdbars::tbrSeparator);
+        bar.Buttons().Add(0, QStringLiteral("Mystery"), QStringLiteral("其他"));
+        bar.Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));
+        SetDlgToolBar(&bar);
+        QCOMPARE(bar.Buttons().Item(1)->Image().toString(), QStringLiteral("Add"));
+        QVERIFY(bar.Buttons().Item(2)->Image().isNull() || bar.Buttons().Item(2)->Image().toString().isEmpty());
+        QVERIFY(bar.Buttons().Item(3)->Image().toString().isEmpty());
+        QCOMPARE(bar.Buttons().Item(4)->Image().toString(), QStringLiteral("Exit"));
     }
 };
 

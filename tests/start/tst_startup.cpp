@@ -4,6 +4,14 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "core/start/StartUp.h"
+#include "core/Settings.h"
+#include "platform/runtime/Registry.h"
+#include "accounts/DbOpen.h"
+#include "accounts/dlgLogin.h"
+#include "accounts/dlgWzdFile.h"
+#include "records/dlgInputDB.h"
+#include "platform/forms/Form.h"
+#include "platform/grid/GridModel.h"
 #include "grids/GridDisp.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Error.h"
@@ -21,16 +29,6 @@ using namespace testsupport;
 namespace {
 
 const QByteArray kIni = "[SysInfo]\r\nRunInfo=0\r\nShowDebug=0\r\nFirstRun=0\r\n[DBSet]\r\nDBType=0\r\n";
-
-QStringList logLines(const ProgramFolder& folder)
-{
-    QStringList out;
-    const QList<QByteArray> lines = folder.read(QStringLiteral("Log/ErrorOper.log")).split('\n');
-    for (const QByteArray& l : lines)
-        if (!l.trimmed().isEmpty())
-            out << rt::FromGbk(l.trimmed());
-    return out;
-}
 
 // True when the call ended the program.
 template <typename F>
@@ -64,11 +62,16 @@ private slots:
     {
         resetRunState();
         rt::App().EXEName = QStringLiteral("velbo");
-        SetCommandLine({});
+        // An argument keeps the account-set list away, except where a test wants it.
+        SetCommandLine({QStringLiteral("nolist")});
         SetProductParm(); // Main sets the product before the initialisation
     }
     void cleanup()
     {
+        SetDriveRoot(QString());
+        rt::reg::SetStoreFile(QString());
+        CloseDbAdo();
+        LoginUser() = LoginIdentity();
         frmMain::destroy();
         ReleaseInstanceLock();
         resetRunState();
@@ -100,15 +103,48 @@ private slots:
         QCOMPARE(GetCmdLineFile(), QStringLiteral("a b.sys"));
     }
 
+    // The main road of a first start: the empty account-set list offers a new
+    // set, the operator names it, opens it and logs in as Admin with an empty
+    // password; the main window then names the set and the user.
     void fullStart()
     {
         ProgramFolder folder(true);
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
         ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbOK); // "系统检测到您还未创建帐套数据！…"
         CatchEnd end;
+        // The operator's folders and the per-user store of this test only.
+        SetDriveRoot(folder.path());
+        rt::reg::SetStoreFile(folder.file(QStringLiteral("registry.ini")));
+        SetCommandLine({});
+        QStringList seen;
+        forms::ModalHookScope modal([&](forms::Form& f) {
+            seen << f.Name();
+            if (f.Name() == QLatin1String("dlgInputDB")) {
+                auto& d = static_cast<dlgInputDB&>(f);
+                d.txtCode->SetText(QStringLiteral("demo"));
+                d.txtName->SetText(QStringLiteral("演示帐套"));
+                d.cmdOK->OperatorClick();
+            } else if (f.Name() == QLatin1String("dlgWzdFile")) {
+                auto& d = static_cast<dlgWzdFile&>(f);
+                QCOMPARE(d.grdPage->Rows(), d.grdPage->FixedRows() + 1);
+                d.grdPage->SetRow(d.grdPage->FixedRows());
+                d.RunCommand(QStringLiteral("OK"));
+            } else if (f.Name() == QLatin1String("frmLogin")) {
+                auto& d = static_cast<frmLogin&>(f);
+                d.cmbUserID->SetText(QStringLiteral("Admin"));
+                d.txtPwd->SetText(QString());
+                d.cmdOK->OperatorClick();
+            } else {
+                f.Unload();
+            }
+        });
         Main();
-        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
-        QVERIFY2(logLines(folder).isEmpty(), qPrintable(logLines(folder).join('\n')));
+        // The offer comes up while the list loads, before it shows.
+        QVERIFY2(seen.size() == 3, qPrintable(seen.join(u',')));
+        QCOMPARE(seen, (QStringList{QStringLiteral("dlgInputDB"), QStringLiteral("dlgWzdFile"), QStringLiteral("frmLogin")}));
+        QVERIFY2(dialogs->problems().isEmpty(), qPrintable(dialogs->problems().join('|')));
+        QVERIFY2(folder.logLines().isEmpty(), qPrintable(folder.logLines().join('\n')));
         QCOMPARE(rt::App().Title, QStringLiteral("Velbo销售管理"));
         QCOMPARE(Start().ApproveCaption, QStringLiteral("审核"));
         QCOMPARE(Start().UnApproveCaption, QStringLiteral("反审"));
@@ -117,10 +153,33 @@ private slots:
         QVERIFY(gGridDisp() && gGridDisp()->Count() > 0);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} ([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"))
                     .match(Start().StartTimeKey).hasMatch());
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QVERIFY(frmMain::exists() && frmMain::instance()->isVisible());
+        QVERIFY2(frmMain::instance()->windowTitle().startsWith(QStringLiteral("演示帐套_")),
+                 qPrintable(frmMain::instance()->windowTitle()));
+        QCOMPARE(frmMain::instance()->ModeText(), QStringLiteral("单机版"));
+        QVERIFY2(frmMain::instance()->DatabaseText().contains(QStringLiteral("demo")), qPrintable(frmMain::instance()->DatabaseText()));
+        QVERIFY2(frmMain::instance()->UserText().contains(QStringLiteral("Admin")), qPrintable(frmMain::instance()->UserText()));
         // no splash window is left over
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QLatin1String("frmSplash") || !w->isVisible());
+    }
+
+    // With a command-line argument the main window stays up without a set.
+    void argumentSkipsTheList()
+    {
+        ProgramFolder folder(true);
+        folder.write(QStringLiteral("SysInfo.ini"), kIni);
+        ui::ScriptedDialogsScope dialogs;
+        CatchEnd end;
+        QStringList seen;
+        forms::ModalHookScope modal([&](forms::Form& f) { seen << f.Name(); f.Unload(); });
+        SetCommandLine({QStringLiteral("some file.sys")});
+        Main();
+        QVERIFY(seen.isEmpty());
+        QVERIFY(!gDbAdo() || !gDbAdo()->IsOpen());
+        QVERIFY(frmMain::exists() && frmMain::instance()->isVisible());
     }
 
     void notANumberDBTypeStopsTheInitialisation()
@@ -130,7 +189,7 @@ private slots:
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
         Main();
-        const QStringList lines = logLines(folder);
+        const QStringList lines = folder.logLines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].endsWith(QStringLiteral(" mdlSystemInitSysInfo() Err(13):") + rt::ErrorText(13) + QLatin1Char('"')),
                  qPrintable(lines[0]));
@@ -200,7 +259,7 @@ private slots:
         CatchEnd end;
         QVERIFY(endsProgram(InitSysInfo));
         QVERIFY(dialogs->messages().isEmpty());
-        const QStringList lines = logLines(folder);
+        const QStringList lines = folder.logLines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].contains(QStringLiteral("mdlSoftPramInitSoftParm() Err(0):无法读取软件配置信息")), qPrintable(lines[0]));
     }

@@ -46,6 +46,8 @@ private slots:
     void unreachable();
     void timeouts_data() { AddKindRows(); }
     void timeouts();
+    void serverTextNumber();
+    void serverCatalog();
 
 private:
     bool makeBills(db::Connection& c);
@@ -108,6 +110,24 @@ void TstDbEngine::idioms_data()
         {"Select Code From Bill Where Left(Name, 1) = 'C'", "Cd03"},
         {"Select Count(*) From Bill Where Memo = ''", "1"},
         {"Select Max(BillDate) From Bill", "2024-02-29 23:59:59"},
+        // "+" between text columns joins them; a date plus or minus a number moves by days.
+        {"Select Code + Name From Bill Where ID=1", "AB01Apple"},
+        {"Select Code + '-' + Name + Memo, Trim(Name) + Code From Bill Where ID=1", "AB01-Applefirst|AppleAB01"},
+        {"Select Code + Memo From Bill Where ID=2", ""},
+        {"Select Qty + Amount, Qty + 1, Qty - 1 + Amount From Bill Where ID=2", "7.5|3|6.5"},
+        {"Select BillDate + 1, BillDate - 1.5, 2 + BillDate From Bill Where ID=1", "2024-01-06 09:30:00|2024-01-03 21:30:00|2024-01-07 09:30:00"},
+        {"Select Count(*) From Bill Where BillDate + 30 > #2024-02-15#", "2"},
+        {"Select Count(*) From Bill Where BillDate >= #2024-02-01# - 1", "2"},
+        {"Select Year(Time()), DateDiff('d', #1899-12-30#, Time())", "1899|0"},
+        // Conditions on a number column alone.
+        {"Select Count(*) From Bill Where IsOK", "2"},
+        {"Select ID From Bill Where Not IsOK And Qty > 0 Order By ID", "2;4"},
+        {"Select Sum(Case When IsOK Then Qty Else 0 End) From Bill Where (IsOK) Or ID Between 1 And Qty", "3"},
+        // The catalog tables of the server flavour.
+        {"Select Count(*) From sysobjects Where name='bill' And xtype='U'", "1"},
+        {"Select Count(o.id) From dbo.sysobjects o Where o.name = 'BILL'", "1"},
+        {"Select Count(*) From sysobjects Where id = object_id(N'[dbo].[Bill]')", "1"},
+        {"Select Count(*) From sysobjects Where id = object_id('NoSuchTable')", "0"},
     };
     for (int kind : {0, 1})
         for (int i = 0; i < cases.size(); ++i)
@@ -571,6 +591,50 @@ void TstDbEngine::timeouts()
     QVERIFY(!c->LastError().isEmpty());
     QVERIFY(t.elapsed() < 4000);
     QVERIFY(c->OpenRecordset(QStringLiteral("Select 1"), 1));
+}
+
+// The server compares a text with a number as numbers, as the statements expect.
+void TstDbEngine::serverTextNumber()
+{
+    if (!TestServer().ok) QSKIP("VELBO_TEST_PG is not set");
+    DB_OPEN(c, m_db, db::KindServer);
+    EXEC(*c, QStringLiteral("CREATE TABLE Cust (Code VARCHAR(20), Memo TEXT, Kind SMALLINT, Rate NUMERIC(18,4))"));
+    EXEC(*c, QStringLiteral("Insert Into Cust (Code, Memo, Kind, Rate) Values ('007', '1.5', 1, 2.5)"));
+    EXEC(*c, QStringLiteral("Insert Into Cust (Code, Memo, Kind, Rate) Values ('A08', 'x', 0, 7)"));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Code = 7")).toInt(), 1);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Code <> 7")).toInt(), 0); // 'A08' is no number
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Memo >= 1 And Memo < Rate")).toInt(), 1);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Kind = Memo Or 2.5 = Code")).toInt(), 0);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Code In (7, 8)")).toInt(), 1);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Kind")).toInt(), 1);
+    // Text still compares with text as text.
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Cust Where Code = '7'")).toInt(), 0);
+}
+
+// The session and database lists of the server flavour, and "kill".
+void TstDbEngine::serverCatalog()
+{
+    if (!TestServer().ok) QSKIP("VELBO_TEST_PG is not set");
+    DB_OPEN(c, m_db, db::KindServer);
+    const QString name = c->DBName();
+    QCOMPARE(Scalar(*c, QStringLiteral("select Count(*) from master..sysdatabases  where name='%1'").arg(name.toUpper())).toInt(), 1);
+    QCOMPARE(Scalar(*c, QStringLiteral("select Count(*) from master.dbo.sysdatabases where name='no_such_db'")).toInt(), 0);
+    const QString sessions = QStringLiteral("select spid from master..sysprocesses where dbid=db_id('%1')").arg(name);
+    db::RecordsetPtr rs = c->OpenRecordset(sessions);
+    QVERIFY2(rs, qPrintable(c->LastError()));
+    QCOMPARE(rs->RecordCount(), 1); // this connection's own session
+    const QVariant own = Scalar(*c, QStringLiteral("Select pg_backend_pid()"));
+    QCOMPARE(rs->Value(QStringLiteral("spid")).toInt(), own.toInt());
+
+    // A second session on the database is ended by "kill".
+    db::Connection other;
+    SetServer(other, TestServer(), name);
+    QVERIFY2(other.Open(), qPrintable(other.LastError()));
+    const int otherPid = Scalar(other, QStringLiteral("Select pg_backend_pid()")).toInt();
+    QCOMPARE(c->OpenRecordset(sessions)->RecordCount(), 2);
+    EXEC(*c, QStringLiteral("kill %1").arg(otherPid));
+    for (int i = 0; i < 50 && c->OpenRecordset(sessions)->RecordCount() > 1; ++i) QTest::qWait(20);
+    QCOMPARE(c->OpenRecordset(sessions)->RecordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstDbEngine)

@@ -79,8 +79,34 @@ void TstDbTranslate::translate_data()
         << "Update T Set IsDft=1 Where IsHide=0 And X.True=1";
     QTest::newRow("string plus")
         << "Select Rtrim(year(date()))+'-'+Rtrim(month(F)), A+B From T"
-        << "Select vb_rtrim(vb_year(vb_date()))||'-'||vb_rtrim(vb_month(F)), A+B From T"
+        << "Select vb_rtrim(vb_year(vb_date()))||'-'||vb_rtrim(vb_month(F)), vb_plus(A,B) From T"
         << "Select vb_rtrim(vb_year(vb_date()))||'-'||vb_rtrim(vb_month(F)), A+B From T";
+    // One text operand makes the whole chain a concatenation; the file engine
+    // decides other "+" by the values, the server by its operators.
+    QTest::newRow("text chain")
+        << "Select Trim(A) + B + C, 'No.' + Code + Name, X + Y * 2 - Z, (A + ' ' + B) As N From T"
+        << "Select vb_trim(A) || B || C, 'No.' || Code || Name, vb_minus(vb_plus(X , Y * 2) , Z), (A || ' ' || B) As N From T"
+        << "Select vb_trim(A) || B || C, 'No.' || Code || Name, X + Y * 2 - Z, (A || ' ' || B) As N From T";
+    QTest::newRow("date plus days")
+        << "Select * From T Where D >= Date() - 7 And D < #2024-01-05# + 1.5 And E = Time()"
+        << "Select * From T Where D >= vb_minus(vb_date() , 7) And D < vb_plus('2024-01-05 00:00:00' , 1.5) And E = vb_time()"
+        << "Select * From T Where D >= vb_date() - 7 And D < TIMESTAMP '2024-01-05 00:00:00' + 1.5 And E = vb_time()";
+    QTest::newRow("numbers stay")
+        << "Select 1 + 2, A - B, -1 + 3, Max(ID)-1 From T Where 1=-1"
+        << "Select 1 + 2, vb_minus(A , B), -1 + 3, vb_minus(Max(ID),1) From T Where 1=-1"
+        << "Select 1 + 2, A - B, -1 + 3, Max(ID)-1 From T Where 1=-1";
+    QTest::newRow("bare truth")
+        << "Select * From T Where IsGroup And Not T.Flag Or (IsDel) And X Between A And B Order By ID"
+        << "Select * From T Where IsGroup And Not T.Flag Or (IsDel) And X Between A And B Order By ID"
+        << "Select * From T Where vb_truth(IsGroup) And Not vb_truth(T.Flag) Or (vb_truth(IsDel)) And X Between A And B Order By ID";
+    QTest::newRow("bare truth in case and join")
+        << "Select Case When IsGroup Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And U.IsOK Where Code Is Null And Flag"
+        << "Select Case When IsGroup Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And U.IsOK Where Code Is Null And Flag"
+        << "Select Case When vb_truth(IsGroup) Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And vb_truth(U.IsOK) Where Code Is Null And vb_truth(Flag)";
+    QTest::newRow("kill")
+        << "kill 53"
+        << "SELECT 0"
+        << "SELECT pg_terminate_backend(53)";
     QTest::newRow("division")
         << "Select a/b, Sum(x)/Count(*) From T"
         << "Select a*1.0/b, Sum(x)*1.0/Count(*) From T"

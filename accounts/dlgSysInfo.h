@@ -1,0 +1,51 @@
+#pragma once
+// The company information of the open account set: the rows of Sys_Info
+// (code, caption, content) in one grid with a tool bar.
+#include "platform/forms/Form.h"
+
+namespace db { class Connection; }
+namespace grid { class GridModel; class GridView; }
+namespace cmdbars { class Toolbar; class ToolbarButton; }
+
+class dlgSysInfo : public forms::Form {
+    Q_OBJECT
+public:
+    // The one shared instance.
+    static dlgSysInfo* instance();
+
+    explicit dlgSysInfo(QWidget* parent = nullptr);
+    ~dlgSysInfo() override;
+
+    void Init(long lGridType);
+    void SetMsgID(long lMsgID);
+    long MsgID() const { return m_msgID; }
+    // Fills the grid from Sys_Info.
+    void LoadSysInfo();
+    // The account-set connection (not owned); null takes the run's open set.
+    void SetConnection(db::Connection* c) { m_db = c; }
+    db::Connection* Connection() const;
+
+    grid::GridModel* grdPage = nullptr;
+    cmdbars::Toolbar* tbrTop = nullptr;
+
+    // Tool-bar command by key (compared in lower case) and pop-up menu entry (1 add, 2 delete, 3 export).
+    void RunCommand(const QString& key);
+    void PopupCommand(int id);
+    // Whether the grid takes edits at all (false when the user has no edit right).
+    bool GridEditable() const;
+
+private:
+    void Form_Load();
+    void Form_Unload(int& cancel);
+    void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void grdPage_MouseDown(int button, int shift, double x, double y);
+    void ProcAddCLInfo();
+    void ProcDelCLInfo();
+    void ShowPopupMenu();
+
+    db::Connection* m_db = nullptr;
+    long m_msgID = 0;
+    long m_gridType = 0;
+    grid::GridView* m_view = nullptr;
+};

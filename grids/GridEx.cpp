@@ -1,0 +1,278 @@
+#include "grids/GridEx.h"
+#include "core/ErrorLog.h"
+#include "core/Language.h"
+#include "core/SysDb.h"
+#include "grids/GridDisp.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/frmMain.h"
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<clsGridDisp> definition(int gridType)
+{
+    if (!gGridDisp())
+        return nullptr;
+    return gGridDisp()->ByType(gridType);
+}
+
+QString fieldText(const db::Recordset& rs, int i)
+{
+    const QVariant v = rs.Value(i);
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return v.toString();
+}
+
+QString colText(const QVariantMap& col, const char* name)
+{
+    return col.value(QString::fromLatin1(name)).toString();
+}
+
+} // namespace
+
+void LoadGridDispCols(int gridType)
+{
+    auto def = definition(gridType);
+    if (!def) {
+        // A grid type outside the product's lists: read it on its own.
+        if (!gGridDisp() || !gDbSys())
+            return;
+        db::RecordsetPtr rs = gDbSys()->OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
+        if (!rs || rs->Eof())
+            return;
+        def = std::make_shared<clsGridDisp>();
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            def->List.insert(rs->FieldName(i), rs->Value(i));
+        def->GridType = gridType;
+        gGridDisp()->Add(def);
+    }
+    if (def->ColumnsLoaded || !gDbSys())
+        return;
+    db::RecordsetPtr rs =
+        gDbSys()->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {gridType});
+    if (!rs)
+        return;
+    def->Cols.clear();
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QVariantMap col;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            col.insert(rs->FieldName(i), rs->Value(i));
+        def->Cols << col;
+    }
+    def->ColumnsLoaded = true;
+}
+
+bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int /*flags*/)
+{
+    try {
+        LoadGridDispCols(gridType);
+        auto def = definition(gridType);
+        if (!def)
+            return false;
+        g->SetRedraw(false);
+        g->SetRows(1);
+        g->SetFixedRows(1);
+        g->SetCols(int(def->Cols.size()) + 1);
+        g->SetFixedCols(1);
+        g->SetColWidth(0, 270);
+        g->SetRowHeightMin(300);
+        g->SetTag(gridType);
+        for (int i = 0; i < def->Cols.size(); ++i) {
+            const QVariantMap& col = def->Cols.at(i);
+            const int c = i + 1;
+            g->SetColKey(c, colText(col, "Key"));
+            const QString cap = colText(col, "Caption").isEmpty() ? colText(col, "Name") : colText(col, "Caption");
+            if (caption)
+                g->SetTextMatrix(0, c, cap);
+            const int width = int(rt::Val(colText(col, "Width")));
+            g->SetColWidth(c, width > 0 ? width : -1);
+            const int type = int(rt::Val(colText(col, "DataType")));
+            if (type > 0)
+                g->SetColDataType(c, type);
+            g->SetColAlignment(c, int(rt::Val(colText(col, "Alignment"))));
+            g->SetColFormat(c, colText(col, "Format"));
+            g->SetColHidden(c, rt::StrToBool(colText(col, "IsHidden")));
+        }
+        g->SetRedraw(true);
+        SetFormLanguage(g, g->objectName() + QString::number(gridType), QStringLiteral("网格设置") + QString::number(gridType));
+        return true;
+    } catch (const std::exception& e) {
+        g->SetRedraw(true);
+        rt::Err().Set(e);
+        WriteErrorLog("mdlGridEx", QStringLiteral("GridInitByType"), QString::number(gridType), rt::Err().Description);
+        return false;
+    }
+}
+
+void LoadGridByRs(grid::GridModel* g, db::Recordset* rs)
+{
+    std::vector<int> target(size_t(rs->FieldCount()), -1);
+    int idField = -1;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        target[size_t(i)] = g->ColIndex(rs->FieldName(i));
+        if (rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            idField = i;
+    }
+    g->SetRedraw(false);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int r = g->Rows();
+        g->SetRows(r + 1);
+        for (int i = 0; i < rs->FieldCount(); ++i) {
+            const int c = target[size_t(i)];
+            if (c < 0)
+                continue;
+            if (g->ColDataType(c) == grid::dtBoolean)
+                g->SetCellChecked(r, c, rt::StrToBool(fieldText(*rs, i)));
+            else
+                g->SetTextMatrix(r, c, fieldText(*rs, i));
+        }
+        if (idField >= 0)
+            g->SetRowData(r, rs->Value(idField));
+    }
+    g->SetRedraw(true);
+}
+
+bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bool clear, int /*flags*/, bool /*rowData*/)
+{
+    try {
+        if (!c)
+            rt::Raise(rt::errObjectNotSet);
+        db::RecordsetPtr rs = c->OpenRecordset(sql);
+        if (!rs)
+            rt::Raise(rt::errDatabase, c->LastError());
+        if (clear)
+            g->SetRows(g->FixedRows());
+        LoadGridByRs(g, rs.get());
+        return true;
+    } catch (const std::exception& e) {
+        g->SetRedraw(true);
+        rt::Err().Set(e);
+        WriteErrorLog("mdlGridEx", QStringLiteral("LoadGridBySQL"), sql, rt::Err().Description);
+        return false;
+    }
+}
+
+void GridSaveColWidth(grid::GridModel* g, int gridType)
+{
+    db::Connection* sys = gDbSys();
+    if (!sys || gridType == 0)
+        return;
+    db::Transaction t(*sys);
+    for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+        const QString key = g->ColKey(c);
+        if (key.isEmpty())
+            continue;
+        sys->Execute(QStringLiteral("Update GridDisp Set Width=? Where GridType=? And [Key]=?"),
+                     QVariantList{g->ColWidth(c), gridType, key});
+    }
+    t.Commit();
+    if (auto def = definition(gridType))
+        def->ColumnsLoaded = false; // read again with the new widths
+}
+
+int GridInsertRow(grid::GridModel* g, bool after)
+{
+    int r = g->Row();
+    if (r < g->FixedRows())
+        r = g->FixedRows();
+    else if (after)
+        ++r;
+    if (r > g->Rows())
+        r = g->Rows();
+    g->AddItem(QString(), r);
+    g->SetRow(r);
+    return r;
+}
+
+bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
+{
+    std::vector<int> rows;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->IsSelected(r))
+            rows.push_back(r);
+    if (rows.empty() && g->Row() >= g->FixedRows() && g->Row() < g->Rows()) {
+        const int lo = std::min(g->Row(), std::max(g->RowSel(), g->FixedRows()));
+        const int hi = std::max(g->Row(), std::min(g->RowSel(), g->Rows() - 1));
+        for (int r = lo; r <= hi; ++r)
+            rows.push_back(r);
+    }
+    if (rows.empty()) {
+        ui::MsgBox(QStringLiteral("请选定要删除的行！"), ui::vbExclamation, title);
+        return false;
+    }
+    QString text = QStringLiteral("删除下列行：");
+    const size_t shown = std::min<size_t>(rows.size(), 5);
+    for (size_t i = 0; i < shown; ++i) {
+        const int r = rows[i];
+        QString line;
+        if (textCol > 0 && textCol < g->Cols()) {
+            line = g->TextMatrix(r, textCol);
+        } else {
+            QStringList cells;
+            for (int c = g->FixedCols(); c < g->Cols(); ++c)
+                cells << g->TextMatrix(r, c);
+            line = cells.join(QLatin1Char(' '));
+        }
+        text += QLatin1Char('\r') + line;
+    }
+    if (rows.size() > shown)
+        text += QStringLiteral("\r...");
+    if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion, title) != ui::vbYes)
+        return false;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        g->RemoveItem(*it);
+    return true;
+}
+
+void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c, const QString& table)
+{
+    try {
+        const int r = g->Row();
+        if (r < g->FixedRows() || r >= g->Rows())
+            return;
+        grid::GridNode node = g->GetNode(r);
+        if (!node)
+            return;
+        const int before = node.Row();
+        node.Move(moveKind);
+        const int after = node.Row();
+        if (after == before)
+            return;
+        g->SetRow(after);
+        if (!save || !c)
+            return;
+        QString tbl = table;
+        if (tbl.isEmpty())
+            tbl = g->Cell(grid::cpData, 1, 1).toString();
+        if (!db::Connection::IsValidDatabaseName(tbl))
+            rt::Raise(rt::errInvalidPropertyValue, tbl);
+        const int lo = std::min(before, after), hi = std::max(before, after);
+        const bool hasMain = frmMain::exists();
+        if (hasMain)
+            frmMain::instance()->SetProgressOn(QStringLiteral("正在更新 序号"));
+        db::Transaction t(*c);
+        // Every row between the two places changed its place, the moved
+        // subtree's rows with it.
+        const int last = std::min(g->Rows() - 1, hi + node.Children());
+        for (int row = lo; row <= last; ++row)
+            c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"),
+                       QVariantList{row, g->RowData(row)});
+        t.Commit();
+        if (hasMain)
+            frmMain::instance()->SetProgressOff();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlGridEx", QStringLiteral("ProcGridMove"), QStringLiteral("MoveType = ") + QString::number(moveKind),
+                      rt::Err().Description);
+    }
+}

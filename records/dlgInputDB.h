@@ -1,0 +1,37 @@
+#pragma once
+// A small modal dialog for a code and a name (new account sets, imports and
+// the project database of the server). OK needs a name; the opener reads the
+// trimmed texts from mstrCode and mstrName when Modal is 1.
+#include "platform/forms/Form.h"
+#include <QString>
+
+class dlgInputDB : public forms::Form {
+    Q_OBJECT
+public:
+    explicit dlgInputDB(QWidget* parent = nullptr);
+
+    // Sets the caption and the starting texts of the two boxes; Modal becomes 2.
+    void Init(const QString& caption, const QString& code, const QString& name);
+
+    // Public fields read by the opener after the dialog closed.
+    int Modal = 2;       // 1 OK, 2 cancelled or closed
+    QString mstrCode;
+    QString mstrName;
+
+    forms::Label* lblCode = nullptr;
+    forms::Label* lblName = nullptr;
+    forms::TextBox* txtCode = nullptr;
+    forms::TextBox* txtName = nullptr;
+    forms::CommandButton* cmdOK = nullptr;
+    forms::CommandButton* cmdCancel = nullptr;
+
+private:
+    void Form_Load();
+    void Form_Unload(int& cancel);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+};
+
+// Shows dlgInputDB modally over the main window. On OK code and name take the
+// entered texts and the result is true.
+bool ShowInputDB(const QString& caption, QString& code, QString& name);

@@ -1,0 +1,57 @@
+#include "security/Permissions.h"
+#include "accounts/dlgLogin.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+// The built-in administrator of every account set.
+bool IsAdmin(const QString& userName)
+{
+    return userName.trimmed().compare(QLatin1String("Admin"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QString UserPermCache::Key(long userID, long objID)
+{
+    return QString::number(userID) + QLatin1Char('K') + QString::number(objID);
+}
+
+const clsUserPerm* UserPermCache::Find(long userID, long objID) const
+{
+    auto it = m_items.constFind(Key(userID, objID));
+    return it == m_items.constEnd() ? nullptr : &it.value();
+}
+
+UserPermCache& UserPerms()
+{
+    static UserPermCache cache;
+    return cache;
+}
+
+void InitUserPermAll(int)
+{
+    // The rights tables come with the users subsystem; until then the cache
+    // holds no record and every operation is allowed.
+    UserPerms().Clear();
+}
+
+bool IsOperDenied(long objID, int operNo)
+{
+    const LoginIdentity& who = LoginUser();
+    if (IsAdmin(who.UserName))
+        return false;
+    const clsUserPerm* perm = UserPerms().Find(who.UserID, objID);
+    if (!perm)
+        return false;
+    return !perm->TestOper(operNo);
+}
+
+bool IsOperDeniedMsg(long objID, int operNo)
+{
+    if (!IsOperDenied(objID, operNo))
+        return false;
+    ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
+                   QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QStringLiteral("\r\r") +
+                   QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
+               ui::vbExclamation);
+    return true;
+}

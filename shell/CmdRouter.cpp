@@ -1,0 +1,37 @@
+#include "shell/CmdRouter.h"
+#include "accounts/dlgSysInfo.h"
+#include "core/ErrorLog.h"
+#include "lookup/BackRestore.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/Error.h"
+#include "security/Permissions.h"
+#include "shell/frmMain.h"
+
+bool WinCmdMsg(int lMsgID)
+{
+    try {
+        switch (lMsgID) {
+        case msgBackup:
+        case msgRestore:
+            if (IsOperDeniedMsg(lMsgID, 1))
+                return true;
+            ShowBackRestore(lMsgID == msgBackup ? 0 : 1, forms::vbModal);
+            return true;
+        case msgSysInfo: {
+            if (IsOperDeniedMsg(lMsgID, 1))
+                return true;
+            dlgSysInfo* dlg = dlgSysInfo::instance();
+            dlg->SetMsgID(lMsgID);
+            if (!dlg->IsShown())
+                dlg->Show(forms::vbModeless, frmMain::instance());
+            return true;
+        }
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlCommand", QStringLiteral("WinCmdMsg"), QString::number(lMsgID));
+        return true;
+    }
+}

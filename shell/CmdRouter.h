@@ -1,0 +1,13 @@
+#pragma once
+// The command router: a numeric command identifier from a menu, tool bar or
+// workspace icon opens its window after the permission test.
+
+// Router identifiers of the account-set windows.
+enum RouterCommand : int {
+    msgBackup = 1102,   // backup of the open set
+    msgRestore = 1103,  // restore of the open set
+    msgSysInfo = 1106,  // company information
+};
+
+// Runs one command; true when the identifier is one the router knows.
+bool WinCmdMsg(int lMsgID);

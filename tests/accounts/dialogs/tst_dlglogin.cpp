@@ -1,0 +1,274 @@
+// The login dialog against Sys_Users of a scratch account set.
+#include "AccountSetFixture.h"
+#include "accounts/dlgLogin.h"
+#include "core/Passwords.h"
+#include "core/WinPos.h"
+#include "platform/db/DbFixture.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QTest>
+
+using acctest::AccountSet;
+
+class TstDlgLogin : public QObject {
+    Q_OBJECT
+
+    static void AddClerk(AccountSet& set, const QString& name, const QString& pwd)
+    {
+        QVERIFY(set.conn()->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (?, 1, ?, ?, ?, 0)"),
+                                    QVariantList{3, 2, name, EncodePwd(pwd)}));
+    }
+    static int IndexOf(forms::ComboBox* cmb, const QString& text)
+    {
+        for (int i = 0; i < cmb->ListCount(); ++i)
+            if (cmb->List(i) == text)
+                return i;
+        return -1;
+    }
+    static int LoginRows(AccountSet& set)
+    {
+        return set.scalar(QStringLiteral("Select Count(*) From Sys_Log Where Action='Login'")).toInt();
+    }
+
+private slots:
+    void firstLoginAsAdminWithEmptyPassword()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        // Nothing remembered yet: the account set's users, "Admin" proposed, nothing in the password box.
+        QCOMPARE(dlg.cmbUserID->Text(), QStringLiteral("Admin"));
+        QCOMPARE(dlg.chkLoadDB->Value(), 1);
+        QCOMPARE(dlg.chkIsSave->Value(), 1);
+        QCOMPARE(dlg.cmbUserID->ListCount(), 1); // the group row stays out
+        QVERIFY(!dlg.cmbBranch->Visible());
+        dlg.cmdOK->OperatorClick();
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(!dlg.IsShown());
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mstrUserName, QStringLiteral("Admin"));
+        QCOMPARE(dlg.mstrUserPwd, QString());
+        QCOMPARE(dlg.mlngLoginID, QStringLiteral("2"));
+        QCOMPARE(LoginUser().BranchName, QStringLiteral("总部"));
+        QCOMPARE(GetRegSetting(QStringLiteral("testerUserName")).toString(), QStringLiteral("Admin"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pwd");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown user") << "Nobody" << "" << "用户Nobody不存在！请重新输入";
+        QTest::newRow("wrong password") << "Clerk" << "Secret" << "用户Clerk不存在或者密码错误！请重新输入";
+        QTest::newRow("empty for a password") << "Clerk" << "" << "用户Clerk不存在或者密码错误！请重新输入";
+        QTest::newRow("group row") << "管理员组" << "" << "用户管理员组不存在！请重新输入";
+        QTest::newRow("quote in the name") << "O'Neil" << "" << "用户O'Neil不存在！请重新输入";
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pwd);
+        QFETCH(QString, message);
+        AccountSet set;
+        AddClerk(set, QStringLiteral("Clerk"), QStringLiteral("secret"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        dlg.cmbUserID->SetText(name);
+        dlg.txtPwd->SetText(pwd);
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{message});
+        QCOMPARE(dialogs->shown().first().style, int(ui::vbExclamation));
+        // The dialog stays open and nothing is written.
+        QVERIFY(dlg.IsShown());
+        QCOMPARE(dlg.Modal, 0);
+        QVERIFY(dlg.mstrUserName.isEmpty());
+        QCOMPARE(LoginRows(set), 0);
+        QVERIFY(GetRegSetting(QStringLiteral("testerUserName"), QStringLiteral("none")).toString() == QStringLiteral("none"));
+        // A second try with the right password goes through.
+        dlg.cmbUserID->SetText(QStringLiteral("Admin"));
+        dlg.txtPwd->SetText(QString());
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QVERIFY(!dlg.IsShown());
+    }
+
+    void blanksAreIgnoredForTheCheckButKeptInTheStore()
+    {
+        AccountSet set;
+        AddClerk(set, QStringLiteral("Clerk"), QStringLiteral("secret"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        dlg.cmbUserID->SetText(QStringLiteral(" Clerk  "));
+        dlg.txtPwd->SetText(QStringLiteral(" secret "));
+        dlg.cmdOK->OperatorClick();
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mstrUserName, QStringLiteral("Clerk"));
+        QCOMPARE(dlg.mstrUserPwd, QStringLiteral("secret"));
+        QCOMPARE(dlg.mlngLoginID, QStringLiteral("3"));
+        QCOMPARE(GetRegSetting(QStringLiteral("testerUserName")).toString(), QStringLiteral(" Clerk  "));
+        // The remembered password is the text as typed, under the name as typed.
+        QCOMPARE(DecodePwd(GetRegSetting(QStringLiteral("testerUserPwd Clerk  ")).toString()), QStringLiteral(" secret "));
+    }
+
+    void rememberedPasswords()
+    {
+        AccountSet set;
+        AddClerk(set, QStringLiteral("Clerk"), QStringLiteral("secret"));
+        ui::ScriptedDialogsScope dialogs;
+        {
+            frmLogin dlg;
+            dlg.Show();
+            dlg.cmbUserID->SetText(QStringLiteral("Clerk"));
+            dlg.txtPwd->SetText(QStringLiteral("secret"));
+            dlg.cmdOK->OperatorClick();
+            QCOMPARE(dlg.Modal, 1);
+        }
+        {
+            // Filled in next time; choosing another user fills in that user's (none for Admin).
+            frmLogin dlg;
+            dlg.Show();
+            QCOMPARE(dlg.cmbUserID->Text(), QStringLiteral("Clerk"));
+            QCOMPARE(dlg.txtPwd->Text(), QStringLiteral("secret"));
+            // The set's users, without the group row.
+            QCOMPARE(dlg.cmbUserID->ListCount(), 2);
+            const int admin = IndexOf(dlg.cmbUserID, QStringLiteral("Admin"));
+            const int clerk = IndexOf(dlg.cmbUserID, QStringLiteral("Clerk"));
+            QVERIFY(admin >= 0 && clerk >= 0);
+            dlg.cmbUserID->ChooseEntry(admin);
+            QCOMPARE(dlg.txtPwd->Text(), QString());
+            dlg.cmbUserID->ChooseEntry(clerk);
+            QCOMPARE(dlg.txtPwd->Text(), QStringLiteral("secret"));
+            // Without "记住密码" a choice fills in nothing.
+            dlg.chkIsSave->SetValue(0);
+            dlg.txtPwd->SetText(QString());
+            dlg.cmbUserID->ChooseEntry(clerk);
+            QCOMPARE(dlg.txtPwd->Text(), QString());
+            dlg.txtPwd->SetText(QStringLiteral("secret"));
+            dlg.cmdOK->OperatorClick();
+            QCOMPARE(dlg.Modal, 1);
+        }
+        QCOMPARE(GetRegSetting(QStringLiteral("testerUserPwdClerk"), QStringLiteral("x")).toString(), QString());
+        {
+            frmLogin dlg;
+            dlg.Show();
+            QCOMPARE(dlg.chkIsSave->Value(), 0);
+            QCOMPARE(dlg.txtPwd->Text(), QString());
+            dlg.Unload();
+        }
+    }
+
+    void loginRecordsTheRun()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(set.scalar(QStringLiteral("Select Count(*) From Sys_Log Where Action='Login' And Resultion='1' And LoginUserName='Admin'")),
+                 QStringLiteral("1"));
+    }
+
+    void emptyUserListGetsTheGroupColumn()
+    {
+        AccountSet set(false);
+        QVERIFY(set.conn()->Execute(QStringLiteral("Create Table Sys_Users (ID INTEGER, OrderNo INTEGER, Name VARCHAR(50), Pwd VARCHAR(255))")));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(dlg.cmbUserID->ListCount(), 0);
+        QCOMPARE(dlg.cmbUserID->Text(), QStringLiteral("Admin"));
+        QVERIFY(set.conn()->OpenRecordset(QStringLiteral("Select IsGroup From Sys_Users")) != nullptr);
+        dlg.Unload();
+    }
+
+    void userListFromTheSetOrTheHistory()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(dlg.cmbUserID->ListCount(), 1);
+        // A typed name joins the list on leaving the box.
+        dlg.cmbUserID->SetText(QStringLiteral("Walker"));
+        bool cancel = false;
+        emit dlg.cmbUserID->Validate(cancel);
+        QCOMPARE(dlg.cmbUserID->List(0), QStringLiteral("Walker"));
+        SaveCmbHistory(&dlg, dlg.cmbUserID);
+        dlg.chkLoadDB->SetValue(0);
+        QCOMPARE(dlg.cmbUserID->ListCount(), 2); // the history saved above
+        QCOMPARE(dlg.cmbUserID->List(0), QStringLiteral("Walker"));
+        QCOMPARE(dlg.cmbUserID->Text(), QStringLiteral("Admin"));
+        // Ticking again adds the set's users after the history.
+        dlg.chkLoadDB->SetValue(1);
+        QCOMPARE(dlg.cmbUserID->ListCount(), 3);
+        QCOMPARE(dlg.cmbUserID->List(0), QStringLiteral("Walker"));
+        dlg.chkLoadDB->SetValue(0);
+        dlg.Unload();
+        QCOMPARE(GetRegSetting(QStringLiteral("testerchkLoadDB")).toString().toInt(), 0);
+    }
+
+    void loginOnTheServer()
+    {
+        const dbtest::Server s = dbtest::TestServer();
+        if (!s.ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        AccountSet file; // the settings store and the run's values
+        dbtest::Scratch scratch;
+        auto c = std::make_unique<db::Connection>();
+        dbtest::SetServer(*c, s);
+        const QString name = QStringLiteral("vbt_login_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        QCOMPARE(c->CreateDatabase(name, acctest::TemplateDir()), QString());
+        scratch.own(name);
+        c->SetDBName(name);
+        QVERIFY(c->Open());
+        gDbAdoRef() = std::move(c);
+        AddClerk(file, QStringLiteral("Clerk"), QStringLiteral("secret"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(dlg.cmbUserID->ListCount(), 2);
+        dlg.cmbUserID->SetText(QStringLiteral("管理员组"));
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("用户管理员组不存在！请重新输入")});
+        dlg.cmbUserID->SetText(QStringLiteral("Clerk"));
+        dlg.txtPwd->SetText(QStringLiteral("secret"));
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mlngLoginID, QStringLiteral("3"));
+        gDbAdoRef().reset();
+    }
+
+    void showLoginKeepsTheIdentityOnlyWhenConfirmed()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        {
+            forms::ModalHookScope hook([](forms::Form& f) { f.Unload(forms::vbFormControlMenu); });
+            QVERIFY(!ShowLogin());
+            QVERIFY(!LoginUser().LoggedIn);
+        }
+        {
+            forms::ModalHookScope hook([](forms::Form& f) { static_cast<frmLogin&>(f).cmdCancel->OperatorClick(); });
+            QVERIFY(!ShowLogin());
+        }
+        forms::ModalHookScope hook([](forms::Form& f) { static_cast<frmLogin&>(f).cmdOK->OperatorClick(); });
+        QVERIFY(ShowLogin());
+        QVERIFY(LoginUser().LoggedIn);
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QCOMPARE(LoginUser().UserID, 2L);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstDlgLogin t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_dlglogin.moc"

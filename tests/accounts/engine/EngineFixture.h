@@ -1,0 +1,71 @@
+#pragma once
+// Shared pieces of the account-set engine tests: databases made from the
+// shipped data sources, and small query helpers.
+#include "platform/db/Connection.h"
+#include <QDir>
+#include <QTest>
+#include <memory>
+
+namespace enginetest {
+
+inline QString SourceData(const QString& folder)
+{
+    return qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/") + folder;
+}
+
+// A new database file made from data/<folder>; "" for an empty one.
+inline bool MakeFile(const QString& file, const QString& folder)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    db::Connection c;
+    c.SetKind(db::KindFile);
+    const QString why = c.CreateDatabase(file, folder.isEmpty() ? QString() : SourceData(folder));
+    if (!why.isEmpty())
+        qWarning("cannot make %s: %s", qPrintable(file), qPrintable(why));
+    return why.isEmpty();
+}
+
+inline std::unique_ptr<db::Connection> OpenFile(const QString& file)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->SetKind(db::KindFile);
+    c->SetSource(file);
+    if (!c->Open())
+        qWarning("cannot open %s: %s", qPrintable(file), qPrintable(c->LastError()));
+    return c;
+}
+
+// The rows of a query, each row its fields' texts joined by "|".
+inline QStringList Rows(db::Connection* c, const QString& sql)
+{
+    QStringList out;
+    db::RecordsetPtr rs = c->OpenRecordset(sql);
+    if (!rs) {
+        out << QStringLiteral("<error: ") + c->LastError() + QLatin1Char('>');
+        return out;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            f << (rs->Value(i).isValid() ? rs->Text(rs->FieldName(i)) : QStringLiteral("<null>"));
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline QString Scalar(db::Connection* c, const QString& sql)
+{
+    const QStringList r = Rows(c, sql);
+    return r.isEmpty() ? QStringLiteral("<none>") : r.first();
+}
+
+} // namespace enginetest
+
+#define EXEC(conn, sql) QVERIFY2((conn)->Execute(sql), qPrintable((conn)->LastError()))
+
+// Network-mode rows skip without the test server.
+#define SKIP_WITHOUT_SERVER(kind)                                                                                     \
+    do {                                                                                                             \
+        if ((kind) == db::KindServer && qEnvironmentVariable("VELBO_TEST_PG").trimmed().isEmpty())                   \
+            QSKIP("VELBO_TEST_PG is not set");                                                                       \
+    } while (false)

@@ -1,0 +1,240 @@
+#include "platform/db/DbFixture.h"
+#include "EngineFixture.h"
+#include "TestSupport.h"
+#include "accounts/DbOpen.h"
+#include "accounts/NewSet.h"
+#include "core/ErrorLog.h"
+#include "core/SoftParm.h"
+#include "core/System.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+
+using namespace enginetest;
+
+namespace {
+QStringList goods(db::Connection* c)
+{
+    return Rows(c, QStringLiteral("Select ID, ParentID, Code, Name From Pub_CJGroup Order By ID")) +
+           Rows(c, QStringLiteral("Select ID, ParentID, Code, Name, Spec, Unit, PriceOut From Pub_CJB Order By ID"));
+}
+QStringList company(db::Connection* c)
+{
+    return Rows(c, QStringLiteral("Select Code, Cont From Sys_Info Order By OrderNo"));
+}
+} // namespace
+
+class TstNewSet : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    QString m_mtl;
+
+    void makeFolder()
+    {
+        m_prog = std::make_unique<testsupport::ProgramFolder>();
+        SysIni().RunInfo = 0;
+        SoftParm().DftDBMtlFile = QStringLiteral("mtl12.sys");
+        m_mtl = m_prog->file(QStringLiteral("Data/mtl12.sys"));
+        QVERIFY(MakeFile(m_mtl, QStringLiteral("mtl12")));
+    }
+
+    // A new account set of that kind made from the template; the run-wide
+    // settings name it as the caller of DBInitMtl would.
+    std::unique_ptr<db::Connection> newSet(int kind, QString& source, QString& user, QString& dbName)
+    {
+        auto c = std::make_unique<db::Connection>();
+        DBSettingValues& s = DBSetting();
+        s = DBSettingValues();
+        if (kind == db::KindFile) {
+            source = m_prog->file(QStringLiteral("new.sys"));
+            if (!MakeFile(source, QStringLiteral("tmpvq")))
+                return {};
+            c = OpenFile(source);
+            user.clear();
+            dbName.clear();
+        } else {
+            const dbtest::Server srv = dbtest::TestServer();
+            db::Connection admin;
+            dbtest::SetServer(admin, srv);
+            dbName = QStringLiteral("vbt_ns_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            const QString why = admin.CreateDatabase(dbName, SourceData(QStringLiteral("tmpvq")));
+            if (!why.isEmpty()) {
+                qWarning("%s", qPrintable(why));
+                return {};
+            }
+            m_dropLater << dbName;
+            dbtest::SetServer(*c, srv, dbName);
+            if (!c->Open())
+                return {};
+            source = srv.source;
+            user = srv.user;
+            s.DBPwd = srv.password;
+        }
+        s.DBType = kind;
+        return c;
+    }
+    QStringList m_dropLater;
+
+private slots:
+    void cleanup()
+    {
+        CloseDbAdo();
+        DBSetting() = DBSettingValues();
+        if (!m_dropLater.isEmpty()) {
+            db::Connection admin;
+            dbtest::SetServer(admin, dbtest::TestServer());
+            for (const QString& n : m_dropLater)
+                admin.DropDatabase(n);
+            m_dropLater.clear();
+        }
+        m_prog.reset();
+    }
+
+    void initWritesCompanyAndGoods_data() { dbtest::AddKindRows(); }
+    void initWritesCompanyAndGoods()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(kind, source, user, dbName);
+        QVERIFY(set);
+        EXEC(set, QStringLiteral("Update Sys_Info Set Cont='张三' Where Code='LinkMan'"));
+        EXEC(set, QStringLiteral("Update Sys_Info Set Cont='13800000000' Where Code='Mobile'"));
+        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (90, 'OLD', '旧商品')"));
+        set->Close();
+
+        DBInitMtl(source, user, dbName);
+
+        QVERIFY(set->Open());
+        const CorpDefaults& d = DefaultCorp();
+        QCOMPARE(company(set.get()),
+                 QStringList({QStringLiteral("CorpName|") + d.CorpName, QStringLiteral("CorpAddress|") + d.CorpAddress,
+                              QStringLiteral("CorpTel|") + d.CorpTel, QStringLiteral("CorpFax|") + d.CorpFax,
+                              QStringLiteral("CorpPost|") + d.CorpPost, QStringLiteral("CorpWebUrl|") + d.CorpWebUrl,
+                              QStringLiteral("CorpBankName|") + d.CorpBankName,
+                              QStringLiteral("CorpBankNumber|") + d.CorpBankNumber, QStringLiteral("LinkMan|"),
+                              QStringLiteral("Mobile|")}));
+        auto mtl = OpenFile(m_mtl);
+        const QStringList expected = goods(mtl.get());
+        QVERIFY(expected.size() > 5);
+        QCOMPARE(goods(set.get()), expected);
+    }
+
+    void templateWithoutGroupsKeepsTheGoods()
+    {
+        makeFolder();
+        {
+            auto mtl = OpenFile(m_mtl);
+            EXEC(mtl, QStringLiteral("Drop Table Pub_CJGroup"));
+        }
+        QString source, user, dbName;
+        auto set = newSet(db::KindFile, source, user, dbName);
+        QVERIFY(set);
+        EXEC(set, QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name) Values (1, 'G', '组')"));
+        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, ParentID, Code, Name) Values (1, 1, 'A', '甲')"));
+        const QStringList before = goods(set.get());
+        QFile::remove(ErrorLogPath());
+        DBInitMtl(source, user, dbName);
+        QCOMPARE(goods(set.get()), before);
+        QVERIFY(company(set.get()).first() != QStringLiteral("CorpName|")); // the company rows are still written
+        QFile log(ErrorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("DBInitMtl")));
+    }
+
+    void missingTemplateOrSetChangesNothing()
+    {
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(db::KindFile, source, user, dbName);
+        QVERIFY(set);
+        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (1, 'A', '甲')"));
+        QVERIFY(QFile::remove(m_mtl));
+        const QStringList before = goods(set.get());
+        DBInitMtlGoods(source, user, dbName);
+        QCOMPARE(goods(set.get()), before);
+        QVERIFY(!QFile::exists(m_mtl)); // not made by the attempt
+
+        const QString missing = m_prog->file(QStringLiteral("none.sys"));
+        DBInitMtl(missing, QString(), QString());
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    void goodsTemplateColumnsTheSetLacksAreLeftOut()
+    {
+        makeFolder();
+        {
+            auto mtl = OpenFile(m_mtl);
+            EXEC(mtl, QStringLiteral("Alter Table Pub_CJB Add Column Extra VARCHAR(20)"));
+            EXEC(mtl, QStringLiteral("Update Pub_CJB Set Extra='x'"));
+        }
+        QString source, user, dbName;
+        auto set = newSet(db::KindFile, source, user, dbName);
+        QVERIFY(set);
+        DBInitMtl(source, user, dbName);
+        auto mtl = OpenFile(m_mtl);
+        QCOMPARE(goods(set.get()), goods(mtl.get()));
+    }
+
+    void updateTableFromAnotherDatabase()
+    {
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(db::KindFile, source, user, dbName);
+        QVERIFY(set);
+        set.reset();
+        DBSetting().DBSource = source;
+        QVERIFY(DBAdoConnect(gDbAdoRef()));
+        db::Connection* ado = gDbAdo();
+
+        const QString otherPath = m_prog->file(QStringLiteral("other.sys"));
+        QVERIFY(MakeFile(otherPath, {}));
+        auto other = OpenFile(otherPath);
+        EXEC(other, QStringLiteral("Create Table Pub_TypeList (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Foreign1 INTEGER)"));
+        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (1, 'A', '甲', 5)"));
+        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (2, 'B', '乙', 6)"));
+        EXEC(other, QStringLiteral("Create Table OnlyHere (ID INTEGER)"));
+
+        QVERIFY(DBUpdateTableSysToAdo(other.get(), QStringLiteral("Pub_TypeList")));
+        QCOMPARE(Rows(ado, QStringLiteral("Select ID, Code, Name From Pub_TypeList Order By ID")),
+                 QStringList({QStringLiteral("1|A|甲"), QStringLiteral("2|B|乙")}));
+
+        // A table the source lacks, or one the set lacks, changes nothing.
+        const QStringList units = Rows(ado, QStringLiteral("Select * From Sys_UnitTran Order By OrderNo"));
+        QVERIFY(!units.isEmpty());
+        QVERIFY(!DBUpdateTableSysToAdo(other.get(), QStringLiteral("Sys_UnitTran")));
+        QCOMPARE(Rows(ado, QStringLiteral("Select * From Sys_UnitTran Order By OrderNo")), units);
+        QVERIFY(!DBUpdateTableSysToAdo(other.get(), QStringLiteral("OnlyHere")));
+        QVERIFY(!ado->TableExists(QStringLiteral("OnlyHere")));
+    }
+
+    void mtlFilePath_data()
+    {
+        QTest::addColumn<int>("runInfo");
+        QTest::addColumn<bool>("parent");
+        QTest::newRow("program folder") << 0 << false;
+        QTest::newRow("data root above") << 1 << true;
+    }
+    void mtlFilePath()
+    {
+        QFETCH(int, runInfo);
+        QFETCH(bool, parent);
+        testsupport::ProgramFolder prog;
+        SysIni().RunInfo = runInfo;
+        SoftParm().DftDBMtlFile = QStringLiteral("mtl12.sys");
+        const QString root = parent ? QFileInfo(prog.path()).absolutePath() : prog.path();
+        QCOMPARE(DftMtlFilePath(), root + QStringLiteral("/Data/mtl12.sys"));
+        SysIni().RunInfo = 0;
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScriptedDialogsScope dialogs;
+    TstNewSet t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_newset.moc"

@@ -1,0 +1,259 @@
+#include "EngineFixture.h"
+#include "TestSupport.h"
+#include "accounts/SysFill.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "core/System.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/frmMain.h"
+#include <QApplication>
+
+using namespace enginetest;
+
+namespace {
+const char* kDefTables[] = {"GridList", "GridDisp", "OrderList", "OrderField", "DBTblList", "DBTblField"};
+
+// The definition rows of a connection, table by table, without the IDs of
+// GridDisp (the system database numbers those itself).
+QStringList definitionRows(db::Connection* c)
+{
+    QStringList out;
+    out << Rows(c, QStringLiteral("Select GridType, SoftID, TblName, ChineseName From GridList Order By GridType"));
+    out << Rows(c, QStringLiteral("Select GridType, OrderNo, [Key], Caption, Width From GridDisp Order By GridType, OrderNo"));
+    out << Rows(c, QStringLiteral("Select ID, OrderType, Name From OrderList Order By ID"));
+    out << Rows(c, QStringLiteral("Select ObjID, Code, Title From OrderField Order By ObjID, Code"));
+    out << Rows(c, QStringLiteral("Select ID, tblName, Caption From DBTblList Order By ID"));
+    out << Rows(c, QStringLiteral("Select ObjID, Code, Title From DBTblField Order By ObjID, Code"));
+    return out;
+}
+} // namespace
+
+class TstSysFill : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    QString m_cfg; // the definition file
+
+    // A definition file with the shipped definitions and a bill type and a
+    // business table with two fields each, and a system database whose
+    // definition tables hold one stale grid.
+    void makeFolder(bool withFile = true)
+    {
+        CloseSysDbs();
+        m_prog = std::make_unique<testsupport::ProgramFolder>();
+        SysIni().RunInfo = 0;
+        SoftParm().DftCfgFile = QStringLiteral("syscfg12.sys");
+        m_cfg = m_prog->file(QStringLiteral("Data/syscfg12.sys"));
+        QVERIFY(MakeFile(m_prog->file(QStringLiteral("Data/vqcfg.sys")), QStringLiteral("vqcfg")));
+        if (withFile)
+            makeDefinitionFile(m_cfg);
+        QVERIFY(OpenDbSys());
+        db::Connection* sys = gDbSys();
+        for (const char* t : kDefTables)
+            EXEC(sys, QStringLiteral("Delete From ") + QLatin1String(t));
+        EXEC(sys, QStringLiteral("Insert Into GridList (GridType, SoftID, TblName, ChineseName) Values (528, 0, 'old', '旧')"));
+        EXEC(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (528, 1, 'Old', '旧列', 10)"));
+        EXEC(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (999, 1, 'Keep', '保留', 10)"));
+        EXEC(sys, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (40, 77, 'Other', '别的')"));
+        EXEC(sys, QStringLiteral("Update SysInfo Set ValueF=0"));
+    }
+
+    void makeDefinitionFile(const QString& file)
+    {
+        QVERIFY(MakeFile(file, QStringLiteral("syscfg12")));
+        auto c = OpenFile(file);
+        EXEC(c, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '销售单')"));
+        EXEC(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (1, 5, 'BillCode', '单号')"));
+        EXEC(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (2, 5, 'BillDate', '日期')"));
+        EXEC(c, QStringLiteral("Insert Into DBTblList (ID, tblName, Caption) Values (8, 'Customer', '客户')"));
+        EXEC(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (1, 8, 'Code', '编号')"));
+        EXEC(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (2, 8, 'Name', '名称')"));
+    }
+
+    QString valueF() { return Scalar(gDbSys(), QStringLiteral("Select ValueF From SysInfo")); }
+
+private slots:
+    void cleanup()
+    {
+        CloseSysDbs();
+        m_prog.reset();
+        SysIni().RunInfo = 0;
+    }
+
+    void fillCopiesTheDefinitionsAndMarksTheDatabase()
+    {
+        makeFolder();
+        DBSysInit();
+        auto file = OpenFile(m_cfg);
+        QStringList expected = definitionRows(file.get());
+        QStringList got = definitionRows(gDbSys());
+        // A grid type the file does not hold keeps its columns.
+        QVERIFY(got.removeOne(QStringLiteral("999|1|Keep|保留|10")));
+        QVERIFY(got.contains(QStringLiteral("77|Other|别的")));
+        got.removeOne(QStringLiteral("77|Other|别的"));
+        QCOMPARE(got, expected);
+        QVERIFY(!got.join(QLatin1Char('\n')).contains(QStringLiteral("旧")));
+        QCOMPARE(valueF(), QStringLiteral("1"));
+        // The detail rows of bill types get identifiers after the largest one.
+        QCOMPARE(Rows(gDbSys(), QStringLiteral("Select ID From OrderField Where ObjID=5 Order By ID")),
+                 QStringList({QStringLiteral("41"), QStringLiteral("42")}));
+    }
+
+    void filledDatabaseIsNotTouched()
+    {
+        makeFolder();
+        EXEC(gDbSys(), QStringLiteral("Update SysInfo Set ValueF=1"));
+        const QStringList before = definitionRows(gDbSys());
+        DBSysInit();
+        QCOMPARE(definitionRows(gDbSys()), before);
+    }
+
+    void missingRowIsAddedAfterTheFill()
+    {
+        makeFolder();
+        EXEC(gDbSys(), QStringLiteral("Delete From SysInfo"));
+        DBSysInit();
+        QCOMPARE(Rows(gDbSys(), QStringLiteral("Select ValueF From SysInfo")), QStringList{QStringLiteral("1")});
+        QVERIFY(Rows(gDbSys(), QStringLiteral("Select ID From OrderList")).contains(QStringLiteral("5")));
+    }
+
+    void missingFileIsTriedAgainAtTheNextStart()
+    {
+        makeFolder(false);
+        const QStringList before = definitionRows(gDbSys());
+        DBSysInit();
+        QCOMPARE(valueF(), QStringLiteral("0"));
+        QCOMPARE(definitionRows(gDbSys()), before);
+        makeDefinitionFile(m_cfg);
+        DBSysInit();
+        QCOMPARE(valueF(), QStringLiteral("1"));
+        QVERIFY(Rows(gDbSys(), QStringLiteral("Select ID From DBTblList")).contains(QStringLiteral("8")));
+    }
+
+    void brokenFileLeavesTheDefinitionsAsTheyWere()
+    {
+        makeFolder();
+        auto file = OpenFile(m_cfg);
+        EXEC(file, QStringLiteral("Drop Table DBTblList"));
+        file.reset();
+        const QStringList before = definitionRows(gDbSys());
+        DBSysInit();
+        QCOMPARE(valueF(), QStringLiteral("0"));
+        QCOMPARE(definitionRows(gDbSys()), before);
+    }
+
+    void definitionFilePath_data()
+    {
+        QTest::addColumn<int>("runInfo");
+        QTest::addColumn<bool>("parent");
+        QTest::newRow("program folder") << 0 << false;
+        QTest::newRow("data root above") << 1 << true;
+        QTest::newRow("other mode") << 2 << false;
+    }
+    void definitionFilePath()
+    {
+        QFETCH(int, runInfo);
+        QFETCH(bool, parent);
+        testsupport::ProgramFolder prog;
+        SysIni().RunInfo = runInfo;
+        SoftParm().DftCfgFile = QStringLiteral("syscfg12.sys");
+        const QString root = parent ? QFileInfo(prog.path()).absolutePath() : prog.path();
+        QCOMPARE(DftCfgFilePath(), root + QStringLiteral("/Data/syscfg12.sys"));
+    }
+
+    // The copy routines on two tables of one file.
+    void copyRoutines_data()
+    {
+        QTest::addColumn<int>("routine"); // 0 DBCopyRecordset, 1 DBCopyRsByType, 2 DBCopyRsByTypeNewID
+        QTest::addColumn<QString>("skip");
+        QTest::addColumn<QStringList>("expected");
+        const QString full1 = QStringLiteral("1|a'1|2.5|2024-01-02 03:04:05|True");
+        const QString full2 = QStringLiteral("2|<null>|<null>|<null>|<null>");
+        QTest::newRow("all fields") << 0 << QString() << QStringList{full1, full2};
+        QTest::newRow("without ID") << 0 << QStringLiteral("ID")
+                                    << QStringList{QStringLiteral("51|a'1|2.5|2024-01-02 03:04:05|True"),
+                                                   QStringLiteral("52|<null>|<null>|<null>|<null>")};
+        QTest::newRow("skip is case exact") << 0 << QStringLiteral("id") << QStringList{full1, full2};
+        QTest::newRow("by type") << 1 << QString()
+                                 << QStringList{full1, QStringLiteral("2||<null>|<null>|False")};
+        QTest::newRow("new ID") << 2 << QString()
+                                << QStringList{QStringLiteral("100|a'1|2.5|2024-01-02 03:04:05|True"),
+                                               QStringLiteral("101||<null>|<null>|False")};
+    }
+    void copyRoutines()
+    {
+        QFETCH(int, routine);
+        QFETCH(QString, skip);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.sys"));
+        QVERIFY(MakeFile(path, {}));
+        auto c = OpenFile(path);
+        EXEC(c, QStringLiteral("Create Table Src (ID INTEGER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, "
+                               "Flag BIT, Extra VARCHAR(10))"));
+        EXEC(c, QStringLiteral("Create Table Dst (ID COUNTER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, Flag BIT)"));
+        EXEC(c, QStringLiteral("Insert Into Dst (ID, Name) Values (50, 'seed')"));
+        EXEC(c, QStringLiteral("Delete From Dst"));
+        EXEC(c, QStringLiteral("Insert Into Src Values (1, 'a''1', 2.5, '2024-01-02 03:04:05', 1, 'x')"));
+        EXEC(c, QStringLiteral("Insert Into Src (ID) Values (2)"));
+        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From Src Order By ID"));
+        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
+        QVERIFY(src && dst);
+        long next = 100;
+        if (routine == 0)
+            DBCopyRecordset(src.get(), dst.get(), skip);
+        else if (routine == 1)
+            DBCopyRsByType(src.get(), dst.get());
+        else
+            DBCopyRsByTypeNewID(src.get(), dst.get(), next);
+        QTEST(Rows(c.get(), QStringLiteral("Select ID, Name, Amount, MakeDate, Flag From Dst Order By ID")), "expected");
+        if (routine == 2)
+            QCOMPARE(next, 102L);
+    }
+
+    void byTypeConvertsByTheSourceKind()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kind.sys"));
+        QVERIFY(MakeFile(path, {}));
+        auto c = OpenFile(path);
+        // Typed source fields into text fields: the source kind decides.
+        EXEC(c, QStringLiteral("Create Table Dst (ID INTEGER, Amount VARCHAR(20), Flag VARCHAR(20), MakeDate VARCHAR(20))"));
+        EXEC(c, QStringLiteral("Create Table NumDst (ID INTEGER, Amount FLOAT, Flag BIT, MakeDate DATETIME)"));
+        EXEC(c, QStringLiteral("Insert Into NumDst Values (1, 12.5, 1, '2024-05-06')"));
+        EXEC(c, QStringLiteral("Insert Into NumDst (ID) Values (2)"));
+        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From NumDst Order By ID"));
+        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
+        DBCopyRsByType(src.get(), dst.get());
+        QCOMPARE(Rows(c.get(), QStringLiteral("Select ID, Amount, Flag, MakeDate From Dst Order By ID")),
+                 QStringList({QStringLiteral("1|12.5|True|2024-05-06"), QStringLiteral("2|<null>|False|<null>")}));
+    }
+
+    void copyShowsAndEndsTheProgressLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.sys"));
+        QVERIFY(MakeFile(path, {}));
+        auto c = OpenFile(path);
+        EXEC(c, QStringLiteral("Create Table T (ID INTEGER)"));
+        EXEC(c, QStringLiteral("Create Table U (ID INTEGER)"));
+        EXEC(c, QStringLiteral("Insert Into T Values (1)"));
+        frmMain* m = frmMain::instance();
+        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T"));
+        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U"));
+        DBCopyRecordset(src.get(), dst.get());
+        QVERIFY(!m->ProgressVisible());
+        QCOMPARE(m->StatusText(), QString());
+        QCOMPARE(Scalar(c.get(), QStringLiteral("Select Count(*) From U")), QStringLiteral("1"));
+        frmMain::destroy();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScriptedDialogsScope dialogs;
+    TstSysFill t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_sysfill.moc"

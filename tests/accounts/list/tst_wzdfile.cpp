@@ -1,0 +1,534 @@
+// The management database start, the account-set list and the creation,
+// deletion and import of single-user sets; the fallback from an unreachable
+// server and the server sets on the test server.
+#include "ListFixture.h"
+#include "accounts/Accounts.h"
+#include "accounts/SetMaint.h"
+#include "accounts/dlgWzdFile.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "records/dlgInputDB.h"
+#include "security/frmLoginDB.h"
+#include "../../platform/db/DbFixture.h"
+#include <QFileInfo>
+#include <QTest>
+
+using listtest::Installation;
+using listtest::ModalScript;
+
+namespace {
+
+const QString EmptyListQuestion = QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！");
+
+// Answers the new-set dialog: checks the proposal and enters code and name.
+ModalScript::Handler EnterSet(const QString& expectProposal, const QString& code, const QString& name)
+{
+    return [=](forms::Form& f) {
+        auto& d = static_cast<dlgInputDB&>(f);
+        if (!expectProposal.isEmpty())
+            QCOMPARE(d.txtCode->Text(), expectProposal);
+        d.txtCode->SetText(code);
+        d.txtName->SetText(name);
+        d.cmdOK->OperatorClick();
+    };
+}
+
+int RowOf(grid::GridModel* g, const QString& code)
+{
+    const int c = g->ColIndex(QStringLiteral("DBName"));
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, c) == code)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TstWzdFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- the start of the management database ---
+
+    void startCopiesTheShippedListAndEndsWhenTheListCloses()
+    {
+        Installation inst;
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        QFile::setPermissions(inst.program(QStringLiteral("Data/dbmng.sys")), QFileDevice::ReadOwner);
+        dialogs->QueueMsgResult(ui::vbCancel); // no set is created
+        ModalScript modal;
+        modal.Expect(QStringLiteral("dlgWzdFile"), [](forms::Form& f) {
+            auto& d = static_cast<dlgWzdFile&>(f);
+            QCOMPARE(d.grdPage->Rows(), d.grdPage->FixedRows());
+            QVERIFY(!d.tbrTop->Buttons().Item(QStringLiteral("Set"))->Visible());
+            d.RunCommand(QStringLiteral("Cancel"));
+        });
+        bool ended = false;
+        try {
+            ShowWzdFile(true);
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgWzdFile")});
+        QCOMPARE(dialogs->messages(), QStringList{EmptyListQuestion});
+        const QString copy = inst.work(QStringLiteral("Data/dbmng.sys"));
+        QVERIFY(QFileInfo::exists(copy));
+        QVERIFY(QFileInfo(copy).isWritable()); // a read-only copy is made writable
+        QCOMPARE(gDbMng()->Source(), copy);
+        QVERIFY(gDbMng()->IsOpen());
+    }
+
+    void startWithoutAnyManagementFileShowsThePathAndNoList()
+    {
+        Installation inst(false);
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        QVERIFY(!ShowWzdFile(true));
+        QVERIFY(modal.seen.isEmpty() && modal.unexpected.isEmpty());
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QFileInfo(inst.work(QStringLiteral("Data/dbmng.sys"))).absoluteFilePath() +
+                             QStringLiteral(" 文件丢失，请修复或重新安装！")});
+    }
+
+    void unreachableServerOffersSingleUserForThisRun_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes: single-user") << int(ui::vbYes);
+        QTest::newRow("no: the program ends") << int(ui::vbNo);
+    }
+    void unreachableServerOffersSingleUserForThisRun()
+    {
+        QFETCH(int, answer);
+        Installation inst;
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        DBSetting().DBType = 1;
+        DBSetting().DBSource = QStringLiteral("127.0.0.1:1"); // nobody listens there
+        DBSetting().DBUser = QStringLiteral("postgres");
+        DBSetting().DBProj = QStringLiteral("velbo_mgr");
+        ModalScript modal;
+        modal.Expect(QStringLiteral("frmLoginDB"), [](forms::Form& f) {
+            auto& d = static_cast<frmLoginDB&>(f);
+            QCOMPARE(d.txtServer->Text(), QStringLiteral("127.0.0.1:1"));
+            QCOMPARE(d.txtDBName->Text(), QStringLiteral("velbo_mgr"));
+            d.cmdCancel->OperatorClick();
+        });
+        modal.Expect(QStringLiteral("dlgWzdFile"), [](forms::Form& f) { f.Unload(); });
+        dialogs->QueueMsgResult(ui::vbOK);   // the connection error
+        dialogs->QueueMsgResult(answer);     // the fallback question
+        dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        bool ended = false;
+        try {
+            ShowWzdFile(true);
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended); // declined, or the list closed without a set
+        const QStringList msgs = dialogs->messages();
+        QVERIFY(msgs.size() >= 2);
+        QVERIFY(msgs[0].startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!\r\r错误信息：")));
+        QVERIFY(msgs[1].startsWith(QStringLiteral("系统可以自动切换到单机版模式下运行")));
+        if (answer == ui::vbYes) {
+            QCOMPARE(modal.seen, (QStringList{QStringLiteral("frmLoginDB"), QStringLiteral("dlgWzdFile")}));
+            QCOMPARE(DBSetting().DBType, 0);
+            QCOMPARE(gDbMng()->Kind(), int(db::KindFile));
+            // Nothing written: the next start tries the server again.
+            QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBType")), QStringLiteral("0"));
+        } else {
+            QCOMPARE(modal.seen, QStringList{QStringLiteral("frmLoginDB")});
+            QCOMPARE(msgs.size(), 2);
+        }
+    }
+
+    // --- the list ---
+
+    void emptyListOffersAndCreatesASet()
+    {
+        Installation inst;
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbOK);
+        ModalScript modal;
+        // velbo0 is free in the list, so the file search starts at velbo1.
+        modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(QStringLiteral("velbo1"), QStringLiteral("velbo1"), QStringLiteral("总店")));
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        QCOMPARE(dialogs->messages(), QStringList{EmptyListQuestion});
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgInputDB")});
+        const QString file = inst.work(QStringLiteral("velbo1.sys"));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(inst.listed(), QStringList{QStringLiteral("velbo1")});
+        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("ChineseName")), QStringLiteral("总店"));
+        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("DBSource")), file);
+        const int r = RowOf(dlg.grdPage, QStringLiteral("velbo1"));
+        QVERIFY(r > 0);
+        QCOMPARE(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex(QStringLiteral("DBSource"))), file);
+        // The new set opens: the template's administrator logs in.
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.grdPage->SetRow(r);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dlg.ModalResult, 2L);
+        QVERIFY(!dlg.IsShown());
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QCOMPARE(gDbAdo()->Source(), file);
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+    }
+
+    void createRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message"); // %1 = the set's path
+        QTest::newRow("file exists") << "old" << "帐套%1 已经存在,请重新输入!";
+        QTest::newRow("listed without file") << "gone" << "帐套%1 已经存在,请重新输入!";
+        QTest::newRow("quote") << "a'b" << "帐套代号[a'b]不合法,只能由字母、数字、下划线或汉字组成！";
+        QTest::newRow("path") << "../x" << "帐套代号[../x]不合法,只能由字母、数字、下划线或汉字组成！";
+    }
+    void createRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        Installation inst;
+        inst.addSet(QStringLiteral("gone"), QStringLiteral("丢失"), false);
+        QFile::copy(inst.program(QStringLiteral("Data/tmpvq.sys")), inst.work(QStringLiteral("old.sys")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        ModalScript modal;
+        modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(QString(), code, QStringLiteral("名称")));
+        dlg.RunCommand(QStringLiteral("Add"));
+        QCOMPARE(dialogs->messages(), QStringList{message.arg(inst.work(code + QStringLiteral(".sys")))});
+        QCOMPARE(inst.listed(), QStringList{QStringLiteral("gone")});
+        QCOMPARE(dlg.grdPage->Rows(), 2);
+    }
+
+    void createWithoutTemplateNamesIt()
+    {
+        Installation inst;
+        inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        QFile::remove(inst.program(QStringLiteral("Data/tmpvq.sys")));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.RunCommand(QStringLiteral("add"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("模板文件[") + inst.program(QStringLiteral("Data/tmpvq.sys")) +
+                                                  QStringLiteral("]不存在!请修复之后再运行！")});
+        QVERIFY(modal.seen.isEmpty());
+        QCOMPARE(inst.listed(), QStringList{QStringLiteral("a1")});
+    }
+
+    void defaultMarkIsOneRowOnly()
+    {
+        Installation inst;
+        for (const char* c : {"a1", "b2", "c3"})
+            inst.addSet(QString::fromLatin1(c), QStringLiteral("名"));
+        ui::ScriptedDialogsScope dialogs;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        const int col = g->ColIndex(QStringLiteral("IsDft"));
+        auto marks = [&] {
+            QString s;
+            for (const char* c : {"a1", "b2", "c3"})
+                s += rt::StrToBool(inst.field(QString::fromLatin1(c), QStringLiteral("IsDft"))) ? u'1' : u'0';
+            return s;
+        };
+        auto gridMarks = [&] {
+            QString s;
+            for (const char* c : {"a1", "b2", "c3"})
+                s += g->CellChecked(RowOf(g, QString::fromLatin1(c)), col) ? u'1' : u'0';
+            return s;
+        };
+        QVERIFY(g->UserToggleCheck(RowOf(g, QStringLiteral("b2")), col));
+        QCOMPARE(marks(), QStringLiteral("010"));
+        QVERIFY(g->UserToggleCheck(RowOf(g, QStringLiteral("c3")), col));
+        QCOMPARE(marks(), QStringLiteral("001"));
+        QCOMPARE(gridMarks(), QStringLiteral("001"));
+        QVERIFY(g->UserToggleCheck(RowOf(g, QStringLiteral("c3")), col));
+        QCOMPARE(marks(), QStringLiteral("000"));
+        // Other columns are not editable.
+        const int r = RowOf(g, QStringLiteral("a1"));
+        g->UserEdit(r, g->ColIndex(QStringLiteral("DBName")), QStringLiteral("zz"));
+        QCOMPARE(g->TextMatrix(r, g->ColIndex(QStringLiteral("DBName"))), QStringLiteral("a1"));
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new name") << true << "门店 B" << "门店 B";
+        QTest::newRow("with a quote") << true << "O'Neil's 店" << "O'Neil's 店";
+        QTest::newRow("empty answer") << true << "" << "甲";
+        QTest::newRow("cancelled") << false << "" << "甲";
+    }
+    void rename()
+    {
+        QFETCH(bool, answer);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Installation inst;
+        inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        ui::ScriptedDialogsScope dialogs;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        const int r = RowOf(dlg.grdPage, QStringLiteral("a1"));
+        dlg.grdPage->SetRow(r);
+        if (answer)
+            dialogs->QueueText(text);
+        else
+            dialogs->QueueCancel();
+        dlg.PopupCommand(1);
+        QCOMPARE(dialogs->shown().first().text, QStringLiteral("请输入新的帐套名称"));
+        QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), expected);
+        QCOMPARE(inst.field(QStringLiteral("b2"), QStringLiteral("ChineseName")), QStringLiteral("乙"));
+        QCOMPARE(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex(QStringLiteral("ChineseName"))), expected);
+    }
+
+    void openRefusesAMissingFileAndKeepsTheListOnACancelledLogin()
+    {
+        Installation inst;
+        const QString lost = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"), false);
+        inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("a1")));
+        dlg.RunCommand(QStringLiteral("ok"));
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QStringLiteral("文件") + lost + QStringLiteral("不存在！请删掉该帐套后新建一个帐套！")});
+        QVERIFY(modal.seen.isEmpty());
+        modal.Expect(QStringLiteral("frmLogin"), [](forms::Form& f) { static_cast<frmLogin&>(f).cmdCancel->OperatorClick(); });
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        dlg.RunCommand(QStringLiteral("ok"));
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("frmLogin")});
+        QCOMPARE(dlg.ModalResult, 0L);
+        QVERIFY(dlg.IsShown());
+        // No row chosen.
+        dialogs->clear();
+        dlg.grdPage->SetRow(0);
+        dlg.RunCommand(QStringLiteral("ok"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选定要打开的帐套！")});
+    }
+
+    void deleteAfterBackupAndAdministratorLogin_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("deleted") << true << true;
+        QTest::newRow("question declined") << false << true;
+        QTest::newRow("login cancelled") << true << false;
+    }
+    void deleteAfterBackupAndAdministratorLogin()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(bool, login);
+        Installation inst;
+        const QString file = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("a1")));
+        modal.Expect(QStringLiteral("dlgBackRestore"), [](forms::Form& f) { f.Unload(); });
+        dialogs->QueueMsgResult(ui::vbOK);                        // the backup note
+        dialogs->QueueMsgResult(confirm ? ui::vbYes : ui::vbNo); // rights question
+        if (confirm)
+            modal.Expect(QStringLiteral("frmLogin"), [&](forms::Form& f) {
+                if (login)
+                    listtest::LoginAsAdmin(f);
+                else
+                    static_cast<frmLogin&>(f).cmdCancel->OperatorClick();
+            });
+        dialogs->QueueMsgResult(ui::vbYes); // the row confirmation
+        dlg.RunCommand(QStringLiteral("Delete"));
+        const bool deleted = confirm && login;
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(dialogs->messages().first(), QStringLiteral("在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套"));
+        QCOMPARE(QFileInfo::exists(file), !deleted);
+        QCOMPARE(inst.listed().contains(QStringLiteral("a1")), !deleted);
+        QCOMPARE(RowOf(dlg.grdPage, QStringLiteral("a1")) > 0, !deleted);
+        QVERIFY(inst.listed().contains(QStringLiteral("b2")));
+        if (deleted)
+            QVERIFY(!gDbAdo() || !gDbAdo()->IsOpen());
+    }
+
+    void deleteRemovesARowWhoseFileIsGone()
+    {
+        Installation inst;
+        const QString lost = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"), false);
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("a1")));
+        dialogs->QueueMsgResult(ui::vbOK);  // the connection failure of the set
+        dialogs->QueueMsgResult(ui::vbOK);  // cannot delete
+        dialogs->QueueMsgResult(ui::vbYes); // remove the row
+        dlg.RunCommand(QStringLiteral("del"));
+        QVERIFY(dialogs->messages().contains(QStringLiteral("连接数据库服务器 ") + lost + QStringLiteral(" 失败,无法删除！")));
+        QVERIFY(modal.seen.isEmpty());
+        QVERIFY(inst.listed().isEmpty());
+        QCOMPARE(dlg.grdPage->Rows(), 1);
+    }
+
+    void importASetFile()
+    {
+        Installation inst;
+        const QString outside = inst.program(QStringLiteral("outside.sys"));
+        Installation::make(QStringLiteral("tmpvq"), outside);
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dialogs->clear();
+        dialogs->QueueText(outside);
+        dlg.RunCommand(QStringLiteral("Import"));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        // The first free list name is velbo0; the file search goes on from velbo1.
+        const QString target = inst.work(QStringLiteral("velbo1.sys"));
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(inst.listed(), QStringList{QStringLiteral("velbo1")});
+        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("DBSource")), target);
+        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("ChineseName")), QString());
+        QVERIFY(RowOf(dlg.grdPage, QStringLiteral("velbo1")) > 0);
+        // A file already in the work folder under the proposed name is listed in
+        // place: velbo0 is free in the list, velbo1.sys is taken, velbo2.sys is the file.
+        QVERIFY(QFile::copy(outside, inst.work(QStringLiteral("velbo2.sys"))));
+        dialogs->QueueText(inst.work(QStringLiteral("velbo2.sys")));
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(inst.listed(), (QStringList{QStringLiteral("velbo1"), QStringLiteral("velbo2")}));
+        QCOMPARE(inst.field(QStringLiteral("velbo2"), QStringLiteral("DBSource")), inst.work(QStringLiteral("velbo2.sys")));
+        QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo3.sys"))));
+    }
+
+    void importRefusesForeignFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a database") << QByteArray("just text, not a database at all") << "";
+        QTest::newRow("another program's database") << QByteArray() << "";
+    }
+    void importRefusesForeignFiles()
+    {
+        QFETCH(QByteArray, content);
+        Installation inst;
+        inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        const QString file = inst.program(QStringLiteral("foreign.sys"));
+        if (content.isEmpty()) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            QVERIFY(c.CreateDatabase(file, QString()).isEmpty());
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        ui::ScriptedDialogsScope dialogs;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dialogs->QueueText(file);
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("数据库 不是")));
+        QCOMPARE(inst.listed(), QStringList{QStringLiteral("a1")});
+        QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo1.sys"))));
+    }
+
+    // --- server sets on the test server ---
+
+    void serverSetCreatedListedAndDropped()
+    {
+        const dbtest::Server srv = dbtest::TestServer();
+        if (!srv.ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        Installation inst;
+        QDir(inst.program(QStringLiteral("Data"))).mkpath(QStringLiteral("pgsql"));
+        // The template folder of the server sets: the data sources as the build copies them.
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/tmpvq"),
+                            inst.program(QStringLiteral("Data/pgsql/tmpvq"))) ||
+                QFileInfo::exists(inst.program(QStringLiteral("Data/pgsql/tmpvq"))));
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/dbmng"),
+                            inst.program(QStringLiteral("Data/pgsql/dbmng"))));
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBSource = srv.source;
+        s.DBUser = srv.user;
+        s.DBPwd = srv.password;
+        const QString suffix = QString::number(QRandomGenerator::global()->bounded(1000000));
+        const QString proj = QStringLiteral("velbo_mgr_t") + suffix;
+        const QString setName = QStringLiteral("velbo_set_t") + suffix;
+        s.DBProj = proj;
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dialogs->QueueMsgResult(ui::vbOK);   // create the project database
+        modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(proj, proj, QStringLiteral("项目")));
+        dialogs->QueueMsgResult(ui::vbOK);   // created
+        dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        long result = -1;
+        QString created;
+        modal.Expect(QStringLiteral("dlgWzdFile"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgWzdFile&>(f);
+            QVERIFY(d.tbrTop->Buttons().Item(QStringLiteral("Set"))->Visible());
+            modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(QString(), setName, QStringLiteral("网络帐套")));
+            dialogs->QueueMsgResult(ui::vbOK); // created
+            d.RunCommand(QStringLiteral("Add"));
+            created = d.Connection()->DatabaseExists(setName) ? setName : QString();
+            modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+            d.grdPage->SetRow(RowOf(d.grdPage, setName));
+            d.RunCommand(QStringLiteral("OK"));
+            result = d.ModalResult;
+        });
+        ShowWzdFile(true);
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(created, setName);
+        QCOMPARE(result, 2L);
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBProj")), proj);
+        QCOMPARE(gDbAdo()->DBName(), setName);
+        QCOMPARE(inst.field(setName, QStringLiteral("DBSource")), srv.source);
+
+        // Deleting it drops the database (sessions ended first) and its row.
+        dlgWzdFile dlg;
+        dlg.SetConnection(gDbMng());
+        dialogs->clear();
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, setName));
+        modal.Expect(QStringLiteral("dlgBackRestore"), [](forms::Form& f) { f.Unload(); });
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dialogs->QueueMsgResult(ui::vbOK);
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueMsgResult(ui::vbYes);
+        dlg.RunCommand(QStringLiteral("Delete"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QVERIFY(!gDbMng()->DatabaseExists(setName));
+        QCOMPARE(inst.field(setName, QStringLiteral("DBName")), QStringLiteral("<none>"));
+        dlg.Unload();
+        // Clean up the project database.
+        db::Connection admin;
+        dbtest::SetServer(admin, srv);
+        gDbMng()->Close();
+        admin.DropDatabase(proj);
+    }
+};
+
+QTEST_MAIN(TstWzdFile)
+#include "tst_wzdfile.moc"

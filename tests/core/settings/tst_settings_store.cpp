@@ -1,0 +1,310 @@
+#include "SettingsFixture.h"
+#include "core/ErrorLog.h"
+#include "core/SoftParm.h"
+#include "platform/runtime/Gbk.h"
+#include <QDate>
+
+using namespace settingstest;
+using namespace rt::reg;
+
+namespace {
+
+} // namespace
+
+class TstSettingsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- the per-user store ----
+    void storeKeysAndValues()
+    {
+        Sandbox box(false);
+        HKEY k = 0;
+        QVERIFY(!OpenKey(HKEY_CURRENT_USER, QStringLiteral("A\\B"), &k));
+        QVERIFY(CreateKey(HKEY_CURRENT_USER, QStringLiteral("A\\B\\C"), &k));
+        QVERIFY(SetString(k, QStringLiteral("Text"), QStringLiteral("中文=[x]\r\n%41;y")));
+        QVERIFY(SetDword(k, QStringLiteral("Num"), -7));
+        QVERIFY(SetBinary(k, QStringLiteral("Bin"), QByteArray("\x00\x01", 2)));
+        CloseKey(k);
+
+        // a new handle reads what the file holds; names compare without case
+        QVERIFY(OpenKey(HKEY_CURRENT_USER, QStringLiteral("a\\b\\c"), &k));
+        int type = 0, bytes = 0;
+        QVERIFY(QueryValueInfo(k, QStringLiteral("TEXT"), &type, &bytes));
+        QCOMPARE(type, int(REG_SZ));
+        QCOMPARE(bytes, int(rt::ToGbk(QStringLiteral("中文=[x]\r\n%41;y")).size()));
+        QString text;
+        QVERIFY(QueryString(k, QStringLiteral("text"), &text));
+        QCOMPARE(text, QStringLiteral("中文=[x]\r\n%41;y"));
+        qint32 n = 0;
+        QVERIFY(!QueryDword(k, QStringLiteral("Text"), &n)); // another type
+        QVERIFY(QueryDword(k, QStringLiteral("Num"), &n));
+        QCOMPARE(n, -7);
+        QVERIFY(QueryValueInfo(k, QStringLiteral("Bin"), &type, &bytes));
+        QCOMPARE(type, int(REG_BINARY));
+        QCOMPARE(bytes, 2);
+        QVERIFY(!QueryValueInfo(k, QStringLiteral("Missing"), &type, &bytes));
+        QVERIFY(DeleteValue(k, QStringLiteral("Num")));
+        QVERIFY(!QueryDword(k, QStringLiteral("Num"), &n));
+        CloseKey(k);
+
+        // subkeys in name order, direct children only; a key with subkeys stays
+        HKEY a = 0;
+        QVERIFY(CreateKey(HKEY_CURRENT_USER, QStringLiteral("A\\B a"), &k));
+        CloseKey(k);
+        QVERIFY(OpenKey(HKEY_CURRENT_USER, QStringLiteral("A"), &a));
+        QString name;
+        QVERIFY(EnumKey(a, 0, &name));
+        QCOMPARE(name, QStringLiteral("B"));
+        QVERIFY(EnumKey(a, 1, &name));
+        QCOMPARE(name, QStringLiteral("B a"));
+        QVERIFY(!EnumKey(a, 2, &name));
+        QVERIFY(!DeleteKey(a, QStringLiteral("B")));
+        QVERIFY(DeleteKey(a, QStringLiteral("B\\C")));
+        QVERIFY(DeleteKey(a, QStringLiteral("B")));
+        QVERIFY(!DeleteKey(a, QStringLiteral("B")));
+        CloseKey(a);
+        QVERIFY(keyExists(QStringLiteral("A\\B a")));
+        QVERIFY(!keyExists(QStringLiteral("A\\B")));
+    }
+
+    void storeFileCanBeRedirected()
+    {
+        Sandbox box(false);
+        HKEY k = 0;
+        QVERIFY(CreateKey(HKEY_CURRENT_USER, QStringLiteral("K"), &k));
+        QVERIFY(SetDword(k, QStringLiteral("V"), 1));
+        CloseKey(k);
+        QVERIFY(QFileInfo::exists(box.registryFile()));
+        QTemporaryDir other;
+        SetStoreFile(other.filePath(QStringLiteral("r.ini")));
+        QVERIFY(!keyExists(QStringLiteral("K")));
+        SetStoreFile(box.registryFile());
+        QVERIFY(keyExists(QStringLiteral("K")));
+    }
+
+    // ---- the settings store ----
+    void keyPaths()
+    {
+        Sandbox box;
+        QCOMPARE(SettingsStore().SettingKey, kSetting);
+        QCOMPARE(SettingsStore().PosKey, kPos);
+        QCOMPARE(SettingsStore().WzdFileKey, QStringLiteral("SOFTWARE\\Pelvarin\\velbo\\WzdFile"));
+        QCOMPARE(SettingsStore().RecentFileKey, QStringLiteral("SOFTWARE\\Pelvarin\\velbo\\RecentFile"));
+        QCOMPARE(SettingsStore().FileMode, 1);
+    }
+
+    void fileModeWritesConfigIni()
+    {
+        Sandbox box;
+        SaveRegSetting(QStringLiteral("ShowPage"), 1);
+        QCOMPARE(GetRegSetting(QStringLiteral("ShowPage"), 0), QVariant(QStringLiteral("1")));
+        SaveRegSetting(QStringLiteral("Name"), QStringLiteral("  仓库一  "));
+        QCOMPARE(GetRegSetting(QStringLiteral("Name"), QString()).toString(), QStringLiteral("仓库一"));
+        SaveRegSetting(QStringLiteral("Blank"), QString());
+        QCOMPARE(GetRegSetting(QStringLiteral("Blank"), 5).toString(), QStringLiteral("5"));
+        QCOMPARE(GetRegSetting(QStringLiteral("Missing"), 2.5).toString(), QStringLiteral("2.5"));
+
+        const QByteArray ini = box.folder.read(QStringLiteral("Config.ini"));
+        QVERIFY(ini.contains("[" + kSetting.toLatin1() + "]"));
+        QVERIFY(ini.contains("ShowPage=1"));
+        QVERIFY(ini.contains(rt::ToGbk(QStringLiteral("仓库一"))));
+        // nothing went to the per-user store
+        QVERIFY(!keyExists(kSetting));
+    }
+
+    void valueKinds_data()
+    {
+        QTest::addColumn<bool>("fileMode");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected"); // read back with the default "d"
+        const QVariant d = QStringLiteral("d");
+        QTest::newRow("reg true") << false << QVariant(true) << QVariant(-1);
+        QTest::newRow("reg false") << false << QVariant(false) << QVariant(0);
+        QTest::newRow("reg short") << false << QVariant::fromValue<short>(-3) << QVariant(-3);
+        QTest::newRow("reg byte") << false << QVariant::fromValue<uchar>(200) << QVariant(200);
+        QTest::newRow("reg int") << false << QVariant(70000) << QVariant(70000);
+        QTest::newRow("reg double") << false << QVariant(2.5) << QVariant(QStringLiteral("2.5"));
+        QTest::newRow("reg text") << false << QVariant(QStringLiteral("文本")) << QVariant(QStringLiteral("文本"));
+        QTest::newRow("reg empty text") << false << QVariant(QString()) << QVariant(QString());
+        QTest::newRow("reg date") << false << QVariant(QDate(2024, 3, 5)) << QVariant(QStringLiteral("2024-03-05"));
+        QTest::newRow("reg currency") << false << QVariant::fromValue(RegCurrency{12.5}) << d;
+        QTest::newRow("reg empty") << false << QVariant() << d;
+        QTest::newRow("reg null") << false << QVariant::fromValue(nullptr) << d;
+        QTest::newRow("reg object") << false << QVariant::fromValue<QObject*>(this) << d;
+        QTest::newRow("ini true") << true << QVariant(true) << QVariant(QStringLiteral("True"));
+        QTest::newRow("ini int") << true << QVariant(-4) << QVariant(QStringLiteral("-4"));
+        QTest::newRow("ini currency") << true << QVariant::fromValue(RegCurrency{12.5}) << QVariant(QStringLiteral("12.5"));
+        QTest::newRow("ini empty") << true << QVariant() << d;
+        QTest::newRow("ini null") << true << QVariant::fromValue(nullptr) << d;
+    }
+    void valueKinds()
+    {
+        QFETCH(bool, fileMode);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        Sandbox box(fileMode);
+        SaveRegSetting(QStringLiteral("V"), value);
+        QCOMPARE(GetRegSetting(QStringLiteral("V"), QStringLiteral("d")), expected);
+    }
+
+    void nullWritesNothingInFile()
+    {
+        Sandbox box;
+        SaveRegSetting(QStringLiteral("Keep"), QStringLiteral("x"));
+        SaveRegSetting(QStringLiteral("Keep"), QVariant::fromValue(nullptr));
+        QCOMPARE(GetRegSetting(QStringLiteral("Keep"), QString()).toString(), QStringLiteral("x"));
+    }
+
+    void forcedCallsUseTheUserStore()
+    {
+        Sandbox box;
+        RegWriteValue(HKEY_CURRENT_USER, kPos + QStringLiteral("\\frmX"), QStringLiteral("cmbA"), true, true);
+        QCOMPARE(RegReadValue(HKEY_CURRENT_USER, kPos + QStringLiteral("\\frmX"), QStringLiteral("cmbA"), 0, true), QVariant(-1));
+        // the ordinary call reads the file, which has no such value
+        QCOMPARE(RegReadValue(HKEY_CURRENT_USER, kPos + QStringLiteral("\\frmX"), QStringLiteral("cmbA"), 0, false),
+                 QVariant(QStringLiteral("0")));
+        QVERIFY(!box.folder.read(QStringLiteral("Config.ini")).contains("cmbA"));
+    }
+
+    void unwritableStoreGivesDefaults()
+    {
+        Sandbox box(false);
+        SetStoreFile(QStringLiteral("/dev/null/velbo/registry.ini"));
+        SaveRegSetting(QStringLiteral("A"), 3);
+        QCOMPARE(GetRegSetting(QStringLiteral("A"), 9), QVariant(9));
+        QVERIFY(!RegDeleteKeyTree(HKEY_CURRENT_USER, kPos));
+    }
+
+    void resetsActOnTheUserStoreOnly()
+    {
+        Sandbox box;
+        SaveRegSetting(QStringLiteral("SkinType"), 1);
+        RegWriteValue(HKEY_CURRENT_USER, kSetting, QStringLiteral("SkinType"), 1, true);
+        RegWriteValue(HKEY_CURRENT_USER, kPos + QStringLiteral("\\dlgA"), QStringLiteral("cmb"), QStringLiteral("x\r"), true);
+        RegWriteValue(HKEY_CURRENT_USER, kPos + QStringLiteral("\\dlgA\\Deep\\Deeper"), QStringLiteral("v"), 1, true);
+        ClearRegSetting();
+        QVERIFY(!keyExists(kSetting));
+        ClearRegPostion();
+        QVERIFY(!keyExists(kPos));
+        QVERIFY(keyExists(QStringLiteral("SOFTWARE\\Pelvarin\\velbo")));
+        QCOMPARE(GetRegSetting(QStringLiteral("SkinType"), 0).toString(), QStringLiteral("1")); // Config.ini kept
+        QVERIFY(!RegDeleteKeyTree(HKEY_CURRENT_USER, kPos));
+    }
+
+    void clearSettingLeavesKeyWithSubkeys()
+    {
+        Sandbox box(false);
+        RegWriteValue(HKEY_CURRENT_USER, kSetting + QStringLiteral("\\Sub"), QStringLiteral("v"), 1, true);
+        ClearRegSetting();
+        QVERIFY(keyExists(kSetting));
+        QVERIFY(RegDeleteKeyTree(HKEY_CURRENT_USER, kSetting));
+        QVERIFY(!keyExists(kSetting));
+    }
+
+    void registryModeBeforeTheFileIsNamed()
+    {
+        Sandbox box(false);
+        SaveRegSetting(QStringLiteral("ShowPage"), 1);
+        QCOMPARE(GetRegSetting(QStringLiteral("ShowPage"), 0), QVariant(1));
+        QVERIFY(!QFileInfo::exists(box.folder.file(QStringLiteral("Config.ini"))));
+    }
+
+    // ---- the per-user options ----
+    void loadOnFreshInstallation()
+    {
+        Sandbox box;
+        SetProductParm();
+        QDir(box.folder.path()).rmdir(QStringLiteral("Log"));
+        SysSetting() = SysSettingValues();
+        LoadSysSetting();
+        const SysSettingValues& v = SysSetting();
+        const QString corp = box.drive() + QStringLiteral("/Velbo软件");
+        const QString work = corp + QLatin1Char('/') + rt::App().Title;
+        QCOMPARE(v.DftPathCorp, corp);
+        QCOMPARE(v.DftPathWork, work);
+        for (const char* sub : {"", "/Data", "/Image", "/Price", "/Output", "/Backup"})
+            QVERIFY2(QFileInfo(work + QString::fromLatin1(sub)).isDir(), sub);
+        QCOMPARE(v.DftPathPhoto, work + QStringLiteral("/Image"));
+        QCOMPARE(v.DftPathBackup, work + QStringLiteral("/Backup"));
+        QCOMPARE(v.DftPathLog, box.folder.file(QStringLiteral("Log")));
+        QVERIFY(QFileInfo(v.DftPathLog).isDir());
+        QCOMPARE(v.DftPathRpt, box.folder.file(QStringLiteral("Report")));
+        QVERIFY(!QFileInfo::exists(v.DftPathRpt));
+        QCOMPARE(v.RemindMinutes, 10);
+        QCOMPARE(v.ShowSysIcon, 1);
+        QCOMPARE(v.SkinFile, 2);
+        QCOMPARE(v.SkinColor, QStringLiteral("Blue"));
+        QCOMPARE(v.SysFontSize, QStringLiteral("NormalSize"));
+        QCOMPARE(v.VisualTheme, 2);
+        QCOMPARE(v.AutoLog, 1.0);
+        QCOMPARE(v.AutoCKTip, 1);
+        QCOMPARE(v.ImgBrowMode, 1);
+        QVERIFY(box.folder.logLines().isEmpty());
+    }
+
+    void reminderNamesCarryTheSoftwareId()
+    {
+        Sandbox box;
+        SetProductParm(); // software identifier 12
+        SaveRegSetting(QStringLiteral("RemindMinutes"), 99);
+        SaveRegSetting(QStringLiteral("RemindMinutes12"), 25);
+        SaveRegSetting(QStringLiteral("ShowRemind12"), 1);
+        LoadSysSetting();
+        QCOMPARE(SysSetting().RemindMinutes, 25);
+        QCOMPARE(SysSetting().ShowRemind, 1);
+        QCOMPARE(SysSetting().ShowRemindMinutesFlag, 0);
+    }
+
+    void badNumbers()
+    {
+        Sandbox box;
+        SetProductParm();
+        SysSetting().KeyEnter = 3;
+        SaveRegSetting(QStringLiteral("KeyEnter"), QStringLiteral("abc"));
+        SaveRegSetting(QStringLiteral("AutoLog"), QStringLiteral("abc"));
+        SaveRegSetting(QStringLiteral("KeyDownAppend"), 1);
+        LoadSysSetting();
+        QCOMPARE(SysSetting().KeyEnter, 3);
+        QCOMPARE(SysSetting().AutoLog, 0.0);
+        QCOMPARE(SysSetting().KeyDownAppend, 1); // the load went on
+        const QStringList lines = box.folder.logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral("mdlMain.LoadSysSetting()")), qPrintable(lines[0]));
+
+        // a number text alone gives no line
+        SaveRegSetting(QStringLiteral("KeyEnter"), QStringLiteral("2"));
+        LoadSysSetting();
+        QCOMPARE(SysSetting().KeyEnter, 2);
+        QCOMPARE(box.folder.logLines().size(), 1);
+    }
+
+    void workFolderElsewhere()
+    {
+        Sandbox box;
+        SetProductParm();
+        QTemporaryDir other;
+        SaveRegSetting(QStringLiteral("DftPathWork"), other.filePath(QStringLiteral("W")));
+        LoadSysSetting();
+        QCOMPARE(SysSetting().DftPathWork, other.filePath(QStringLiteral("W")));
+        QCOMPARE(SysSetting().DftPathOutput, other.filePath(QStringLiteral("W/Output")));
+        QVERIFY(QFileInfo(other.filePath(QStringLiteral("W/Output"))).isDir());
+        QVERIFY(QFileInfo(other.filePath(QStringLiteral("W/Data"))).isDir());
+        QCOMPARE(SysSetting().DftPathLog, box.folder.file(QStringLiteral("Log")));
+        QCOMPARE(SysSetting().DftPathRpt, box.folder.file(QStringLiteral("Report")));
+
+        // a second load after the options changed it makes the new one
+        SaveRegSetting(QStringLiteral("DftPathWork"), other.filePath(QStringLiteral("V")));
+        LoadSysSetting();
+        QVERIFY(QFileInfo(other.filePath(QStringLiteral("V/Backup"))).isDir());
+
+        // a folder whose parent is missing is not made, and nothing is shown or logged
+        SaveRegSetting(QStringLiteral("DftPathWork"), other.filePath(QStringLiteral("no/such/W")));
+        LoadSysSetting();
+        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("no"))));
+        QVERIFY(box.folder.logLines().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstSettingsStore)
+#include "tst_settings_store.moc"

@@ -1,0 +1,122 @@
+// Exporting a grid through the export dialog.
+#include "io/Export.h"
+#include "platform/forms/Form.h"
+#include "platform/grid/GridModel.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Answers the export dialog with a kind, a folder and a name.
+forms::ModalHook Answer(int kind, const QString& folder, const QString& name, bool ok = true)
+{
+    return [=](forms::Form& f) {
+        auto* opt = static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), kind));
+        opt->SetValue(true);
+        f.Controls().Item(QStringLiteral("txtFolder"))->SetText(folder);
+        f.Controls().Item(QStringLiteral("txtFileName"))->SetText(name);
+        static_cast<forms::CommandButton*>(f.Controls().Item(ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel")))->OperatorClick();
+    };
+}
+
+void FillGrid(grid::GridModel& g)
+{
+    g.SetCols(4);
+    g.SetRows(3);
+    g.SetColHidden(1, true);
+    const QStringList head{"", "ID", "编码", "内容"};
+    const QStringList r1{"", "1", "CorpName", "测试, \"有限\"公司"};
+    const QStringList r2{"", "2", "CorpTel", "0571"};
+    for (int c = 0; c < 4; ++c) {
+        g.SetTextMatrix(0, c, head[c]);
+        g.SetTextMatrix(1, c, r1[c]);
+        g.SetTextMatrix(2, c, r2[c]);
+    }
+}
+} // namespace
+
+class TstExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void csvFile()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbNo);
+        forms::ModalHookScope hook(Answer(2, dir.path(), QStringLiteral("单位资料")));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！")});
+        QFile f(dir.filePath(QStringLiteral("单位资料.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QString text = QString::fromUtf8(bytes.mid(3));
+        // Hidden columns stay out; commas and quotes are quoted.
+        QCOMPARE(text, QStringLiteral(",编码,内容\r\n,CorpName,\"测试, \"\"有限\"\"公司\"\r\n,CorpTel,0571\r\n"));
+    }
+
+    void excelFile()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbNo);
+        forms::ModalHookScope hook(Answer(0, dir.path(), QStringLiteral("info.xls")));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！")});
+        QFile f(dir.filePath(QStringLiteral("info.xls")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains(QStringLiteral("Workbook")));
+        QVERIFY(text.contains(QStringLiteral("CorpTel")));
+    }
+
+    void accessKindAndCancel()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        {
+            forms::ModalHookScope hook(Answer(1, dir.path(), QStringLiteral("x")));
+            ProcExport(&owner, &g, QStringLiteral("单位资料"));
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("当前窗体的内容不支持导出到Access 操作！")});
+        }
+        dialogs->clear();
+        forms::ModalHookScope hook(Answer(2, dir.path(), QStringLiteral("x"), false));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.csv"))));
+    }
+
+    void aFolderThatCannotBeWrittenIsReported()
+    {
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        forms::ModalHookScope hook(Answer(2, QStringLiteral("/proc"), QStringLiteral("x")));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(QStringLiteral("导出失败")), qPrintable(dialogs->messages().first()));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TstExport t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_export.moc"

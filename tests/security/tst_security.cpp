@@ -1,0 +1,155 @@
+// The rights tests before protected commands and the server connection settings dialog.
+#include "TestSupport.h"
+#include "accounts/dlgLogin.h"
+#include "core/Passwords.h"
+#include "core/Settings.h"
+#include "core/System.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Registry.h"
+#include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include "security/frmLoginDB.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstSecurity : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    static void LogIn(const QString& name, long id)
+    {
+        LoginUser() = LoginIdentity();
+        LoginUser().UserName = name;
+        LoginUser().UserID = id;
+        LoginUser().LoggedIn = true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        rt::reg::SetStoreFile(m_dir.filePath(QStringLiteral("registry.ini")));
+        ResetSettingsStore();
+    }
+    void cleanup()
+    {
+        UserPerms().Clear();
+        LoginUser() = LoginIdentity();
+    }
+
+    void operDenied_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QList<int>>("held"); // empty = no record for the object
+        QTest::addColumn<int>("oper");
+        QTest::addColumn<bool>("denied");
+        QTest::newRow("no record") << "Clerk" << QList<int>{} << 4 << false;
+        QTest::newRow("held") << "Clerk" << QList<int>{1, 2} << 2 << false;
+        QTest::newRow("not held") << "Clerk" << QList<int>{1, 2} << 4 << true;
+        QTest::newRow("record without operations") << "Clerk" << QList<int>{-1} << 1 << true;
+        QTest::newRow("administrator") << "Admin" << QList<int>{-1} << 1 << false;
+        QTest::newRow("administrator any case") << "admin" << QList<int>{-1} << 3 << false;
+    }
+    void operDenied()
+    {
+        QFETCH(QString, user);
+        QFETCH(QList<int>, held);
+        QFETCH(int, oper);
+        QFETCH(bool, denied);
+        LogIn(user, 7);
+        if (!held.isEmpty()) {
+            clsUserPerm p;
+            p.UserID = 7;
+            p.ObjID = 1073;
+            for (int o : held)
+                if (o > 0)
+                    p.Opers.insert(o);
+            UserPerms().Set(p);
+        }
+        ui::ScriptedDialogsScope dialogs;
+        QCOMPARE(IsOperDenied(1073, oper), denied);
+        QVERIFY(dialogs->messages().isEmpty());
+        // Another object and another user are not touched by the record.
+        QVERIFY(!IsOperDenied(1249, oper));
+        QCOMPARE(IsOperDeniedMsg(1073, oper), denied);
+        if (denied)
+            QCOMPARE(dialogs->messages(),
+                     QStringList{QStringLiteral("用户") + user +
+                                 QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！")});
+        else
+            QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    void initUserPermAllEmptiesTheCache()
+    {
+        LogIn(QStringLiteral("Clerk"), 3);
+        clsUserPerm p;
+        p.UserID = 3;
+        p.ObjID = 1249;
+        UserPerms().Set(p);
+        QVERIFY(IsOperDenied(1249, 1));
+        InitUserPermAll(0);
+        QCOMPARE(UserPerms().Count(), 0);
+        QVERIFY(!IsOperDenied(1249, 1));
+    }
+
+    void loginDbOkWritesDBSetAndReloads()
+    {
+        testsupport::ProgramFolder folder;
+        const QString ini = folder.file(QStringLiteral("SysInfo.ini"));
+        folder.write(QStringLiteral("SysInfo.ini"), "[DBSet]\r\nDBType=1\r\nDBSource=old\r\n");
+        gIniSys().SpecifyIni(ini, true);
+        db::Connection c;
+        c.SetKind(db::KindServer);
+        c.SetSource(QStringLiteral("10.1.1.1:5432"));
+        c.SetUser(QStringLiteral("postgres"));
+        c.SetPassword(QStringLiteral("pw"));
+        c.SetDBName(QStringLiteral("velbo_mgr"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLoginDB dlg;
+        dlg.Init(&c);
+        dlg.Show();
+        QCOMPARE(dlg.txtServer->Text(), QStringLiteral("10.1.1.1:5432"));
+        QCOMPARE(dlg.txtUserName->Text(), QStringLiteral("postgres"));
+        QCOMPARE(dlg.txtPwd->Text(), QStringLiteral("pw"));
+        QCOMPARE(dlg.txtDBName->Text(), QStringLiteral("velbo_mgr"));
+        dlg.txtServer->SetText(QStringLiteral("db.example"));
+        dlg.txtUserName->SetText(QStringLiteral("velbo"));
+        dlg.txtPwd->SetText(QStringLiteral(" 密码x "));
+        dlg.txtDBName->SetText(QStringLiteral("shop_mgr"));
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QVERIFY(!dlg.IsShown());
+        QVERIFY(dlg.IsLoaded()); // the opener reads the boxes, then unloads it
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBSource")), QStringLiteral("db.example"));
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBUser")), QStringLiteral("velbo"));
+        QCOMPARE(DecodePwd(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBPwd"))), QStringLiteral("密码x"));
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBProj")), QStringLiteral("shop_mgr"));
+        const DBSettingValues& s = DBSetting();
+        QCOMPARE(s.DBSource, QStringLiteral("db.example"));
+        QCOMPARE(s.DBUser, QStringLiteral("velbo"));
+        QCOMPARE(s.DBPwd, QStringLiteral("密码x"));
+        QCOMPARE(s.DBProj, QStringLiteral("shop_mgr"));
+        QCOMPARE(s.DBType, 1);
+        dlg.Unload();
+    }
+
+    void loginDbCancelWritesNothing()
+    {
+        testsupport::ProgramFolder folder;
+        folder.write(QStringLiteral("SysInfo.ini"), "[DBSet]\r\nDBSource=old\r\n");
+        gIniSys().SpecifyIni(folder.file(QStringLiteral("SysInfo.ini")), true);
+        const QByteArray before = folder.read(QStringLiteral("SysInfo.ini"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLoginDB dlg;
+        dlg.Show();
+        dlg.txtServer->SetText(QStringLiteral("other"));
+        dlg.cmdCancel->OperatorClick();
+        QCOMPARE(dlg.Modal, 2);
+        QVERIFY(!dlg.IsLoaded());
+        QCOMPARE(folder.read(QStringLiteral("SysInfo.ini")), before);
+    }
+};
+
+QTEST_MAIN(TstSecurity)
+#include "tst_security.moc"

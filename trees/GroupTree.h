@@ -1,0 +1,9 @@
+#pragma once
+// Group trees over tables with ID, ParentID and OrderNo.
+#include <QString>
+
+namespace db { class Connection; }
+
+// The next identifier of a table: the largest value of the field ("ID" when
+// empty) plus 1; 1 for an empty table or when the query gives nothing.
+int GetNewID(db::Connection* c, const QString& table, const QString& field = {});
