@@ -296,8 +296,11 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
 
         ui::MsgBox(QStringLiteral("连接数据库服务器 ") + (network ? s.DBSource : source) + QStringLiteral(" 失败,无法删除！"),
                    ui::vbExclamation);
-        // A row whose file or database is gone is taken off the list.
-        const bool dangling = network ? (!validName || !mng->DatabaseExists(code)) : !QFileInfo::exists(source);
+        // A row whose file or database is gone is taken off the list; a
+        // server that cannot be asked is no proof that the database is gone.
+        bool dangling = !QFileInfo::exists(source);
+        if (network)
+            dangling = !validName || (!mng->DatabaseExists(code) && mng->LastError().isEmpty());
         if (dangling && ConfirmDelRow(grdPage)) {
             if (!mng->Execute(QStringLiteral("Delete From DBList Where DBName=?"), QVariantList{code}))
                 rt::Raise(rt::errDatabase, mng->LastError());

@@ -68,7 +68,7 @@ bool CreateProjectDatabase(db::Connection& c, bool* cancelled)
     if (source.isEmpty() || !QFileInfo::exists(source))
         return false;
 
-    QString code = MngProjectName();
+    QString code = DBSetting().DBProj;
     QString name;
     if (!ShowInputDB(QStringLiteral("创建项目库"), code, name)) {
         *cancelled = true;
@@ -196,8 +196,10 @@ bool ShowWzdFile(bool showList)
             if (SysIni().ShowDebug == 1)
                 WriteErrorLog("mdlSystem", QStringLiteral("ShowWzdFile"), QStringLiteral("开始连接 ConnectDBMng"), QString());
             bool connected = ConnectDBMng(false);
+            // From here on the run's project name counts: "vq_dbmng" in the
+            // data-root mode, or the settings dialog's entry once confirmed.
             if (!connected) {
-                c->SetDBName(MngProjectName());
+                c->SetDBName(s.DBProj);
                 connected = ConnectDBMng(true);
             }
             if (!connected) {
@@ -214,7 +216,7 @@ bool ShowWzdFile(bool showList)
                     rt::End(0);
                 s.DBType = 0; // this run only
             } else {
-                c->SetDBName(MngProjectName());
+                c->SetDBName(s.DBProj);
                 if (!c->DatabaseExists(c->DBName())) {
                     bool cancelled = false;
                     if (!CreateProjectDatabase(*c, &cancelled))

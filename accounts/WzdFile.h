@@ -24,6 +24,7 @@ QString MngFilePath();
 QString MngSourcePath();
 QString MngBackupPath();
 
-// The run's project database name: "vq_dbmng" in the data-root mode, otherwise
-// the one of section DBSet.
+// The project database name a start begins with: "vq_dbmng" in the data-root
+// mode, otherwise the one of section DBSet. A confirmed server settings dialog
+// replaces it for the run (DBSetting().DBProj).
 QString MngProjectName();

@@ -17,8 +17,12 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 namespace {
+
+// The error of a restore file that is no account set.
+constexpr int errNotAnAccountSet = 32001;
 
 // Clears the read-only mark of a file (the file attributes of the copy).
 void ClearAttributes(const QString& path)
@@ -27,8 +31,12 @@ void ClearAttributes(const QString& path)
 }
 
 // Copies source over target through a temporary file beside the target, so
-// that the target is replaced whole or stays as it was. Raises on failure.
-void CopyReplacing(const QString& source, const QString& target)
+// that the target is replaced whole or stays as it was. check, when given,
+// looks at the complete copy before it takes the target's place and returns
+// the reason to refuse it (empty: take it; raised as errNotAnAccountSet).
+// Raises on failure.
+void CopyReplacing(const QString& source, const QString& target,
+                   const std::function<QString(const QString&)>& check = {})
 {
     const QString tmp = target + QStringLiteral(".tmp~");
     QFile::remove(tmp);
@@ -37,12 +45,31 @@ void CopyReplacing(const QString& source, const QString& target)
         rt::Raise(75, QStringLiteral("文件[") + source + QStringLiteral("]无法复制到[") + tmp + QStringLiteral("]"));
     }
     ClearAttributes(tmp);
+    if (check) {
+        const QString why = check(tmp);
+        if (!why.isEmpty()) {
+            QFile::remove(tmp);
+            rt::Raise(errNotAnAccountSet, why);
+        }
+    }
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.toStdString()), std::filesystem::path(target.toStdString()), ec);
+    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
     if (ec) {
         QFile::remove(tmp);
         rt::Raise(70, QString::fromStdString(ec.message()));
     }
+}
+
+// Whether a file can stand in for an account set: it opens as a database of
+// the single-user kind and holds the user table.
+bool IsAccountSetFile(const QString& file)
+{
+    db::Connection c;
+    c.SetKind(db::KindFile);
+    c.SetSource(file);
+    const bool ok = c.Open() && c.TableExists(QStringLiteral("Sys_Users"));
+    c.Close();
+    return ok;
 }
 
 } // namespace
@@ -256,6 +283,7 @@ void dlgBackRestore::cmdBackup_Click()
             wait.Restore();
             if (ui::MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
                 return;
+            ClearAttributes(target);
         }
         // The set is closed for the copy and opened again afterwards.
         const bool wasOpen = m_db->IsOpen();
@@ -324,11 +352,14 @@ void dlgBackRestore::cmdRestore_Click()
             ui::MsgBox(QStringLiteral("所选择的库不存在，请重新选择！"), ui::vbExclamation);
             return;
         }
-        // The live file is replaced only by a complete copy.
+        // The live file is replaced only by a complete copy that is an account set.
         m_db->Close();
         if (QFileInfo::exists(current))
             ClearAttributes(current);
-        CopyReplacing(backup, current);
+        CopyReplacing(backup, current, [&backup](const QString& copy) {
+            return IsAccountSetFile(copy) ? QString()
+                                          : QStringLiteral("文件[") + backup + QStringLiteral("]不是帐套数据库，请重新选择！");
+        });
         wait.Restore();
         mblnSuccess = true;
         ui::MsgBox(QStringLiteral("数据库") + cmbDB->Text() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！"), ui::vbInformation);
@@ -337,7 +368,9 @@ void dlgBackRestore::cmdRestore_Click()
         wait.Restore();
         if (m_db && m_db->Kind() == db::KindFile && !m_db->IsOpen())
             m_db->Open(); // the set stays as it was: go on working with it
-        if (e.number() == 70)
+        if (e.number() == errNotAnAccountSet)
+            ui::MsgBox(e.description(), ui::vbExclamation);
+        else if (e.number() == 70)
             ui::MsgBox(QStringLiteral("当前库[") + current + QStringLiteral("]正在使用，无法恢复，请关闭所有文件单击工具再进行恢复操作！"), ui::vbExclamation);
         else
             ui::MsgBox(QStringLiteral("当前库[") + current + QStringLiteral("]正在使用，无法恢复，！") + e.description(), ui::vbExclamation);

@@ -177,12 +177,11 @@ void frmLogin::cmdOK_Click()
                        ui::vbExclamation);
             return;
         }
-        if (rs->RecordCount() == 0) {
-            ui::MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在！请重新输入"), ui::vbExclamation);
-            return;
-        }
-        // A group row is no user one can log in as.
-        if (rs->HasField(QStringLiteral("IsGroup")) && rt::Val(rs->Text(QStringLiteral("IsGroup"))) != 0) {
+        // A group row is no user one can log in as: the first user row of that name counts.
+        const bool hasGroupFlag = rs->HasField(QStringLiteral("IsGroup"));
+        while (!rs->Eof() && hasGroupFlag && rt::Val(rs->Text(QStringLiteral("IsGroup"))) != 0)
+            rs->MoveNext();
+        if (rs->Eof()) {
             ui::MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在！请重新输入"), ui::vbExclamation);
             return;
         }

@@ -60,13 +60,28 @@ bool Lookup(const QString& file, const QString& section, const QString& key, QBy
     return false;
 }
 
+// The length of v cut to at most max bytes without splitting a double-byte
+// character: a lead byte whose trail byte falls beyond the cut goes too.
+static qsizetype gbkCut(const QByteArray& v, qsizetype max)
+{
+    qsizetype i = 0;
+    while (i < v.size() && i < max) {
+        const uchar b = uchar(v[i]);
+        const qsizetype len = (b >= 0x81 && b <= 0xFE && i + 1 < v.size()) ? 2 : 1;
+        if (i + len > max)
+            break;
+        i += len;
+    }
+    return i;
+}
+
 QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes)
 {
     QByteArray v;
     if (!Lookup(file, section, key, &v))
         return {};
     if (v.size() > bufBytes - 1)
-        v.truncate(bufBytes - 1);
+        v.truncate(gbkCut(v, bufBytes - 1));
     return rt::FromGbk(v);
 }
 
@@ -90,7 +105,11 @@ bool WriteString(const QString& file, const QString& section, const QString& key
 {
     bool exists = false;
     QList<QByteArray> lines = readLines(file, &exists);
-    const QByteArray newLine = rt::ToGbk(key.trimmed()) + '=' + rt::ToGbk(value);
+    // The file is line-based: a line break inside the value would start a new
+    // line (even a section header) and cut the keys after it off their section.
+    QString oneLine = value;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray newLine = rt::ToGbk(key.trimmed()) + '=' + rt::ToGbk(oneLine);
     int secStart = -1, secEnd = -1, keyLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
         QByteArray sec = sectionName(lines[i]);

@@ -22,8 +22,25 @@ bool ShowBackRestore(int operKind, int showStyle)
             return false;
         }
         try {
-            if (gDbAdo())
-                gDbAdo()->Close();
+            db::Connection* set = gDbAdo();
+            if (set && set->IsOpen()) {
+                // The set is closed while the dialog is open, and the single-login
+                // check waits, so that nothing opens the set again behind the
+                // restore. A restore that succeeds ends the program; when the
+                // dialog closes without one, the set is opened again.
+                const bool timerWasOn = frmMain::exists() && frmMain::instance()->LoginTimerActive();
+                if (timerWasOn)
+                    frmMain::instance()->StopLoginTimer();
+                set->Close();
+                QObject::connect(dlg, &forms::Form::Unloaded, dlg, [set, timerWasOn] {
+                    try {
+                        if (gDbAdo() == set && !set->IsOpen())
+                            set->Open();
+                        if (timerWasOn && frmMain::exists())
+                            frmMain::instance()->StartLoginTimer();
+                    } catch (...) {}
+                });
+            }
         } catch (...) {}
         try {
             if (frmMain::exists()) {

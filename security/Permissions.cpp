@@ -2,14 +2,6 @@
 #include "accounts/dlgLogin.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-// The built-in administrator of every account set.
-bool IsAdmin(const QString& userName)
-{
-    return userName.trimmed().compare(QLatin1String("Admin"), Qt::CaseInsensitive) == 0;
-}
-} // namespace
-
 QString UserPermCache::Key(long userID, long objID)
 {
     return QString::number(userID) + QLatin1Char('K') + QString::number(objID);
@@ -36,9 +28,8 @@ void InitUserPermAll(int)
 
 bool IsOperDenied(long objID, int operNo)
 {
+    // No user name is special: an administrator has the rights the records give.
     const LoginIdentity& who = LoginUser();
-    if (IsAdmin(who.UserName))
-        return false;
     const clsUserPerm* perm = UserPerms().Find(who.UserID, objID);
     if (!perm)
         return false;

@@ -3,7 +3,7 @@
 // every protected command. A permission record is keyed by the user
 // identifier, "K" and the permission object identifier; an object without a
 // record is allowed. Until the users subsystem fills the cache it stays empty,
-// so everything is allowed; the administrator is always allowed.
+// so everything is allowed. No user name is treated specially.
 #include <QHash>
 #include <QSet>
 #include <QString>

@@ -56,6 +56,35 @@ private slots:
         QCOMPARE(ini.ReadString("S", "Long").size(), 255);
     }
 
+    // A cut that falls inside a double-byte character drops that character
+    // instead of leaving half of it behind.
+    void bufferLimitsOverChinese()
+    {
+        ProgramFolder folder;
+        const QString longText(300, QChar(0x4E2D)); // 600 bytes
+        folder.write(QStringLiteral("a.ini"), "[S]\r\nLong=" + rt::ToGbk(longText) + "\r\nMixed=a" + rt::ToGbk(longText) + "\r\n");
+        clsIniFile ini;
+        ini.SpecifyIni(folder.file(QStringLiteral("a.ini")));
+        QCOMPARE(ini.ReadStringEx("S", "Long").toString(), QString(255, QChar(0x4E2D)));
+        QCOMPARE(ini.ReadString("S", "Long"), QString(127, QChar(0x4E2D)));
+        QCOMPARE(ini.ReadStringEx("S", "Mixed").toString(), QStringLiteral("a") + QString(255, QChar(0x4E2D)));
+        QCOMPARE(ini.ReadString("S", "Mixed"), QStringLiteral("a") + QString(127, QChar(0x4E2D)));
+    }
+
+    // A value with line breaks stays on its own line: the keys after it keep their section.
+    void lineBreaksInValues()
+    {
+        ProgramFolder folder;
+        clsIniFile ini;
+        ini.SpecifyIni(folder.file(QStringLiteral("c.ini")), true);
+        QVERIFY(ini.WriteString("S", "Note", "line1"));
+        QVERIFY(ini.WriteString("S", "After", "kept"));
+        QVERIFY(ini.WriteString("S", "Note", "a\r\n[Other]\r\nAfter=lost\nz"));
+        QCOMPARE(ini.ReadStringEx("S", "After", "").toString(), QStringLiteral("kept"));
+        QCOMPARE(ini.ReadStringEx("Other", "After", "none").toString(), QStringLiteral("none"));
+        QCOMPARE(ini.ReadStringEx("S", "Note", "").toString(), QStringLiteral("a  [Other]  After=lost z"));
+    }
+
     void withoutFile()
     {
         clsIniFile ini;
@@ -81,6 +110,29 @@ private slots:
         for (int i = 1; i < a.size(); i += 2)
             QVERIFY(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ab").contains(a[i]));
     }
+    // Stored texts made elsewhere decode byte for byte over code page 936,
+    // whatever salt each pair carries.
+    void storedPasswords_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("chinese, no salt") << QStringLiteral("2YWY") << QStringLiteral("中");
+        QTest::newRow("chinese, salts 5 and 2") << QStringLiteral("Z3Y0") << QStringLiteral("中");
+        QTest::newRow("ascii, salts 0 to 5") << QStringLiteral("DIdJnKiLiMqF") << QStringLiteral("Admin1");
+        QTest::newRow("mixed") << QStringLiteral("G18YM2mZyK") << QStringLiteral("密码x");
+        QTest::newRow("euro sign of code page 936") << QStringLiteral("FR") << QString(QChar(0x20AC));
+    }
+    void storedPasswords()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, plain);
+        QCOMPARE(DecodePwd(stored), plain);
+        // the encoder's pairs decode to the same bytes
+        const QString again = EncodePwd(plain);
+        QCOMPARE(again.size(), stored.size());
+        QCOMPARE(DecodePwd(again), plain);
+    }
+
     void malformedPasswords()
     {
         QCOMPARE(DecodePwd(QStringLiteral("A A")), QString());   // not an alphabet letter

@@ -47,8 +47,9 @@ private slots:
         QTest::newRow("held") << "Clerk" << QList<int>{1, 2} << 2 << false;
         QTest::newRow("not held") << "Clerk" << QList<int>{1, 2} << 4 << true;
         QTest::newRow("record without operations") << "Clerk" << QList<int>{-1} << 1 << true;
-        QTest::newRow("administrator") << "Admin" << QList<int>{-1} << 1 << false;
-        QTest::newRow("administrator any case") << "admin" << QList<int>{-1} << 3 << false;
+        // The administrator has exactly the rights its records give.
+        QTest::newRow("administrator without the right") << "Admin" << QList<int>{-1} << 1 << true;
+        QTest::newRow("administrator with the right") << "admin" << QList<int>{3} << 3 << false;
     }
     void operDenied()
     {

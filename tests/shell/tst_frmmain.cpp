@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/dialogs/AccountSetFixture.h"
+#include "accounts/list/ListFixture.h"
 #include "accounts/dlgLogin.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
@@ -240,8 +241,10 @@ private slots:
         bool modal = false;
         int type = -1;
         long msgID = -1;
+        bool openWhileShown = false;
         forms::ModalHookScope hook([&](forms::Form& f) {
             shown = f.Name();
+            openWhileShown = gDbAdo()->IsOpen();
             modal = f.IsModal() && f.Owner() == m;
             if (auto* br = qobject_cast<dlgBackRestore*>(&f))
                 type = br->OperType();
@@ -256,8 +259,38 @@ private slots:
         QCOMPARE(type, operType);
         if (command == cmdSysInfo)
             QCOMPARE(msgID, 0L);
-        // A restore closes the set before the dialog opens.
-        QCOMPARE(gDbAdo()->IsOpen(), command != cmdRestore);
+        // A restore closes the set before the dialog opens; closed without
+        // restoring, the dialog leaves the set open again.
+        QCOMPARE(openWhileShown, command != cmdRestore);
+        QVERIFY(gDbAdo()->IsOpen());
+        frmMain::destroy();
+    }
+
+    void accountSetCommandShowsTheList()
+    {
+        listtest::Installation inst;
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        QStringList shown;
+        bool modal = false;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            if (f.Name() == QLatin1String("dlgWzdFile"))
+                modal = f.IsModal() && f.Owner() == m;
+            f.Unload();
+        });
+        // The list closed without a set ends the program (the offer of a
+        // new set on the empty list is declined on the way).
+        bool ended = false;
+        try {
+            m->CommandAction(cmdAccountSet)->trigger();
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY2(shown.contains(QStringLiteral("dlgWzdFile")), qPrintable(shown.join(u',')));
+        QVERIFY(modal);
         frmMain::destroy();
     }
 

@@ -7,6 +7,7 @@
 #include "lookup/BackRestore.h"
 #include "platform/db/DbFixture.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/frmMain.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -247,6 +248,57 @@ private slots:
         dlg.Unload();
     }
 
+    void aFileThatIsNoAccountSetIsNotRestored()
+    {
+        AccountSet set;
+        SetMarker(*set.conn(), QStringLiteral("live"));
+        const QString junk = set.path(QStringLiteral("notes.bak"));
+        {
+            QFile f(junk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("just some text, no database");
+        }
+        ui::ScriptedDialogsScope dialogs;
+        dlgBackRestore dlg;
+        dlg.Init(set.conn(), 1);
+        dlg.Show();
+        dlg.txtFileName->SetText(junk);
+        dlg.cmdRestore->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("文件[") + junk + QStringLiteral("]不是帐套数据库，请重新选择！")});
+        QVERIFY(!dlg.mblnSuccess);
+        QCOMPARE(MarkerOfFile(set.file()), QStringLiteral("live"));
+        QVERIFY(set.conn()->IsOpen());
+        QVERIFY(!QFileInfo::exists(set.file() + QStringLiteral(".tmp~")));
+        dlg.Unload();
+    }
+
+    void restoreDialogClosedWithoutRestoringGivesTheSetBack()
+    {
+        AccountSet set;
+        SetMarker(*set.conn(), QStringLiteral("live"));
+        LoginUser().UserName = QStringLiteral("Admin");
+        LoginUser().UserID = 2;
+        LoginUser().LoggedIn = true;
+        frmMain* m = frmMain::instance();
+        m->StartLoginTimer();
+        QVERIFY(m->LoginTimerActive());
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbYes);
+        bool closedWhileShown = false, timerWhileShown = true;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            closedWhileShown = !set.conn()->IsOpen();
+            timerWhileShown = m->LoginTimerActive();
+            static_cast<dlgBackRestore&>(f).cmdClose->OperatorClick();
+        });
+        ShowBackRestore(1, forms::vbModal);
+        QVERIFY(closedWhileShown);
+        QVERIFY(!timerWhileShown);
+        QVERIFY(set.conn()->IsOpen());
+        QCOMPARE(Marker(*set.conn()), QStringLiteral("live"));
+        QVERIFY(m->LoginTimerActive());
+        frmMain::destroy();
+    }
+
     void restoreAnsweredNoShowsNothing()
     {
         AccountSet set;
@@ -273,6 +325,62 @@ private slots:
         QCOMPARE(dlg.cmbDB->ListCount(), 0);
         QCOMPARE(dlg.txtFileName->Text(), QString());
         dlg.Unload();
+    }
+
+    void networkRestore()
+    {
+        const dbtest::Server s = dbtest::TestServer();
+        if (!s.ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        dbtest::Scratch scratch;
+        db::Connection* a = scratch.open(db::KindServer);
+        QVERIFY(a);
+        QVERIFY(a->Execute(QStringLiteral("Create Table Mark (Cont VARCHAR(20))")));
+        QVERIFY(a->Execute(QStringLiteral("Insert Into Mark (Cont) Values ('backed up')")));
+        DBSettingValues& set = DBSetting();
+        set.DBType = 1;
+        set.DBSource = s.source;
+        set.DBUser = s.user;
+        set.DBPwd = s.password;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.bak"));
+        QCOMPARE(DBBackupDatabase(file, a->DBName(), a), QString());
+        QVERIFY(a->Execute(QStringLiteral("Update Mark Set Cont='changed later'")));
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        {
+            // A missing file is refused and the database stays.
+            dlgBackRestore dlg;
+            dlg.Init(a, 1);
+            dlg.Show();
+            QCOMPARE(dlg.cmbDB->Text(), a->DBName());
+            QCOMPARE(dlg.txtFileName->Text(), QString());
+            dlg.txtFileName->SetText(dir.filePath(QStringLiteral("none.bak")));
+            dlg.cmdRestore->OperatorClick();
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("文件【") + dir.filePath(QStringLiteral("none.bak")) + QStringLiteral("】不存在，请重新选择！")});
+            QVERIFY(!dlg.mblnSuccess);
+            dlg.Unload();
+        }
+        dialogs->clear();
+        a->Close();
+        dlgBackRestore dlg;
+        dlg.Init(a, 1);
+        dlg.Show();
+        dlg.txtFileName->SetText(file);
+        bool ended = false;
+        try {
+            dlg.cmdRestore->OperatorClick();
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY(dlg.mblnSuccess);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库") + a->DBName() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！")});
+        dlg.Unload();
+        QVERIFY(a->Open());
+        db::RecordsetPtr rs = a->OpenRecordset(QStringLiteral("Select Cont From Mark"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Text(QStringLiteral("Cont")), QStringLiteral("backed up"));
     }
 
     void networkBackupTakesTheNamedDatabase()

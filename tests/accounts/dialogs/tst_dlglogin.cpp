@@ -94,6 +94,25 @@ private slots:
         QVERIFY(!dlg.IsShown());
     }
 
+    void aUserNamedLikeAGroupLogsIn()
+    {
+        AccountSet set;
+        // The group row comes first; the user row of the same name is the one checked.
+        QVERIFY(set.conn()->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (7, 0, 0, 'Clerk', '', 1)")));
+        AddClerk(set, QStringLiteral("Clerk"), QStringLiteral("secret"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        dlg.cmbUserID->SetText(QStringLiteral("Clerk"));
+        dlg.txtPwd->SetText(QString());
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("用户Clerk不存在或者密码错误！请重新输入")});
+        dlg.txtPwd->SetText(QStringLiteral("secret"));
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mlngLoginID, QStringLiteral("3"));
+    }
+
     void blanksAreIgnoredForTheCheckButKeptInTheStore()
     {
         AccountSet set;

@@ -13,6 +13,7 @@
 #include "security/frmLoginDB.h"
 #include "../../platform/db/DbFixture.h"
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 using listtest::Installation;
@@ -43,6 +44,29 @@ int RowOf(grid::GridModel* g, const QString& code)
             return r;
     return -1;
 }
+
+// A project database on the test server, dropped at the end of the test.
+struct ServerProject {
+    dbtest::Server srv = dbtest::TestServer();
+    QString name = QStringLiteral("velbo_mgr_t") + QString::number(QRandomGenerator::global()->bounded(1000000));
+    bool make()
+    {
+        db::Connection admin;
+        dbtest::SetServer(admin, srv);
+        const QString why = admin.CreateDatabase(name, listtest::SourceDir(QStringLiteral("dbmng")));
+        if (!why.isEmpty())
+            qWarning("%s", qPrintable(why));
+        return why.isEmpty();
+    }
+    ~ServerProject()
+    {
+        if (gDbMng())
+            gDbMng()->Close();
+        db::Connection admin;
+        dbtest::SetServer(admin, srv);
+        admin.DropDatabase(name);
+    }
+};
 
 } // namespace
 
@@ -527,6 +551,89 @@ private slots:
         dbtest::SetServer(admin, srv);
         gDbMng()->Close();
         admin.DropDatabase(proj);
+    }
+
+
+    void dataRootServerTakesTheConfirmedProjectName()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        Installation inst;
+        ServerProject proj;
+        QVERIFY(proj.make());
+        SysIni().RunInfo = 1;
+        gIniSys().WriteString(QStringLiteral("DBSet"), QStringLiteral("DBType"), QStringLiteral("1"));
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBSource = QStringLiteral("127.0.0.1:1"); // the stored server is not reachable
+        s.DBUser = proj.srv.user;
+        s.DBProj = QStringLiteral("stored_proj");
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        modal.Expect(QStringLiteral("frmLoginDB"), [&](forms::Form& f) {
+            auto& d = static_cast<frmLoginDB&>(f);
+            QCOMPARE(d.txtDBName->Text(), QStringLiteral("vq_dbmng"));
+            d.txtServer->SetText(proj.srv.source);
+            d.txtUserName->SetText(proj.srv.user);
+            d.txtPwd->SetText(proj.srv.password);
+            d.txtDBName->SetText(proj.name);
+            d.cmdOK->OperatorClick();
+        });
+        QString opened;
+        modal.Expect(QStringLiteral("dlgWzdFile"), [&](forms::Form& f) {
+            opened = static_cast<dlgWzdFile&>(f).Connection()->DBName();
+            f.Unload();
+        });
+        dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        bool ended = false;
+        try {
+            ShowWzdFile(true);
+        } catch (const rt::ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        // Neither "vq_dbmng" nor the stored name: the one the operator confirmed.
+        QCOMPARE(opened, proj.name);
+        QCOMPARE(dialogs->messages(), QStringList{EmptyListQuestion});
+    }
+
+    void deleteKeepsTheRowWhenTheServerCannotBeAsked()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        Installation inst;
+        ServerProject proj;
+        QVERIFY(proj.make());
+        db::Connection* mng = gDbMng();
+        dbtest::SetServer(*mng, proj.srv, proj.name);
+        QVERIFY(mng->Open());
+        QVERIFY(mng->Execute(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) "
+                                            "Values ('velbo_set_x', '网络帐套', '', ?, 0)"),
+                             QVariantList{QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}));
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBUser = proj.srv.user;
+        ui::ScriptedDialogsScope dialogs;
+        dlgWzdFile dlg;
+        dlg.SetConnection(mng);
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("velbo_set_x")));
+        // The server goes away after the list was loaded.
+        s.DBSource = QStringLiteral("127.0.0.1:1");
+        mng->SetSource(s.DBSource);
+        dialogs->QueueMsgResult(ui::vbOK);
+        dialogs->QueueMsgResult(ui::vbYes); // a removal would be confirmed
+        dlg.RunCommand(QStringLiteral("Delete"));
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QStringLiteral("连接数据库服务器 127.0.0.1:1 失败,无法删除！")});
+        mng->SetSource(proj.srv.source);
+        QCOMPARE(RowOf(dlg.grdPage, QStringLiteral("velbo_set_x")) > 0, true);
+        db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select Count(*) As N From DBList Where DBName='velbo_set_x'"));
+        QVERIFY(rs);
+        QCOMPARE(rs->Text(QStringLiteral("N")), QStringLiteral("1"));
+        dlg.Unload();
     }
 };
 

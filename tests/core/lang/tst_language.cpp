@@ -75,6 +75,7 @@ private slots:
     void codesWithQuotes();
     void withoutLanguageDatabase();
     void shippedCaptions();
+    void shippedCaptionsApplied();
 
 private:
     std::unique_ptr<LanDb> m_lan;
@@ -401,6 +402,47 @@ void TstLanguage::shippedCaptions()
              0);
     QCOMPARE(dbtest::Scalar(c, QStringLiteral("Select Count(Distinct ID) From FrmDetail")).toInt(),
              dbtest::Scalar(c, QStringLiteral("Select Count(*) From FrmDetail")).toInt());
+}
+
+void TstLanguage::shippedCaptionsApplied()
+{
+    // The shipped language database in place of the empty one: with the second
+    // language switched on the login form and the dialog tool bars read English.
+    CloseSysDbs();
+    const QString shipped = QDir(QFileInfo(m_lan->path()).path()).filePath(QStringLiteral("shipped.sys"));
+    db::Connection maker;
+    maker.SetKind(db::KindFile);
+    QCOMPARE(maker.CreateDatabase(shipped, LanDb::ShippedSource()), QString());
+    QVERIFY(QFile::remove(m_lan->path()));
+    QVERIFY(QFile::copy(shipped, m_lan->path()));
+    LanDb::Settings(1, 1, 0);
+    QVERIFY(OpenDbLan());
+
+    forms::Form login(QStringLiteral("frmLogin"));
+    login.SetCaption(QStringLiteral("登录"));
+    login.Create<forms::Label>(QStringLiteral("lblUser"))->SetCaption(QStringLiteral("用户名："));
+    login.Create<forms::CheckBox>(QStringLiteral("chkIsSave"))->SetCaption(QStringLiteral("记住密码"));
+    login.Create<forms::CommandButton>(QStringLiteral("cmdOK"))->SetCaption(QStringLiteral("确定(&Y)"));
+    login.Create<forms::Label>(QStringLiteral("lblOther"))->SetCaption(QStringLiteral("其他"));
+    SetFormLanguage(&login, QStringLiteral("frmLogin"), login.Caption());
+    QCOMPARE(login.Caption(), QStringLiteral("Login"));
+    QCOMPARE(caption(login, "lblUser"), QStringLiteral("User:"));
+    QCOMPARE(caption(login, "chkIsSave"), QStringLiteral("Remember password"));
+    QCOMPARE(caption(login, "cmdOK"), QStringLiteral("&OK"));
+    QCOMPARE(caption(login, "lblOther"), QStringLiteral("其他")); // no row: stays
+
+    cmdbars::Toolbar bar;
+    bar.Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"));
+    SetFormLanguage(&bar, QStringLiteral("ToolBar"), QStringLiteral("ToolBar"));
+    QCOMPARE(bar.Buttons().Item(1)->Caption(), QStringLiteral("Add"));
+
+    // Back to Chinese: a form set up afterwards keeps its captions, and nothing was recorded.
+    LanDb::Settings(0, 1, 0);
+    forms::Form again(QStringLiteral("frmLogin"));
+    again.SetCaption(QStringLiteral("登录"));
+    SetFormLanguage(&again, QStringLiteral("frmLogin"), again.Caption());
+    QCOMPARE(again.Caption(), QStringLiteral("登录"));
+    QCOMPARE(m_lan->Count(QStringLiteral("FrmList")), 2);
 }
 
 QTEST_MAIN(TstLanguage)
