@@ -2,6 +2,53 @@
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The start check of the built program (VELBO_START_PROBE set): at the first
+// modal window, or when the start has reached the message loop, the program
+// writes its shown top-level windows to standard output, one line each
+// ("window <name>", a message box with "message <text>"), and ends with 0.
+class StartProbe : public QObject {
+public:
+    static bool Wanted() { return !qEnvironmentVariableIsEmpty("VELBO_START_PROBE"); }
+
+    StartProbe() { qApp->installEventFilter(this); }
+
+    static void Report()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                std::printf("message %s\n", box->text().toUtf8().constData());
+            else
+                std::printf("window %s\n", (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                                        : w->objectName()).toUtf8().constData());
+        }
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && (w->isModal() || qobject_cast<QDialog*>(w)))
+                QTimer::singleShot(0, [] { Report(); }); // once the window's own loop runs
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -11,9 +58,14 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     args.removeFirst();
     SetCommandLine(args);
+    std::unique_ptr<StartProbe> probe;
+    if (StartProbe::Wanted())
+        probe = std::make_unique<StartProbe>();
     // The splash window closes before the main window shows; that must not end the run.
     app.setQuitOnLastWindowClosed(false);
     Main();
     app.setQuitOnLastWindowClosed(true);
+    if (probe)
+        QTimer::singleShot(0, [] { StartProbe::Report(); });
     return app.exec();
 }

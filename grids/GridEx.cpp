@@ -114,13 +114,13 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int /*flags*
     }
 }
 
-void LoadGridByRs(grid::GridModel* g, db::Recordset* rs)
+void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
 {
     std::vector<int> target(size_t(rs->FieldCount()), -1);
     int idField = -1;
     for (int i = 0; i < rs->FieldCount(); ++i) {
         target[size_t(i)] = g->ColIndex(rs->FieldName(i));
-        if (rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        if (rowData && rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             idField = i;
     }
     g->SetRedraw(false);
@@ -142,7 +142,7 @@ void LoadGridByRs(grid::GridModel* g, db::Recordset* rs)
     g->SetRedraw(true);
 }
 
-bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bool clear, int /*flags*/, bool /*rowData*/)
+bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bool clear, int /*flags*/, bool rowData)
 {
     try {
         if (!c)
@@ -152,7 +152,7 @@ bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bo
             rt::Raise(rt::errDatabase, c->LastError());
         if (clear)
             g->SetRows(g->FixedRows());
-        LoadGridByRs(g, rs.get());
+        LoadGridByRs(g, rs.get(), rowData);
         return true;
     } catch (const std::exception& e) {
         g->SetRedraw(true);
@@ -167,17 +167,25 @@ void GridSaveColWidth(grid::GridModel* g, int gridType)
     db::Connection* sys = gDbSys();
     if (!sys || gridType == 0)
         return;
-    db::Transaction t(*sys);
-    for (int c = g->FixedCols(); c < g->Cols(); ++c) {
-        const QString key = g->ColKey(c);
-        if (key.isEmpty())
-            continue;
-        sys->Execute(QStringLiteral("Update GridDisp Set Width=? Where GridType=? And [Key]=?"),
-                     QVariantList{g->ColWidth(c), gridType, key});
+    try {
+        // All widths or none.
+        db::Transaction t(*sys);
+        for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+            const QString key = g->ColKey(c);
+            if (key.isEmpty())
+                continue;
+            if (!sys->Execute(QStringLiteral("Update GridDisp Set Width=? Where GridType=? And [Key]=?"),
+                              QVariantList{g->ColWidth(c), gridType, key}))
+                rt::Raise(rt::errDatabase, sys->LastError());
+        }
+        if (!t.Commit())
+            rt::Raise(rt::errDatabase, sys->LastError());
+        if (auto def = definition(gridType))
+            def->ColumnsLoaded = false; // read again with the new widths
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlGridEx", QStringLiteral("GridSaveColWidth"), QString::number(gridType), rt::Err().Description);
     }
-    t.Commit();
-    if (auto def = definition(gridType))
-        def->ColumnsLoaded = false; // read again with the new widths
 }
 
 int GridInsertRow(grid::GridModel* g, bool after)
@@ -236,6 +244,7 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
 
 void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c, const QString& table)
 {
+    bool progress = false;
     try {
         const int r = g->Row();
         if (r < g->FixedRows() || r >= g->Rows())
@@ -243,7 +252,19 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
         grid::GridNode node = g->GetNode(r);
         if (!node)
             return;
+        // The grid's table may be named by the first data cell; read it while
+        // that cell still holds it (the move may carry its row away).
+        QString tbl = table;
+        if (tbl.isEmpty() && g->Rows() > 1 && g->Cols() > 1)
+            tbl = g->Cell(grid::cpData, 1, 1).toString();
+        // The node's subtree: every row below it up to the next node of its
+        // level or above.
         const int before = node.Row();
+        const int level = g->RowOutlineLevel(before);
+        int end = before + 1;
+        while (end < g->Rows() && !(g->IsSubtotal(end) && g->RowOutlineLevel(end) <= level))
+            ++end;
+        const int span = end - before;
         node.Move(moveKind);
         const int after = node.Row();
         if (after == before)
@@ -251,26 +272,28 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
         g->SetRow(after);
         if (!save || !c)
             return;
-        QString tbl = table;
-        if (tbl.isEmpty())
-            tbl = g->Cell(grid::cpData, 1, 1).toString();
         if (!db::Connection::IsValidDatabaseName(tbl))
-            rt::Raise(rt::errInvalidPropertyValue, tbl);
-        const int lo = std::min(before, after), hi = std::max(before, after);
-        const bool hasMain = frmMain::exists();
-        if (hasMain)
+            rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("表名无效: ") + tbl);
+        // Every row between the two places changed its place: from the upper
+        // place to the end of the lower block.
+        const int lo = std::min(before, after);
+        const int last = std::min(g->Rows() - 1, std::max(before, after) + span - 1);
+        if (frmMain::exists()) {
             frmMain::instance()->SetProgressOn(QStringLiteral("正在更新 序号"));
+            progress = true;
+        }
         db::Transaction t(*c);
-        // Every row between the two places changed its place, the moved
-        // subtree's rows with it.
-        const int last = std::min(g->Rows() - 1, hi + node.Children());
         for (int row = lo; row <= last; ++row)
-            c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"),
-                       QVariantList{row, g->RowData(row)});
-        t.Commit();
-        if (hasMain)
+            if (!c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"),
+                            QVariantList{row, g->RowData(row)}))
+                rt::Raise(rt::errDatabase, c->LastError());
+        if (!t.Commit())
+            rt::Raise(rt::errDatabase, c->LastError());
+        if (progress)
             frmMain::instance()->SetProgressOff();
     } catch (const std::exception& e) {
+        if (progress && frmMain::exists())
+            frmMain::instance()->SetProgressOff();
         rt::Err().Set(e);
         WriteErrorLog("mdlGridEx", QStringLiteral("ProcGridMove"), QStringLiteral("MoveType = ") + QString::number(moveKind),
                       rt::Err().Description);

@@ -25,7 +25,7 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption = true, int f
 bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bool clear = true, int flags = 0,
                    bool rowData = true);
 // The same from an open record set, from its current row on.
-void LoadGridByRs(grid::GridModel* g, db::Recordset* rs);
+void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData = true);
 
 // Writes the current column widths back to GridDisp of the system database.
 void GridSaveColWidth(grid::GridModel* g, int gridType);

@@ -8,7 +8,35 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/frmMain.h"
 #include <QTest>
+
+namespace {
+
+// An outline grid of node rows: (ID, level) per row, the ID in RowData.
+void fillOutline(grid::GridModel& g, const QList<QPair<int, int>>& rows)
+{
+    g.SetCols(2);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    g.SetFixedRows(1);
+    for (const auto& [id, level] : rows) {
+        const int r = g.AddItem(QStringLiteral("n%1").arg(id));
+        g.SetRowData(r, id);
+        g.SetIsSubtotal(r, true);
+        g.SetRowOutlineLevel(r, level);
+    }
+}
+
+QList<int> idsInRows(const grid::GridModel& g)
+{
+    QList<int> ids;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        ids << g.RowData(r).toInt();
+    return ids;
+}
+
+} // namespace
 
 class TstGridEx : public QObject {
     Q_OBJECT
@@ -71,6 +99,26 @@ private slots:
         QCOMPARE(again.ColWidth(again.ColIndex(QStringLiteral("DBName"))), 1234);
     }
 
+    void widthsAreSavedAllOrNone()
+    {
+        db::Connection& c = *gDbSys();
+        QVERIFY(c.Execute(QStringLiteral("Create Trigger NoDBName Before Update On GridDisp When new.[Key]='DBName' "
+                                         "Begin Select Raise(Abort, 'refused'); End")));
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 528));
+        const int dft = g.ColIndex(QStringLiteral("IsDft"));
+        const int oldDft = g.ColWidth(dft);
+        g.SetColWidth(dft, oldDft + 111);
+        g.SetColWidth(g.ColIndex(QStringLiteral("DBName")), 1234);
+        GridSaveColWidth(&g, 528);
+        const QStringList lines = m_folder->logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral("mdlGridExGridSaveColWidth(528)")), qPrintable(lines[0]));
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Width From GridDisp Where GridType=528 And [Key]='IsDft'"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), oldDft);
+    }
+
     void insertsAndDeletesRows()
     {
         grid::GridModel g;
@@ -95,6 +143,114 @@ private slots:
         QCOMPARE(g.Rows(), 3);
         QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("删除下列行：")));
         QVERIFY(dialogs->messages().last().contains(QStringLiteral("two")));
+    }
+
+    void deletingWithoutARowWarns()
+    {
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 528)); // the caption row only
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(!GridDelSelRows(&g, QStringLiteral("t"), 1));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选定要删除的行！")});
+        QCOMPARE(g.Rows(), 1);
+    }
+
+    void manySelectedRowsAreListedInPart()
+    {
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 528));
+        const int name = g.ColIndex(QStringLiteral("DBName"));
+        for (int i = 1; i <= 8; ++i)
+            g.SetTextMatrix(g.AddItem(QString()), name, QStringLiteral("r%1").arg(i));
+        g.SetRow(1);
+        g.SetRowSel(8);
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(GridDelSelRows(&g, QStringLiteral("t"), name));
+        const QString asked = dialogs->messages().value(0);
+        QVERIFY2(asked.contains(QStringLiteral("r1")) && asked.endsWith(QStringLiteral("...")), qPrintable(asked));
+        QVERIFY(!asked.contains(QStringLiteral("r8")));
+        QCOMPARE(g.Rows(), 1);
+    }
+
+    // A node moves with its whole subtree; every row whose place changed gets
+    // its new number, grandchildren included.
+    void movingRenumbersTheWholeSubtree_data()
+    {
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("moveKind");
+        QTest::addColumn<QList<int>>("order");
+        // 1 (2 (3)), 4 (5 (6)), 7
+        QTest::newRow("down") << 1 << int(grid::nmDown) << QList<int>{4, 5, 6, 1, 2, 3, 7};
+        QTest::newRow("up") << 4 << int(grid::nmUp) << QList<int>{4, 5, 6, 1, 2, 3, 7};
+        QTest::newRow("last") << 1 << int(grid::nmLast) << QList<int>{4, 5, 6, 7, 1, 2, 3};
+        QTest::newRow("first") << 7 << int(grid::nmFirst) << QList<int>{7, 1, 2, 3, 4, 5, 6};
+    }
+    void movingRenumbersTheWholeSubtree()
+    {
+        QFETCH(int, fromRow);
+        QFETCH(int, moveKind);
+        QFETCH(QList<int>, order);
+        db::Connection& c = *gDbSys();
+        QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, OrderNo int)")));
+        for (int id = 1; id <= 7; ++id)
+            QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (?, ?)"), {id, id}));
+        grid::GridModel g;
+        fillOutline(g, {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {5, 2}, {6, 3}, {7, 1}});
+        g.SetRow(fromRow);
+        ProcGridMove(&g, moveKind, true, &c, QStringLiteral("T"));
+        QCOMPARE(idsInRows(g), order);
+        for (int r = 1; r < g.Rows(); ++r) {
+            db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select OrderNo From T Where ID=?"), {g.RowData(r).toInt()});
+            QVERIFY(rs && !rs->Eof());
+            QCOMPARE(rs->Value(0).toInt(), r);
+        }
+        QVERIFY(m_folder->logLines().isEmpty());
+    }
+
+    // A statement that fails takes back the whole renumbering and is logged;
+    // the progress line does not stay up.
+    void failedRenumberingIsLoggedAndTakenBack()
+    {
+        db::Connection& c = *gDbSys();
+        // the second update breaks the table's rule
+        QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, OrderNo int Check (OrderNo < 2 Or ID = 2))")));
+        QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (1, 1)")));
+        QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (2, 2)")));
+        grid::GridModel g;
+        fillOutline(g, {{1, 1}, {2, 1}});
+        g.SetRow(1);
+        frmMain* main = frmMain::instance();
+        ProcGridMove(&g, grid::nmDown, true, &c, QStringLiteral("T"));
+        const QStringList lines = m_folder->logLines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QStringLiteral("mdlGridExProcGridMove(MoveType = 3)")), qPrintable(lines[0]));
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select OrderNo From T Where ID=2"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 2);
+        QVERIFY(!main->ProgressVisible());
+        frmMain::destroy();
+    }
+
+    void tableNameFromTheFirstCell()
+    {
+        db::Connection& c = *gDbSys();
+        QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, OrderNo int)")));
+        QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (1, 1)")));
+        QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (2, 2)")));
+        grid::GridModel g;
+        fillOutline(g, {{1, 1}, {2, 1}});
+        g.SetCell(grid::cpData, QStringLiteral("T"), 1, 1);
+        g.SetRow(2);
+        ProcGridMove(&g, grid::nmUp, true, &c, QString());
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select OrderNo From T Where ID=2"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), 1);
+        // operator text is no table name
+        g.SetCell(grid::cpData, QStringLiteral("T; Drop Table T"), 1, 1);
+        ProcGridMove(&g, grid::nmDown, true, &c, QString());
+        QVERIFY(c.TableExists(QStringLiteral("T")));
+        QCOMPARE(m_folder->logLines().size(), 1);
     }
 };
 

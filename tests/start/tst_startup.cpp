@@ -5,6 +5,7 @@
 #include "core/System.h"
 #include "core/start/StartUp.h"
 #include "core/Settings.h"
+#include "core/WinPos.h"
 #include "platform/runtime/Registry.h"
 #include "accounts/DbOpen.h"
 #include "accounts/dlgLogin.h"
@@ -22,6 +23,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 using namespace testsupport;
@@ -44,6 +46,9 @@ bool endsProgram(F&& call)
 
 void resetRunState()
 {
+    // The stores of a run point into its program folder and its databases.
+    ResetPosStore();
+    ResetSettingsStore();
     CloseSysDbs();
     SoftParm() = SoftParmValues();
     Start() = StartValues();
@@ -199,6 +204,29 @@ private slots:
         QVERIFY(frmMain::exists() && frmMain::instance()->isVisible());
     }
 
+    // After an initialisation that stopped early the main window still comes
+    // up and the account-set list opens over it; closing the list ends the run.
+    void listAfterAStoppedInitialisation()
+    {
+        ProgramFolder folder(true);
+        folder.write(QStringLiteral("SysInfo.ini"), "[SysInfo]\r\nRunInfo=0\r\n[DBSet]\r\nDBType=abc\r\n");
+        ui::ScriptedDialogsScope dialogs;
+        CatchEnd end;
+        SetDriveRoot(folder.path());
+        SetCommandLine({});
+        QStringList seen;
+        bool mainShown = false;
+        forms::ModalHookScope modal([&](forms::Form& f) {
+            seen << f.Name();
+            mainShown = mainShown || (frmMain::exists() && frmMain::instance()->isVisible());
+            f.Unload();
+        });
+        QVERIFY(endsProgram(Main));
+        QVERIFY(seen.contains(QStringLiteral("dlgWzdFile")));
+        QVERIFY(mainShown);
+        QCOMPARE(folder.logLines().size(), 1); // the initialisation's own line
+    }
+
     void missingSysInfoIniIsCreated()
     {
         ProgramFolder folder(true);
@@ -331,6 +359,11 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // The operator's folders and the per-user store of this run stay out of
+    // the home folder (the start creates the default folders).
+    QTemporaryDir home;
+    qputenv("VELBO_DRIVE_ROOT", QFile::encodeName(home.path()));
+    qputenv("VELBO_REGISTRY_FILE", QFile::encodeName(home.filePath(QStringLiteral("registry.ini"))));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     rt::InitApp();
