@@ -75,9 +75,10 @@ private slots:
         QCOMPARE(f.rectOf(QStringLiteral("1222K")).topLeft(), QPoint(150, 100));
 
         // The operator moved an icon: its place goes back into the model.
-        auto* places = static_cast<IconPlaces*>(f.view.listPane());
+        // The protected call through a member pointer: the pane is not an IconPlaces.
+        void (QListView::*setPosition)(const QPoint&, const QModelIndex&) = &IconPlaces::setPositionForIndex;
         const QModelIndex i = f.view.indexOfItem(f.model.ListItems().Item(QStringLiteral("1222K")));
-        places->setPositionForIndex(QPoint(20, 180), i);
+        (f.view.listPane()->*setPosition)(QPoint(20, 180), i);
         emit f.view.listPane()->indexesMoved({i});
         QCOMPARE(f.model.ListItems().Item(QStringLiteral("1222K")).Left(), 300.0);
         QCOMPARE(f.model.ListItems().Item(QStringLiteral("1222K")).Top(), 2700.0);
