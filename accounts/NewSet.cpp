@@ -164,6 +164,8 @@ bool DBUpdateTableSysToAdo(db::Connection* source, const QString& table)
             return false;
         db::Transaction t(*ado);
         DBAdoDelTable(ado, table);
+        if (!ado->LastError().isEmpty())
+            return false; // not emptied: the copy would double the rows (rolled back, the reason logged)
         db::RecordsetPtr dst = ado->OpenRecordset(QStringLiteral("Select * From ") + table, 300);
         if (!dst)
             return false;

@@ -207,6 +207,14 @@ private slots:
         QCOMPARE(Rows(ado, QStringLiteral("Select * From Sys_UnitTran Order By OrderNo")), units);
         QVERIFY(!DBUpdateTableSysToAdo(other.get(), QStringLiteral("OnlyHere")));
         QVERIFY(!ado->TableExists(QStringLiteral("OnlyHere")));
+
+        // A table that cannot be emptied keeps its rows: the copy is not appended to them.
+        QVERIFY(ado->Execute(QStringLiteral("Create Trigger KeepTypes Before Delete On Pub_TypeList "
+                                            "Begin Select Raise(Abort, 'kept'); End")));
+        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (3, 'C', '丙', 7)"));
+        QVERIFY(!DBUpdateTableSysToAdo(other.get(), QStringLiteral("Pub_TypeList")));
+        QCOMPARE(Rows(ado, QStringLiteral("Select ID, Code, Name From Pub_TypeList Order By ID")),
+                 QStringList({QStringLiteral("1|A|甲"), QStringLiteral("2|B|乙")}));
     }
 
     void mtlFilePath_data()
