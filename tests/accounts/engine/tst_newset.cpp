@@ -15,7 +15,7 @@ namespace {
 QStringList goods(db::Connection* c)
 {
     return Rows(c, QStringLiteral("Select ID, ParentID, Code, Name From Pub_CJGroup Order By ID")) +
-           Rows(c, QStringLiteral("Select ID, ParentID, Code, Name, Spec, Unit, PriceOut From Pub_CJB Order By ID"));
+           Rows(c, QStringLiteral("Select ID, ParentID, Code, Name, Model, Unit, PriceOut From Pub_CJB Order By ID"));
 }
 QStringList company(db::Connection* c)
 {

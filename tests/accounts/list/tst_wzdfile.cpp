@@ -492,6 +492,8 @@ private slots:
                 QFileInfo::exists(inst.program(QStringLiteral("Data/pgsql/tmpvq"))));
         QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/dbmng"),
                             inst.program(QStringLiteral("Data/pgsql/dbmng"))));
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/goods"),
+                            inst.program(QStringLiteral("Data/pgsql/goods")))); // the goods tables tmpvq uses
         DBSettingValues& s = DBSetting();
         s.DBType = 1;
         s.DBSource = srv.source;
