@@ -143,6 +143,8 @@ private slots:
             } else {
                 f.Unload();
             }
+            if (QTest::currentTestFailed() && f.IsShown())
+                f.Unload(); // a failed check returned early: do not wait on the window
         });
         Main();
         // The offer comes up while the list loads, before it shows.

@@ -42,6 +42,10 @@ public:
               Handler h = m_queue.takeFirst().second;
               seen << f.Name();
               h(f);
+              // A check that failed inside the handler returned early: close the
+              // window so the test ends instead of waiting on it.
+              if (QTest::currentTestFailed() && f.IsShown())
+                  f.Unload();
           })
     {
     }
