@@ -62,6 +62,18 @@ private:
     QString m_oldPath;
 };
 
+// True when the call ended the program (rt::End under CatchEnd).
+template <typename F>
+bool EndsProgram(F&& call)
+{
+    try {
+        call();
+    } catch (const rt::ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
 // Makes rt::End throw rt::ProgramEnded for the life of the object.
 class CatchEnd {
 public:

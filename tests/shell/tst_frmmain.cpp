@@ -155,12 +155,7 @@ private slots:
                                                    "Values ('9999-12-31 00:00:00', 'Admin', 'Login', '1', ?)"),
                                     QVariantList{ip}));
         frmMain* m = frmMain::instance();
-        bool ended = false;
-        try {
-            m->CheckLoginNow();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { m->CheckLoginNow(); });
         QCOMPARE(ended, ends);
         QCOMPARE(dialogs->messages().size(), ends ? 1 : 0);
         frmMain::destroy();
@@ -282,12 +277,7 @@ private slots:
         });
         // The list closed without a set ends the program (the offer of a
         // new set on the empty list is declined on the way).
-        bool ended = false;
-        try {
-            m->CommandAction(cmdAccountSet)->trigger();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { m->CommandAction(cmdAccountSet)->trigger(); });
         QVERIFY(ended);
         QVERIFY2(shown.contains(QStringLiteral("dlgWzdFile")), qPrintable(shown.join(u',')));
         QVERIFY(modal);

@@ -32,18 +32,6 @@ namespace {
 
 const QByteArray kIni = "[SysInfo]\r\nRunInfo=0\r\nShowDebug=0\r\nFirstRun=0\r\n[DBSet]\r\nDBType=0\r\n";
 
-// True when the call ended the program.
-template <typename F>
-bool endsProgram(F&& call)
-{
-    try {
-        call();
-    } catch (const rt::ProgramEnded&) {
-        return true;
-    }
-    return false;
-}
-
 void resetRunState()
 {
     // The stores of a run point into its program folder and its databases.
@@ -223,7 +211,7 @@ private slots:
             mainShown = mainShown || (frmMain::exists() && frmMain::instance()->isVisible());
             f.Unload();
         });
-        QVERIFY(endsProgram(Main));
+        QVERIFY(EndsProgram(Main));
         QVERIFY(seen.contains(QStringLiteral("dlgWzdFile")));
         QVERIFY(mainShown);
         QCOMPARE(folder.logLines().size(), 1); // the initialisation's own line
@@ -269,7 +257,7 @@ private slots:
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        QVERIFY(endsProgram(InitSysInfo));
+        QVERIFY(EndsProgram(InitSysInfo));
         QCOMPARE(dialogs->messages().value(0),
                  QStringLiteral("系统文件丢失【") + folder.path() + QStringLiteral("/Data/vqcfg.sys】，请重新安装软件！"));
     }
@@ -287,7 +275,7 @@ private slots:
         }
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        QVERIFY(endsProgram(InitSysInfo));
+        QVERIFY(EndsProgram(InitSysInfo));
         QVERIFY(dialogs->messages().isEmpty());
         const QStringList lines = folder.logLines();
         QCOMPARE(lines.size(), 1);
@@ -332,7 +320,7 @@ private slots:
 
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
-        const bool ended = endsProgram(Main);
+        const bool ended = EndsProgram(Main);
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
         QVERIFY(ended);

@@ -187,11 +187,7 @@ private slots:
             QVERIFY(!dlg.cmbFilePath->Visible());
             QCOMPARE(dlg.txtFileName->Text(), QString());
             dlg.txtFileName->SetText(backup);
-            try {
-                dlg.cmdRestore->OperatorClick();
-            } catch (const rt::ProgramEnded&) {
-                ended = true;
-            }
+            ended = testsupport::EndsProgram([&] { dlg.cmdRestore->OperatorClick(); });
             QVERIFY(dlg.mblnSuccess);
             f.Unload();
         });
@@ -367,12 +363,7 @@ private slots:
         dlg.Init(a, 1);
         dlg.Show();
         dlg.txtFileName->SetText(file);
-        bool ended = false;
-        try {
-            dlg.cmdRestore->OperatorClick();
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { dlg.cmdRestore->OperatorClick(); });
         QVERIFY(ended);
         QVERIFY(dlg.mblnSuccess);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库") + a->DBName() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！")});

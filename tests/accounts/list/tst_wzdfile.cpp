@@ -90,12 +90,7 @@ private slots:
             QVERIFY(!d.tbrTop->Buttons().Item(QStringLiteral("Set"))->Visible());
             d.RunCommand(QStringLiteral("Cancel"));
         });
-        bool ended = false;
-        try {
-            ShowWzdFile(true);
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { ShowWzdFile(true); });
         QVERIFY(ended);
         QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgWzdFile")});
         QCOMPARE(dialogs->messages(), QStringList{EmptyListQuestion});
@@ -146,12 +141,7 @@ private slots:
         dialogs->QueueMsgResult(ui::vbOK);   // the connection error
         dialogs->QueueMsgResult(answer);     // the fallback question
         dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
-        bool ended = false;
-        try {
-            ShowWzdFile(true);
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { ShowWzdFile(true); });
         QVERIFY(ended); // declined, or the list closed without a set
         const QStringList msgs = dialogs->messages();
         QVERIFY(msgs.size() >= 2);
@@ -588,12 +578,7 @@ private slots:
             f.Unload();
         });
         dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
-        bool ended = false;
-        try {
-            ShowWzdFile(true);
-        } catch (const rt::ProgramEnded&) {
-            ended = true;
-        }
+        const bool ended = testsupport::EndsProgram([&] { ShowWzdFile(true); });
         QVERIFY(ended);
         QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
         // Neither "vq_dbmng" nor the stored name: the one the operator confirmed.

@@ -14,12 +14,7 @@ namespace {
 bool initEnds()
 {
     testsupport::CatchEnd end;
-    try {
-        InitIniInfo();
-    } catch (const rt::ProgramEnded&) {
-        return true;
-    }
-    return false;
+    return testsupport::EndsProgram(InitIniInfo);
 }
 
 void resetValues()
