@@ -270,28 +270,46 @@ std::optional<double> numberText(const QVariant& x)
     return rt::CDbl(x);
 }
 
+// Two numbers: their sum (sign 1) or difference (sign -1), in integers while
+// the result fits. False when either is not a number.
+bool numbersResult(sqlite3_context* ctx, sqlite3_value** argv, int sign)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+        sqlite3_int64 r;
+        const bool overflow = sign > 0 ? __builtin_add_overflow(a, b, &r) : __builtin_sub_overflow(a, b, &r);
+        if (overflow)
+            resultNumber(ctx, double(a) + sign * double(b));
+        else
+            sqlite3_result_int64(ctx, r);
+        return true;
+    }
+    if (!isNumber(argv[0]) || !isNumber(argv[1]))
+        return false;
+    resultNumber(ctx, sqlite3_value_double(argv[0]) + sign * sqlite3_value_double(argv[1]));
+    return true;
+}
+
+// An argument as a number: a number value, or a text that reads as one.
+std::optional<double> numberArg(sqlite3_value* arg, const QVariant& value)
+{
+    return isNumber(arg) ? std::optional<double>(sqlite3_value_double(arg)) : numberText(value);
+}
+
 // "+" of the statements: numbers add, a date moves by days, texts join.
 FN(fnPlus)
 {
     (void)argc;
     guarded(ctx, [&] {
         if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
-            const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
-            sqlite3_int64 r;
-            if (!__builtin_add_overflow(a, b, &r)) return sqlite3_result_int64(ctx, r);
-            return resultNumber(ctx, double(a) + double(b));
-        }
-        if (isNumber(argv[0]) && isNumber(argv[1]))
-            return resultNumber(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
+        if (numbersResult(ctx, argv, 1)) return;
         const QVariant a = argValue(argv[0]), b = argValue(argv[1]);
         const bool aDate = a.typeId() == QMetaType::QDateTime, bDate = b.typeId() == QMetaType::QDateTime;
         if (aDate && isNumber(argv[1])) return resultDate(ctx, addDays(a.toDateTime(), sqlite3_value_double(argv[1])));
         if (bDate && isNumber(argv[0])) return resultDate(ctx, addDays(b.toDateTime(), sqlite3_value_double(argv[0])));
         if (isNumber(argv[0]) || isNumber(argv[1])) {
             // A number and a text: the text counts as a number when it is one.
-            const auto an = isNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0])) : numberText(a);
-            const auto bn = isNumber(argv[1]) ? std::optional<double>(sqlite3_value_double(argv[1])) : numberText(b);
+            const auto an = numberArg(argv[0], a), bn = numberArg(argv[1], b);
             if (an && bn) return resultNumber(ctx, *an + *bn);
         }
         resultText(ctx, textArg(argv[0]) + textArg(argv[1]));
@@ -304,14 +322,7 @@ FN(fnMinus)
     (void)argc;
     guarded(ctx, [&] {
         if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
-            const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
-            sqlite3_int64 r;
-            if (!__builtin_sub_overflow(a, b, &r)) return sqlite3_result_int64(ctx, r);
-            return resultNumber(ctx, double(a) - double(b));
-        }
-        if (isNumber(argv[0]) && isNumber(argv[1]))
-            return resultNumber(ctx, sqlite3_value_double(argv[0]) - sqlite3_value_double(argv[1]));
+        if (numbersResult(ctx, argv, -1)) return;
         const QVariant a = argValue(argv[0]), b = argValue(argv[1]);
         const bool aDate = a.typeId() == QMetaType::QDateTime, bDate = b.typeId() == QMetaType::QDateTime;
         if (aDate && isNumber(argv[1])) return resultDate(ctx, addDays(a.toDateTime(), -sqlite3_value_double(argv[1])));
@@ -321,8 +332,7 @@ FN(fnMinus)
                                 + double(x.time().msecsSinceStartOfDay() - y.time().msecsSinceStartOfDay()) / 86400000.0;
             return resultNumber(ctx, days);
         }
-        const auto an = isNumber(argv[0]) ? std::optional<double>(sqlite3_value_double(argv[0])) : numberText(a);
-        const auto bn = isNumber(argv[1]) ? std::optional<double>(sqlite3_value_double(argv[1])) : numberText(b);
+        const auto an = numberArg(argv[0], a), bn = numberArg(argv[1], b);
         if (an && bn) return resultNumber(ctx, *an - *bn);
         // Texts that are no numbers count by the number they start with.
         resultNumber(ctx, (an ? *an : rt::Val(textArg(argv[0]))) - (bn ? *bn : rt::Val(textArg(argv[1]))));
