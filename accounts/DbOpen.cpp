@@ -6,21 +6,9 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
-std::unique_ptr<db::Connection> accountSet;
-
 // Every single-user account set opens with the program's own password.
 const QString kFilePassword = QStringLiteral("kambri_830297");
 } // namespace
-
-db::Connection* gDbAdo() { return accountSet.get(); }
-std::unique_ptr<db::Connection>& gDbAdoRef() { return accountSet; }
-
-void CloseDbAdo()
-{
-    if (accountSet)
-        accountSet->Close();
-    accountSet.reset();
-}
 
 bool DBAdoConnect(std::unique_ptr<db::Connection>& conn)
 {

@@ -6,19 +6,13 @@
 //   DBType 1 (network):     DBSource = the server (host[:port]), DBName = the
 //                           set's database, DBUser / DBPwd = the server login.
 // The open account set, the connection that business windows get, is
-// gDbAdo(); its holder gDbAdoRef() is what DBAdoConnect is given when the run's
-// set is opened: DBAdoConnect(gDbAdoRef()).
+// gDbAdo() of the session (core/Session.h); its holder gDbAdoRef() is what
+// DBAdoConnect is given when the run's set is opened: DBAdoConnect(gDbAdoRef()).
+#include "core/Session.h"
 #include <QString>
 #include <memory>
 
 namespace db { class Connection; }
-
-// The open account set; null when none is open.
-db::Connection* gDbAdo();
-// The holder of the open account set.
-std::unique_ptr<db::Connection>& gDbAdoRef();
-// Closes and releases the open account set.
-void CloseDbAdo();
 
 // Connects a new connection object, put into conn (whatever it held before is
 // released), to the account set of the run-wide settings; true when it is open.

@@ -6,12 +6,6 @@
 #include <cmath>
 #include <limits>
 
-DataVersionValues& DataVersion()
-{
-    static DataVersionValues v;
-    return v;
-}
-
 namespace {
 
 // The whole number nearest to a field value (halves to even); 0 for a value

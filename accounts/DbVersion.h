@@ -3,12 +3,9 @@
 // database are read by GetDBSysVer / GetSysVer of core/SysDb.h; the switch
 // that rights are held by permission groups is ParmSet().UsePermGroup of
 // core/SysParm.h, which the system parameters set too.
-namespace db { class Connection; }
+#include "core/Session.h" // DataVersion()
 
-struct DataVersionValues {
-    int DBVer = 0; // the open set's data version (largest Sys_DBInfo.DBVer)
-};
-DataVersionValues& DataVersion();
+namespace db { class Connection; }
 
 // Reads the account set's data version, stores it in DataVersion().DBVer and,
 // when it is 15 or more, sets ParmSet().UsePermGroup to 1 (it never sets it

@@ -1,9 +1,4 @@
 #include "accounts/ImportSet.h"
-#include "accounts/DbMaint.h"
-#include "accounts/SetMaint.h"
-#include "accounts/dlgWzdFile.h"
-#include "core/ErrorLog.h"
-#include "core/FileDialogs.h"
 #include "core/Folders.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -11,8 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/Dialogs.h"
-#include "records/dlgInputDB.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,86 +31,23 @@ bool CheckImportFile(const QString& file, QString* reason)
     return ours;
 }
 
-void dlgWzdFile::ProcImportDB()
+QString CopySetFileIn(const QString& file, int* counter, QString* name)
 {
-    db::Connection* mng = Connection();
-    const bool fileKind = DBSetting().DBType == 0;
-    // The file dialog (and for a set file its test open) raise to the caller.
-    const QString file = ShowOpenFileDlg(QString(), fileKind ? QStringLiteral("sys") : QStringLiteral("bak"), false, QString());
-    if (file.isEmpty())
-        return;
-    if (fileKind) {
-        QString reason;
-        if (!CheckImportFile(file, &reason)) {
-            ui::MsgBox(reason, ui::vbExclamation);
-            return;
-        }
+    const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
+    const QString chosen = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    QString target;
+    for (;;) {
+        *name = rt::App().EXEName + QString::number((*counter)++);
+        target = JoinPath(work, *name) + QStringLiteral(".sys");
+        if (QDir::cleanPath(target) == chosen || !QFileInfo::exists(target))
+            break;
     }
-    try {
-        if (!mng)
-            rt::Raise(rt::errObjectRequired);
-        int n = 0;
-        QString name = ProposeFreeListCode(mng, &n);
-        if (name.isEmpty())
-            rt::Raise(rt::errDatabase, mng->LastError());
-        QString caption;
-        QString target;
-        if (fileKind) {
-            const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
-            const QString chosen = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-            for (;;) {
-                name = rt::App().EXEName + QString::number(n++);
-                target = JoinPath(work, name) + QStringLiteral(".sys");
-                if (QDir::cleanPath(target) == chosen || !QFileInfo::exists(target))
-                    break;
-            }
-            if (QDir::cleanPath(target) != chosen) {
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                QFile::remove(target);
-                if (!QFile::copy(file, target))
-                    rt::Raise(rt::errFileNotFound, QStringLiteral("文件[") + target + QStringLiteral("]无法写入"));
-                QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-            }
-        } else {
-            while (mng->DatabaseExists(name))
-                name = rt::App().EXEName + QString::number(n++);
-            if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption))
-                return;
-            if (!db::Connection::IsValidDatabaseName(name)) {
-                ui::MsgBox(QStringLiteral("帐套代号[") + name + QStringLiteral("]不合法,只能由字母、数字、下划线或汉字组成！"),
-                           ui::vbExclamation);
-                return;
-            }
-            if (mng->DatabaseExists(name)) {
-                ui::MsgBox(QStringLiteral("帐套") + name + QStringLiteral(" 已经存在,请重新输入!"), ui::vbExclamation);
-                return;
-            }
-            const QString reason = DBRestoreDatabase(file, name, QString(), 1, true);
-            if (!reason.isEmpty()) {
-                WriteErrorLog(this, QStringLiteral("ProcImportDB"), name, reason);
-                ui::MsgBox(QStringLiteral("导入数据库失败 失败原因!"), ui::vbExclamation);
-                return;
-            }
-        }
-
-        db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select * From DBList Where DBName=?"), QVariantList{name});
-        if (!rs)
-            rt::Raise(rt::errDatabase, mng->LastError());
-        if (rs->RecordCount() > 0) {
-            ui::MsgBox(QStringLiteral("帐套") + (fileKind ? target : name) + QStringLiteral(" 已经存在,请重新输入!"),
-                       ui::vbExclamation);
-            return;
-        }
-        const QString source = fileKind ? target : QString();
-        const QDateTime today(rt::Date(), QTime(0, 0));
-        QString error;
-        if (!AddDbListRow(mng, name, caption, source, today, &error))
-            rt::Raise(rt::errDatabase, error);
-        AddListRow(name, caption, source, rt::Date().toString(QStringLiteral("yyyy-MM-dd")));
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        const QString text = rt::Err().Description;
-        ui::MsgBox(QStringLiteral("导入数据库失败 失败原因[") + text + QStringLiteral("]"), ui::vbExclamation);
-        WriteErrorLog(this, QStringLiteral("ProcImportDB"), QString(), text);
+    if (QDir::cleanPath(target) != chosen) {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            rt::Raise(rt::errFileNotFound, QStringLiteral("文件[") + target + QStringLiteral("]无法写入"));
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     }
+    return target;
 }

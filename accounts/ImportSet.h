@@ -1,6 +1,7 @@
 #pragma once
 // Importing an account set: a set file (single-user) or a server backup
-// (network) becomes a set of this installation; dlgWzdFile::ProcImportDB.
+// (network) becomes a set of this installation: the work behind the import
+// command of the account-set list (dlgWzdFile::ProcImportDB).
 #include <QString>
 
 namespace db { class Connection; }
@@ -8,3 +9,9 @@ namespace db { class Connection; }
 // True when the file opens as a database of this product (it has Sys_DBInfo).
 // reason gets the operator's message otherwise.
 bool CheckImportFile(const QString& file, QString* reason);
+
+// Copies a chosen set file into the work folder under the first free name
+// <program><n> (n counting from *counter); a file already there is taken as it
+// is. name gets the set's code; the result is the set's file. Raises when the
+// copy cannot be written.
+QString CopySetFileIn(const QString& file, int* counter, QString* name);

@@ -1,6 +1,6 @@
 #include "accounts/LoginLog.h"
 #include "accounts/DbOpen.h"
-#include "accounts/dlgLogin.h"
+#include "core/Session.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"

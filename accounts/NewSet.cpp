@@ -5,19 +5,12 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/WaitCursor.h"
 #include "platform/runtime/Error.h"
-#include "shell/frmMain.h"
+#include "platform/ui/Shell.h"
 #include <QFileInfo>
 #include <memory>
 
 namespace {
-
-void progressOn(const QString& text)
-{
-    if (frmMain::exists())
-        frmMain::instance()->SetProgressOn(text);
-}
 
 // A connection on the new account set: the server's database with the
 // configured login, or the set's file.
@@ -63,7 +56,7 @@ QString DftMtlFilePath() { return DataRoot() + QStringLiteral("/Data/") + SoftPa
 
 void DBInitMtl(const QString& dataSource, const QString& user, const QString& dbName)
 {
-    forms::WaitCursor wait;
+    ui::BusyScope wait;
     try {
         std::unique_ptr<db::Connection> c = setConnection(dataSource, user, dbName);
         if (!c->Open())
@@ -96,7 +89,7 @@ void DBInitMtl(const QString& dataSource, const QString& user, const QString& db
 
 void DBInitMtlGoods(const QString& dataSource, const QString& user, const QString& dbName)
 {
-    forms::WaitCursor wait;
+    ui::BusyScope wait;
     try {
         const QString path = DftMtlFilePath();
         db::Connection mtl;
@@ -126,16 +119,20 @@ void DBInitMtlGoods(const QString& dataSource, const QString& user, const QStrin
         db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Pub_CJGroup Where 1=-1"), 300);
         if (!dst)
             raiseDb(*c);
-        progressOn(QStringLiteral("开始导入分组信息"));
-        DBCopyRecordset(groups.get(), dst.get(), QString());
+        {
+            ui::ProgressScope progress(QStringLiteral("开始导入分组信息"));
+            DBCopyRecordset(groups.get(), dst.get(), QString());
+        }
 
         if (!c->Execute(QStringLiteral("Delete From Pub_CJB Where 1=1"), 600))
             raiseDb(*c);
         dst = c->OpenRecordset(QStringLiteral("Select * From Pub_CJB Where 1=-1"), 300);
         if (!dst)
             raiseDb(*c);
-        progressOn(QStringLiteral("开始导入商品资料信息"));
-        DBCopyRecordset(goods.get(), dst.get(), QString());
+        {
+            ui::ProgressScope progress(QStringLiteral("开始导入商品资料信息"));
+            DBCopyRecordset(goods.get(), dst.get(), QString());
+        }
         if (!t.Commit())
             raiseDb(*c);
         mtl.Close();
@@ -169,8 +166,10 @@ bool DBUpdateTableSysToAdo(db::Connection* source, const QString& table)
         db::RecordsetPtr dst = ado->OpenRecordset(QStringLiteral("Select * From ") + table, 300);
         if (!dst)
             return false;
-        progressOn(QStringLiteral("开始更新数据库配置"));
-        DBCopyRecordset(src.get(), dst.get(), QString());
+        {
+            ui::ProgressScope progress(QStringLiteral("开始更新数据库配置"));
+            DBCopyRecordset(src.get(), dst.get(), QString());
+        }
         if (!t.Commit())
             raiseDb(*ado);
         return true;

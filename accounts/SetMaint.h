@@ -1,6 +1,6 @@
 #pragma once
-// Creating, adding and deleting account sets: the helpers behind
-// dlgWzdFile::ProcAddDelFile.
+// Creating, adding and deleting account sets: the work behind the add and
+// delete commands of the account-set list (dlgWzdFile::ProcAddDelFile).
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +19,19 @@ QString ProposeFreeListCode(db::Connection* mng, int* counter);
 // computer: its address resolves to the loopback or the local address (and,
 // with emptyIsLocal, when it is empty or "."). resolved gets the address.
 bool ServerIsLocal(bool emptyIsLocal, QString* resolved = nullptr);
+
+// The file of a single-user set of that code in the work folder.
+QString SetFilePath(const QString& code);
+// True when DBList lists the code; *failed tells that the list could not be read.
+bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed);
+// A new single-user set at path: the template copied there (writable) with the
+// product's company and goods; the reason when the file cannot be written.
+QString CreateSetFile(const QString& tmpl, const QString& path);
+// Removes the set's file (single-user) or its database on the server, after
+// ending the other sessions on it; the reason when it could not be removed.
+QString RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source);
+// Deletes the set's DBList row; error gets the reason on failure.
+bool RemoveDbListRow(db::Connection* mng, const QString& code, QString* error = nullptr);
 
 // A DBList row for a new set; the whole row or nothing.
 bool AddDbListRow(db::Connection* mng, const QString& dbName, const QString& chineseName, const QString& source,

@@ -5,37 +5,16 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/WaitCursor.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
-#include "shell/frmMain.h"
+#include "platform/ui/Shell.h"
 #include "trees/GroupTree.h"
 #include <QFileInfo>
 #include <functional>
 
 namespace {
-
-// The progress line shows only once the main window exists; during the start
-// the fill runs before the main window is made and shows nothing.
-void progressOn(const QString& text)
-{
-    if (frmMain::exists())
-        frmMain::instance()->SetProgressOn(text);
-}
-
-void progressValue(int value)
-{
-    if (frmMain::exists())
-        frmMain::instance()->SetProgressValue(value);
-}
-
-void progressOff()
-{
-    if (frmMain::exists())
-        frmMain::instance()->SetProgressOff(QString());
-}
 
 // The value DBCopyRsByType writes for a source value of the given field type.
 QVariant valueByKind(int fieldType, const QVariant& value)
@@ -75,7 +54,9 @@ void copyLoop(db::Recordset* src, db::Recordset* dst, const std::function<void(i
     }
     if (n < 0)
         return;
-    progressOn(QStringLiteral("开始复制数据"));
+    // The progress line shows once the main window is the shell; during the
+    // start the fill runs before it and shows nothing.
+    ui::ProgressScope progress(QStringLiteral("开始复制数据"));
     int i = 1;
     while (true) {
         try {
@@ -120,11 +101,10 @@ void copyLoop(db::Recordset* src, db::Recordset* dst, const std::function<void(i
             break;
         }
         if (n > 0)
-            progressValue(int(rt::Round(double(i) * 100.0 / n)));
+            progress.SetValue(int(rt::Round(double(i) * 100.0 / n)));
         rt::DoEvents();
         ++i;
     }
-    progressOff();
 }
 
 QString dataFilePath(const QString& name) { return DataRoot() + QStringLiteral("/Data/") + name; }
@@ -233,7 +213,7 @@ void DBSysInit()
     db::Connection* sys = gDbSys();
     if (!sys)
         return;
-    std::unique_ptr<forms::WaitCursor> wait;
+    std::unique_ptr<ui::BusyScope> wait;
     bool inTrans = false;
     try {
         db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From SysInfo"), 300);
@@ -250,7 +230,7 @@ void DBSysInit()
         const QString path = DftCfgFilePath();
         if (SoftParm().DftCfgFile.trimmed().isEmpty() || !QFileInfo(path).isFile())
             return;
-        wait = std::make_unique<forms::WaitCursor>();
+        wait = std::make_unique<ui::BusyScope>();
         db::Connection file;
         file.SetKind(db::KindFile);
         file.SetSource(path);

@@ -1,8 +1,8 @@
 #pragma once
 // The management database: the list of account sets (table DBList) in the
 // operator's copy of Data/dbmng.sys (single-user mode) or in the project
-// database on the server (network mode). ShowWzdFile (accounts/Accounts.h)
-// connects it and shows the account-set list.
+// database on the server (network mode). ShowWzdFile
+// (accounts/forms/ShowWzdFile.h) connects it and shows the account-set list.
 #include <QString>
 #include <memory>
 
@@ -11,11 +11,6 @@ namespace db { class Connection; }
 // The management connection, created on first use and kept for the run.
 db::Connection* gDbMng();
 std::unique_ptr<db::Connection>& gDbMngRef();
-
-// Connects the management connection to the server. ask false: with the run's
-// server, login and password; ask true: with the entries of the server
-// connection settings dialog (its OK has saved them). True when it is open.
-bool ConnectDBMng(bool ask);
 
 // Files of the management database in single-user mode: the copy that is
 // opened, and the shipped file it is copied from when missing. In network

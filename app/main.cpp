@@ -1,4 +1,4 @@
-#include "core/start/StartUp.h"
+#include "app/StartUp.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "bills/SysLog.h"
-#include "accounts/DbOpen.h"
-#include "accounts/dlgLogin.h"
+#include "core/Session.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/System.h"

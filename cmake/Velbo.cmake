@@ -2,6 +2,7 @@
 function(velbo_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VELBO_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
@@ -19,17 +20,29 @@ function(velbo_test name)
     TIMEOUT 600)
 endfunction()
 
-# velbo_folder_library(NAME LIBS ...): the library of a source folder, made of
-# every .cpp file in it; a folder without sources yet is an interface target.
+# velbo_folder_library(NAME LIBS ... [FORMS_LIBS ...]): the library of a source
+# folder, made of every .cpp file in it; a folder without sources yet is an
+# interface target. When the folder has a forms/ subfolder, its windows make a
+# second library NAME_forms, which links NAME and FORMS_LIBS.
 function(velbo_folder_library name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "LIBS;FORMS_LIBS" ${ARGN})
+  velbo_sources_library(${name} ${CMAKE_CURRENT_SOURCE_DIR} ${A_LIBS})
+  if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/forms)
+    velbo_sources_library(${name}_forms ${CMAKE_CURRENT_SOURCE_DIR}/forms ${name} ${A_FORMS_LIBS})
+  endif()
+endfunction()
+
+# velbo_sources_library(NAME DIR LIBS...): a static library of the .cpp files
+# of DIR, or an interface target when it has none.
+function(velbo_sources_library name dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
-    velbo_library(${name} SOURCES ${srcs} LIBS ${A_LIBS})
+    velbo_library(${name} SOURCES ${srcs} LIBS ${ARGN})
   else()
     add_library(${name} INTERFACE)
+    set_property(GLOBAL APPEND PROPERTY VELBO_LIBRARIES ${name})
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${A_LIBS})
+    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
 

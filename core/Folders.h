@@ -1,18 +1,9 @@
 #pragma once
-// Path and folder services: the folder-picking dialogs, joining a folder and a
-// name, creating a folder with its missing parents, the parent folder of a
-// path and writing a text file in one call. The separator is "/".
+// Path and folder services: joining a folder and a name, creating a folder
+// with its missing parents, the parent folder of a path and writing a text
+// file in one call. The separator is "/". The folder-picking dialogs are in
+// core/ui/FolderDialogs.h.
 #include <QString>
-
-namespace forms { class Form; }
-class QWidget;
-
-// The folder dialog over the owner form, starting at startFolder; the chosen
-// folder, or "" when cancelled.
-QString BrowseFolder(forms::Form* owner, const QString& startFolder);
-// The folder dialog with a title, limited to file-system folders; the chosen
-// folder, or "" when cancelled or when the choice is no file-system folder.
-QString BrowseFolderEx(QWidget* owner, const QString& title);
 
 // folder + "/" + name (no second "/" when the folder ends with one; an empty
 // folder gives "/" + name).

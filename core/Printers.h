@@ -6,19 +6,16 @@
 // clsPrint reads that default, switches it for a while (a bill printed on the
 // printer of its goods group) and puts the earlier one back; the system's own
 // default printer is never changed. Print jobs take the chosen printer through
-// ApplyJobPrinter.
+// ApplyJobPrinter (core/ui/PrinterSystem.h).
 //
 // The printers themselves come from a PrinterPlatform: the installed printers
-// (QPrinterInfo) by default; tests install one of their own.
+// (QPrinterInfo) once the start has named them (UseInstalledPrinters of
+// core/ui/PrinterSystem.h), no printer before; tests install one of their own.
+// The combo-box fillers and font lists are in core/ui/PrinterSystem.h.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-class QPrinter;
-namespace forms {
-class ComboBox;
-}
 
 // What the printing system offers.
 class PrinterPlatform {
@@ -36,16 +33,17 @@ public:
 
 // The platform in use (the installed printers unless a test set another).
 PrinterPlatform& Printers();
-// Installs a platform; null restores the installed printers.
+// Installs a platform; null restores the default one.
 void SetPrinterPlatform(std::shared_ptr<PrinterPlatform> platform);
+// Names the default platform (the installed printers), which is then in use.
+void SetDefaultPrinterPlatform(std::shared_ptr<PrinterPlatform> platform);
+// The program's default printer: the chosen one, or the system default when
+// none is chosen; "" when there is no printer.
+QString ProgramDefaultPrinter();
 
 // The printer the program's own jobs print on: the chosen one, or "" while
 // the system default applies. Run-wide; not kept after the program ends.
 QString JobPrinterName();
-// Gives a print job the program's default printer (the chosen one, or the
-// system default when none is chosen). False when there is no printer at all.
-bool ApplyJobPrinter(QPrinter& printer);
-
 // Tells that the program's default printer has changed.
 class PrinterNotifier : public QObject {
     Q_OBJECT
@@ -78,14 +76,9 @@ public:
 
     // The device name of the present default printer ("" when there is none).
     QString GetDftPrintName();
-    // Fills the combo box with all printers and selects the default one.
-    void LoadCmbPrint(forms::ComboBox* cmbBox);
     // All printer names, each followed by "|", and one more "|" after the last
     // ("" when there is no printer): the list text of a grid column.
     QString GetCmbListString();
-    // Fills the combo box from a list of names each ended by a zero character;
-    // blank entries are skipped; the current printer becomes the selection.
-    void ParseComboxEx(forms::ComboBox* cmbBox, const QString& buffer);
 
     // The printer-ports entry of an installed printer: driver, port and the two
     // time-outs, joined by ","; "" for a printer that is not installed.
@@ -125,9 +118,3 @@ QString OsNameOf(const OsVersionInfo& v);
 int GetOsVersion();
 QString GetOsName();
 
-// Appends every screen font name, then shows "宋体" as the box's text.
-void LoadCmbFontNames(forms::ComboBox* cmbBox);
-// Appends the Chinese type sizes "初号" .. "小六", "8", "9" and 10 to 36 in
-// steps of 2, each with its size in quarter points as item data, and selects
-// position 11 ("小五").
-void LoadCmbFontSize(forms::ComboBox* cmbBox);

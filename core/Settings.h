@@ -9,7 +9,6 @@
 //
 // Also: the per-user options read from the store at start (LoadSysSetting).
 #include "core/IniFile.h"
-#include "core/WinPos.h" // window positions belong to the same store
 #include "platform/runtime/Registry.h"
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "core/SysParm.h"
+#include "core/Session.h"
 #include "core/SysDb.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
@@ -29,7 +30,7 @@ QHash<QString, QString>& cache()
 db::Connection* accountDb()
 {
     const auto& f = accountDbSource();
-    return f ? f() : nullptr;
+    return f ? f() : gDbAdo();
 }
 
 // The conversions of the option values.

@@ -34,9 +34,9 @@ ParmSetValues& ParmSet();
 // wrote since.
 const QHash<QString, QString>& ParmSetCache();
 
-// Where the table lives: the account-set layer names the open account set
-// and the copy of one table from the template into it (DBUpdateTableSysToAdo).
-// Until then there is no account set and no copy.
+// Where the table lives: the open account set of the session (gDbAdo()) unless
+// another source is named; the account-set layer names the copy of one table
+// from the template into it (DBUpdateTableSysToAdo). Until then there is no copy.
 void SetParmSetDb(std::function<db::Connection*()> accountDb);
 void SetParmTableCopy(std::function<bool(db::Connection* source, const QString& table)> copy);
 

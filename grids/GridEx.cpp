@@ -1,6 +1,6 @@
 #include "grids/GridEx.h"
 #include "core/ErrorLog.h"
-#include "core/Language.h"
+#include "core/ui/Language.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "platform/db/Connection.h"
@@ -9,7 +9,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/frmMain.h"
+#include "platform/ui/Shell.h"
 #include <algorithm>
 
 namespace {
@@ -244,7 +244,6 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
 
 void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c, const QString& table)
 {
-    bool progress = false;
     try {
         const int r = g->Row();
         if (r < g->FixedRows() || r >= g->Rows())
@@ -278,10 +277,7 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
         // place to the end of the lower block.
         const int lo = std::min(before, after);
         const int last = std::min(g->Rows() - 1, std::max(before, after) + span - 1);
-        if (frmMain::exists()) {
-            frmMain::instance()->SetProgressOn(QStringLiteral("正在更新 序号"));
-            progress = true;
-        }
+        ui::ProgressScope progress(QStringLiteral("正在更新 序号"));
         db::Transaction t(*c);
         for (int row = lo; row <= last; ++row)
             if (!c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"),
@@ -289,11 +285,7 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
                 rt::Raise(rt::errDatabase, c->LastError());
         if (!t.Commit())
             rt::Raise(rt::errDatabase, c->LastError());
-        if (progress)
-            frmMain::instance()->SetProgressOff();
     } catch (const std::exception& e) {
-        if (progress && frmMain::exists())
-            frmMain::instance()->SetProgressOff();
         rt::Err().Set(e);
         WriteErrorLog("mdlGridEx", QStringLiteral("ProcGridMove"), QStringLiteral("MoveType = ") + QString::number(moveKind),
                       rt::Err().Description);

@@ -1,10 +1,10 @@
 #pragma once
-// Exporting a grid: the export dialog asks the kind, the folder and the file
-// name; kind 0 writes a spreadsheet (.xls, spreadsheet XML), kind 2 a CSV
-// file, kind 1 (an Access-kind file) only for the browse and workspace forms.
+// Exporting a grid: what the export dialog (io/forms/ProcExport.h) asks, and
+// the writers of the kinds: kind 0 writes a spreadsheet (.xls, spreadsheet
+// XML), kind 2 a CSV file, kind 1 (an Access-kind file) only for the browse and
+// workspace forms.
 #include <QString>
 
-namespace forms { class Form; }
 namespace grid { class GridModel; }
 
 // What the export dialog returns.
@@ -15,11 +15,6 @@ struct ExportChoice {
     QString fileName;    // base name, with or without extension
 };
 
-// Shows the export dialog with the title (modal over the main window).
-ExportChoice ShowExportDialog(const QString& title);
-
 // Writes the grid's rows (fixed rows included) as CSV; false when the file cannot be written.
 bool ExportGridCsv(const grid::GridModel& grid, const QString& path);
 
-// The whole export of a grid of a form.
-void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title);

@@ -1,23 +1,6 @@
 #include "security/Permissions.h"
-#include "accounts/dlgLogin.h"
+#include "core/Session.h"
 #include "platform/ui/Dialogs.h"
-
-QString UserPermCache::Key(long userID, long objID)
-{
-    return QString::number(userID) + QLatin1Char('K') + QString::number(objID);
-}
-
-const clsUserPerm* UserPermCache::Find(long userID, long objID) const
-{
-    auto it = m_items.constFind(Key(userID, objID));
-    return it == m_items.constEnd() ? nullptr : &it.value();
-}
-
-UserPermCache& UserPerms()
-{
-    static UserPermCache cache;
-    return cache;
-}
 
 void InitUserPermAll(int)
 {

@@ -1,23 +1,23 @@
 #include "shell/frmMain.h"
 #include "accounts/Accounts.h"
+#include "accounts/forms/ShowWzdFile.h"
 #include "accounts/DbMaint.h"
 #include "accounts/DbOpen.h"
-#include "accounts/DbVersion.h"
 #include "accounts/LoginLog.h"
-#include "accounts/NewSet.h"
-#include "accounts/dlgDBClear.h"
-#include "accounts/dlgLogin.h"
-#include "accounts/dlgSysInfo.h"
+#include "accounts/OpenSet.h"
+#include "accounts/forms/dlgDBClear.h"
+#include "accounts/forms/dlgLogin.h"
+#include "accounts/forms/dlgSysInfo.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/System.h"
-#include "lookup/BackRestore.h"
+#include "accounts/forms/BackRestore.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "security/Permissions.h"
 #include "shell/frmOption.h"
 #include <QCloseEvent>
 #include <QDir>
@@ -34,18 +34,6 @@ static frmMain* theMain = nullptr;
 namespace {
 // How often the single-login check runs.
 constexpr int LoginCheckMs = 60 * 1000;
-
-QString setName; // the display name of the open set, as the account-set list gave it
-
-QString SetDisplayName()
-{
-    if (!setName.isEmpty())
-        return setName;
-    db::Connection* c = gDbAdo();
-    if (!c)
-        return {};
-    return c->Kind() == db::KindServer ? c->DBName() : QFileInfo(c->Source()).completeBaseName();
-}
 } // namespace
 
 frmMain* frmMain::instance()
@@ -86,12 +74,28 @@ frmMain::frmMain()
     connect(m_loginTimer, &QTimer::timeout, this, &frmMain::CheckLoginNow);
     BuildMenus();
     ui::Ui().SetOwner(this);
+    m_previousShell = ui::InstallShell(this);
+    Session& session = CurrentSession();
+    connect(&session, &Session::SetOpened, this, [this] {
+        ShowSetInfo();
+        StartLoginTimer();
+    });
+    connect(&session, &Session::SetClosed, this, [this] {
+        StopLoginTimer();
+        ShowSetInfo();
+    });
+    connect(&session, &Session::UserChanged, this, [this] {
+        if (gDbAdo())
+            m_user->setText(QStringLiteral("当前用户：") + LoginUser().UserName);
+    });
 }
 
 frmMain::~frmMain()
 {
     if (ui::Ui().Owner() == this)
         ui::Ui().SetOwner(nullptr);
+    if (&ui::MainShell() == this)
+        ui::InstallShell(m_previousShell);
     theMain = nullptr;
 }
 
@@ -138,7 +142,7 @@ void frmMain::SetProgressOff(const QString&)
 QString frmMain::StatusText() const { return m_status->text(); }
 int frmMain::ProgressValue() const { return m_progress->value(); }
 bool frmMain::ProgressVisible() const { return !m_progress->isHidden(); }
-void frmMain::SetSetName(const QString& name) { setName = name; }
+void frmMain::SetSetName(const QString& name) { CurrentSession().SetSetName(name); }
 
 QString frmMain::ModeText() const { return m_mode->text(); }
 QString frmMain::DatabaseText() const { return m_database->text(); }
@@ -148,40 +152,11 @@ QAction* frmMain::CommandAction(int id) const { return m_actions.value(id); }
 bool frmMain::OpenFile()
 {
     try {
-        if (!gDbAdo() || !gDbAdo()->IsOpen()) {
-            // No set chosen: the default one of this computer.
-            QString file;
-            if (SysIni().RunInfo == 1) {
-                file = QDir(DataRoot()).filePath(QStringLiteral("Data/tmpvq.sys"));
-            } else {
-                const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
-                file = QDir(work).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
-                if (!QFileInfo::exists(file)) {
-                    QDir().mkpath(QFileInfo(file).absolutePath());
-                    const QString tmpl = QDir(rt::App().Path).filePath(QStringLiteral("Data/tmpvq.sys"));
-                    if (!QFile::copy(tmpl, file)) {
-                        ui::MsgBox(QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file + QStringLiteral("]！"),
-                                   ui::vbExclamation);
-                        return false;
-                    }
-                    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
-                    DBInitMtl(file, QStringLiteral("sa"), QString());
-                }
-            }
-            DBSettingValues& s = DBSetting();
-            s.DBType = 0;
-            s.DBSource = file;
-            s.DBName = file;
-            setName.clear();
-            if (!DBAdoConnect(gDbAdoRef()))
-                return false;
-            if (!ShowLogin(gDbAdo()))
-                return false;
-        }
-        GetDBVer(gDbAdo());
-        InitUserPermAll(0);
-        ShowSetInfo();
-        StartLoginTimer();
+        // The engine connects, logs in and loads; the session's announcement
+        // then shows the set here.
+        const OpenSetResult r = OpenAccountSet([](db::Connection* set) { return ShowLogin(set); });
+        if (!r.reason.isEmpty())
+            ui::MsgBox(r.reason, ui::vbExclamation);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("OpenFile"));
@@ -211,7 +186,7 @@ void frmMain::ShowSetInfo()
     // The status line says the same until the next piece of work writes its progress there.
     m_status->setText(m_mode->text() + QStringLiteral("  ") + m_database->text() + QStringLiteral("  ") + m_user->text());
     const rt::AppInfo& a = rt::App();
-    setWindowTitle(SetDisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
+    setWindowTitle(CurrentSession().DisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
                    QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision));
 }
 
@@ -219,6 +194,39 @@ forms::Form* frmMain::GetActiveDoc() const
 {
     forms::Form* f = forms::FindForm(QStringLiteral("frmDocument"));
     return f && f->IsLoaded() ? f : nullptr;
+}
+
+void frmMain::SetStatusText(const QString& text) { m_status->setText(text); }
+
+QWidget* frmMain::ActiveWindow()
+{
+    forms::Form* f = GetActiveDoc();
+    return f ? f : ActiveChild();
+}
+
+void frmMain::BusyOn()
+{
+    if (m_busyDepth++ == 0)
+        m_busy = std::make_unique<forms::WaitCursor>();
+}
+
+void frmMain::BusyOff()
+{
+    if (m_busyDepth > 0 && --m_busyDepth == 0)
+        m_busy.reset();
+}
+
+void frmMain::PauseLoginTimer()
+{
+    m_timerPaused = m_loginTimer->isActive();
+    m_loginTimer->stop();
+}
+
+void frmMain::ResumeLoginTimer()
+{
+    if (m_timerPaused)
+        StartLoginTimer();
+    m_timerPaused = false;
 }
 
 forms::Form* frmMain::ActiveChild() const
@@ -240,7 +248,7 @@ void frmMain::Compact()
     StopLoginTimer();
     SetLoginResult(LoginUser().UserName, 0);
     DBCompactDatabase(gDbAdoRef());
-    LoginUser().LoggedIn = false;
+    CurrentSession().LogOut();
     ShowSetInfo();
 }
 

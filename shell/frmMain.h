@@ -2,14 +2,19 @@
 // The main window: owner of every modal dialog, with the menu of the account
 // set commands, the status line and progress bar that long operations drive,
 // the status bar panels (mode, database, user) and the single-login timer.
+// It is the shell service (platform/ui/Shell.h) of everything below it while
+// it exists, and follows the session (core/Session.h): an opened or closed
+// set and a changed user show in the caption and the status bar.
+#include "platform/ui/Shell.h"
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QAction;
-namespace forms { class Form; }
+namespace forms { class Form; class WaitCursor; }
 
 // Command identifiers of the main window's own commands.
 enum MainCommand : int {
@@ -24,7 +29,7 @@ enum MainCommand : int {
     cmdExit = 109,
 };
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public ui::Shell {
     Q_OBJECT
 public:
     // The one main window, created on first use.
@@ -40,12 +45,13 @@ public:
     int ProgressValue() const;
     bool ProgressVisible() const;
 
-    // Finishes opening an account set (connects a default one and logs in
-    // when none is open); always false.
-    bool OpenFile();
+    // Finishes opening an account set through the engine (connects the
+    // default one and logs in when none is open); always false.
+    bool OpenFile() override;
     // Writes the status bar panels and the caption from the open set and user.
     void ShowSetInfo();
-    // The display name of the open set for the caption (empty: its file or database name).
+    // The display name of the open set for the caption (empty: its file or
+    // database name); kept by the session.
     void SetSetName(const QString& name);
     QString ModeText() const;      // status panel: network or single-user mode
     QString DatabaseText() const;  // status panel: server and database, or the file
@@ -67,6 +73,18 @@ public:
     forms::Form* GetActiveDoc() const;
     forms::Form* ActiveChild() const;
 
+    // The shell service.
+    QWidget* OwnerWindow() override { return this; }
+    void SetStatusText(const QString& text) override;
+    void ProgressOn(const QString& text) override { SetProgressOn(text); }
+    void ProgressValue(int value) override { SetProgressValue(value); }
+    void ProgressOff(const QString& text = {}) override { SetProgressOff(text); }
+    QWidget* ActiveWindow() override;
+    void BusyOn() override;
+    void BusyOff() override;
+    void PauseLoginTimer() override;
+    void ResumeLoginTimer() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -82,4 +100,8 @@ private:
     QProgressBar* m_progress = nullptr;
     QTimer* m_loginTimer = nullptr;
     QHash<int, QAction*> m_actions;
+    std::unique_ptr<forms::WaitCursor> m_busy;
+    int m_busyDepth = 0;
+    bool m_timerPaused = false; // a pause stopped the running timer
+    ui::Shell* m_previousShell = nullptr;
 };

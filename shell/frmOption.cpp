@@ -1,6 +1,6 @@
 #include "shell/frmOption.h"
 #include "core/Settings.h"
-#include "core/WinPos.h"
+#include "core/ui/WinPos.h"
 #include "platform/runtime/Error.h"
 
 frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"), parent)

@@ -21,9 +21,8 @@
 #include <QRect>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 #include <optional>
-
-class QWidget;
 
 namespace forms {
 

@@ -40,6 +40,9 @@ struct FileDialogRequest {
     QString defaultSuffix;    // added to a name typed without an extension (before any overwrite question)
 };
 
+// The caption a dialog shows: the title, or the application title when empty.
+QString DialogCaption(const QString& title);
+
 // "说明|*.xls;*.xlsx|所有文件|*.*" as a Qt name filter:
 // "说明 (*.xls *.xlsx);;所有文件 (*.*)".
 QString QtFileFilter(const QString& filter);
@@ -63,8 +66,8 @@ protected:
     QWidget* m_owner = nullptr;
 };
 
-// The installed service. When none was installed, the Qt one is created on
-// first use (that needs a QApplication; without one this is a fatal error).
+// The installed service. Until one is installed it only keeps the owner
+// window; a dialog asked of it is a fatal error.
 Dialogs& Ui();
 void InstallDialogs(std::unique_ptr<Dialogs> dialogs); // nullptr removes the installed one
 // Installs dialogs and hands back the one installed before (may be null).
@@ -76,7 +79,8 @@ inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& titl
     return Ui().MsgBox(text, style, title);
 }
 
-// Qt widgets implementation.
+// Qt widgets implementation (target velbo_ui; the rest of this header is the
+// service alone, velbo_ui_service, which needs no widgets).
 std::unique_ptr<Dialogs> CreateQtDialogs();
 // The message box the Qt implementation shows for a style: buttons, default
 // and escape buttons, icon, caption (the application title when title is

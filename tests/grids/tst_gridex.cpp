@@ -8,7 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/frmMain.h"
+#include "platform/ui/Shell.h"
 #include <QTest>
 
 namespace {
@@ -220,7 +220,7 @@ private slots:
         grid::GridModel g;
         fillOutline(g, {{1, 1}, {2, 1}});
         g.SetRow(1);
-        frmMain* main = frmMain::instance();
+        ui::RecordingShellScope shell;
         ProcGridMove(&g, grid::nmDown, true, &c, QStringLiteral("T"));
         const QStringList lines = m_folder->logLines();
         QCOMPARE(lines.size(), 1);
@@ -228,8 +228,8 @@ private slots:
         db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select OrderNo From T Where ID=2"));
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Value(0).toInt(), 2);
-        QVERIFY(!main->ProgressVisible());
-        frmMain::destroy();
+        QVERIFY(shell->calls.contains(QStringLiteral("progress on 正在更新 序号")));
+        QVERIFY(!shell->progressVisible);
     }
 
     void tableNameFromTheFirstCell()

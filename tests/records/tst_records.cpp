@@ -5,7 +5,7 @@
 #include "core/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "records/RecordHelp.h"
-#include "records/dlgInputDB.h"
+#include "records/forms/dlgInputDB.h"
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The rights tests before protected commands and the server connection settings dialog.
 #include "TestSupport.h"
-#include "accounts/dlgLogin.h"
+#include "core/Session.h"
 #include "core/Passwords.h"
 #include "core/Settings.h"
 #include "core/System.h"
@@ -8,7 +8,7 @@
 #include "platform/runtime/Registry.h"
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
-#include "security/frmLoginDB.h"
+#include "security/forms/frmLoginDB.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>

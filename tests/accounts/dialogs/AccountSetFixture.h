@@ -2,7 +2,7 @@
 // A scratch account set made from the shipped template sources, opened as
 // the run's account set, with the settings store in a file of its own.
 #include "accounts/DbOpen.h"
-#include "accounts/dlgLogin.h"
+#include "accounts/forms/dlgLogin.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"

@@ -2,7 +2,7 @@
 // emptied entry by entry on a scratch account set.
 #include "AccountSetFixture.h"
 #include "TestSupport.h"
-#include "accounts/dlgDBClear.h"
+#include "accounts/forms/dlgDBClear.h"
 #include "core/Calc.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"

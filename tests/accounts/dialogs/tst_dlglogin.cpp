@@ -1,8 +1,8 @@
 // The login dialog against Sys_Users of a scratch account set.
 #include "AccountSetFixture.h"
-#include "accounts/dlgLogin.h"
+#include "accounts/forms/dlgLogin.h"
 #include "core/Passwords.h"
-#include "core/WinPos.h"
+#include "core/ui/WinPos.h"
 #include "platform/db/DbFixture.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>

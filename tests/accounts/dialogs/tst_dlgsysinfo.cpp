@@ -2,7 +2,7 @@
 // definitions of the shipped system database.
 #include "AccountSetFixture.h"
 #include "TestSupport.h"
-#include "accounts/dlgSysInfo.h"
+#include "accounts/forms/dlgSysInfo.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"

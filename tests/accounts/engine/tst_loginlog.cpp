@@ -3,11 +3,11 @@
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/LoginLog.h"
-#include "accounts/dlgLogin.h"
+#include "core/Session.h"
 #include "core/System.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
-#include <QApplication>
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 using namespace enginetest;
@@ -235,7 +235,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TstLoginLog t;
     return QTest::qExec(&t, argc, argv);
 }

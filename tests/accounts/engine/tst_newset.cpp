@@ -7,7 +7,7 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "platform/ui/Dialogs.h"
-#include <QApplication>
+#include <QCoreApplication>
 
 using namespace enginetest;
 
@@ -239,7 +239,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ui::ScriptedDialogsScope dialogs;
     TstNewSet t;
     return QTest::qExec(&t, argc, argv);

@@ -5,8 +5,8 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/frmMain.h"
-#include <QApplication>
+#include "platform/ui/Shell.h"
+#include <QCoreApplication>
 
 using namespace enginetest;
 
@@ -237,20 +237,20 @@ private slots:
         EXEC(c, QStringLiteral("Create Table T (ID INTEGER)"));
         EXEC(c, QStringLiteral("Create Table U (ID INTEGER)"));
         EXEC(c, QStringLiteral("Insert Into T Values (1)"));
-        frmMain* m = frmMain::instance();
+        ui::RecordingShellScope shell;
         db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T"));
         db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U"));
         DBCopyRecordset(src.get(), dst.get());
-        QVERIFY(!m->ProgressVisible());
-        QCOMPARE(m->StatusText(), QString());
+        QVERIFY(shell->calls.contains(QStringLiteral("progress on 开始复制数据")));
+        QVERIFY(!shell->progressVisible);
+        QCOMPARE(shell->statusText, QString());
         QCOMPARE(Scalar(c.get(), QStringLiteral("Select Count(*) From U")), QStringLiteral("1"));
-        frmMain::destroy();
     }
 };
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ui::ScriptedDialogsScope dialogs;
     TstSysFill t;
     return QTest::qExec(&t, argc, argv);

@@ -6,7 +6,7 @@
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/WzdFile.h"
-#include "accounts/dlgLogin.h"
+#include "accounts/forms/dlgLogin.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"

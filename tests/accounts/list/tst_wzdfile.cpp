@@ -3,14 +3,15 @@
 // server and the server sets on the test server.
 #include "ListFixture.h"
 #include "accounts/Accounts.h"
+#include "accounts/forms/ShowWzdFile.h"
 #include "accounts/SetMaint.h"
-#include "accounts/dlgWzdFile.h"
+#include "accounts/forms/dlgWzdFile.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
-#include "records/dlgInputDB.h"
-#include "security/frmLoginDB.h"
+#include "records/forms/dlgInputDB.h"
+#include "security/forms/frmLoginDB.h"
 #include "../../platform/db/DbFixture.h"
 #include <QFileInfo>
 #include <QRandomGenerator>

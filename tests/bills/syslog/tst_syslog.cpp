@@ -1,14 +1,13 @@
 #include "accounts/engine/EngineFixture.h"
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
-#include "accounts/dlgLogin.h"
 #include "bills/SysLog.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
-#include <QApplication>
+#include <QCoreApplication>
 
 using namespace enginetest;
 
@@ -97,7 +96,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     ui::ScriptedDialogsScope dialogs;
     TstSysLog t;
     return QTest::qExec(&t, argc, argv);

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "core/Folders.h"
+#include "core/ui/FolderDialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Gbk.h"

@@ -1,7 +1,7 @@
 // Control fonts after the interface font size, and the caption look-up of
 // one caption set.
 #include "LanFixture.h"
-#include "core/CtrlFont.h"
+#include "core/ui/CtrlFont.h"
 #include "core/Settings.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -12,7 +12,7 @@
 #include "platform/panes/TabControl.h"
 #include "platform/runtime/Error.h"
 #include "platform/tree/TreeView.h"
-#include "trees/TreeLanguage.h"
+#include "trees/forms/TreeLanguage.h"
 
 using lantest::LanDb;
 

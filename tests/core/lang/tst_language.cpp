@@ -2,7 +2,7 @@
 // laying the stored second-language texts over them, and the markers of the
 // debug switch.
 #include "LanFixture.h"
-#include "core/Language.h"
+#include "core/ui/Language.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Form.h"
@@ -13,7 +13,7 @@
 #include "platform/panes/TabControl.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/tree/TreeView.h"
-#include "trees/TreeLanguage.h"
+#include "trees/forms/TreeLanguage.h"
 
 using lantest::LanDb;
 using Items = QList<QPair<QString, QString>>;

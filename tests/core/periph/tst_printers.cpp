@@ -1,4 +1,5 @@
 #include "core/Printers.h"
+#include "core/ui/PrinterSystem.h"
 #include "platform/forms/Intrinsics.h"
 #include <QApplication>
 #include <QFontDatabase>
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(p.GetCmbListString(), QString());
         forms::ComboBox cmb;
         cmb.AddItem(QStringLiteral("old"));
-        p.LoadCmbPrint(&cmb);
+        LoadCmbPrint(p, &cmb);
         QCOMPARE(cmb.ListCount(), 0);
         QCOMPARE(cmb.ListIndex(), -1);
         QPrinter printer;
@@ -151,7 +152,7 @@ private slots:
         p.GetDftPrintName();
         forms::ComboBox cmb;
         cmb.AddItem(QStringLiteral("old"));
-        p.ParseComboxEx(&cmb, buffer);
+        ParseComboxEx(p, &cmb, buffer);
         QStringList got;
         for (int i = 0; i < cmb.ListCount(); ++i)
             got << cmb.List(i);
@@ -166,18 +167,19 @@ private slots:
         QCOMPARE(p.GetCmbListString(), QStringLiteral("A|B C|D||"));
         forms::ComboBox cmb;
         cmb.SetStyle(forms::ComboBox::vbComboDropdownList);
-        p.LoadCmbPrint(&cmb);
+        LoadCmbPrint(p, &cmb);
         QCOMPARE(cmb.ListCount(), 3);
         QCOMPARE(cmb.Text(), QStringLiteral("B C"));
         // After a switch the list selects the printer now in use.
         QVERIFY(p.SetPrinterAsDefault(QStringLiteral("D")));
-        p.LoadCmbPrint(&cmb);
+        LoadCmbPrint(p, &cmb);
         QCOMPARE(cmb.Text(), QStringLiteral("D"));
     }
 
     void installedPrintersNeedNone()
     {
         // Whatever is installed here (often nothing), the answers hold together.
+        UseInstalledPrinters();
         SetPrinterPlatform(nullptr);
         clsPrint p;
         const QString dft = p.GetDftPrintName();

@@ -1,4 +1,4 @@
-#include "core/TrayIcon.h"
+#include "core/ui/TrayIcon.h"
 #include <QApplication>
 #include <QPixmap>
 #include <QSignalSpy>

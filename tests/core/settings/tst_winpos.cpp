@@ -1,4 +1,5 @@
 #include "SettingsFixture.h"
+#include "core/ui/WinPos.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"

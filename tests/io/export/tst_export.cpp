@@ -1,5 +1,5 @@
 // Exporting a grid through the export dialog.
-#include "io/Export.h"
+#include "io/forms/ProcExport.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"

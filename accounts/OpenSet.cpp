@@ -1,0 +1,53 @@
+#include "accounts/OpenSet.h"
+#include "accounts/DbOpen.h"
+#include "accounts/DbVersion.h"
+#include "accounts/NewSet.h"
+#include "accounts/SetMaint.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/SysParm.h"
+#include "core/System.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/App.h"
+#include "security/Permissions.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString DefaultSetFile()
+{
+    if (SysIni().RunInfo == 1)
+        return NewSetTemplate(0);
+    const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
+    return QDir(work).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
+}
+
+OpenSetResult OpenAccountSet(const SetLogin& login)
+{
+    Session& session = CurrentSession();
+    if (!session.Db() || !session.Db()->IsOpen()) {
+        const QString file = DefaultSetFile();
+        if (SysIni().RunInfo != 1 && !QFileInfo::exists(file)) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            const QString tmpl = QDir(rt::App().Path).filePath(QStringLiteral("Data/tmpvq.sys"));
+            if (!QFile::copy(tmpl, file))
+                return {false, QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file + QStringLiteral("]！")};
+            QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+            DBInitMtl(file, QStringLiteral("sa"), QString());
+        }
+        DBSettingValues& s = DBSetting();
+        s.DBType = 0;
+        s.DBSource = file;
+        s.DBName = file;
+        session.SetSetName(QString());
+        if (!DBAdoConnect(session.DbRef()))
+            return {};
+        if (!login || !login(session.Db()))
+            return {};
+    }
+    GetDBVer(session.Db());
+    InitUserPermAll(0);
+    LoadParmSet();
+    session.AnnounceOpened();
+    return {true, {}};
+}

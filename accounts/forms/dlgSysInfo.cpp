@@ -1,0 +1,257 @@
+#include "accounts/forms/dlgSysInfo.h"
+#include "accounts/DbOpen.h"
+#include "core/ErrorLog.h"
+#include "core/ui/WinPos.h"
+#include "grids/GridEx.h"
+#include "io/forms/ProcExport.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/grid/GridView.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include "controls/forms/DlgToolBar.h"
+#include <QCursor>
+#include <QPointer>
+
+namespace {
+
+QPointer<dlgSysInfo> shared;
+
+// The form's own layout of the grid: key, caption, width, hidden.
+struct DesignCol {
+    const char* key;
+    const char* caption;
+    int width;
+    bool hidden;
+    int alignment;
+};
+const DesignCol designCols[] = {
+    {"", "", 315, false, grid::alGeneral},
+    {"", "", 900, true, grid::alGeneral},
+    {"IsOrg", "系统数据", 900, false, grid::alCenterCenter},
+    {"ID", "", 900, true, grid::alGeneral},
+    {"Code", "编码", 1560, false, grid::alLeftCenter},
+    {"Name", "名称", 2535, false, grid::alLeftCenter},
+    {"Cont", "内容", 2985, false, grid::alLeftCenter},
+};
+
+} // namespace
+
+dlgSysInfo* dlgSysInfo::instance()
+{
+    if (!shared)
+        shared = new dlgSysInfo();
+    return shared;
+}
+
+dlgSysInfo::dlgSysInfo(QWidget* parent) : forms::Form(QStringLiteral("dlgSysInfo"), parent)
+{
+    SetCaption(QStringLiteral("单位资料"));
+    Move(0, 0, 9600, 6000);
+    tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
+    struct B { const char* caption; const char* key; };
+    const B buttons[] = {{"增加", "Add"}, {"修改", "Edit"}, {"删除", "Delete"}, {"导出", "Export"},
+                         {"顶部", "First"}, {"向上", "Up"}, {"向下", "Down"}, {"底部", "Last"},
+                         {"保存", "Save"}, {"打印", "PrintPreview"}, {"取消", "Cancel"}};
+    for (const B& b : buttons)
+        tbrTop->Buttons().Add(0, QString::fromUtf8(b.key), QString::fromUtf8(b.caption));
+    tbrTop->Buttons().Item(QStringLiteral("Export"))->SetToolTipText(QStringLiteral("导出到Excel"));
+    tbrTop->Buttons().Add(0, QString(), QString(), cmdbars::tbrSeparator);
+    tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));
+    auto* barView = new cmdbars::ToolbarView(tbrTop);
+    barView->setGeometry(0, 0, 640, 28);
+    Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
+
+    grdPage = new grid::GridModel(this);
+    m_view = new grid::GridView(grdPage);
+    m_view->setGeometry(0, 30, 640, 360);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_view, grdPage);
+    grdPage->SetCols(int(std::size(designCols)));
+    grdPage->SetFixedCols(1);
+    grdPage->SetRows(1);
+    for (int c = 0; c < int(std::size(designCols)); ++c) {
+        grdPage->SetColKey(c, QString::fromUtf8(designCols[c].key));
+        grdPage->SetTextMatrix(0, c, QString::fromUtf8(designCols[c].caption));
+        grdPage->SetColWidth(c, designCols[c].width);
+        grdPage->SetColHidden(c, designCols[c].hidden);
+        grdPage->SetColAlignment(c, designCols[c].alignment);
+    }
+    grdPage->SetColDataType(2, grid::dtBoolean);
+    grdPage->SetEditable(grid::edKbdMouse);
+
+    connect(this, &forms::Form::LoadEvent, this, &dlgSysInfo::Form_Load);
+    connect(this, &forms::Form::UnloadEvent, this, &dlgSysInfo::Form_Unload);
+    connect(tbrTop, &cmdbars::Toolbar::ButtonClick, this, &dlgSysInfo::tbrTop_ButtonClick);
+    connect(grdPage, &grid::GridModel::BeforeEdit, this, &dlgSysInfo::grdPage_BeforeEdit);
+    connect(grdPage, &grid::GridModel::MouseDown, this, &dlgSysInfo::grdPage_MouseDown);
+}
+
+dlgSysInfo::~dlgSysInfo() = default;
+
+void dlgSysInfo::Init(long lGridType) { m_gridType = lGridType; }
+void dlgSysInfo::SetMsgID(long lMsgID) { m_msgID = lMsgID; }
+db::Connection* dlgSysInfo::Connection() const { return m_db ? m_db : gDbAdo(); }
+bool dlgSysInfo::GridEditable() const { return grdPage->Editable() != grid::edNone; }
+
+void dlgSysInfo::Form_Load()
+{
+    try {
+        SetDlgToolBar(tbrTop);
+        if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
+            ui::MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
+                       ui::vbExclamation);
+            grdPage->SetRows(grdPage->FixedRows());
+            Unload();
+            return;
+        }
+        grdPage->SetEditable(grid::edKbdMouse);
+        if (m_msgID > 0 && IsOperDenied(int(m_msgID), 3))
+            grdPage->SetEditable(grid::edNone);
+        LoadFormPos(this);
+        GridInitByType(grdPage, 529, true, 0);
+        LoadSysInfo();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Form_Load"));
+    }
+}
+
+void dlgSysInfo::LoadSysInfo()
+{
+    try {
+        grdPage->SetOutlineCol(1);
+        grdPage->SetOutlineBar(5);
+        grdPage->SetRows(grdPage->FixedRows());
+        db::Connection* c = Connection();
+        if (!c)
+            rt::Raise(rt::errObjectRequired);
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Sys_Info "));
+        if (!rs)
+            rt::Raise(rt::errDatabase, c->LastError());
+        const int cID = grdPage->ColIndex(QStringLiteral("ID")), cCode = grdPage->ColIndex(QStringLiteral("Code")),
+                  cName = grdPage->ColIndex(QStringLiteral("Name")), cIsOrg = grdPage->ColIndex(QStringLiteral("IsOrg")),
+                  cCont = grdPage->ColIndex(QStringLiteral("Cont"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int r = grdPage->AddItem();
+            grdPage->SetTextMatrix(r, cID, rs->Text(QStringLiteral("ID")));
+            grdPage->SetTextMatrix(r, cCode, rs->Text(QStringLiteral("Code")));
+            grdPage->SetTextMatrix(r, cName, rs->Text(QStringLiteral("Name")));
+            grdPage->SetTextMatrix(r, cIsOrg, rs->Text(QStringLiteral("IsOrg")));
+            grdPage->SetRowData(r, qint64(rt::Val(rs->Text(QStringLiteral("ID")))));
+            grdPage->SetIsSubtotal(r, true);
+            const QString code = rs->Text(QStringLiteral("Code")).trimmed().toUpper();
+            if (code != QLatin1String("RGNTYPE") && code != QLatin1String("PROJTYPE"))
+                grdPage->SetTextMatrix(r, cCont, rs->Text(QStringLiteral("Cont")));
+        }
+        forms::SetScreenMousePointer(forms::vbDefault);
+    } catch (const std::exception& e) {
+        forms::SetScreenMousePointer(forms::vbDefault);
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("LoadSysInfo"));
+    }
+}
+
+void dlgSysInfo::grdPage_BeforeEdit(int row, int col, bool& cancel)
+{
+    const QString key = grdPage->ColKey(col);
+    if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0)
+        cancel = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code"))) == QLatin1String("ZYLB");
+    else if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0)
+        cancel = true;
+    grdPage->SetComboList(QString());
+    forms::SetScreenMousePointer(forms::vbDefault);
+}
+
+void dlgSysInfo::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
+{
+    try {
+        RunCommand(button->Key());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"));
+    }
+}
+
+void dlgSysInfo::RunCommand(const QString& keyIn)
+{
+    const QString key = keyIn.toLower();
+    if (key == QLatin1String("add"))
+        ProcAddCLInfo();
+    else if (key == QLatin1String("delete"))
+        ProcDelCLInfo();
+    else if (key == QLatin1String("excel") || key == QLatin1String("export"))
+        ProcExport(this, grdPage, Caption());
+    else if (key == QLatin1String("first"))
+        ProcGridMove(grdPage, grid::nmFirst, true, Connection(), QStringLiteral("Sys_Info"));
+    else if (key == QLatin1String("up"))
+        ProcGridMove(grdPage, grid::nmUp, true, Connection(), QStringLiteral("Sys_Info"));
+    else if (key == QLatin1String("down"))
+        ProcGridMove(grdPage, grid::nmDown, true, Connection(), QStringLiteral("Sys_Info"));
+    else if (key == QLatin1String("last"))
+        ProcGridMove(grdPage, grid::nmLast, true, Connection(), QStringLiteral("Sys_Info"));
+    else if (key == QLatin1String("exit"))
+        Unload();
+}
+
+void dlgSysInfo::ProcAddCLInfo()
+{
+    if (m_msgID > 0)
+        IsOperDeniedMsg(int(m_msgID), 2);
+}
+
+void dlgSysInfo::ProcDelCLInfo()
+{
+    try {
+        if (m_msgID > 0)
+            IsOperDeniedMsg(int(m_msgID), 4);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("ProcDelCLInfo"));
+    }
+}
+
+void dlgSysInfo::PopupCommand(int id)
+{
+    switch (id) {
+    case 1: ProcAddCLInfo(); break;
+    case 2: ProcDelCLInfo(); break;
+    case 3: ProcExport(this, grdPage, Caption()); break;
+    default: break;
+    }
+}
+
+void dlgSysInfo::ShowPopupMenu()
+{
+    try {
+        cmdbars::CommandBars bars;
+        cmdbars::CommandBar* bar = bars.Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("增加参数"));
+        bar->Controls().Add(cmdbars::ControlButton, 2, QStringLiteral("删除参数"));
+        bar->Controls().Add(cmdbars::ControlButton, 3, QStringLiteral("导出信息"))->SetBeginGroup(true);
+        const int id = bar->ShowPopup(cmdbars::TPM_RETURNCMD | cmdbars::TPM_NONOTIFY, QCursor::pos());
+        PopupCommand(id);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlPublic", QStringLiteral("ShowPopupMenu"));
+    }
+}
+
+void dlgSysInfo::grdPage_MouseDown(int button, int, double, double)
+{
+    if (button == 2)
+        ShowPopupMenu();
+}
+
+void dlgSysInfo::Form_Unload(int&)
+{
+    try {
+        SaveFormPos(this);
+    } catch (...) {
+        rt::Err().Clear();
+    }
+}

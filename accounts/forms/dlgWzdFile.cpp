@@ -1,0 +1,341 @@
+#include "accounts/forms/dlgWzdFile.h"
+#include "accounts/DbOpen.h"
+#include "accounts/SetMaint.h"
+#include "accounts/WzdFile.h"
+#include "accounts/forms/dlgLogin.h"
+#include "core/ErrorLog.h"
+#include "core/SysDb.h"
+#include "core/System.h"
+#include "core/ui/WinPos.h"
+#include "grids/GridEx.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/grid/GridView.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "security/forms/frmLoginDB.h"
+#include "controls/forms/DlgToolBar.h"
+#include "platform/ui/Shell.h"
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The design layout of the grid; the grid definition of 'wzdFile' then sets
+// captions, widths and hidden state of the columns of the same keys.
+struct DesignCol {
+    const char* key;
+    const char* caption;
+    int width;
+};
+const DesignCol designCols[] = {
+    {"", "", 270},
+    {"IsDft", "设置缺省", 1050},
+    {"DBName", "帐套代号", 900},
+    {"ChineseName", "帐套名称", 1485},
+    {"DBSource", "帐套位置", 2355},
+    {"CreateTime", "创建时间", 2040},
+};
+
+} // namespace
+
+dlgWzdFile::dlgWzdFile(QWidget* parent) : forms::Form(QStringLiteral("dlgWzdFile"), parent)
+{
+    SetCaption(QStringLiteral("帐套选择"));
+    Move(0, 0, 8700, 5400);
+    tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
+    tbrTop->Buttons().Add(0, QStringLiteral("OK"), QStringLiteral("确定"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Cancel"), QStringLiteral("取消"));
+    tbrTop->Buttons().Add(0, QString(), QString(), cmdbars::tbrSeparator);
+    cmdbars::ToolbarButton* add = tbrTop->Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"), cmdbars::tbrDropdown);
+    add->ButtonMenus().Add(0, QStringLiteral("AddExist"), QStringLiteral("增加已存在帐套"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Delete"), QStringLiteral("删除"))->SetToolTipText(QStringLiteral("删除"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Import"), QStringLiteral("导入"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"))
+        ->SetToolTipText(QStringLiteral("设置连接SQLServer 项目库"));
+    auto* barView = new cmdbars::ToolbarView(tbrTop);
+    barView->setGeometry(0, 0, 580, 28);
+    Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
+
+    grdPage = new grid::GridModel(this);
+    m_view = new grid::GridView(grdPage);
+    m_view->setGeometry(0, 30, 580, 330);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_view, grdPage);
+    grdPage->SetCols(int(std::size(designCols)));
+    grdPage->SetFixedCols(1);
+    grdPage->SetRows(1);
+    grdPage->SetFixedRows(1);
+    for (int c = 0; c < int(std::size(designCols)); ++c) {
+        grdPage->SetColKey(c, QString::fromUtf8(designCols[c].key));
+        grdPage->SetTextMatrix(0, c, QString::fromUtf8(designCols[c].caption));
+        grdPage->SetColWidth(c, designCols[c].width);
+    }
+    grdPage->SetColDataType(grdPage->ColIndex(QStringLiteral("IsDft")), grid::dtBoolean);
+    grdPage->SetSelectionMode(grid::selByRow);
+    grdPage->SetEditable(grid::edKbdMouse);
+
+    connect(this, &forms::Form::LoadEvent, this, &dlgWzdFile::Form_Load);
+    connect(this, &forms::Form::UnloadEvent, this, &dlgWzdFile::Form_Unload);
+    connect(tbrTop, &cmdbars::Toolbar::ButtonClick, this, &dlgWzdFile::tbrTop_ButtonClick);
+    connect(tbrTop, &cmdbars::Toolbar::ButtonMenuClick, this, &dlgWzdFile::tbrTop_ButtonMenuClick);
+    connect(grdPage, &grid::GridModel::BeforeEdit, this, &dlgWzdFile::grdPage_BeforeEdit);
+    connect(grdPage, &grid::GridModel::AfterEdit, this, &dlgWzdFile::grdPage_AfterEdit);
+    connect(grdPage, &grid::GridModel::DblClick, this, &dlgWzdFile::grdPage_DblClick);
+    connect(grdPage, &grid::GridModel::MouseDown, this, &dlgWzdFile::grdPage_MouseDown);
+}
+
+dlgWzdFile::~dlgWzdFile() = default;
+
+db::Connection* dlgWzdFile::Connection() const { return m_db ? m_db : gDbMng(); }
+
+QString dlgWzdFile::CellText(int row, const QString& key) const
+{
+    const int c = grdPage->ColIndex(key);
+    return c < 0 ? QString() : grdPage->TextMatrix(row, c);
+}
+
+void dlgWzdFile::Form_Load()
+{
+    try {
+        ModalResult = 0;
+        LoadFormPos(this);
+        if (db::Connection* sys = gDbSys()) {
+            db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From GridList Where tblName ='wzdFile'"));
+            if (rs && rs->RecordCount() > 0) {
+                m_caption = rs->Text(QStringLiteral("ChineseName"));
+                SetCaption(m_caption + QStringLiteral("选择"));
+                m_gridType = long(rt::Val(rs->Text(QStringLiteral("GridType"))));
+                GridInitByType(grdPage, int(m_gridType), true, 0);
+            }
+        }
+        LoadDbList();
+        if (grdPage->Rows() == grdPage->FixedRows()) {
+            if (ui::MsgBox(QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！"),
+                           ui::vbOKCancel | ui::vbQuestion) == ui::vbOK) {
+                long op = 2;
+                ProcAddDelFile(op);
+            }
+        }
+        tbrTop->Buttons().Item(QStringLiteral("Set"))->SetVisible(DBSetting().DBType != 0);
+        LoadFormPos(this);
+        SetDlgToolBar(tbrTop);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Form_Load"));
+    }
+}
+
+void dlgWzdFile::Form_Unload(int&)
+{
+    try {
+        SaveFormPos(this);
+        GridSaveColWidth(grdPage, int(m_gridType));
+    } catch (...) {
+        rt::Err().Clear();
+    }
+}
+
+void dlgWzdFile::LoadDbList()
+{
+    try {
+        grdPage->SetRows(grdPage->FixedRows());
+        db::Connection* c = Connection();
+        if (!c)
+            rt::Raise(rt::errObjectRequired);
+        if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList"), true, 0, true))
+            rt::Raise(rt::errDatabase, c->LastError());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("LoadDbList"));
+    }
+}
+
+void dlgWzdFile::AddListRow(const QString& dbName, const QString& chineseName, const QString& source,
+                            const QString& created)
+{
+    int r = grdPage->Row() >= grdPage->FixedRows() ? grdPage->Row() + 1 : grdPage->Rows();
+    if (r > grdPage->Rows())
+        r = grdPage->Rows();
+    r = grdPage->AddItem(QString(), r);
+    grdPage->SetTextMatrix(r, grdPage->ColIndex(QStringLiteral("ChineseName")), chineseName);
+    grdPage->SetTextMatrix(r, grdPage->ColIndex(QStringLiteral("DBName")), dbName);
+    grdPage->SetTextMatrix(r, grdPage->ColIndex(QStringLiteral("DBSource")), source);
+    grdPage->SetTextMatrix(r, grdPage->ColIndex(QStringLiteral("CreateTime")), created);
+    grdPage->SetCellChecked(r, grdPage->ColIndex(QStringLiteral("IsDft")), false);
+    grdPage->SetRow(r);
+}
+
+void dlgWzdFile::ProcOpenFile()
+{
+    DBSettingValues& s = DBSetting();
+    try {
+        const int row = grdPage->Row();
+        if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
+            ui::MsgBox(QStringLiteral("请选定要打开的帐套！"), ui::vbExclamation);
+            return;
+        }
+        const QString dbName = CellText(row, QStringLiteral("DBName")).trimmed();
+        const QString source = CellText(row, QStringLiteral("DBSource")).trimmed();
+        const QString display = CellText(row, QStringLiteral("ChineseName"));
+        CurrentSession().SetSetName(display);
+        s.DBName = dbName;
+        if (s.DBType == 0) {
+            s.DBSource = source;
+            if (SysIni().RunInfo == 1)
+                s.DBSource = NewSetTemplate(0); // the data-root mode works on the template itself
+            if (!QFileInfo::exists(s.DBSource)) {
+                ui::MsgBox(QStringLiteral("文件") + s.DBSource + QStringLiteral("不存在！请删掉该帐套后新建一个帐套！"),
+                           ui::vbExclamation);
+                return;
+            }
+        } else {
+            db::Connection* c = Connection();
+            if (!db::Connection::IsValidDatabaseName(dbName) || !c || !c->DatabaseExists(dbName)) {
+                ui::MsgBox(QStringLiteral("数据库") + dbName + QStringLiteral(" 不存在！请联系系统管理员删掉该帐套后新建一个帐套！"),
+                           ui::vbExclamation);
+                return;
+            }
+            s.DBName = SysIni().RunInfo == 1 ? QStringLiteral("tmpvq") : dbName;
+        }
+        if (!DBAdoConnect(gDbAdoRef())) {
+            ui::MsgBox(QStringLiteral("连接数据库 ") + s.DBSource + QStringLiteral(" 失败！"), ui::vbExclamation);
+            return;
+        }
+        if (ShowLogin(gDbAdo())) {
+            ModalResult = 2;
+            Hide();
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        ui::MsgBox(QStringLiteral("打开文件 ") + s.DBSource + QStringLiteral(" 失败！") + rt::Err().Description,
+                   ui::vbExclamation);
+        WriteErrorLog(this, QStringLiteral("ProcOpenFile"));
+    }
+}
+
+void dlgWzdFile::ProcRenameFile()
+{
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
+        ui::MsgBox(QStringLiteral("请选定要修改的帐套！"), ui::vbExclamation);
+        return;
+    }
+    const QString name = ui::Ui().InputBox(QStringLiteral("请输入新的帐套名称"), rt::App().Title, QString());
+    if (name.isEmpty())
+        return;
+    db::Connection* c = Connection();
+    const QString dbName = CellText(row, QStringLiteral("DBName"));
+    if (!c || !c->Execute(QStringLiteral("Update DBList Set ChineseName= ? Where DBName=?"), QVariantList{name, dbName})) {
+        WriteErrorLog(this, QStringLiteral("ProcRenameFile"), dbName, c ? c->LastError() : QString());
+        return;
+    }
+    grdPage->SetTextMatrix(row, grdPage->ColIndex(QStringLiteral("ChineseName")), name);
+}
+
+void dlgWzdFile::grdPage_BeforeEdit(int, int col, bool& cancel)
+{
+    if (grdPage->ColKey(col).compare(QLatin1String("IsDft"), Qt::CaseInsensitive) != 0)
+        cancel = true;
+}
+
+void dlgWzdFile::grdPage_AfterEdit(int row, int col)
+{
+    db::Connection* c = Connection();
+    if (!c)
+        return;
+    const QString dbName = CellText(row, QStringLiteral("DBName"));
+    if (grdPage->CellChecked(row, col)) {
+        // One default: cleared everywhere and set on this row, together.
+        db::Transaction tr(*c);
+        const bool ok = c->Execute(QStringLiteral("Update DBList Set IsDft= 0")) &&
+                        c->Execute(QStringLiteral("Update DBList Set IsDft= 1 Where DBName=?"), QVariantList{dbName}) &&
+                        tr.Commit();
+        if (!ok) {
+            WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"), dbName, c->LastError());
+            grdPage->SetCellChecked(row, col, false);
+            return;
+        }
+        for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
+            if (r != row)
+                grdPage->SetCellChecked(r, col, false);
+    } else if (!c->Execute(QStringLiteral("Update DBList Set IsDft= 0 Where DBName=?"), QVariantList{dbName})) {
+        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"), dbName, c->LastError());
+    }
+}
+
+void dlgWzdFile::grdPage_DblClick()
+{
+    ProcOpenFile();
+}
+
+void dlgWzdFile::grdPage_MouseDown(int button, int, double, double)
+{
+    if (button == 2)
+        ShowPopupMenu(0);
+}
+
+void dlgWzdFile::ShowPopupMenu(int)
+{
+    try {
+        cmdbars::CommandBars bars;
+        cmdbars::CommandBar* bar = bars.Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("修改名称"));
+        const int id = bar->ShowPopup(cmdbars::TPM_RETURNCMD | cmdbars::TPM_NONOTIFY, QCursor::pos());
+        PopupCommand(id);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlPublic", QStringLiteral("ShowPopupMenu"));
+    }
+}
+
+void dlgWzdFile::PopupCommand(int id)
+{
+    if (id == 1)
+        ProcRenameFile();
+}
+
+void dlgWzdFile::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
+{
+    if (button)
+        RunCommand(button->Key());
+}
+
+void dlgWzdFile::RunCommand(const QString& key)
+{
+    try {
+        const QString k = key.toLower();
+        if (k == QLatin1String("ok")) {
+            ProcOpenFile();
+        } else if (k == QLatin1String("cancel") || k == QLatin1String("exit")) {
+            Unload();
+        } else if (k == QLatin1String("add")) {
+            long op = 2;
+            ProcAddDelFile(op);
+        } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
+            long op = 4;
+            ProcAddDelFile(op);
+        } else if (k == QLatin1String("import")) {
+            ProcImportDB();
+        } else if (k == QLatin1String("refresh")) {
+            LoadDbList();
+        } else if (k == QLatin1String("set")) {
+            frmLoginDB dlg;
+            dlg.Init(Connection());
+            dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+            dlg.Unload();
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"), key);
+    }
+}
+
+void dlgWzdFile::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu*)
+{
+    // "增加已存在帐套" has no action of its own.
+}

@@ -1,0 +1,141 @@
+#include "app/StartUp.h"
+#include "accounts/Accounts.h"
+#include "accounts/forms/ShowWzdFile.h"
+#include "accounts/DbOpen.h"
+#include "accounts/NewSet.h"
+#include "core/ErrorLog.h"
+#include "core/HostInfo.h"
+#include "core/ui/PrinterSystem.h"
+#include "core/ui/WinPos.h"
+#include "core/Settings.h"
+#include "core/SoftParm.h"
+#include "core/SysParm.h"
+#include "core/SysDb.h"
+#include "core/System.h"
+#include "grids/GridDisp.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "trees/forms/TreeLanguage.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+#include <QPointer>
+#include <unistd.h>
+#include <memory>
+
+namespace {
+QString commandLine;
+std::unique_ptr<QLockFile> instanceLock;
+}
+
+void SetCommandLine(const QStringList& args)
+{
+    QStringList parts;
+    for (const QString& a : args)
+        parts << (a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    commandLine = parts.join(QLatin1Char(' '));
+}
+
+QString CommandLine() { return commandLine; }
+
+QString GetCmdLineFile(const QString& line)
+{
+    QString s = line.trimmed();
+    int tab = s.indexOf(QLatin1Char('\t'));
+    if (tab >= 0)
+        s = s.left(tab);
+    int slash = s.indexOf(QLatin1Char('/'));
+    if (slash >= 0)
+        s = s.left(slash);
+    s.remove(QLatin1Char('"'));
+    return s.trimmed();
+}
+
+QString GetCmdLineFile() { return GetCmdLineFile(commandLine); }
+
+QString InstanceLockPath()
+{
+    // One lock per program file and user (as one desktop session sees its own copies).
+    const QByteArray exe = (rt::App().Path + QLatin1Char('/') + rt::App().EXEName).toUtf8() + '|' + QByteArray::number(uint(::getuid()));
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(exe, QCryptographicHash::Sha1).toHex().left(12));
+    return QDir::temp().filePath(rt::App().EXEName + QLatin1Char('-') + tag + QStringLiteral(".lock"));
+}
+
+bool IsPrevInstance()
+{
+    if (instanceLock)
+        return false; // this copy holds the lock
+    auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return true;
+    instanceLock = std::move(lock);
+    return false;
+}
+
+void ReleaseInstanceLock()
+{
+    instanceLock.reset();
+}
+
+void InitSysInfo()
+{
+    try {
+        StartValues& sv = Start();
+        sv.ApproveCaption = QStringLiteral("审核");                           // 1
+        sv.UnApproveCaption = QStringLiteral("反审");
+        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\") + rt::App().EXEName, // 2
+                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
+        SetIniStore(rt::App().Path + QLatin1Char('/') + QStringLiteral("Config.ini")); // 3
+        InitIniInfo();                                                        // 4
+        ReadDBSetting();                                                      // 5
+        LoadSysSetting();                                                     // 6
+        InitDbSys();                                                          // 7
+        SetPosStoreDb(gDbSys());                                              // 8
+        InitSoftParm();                                                       // 9
+        DBSysInit();                                                          // 10
+        InitGridDispFromDB();                                                 // 11
+        sv.LocalIP = GetLocalIP(QString());                                   // 12
+        sv.PCName = GetPCName();                                              // 13
+        sv.WinUserName = GetWinUserName();                                    // 14
+        sv.StartTimeKey = rt::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // 15
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("InitSysInfo"), QString(), rt::Err().Description);
+    }
+}
+
+void Main()
+{
+    if (IsPrevInstance()) {
+        ui::MsgBox(QStringLiteral("程序") + rt::App().EXEName + QStringLiteral(" 已经运行！"), ui::vbCritical | ui::vbOKOnly,
+                   rt::App().Title);
+        rt::End(0);
+    }
+    SetProductParm();
+    // The core reaches the template copy of the account set, the tree-like
+    // controls and the installed printers through these hooks.
+    InstallTreeLanguage();
+    SetParmTableCopy(&DBUpdateTableSysToAdo);
+    UseInstalledPrinters();
+
+    QPointer<frmSplash> splash = new frmSplash();
+    splash->show();
+    rt::DoEvents();
+
+    InitSysInfo();
+    rt::DoEvents();
+
+    frmMain* main = frmMain::instance(); // from here on the shell service of the run
+    if (splash)
+        splash->close();
+    rt::DoEvents();
+    main->show();
+    rt::DoEvents();
+
+    if (GetCmdLineFile().isEmpty())
+        ShowWzdFile(true);
+}

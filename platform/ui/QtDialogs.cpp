@@ -1,0 +1,131 @@
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+static QString buttonText(int result)
+{
+    switch (result) {
+    case vbOK: return QStringLiteral("确定");
+    case vbCancel: return QStringLiteral("取消");
+    case vbAbort: return QStringLiteral("中止(&A)");
+    case vbRetry: return QStringLiteral("重试(&R)");
+    case vbIgnore: return QStringLiteral("忽略(&I)");
+    case vbYes: return QStringLiteral("是(&Y)");
+    case vbNo: return QStringLiteral("否(&N)");
+    default: return {};
+    }
+}
+
+static const char* const kResultProperty = "msgResult";
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(DialogCaption(title));
+    box->setTextFormat(Qt::PlainText);
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    box->setText(t);
+    switch (style & 0x70) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    const int def = MsgDefaultButton(style);
+    const int esc = MsgEscapeButton(style);
+    for (int result : MsgButtons(style)) {
+        // All plain actions: they stay in the order of the style, and Qt does
+        // not pick an answer to Esc by itself (only the escape set below).
+        QPushButton* b = box->addButton(buttonText(result), QMessageBox::ActionRole);
+        b->setProperty(kResultProperty, result);
+        if (result == def)
+            box->setDefaultButton(b);
+        if (result == esc)
+            box->setEscapeButton(b);
+    }
+    return box;
+}
+
+int MessageBoxResult(const QMessageBox& box, int style)
+{
+    if (QAbstractButton* b = box.clickedButton()) {
+        const QVariant r = b->property(kResultProperty);
+        if (r.isValid())
+            return r.toInt();
+    }
+    const int esc = MsgEscapeButton(style);
+    return esc ? esc : MsgDefaultButton(style);
+}
+
+namespace {
+
+class QtDialogs : public Dialogs {
+public:
+    int MsgBox(const QString& text, int style, const QString& title) override
+    {
+        auto box = BuildMessageBox(text, style, title, m_owner);
+        box->exec();
+        return MessageBoxResult(*box, style);
+    }
+
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
+    {
+        QInputDialog dlg(m_owner);
+        dlg.setWindowTitle(DialogCaption(title));
+        dlg.setLabelText(prompt);
+        dlg.setTextValue(defaultText);
+        dlg.setOkButtonText(QStringLiteral("确定"));
+        dlg.setCancelButtonText(QStringLiteral("取消"));
+        const bool accepted = dlg.exec() == QDialog::Accepted;
+        if (ok)
+            *ok = accepted;
+        return accepted ? dlg.textValue() : QString();
+    }
+
+    QString FileDialog(const FileDialogRequest& request) override
+    {
+        QString start = request.initialDir;
+        if (!request.fileName.isEmpty())
+            start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
+        QFileDialog dlg(m_owner, request.title, start, QtFileFilter(request.filter));
+        dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(request.save ? QFileDialog::AnyFile
+                                     : (request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+        if (!request.defaultSuffix.isEmpty())
+            dlg.setDefaultSuffix(request.defaultSuffix);
+        if (dlg.exec() != QDialog::Accepted)
+            return {};
+        const QStringList files = dlg.selectedFiles();
+        if (request.multiSelect && !request.save && files.size() > 1) {
+            QString answer = QFileInfo(files.first()).absolutePath();
+            for (const QString& f : files)
+                answer += QChar(0) + QFileInfo(f).fileName();
+            return answer;
+        }
+        return files.value(0);
+    }
+
+    QString BrowseFolder(const QString& title, const QString& initialDir) override
+    {
+        return QFileDialog::getExistingDirectory(m_owner, title, initialDir);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Dialogs> CreateQtDialogs()
+{
+    return std::make_unique<QtDialogs>();
+}
+
+} // namespace ui
