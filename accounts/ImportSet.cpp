@@ -33,7 +33,7 @@ bool CheckImportFile(const QString& file, QString* reason)
 
 QString CopySetFileIn(const QString& file, int* counter, QString* name)
 {
-    const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
+    const QString work = WorkFolder();
     const QString chosen = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     QString target;
     for (;;) {

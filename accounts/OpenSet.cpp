@@ -18,8 +18,7 @@ QString DefaultSetFile()
 {
     if (SysIni().RunInfo == 1)
         return NewSetTemplate(0);
-    const QString work = SysSetting().DftPathWork.isEmpty() ? rt::App().Path : SysSetting().DftPathWork;
-    return QDir(work).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
+    return QDir(WorkFolder()).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
 }
 
 OpenSetResult OpenAccountSet(const SetLogin& login)

@@ -5,17 +5,11 @@
 #include <QFileInfo>
 #include <filesystem>
 
-// Clears the read-only mark of a file (the file attributes of the copy).
 void ClearFileAttributes(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
-// Copies source over target through a temporary file beside the target, so
-// that the target is replaced whole or stays as it was. check, when given,
-// looks at the complete copy before it takes the target's place and returns
-// the reason to refuse it (empty: take it; raised as errNotAnAccountSet).
-// Raises on failure.
 void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check)
 {
     const QString tmp = target + QStringLiteral(".tmp~");
@@ -40,8 +34,6 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
     }
 }
 
-// Whether a file can stand in for an account set: it opens as a database of
-// the single-user kind and holds the user table.
 bool IsAccountSetFile(const QString& file)
 {
     db::Connection c;
@@ -51,7 +43,6 @@ bool IsAccountSetFile(const QString& file)
     c.Close();
     return ok;
 }
-
 
 void BackupSetFile(db::Connection& set, const QString& source, const QString& target)
 {

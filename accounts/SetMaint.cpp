@@ -12,16 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-QString WorkFolder()
-{
-    const QString w = SysSetting().DftPathWork;
-    return w.isEmpty() ? rt::App().Path : w;
-}
-
-} // namespace
-
 QString SetFilePath(const QString& code)
 {
     return JoinPath(WorkFolder(), code) + QStringLiteral(".sys");

@@ -16,12 +16,6 @@ QString DataFolder()
     return QDir(DataRoot()).filePath(QStringLiteral("Data"));
 }
 
-QString WorkFolder()
-{
-    const QString w = SysSetting().DftPathWork;
-    return w.isEmpty() ? rt::App().Path : w;
-}
-
 } // namespace
 
 db::Connection* gDbMng()

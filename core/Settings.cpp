@@ -223,6 +223,12 @@ SysSettingValues& SysSetting()
     return v;
 }
 
+QString WorkFolder()
+{
+    const QString w = SysSetting().DftPathWork;
+    return w.isEmpty() ? rt::App().Path : w;
+}
+
 namespace {
 
 QString& driveRootOverride()

@@ -82,6 +82,9 @@ struct SysSettingValues {
     int ImgBrowMode = 0;
 };
 SysSettingValues& SysSetting();
+// The work folder of the account sets: DftPathWork, or the program folder
+// while it is empty.
+QString WorkFolder();
 
 // The root the company folder is made in (where the program folder's drive
 // would be): VELBO_DRIVE_ROOT, else the user's home folder; a test may set it.

@@ -125,8 +125,9 @@ bool ConnectDBMng(bool ask)
 bool ShowWzdFile(bool showList)
 {
     bool result = false;
+    // Off on every way out, the end of the program included.
+    ui::ProgressScope progress(QStringLiteral("正在连接数据库，请稍候..."));
     try {
-        ProgressOn(QStringLiteral("正在连接数据库，请稍候..."));
         DBSettingValues& s = DBSetting();
         db::Connection* c = gDbMng();
         bool showTheList = true;
@@ -224,6 +225,5 @@ bool ShowWzdFile(bool showList)
         ui::MsgBox(text, ui::vbExclamation);
         WriteErrorLog("mdlSystem", QStringLiteral("ShowWzdFile"), QString(), text);
     }
-    ProgressOff();
     return result;
 }
