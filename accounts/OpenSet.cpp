@@ -44,9 +44,12 @@ OpenSetResult OpenAccountSet(const SetLogin& login)
         if (!login || !login(session.Db()))
             return {};
     }
+    // What the work on a set needs in memory, in this order: the data version,
+    // the lists with the system parameters, then the rights (which follow the
+    // permission-group switch of the parameters).
     GetDBVer(session.Db());
-    InitUserPermAll(0);
     LoadParmSet();
+    InitUserPermAll(0);
     session.AnnounceOpened();
     return {true, {}};
 }

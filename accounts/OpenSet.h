@@ -1,8 +1,8 @@
 #pragma once
 // Opening an account set for work, without any window: connect the set the
 // run's settings name (or this computer's default set when none is open),
-// let the operator log in, then read the data version, the user's rights and
-// the system parameters, and announce the opened set through the session
+// let the operator log in, then read the data version, the system parameters
+// and the user's rights, and announce the opened set through the session
 // (core/Session.h), which the main window listens to.
 #include <QString>
 #include <functional>

@@ -218,12 +218,15 @@ void frmMain::BusyOff()
 
 void frmMain::PauseLoginTimer()
 {
-    m_timerPaused = m_loginTimer->isActive();
+    if (m_timerPauses++ == 0)
+        m_timerPaused = m_loginTimer->isActive();
     m_loginTimer->stop();
 }
 
 void frmMain::ResumeLoginTimer()
 {
+    if (m_timerPauses == 0 || --m_timerPauses > 0)
+        return;
     if (m_timerPaused)
         StartLoginTimer();
     m_timerPaused = false;

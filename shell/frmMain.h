@@ -103,5 +103,6 @@ private:
     std::unique_ptr<forms::WaitCursor> m_busy;
     int m_busyDepth = 0;
     bool m_timerPaused = false; // a pause stopped the running timer
+    int m_timerPauses = 0;
     ui::Shell* m_previousShell = nullptr;
 };

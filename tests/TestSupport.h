@@ -62,6 +62,35 @@ private:
     QString m_oldPath;
 };
 
+// The data-root layout of an installation: the program folder sits in a
+// folder of its own, and Data/ (copied from the built program folder) sits
+// beside it in that parent. rt::App().Path points at the program folder while
+// the object lives; the run takes the layout when RunInfo is 1.
+class DataRootFolder {
+public:
+    explicit DataRootFolder(const QString& programName = QStringLiteral("velbo"))
+    {
+        m_oldPath = rt::App().Path;
+        QDir root(m_root.path());
+        root.mkpath(programName + QStringLiteral("/Log"));
+        root.mkpath(QStringLiteral("Data"));
+        const QString src = ProgramFolder::builtProgramDir() + QStringLiteral("/Data");
+        for (const QString& f : QDir(src).entryList(QDir::Files))
+            QFile::copy(src + QLatin1Char('/') + f, root.filePath(QStringLiteral("Data/") + f));
+        m_program = root.filePath(programName);
+        rt::App().Path = m_program;
+    }
+    ~DataRootFolder() { rt::App().Path = m_oldPath; }
+    QString root() const { return m_root.path(); }
+    QString program() const { return m_program; }
+    // A file of the shared Data/ folder.
+    QString data(const QString& name) const { return m_root.filePath(QStringLiteral("Data/") + name); }
+
+private:
+    QTemporaryDir m_root;
+    QString m_program, m_oldPath;
+};
+
 // True when the call ended the program (rt::End under CatchEnd).
 template <typename F>
 bool EndsProgram(F&& call)

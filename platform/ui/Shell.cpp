@@ -63,17 +63,20 @@ void RecordingShell::ProgressOff(const QString&)
 
 void RecordingShell::PauseLoginTimer()
 {
-    m_pausedTimer = loginTimerActive;
+    if (m_pauses++ == 0)
+        m_pausedTimer = loginTimerActive;
     loginTimerActive = false;
     calls << QStringLiteral("timer pause");
 }
 
 void RecordingShell::ResumeLoginTimer()
 {
+    calls << QStringLiteral("timer resume");
+    if (m_pauses == 0 || --m_pauses > 0)
+        return;
     if (m_pausedTimer)
         loginTimerActive = true;
     m_pausedTimer = false;
-    calls << QStringLiteral("timer resume");
 }
 
 } // namespace ui

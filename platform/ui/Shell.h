@@ -39,7 +39,8 @@ public:
     // result is OpenFile's. Without a main window nothing happens.
     virtual bool OpenFile() { return false; }
     // The single-login check: a pause stops it when it runs, and the resume
-    // that follows starts it again only when the pause stopped it.
+    // that ends the outermost pause starts it again only when a pause
+    // stopped it. Pauses nest.
     virtual void PauseLoginTimer() {}
     virtual void ResumeLoginTimer() {}
 };
@@ -120,6 +121,7 @@ public:
 
 private:
     bool m_pausedTimer = false;
+    int m_pauses = 0;
 };
 
 // Installs a shell for the life of the object and puts back the one before.

@@ -31,11 +31,7 @@ private slots:
         rt::reg::SetStoreFile(m_dir.filePath(QStringLiteral("registry.ini")));
         ResetSettingsStore();
     }
-    void cleanup()
-    {
-        UserPerms().Clear();
-        LoginUser() = LoginIdentity();
-    }
+    void cleanup() { CurrentSession().Reset(); }
 
     void operDenied_data()
     {

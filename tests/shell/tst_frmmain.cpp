@@ -10,7 +10,9 @@
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "accounts/forms/dlgBackRestore.h"
 #include "accounts/forms/dlgDBClear.h"
 #include "accounts/forms/dlgSysInfo.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 
 using acctest::AccountSet;
 
@@ -76,6 +79,130 @@ private slots:
         frmMain::destroy();
     }
 
+    // --- the main window as the shell of everything below it ---
+
+    void isTheShellWhileItExists_data()
+    {
+        QTest::addColumn<bool>("shellBefore");
+        QTest::newRow("silent shell before") << false;
+        QTest::newRow("another shell before") << true;
+    }
+    void isTheShellWhileItExists()
+    {
+        QFETCH(bool, shellBefore);
+        ui::RecordingShell other;
+        std::optional<ui::ShellScope> before;
+        if (shellBefore)
+            before.emplace(&other);
+        frmMain* m = frmMain::instance();
+        QCOMPARE(&ui::MainShell(), static_cast<ui::Shell*>(m));
+        QCOMPARE(ui::MainShell().OwnerWindow(), static_cast<QWidget*>(m));
+        frmMain::destroy();
+        ui::Shell* now = ui::InstallShell(nullptr);
+        ui::InstallShell(now);
+        QCOMPARE(now, shellBefore ? static_cast<ui::Shell*>(&other) : nullptr);
+        QCOMPARE(ui::MainShell().OwnerWindow(), nullptr);
+    }
+
+    void progressAndHourglassThroughTheService()
+    {
+        frmMain* m = frmMain::instance();
+        m->show();
+        {
+            ui::ProgressScope progress(QStringLiteral("压缩数据库"));
+            QVERIFY(m->ProgressVisible());
+            QCOMPARE(m->StatusText(), QStringLiteral("压缩数据库"));
+            QCOMPARE(m->ProgressValue(), 0);
+            progress.SetValue(250);
+            QCOMPARE(m->ProgressValue(), 100);
+        }
+        QVERIFY(!m->ProgressVisible());
+        QCOMPARE(m->StatusText(), QString());
+        ui::MainShell().SetStatusText(QStringLiteral("就绪"));
+        QCOMPARE(m->StatusText(), QStringLiteral("就绪"));
+
+        const int depth = forms::WaitCursor::Depth();
+        {
+            ui::BusyScope outer;
+            {
+                ui::BusyScope inner;
+                QCOMPARE(forms::WaitCursor::Depth(), depth + 1);
+            }
+            QCOMPARE(forms::WaitCursor::Depth(), depth + 1); // the outer work still runs
+        }
+        QCOMPARE(forms::WaitCursor::Depth(), depth);
+        frmMain::destroy();
+    }
+
+    void loginTimerPausedAndResumedThroughTheService_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("running") << true;
+        QTest::newRow("stopped") << false;
+    }
+    void loginTimerPausedAndResumedThroughTheService()
+    {
+        QFETCH(bool, running);
+        AccountSet set;
+        LogIn();
+        frmMain* m = frmMain::instance();
+        if (running)
+            m->StartLoginTimer();
+        QCOMPARE(m->LoginTimerActive(), running);
+        ui::MainShell().PauseLoginTimer();
+        QVERIFY(!m->LoginTimerActive());
+        ui::MainShell().ResumeLoginTimer();
+        QCOMPARE(m->LoginTimerActive(), running);
+        // A resume without a pause before it starts nothing.
+        m->StopLoginTimer();
+        ui::MainShell().ResumeLoginTimer();
+        QVERIFY(!m->LoginTimerActive());
+        // Nested pauses: only the end of the outer one starts it again.
+        m->StartLoginTimer();
+        ui::MainShell().PauseLoginTimer();
+        ui::MainShell().PauseLoginTimer();
+        ui::MainShell().ResumeLoginTimer();
+        QVERIFY(!m->LoginTimerActive());
+        ui::MainShell().ResumeLoginTimer();
+        QCOMPARE(m->LoginTimerActive(), true);
+        frmMain::destroy();
+    }
+
+    void followsTheSessionsAnnouncements()
+    {
+        AccountSet set;
+        frmMain* m = frmMain::instance();
+        QVERIFY(!m->LoginTimerActive());
+        LoginIdentity who;
+        who.UserName = QStringLiteral("Admin");
+        who.UserID = 2;
+        CurrentSession().LogIn(who);
+        CurrentSession().SetSetName(QStringLiteral("总账"));
+        CurrentSession().AnnounceOpened();
+        const rt::AppInfo& a = rt::App();
+        const QString version = QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
+        QCOMPARE(m->windowTitle(), QStringLiteral("总账_") + a.Title + version);
+        QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
+        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(m->StatusText().contains(set.file()));
+        QVERIFY(m->LoginTimerActive());
+
+        who.UserName = QStringLiteral("Clerk");
+        who.UserID = 5;
+        CurrentSession().LogIn(who);
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Clerk"));
+
+        CurrentSession().CloseSet();
+        QVERIFY(!m->LoginTimerActive());
+        QCOMPARE(m->ModeText(), QString());
+        QCOMPARE(m->DatabaseText(), QString());
+        QCOMPARE(m->UserText(), QString());
+        QCOMPARE(m->StatusText(), QString());
+        QCOMPARE(m->windowTitle(), a.Title);
+        frmMain::destroy();
+    }
+
     void openFileShowsTheSetAndTheUser()
     {
         AccountSet set;
@@ -109,8 +236,7 @@ private slots:
         QFETCH(bool, confirm);
         testsupport::ProgramFolder prog(true);
         ui::ScriptedDialogsScope dialogs;
-        gDbAdoRef().reset();
-        LoginUser() = LoginIdentity();
+        CurrentSession().Reset();
         QTemporaryDir work;
         SysSetting().DftPathWork = work.path();
         const QString oldExe = rt::App().EXEName;
@@ -132,8 +258,7 @@ private slots:
             frmMain::destroy();
         }
         rt::App().EXEName = oldExe;
-        gDbAdoRef().reset();
-        LoginUser() = LoginIdentity();
+        CurrentSession().Reset();
     }
 
     void singleLoginCheck_data()

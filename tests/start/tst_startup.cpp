@@ -63,8 +63,7 @@ private slots:
     {
         SetDriveRoot(QString());
         rt::reg::SetStoreFile(QString());
-        CloseDbAdo();
-        LoginUser() = LoginIdentity();
+        CurrentSession().Reset();
         frmMain::destroy();
         ReleaseInstanceLock();
         resetRunState();

@@ -53,13 +53,12 @@ void TstAccountsDb::init()
 {
     m_folder = std::make_unique<testsupport::ProgramFolder>();
     DBSetting() = DBSettingValues();
-    DataVersion() = DataVersionValues();
-    CloseDbAdo();
+    CurrentSession().Reset();
 }
 
 void TstAccountsDb::cleanup()
 {
-    CloseDbAdo();
+    CurrentSession().Reset();
     DBSetting() = DBSettingValues();
     m_db.dropAll();
     m_folder.reset();

@@ -3,6 +3,7 @@
 // the run's account set, with the settings store in a file of its own.
 #include "accounts/DbOpen.h"
 #include "accounts/forms/dlgLogin.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
@@ -30,7 +31,7 @@ public:
         Start().WinUserName = QStringLiteral("tester");
         Start().StartTimeKey = QStringLiteral("2026-01-02 03:04:05");
         Start().LocalIP = QStringLiteral("10.0.0.1");
-        LoginUser() = LoginIdentity();
+        CurrentSession().Reset();
         m_file = m_dir.filePath(QStringLiteral("Acct.sys"));
         auto c = std::make_unique<db::Connection>();
         c->SetKind(db::KindFile);
@@ -48,8 +49,7 @@ public:
     }
     ~AccountSet()
     {
-        gDbAdoRef().reset();
-        LoginUser() = LoginIdentity();
+        CurrentSession().Reset();
         ResetSettingsStore();
     }
     db::Connection* conn() const { return gDbAdo(); }

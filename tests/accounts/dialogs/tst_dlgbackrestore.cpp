@@ -7,7 +7,7 @@
 #include "accounts/forms/BackRestore.h"
 #include "platform/db/DbFixture.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/frmMain.h"
+#include "platform/ui/Shell.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -272,18 +272,15 @@ private slots:
     {
         AccountSet set;
         SetMarker(*set.conn(), QStringLiteral("live"));
-        LoginUser().UserName = QStringLiteral("Admin");
-        LoginUser().UserID = 2;
-        LoginUser().LoggedIn = true;
-        frmMain* m = frmMain::instance();
-        m->StartLoginTimer();
-        QVERIFY(m->LoginTimerActive());
+        // The main window's single-login check, as running after a login.
+        ui::RecordingShellScope shell;
+        shell->loginTimerActive = true;
         ui::ScriptedDialogsScope dialogs;
         dialogs->QueueMsgResult(ui::vbYes);
         bool closedWhileShown = false, timerWhileShown = true;
         forms::ModalHookScope hook([&](forms::Form& f) {
             closedWhileShown = !set.conn()->IsOpen();
-            timerWhileShown = m->LoginTimerActive();
+            timerWhileShown = shell->loginTimerActive;
             static_cast<dlgBackRestore&>(f).cmdClose->OperatorClick();
         });
         ShowBackRestore(1, forms::vbModal);
@@ -291,8 +288,8 @@ private slots:
         QVERIFY(!timerWhileShown);
         QVERIFY(set.conn()->IsOpen());
         QCOMPARE(Marker(*set.conn()), QStringLiteral("live"));
-        QVERIFY(m->LoginTimerActive());
-        frmMain::destroy();
+        QVERIFY(shell->loginTimerActive);
+        QCOMPARE(shell->calls, (QStringList{QStringLiteral("timer pause"), QStringLiteral("timer resume")}));
     }
 
     void restoreAnsweredNoShowsNothing()

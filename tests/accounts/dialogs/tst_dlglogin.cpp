@@ -259,7 +259,7 @@ private slots:
         dlg.cmdOK->OperatorClick();
         QCOMPARE(dlg.Modal, 1);
         QCOMPARE(dlg.mlngLoginID, QStringLiteral("3"));
-        gDbAdoRef().reset();
+        CurrentSession().Reset();
     }
 
     void showLoginKeepsTheIdentityOnlyWhenConfirmed()

@@ -78,7 +78,7 @@ class TstNewSet : public QObject {
 private slots:
     void cleanup()
     {
-        CloseDbAdo();
+        CurrentSession().Reset();
         DBSetting() = DBSettingValues();
         if (!m_dropLater.isEmpty()) {
             db::Connection admin;

@@ -7,6 +7,7 @@
 #include "accounts/DbOpen.h"
 #include "accounts/WzdFile.h"
 #include "accounts/forms/dlgLogin.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
@@ -84,18 +85,15 @@ public:
         DBSetting() = DBSettingValues();
         Start().LocalIP = QStringLiteral("10.0.0.1");
         Start().WinUserName = QStringLiteral("tester");
-        LoginUser() = LoginIdentity();
-        UserPerms().Clear();
+        CurrentSession().Reset();
         make(QStringLiteral("tmpvq"), program(QStringLiteral("Data/tmpvq.sys")));
         if (withManagementFile)
             make(QStringLiteral("dbmng"), program(QStringLiteral("Data/dbmng.sys")));
     }
     ~Installation()
     {
-        gDbAdoRef().reset();
+        CurrentSession().Reset();
         gDbMngRef().reset();
-        LoginUser() = LoginIdentity();
-        UserPerms().Clear();
         DBSetting() = DBSettingValues();
         ResetSettingsStore();
         rt::App().Path = m_oldPath;

@@ -339,6 +339,36 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选定要打开的帐套！")});
     }
 
+    void dataRootOpensTheSharedTemplate()
+    {
+        Installation inst;
+        const QString listed = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        // The program folder inside a folder whose Data/ all computers share.
+        testsupport::DataRootFolder layout;
+        SysIni().RunInfo = 1;
+        gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("RunInfo"), QStringLiteral("1"));
+        const QString shared = layout.root() + QStringLiteral("/Data/tmpvq.sys");
+        QVERIFY(QFileInfo::exists(shared));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("a1")));
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dialogs->messages(), QStringList());
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("frmLogin")});
+        QCOMPARE(dlg.ModalResult, 2L);
+        QVERIFY(!dlg.IsShown());
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QCOMPARE(gDbAdo()->Source(), shared);
+        QVERIFY(gDbAdo()->Source() != listed);
+        QVERIFY(LoginUser().LoggedIn);
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QCOMPARE(CurrentSession().SetName(), QStringLiteral("甲"));
+    }
+
     void deleteAfterBackupAndAdministratorLogin_data()
     {
         QTest::addColumn<bool>("confirm");
