@@ -15,7 +15,9 @@
 #include "grids/GridDisp.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "trees/forms/TreeLanguage.h"
@@ -29,6 +31,26 @@
 namespace {
 QString commandLine;
 std::unique_ptr<QLockFile> instanceLock;
+
+// The shell of the start until the main window exists: the hourglass shows
+// while the initialisation works (the first filling of the system database).
+class StartShell : public ui::Shell {
+public:
+    void BusyOn() override
+    {
+        if (m_depth++ == 0)
+            m_wait = std::make_unique<forms::WaitCursor>();
+    }
+    void BusyOff() override
+    {
+        if (m_depth > 0 && --m_depth == 0)
+            m_wait.reset();
+    }
+
+private:
+    int m_depth = 0;
+    std::unique_ptr<forms::WaitCursor> m_wait;
+};
 }
 
 void SetCommandLine(const QStringList& args)
@@ -126,7 +148,11 @@ void Main()
     splash->show();
     rt::DoEvents();
 
-    InitSysInfo();
+    {
+        StartShell startShell;
+        ui::ShellScope scope(&startShell);
+        InitSysInfo();
+    }
     rt::DoEvents();
 
     frmMain* main = frmMain::instance(); // from here on the shell service of the run

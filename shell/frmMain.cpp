@@ -82,7 +82,11 @@ frmMain::frmMain()
     });
     connect(&session, &Session::SetClosed, this, [this] {
         StopLoginTimer();
+        // Work under way (the account-set list) keeps its progress line.
+        const QString working = ProgressVisible() ? m_status->text() : QString();
         ShowSetInfo();
+        if (!working.isEmpty())
+            m_status->setText(working);
     });
     connect(&session, &Session::UserChanged, this, [this] {
         if (gDbAdo())

@@ -3,7 +3,9 @@
 #include "accounts/DbOpen.h"
 #include "accounts/dialogs/AccountSetFixture.h"
 #include "accounts/list/ListFixture.h"
+#include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
+#include "accounts/forms/dlgWzdFile.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/System.h"
@@ -11,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "accounts/forms/dlgBackRestore.h"
@@ -406,6 +409,42 @@ private slots:
         QVERIFY(ended);
         QVERIFY2(shown.contains(QStringLiteral("dlgWzdFile")), qPrintable(shown.join(u',')));
         QVERIFY(modal);
+        frmMain::destroy();
+    }
+
+    // The account-set list runs with the progress line on; deleting a set
+    // from it closes the set the delete had opened, and the line stays.
+    void deletingASetInTheListKeepsTheProgressLine()
+    {
+        listtest::Installation inst;
+        const QString file = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        const QString connecting = QStringLiteral("正在连接数据库，请稍候...");
+        QString before, after;
+        bool shownAfter = false;
+        listtest::ModalScript modal;
+        modal.Expect(QStringLiteral("dlgWzdFile"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgWzdFile&>(f);
+            before = m->StatusText();
+            d.grdPage->SetRow(d.grdPage->FixedRows());
+            dialogs->QueueMsgResult(ui::vbOK);  // the backup note
+            dialogs->QueueMsgResult(ui::vbYes); // the rights question
+            dialogs->QueueMsgResult(ui::vbYes); // the row confirmation
+            d.RunCommand(QStringLiteral("Delete"));
+            after = m->StatusText();
+            shownAfter = m->ProgressVisible();
+            f.Unload();
+        });
+        modal.Expect(QStringLiteral("dlgBackRestore"), [](forms::Form& f) { f.Unload(); });
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        QVERIFY(testsupport::EndsProgram([] { ShowWzdFile(true); }));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QVERIFY(!QFileInfo::exists(file)); // deleted
+        QCOMPARE(before, connecting);
+        QVERIFY(shownAfter);
+        QCOMPARE(after, connecting);
         frmMain::destroy();
     }
 

@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 using namespace testsupport;
 
@@ -174,6 +175,40 @@ private slots:
         QVERIFY(seen.isEmpty());
         QVERIFY(!gDbAdo() || !gDbAdo()->IsOpen());
         QVERIFY(frmMain::exists() && frmMain::instance()->isVisible());
+    }
+
+    // The first filling of the system database runs before the main window
+    // exists; the pointer is the hourglass while it copies.
+    void firstFillShowsTheHourglass()
+    {
+        ProgramFolder folder(true);
+        folder.write(QStringLiteral("SysInfo.ini"), kIni);
+        {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(folder.file(QStringLiteral("Data/vqcfg.sys")));
+            QVERIFY(c.Open());
+            QVERIFY(c.Execute(QStringLiteral("Update SysInfo Set ValueF=0")));
+        }
+        ui::ScriptedDialogsScope dialogs;
+        CatchEnd end;
+        SetCommandLine({QStringLiteral("some file.sys")});
+        bool hourglass = false;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            if (!frmMain::exists() && QGuiApplication::overrideCursor() &&
+                QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                hourglass = true;
+        });
+        probe.start();
+        Main();
+        probe.stop();
+        db::RecordsetPtr rs = gDbSys()->OpenRecordset(QStringLiteral("Select ValueF From SysInfo"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Text(QStringLiteral("ValueF")), QStringLiteral("1")); // the fill ran
+        QVERIFY(hourglass);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     void notANumberDBTypeStopsTheInitialisation()
