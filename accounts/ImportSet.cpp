@@ -31,23 +31,23 @@ bool CheckImportFile(const QString& file, QString* reason)
     return ours;
 }
 
-QString CopySetFileIn(const QString& file, int* counter, QString* name)
+Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target)
 {
     const QString work = WorkFolder();
     const QString chosen = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    QString target;
+    QString& to = *target;
     for (;;) {
         *name = rt::App().EXEName + QString::number((*counter)++);
-        target = JoinPath(work, *name) + QStringLiteral(".sys");
-        if (QDir::cleanPath(target) == chosen || !QFileInfo::exists(target))
+        to = JoinPath(work, *name) + QStringLiteral(".sys");
+        if (QDir::cleanPath(to) == chosen || !QFileInfo::exists(to))
             break;
     }
-    if (QDir::cleanPath(target) != chosen) {
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(file, target))
-            rt::Raise(rt::errFileNotFound, QStringLiteral("文件[") + target + QStringLiteral("]无法写入"));
-        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (QDir::cleanPath(to) != chosen) {
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::copy(file, to))
+            return Result::Fail(QStringLiteral("文件[") + to + QStringLiteral("]无法写入"), rt::errFileNotFound);
+        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
     }
-    return target;
+    return Result::Ok();
 }

@@ -2,6 +2,7 @@
 // Importing an account set: a set file (single-user) or a server backup
 // (network) becomes a set of this installation: the work behind the import
 // command of the account-set list (dlgWzdFile::ProcImportDB).
+#include "core/Result.h"
 #include <QString>
 
 namespace db { class Connection; }
@@ -12,6 +13,6 @@ bool CheckImportFile(const QString& file, QString* reason);
 
 // Copies a chosen set file into the work folder under the first free name
 // <program><n> (n counting from *counter); a file already there is taken as it
-// is. name gets the set's code; the result is the set's file. Raises when the
-// copy cannot be written.
-QString CopySetFileIn(const QString& file, int* counter, QString* name);
+// is. name gets the set's code, target the set's file. Fails when the copy
+// cannot be written.
+Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target);

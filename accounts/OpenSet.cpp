@@ -21,7 +21,7 @@ QString DefaultSetFile()
     return QDir(WorkFolder()).filePath(rt::App().EXEName + QStringLiteral("Data.sys"));
 }
 
-OpenSetResult OpenAccountSet(const SetLogin& login)
+Result OpenAccountSet(const SetLogin& login)
 {
     Session& session = CurrentSession();
     if (!session.Db() || !session.Db()->IsOpen()) {
@@ -30,7 +30,8 @@ OpenSetResult OpenAccountSet(const SetLogin& login)
             QDir().mkpath(QFileInfo(file).absolutePath());
             const QString tmpl = QDir(rt::App().Path).filePath(QStringLiteral("Data/tmpvq.sys"));
             if (!QFile::copy(tmpl, file))
-                return {false, QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file + QStringLiteral("]！")};
+                return Result::Fail(QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file +
+                                    QStringLiteral("]！"));
             QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
             DBInitMtl(file, QStringLiteral("sa"), QString());
         }
@@ -40,9 +41,9 @@ OpenSetResult OpenAccountSet(const SetLogin& login)
         s.DBName = file;
         session.SetSetName(QString());
         if (!DBAdoConnect(session.DbRef()))
-            return {};
+            return Result::Fail();
         if (!login || !login(session.Db()))
-            return {};
+            return Result::Fail();
     }
     // What the work on a set needs in memory, in this order: the data version,
     // the lists with the system parameters, then the rights (which follow the
@@ -51,5 +52,5 @@ OpenSetResult OpenAccountSet(const SetLogin& login)
     LoadParmSet();
     InitUserPermAll(0);
     session.AnnounceOpened();
-    return {true, {}};
+    return Result::Ok();
 }

@@ -4,17 +4,11 @@
 // let the operator log in, then read the data version, the system parameters
 // and the user's rights, and announce the opened set through the session
 // (core/Session.h), which the main window listens to.
+#include "core/Result.h"
 #include <QString>
 #include <functional>
 
 namespace db { class Connection; }
-
-struct OpenSetResult {
-    bool opened = false;
-    // What the operator must be told when the set could not be opened; empty
-    // when he has been told already (a failed connection) or cancelled.
-    QString reason;
-};
 
 // Logs in to the connected set; true on a confirmed login.
 using SetLogin = std::function<bool(db::Connection* accountSet)>;
@@ -24,4 +18,7 @@ using SetLogin = std::function<bool(db::Connection* accountSet)>;
 // template (and given the template goods) when missing.
 QString DefaultSetFile();
 
-OpenSetResult OpenAccountSet(const SetLogin& login);
+// Ok when the set is open and announced. A failure carries what the operator
+// must be told; its reason is empty when he has been told already (a failed
+// connection) or cancelled the login.
+Result OpenAccountSet(const SetLogin& login);

@@ -44,32 +44,37 @@ bool IsAccountSetFile(const QString& file)
     return ok;
 }
 
-void BackupSetFile(db::Connection& set, const QString& source, const QString& target)
+Result BackupSetFile(db::Connection& set, const QString& source, const QString& target)
 {
     if (QFileInfo::exists(target))
         ClearFileAttributes(target);
     // The set is closed for the copy and opened again afterwards.
     const bool wasOpen = set.IsOpen();
     set.Close();
+    Result r;
     try {
         CopyReplacing(source, target);
-    } catch (...) {
-        if (wasOpen)
-            set.Open();
-        throw;
+    } catch (const rt::Error& e) {
+        r = Result::Fail(e.description(), e.number());
     }
     if (wasOpen)
         set.Open();
+    return r;
 }
 
-void RestoreSetFile(db::Connection& set, const QString& backup, const QString& current)
+Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current)
 {
     // The live file is replaced only by a complete copy that is an account set.
     set.Close();
     if (QFileInfo::exists(current))
         ClearFileAttributes(current);
-    CopyReplacing(backup, current, [&backup](const QString& copy) {
-        return IsAccountSetFile(copy) ? QString()
-                                      : QStringLiteral("文件[") + backup + QStringLiteral("]不是帐套数据库，请重新选择！");
-    });
+    try {
+        CopyReplacing(backup, current, [&backup](const QString& copy) {
+            return IsAccountSetFile(copy) ? QString()
+                                          : QStringLiteral("文件[") + backup + QStringLiteral("]不是帐套数据库，请重新选择！");
+        });
+    } catch (const rt::Error& e) {
+        return Result::Fail(e.description(), e.number());
+    }
+    return Result::Ok();
 }

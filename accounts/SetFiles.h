@@ -1,6 +1,7 @@
 #pragma once
 // Backup and restore of single-user account sets, which are files: copies
 // that replace their target whole or leave it as it was.
+#include "core/Result.h"
 #include <QString>
 #include <functional>
 
@@ -25,11 +26,12 @@ void CopyReplacing(const QString& source, const QString& target,
 bool IsAccountSetFile(const QString& file);
 
 // Backs up the set's file source to target (replaced when there). The set is
-// closed for the copy and opened again afterwards, also when the copy fails.
-// Raises on failure.
-void BackupSetFile(db::Connection& set, const QString& source, const QString& target);
+// closed for the copy and opened again afterwards, also when the copy fails;
+// a failure carries the reason and the number of CopyReplacing.
+Result BackupSetFile(db::Connection& set, const QString& source, const QString& target);
 
 // Replaces the set's file current by the backup, when the backup is an
-// account set. The set is left closed. Raises on failure (errNotAnAccountSet
-// for a file that is no account set); the live file then stays as it was.
-void RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);
+// account set. The set is left closed. A failure (number errNotAnAccountSet
+// for a file that is no account set, 75 or 70 for the copy) leaves the live
+// file as it was.
+Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);

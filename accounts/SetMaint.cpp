@@ -1,4 +1,5 @@
 #include "accounts/SetMaint.h"
+#include "accounts/DbOpen.h"
 #include "accounts/NewSet.h"
 #include "core/Folders.h"
 #include "core/HostInfo.h"
@@ -24,40 +25,90 @@ bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed)
     return rs && rs->RecordCount() > 0;
 }
 
-QString CreateSetFile(const QString& tmpl, const QString& path)
+Result CreateSetFile(const QString& tmpl, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!QFile::copy(tmpl, path))
-        return QStringLiteral("文件[") + path + QStringLiteral("]无法写入");
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     DBInitMtl(path, QString(), QString());
-    return {};
+    return Result::Ok();
 }
 
-QString RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source)
+Result RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source)
 {
     if (!network) {
         if (QFileInfo::exists(source) && !QFile::remove(source))
-            return QStringLiteral("文件[") + source + QStringLiteral("]无法删除");
-        return {};
+            return Result::Fail(QStringLiteral("文件[") + source + QStringLiteral("]无法删除"));
+        return Result::Ok();
     }
     if (!mng)
-        return rt::ErrorText(rt::errObjectRequired);
+        return Result::Fail(rt::ErrorText(rt::errObjectRequired), rt::errObjectRequired);
     ui::BusyScope wait;
     mng->EndSessions(code);
-    if (mng->DatabaseExists(code))
-        return mng->DropDatabase(code);
-    return {};
+    if (mng->DatabaseExists(code)) {
+        const QString why = mng->DropDatabase(code);
+        if (!why.isEmpty())
+            return Result::Fail(why);
+    }
+    return Result::Ok();
 }
 
-bool RemoveDbListRow(db::Connection* mng, const QString& code, QString* error)
+namespace {
+Result executed(db::Connection* mng, const QString& sql, const QVariantList& values)
 {
-    if (mng && mng->Execute(QStringLiteral("Delete From DBList Where DBName=?"), QVariantList{code}))
-        return true;
-    if (error)
-        *error = mng ? mng->LastError() : rt::ErrorText(rt::errObjectRequired);
-    return false;
+    if (!mng)
+        return Result::Fail(rt::ErrorText(rt::errObjectRequired), rt::errObjectRequired);
+    if (!mng->Execute(sql, values))
+        return Result::Fail(mng->LastError(), rt::errDatabase);
+    return Result::Ok();
+}
+} // namespace
+
+Result RemoveDbListRow(db::Connection* mng, const QString& code)
+{
+    return executed(mng, QStringLiteral("Delete From DBList Where DBName=?"), {code});
+}
+
+Result RenameListedSet(db::Connection* mng, const QString& code, const QString& name)
+{
+    return executed(mng, QStringLiteral("Update DBList Set ChineseName= ? Where DBName=?"), {name, code});
+}
+
+Result SetDefaultSet(db::Connection* mng, const QString& code, bool isDefault)
+{
+    if (!isDefault)
+        return executed(mng, QStringLiteral("Update DBList Set IsDft= 0 Where DBName=?"), {code});
+    if (!mng)
+        return Result::Fail(rt::ErrorText(rt::errObjectRequired), rt::errObjectRequired);
+    // One default: cleared everywhere and set on this row, together.
+    db::Transaction tr(*mng);
+    const bool ok = mng->Execute(QStringLiteral("Update DBList Set IsDft= 0")) &&
+                    mng->Execute(QStringLiteral("Update DBList Set IsDft= 1 Where DBName=?"), QVariantList{code}) &&
+                    tr.Commit();
+    return ok ? Result::Ok() : Result::Fail(mng->LastError(), rt::errDatabase);
+}
+
+Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source)
+{
+    DBSettingValues& s = DBSetting();
+    s.DBName = dbName;
+    if (s.DBType == 0) {
+        s.DBSource = source;
+        if (SysIni().RunInfo == 1)
+            s.DBSource = NewSetTemplate(0); // the data-root mode works on the template itself
+        if (!QFileInfo::exists(s.DBSource))
+            return Result::Fail(QStringLiteral("文件") + s.DBSource + QStringLiteral("不存在！请删掉该帐套后新建一个帐套！"));
+    } else {
+        if (!db::Connection::IsValidDatabaseName(dbName) || !mng || !mng->DatabaseExists(dbName))
+            return Result::Fail(QStringLiteral("数据库") + dbName +
+                                QStringLiteral(" 不存在！请联系系统管理员删掉该帐套后新建一个帐套！"));
+        s.DBName = SysIni().RunInfo == 1 ? QStringLiteral("tmpvq") : dbName;
+    }
+    if (!DBAdoConnect(gDbAdoRef()))
+        return Result::Fail(QStringLiteral("连接数据库 ") + s.DBSource + QStringLiteral(" 失败！"));
+    return Result::Ok();
 }
 
 QString NewSetTemplate(int dbType)

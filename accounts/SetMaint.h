@@ -1,6 +1,7 @@
 #pragma once
 // Creating, adding and deleting account sets: the work behind the add and
 // delete commands of the account-set list (dlgWzdFile::ProcAddDelFile).
+#include "core/Result.h"
 #include <QDateTime>
 #include <QString>
 
@@ -20,18 +21,28 @@ QString ProposeFreeListCode(db::Connection* mng, int* counter);
 // with emptyIsLocal, when it is empty or "."). resolved gets the address.
 bool ServerIsLocal(bool emptyIsLocal, QString* resolved = nullptr);
 
+// Connects the run's account set (gDbAdo) to a set the list shows: its file
+// (the shared template in the data-root mode) or its database on the server
+// of the management connection, through the run's connection settings.
+Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source);
+
 // The file of a single-user set of that code in the work folder.
 QString SetFilePath(const QString& code);
 // True when DBList lists the code; *failed tells that the list could not be read.
 bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed);
 // A new single-user set at path: the template copied there (writable) with the
-// product's company and goods; the reason when the file cannot be written.
-QString CreateSetFile(const QString& tmpl, const QString& path);
+// product's company and goods; fails when the file cannot be written.
+Result CreateSetFile(const QString& tmpl, const QString& path);
 // Removes the set's file (single-user) or its database on the server, after
-// ending the other sessions on it; the reason when it could not be removed.
-QString RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source);
-// Deletes the set's DBList row; error gets the reason on failure.
-bool RemoveDbListRow(db::Connection* mng, const QString& code, QString* error = nullptr);
+// ending the other sessions on it.
+Result RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source);
+// Deletes the set's DBList row.
+Result RemoveDbListRow(db::Connection* mng, const QString& code);
+// Gives the listed set another display name.
+Result RenameListedSet(db::Connection* mng, const QString& code, const QString& name);
+// Makes the set the default one (the only one: all others lose the mark, in
+// one transaction) or takes its mark away.
+Result SetDefaultSet(db::Connection* mng, const QString& code, bool isDefault);
 
 // A DBList row for a new set; the whole row or nothing.
 bool AddDbListRow(db::Connection* mng, const QString& dbName, const QString& chineseName, const QString& source,

@@ -158,7 +158,7 @@ bool frmMain::OpenFile()
     try {
         // The engine connects, logs in and loads; the session's announcement
         // then shows the set here.
-        const OpenSetResult r = OpenAccountSet([](db::Connection* set) { return ShowLogin(set); });
+        const Result r = OpenAccountSet([](db::Connection* set) { return ShowLogin(set); });
         if (!r.reason.isEmpty())
             ui::MsgBox(r.reason, ui::vbExclamation);
     } catch (const std::exception& e) {

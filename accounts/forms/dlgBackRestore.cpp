@@ -229,7 +229,8 @@ void dlgBackRestore::cmdBackup_Click()
             if (ui::MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
                 return;
         }
-        BackupSetFile(*m_db, source, target);
+        if (const Result r = BackupSetFile(*m_db, source, target); !r)
+            rt::Raise(r.number, r.reason);
         wait.Restore();
         mblnSuccess = true;
         ui::MsgBox(QStringLiteral("数据库") + source + QStringLiteral("备份成功！"), ui::vbInformation);
@@ -285,7 +286,8 @@ void dlgBackRestore::cmdRestore_Click()
             ui::MsgBox(QStringLiteral("所选择的库不存在，请重新选择！"), ui::vbExclamation);
             return;
         }
-        RestoreSetFile(*m_db, backup, current);
+        if (const Result r = RestoreSetFile(*m_db, backup, current); !r)
+            rt::Raise(r.number, r.reason);
         wait.Restore();
         mblnSuccess = true;
         ui::MsgBox(QStringLiteral("数据库") + cmbDB->Text() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！"), ui::vbInformation);

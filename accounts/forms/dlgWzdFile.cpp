@@ -181,29 +181,9 @@ void dlgWzdFile::ProcOpenFile()
         }
         const QString dbName = CellText(row, QStringLiteral("DBName")).trimmed();
         const QString source = CellText(row, QStringLiteral("DBSource")).trimmed();
-        const QString display = CellText(row, QStringLiteral("ChineseName"));
-        CurrentSession().SetSetName(display);
-        s.DBName = dbName;
-        if (s.DBType == 0) {
-            s.DBSource = source;
-            if (SysIni().RunInfo == 1)
-                s.DBSource = NewSetTemplate(0); // the data-root mode works on the template itself
-            if (!QFileInfo::exists(s.DBSource)) {
-                ui::MsgBox(QStringLiteral("文件") + s.DBSource + QStringLiteral("不存在！请删掉该帐套后新建一个帐套！"),
-                           ui::vbExclamation);
-                return;
-            }
-        } else {
-            db::Connection* c = Connection();
-            if (!db::Connection::IsValidDatabaseName(dbName) || !c || !c->DatabaseExists(dbName)) {
-                ui::MsgBox(QStringLiteral("数据库") + dbName + QStringLiteral(" 不存在！请联系系统管理员删掉该帐套后新建一个帐套！"),
-                           ui::vbExclamation);
-                return;
-            }
-            s.DBName = SysIni().RunInfo == 1 ? QStringLiteral("tmpvq") : dbName;
-        }
-        if (!DBAdoConnect(gDbAdoRef())) {
-            ui::MsgBox(QStringLiteral("连接数据库 ") + s.DBSource + QStringLiteral(" 失败！"), ui::vbExclamation);
+        CurrentSession().SetSetName(CellText(row, QStringLiteral("ChineseName")));
+        if (const Result r = ConnectListedSet(Connection(), dbName, source); !r) {
+            ui::MsgBox(r.reason, ui::vbExclamation);
             return;
         }
         if (ShowLogin(gDbAdo())) {
@@ -228,10 +208,9 @@ void dlgWzdFile::ProcRenameFile()
     const QString name = ui::Ui().InputBox(QStringLiteral("请输入新的帐套名称"), rt::App().Title, QString());
     if (name.isEmpty())
         return;
-    db::Connection* c = Connection();
     const QString dbName = CellText(row, QStringLiteral("DBName"));
-    if (!c || !c->Execute(QStringLiteral("Update DBList Set ChineseName= ? Where DBName=?"), QVariantList{name, dbName})) {
-        WriteErrorLog(this, QStringLiteral("ProcRenameFile"), dbName, c ? c->LastError() : QString());
+    if (const Result r = RenameListedSet(Connection(), dbName, name); !r) {
+        WriteErrorLog(this, QStringLiteral("ProcRenameFile"), dbName, r.number == rt::errDatabase ? r.reason : QString());
         return;
     }
     grdPage->SetTextMatrix(row, grdPage->ColIndex(QStringLiteral("ChineseName")), name);
@@ -249,23 +228,18 @@ void dlgWzdFile::grdPage_AfterEdit(int row, int col)
     if (!c)
         return;
     const QString dbName = CellText(row, QStringLiteral("DBName"));
-    if (grdPage->CellChecked(row, col)) {
-        // One default: cleared everywhere and set on this row, together.
-        db::Transaction tr(*c);
-        const bool ok = c->Execute(QStringLiteral("Update DBList Set IsDft= 0")) &&
-                        c->Execute(QStringLiteral("Update DBList Set IsDft= 1 Where DBName=?"), QVariantList{dbName}) &&
-                        tr.Commit();
-        if (!ok) {
-            WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"), dbName, c->LastError());
+    const bool isDefault = grdPage->CellChecked(row, col);
+    const Result r = SetDefaultSet(c, dbName, isDefault);
+    if (!r) {
+        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"), dbName, r.reason);
+        if (isDefault)
             grdPage->SetCellChecked(row, col, false);
-            return;
-        }
-        for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
-            if (r != row)
-                grdPage->SetCellChecked(r, col, false);
-    } else if (!c->Execute(QStringLiteral("Update DBList Set IsDft= 0 Where DBName=?"), QVariantList{dbName})) {
-        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"), dbName, c->LastError());
+        return;
     }
+    if (isDefault)
+        for (int other = grdPage->FixedRows(); other < grdPage->Rows(); ++other)
+            if (other != row)
+                grdPage->SetCellChecked(other, col, false);
 }
 
 void dlgWzdFile::grdPage_DblClick()

@@ -38,7 +38,8 @@ void dlgWzdFile::ProcImportDB()
         QString caption;
         QString target;
         if (fileKind) {
-            target = CopySetFileIn(file, &n, &name);
+            if (const Result r = CopySetFileIn(file, &n, &name, &target); !r)
+                rt::Raise(r.number, r.reason);
         } else {
             while (mng->DatabaseExists(name))
                 name = rt::App().EXEName + QString::number(n++);

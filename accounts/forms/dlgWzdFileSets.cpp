@@ -80,9 +80,9 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                     ui::MsgBox(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"), ui::vbExclamation);
                     return;
                 }
-                const QString why = CreateSetFile(tmpl, path);
-                if (!why.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + why, ui::vbInformation);
+                if (const Result r = CreateSetFile(tmpl, path); !r) {
+                    ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + r.reason,
+                               ui::vbInformation);
                     return;
                 }
                 source = path;
@@ -190,15 +190,13 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
             if (!ConfirmDelRow(grdPage))
                 return;
             // The set goes first: a file or database that cannot be removed keeps its row.
-            const QString reason = RemoveSetStorage(mng, network, code, source);
-            if (!reason.isEmpty()) {
-                WriteErrorLog(this, QStringLiteral("ProcAddDelFile"), code, reason);
-                ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未能删除!错误原因:") + reason, ui::vbExclamation);
+            if (const Result r = RemoveSetStorage(mng, network, code, source); !r) {
+                WriteErrorLog(this, QStringLiteral("ProcAddDelFile"), code, r.reason);
+                ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未能删除!错误原因:") + r.reason, ui::vbExclamation);
                 return;
             }
-            QString error;
-            if (!RemoveDbListRow(mng, code, &error))
-                rt::Raise(rt::errDatabase, error);
+            if (const Result r = RemoveDbListRow(mng, code); !r)
+                rt::Raise(rt::errDatabase, r.reason);
             grdPage->RemoveItem(row);
             return;
         }
@@ -211,9 +209,8 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
         if (network)
             dangling = !validName || (!mng->DatabaseExists(code) && mng->LastError().isEmpty());
         if (dangling && ConfirmDelRow(grdPage)) {
-            QString error;
-            if (!RemoveDbListRow(mng, code, &error))
-                rt::Raise(rt::errDatabase, error);
+            if (const Result r = RemoveDbListRow(mng, code); !r)
+                rt::Raise(rt::errDatabase, r.reason);
             grdPage->RemoveItem(row);
         }
     } catch (const std::exception& e) {

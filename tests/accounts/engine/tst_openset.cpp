@@ -128,8 +128,8 @@ private slots:
         QObject listener;
         connect(&CurrentSession(), &Session::SetOpened, &listener, [&] { loginsWhenAnnounced = login.calls; });
 
-        const OpenSetResult r = OpenAccountSet(login.callback());
-        QCOMPARE(r.opened, confirm);
+        const Result r = OpenAccountSet(login.callback());
+        QCOMPARE(r.ok, confirm);
         QCOMPARE(r.reason, QString());
         QCOMPARE((*m_dialogs)->messages(), QStringList());
         // The set is made from the template before the operator logs in to it.
@@ -195,8 +195,8 @@ private slots:
                 [&] { loadedWhenAnnounced = DataVersion().DBVer == 17 && ParmSet().MoneyLen == 4; });
         QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
 
-        const OpenSetResult r = OpenAccountSet(login.callback());
-        QVERIFY(r.opened);
+        const Result r = OpenAccountSet(login.callback());
+        QVERIFY(r.ok);
         QCOMPARE((*m_dialogs)->messages(), QStringList());
         QCOMPARE(login.calls, alreadyOpen ? 0 : 1);
         QCOMPARE(gDbAdo()->Source(), file);
@@ -216,8 +216,8 @@ private slots:
         testsupport::ProgramFolder prog; // no Data/: the template is missing
         Login login;
         QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
-        const OpenSetResult r = OpenAccountSet(login.callback());
-        QVERIFY(!r.opened);
+        const Result r = OpenAccountSet(login.callback());
+        QVERIFY(!r.ok);
         QCOMPARE(r.reason, QStringLiteral("文件[") + prog.file(QStringLiteral("Data/tmpvq.sys")) + QStringLiteral("]无法复制到[") +
                                defaultSet() + QStringLiteral("]！"));
         QCOMPARE(login.calls, 0);
@@ -232,8 +232,8 @@ private slots:
         SysIni().RunInfo = 1;
         Login login;
         QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
-        const OpenSetResult r = OpenAccountSet(login.callback());
-        QVERIFY(r.opened);
+        const Result r = OpenAccountSet(login.callback());
+        QVERIFY(r.ok);
         QCOMPARE((*m_dialogs)->messages(), QStringList());
         const QString shared = layout.root() + QStringLiteral("/Data/tmpvq.sys");
         QCOMPARE(login.source, shared);
@@ -252,8 +252,8 @@ private slots:
         SysIni().RunInfo = 1;
         Login login;
         QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
-        const OpenSetResult r = OpenAccountSet(login.callback());
-        QVERIFY(!r.opened);
+        const Result r = OpenAccountSet(login.callback());
+        QVERIFY(!r.ok);
         // The failed connection has told the operator already; nothing is made in its place.
         QCOMPARE(r.reason, QString());
         QCOMPARE((*m_dialogs)->messages().size(), 1);

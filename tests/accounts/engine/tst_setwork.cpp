@@ -1,0 +1,167 @@
+// The account-set work taken out of the list and the backup and restore
+// dialogs, without any window: the default mark, backups and restores of set
+// files, and the copy of an imported set file.
+#include "EngineFixture.h"
+#include "TestSupport.h"
+#include "accounts/ImportSet.h"
+#include "accounts/SetFiles.h"
+#include "accounts/SetMaint.h"
+#include "core/Settings.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace enginetest;
+
+namespace {
+// A set file with one marker row.
+bool MakeSet(const QString& file, const QString& marker)
+{
+    if (!MakeFile(file, QStringLiteral("tmpvq")))
+        return false;
+    auto c = OpenFile(file);
+    return c->Execute(QStringLiteral("Update Sys_Info Set Cont=? Where Code='CorpName'"), {marker});
+}
+QString Marker(const QString& file)
+{
+    auto c = OpenFile(file);
+    return Scalar(c.get(), QStringLiteral("Select Cont From Sys_Info Where Code='CorpName'"));
+}
+} // namespace
+
+class TstSetWork : public QObject {
+    Q_OBJECT
+private slots:
+    void oneDefaultSet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dbmng.sys"));
+        QVERIFY(MakeFile(path, QStringLiteral("dbmng")));
+        auto mng = OpenFile(path);
+        for (const char* code : {"a", "b", "c"})
+            EXEC(mng, QStringLiteral("Insert Into DBList (DBName, IsDft) Values ('%1', 0)").arg(QLatin1String(code)));
+        const QString marks = QStringLiteral("Select DBName From DBList Where IsDft=1 Order By DBName");
+
+        QVERIFY(SetDefaultSet(mng.get(), QStringLiteral("a"), true));
+        QVERIFY(SetDefaultSet(mng.get(), QStringLiteral("b"), true));
+        QCOMPARE(Rows(mng.get(), marks), QStringList{QStringLiteral("b")});
+        QVERIFY(SetDefaultSet(mng.get(), QStringLiteral("b"), false));
+        QCOMPARE(Rows(mng.get(), marks), QStringList());
+
+        // A list that cannot be written keeps its marks and tells why.
+        QVERIFY(SetDefaultSet(mng.get(), QStringLiteral("c"), true));
+        mng->Close();
+        const Result r = SetDefaultSet(mng.get(), QStringLiteral("a"), true);
+        QVERIFY(!r);
+        QVERIFY(!r.reason.isEmpty());
+        mng = OpenFile(path);
+        QCOMPARE(Rows(mng.get(), marks), QStringList{QStringLiteral("c")});
+        QCOMPARE(SetDefaultSet(nullptr, QStringLiteral("a"), false).number, int(rt::errObjectRequired));
+    }
+
+    void renameAndRemoveListRows()
+    {
+        QTemporaryDir dir;
+        QVERIFY(MakeFile(dir.filePath(QStringLiteral("dbmng.sys")), QStringLiteral("dbmng")));
+        auto mng = OpenFile(dir.filePath(QStringLiteral("dbmng.sys")));
+        EXEC(mng, QStringLiteral("Insert Into DBList (DBName, ChineseName) Values ('a', '甲')"));
+        QVERIFY(RenameListedSet(mng.get(), QStringLiteral("a"), QStringLiteral("O'Brien 乙")));
+        QCOMPARE(Scalar(mng.get(), QStringLiteral("Select ChineseName From DBList")), QStringLiteral("O'Brien 乙"));
+        QVERIFY(RemoveDbListRow(mng.get(), QStringLiteral("a")));
+        QCOMPARE(Scalar(mng.get(), QStringLiteral("Select Count(*) From DBList")), QStringLiteral("0"));
+    }
+
+    // A restore takes a backup that is an account set, and only such a one;
+    // the live file stays as it was otherwise.
+    void restoreTakesOnlyAnAccountSet()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        const QString good = dir.filePath(QStringLiteral("good.bak"));
+        const QString text = dir.filePath(QStringLiteral("text.bak"));
+        QVERIFY(MakeSet(live, QStringLiteral("live")));
+        QVERIFY(MakeSet(good, QStringLiteral("backup")));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no database\n");
+        }
+        auto set = OpenFile(live);
+
+        Result r = RestoreSetFile(*set, text, live);
+        QVERIFY(!r);
+        QCOMPARE(r.number, errNotAnAccountSet);
+        QVERIFY2(r.reason.contains(text), qPrintable(r.reason));
+        QCOMPARE(Marker(live), QStringLiteral("live"));
+        QVERIFY(!QFile::exists(live + QStringLiteral(".tmp~")));
+
+        r = RestoreSetFile(*set, dir.filePath(QStringLiteral("missing.bak")), live);
+        QVERIFY(!r);
+        QCOMPARE(r.number, 75);
+        QCOMPARE(Marker(live), QStringLiteral("live"));
+
+        QVERIFY(RestoreSetFile(*set, good, live));
+        QVERIFY(!set->IsOpen());
+        QCOMPARE(Marker(live), QStringLiteral("backup"));
+    }
+
+    // The set is open again after its backup, whether the copy worked or not.
+    void backupOpensTheSetAgain()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        QVERIFY(MakeSet(live, QStringLiteral("live")));
+        auto set = OpenFile(live);
+        const QString target = dir.filePath(QStringLiteral("live.bak"));
+        QVERIFY(BackupSetFile(*set, live, target));
+        QVERIFY(set->IsOpen());
+        QCOMPARE(Marker(target), QStringLiteral("live"));
+
+        const Result r = BackupSetFile(*set, live, dir.filePath(QStringLiteral("no/such/folder/x.bak")));
+        QVERIFY(!r);
+        QVERIFY(!r.reason.isEmpty());
+        QVERIFY(set->IsOpen());
+    }
+
+    // An imported set file goes to the first free name of the work folder; a
+    // file already there under that name is taken as it is.
+    void importedFileTakesAFreeName()
+    {
+        testsupport::ProgramFolder prog;
+        SysSetting().DftPathWork = prog.path();
+        const QString exe = rt::App().EXEName;
+        QVERIFY(MakeSet(prog.file(exe + QStringLiteral("0.sys")), QStringLiteral("taken")));
+        QTemporaryDir outside;
+        const QString chosen = outside.filePath(QStringLiteral("other.sys"));
+        QVERIFY(MakeSet(chosen, QStringLiteral("imported")));
+
+        int n = 0;
+        QString name, target;
+        QVERIFY(CopySetFileIn(chosen, &n, &name, &target));
+        QCOMPARE(name, exe + QStringLiteral("1"));
+        QCOMPARE(target, prog.file(exe + QStringLiteral("1.sys")));
+        QCOMPARE(Marker(target), QStringLiteral("imported"));
+        QCOMPARE(Marker(prog.file(exe + QStringLiteral("0.sys"))), QStringLiteral("taken"));
+
+        // The next free name is the chosen file itself: nothing is copied.
+        const QString inPlace = prog.file(exe + QStringLiteral("2.sys"));
+        QVERIFY(MakeSet(inPlace, QStringLiteral("in place")));
+        QVERIFY(CopySetFileIn(inPlace, &n, &name, &target));
+        QCOMPARE(target, inPlace);
+        QCOMPARE(Marker(inPlace), QStringLiteral("in place"));
+        SysSetting().DftPathWork.clear();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ui::ScriptedDialogsScope dialogs;
+    TstSetWork t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_setwork.moc"
