@@ -1,7 +1,6 @@
 #include "accounts/OpenSet.h"
 #include "accounts/DbOpen.h"
 #include "accounts/DbVersion.h"
-#include "accounts/NewSet.h"
 #include "accounts/SetMaint.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -11,7 +10,6 @@
 #include "platform/runtime/App.h"
 #include "security/Permissions.h"
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString DefaultSetFile()
@@ -27,13 +25,10 @@ Result OpenAccountSet(const SetLogin& login)
     if (!session.Db() || !session.Db()->IsOpen()) {
         const QString file = DefaultSetFile();
         if (SysIni().RunInfo != 1 && !QFileInfo::exists(file)) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            const QString tmpl = QDir(rt::App().Path).filePath(QStringLiteral("Data/tmpvq.sys"));
-            if (!QFile::copy(tmpl, file))
+            const QString tmpl = NewSetTemplate(0);
+            if (!CreateSetFile(tmpl, file))
                 return Result::Fail(QStringLiteral("文件[") + tmpl + QStringLiteral("]无法复制到[") + file +
                                     QStringLiteral("]！"));
-            QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
-            DBInitMtl(file, QStringLiteral("sa"), QString());
         }
         DBSettingValues& s = DBSetting();
         s.DBType = 0;

@@ -17,7 +17,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Shell.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "trees/forms/TreeLanguage.h"
@@ -31,26 +30,6 @@
 namespace {
 QString commandLine;
 std::unique_ptr<QLockFile> instanceLock;
-
-// The shell of the start until the main window exists: the hourglass shows
-// while the initialisation works (the first filling of the system database).
-class StartShell : public ui::Shell {
-public:
-    void BusyOn() override
-    {
-        if (m_depth++ == 0)
-            m_wait = std::make_unique<forms::WaitCursor>();
-    }
-    void BusyOff() override
-    {
-        if (m_depth > 0 && --m_depth == 0)
-            m_wait.reset();
-    }
-
-private:
-    int m_depth = 0;
-    std::unique_ptr<forms::WaitCursor> m_wait;
-};
 }
 
 void SetCommandLine(const QStringList& args)
@@ -149,7 +128,9 @@ void Main()
     rt::DoEvents();
 
     {
-        StartShell startShell;
+        // Until the main window exists the hourglass still shows while the
+        // initialisation works (the first filling of the system database).
+        forms::HourglassShell startShell;
         ui::ShellScope scope(&startShell);
         InitSysInfo();
     }

@@ -14,7 +14,6 @@
 #include "accounts/forms/BackRestore.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/WaitCursor.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -34,6 +33,8 @@ static frmMain* theMain = nullptr;
 namespace {
 // How often the single-login check runs.
 constexpr int LoginCheckMs = 60 * 1000;
+
+QString UserPanelText() { return QStringLiteral("当前用户：") + LoginUser().UserName; }
 } // namespace
 
 frmMain* frmMain::instance()
@@ -90,7 +91,7 @@ frmMain::frmMain()
     });
     connect(&session, &Session::UserChanged, this, [this] {
         if (gDbAdo())
-            m_user->setText(QStringLiteral("当前用户：") + LoginUser().UserName);
+            m_user->setText(UserPanelText());
     });
 }
 
@@ -186,7 +187,7 @@ void frmMain::ShowSetInfo()
         m_mode->setText(QStringLiteral("单机版"));
         m_database->setText(QStringLiteral("文件：") + c->Source());
     }
-    m_user->setText(QStringLiteral("当前用户：") + LoginUser().UserName);
+    m_user->setText(UserPanelText());
     // The status line says the same until the next piece of work writes its progress there.
     m_status->setText(m_mode->text() + QStringLiteral("  ") + m_database->text() + QStringLiteral("  ") + m_user->text());
     const rt::AppInfo& a = rt::App();
@@ -206,34 +207,6 @@ QWidget* frmMain::ActiveWindow()
 {
     forms::Form* f = GetActiveDoc();
     return f ? f : ActiveChild();
-}
-
-void frmMain::BusyOn()
-{
-    if (m_busyDepth++ == 0)
-        m_busy = std::make_unique<forms::WaitCursor>();
-}
-
-void frmMain::BusyOff()
-{
-    if (m_busyDepth > 0 && --m_busyDepth == 0)
-        m_busy.reset();
-}
-
-void frmMain::PauseLoginTimer()
-{
-    if (m_timerPauses++ == 0)
-        m_timerPaused = m_loginTimer->isActive();
-    m_loginTimer->stop();
-}
-
-void frmMain::ResumeLoginTimer()
-{
-    if (m_timerPauses == 0 || --m_timerPauses > 0)
-        return;
-    if (m_timerPaused)
-        StartLoginTimer();
-    m_timerPaused = false;
 }
 
 forms::Form* frmMain::ActiveChild() const

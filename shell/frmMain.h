@@ -5,16 +5,15 @@
 // It is the shell service (platform/ui/Shell.h) of everything below it while
 // it exists, and follows the session (core/Session.h): an opened or closed
 // set and a changed user show in the caption and the status bar.
-#include "platform/ui/Shell.h"
+#include "platform/forms/WaitCursor.h"
 #include <QHash>
 #include <QMainWindow>
-#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QTimer;
 class QAction;
-namespace forms { class Form; class WaitCursor; }
+namespace forms { class Form; }
 
 // Command identifiers of the main window's own commands.
 enum MainCommand : int {
@@ -29,7 +28,7 @@ enum MainCommand : int {
     cmdExit = 109,
 };
 
-class frmMain : public QMainWindow, public ui::Shell {
+class frmMain : public QMainWindow, public forms::HourglassShell {
     Q_OBJECT
 public:
     // The one main window, created on first use.
@@ -80,13 +79,11 @@ public:
     void ProgressValue(int value) override { SetProgressValue(value); }
     void ProgressOff(const QString& text = {}) override { SetProgressOff(text); }
     QWidget* ActiveWindow() override;
-    void BusyOn() override;
-    void BusyOff() override;
-    void PauseLoginTimer() override;
-    void ResumeLoginTimer() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool LoginTimerRunning() const override { return LoginTimerActive(); }
+    void RunLoginTimer(bool run) override { run ? StartLoginTimer() : StopLoginTimer(); }
 
 private:
     frmMain();
@@ -100,9 +97,5 @@ private:
     QProgressBar* m_progress = nullptr;
     QTimer* m_loginTimer = nullptr;
     QHash<int, QAction*> m_actions;
-    std::unique_ptr<forms::WaitCursor> m_busy;
-    int m_busyDepth = 0;
-    bool m_timerPaused = false; // a pause stopped the running timer
-    int m_timerPauses = 0;
     ui::Shell* m_previousShell = nullptr;
 };

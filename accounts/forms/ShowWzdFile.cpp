@@ -1,5 +1,6 @@
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/DbMaint.h"
+#include "accounts/SetFiles.h"
 #include "accounts/WzdFile.h"
 #include "accounts/forms/dlgWzdFile.h"
 #include "core/ErrorLog.h"
@@ -18,21 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-
-void ProgressOn(const QString& text)
-{
-    ui::MainShell().ProgressOn(text);
-}
-
-void ProgressOff()
-{
-    ui::MainShell().ProgressOff();
-}
-
-void MakeWritable(const QString& path)
-{
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
-}
 
 // Creates the missing project database. False ends the program, except for a
 // cancelled name dialog (*cancelled set), after which no list is shown.
@@ -99,7 +85,7 @@ bool ConnectDBMng(bool ask)
             dlg.Show(forms::vbModal);
             if (dlg.Modal != 1) {
                 dlg.Unload();
-                ProgressOff();
+                ui::MainShell().ProgressOff();
                 return false;
             }
             c->SetSource(dlg.txtServer->Text().trimmed());
@@ -118,7 +104,7 @@ bool ConnectDBMng(bool ask)
         WriteErrorLog("mdlSystem", QStringLiteral("ConnectDBMng"));
         ok = false;
     }
-    ProgressOff();
+    ui::MainShell().ProgressOff();
     return ok;
 }
 
@@ -137,7 +123,7 @@ bool ShowWzdFile(bool showList)
                 s.DBProj = QStringLiteral("vq_dbmng");
             c->Close();
             c->SetKind(db::KindServer);
-            ProgressOn(QStringLiteral("正在连接远程数据库，请稍后！"));
+            ui::MainShell().ProgressOn(QStringLiteral("正在连接远程数据库，请稍后！"));
             if (SysIni().ShowDebug == 1)
                 WriteErrorLog("mdlSystem", QStringLiteral("ShowWzdFile"), QStringLiteral("开始连接 ConnectDBMng"), QString());
             bool connected = ConnectDBMng(false);
@@ -191,7 +177,7 @@ bool ShowWzdFile(bool showList)
                 ui::MsgBox(QFileInfo(file).absoluteFilePath() + QStringLiteral(" 文件丢失，请修复或重新安装！"), ui::vbCritical);
                 showTheList = false;
             } else {
-                MakeWritable(file);
+                ClearFileAttributes(file);
                 c->Close();
                 c->SetKind(db::KindFile);
                 c->SetSource(file);

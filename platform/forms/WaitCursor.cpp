@@ -98,4 +98,19 @@ int WaitCursor::Depth()
     return g_depth;
 }
 
+HourglassShell::HourglassShell() = default;
+HourglassShell::~HourglassShell() = default;
+
+void HourglassShell::BusyOn()
+{
+    if (m_depth++ == 0)
+        m_wait = std::make_unique<WaitCursor>();
+}
+
+void HourglassShell::BusyOff()
+{
+    if (m_depth > 0 && --m_depth == 0)
+        m_wait.reset();
+}
+
 } // namespace forms

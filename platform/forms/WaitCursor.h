@@ -13,6 +13,9 @@
 // long work (11 before, 0 after), and reads to save and restore it. An active
 // WaitCursor shows the hourglass whatever the setting is; when the last one
 // ends the setting shows again.
+#include "platform/ui/Shell.h"
+#include <memory>
+
 class QCursor;
 
 namespace forms {
@@ -46,6 +49,20 @@ public:
 
 private:
     bool m_active = true;
+};
+
+// A shell whose busy pointer is the hourglass (the start's, until the main
+// window takes over, and the main window's): the calls nest.
+class HourglassShell : public ui::Shell {
+public:
+    HourglassShell();
+    ~HourglassShell() override;
+    void BusyOn() override;
+    void BusyOff() override;
+
+private:
+    int m_depth = 0;
+    std::unique_ptr<WaitCursor> m_wait;
 };
 
 } // namespace forms

@@ -9,6 +9,22 @@ Shell* installed = nullptr;
 
 Shell& MainShell() { return installed ? *installed : silent; }
 
+void Shell::PauseLoginTimer()
+{
+    if (m_timerPauses++ == 0)
+        m_timerStopped = LoginTimerRunning();
+    RunLoginTimer(false);
+}
+
+void Shell::ResumeLoginTimer()
+{
+    if (m_timerPauses == 0 || --m_timerPauses > 0)
+        return;
+    if (m_timerStopped)
+        RunLoginTimer(true);
+    m_timerStopped = false;
+}
+
 Shell* InstallShell(Shell* shell)
 {
     Shell* before = installed;
@@ -63,20 +79,14 @@ void RecordingShell::ProgressOff(const QString&)
 
 void RecordingShell::PauseLoginTimer()
 {
-    if (m_pauses++ == 0)
-        m_pausedTimer = loginTimerActive;
-    loginTimerActive = false;
     calls << QStringLiteral("timer pause");
+    Shell::PauseLoginTimer();
 }
 
 void RecordingShell::ResumeLoginTimer()
 {
     calls << QStringLiteral("timer resume");
-    if (m_pauses == 0 || --m_pauses > 0)
-        return;
-    if (m_pausedTimer)
-        loginTimerActive = true;
-    m_pausedTimer = false;
+    Shell::ResumeLoginTimer();
 }
 
 } // namespace ui

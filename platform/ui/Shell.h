@@ -41,8 +41,17 @@ public:
     // The single-login check: a pause stops it when it runs, and the resume
     // that ends the outermost pause starts it again only when a pause
     // stopped it. Pauses nest.
-    virtual void PauseLoginTimer() {}
-    virtual void ResumeLoginTimer() {}
+    virtual void PauseLoginTimer();
+    virtual void ResumeLoginTimer();
+
+protected:
+    // The timer the pauses act on: whether it runs; starting or stopping it.
+    virtual bool LoginTimerRunning() const { return false; }
+    virtual void RunLoginTimer(bool) {}
+
+private:
+    int m_timerPauses = 0;
+    bool m_timerStopped = false; // the outermost pause stopped a running timer
 };
 
 // The installed shell (the silent one while none is installed).
@@ -119,9 +128,9 @@ public:
     bool loginTimerActive = false; // as a started timer would be
     QStringList calls;
 
-private:
-    bool m_pausedTimer = false;
-    int m_pauses = 0;
+protected:
+    bool LoginTimerRunning() const override { return loginTimerActive; }
+    void RunLoginTimer(bool run) override { loginTimerActive = run; }
 };
 
 // Installs a shell for the life of the object and puts back the one before.

@@ -33,6 +33,15 @@ namespace {
 
 const QByteArray kIni = "[SysInfo]\r\nRunInfo=0\r\nShowDebug=0\r\nFirstRun=0\r\n[DBSet]\r\nDBType=0\r\n";
 
+// Runs one statement on the system database of the program folder.
+bool ExecInSysDb(const ProgramFolder& folder, const QString& sql)
+{
+    db::Connection c;
+    c.SetKind(db::KindFile);
+    c.SetSource(folder.file(QStringLiteral("Data/vqcfg.sys")));
+    return c.Open() && c.Execute(sql);
+}
+
 void resetRunState()
 {
     // The stores of a run point into its program folder and its databases.
@@ -183,13 +192,7 @@ private slots:
     {
         ProgramFolder folder(true);
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
-        {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            c.SetSource(folder.file(QStringLiteral("Data/vqcfg.sys")));
-            QVERIFY(c.Open());
-            QVERIFY(c.Execute(QStringLiteral("Update SysInfo Set ValueF=0")));
-        }
+        QVERIFY(ExecInSysDb(folder, QStringLiteral("Update SysInfo Set ValueF=0")));
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
         SetCommandLine({QStringLiteral("some file.sys")});
@@ -300,13 +303,7 @@ private slots:
     {
         ProgramFolder folder(true);
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
-        {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            c.SetSource(folder.file(QStringLiteral("Data/vqcfg.sys")));
-            QVERIFY(c.Open());
-            QVERIFY(c.Execute(QStringLiteral("Delete From SoftParm Where SoftID=12")));
-        }
+        QVERIFY(ExecInSysDb(folder, QStringLiteral("Delete From SoftParm Where SoftID=12")));
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
         QVERIFY(EndsProgram(InitSysInfo));
