@@ -37,12 +37,12 @@ fi
 export HOME="$WORK/home"; mkdir -p "$HOME"
 export VELBO_REGISTRY_FILE="$HOME/registry.ini" VELBO_DRIVE_ROOT="$HOME"
 
-DISPLAY_NO=:$((90 + RANDOM % 9))
-Xvfb "$DISPLAY_NO" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XPID=$!
-export DISPLAY=$DISPLAY_NO
+# Xvfb picks a free display number itself, so several walks can run at once.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ XPID <&3
+read -r DISPLAY_NO <&3
+export DISPLAY=:$DISPLAY_NO
 unset QT_QPA_PLATFORM
-sleep 1
 openbox >/dev/null 2>&1 &
 WMPID=$!
 sleep 0.5
