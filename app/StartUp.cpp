@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/HostInfo.h"
 #include "core/ui/PrinterSystem.h"
+#include "core/ui/QtTranslations.h"
 #include "core/ui/WinPos.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -134,6 +135,8 @@ void Main()
         ui::ShellScope scope(&startShell);
         InitSysInfo();
     }
+    // Qt's own texts follow the interface language the settings name.
+    InstallQtTranslations();
     rt::DoEvents();
 
     frmMain* main = frmMain::instance(); // from here on the shell service of the run

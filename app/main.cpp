@@ -1,4 +1,6 @@
 #include "app/StartUp.h"
+#include "app/WalkAgent.h"
+#include "core/ui/QtTranslations.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -54,7 +56,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     rt::InitApp();
+    // Qt's own texts in Chinese from the first window on; the start switches
+    // to the interface language of the settings once it has read them.
+    InstallQtTranslations(QStringLiteral("zh_CN"));
     ui::InstallDialogs(ui::CreateQtDialogs());
+    // A walk script asks where the named controls stand (off unless the
+    // environment names the agent's socket).
+    const std::unique_ptr<WalkAgent> walkAgent = WalkAgent::FromEnvironment();
     QStringList args = app.arguments();
     args.removeFirst();
     SetCommandLine(args);

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  qt6-translations-l10n        # Qt's own dialogs and buttons in Chinese
   libsqlite3-dev libpq-dev postgresql
   libmuparser-dev
   fonts-noto-cjk

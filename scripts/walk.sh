@@ -1,24 +1,54 @@
 #!/usr/bin/env bash
 # Starts the built program under a private X server (Xvfb with a window
-# manager) on a fresh copy of the program folder, and plays a walk: one step
-# a line from the file given (or standard input), screenshots into the out
-# folder.
+# manager) on a fresh copy of the program folder and a fresh home folder, and
+# plays a walk: one step a line from the file given (or standard input),
+# screenshots into the out folder.
 #
 #   scripts/walk.sh steps.txt [out-folder]
 #
-# Steps:  sleep <seconds>        type <text>           key <xdotool keys>
-#         click <x> <y>          shot <name>           windows
-#         wait <window name>     (up to 10 s for a window whose name matches)
-# "windows" lists the visible windows with their names into out/windows.txt.
+# Steps (real X events throughout: xdotool moves the pointer and types):
+#   sleep <seconds>
+#   type <text>                  types the text into the window with the focus
+#   key <xdotool keys>           e.g. "key Return", "key alt+f", "key ctrl+a BackSpace"
+#   click <x> <y>                left click at a screen point
+#   click-on <name>              left click on the centre of a named control
+#   right-click-on <name>        the same with the right button
+#   double-click-on <name>       the same, two clicks
+#   wait-on <name>               waits up to 10 s for a named control to show
+#   focus <window title>         activates the X window whose title matches
+#   wait <window title>          waits up to 10 s for such a window
+#   shot <name>                  screenshot of the screen into out/<name>.png
+#   windows                      the visible X windows with their titles, then
+#                                the program's own list, into out/windows.txt
+#   restart                      ends the program (unless it has ended) and
+#                                starts it again on the same folders, as the
+#                                next start of an operator
+#   # ...                        a comment
+# A named control is found by the program's walk agent (app/WalkAgent.h):
+# its object name ("cmdOK", "tbrTop"), its caption or text with or without
+# the access key ("确定", "确定(&Y)", "文件(&F)", "帐套管理"), a menu item
+# of the menu bar or of the open menu, a tool-bar button, a tab, a cell of a
+# grid or list, or a window title; the open menu, the modal dialog and the
+# active window are searched first. A name not found within 10 s is a failed
+# step: it is written to out/walk.log, the walk goes on, and the script ends
+# with status 1.
+# Window titles of "focus" and "wait" are patterns of xdotool search --name.
 # VELBO_WALK_DATAROOT=1 runs in the data-root mode (RunInfo=1): Data/ then
 # lies beside the program folder, not in it.
+#
+# Main road of a first start:
+#   sleep 2                      # the offer to create the first set
+#   key Return                   # accept it
+#   type demo / key Tab / type 演示帐套 / click-on 确定(&Y)   (the new set)
+#   click-on 确定                # the account-set list: open the chosen set
+#   click-on cmdOK               # log in as Admin, empty password
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STEPS=${1:--}
 OUT=${2:-$ROOT/build/walk}
 
 need=()
-for p in xvfb xdotool imagemagick openbox; do
+for p in xvfb xdotool imagemagick openbox socat; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -46,13 +76,58 @@ unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 WMPID=$!
 sleep 0.5
-"$WORK/program/velbo" >"$OUT/program.log" 2>&1 &
-APID=$!
-cleanup() { kill $APID $WMPID $XPID 2>/dev/null || true; rm -rf "$WORK"; }
+export VELBO_WALK_AGENT="$WORK/agent.sock"
+APID=""
+runs=0
+start_program() {
+  runs=$((runs + 1))
+  local log="$OUT/program.log"
+  [ $runs -gt 1 ] && log="$OUT/program.$runs.log"
+  "$WORK/program/velbo" >"$log" 2>&1 &
+  APID=$!
+}
+stop_program() {
+  [ -n "$APID" ] || return 0
+  kill -0 "$APID" 2>/dev/null && kill "$APID" 2>/dev/null
+  wait "$APID" 2>/dev/null || true
+  APID=""
+}
+cleanup() { stop_program; kill $WMPID $XPID 2>/dev/null || true; rm -rf "$WORK"; }
 trap cleanup EXIT
+: >"$OUT/walk.log"
+failed=0
+fail() { echo "step $stepno ($line): $*" | tee -a "$OUT/walk.log" >&2; failed=1; }
+
+# One question to the walk agent; its answer on standard output.
+ask() { printf '%s\n' "$*" | socat -t 5 -T 5 - "UNIX-CONNECT:$VELBO_WALK_AGENT" 2>/dev/null || true; }
+# The screen point of a named control, waiting up to 10 s for it to show.
+where() {
+  local answer=""
+  for _ in $(seq 50); do
+    answer=$(ask "where $*")
+    if [[ "$answer" =~ ^-?[0-9]+\ -?[0-9]+$ ]]; then echo "$answer"; return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+click_on() {
+  local button=$1 repeat=$2; shift 2
+  local at
+  if at=$(where "$*"); then
+    set -- $at
+    xdotool mousemove --sync "$1" "$2" click --repeat "$repeat" --delay 120 "$button"
+  else
+    fail "no control named \"${*}\""
+  fi
+}
+
+start_program
 sleep 2
 
+stepno=0
+set -f # a step's words are taken as they stand, never as file patterns
 while IFS= read -r line || [ -n "$line" ]; do
+  stepno=$((stepno + 1))
   set -- $line
   [ $# -eq 0 ] && continue
   cmd=$1; shift
@@ -62,12 +137,26 @@ while IFS= read -r line || [ -n "$line" ]; do
     type) xdotool type --delay 60 -- "$*" ;;
     key) xdotool key --delay 80 "$@" ;;
     click) xdotool mousemove "$1" "$2" click 1 ;;
+    click-on) click_on 1 1 "$@" ;;
+    right-click-on) click_on 3 1 "$@" ;;
+    double-click-on) click_on 1 2 "$@" ;;
+    wait-on) where "$@" >/dev/null || fail "no control named \"$*\"" ;;
+    focus) w=$(xdotool search --onlyvisible --name -- "$*" 2>/dev/null | tail -1 || true)
+           if [ -n "$w" ]; then xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+           else fail "no window titled \"$*\""; fi ;;
+    restart) for _ in $(seq 20); do kill -0 "$APID" 2>/dev/null || break; sleep 0.2; done
+             stop_program; start_program; sleep 2 ;;
     shot) import -window root "$OUT/$1.png" ;;
-    wait) for _ in $(seq 50); do xdotool search --onlyvisible --name "$*" >/dev/null 2>&1 && break; sleep 0.2; done ;;
-    windows) for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-               echo "$w $(xdotool getwindowname "$w")"; done >"$OUT/windows.txt" ;;
+    wait) found=0
+          for _ in $(seq 50); do xdotool search --onlyvisible --name -- "$*" >/dev/null 2>&1 && { found=1; break; }; sleep 0.2; done
+          [ $found = 1 ] || fail "no window titled \"$*\"" ;;
+    windows) { for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+                 echo "$w $(xdotool getwindowname "$w")"; done
+               echo "-- the program's windows (active or -, name, title):"
+               ask windows; } >"$OUT/windows.txt" ;;
     *) echo "unknown step: $cmd" >&2; exit 2 ;;
   esac
   sleep 0.3
 done < <(if [ "$STEPS" = "-" ]; then cat; else cat "$STEPS"; fi)
 echo "walk done: $OUT"
+exit $failed

@@ -11,6 +11,7 @@
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/System.h"
+#include "core/ui/QtTranslations.h"
 #include "accounts/forms/BackRestore.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -264,6 +265,8 @@ void frmMain::MenuCommand(int id)
         case cmdLanguage: {
             SysIni().LanKind = SysIni().LanKind == 1 ? 0 : 1;
             gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("LanKind"), QString::number(int(SysIni().LanKind)));
+            // Qt's own dialogs opened from now on speak the new language too.
+            InstallQtTranslations();
             break;
         }
         case cmdOption: {
