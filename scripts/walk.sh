@@ -36,12 +36,16 @@
 # VELBO_WALK_DATAROOT=1 runs in the data-root mode (RunInfo=1): Data/ then
 # lies beside the program folder, not in it.
 #
-# Main road of a first start:
-#   sleep 2                      # the offer to create the first set
-#   key Return                   # accept it
-#   type demo / key Tab / type 演示帐套 / click-on 确定(&Y)   (the new set)
-#   click-on 确定                # the account-set list: open the chosen set
+# Main road of a first start (README, "Walking the program"):
+#   sleep 2
+#   key Return                   # accept creating the first set
+#   click-on txtName
+#   type 演示帐套
+#   click-on 确定                # the new set
+#   click-on 演示帐套            # the account-set list: pick it
+#   click-on 确定
 #   click-on cmdOK               # log in as Admin, empty password
+#   shot main
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STEPS=${1:--}

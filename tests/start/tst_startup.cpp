@@ -4,8 +4,11 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "app/StartUp.h"
+#include "app/WalkAgent.h"
+#include "accounts/LoginLog.h"
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
+#include "core/ui/QtTranslations.h"
 #include "platform/runtime/Registry.h"
 #include "accounts/DbOpen.h"
 #include "accounts/forms/dlgLogin.h"
@@ -20,6 +23,11 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/frmMain.h"
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScopeGuard>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,6 +48,37 @@ bool ExecInSysDb(const ProgramFolder& folder, const QString& sql)
     c.SetKind(db::KindFile);
     c.SetSource(folder.file(QStringLiteral("Data/vqcfg.sys")));
     return c.Open() && c.Execute(sql);
+}
+
+// Clicks what a walk clicks: the control of that name or caption, found
+// where the walk agent finds it, gets a real press and release at its centre.
+bool ClickOn(const QString& name)
+{
+    const std::optional<QPoint> at = WalkAgent::Where(name);
+    if (!at)
+        return false;
+    QWidget* w = QApplication::widgetAt(*at);
+    if (!w)
+        return false;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(*at));
+    return true;
+}
+
+// Clicks into the named text box, selects what it holds and types the text
+// over it, one key stroke a character.
+bool TypeInto(const QString& name, const QString& text)
+{
+    if (!ClickOn(name))
+        return false;
+    QWidget* w = QApplication::widgetAt(*WalkAgent::Where(name));
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+    return true;
 }
 
 void resetRunState()
@@ -76,6 +115,7 @@ private slots:
         CurrentSession().Reset();
         frmMain::destroy();
         ReleaseInstanceLock();
+        InstallQtTranslations(QStringLiteral("none")); // Qt's built-in texts again
         resetRunState();
     }
 
@@ -105,38 +145,56 @@ private slots:
         QCOMPARE(GetCmdLineFile(), QStringLiteral("a b.sys"));
     }
 
-    // The main road of a first start: the empty account-set list offers a new
-    // set, the operator names it, opens it and logs in as Admin with an empty
-    // password; the main window then names the set and the user.
+    // The main road of a first start, driven the way the walk drives the
+    // running program: the real message box offers a new set, the operator
+    // types its name into the new-set dialog, picks it in the account-set
+    // list and takes 确定, and logs in as Admin with an empty password. Each
+    // control is found by its name or caption as the walk agent finds it and
+    // gets a real mouse click or key strokes. The main window then names the
+    // set and the user, and the set holds this run's login record.
     void fullStart()
     {
         ProgramFolder folder(true);
         folder.write(QStringLiteral("SysInfo.ini"), kIni);
-        ui::ScriptedDialogsScope dialogs;
-        dialogs->QueueMsgResult(ui::vbOK); // "系统检测到您还未创建帐套数据！…"
+        std::unique_ptr<ui::Dialogs> before = ui::ReplaceDialogs(ui::CreateQtDialogs());
+        const auto restoreDialogs = qScopeGuard([&] { ui::InstallDialogs(std::move(before)); });
         CatchEnd end;
         // The operator's folders and the per-user store of this test only.
         SetDriveRoot(folder.path());
         rt::reg::SetStoreFile(folder.file(QStringLiteral("registry.ini")));
         SetCommandLine({});
+        // The message boxes are Qt's own: each is answered with 确定 as it comes up.
+        QStringList boxes;
+        QTimer answerBoxes;
+        answerBoxes.setInterval(20);
+        connect(&answerBoxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            boxes << box->text();
+            if (!ClickOn(QStringLiteral("确定")))
+                box->reject();
+        });
+        answerBoxes.start();
         QStringList seen;
         forms::ModalHookScope modal([&](forms::Form& f) {
             seen << f.Name();
             if (f.Name() == QLatin1String("dlgInputDB")) {
-                auto& d = static_cast<dlgInputDB&>(f);
-                d.txtCode->SetText(QStringLiteral("demo"));
-                d.txtName->SetText(QStringLiteral("演示帐套"));
-                d.cmdOK->OperatorClick();
+                QVERIFY(TypeInto(QStringLiteral("txtCode"), QStringLiteral("demo")));
+                QVERIFY(TypeInto(QStringLiteral("txtName"), QStringLiteral("演示帐套")));
+                QVERIFY(ClickOn(QStringLiteral("确定")));
             } else if (f.Name() == QLatin1String("dlgWzdFile")) {
                 auto& d = static_cast<dlgWzdFile&>(f);
                 QCOMPARE(d.grdPage->Rows(), d.grdPage->FixedRows() + 1);
-                d.grdPage->SetRow(d.grdPage->FixedRows());
-                d.RunCommand(QStringLiteral("OK"));
+                QVERIFY(ClickOn(QStringLiteral("演示帐套"))); // the row of the new set
+                QCOMPARE(d.grdPage->Row(), d.grdPage->FixedRows());
+                QVERIFY(ClickOn(QStringLiteral("确定")));
             } else if (f.Name() == QLatin1String("frmLogin")) {
                 auto& d = static_cast<frmLogin&>(f);
-                d.cmbUserID->SetText(QStringLiteral("Admin"));
-                d.txtPwd->SetText(QString());
-                d.cmdOK->OperatorClick();
+                QCOMPARE(d.cmbUserID->Text(), QStringLiteral("Admin"));
+                QCOMPARE(d.txtPwd->Text(), QString());
+                QVERIFY(ClickOn(QStringLiteral("确定"))); // the login's, above the list's
             } else {
                 f.Unload();
             }
@@ -144,10 +202,11 @@ private slots:
                 f.Unload(); // a failed check returned early: do not wait on the window
         });
         Main();
+        answerBoxes.stop();
+        QCOMPARE(boxes, QStringList{QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！")});
         // The offer comes up while the list loads, before it shows.
         QVERIFY2(seen.size() == 3, qPrintable(seen.join(u',')));
         QCOMPARE(seen, (QStringList{QStringLiteral("dlgInputDB"), QStringLiteral("dlgWzdFile"), QStringLiteral("frmLogin")}));
-        QVERIFY2(dialogs->problems().isEmpty(), qPrintable(dialogs->problems().join('|')));
         QVERIFY2(folder.logLines().isEmpty(), qPrintable(folder.logLines().join('\n')));
         QCOMPARE(rt::App().Title, QStringLiteral("Velbo销售管理"));
         QCOMPARE(Start().ApproveCaption, QStringLiteral("审核"));
@@ -165,6 +224,12 @@ private slots:
         QCOMPARE(frmMain::instance()->ModeText(), QStringLiteral("单机版"));
         QVERIFY2(frmMain::instance()->DatabaseText().contains(QStringLiteral("demo")), qPrintable(frmMain::instance()->DatabaseText()));
         QVERIFY2(frmMain::instance()->UserText().contains(QStringLiteral("Admin")), qPrintable(frmMain::instance()->UserText()));
+        // The set holds this run's login record, open.
+        db::RecordsetPtr login = gDbAdo()->OpenRecordset(
+            QStringLiteral("Select * From Sys_Log Where Action='Login' And BillCode=?"), {LoginRunKey()});
+        QVERIFY(login && !login->Eof());
+        QCOMPARE(login->Text(QStringLiteral("LoginUserName")), QStringLiteral("Admin"));
+        QCOMPARE(login->Text(QStringLiteral("Resultion")), QStringLiteral("1"));
         // no splash window is left over
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(w->objectName() != QLatin1String("frmSplash") || !w->isVisible());
@@ -265,6 +330,67 @@ private slots:
         QCOMPARE(SysIni().RunInfo, 0);
         QCOMPARE(DataRoot(), folder.path());
         QVERIFY(gDbSys() && gDbSys()->IsOpen());
+    }
+
+    // As shipped the interface is Chinese with the multi-language switch on.
+    // The language command gives the second captions (and Qt's English
+    // buttons) to the windows opened after it, leaves the open ones as they
+    // are, and the next start comes up in the second language.
+    void languageSwitchShowsAfterwardsAndAtTheNextStart()
+    {
+        ProgramFolder folder(true);
+        QFile shipped(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/SysInfo.ini"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        folder.write(QStringLiteral("SysInfo.ini"), shipped.readAll());
+        ui::ScriptedDialogsScope dialogs;
+        CatchEnd end;
+        SetDriveRoot(folder.path());
+        rt::reg::SetStoreFile(folder.file(QStringLiteral("registry.ini")));
+        const bool qtTexts = !QtTranslationFile(QStringLiteral("zh_CN")).isEmpty();
+        if (!qtTexts)
+            qWarning("qtbase_zh_CN.qm is not installed: Qt's own buttons are not checked");
+        // What a login dialog opened now shows: its caption, OK and a check box.
+        auto loginTexts = [] {
+            frmLogin dlg(nullptr);
+            dlg.Load();
+            const QStringList texts{dlg.Caption(), dlg.cmdOK->Caption(), dlg.chkIsSave->Caption()};
+            dlg.Unload();
+            return texts;
+        };
+        auto cancelText = [] {
+            QDialogButtonBox box(QDialogButtonBox::Cancel);
+            return box.button(QDialogButtonBox::Cancel)->text();
+        };
+        const QStringList chinese{QStringLiteral("登录"), QStringLiteral("确定(&Y)"), QStringLiteral("记住密码")};
+        const QStringList english{QStringLiteral("Login"), QStringLiteral("&OK"), QStringLiteral("Remember password")};
+
+        Main();
+        QCOMPARE(SysIni().LanMul, 1.0);
+        QCOMPARE(loginTexts(), chinese);
+        if (qtTexts)
+            QCOMPARE(cancelText(), QStringLiteral("取消"));
+        frmLogin open(nullptr);
+        open.Load();
+        frmMain::instance()->MenuCommand(cmdLanguage);
+        QCOMPARE(open.cmdOK->Caption(), QStringLiteral("确定(&Y)"));
+        open.Unload();
+        QCOMPARE(loginTexts(), english);
+        if (qtTexts)
+            QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("SysInfo"), QStringLiteral("LanKind")), QStringLiteral("1"));
+
+        // The next start, on the same program folder.
+        frmMain::destroy();
+        ReleaseInstanceLock();
+        resetRunState();
+        SetProductParm();
+        Main();
+        QCOMPARE(SysIni().LanKind, 1.0);
+        QCOMPARE(Start().ApproveCaption, QStringLiteral("Audit"));
+        QCOMPARE(loginTexts(), english);
+        if (qtTexts)
+            QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        QVERIFY2(folder.logLines().isEmpty(), qPrintable(folder.logLines().join(u'\n')));
     }
 
     void englishApproveCaptionsNeedBothSwitches_data()

@@ -1,0 +1,158 @@
+// The walk agent: where a named control stands on the screen, which windows
+// are up, and the same answers over its local socket.
+#include "app/WalkAgent.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include <QDialog>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPoint centre(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+// A main window with a menu bar, a tool bar, a captioned button, a label and a grid.
+struct MainWindow {
+    QMainWindow window;
+    QPushButton* ok;
+    QLabel* label;
+    QToolBar* tools;
+    QAction* import;
+    QAction* file;
+    grid::GridView* gridView;
+    MainWindow()
+    {
+        window.setObjectName(QStringLiteral("frmMain"));
+        window.setWindowTitle(QStringLiteral("演示帐套_Velbo销售管理"));
+        file = window.menuBar()->addMenu(QStringLiteral("文件(&F)"))->menuAction();
+        tools = window.addToolBar(QStringLiteral("tbrTop"));
+        import = tools->addAction(QStringLiteral("导入"));
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        ok = new QPushButton(QStringLiteral("确定(&Y)"));
+        ok->setObjectName(QStringLiteral("cmdOK"));
+        label = new QLabel(QStringLiteral("帐套管理..."));
+        auto* model = new grid::GridModel(body);
+        model->SetCols(2);
+        model->SetRows(3);
+        model->SetFixedRows(1);
+        model->SetTextMatrix(0, 1, QStringLiteral("帐套名称"));
+        model->SetTextMatrix(2, 1, QStringLiteral("演示帐套"));
+        gridView = new grid::GridView(model);
+        layout->addWidget(ok);
+        layout->addWidget(label);
+        layout->addWidget(gridView);
+        window.setCentralWidget(body);
+        window.resize(640, 480);
+        window.show();
+        window.activateWindow();
+    }
+};
+
+} // namespace
+
+class TstWalkAgent : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each way of naming finds the centre of what the operator would click.
+    void whereFindsNamedControls()
+    {
+        MainWindow m;
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("cmdOK")), std::optional<QPoint>(centre(m.ok)));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("确定(&Y)")), std::optional<QPoint>(centre(m.ok)));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("确定")), std::optional<QPoint>(centre(m.ok)));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("帐套管理")), std::optional<QPoint>(centre(m.label)));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("导入")), std::optional<QPoint>(centre(m.tools->widgetForAction(m.import))));
+        const QRect fileItem = m.window.menuBar()->actionGeometry(m.file);
+        QCOMPARE(WalkAgent::Where(QStringLiteral("文件")),
+                 std::optional<QPoint>(m.window.menuBar()->mapToGlobal(fileItem.center())));
+        const QRect cell = m.gridView->CellRect(2, 1);
+        QVERIFY(!cell.isEmpty());
+        QCOMPARE(WalkAgent::Where(QStringLiteral("演示帐套")),
+                 std::optional<QPoint>(m.gridView->viewport()->mapToGlobal(cell.center())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("no such control")), std::nullopt);
+        // A hidden control is not there to click.
+        m.ok->hide();
+        QCOMPARE(WalkAgent::Where(QStringLiteral("cmdOK")), std::nullopt);
+        QCOMPARE(WalkAgent::Answer(QStringLiteral("where cmdOK")), QStringLiteral("none"));
+    }
+
+    // The modal dialog is searched before the window under it, whose button
+    // has the same caption.
+    void modalDialogComesFirst()
+    {
+        MainWindow m;
+        QDialog dlg(&m.window);
+        dlg.setObjectName(QStringLiteral("frmLogin"));
+        dlg.setWindowTitle(QStringLiteral("登录"));
+        auto* ok = new QPushButton(QStringLiteral("确定"), &dlg);
+        ok->move(20, 20);
+        dlg.setModal(true);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("确定")), std::optional<QPoint>(centre(ok)));
+        const QPoint p = centre(ok);
+        QCOMPARE(WalkAgent::Answer(QStringLiteral("where 确定")),
+                 QString::number(p.x()) + QLatin1Char(' ') + QString::number(p.y()));
+        const QStringList windows = WalkAgent::Windows();
+        QVERIFY2(windows.size() == 2, qPrintable(windows.join(u'|')));
+        QVERIFY2(windows.first().endsWith(QStringLiteral("\tfrmLogin\t登录")), qPrintable(windows.first()));
+        QVERIFY(windows.contains(QStringLiteral("-\tfrmMain\t演示帐套_Velbo销售管理")) ||
+                windows.contains(QStringLiteral("active\tfrmMain\t演示帐套_Velbo销售管理")));
+        // A window's title is the last resort.
+        QCOMPARE(WalkAgent::Where(QStringLiteral("登录")), std::optional<QPoint>(dlg.frameGeometry().center()));
+    }
+
+    void answersOtherRequestsWithAnError_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("unknown") << "press cmdOK";
+        QTest::newRow("where without a name") << "where ";
+        QTest::newRow("empty") << "";
+    }
+    void answersOtherRequestsWithAnError()
+    {
+        QFETCH(QString, request);
+        QVERIFY(WalkAgent::Answer(request).startsWith(QStringLiteral("error ")));
+    }
+
+    // Over the socket: one line asked, one answer, the connection closed.
+    void answersOverItsSocket()
+    {
+        MainWindow m;
+        QVERIFY(QTest::qWaitForWindowExposed(&m.window));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("agent.sock"));
+        qputenv(WalkAgent::EnvName, path.toLocal8Bit());
+        std::unique_ptr<WalkAgent> agent = WalkAgent::FromEnvironment();
+        qunsetenv(WalkAgent::EnvName);
+        QVERIFY(agent);
+        QLocalSocket s;
+        s.connectToServer(path);
+        QVERIFY(s.waitForConnected(2000));
+        s.write("where cmdOK\n");
+        QByteArray answer;
+        QVERIFY(QTest::qWaitFor([&] {
+            answer += s.readAll();
+            return s.state() == QLocalSocket::UnconnectedState;
+        }, 5000));
+        answer += s.readAll();
+        const QPoint p = centre(m.ok);
+        QCOMPARE(answer, QString::number(p.x()).toUtf8() + ' ' + QByteArray::number(p.y()) + '\n');
+        // Off without the variable.
+        QVERIFY(!WalkAgent::FromEnvironment());
+    }
+};
+
+QTEST_MAIN(TstWalkAgent)
+#include "tst_walkagent.moc"
