@@ -46,6 +46,7 @@
 #   click-on 确定
 #   click-on cmdOK               # log in as Admin, empty password
 #   shot main
+# scripts/walks/ holds walks to play as they stand (first-start.txt, language.txt).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 STEPS=${1:--}
