@@ -188,6 +188,10 @@ public:
             QString e;
             if (command(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(timeoutSec, 0)) * 1000), &e))
                 m_timeout = timeoutSec;
+            else if (PQstatus(m_conn) != CONNECTION_OK) {
+                *err = e;
+                return false;
+            }
         }
         // In a transaction a failed statement must not end the transaction, as
         // with the other engine: each statement runs under a savepoint.
