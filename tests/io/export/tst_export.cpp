@@ -80,7 +80,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("CorpTel")));
     }
 
-    void accessKindAndCancel()
+    void databaseFileKindAndCancel()
     {
         QTemporaryDir dir;
         grid::GridModel g;
