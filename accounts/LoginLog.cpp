@@ -1,5 +1,6 @@
 #include "accounts/LoginLog.h"
 #include "accounts/DbOpen.h"
+#include "core/LinkNotice.h"
 #include "core/Session.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
@@ -91,15 +92,25 @@ bool CheckSingleLogin(QString& userName, QString& computerIP)
         rs.reset();
     }
     if (!rs) {
-        // The connection is taken as lost.
+        // A server that went away: the operator has been told, and the
+        // connection opens a new session by itself once the server answers,
+        // so the next check goes on from there.
+        if (c->LinkLost())
+            return true;
+        // Otherwise the connection is taken as lost and made anew.
+        const bool server = c->Kind() == db::KindServer;
         bool back = false;
         try {
             back = DBAdoConnect(gDbAdoRef());
         } catch (...) {
         }
-        if (!back)
-            ui::MsgBox(QStringLiteral("因为长时间不动，SQLServer连接自动断开了,请关闭软件之后再重新打开！"),
-                       ui::vbExclamation);
+        if (!back) {
+            if (server)
+                AnnounceLinkLost();
+            else
+                ui::MsgBox(QStringLiteral("因为长时间不动，单机数据库连接自动断开了,请关闭软件之后再重新打开！"),
+                           ui::vbExclamation);
+        }
         return true;
     }
     try {

@@ -25,5 +25,8 @@ bool SetLoginResult(const QString& userName, long result);
 
 // true when this run may go on, false when the same user logged in later
 // from another address (after the message). Empty texts stand for the
-// logged-in user and the local address (both are then filled in).
+// logged-in user and the local address (both are then filled in). While the
+// server of a network set is away the check does nothing and says nothing
+// more than the one notice of the lost server; it goes on once the server
+// answers again.
 bool CheckSingleLogin(QString& userName, QString& computerIP);

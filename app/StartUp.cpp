@@ -5,6 +5,7 @@
 #include "accounts/NewSet.h"
 #include "core/ErrorLog.h"
 #include "core/HostInfo.h"
+#include "core/LinkNotice.h"
 #include "core/ui/PrinterSystem.h"
 #include "core/ui/QtTranslations.h"
 #include "core/ui/WinPos.h"
@@ -123,6 +124,8 @@ void Main()
     InstallTreeLanguage();
     SetParmTableCopy(&DBUpdateTableSysToAdo);
     UseInstalledPrinters();
+    // A lost database server is told to the operator once, in plain words.
+    InstallLinkNotice();
 
     QPointer<frmSplash> splash = new frmSplash();
     splash->show();

@@ -32,7 +32,7 @@ struct SaveKind {
 
 const SaveKind kSaveKinds[] = {
     {"grd", u"设计样式文件(*.grd)|*.grd|所有文件(*.*)|*.*", DftFolder::Work},
-    {"mdb", u"Access数据库(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Work},
+    {"mdb", u"单机数据库(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Work},
     {"csv", u"电子表格文件(*.csv)|*.csv|所有文件(*.*)|*.*", DftFolder::Output},
     {"xls", u"电子表格文件(*.xls)|*.xls|所有文件(*.*)|*.*", DftFolder::Output},
     {"rpt", u"报表文件(*.tab)|*.tab|报表文件(*.rpt)|*.rpt|所有文件(*.*)|*.*", DftFolder::Rpt},
@@ -57,7 +57,7 @@ struct OpenKind {
 const OpenKind kOpenKinds[] = {
     {"grd", u"打开", u"设计样式文件(*.grd)|*.grd|所有文件(*.*)|*.*", DftFolder::Work},
     {"bmp", u"打开", u"位图文件(*.bmp)|*.bmp|图像(*.gif)|*.gif|JPEG图像(*.jpg)|*.jpg", DftFolder::Work},
-    {"mdb", u"Access数据库", u"Access数据库(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Work},
+    {"mdb", u"单机数据库", u"单机数据库(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Work},
     {"lb_mdb", u"鲁班算量接口", u"鲁班算量接口(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Output},
     {"yd_mdb", u"易达招投标接口", u"易达招投标接口(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Output},
     {"xls", u"电子表格文件", u"电子表格文件(*.xls)|*.xls|所有文件(*.*)|*.*", DftFolder::Work},
@@ -68,7 +68,7 @@ const OpenKind kOpenKinds[] = {
     {"rtf", u"打开", u"RTF 格式(*.rtf)|*.rtf|TXT 格式(*.txt)|*.txt|所有文件(*.*)|*.*", DftFolder::Work},
     {"doc", u"打开", u"Word 文档(*.doc)|*.doc|RTF 格式(*.rtf)|*.rtf|TXT 格式(*.txt)|*.txt|所有文件(*.*)|*.*",
      DftFolder::Work},
-    {"xls_mdb", u"打开", u"电子表格文件(*.xls)|*.xls|Access数据库(*.mdb)|*.mdb", DftFolder::Work},
+    {"xls_mdb", u"打开", u"电子表格文件(*.xls)|*.xls|单机数据库(*.mdb)|*.mdb", DftFolder::Work},
     {"rpt", u"打开", RPT_FILTER, DftFolder::Rpt, true},
     {"tab", u"打开", RPT_FILTER, DftFolder::Rpt, true},
     {"fmt", u"打开", RPT_FILTER, DftFolder::Rpt, true},

@@ -25,7 +25,7 @@ namespace {
 bool CreateProjectDatabase(db::Connection& c, bool* cancelled)
 {
     *cancelled = false;
-    if (ui::MsgBox(QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"),
+    if (ui::MsgBox(QStringLiteral("已经连接上远程数据库服务器，但是未创建项目库,单击确定创建项目库!"),
                    ui::vbOKCancel | ui::vbQuestion) != ui::vbOK)
         return false;
     QString source = MngBackupPath();
@@ -134,13 +134,13 @@ bool ShowWzdFile(bool showList)
                 connected = ConnectDBMng(true);
             }
             if (!connected) {
-                ui::MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!") +
+                ui::MsgBox(QStringLiteral("连接服务器错误，请确定数据库服务器是否开启以及网络连接是否正确!") +
                                QStringLiteral("\r\r") + QStringLiteral("错误信息：") + c->LastError(),
                            ui::vbExclamation);
                 const int answer = ui::MsgBox(
                     QStringLiteral("系统可以自动切换到单机版模式下运行,您是否愿意将本次运行自动切换到单机版模式下运行? ") +
                         QStringLiteral("\r\r") +
-                        QStringLiteral("如果您想永久转化为单机版模式，可以在【工具】-【系统选项】-【版本设置】里面重新设置成为单机版！") +
+                        QStringLiteral("如果您想永久转化为单机版模式，可以在程序文件夹的SysInfo.ini文件【DBSet】一节里面把DBType设为0，重新设置成为单机版！") +
                         QStringLiteral("\r\r") + QStringLiteral("单击是自动转为单机版，单击否将退出程序"),
                     ui::vbYesNo | ui::vbQuestion);
                 if (answer != ui::vbYes)

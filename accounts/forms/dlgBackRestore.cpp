@@ -27,10 +27,10 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : forms::Form(QStringLiteral("dl
     fraDbType->SetCaption(QStringLiteral("数据库类别："));
     fraDbType->Move(120, 120, 6240, 700);
     optDbType0 = Create<forms::OptionButton>(QStringLiteral("optDbType"), fraDbType, 0);
-    optDbType0->SetCaption(QStringLiteral("&1.Access"));
+    optDbType0->SetCaption(QStringLiteral("&1.单机数据库"));
     optDbType0->Move(240, 300, 1800, 300);
     optDbType1 = Create<forms::OptionButton>(QStringLiteral("optDbType"), fraDbType, 1);
-    optDbType1->SetCaption(QStringLiteral("&2.SQL Server"));
+    optDbType1->SetCaption(QStringLiteral("&2.数据库服务器"));
     optDbType1->Move(2400, 300, 1800, 300);
 
     auto* l1 = Create<forms::Label>(QStringLiteral("lblDB"));
@@ -58,7 +58,7 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : forms::Form(QStringLiteral("dl
     cmdBrowFolder->SetCaption(QStringLiteral("打开"));
     cmdBrowFolder->Move(5780, 1850, 580, 330);
     lblMsg = Create<forms::Label>(QStringLiteral("lblMsg"));
-    lblMsg->SetCaption(QStringLiteral("注意：网络版只能在安装SQL的服务器上执行备份恢复操作"));
+    lblMsg->SetCaption(QStringLiteral("注意：网络版只能在安装PostgreSQL的服务器上执行备份恢复操作"));
     lblMsg->Move(120, 2400, 6240, 300);
     cmdBackup = Create<forms::CommandButton>(QStringLiteral("cmdBackup"));
     cmdBackup->SetCaption(QStringLiteral("备份(&B)"));

@@ -18,8 +18,8 @@ public:
     bool mblnSuccess = false;
 
     forms::Frame* fraDbType = nullptr;
-    forms::OptionButton* optDbType0 = nullptr; // "&1.Access"
-    forms::OptionButton* optDbType1 = nullptr; // "&2.SQL Server"
+    forms::OptionButton* optDbType0 = nullptr; // "&1.单机数据库"
+    forms::OptionButton* optDbType1 = nullptr; // "&2.数据库服务器"
     forms::ComboBox* cmbDB = nullptr;
     forms::TextBox* txtFileName = nullptr;
     forms::Label* lblFolder = nullptr;

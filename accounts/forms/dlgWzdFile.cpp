@@ -57,7 +57,7 @@ dlgWzdFile::dlgWzdFile(QWidget* parent) : forms::Form(QStringLiteral("dlgWzdFile
     tbrTop->Buttons().Add(0, QStringLiteral("Delete"), QStringLiteral("删除"))->SetToolTipText(QStringLiteral("删除"));
     tbrTop->Buttons().Add(0, QStringLiteral("Import"), QStringLiteral("导入"));
     tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"))
-        ->SetToolTipText(QStringLiteral("设置连接SQLServer 项目库"));
+        ->SetToolTipText(QStringLiteral("设置连接数据库服务器 项目库"));
     auto* barView = new cmdbars::ToolbarView(tbrTop);
     barView->setGeometry(0, 0, 580, 28);
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);

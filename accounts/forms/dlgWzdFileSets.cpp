@@ -89,7 +89,7 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
             } else {
                 QString resolved;
                 if (!ServerIsLocal(true, &resolved)) {
-                    ui::MsgBox(QStringLiteral("只能在安装SQL Server的机器上创建帐套，不能在客户端机器创建帐套！") + QStringLiteral("\r") +
+                    ui::MsgBox(QStringLiteral("只能在安装数据库服务器的机器上创建帐套，不能在客户端机器创建帐套！") + QStringLiteral("\r") +
                                    QStringLiteral("服务器IP [") + resolved + QStringLiteral("],本机IP[") + Start().LocalIP +
                                    QStringLiteral("],请到服务器上去执行创建帐套操作！"),
                                ui::vbExclamation);
@@ -161,13 +161,13 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
             if (network) {
                 QString resolved;
                 if (!ServerIsLocal(false, &resolved)) {
-                    ui::MsgBox(QStringLiteral("只能在安装SQL Server的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套") +
+                    ui::MsgBox(QStringLiteral("只能在安装数据库服务器的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套") +
                                    QStringLiteral("\r") + QStringLiteral("服务器IP [") + resolved + QStringLiteral("],本机IP[") +
                                    Start().LocalIP + QStringLiteral("],请到服务器上去执行删除帐套操作！"),
                                ui::vbExclamation);
                     return;
                 }
-                note = QStringLiteral("只能在安装SQL Server的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套");
+                note = QStringLiteral("只能在安装数据库服务器的机器上删除帐套，在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套");
             } else {
                 note = QStringLiteral("在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套");
             }

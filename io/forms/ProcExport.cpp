@@ -27,7 +27,7 @@ public:
         optKind[0]->SetCaption(QStringLiteral("Excel"));
         optKind[0]->Move(120, 300, 1500, 300);
         optKind[1] = Create<forms::OptionButton>(QStringLiteral("optKind"), fra, 1);
-        optKind[1]->SetCaption(QStringLiteral("Access"));
+        optKind[1]->SetCaption(QStringLiteral("单机数据库"));
         optKind[1]->Move(1700, 300, 1500, 300);
         optKind[2] = Create<forms::OptionButton>(QStringLiteral("optKind"), fra, 2);
         optKind[2]->SetCaption(QStringLiteral("CSV"));
@@ -136,11 +136,11 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
         }
         default:
             if (name != QLatin1String("dlgCustomer") && name != QLatin1String("frmDocument")) {
-                ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到Access 操作！"), ui::vbInformation);
+                ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！"), ui::vbInformation);
                 return;
             }
             // The browse and workspace forms export their tables themselves; this form kind has none here.
-            ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到Access 操作！"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！"), ui::vbInformation);
             break;
         }
     } catch (const std::exception& e) {

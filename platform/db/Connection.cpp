@@ -17,6 +17,26 @@
 
 namespace db {
 
+namespace {
+LinkWatcher& linkWatcher()
+{
+    static LinkWatcher w;
+    return w;
+}
+} // namespace
+
+LinkWatcher SetLinkWatcher(LinkWatcher watcher)
+{
+    LinkWatcher before = std::move(linkWatcher());
+    linkWatcher() = std::move(watcher);
+    return before;
+}
+
+void detail::NoteLink(bool lost, const QString& server)
+{
+    if (const LinkWatcher& w = linkWatcher()) w(lost ? LinkEvent::Lost : LinkEvent::Answered, server);
+}
+
 struct Connection::Impl {
     int kind = KindFile;
     QString source, dbName, user, password;
@@ -393,6 +413,8 @@ bool Connection::DatabaseExists(const QString& name)
 
 QString Connection::LastError() const { return d->lastError; }
 
+bool Connection::LinkLost() const { return d->engine && d->engine->lost(); }
+
 // --- transactions ---------------------------------------------------------------
 
 bool Connection::BeginTrans()
@@ -409,8 +431,10 @@ bool Connection::CommitTrans()
 {
     if (!d->readyToEnd()) return false;
     if (d->broken) {
+        const bool lost = d->engine && d->engine->lost();
         d->endBroken();
-        return d->fail(QStringLiteral("事务已中断，未能提交"));
+        return d->fail(lost ? QStringLiteral("与数据库服务器的连接已断开，事务未能提交，其中的修改已撤销")
+                            : QStringLiteral("事务已中断，未能提交"));
     }
     QString err;
     const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);

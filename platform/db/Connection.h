@@ -17,12 +17,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
 namespace db {
 
 enum Kind : int { KindFile = 0, KindServer = 1 };
+
+// The link to a database server, as the connections find it: Lost when a
+// session that was open is found gone (the server stopped, the network
+// broke) and cannot be opened again at once; Answered when a session is
+// opened, and when a lost one is back.
+enum class LinkEvent { Lost, Answered };
+using LinkWatcher = std::function<void(LinkEvent event, const QString& server)>;
+// Installs the one watcher of every connection (empty: none); returns the one
+// before. It is called in the middle of the operation that found the change,
+// on the thread of that operation, and must not use the connection.
+LinkWatcher SetLinkWatcher(LinkWatcher watcher);
 
 class Connection {
 public:
@@ -70,6 +82,14 @@ public:
     bool ViewExists(const QString& name);
     bool DatabaseExists(const QString& name); // kind 1: on the server; kind 0: the file exists
     QString LastError() const;
+
+    // Kind 1: the session to the server was found gone and no new one could
+    // be opened yet. The operation that found it failed, with LastError()
+    // beginning "与数据库服务器的连接已断开"; it is not run again on its own.
+    // Outside a transaction every later operation first tries a new session,
+    // and the first one that gets through clears LinkLost(). A transaction
+    // open at the loss went with the session: see below.
+    bool LinkLost() const;
 
     // Transactions, nestable: the outermost level is the engine's transaction,
     // inner levels are savepoints, so an inner rollback takes back only the

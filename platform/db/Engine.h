@@ -45,6 +45,10 @@ public:
     virtual bool inTransaction() const = 0;
     // A bound parameter marker for the n-th (1-based) parameter.
     virtual QString marker(int n) const = 0;
+    // The session to the server is gone (the server or the network ended it)
+    // and no new one could be opened yet; cleared by the next call that gets
+    // through. The embedded engine has no link to lose.
+    virtual bool lost() const { return false; }
     // Whole-file services of the embedded engine (the server's are in Connection).
     virtual QString backupTo(const QString& file) { (void)file; return QStringLiteral("not supported"); }
     virtual QString restoreFrom(const QString& file) { (void)file; return QStringLiteral("not supported"); }
@@ -69,6 +73,10 @@ public:
 
 std::unique_ptr<Engine> MakeSqliteEngine();
 std::unique_ptr<Engine> MakePgEngine();
+
+// Tells the link watcher (Connection.h) of a lost session or a server that
+// answers; server is the engine's source (host[:port]).
+void NoteLink(bool lost, const QString& server);
 
 // The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
 QString StoredDateText(const QDateTime& at);

@@ -108,8 +108,12 @@ public:
         for (QChar& c : db)
             if (c.unicode() < 128) c = c.toLower();
         if (db.isEmpty()) db = QStringLiteral("postgres");
-        QList<QByteArray> keys{"host", "dbname", "connect_timeout", "application_name", "client_encoding"};
-        QList<QByteArray> vals{host.toUtf8(), db.toUtf8(), "10", "velbo", "UTF8"};
+        // Keep-alives and a limit on unacknowledged data let a broken network
+        // show as a lost session within seconds instead of the system's minutes.
+        QList<QByteArray> keys{"host", "dbname", "connect_timeout", "application_name", "client_encoding",
+                               "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count",
+                               "tcp_user_timeout"};
+        QList<QByteArray> vals{host.toUtf8(), db.toUtf8(), "10", "velbo", "UTF8", "1", "30", "10", "3", "30000"};
         if (!port.isEmpty()) { keys << "port"; vals << port.toUtf8(); }
         if (!s.user.isEmpty()) { keys << "user"; vals << s.user.toUtf8(); }
         if (!s.password.isEmpty()) { keys << "password"; vals << s.password.toUtf8(); }
@@ -120,6 +124,7 @@ public:
         }
         k.push_back(nullptr);
         v.push_back(nullptr);
+        m_server = s.source.trimmed();
         m_conn = PQconnectdbParams(k.data(), v.data(), 0);
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
             *err = m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed() : QStringLiteral("无法连接数据库服务器");
@@ -144,6 +149,8 @@ public:
         m_setup = setup + QStringLiteral("; ") + zoneSql;
         if (!s.maintenance && !ensureFunctions(err)) { close(); return false; }
         if (!loadTypeOids(err)) { close(); return false; }
+        m_lost = false;
+        NoteLink(false, m_server);
         return true;
     }
 
@@ -155,6 +162,7 @@ public:
         }
         m_tables.clear();
         m_timeout = -1;
+        m_lost = false;
     }
 
     // Open until closed: a lost session is opened again by the next statement.
@@ -166,6 +174,7 @@ public:
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
     }
     QString marker(int n) const override { return QStringLiteral("$%1").arg(n); }
+    bool lost() const override { return m_lost; }
 
     bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) override
     {
@@ -174,37 +183,15 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
-        // A session the server ended while it was idle (a restore, "kill")
-        // shows as lost once its pending input is read; nothing was sent on
-        // it, so the statement can go to a new session.
-        if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
-            // The farewell message first, then the end of the stream.
-            for (int i = 0; i < 2 && PQstatus(m_conn) == CONNECTION_OK; ++i)
-                if (!PQconsumeInput(m_conn)) break;
-        }
-        if (PQstatus(m_conn) != CONNECTION_OK) {
-            // A lost session is opened again, but not in the middle of a
-            // transaction: its work is gone and must not go on outside it.
-            const bool hadTransaction = m_inTransaction;
-            PQreset(m_conn);
-            m_timeout = -1;
-            m_tables.clear();
-            m_inTransaction = false;
-            if (PQstatus(m_conn) != CONNECTION_OK) {
-                *err = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
-                return false;
-            }
-            QString ignore;
-            command(m_setup, &ignore);
-            if (hadTransaction) {
-                *err = QStringLiteral("与服务器的连接已中断，进行中的事务已撤销");
-                return false;
-            }
-        }
+        if (!revive(err)) return false;
         if (timeoutSec != m_timeout) {
             QString e;
             if (command(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(timeoutSec, 0)) * 1000), &e))
                 m_timeout = timeoutSec;
+            else if (PQstatus(m_conn) != CONNECTION_OK) {
+                *err = e;
+                return false;
+            }
         }
         // In a transaction a failed statement must not end the transaction, as
         // with the other engine: each statement runs under a savepoint.
@@ -214,6 +201,7 @@ public:
         PgResult r = exec(sql, params);
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
+            if (sessionGone(err)) return false;
             if (guard) {
                 QString e;
                 command(QStringLiteral("ROLLBACK TO SAVEPOINT vb_stmt; RELEASE SAVEPOINT vb_stmt"), &e);
@@ -224,6 +212,7 @@ public:
             QString e;
             command(QStringLiteral("RELEASE SAVEPOINT vb_stmt"), &e);
         }
+        noteLink(false);
         const QByteArray tag = PQcmdStatus(r.r);
         if (tag.startsWith("CREATE") || tag.startsWith("ALTER") || tag.startsWith("DROP")) m_tables.clear();
         const char* affected = PQcmdTuples(r.r);
@@ -240,8 +229,11 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
+        // Work that starts outside a transaction may go to a new session.
+        if (!m_inTransaction && !revive(err)) return false;
         if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) m_timeout = -1; // SET is undone with it
         const bool ok = command(sql, err);
+        if (ok) noteLink(false);
         m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS || PQtransactionStatus(m_conn) == PQTRANS_INERROR;
         return ok;
     }
@@ -252,12 +244,74 @@ public:
         PgResult r(PQexec(m_conn, sql.toUtf8().constData()));
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
+            sessionGone(err);
             return false;
         }
         return true;
     }
 
 private:
+    // The reason a statement failed on a session that has gone away.
+    static QString lostText(const QString& detail)
+    {
+        const QString first = detail.section(u'\n', 0, 0).trimmed();
+        return first.isEmpty() ? QStringLiteral("与数据库服务器的连接已断开")
+                               : QStringLiteral("与数据库服务器的连接已断开：") + first;
+    }
+
+    void noteLink(bool lost)
+    {
+        if (lost == m_lost) return;
+        m_lost = lost;
+        NoteLink(lost, m_server);
+    }
+
+    // After a failed call: when the session went with it, the reason says so
+    // and the loss is noted. true when the session is gone.
+    bool sessionGone(QString* err)
+    {
+        if (PQstatus(m_conn) == CONNECTION_OK) return false;
+        if (!err->startsWith(QStringLiteral("与数据库服务器的连接已断开"))) *err = lostText(*err);
+        noteLink(true);
+        return true;
+    }
+
+    // Before a call: a session the server or the network ended is opened
+    // again, but not in the middle of a transaction, whose work is gone with
+    // the session and must not go on outside it. false with the reason when
+    // no new session could be opened, or when a transaction was lost.
+    bool revive(QString* err)
+    {
+        // A session ended while it was idle (a restore, "kill", a server
+        // that went away) shows as lost once its pending input is read;
+        // nothing was sent on it, so the call can go to a new session.
+        if (PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE) {
+            // The farewell message first, then the end of the stream.
+            for (int i = 0; i < 2 && PQstatus(m_conn) == CONNECTION_OK; ++i)
+                if (!PQconsumeInput(m_conn)) break;
+        }
+        if (PQstatus(m_conn) == CONNECTION_OK) return true;
+        const bool hadTransaction = m_inTransaction;
+        PQreset(m_conn);
+        m_timeout = -1;
+        m_tables.clear();
+        m_inTransaction = false;
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            *err = lostText(QString::fromUtf8(PQerrorMessage(m_conn)));
+            noteLink(true);
+            return false;
+        }
+        QString ignore;
+        command(m_setup, &ignore);
+        if (hadTransaction) {
+            *err = QStringLiteral("与数据库服务器的连接已断开，进行中的事务已撤销");
+            noteLink(true);
+            return false;
+        }
+        noteLink(false);
+        return true;
+    }
+
     PgResult exec(const QString& sql, const QVariantList& params)
     {
         const QByteArray text = sql.toUtf8();
@@ -438,6 +492,8 @@ private:
     }
 
     PGconn* m_conn = nullptr;
+    QString m_server;             // host[:port], for the link watcher
+    bool m_lost = false;          // the session is gone and not yet opened again
     QString m_setup;              // the session settings, again after a reconnect
     bool m_inTransaction = false; // as last seen by a transaction command
     int m_timeout = -1;

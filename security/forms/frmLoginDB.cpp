@@ -8,7 +8,7 @@
 
 frmLoginDB::frmLoginDB(QWidget* parent) : forms::Form(QStringLiteral("frmLoginDB"), parent)
 {
-    SetCaption(QStringLiteral("设置连接SQLServer 项目库"));
+    SetCaption(QStringLiteral("设置连接数据库服务器 项目库"));
     Move(0, 0, 5400, 3600);
     struct Row { const char* label; const char* name; forms::TextBox** box; };
     const Row rows[] = {

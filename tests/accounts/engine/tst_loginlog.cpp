@@ -16,7 +16,7 @@ namespace {
 const QString kStart = QStringLiteral("2026-03-01 10:00:00");
 const QDateTime kClock(QDate(2026, 3, 1), QTime(10, 30, 0));
 const QString kForced = QStringLiteral("系统检测到用户名【Admin】,在IP=[10.0.0.2]上登录！您将被迫下线！");
-const QString kLost = QStringLiteral("因为长时间不动，SQLServer连接自动断开了,请关闭软件之后再重新打开！");
+const QString kLost = QStringLiteral("因为长时间不动，单机数据库连接自动断开了,请关闭软件之后再重新打开！");
 } // namespace
 
 class TstLoginLog : public QObject {

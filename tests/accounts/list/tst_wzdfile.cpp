@@ -146,7 +146,7 @@ private slots:
         QVERIFY(ended); // declined, or the list closed without a set
         const QStringList msgs = dialogs->messages();
         QVERIFY(msgs.size() >= 2);
-        QVERIFY(msgs[0].startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!\r\r错误信息：")));
+        QVERIFY(msgs[0].startsWith(QStringLiteral("连接服务器错误，请确定数据库服务器是否开启以及网络连接是否正确!\r\r错误信息：")));
         QVERIFY(msgs[1].startsWith(QStringLiteral("系统可以自动切换到单机版模式下运行")));
         if (answer == ui::vbYes) {
             QCOMPARE(modal.seen, (QStringList{QStringLiteral("frmLoginDB"), QStringLiteral("dlgWzdFile")}));

@@ -41,7 +41,7 @@ private slots:
         QTest::newRow("tab without folder") << "样式" << "tab" << "/prog/Report" << "样式" << "报表文件(*.tab)";
         QTest::newRow("rpt") << "" << "rpt" << "/prog/Report" << "" << "报表文件(*.tab)";
         QTest::newRow("grd") << "" << "grd" << "/u/work" << "" << "设计样式文件";
-        QTest::newRow("mdb") << "" << "mdb" << "/u/work" << "" << "Access数据库";
+        QTest::newRow("mdb") << "" << "mdb" << "/u/work" << "" << "单机数据库";
         QTest::newRow("bak") << "x.bak" << "bak" << "/u/work/Backup" << "x.bak" << "备份文件";
         QTest::newRow("bmp") << "" << "bmp" << "/u/work/Backup" << "" << "位图文件";
         QTest::newRow("txt") << "" << "txt" << "/u/work/Backup" << "" << "文本文件";
@@ -79,7 +79,7 @@ private slots:
         QTest::addColumn<QString>("filterStart");
         QTest::newRow("grd") << "grd" << "打开" << "/u/work" << "设计样式文件";
         QTest::newRow("bmp") << "bmp" << "打开" << "/u/work" << "位图文件";
-        QTest::newRow("mdb") << "mdb" << "Access数据库" << "/u/work" << "Access数据库";
+        QTest::newRow("mdb") << "mdb" << "单机数据库" << "/u/work" << "单机数据库";
         QTest::newRow("lb_mdb") << "lb_mdb" << "鲁班算量接口" << "/u/work/Output" << "鲁班算量接口";
         QTest::newRow("yd_mdb") << "yd_mdb" << "易达招投标接口" << "/u/work/Output" << "易达招投标接口";
         QTest::newRow("xls") << "xls" << "电子表格文件" << "/u/work" << "电子表格文件(*.xls)";
@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("txt") << "txt" << "文本文件" << "/u/work/Backup" << "文本文件";
         QTest::newRow("rtf") << "rtf" << "打开" << "/u/work" << "RTF 格式";
         QTest::newRow("doc") << "doc" << "打开" << "/u/work" << "Word 文档";
-        QTest::newRow("xls_mdb") << "xls_mdb" << "打开" << "/u/work" << "电子表格文件(*.xls)|*.xls|Access";
+        QTest::newRow("xls_mdb") << "xls_mdb" << "打开" << "/u/work" << "电子表格文件(*.xls)|*.xls|单机数据库";
         QTest::newRow("fmt") << "fmt" << "打开" << "/prog/Report" << "报表文件(*.tab)";
         QTest::newRow("bak") << "bak" << "选用备份文件" << "/u/work/Backup" << "备份文件";
         QTest::newRow("jpg") << "jpg" << "选用图片文件" << "/u/work/Image" << "图片文件(*.jpg)";

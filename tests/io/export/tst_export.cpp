@@ -80,7 +80,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("CorpTel")));
     }
 
-    void accessKindAndCancel()
+    void databaseFileKindAndCancel()
     {
         QTemporaryDir dir;
         grid::GridModel g;
@@ -90,7 +90,7 @@ private slots:
         {
             forms::ModalHookScope hook(Answer(1, dir.path(), QStringLiteral("x")));
             ProcExport(&owner, &g, QStringLiteral("单位资料"));
-            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("当前窗体的内容不支持导出到Access 操作！")});
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！")});
         }
         dialogs->clear();
         forms::ModalHookScope hook(Answer(2, dir.path(), QStringLiteral("x"), false));
