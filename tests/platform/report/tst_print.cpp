@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/Formula.h"
+#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -353,6 +354,65 @@ private slots:
         FilledReport out;
         QVERIFY(Fill(s, {}, out).ok);
         QCOMPARE(Printout(out).PageCellText(0, 1, 1), after);
+    }
+
+    void rendersFormatsPicturesAndFinanceCells()
+    {
+        Sheet s(8, 4);
+        s.SetPage(PageSetup{.paper = QStringLiteral("A5"), .landscape = true});
+        s.SetCellText(1, 1, QStringLiteral("换行的长文字，放在一个窄单元格里面"));
+        s.SetWordWrap(Range(1, 1, 1, 1), true);
+        s.SetRowHeight(1, 60);
+        s.SetCellText(1, 2, QStringLiteral("红字"));
+        s.SetTextColor(Range(1, 2, 1, 2), QColor(255, 0, 0));
+        s.SetBackColor(Range(1, 3, 1, 3), QColor(0, 255, 0));
+        s.SetCellFinanceHeadType(Range(2, 1, 2, 4));
+        s.MergeCells(Range(2, 1, 2, 4));
+        s.SetCellValue(3, 1, 1234567.89);
+        s.SetCellFinanceType(Range(3, 1, 3, 4));
+        s.MergeCells(Range(3, 1, 3, 4));
+        s.SetColWidth(1, 4, 120);
+        for (int ls = lsThin; ls <= lsDashDotDot; ++ls)
+            s.DrawCellBorder(Range(4 + ls / 2, 1 + ls % 2 * 2, 4 + ls / 2, 2 + ls % 2 * 2), ls, bkOuter);
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(QColor(0, 0, 255));
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        Picture pic;
+        pic.cells = Range::Cell(7, 3);
+        pic.data = png;
+        pic.width = 80;
+        pic.height = 40;
+        s.AddPicture(pic);
+        FilledReport out;
+        QVERIFY(Fill(s, {}, out).ok);
+        const Printout p(out);
+        QCOMPARE(p.PageCount(), 1);
+        QCOMPARE(p.PageLayout(0).orientation(), QPageLayout::Landscape);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("formats.pdf"));
+        QVERIFY(p.ExportPdf(pdf, QStringLiteral("格式")).ok);
+        if (qEnvironmentVariableIsSet("VELBO_REPORT_KEEP"))
+            p.ExportPdf(qEnvironmentVariable("VELBO_REPORT_KEEP") + QStringLiteral("/formats.pdf"));
+        int pages = 0;
+        double ink = 0;
+        renderPdf(pdf, dir.path(), pages, ink);
+        QCOMPARE(pages, 1);
+        const QImage page(dir.filePath(QDir(dir.path()).entryList({QStringLiteral("page*.png")}).first()));
+        QCOMPARE(page.width() > page.height(), true);
+        int blue = 0, green = 0, red = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 60 && c.green() < 60) ++blue;
+                if (c.green() > 200 && c.red() < 60 && c.blue() < 60) ++green;
+                if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++red;
+            }
+        QVERIFY2(blue > 50, "the picture is missing");
+        QVERIFY2(green > 50, "the background colour is missing");
+        QVERIFY2(red > 0, "the red text is missing");
     }
 
     void exportSheet()
