@@ -10,6 +10,8 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql
   libmuparser-dev
   fonts-noto-cjk
+  # pdftoppm: the report tests render their PDF output to pictures
+  poppler-utils
 )
 
 missing=()
