@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -113,8 +114,13 @@ bool PaintPages(const PageSource& pages, QPrinter& printer, int first, int last)
         return false;
     for (int i = first; i <= last; ++i) {
         if (i > first) {
-            if (pages.layout)
-                printer.setPageLayout(pages.layout(i));
+            // A page of another paper: the PDF and print engines take it
+            // between pages; the preview's engine keeps the first one.
+            if (pages.layout && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf) {
+                const QPageLayout next = pages.layout(i);
+                if (!next.isEquivalentTo(printer.pageLayout()))
+                    printer.setPageLayout(next);
+            }
             if (!printer.newPage())
                 return false;
         }
@@ -154,7 +160,7 @@ PrintResult PrintPages(const PageSource& pages, const PrintJob& job)
         QString name = job.printerName.trimmed();
         if (name.isEmpty())
             name = SystemDefaultPrinterName();
-        if (name.isEmpty() || installed.isEmpty()) {
+        if (name.isEmpty()) {
             result.reason = QStringLiteral("没有安装打印机");
             return result;
         }
