@@ -356,8 +356,8 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
             painter.fillRect(a.rect, st.backColor);
         QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
         const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
-        // Points at 96 pixels per inch, in the painter's scaled coordinates.
-        font.setPointSizeF(pt * 96.0 * f / dpi);
+        // Points at 96 pixels per inch; the painter's scale takes them to the page.
+        font.setPointSizeF(pt * 96.0 / dpi);
         font.setBold(st.bold);
         font.setItalic(st.italic);
         font.setUnderline(st.underline);
