@@ -143,9 +143,9 @@ void Printout::Data::paginateDoc(int di)
     QList<int> curUnitRows;
     auto closePage = [&](bool last) {
         cur.rows += curUnitRows;
-        cur.rows += pre;
         if (last)
             cur.rows += summary;
+        cur.rows += pre;
         cur.rows += foot;
         flush();
         curUnitRows.clear();
@@ -257,6 +257,15 @@ Printout::PageInfo Printout::Info(int pageIndex) const
     return {p.doc, p.page, p.pages, p.rows};
 }
 
+QString Printout::PageCellText(int pageIndex, int row, int col) const
+{
+    if (pageIndex < 0 || pageIndex >= d->pages.size())
+        return {};
+    if (!d->report.documents[d->pages[pageIndex].doc].sheet.IsCell(row, col))
+        return {};
+    return d->text(pageIndex, row, col);
+}
+
 QPageLayout Printout::PageLayout(int pageIndex) const
 {
     if (pageIndex < 0 || pageIndex >= d->pages.size())
@@ -356,7 +365,11 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
             painter.fillRect(a.rect, st.backColor);
         QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
         const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
+<<<<<<< HEAD
         // Points at 96 pixels per inch; the painter's scale takes them to the page.
+=======
+        // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
+>>>>>>> sheet
         font.setPointSizeF(pt * 96.0 / dpi);
         font.setBold(st.bold);
         font.setItalic(st.italic);
