@@ -365,11 +365,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
             painter.fillRect(a.rect, st.backColor);
         QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
         const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
-<<<<<<< HEAD
-        // Points at 96 pixels per inch; the painter's scale takes them to the page.
-=======
         // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
->>>>>>> sheet
         font.setPointSizeF(pt * 96.0 / dpi);
         font.setBold(st.bold);
         font.setItalic(st.italic);

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -104,28 +105,29 @@ int pdfPages(const QString& path)
     return 0;
 }
 
-bool pageHasInk(const QString& pdf, const QString& dir, bool* skipped)
+// The box around the dark pixels of page 1 rendered at 30 dpi (pdftoppm);
+// empty for a blank page; *skipped when the tool is missing.
+QRect inkBox(const QString& pdf, const QString& dir, bool* skipped)
 {
     *skipped = false;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (tool.isEmpty()) {
         *skipped = true;
-        return false;
+        return {};
     }
-    const QString base = dir + QStringLiteral("/page");
+    const QString base = dir + QStringLiteral("/") + QFileInfo(pdf).completeBaseName();
     QProcess p;
     p.start(tool, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-f"),
-                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
+                   QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                   pdf, base});
     p.waitForFinished(30000);
-    QImage img(base + QStringLiteral("-1.png"));
-    if (img.isNull())
-        return false;
-    int dark = 0;
+    QImage img(base + QStringLiteral(".png"));
+    QRect box;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qGray(img.pixel(x, y)) < 128)
-                ++dark;
-    return dark > 20;
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 } // namespace
@@ -390,10 +392,23 @@ private slots:
         const int pages = pdfPages(job.outputFile);
         if (pages >= 0)
             QCOMPARE(pages, 2);
+        // The page the printer gets is the page of the report's own PDF:
+        // not blank, in the same place, of the same size (margins once,
+        // fonts at their size on the printer's resolution).
+        const QString own = dir.filePath(QStringLiteral("own.pdf"));
+        QVERIFY(printout.ExportPdf(own).ok);
         bool skipped = false;
-        const bool ink = pageHasInk(job.outputFile, dir.path(), &skipped);
-        if (!skipped)
-            QVERIFY2(ink, "the printed page is blank");
+        const QRect printed = inkBox(job.outputFile, dir.path(), &skipped);
+        if (!skipped) {
+            const QRect expected = inkBox(own, dir.path(), &skipped);
+            QVERIFY2(printed.width() > 20 && printed.height() > 20, "the printed page is blank");
+            QVERIFY2(qAbs(printed.left() - expected.left()) <= 2 && qAbs(printed.top() - expected.top()) <= 2
+                         && qAbs(printed.right() - expected.right()) <= 2
+                         && qAbs(printed.bottom() - expected.bottom()) <= 2,
+                     qPrintable(QStringLiteral("printed %1,%2 %3x%4, own PDF %5,%6 %7x%8")
+                                    .arg(printed.x()).arg(printed.y()).arg(printed.width()).arg(printed.height())
+                                    .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+        }
     }
 
     void printDialogChoosesPagesOrCancels()
