@@ -80,6 +80,9 @@ private slots:
         QCOMPARE(cells.value(QStringLiteral("C3")).toString(), QStringLiteral("0.125"));
         QCOMPARE(cells.value(QStringLiteral("D3")).toString(), QStringLiteral("001"));    // text stays text
         QCOMPARE(cells.value(QStringLiteral("B5")).toString(), QStringLiteral("1244.5")); // the sum as shown
+        const QJsonObject kinds = book.value(QStringLiteral("kinds")).toObject();
+        QCOMPARE(kinds.value(QStringLiteral("B5")).toString(), QStringLiteral("n"));
+        QCOMPARE(kinds.value(QStringLiteral("A1")).toString(), QStringLiteral("s"));
         QCOMPARE(cells.value(QStringLiteral("C4")).toString(), QStringLiteral("备注"));
         QVERIFY(!cells.contains(QStringLiteral("B1")));
 
@@ -124,6 +127,10 @@ private slots:
         READ_XLSX(path, book);
         const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
         QCOMPARE(cells.value(QStringLiteral("A2")).toString(), QStringLiteral("=1+1"));
+        const QJsonObject kinds = book.value(QStringLiteral("kinds")).toObject();
+        QCOMPARE(kinds.value(QStringLiteral("A2")).toString(), QStringLiteral("s")); // a text, not a formula
+        QCOMPARE(kinds.value(QStringLiteral("B3")).toString(), QStringLiteral("n"));
+        QCOMPARE(cells.value(QStringLiteral("B3")).toString(), QStringLiteral("5"));
         QCOMPARE(cells.value(QStringLiteral("A3")).toString(), QStringLiteral("垫片"));
         QCOMPARE(cells.value(QStringLiteral("A4")).toString(), QStringLiteral("合计"));
     }
