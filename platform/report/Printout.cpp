@@ -336,19 +336,17 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
     auto key = [](int r, int c) { return (quint64(r) << 32) | quint32(c); };
     for (const Range& m : s.Merges()) {
         int top = -1, bottom = -1;
-        int anchor = 0;
         for (int r = m.row1; r <= m.row2; ++r)
             if (rowY.contains(r)) {
-                if (top < 0) {
+                if (top < 0)
                     top = rowY[r];
-                    anchor = r;
-                }
                 bottom = rowY[r] + s.RowHeight(r);
             }
         if (top < 0 || m.col1 > s.Cols())
             continue;
         const int c2 = std::min(m.col2, s.Cols());
-        areas << Area{anchor, m.col1, QRectF(colX[m.col1 - 1], top, colX[c2] - colX[m.col1 - 1], bottom - top), m.row2, c2};
+        // The merge's own top-left cell gives the content, also where the page shows only its lower part.
+        areas << Area{m.row1, m.col1, QRectF(colX[m.col1 - 1], top, colX[c2] - colX[m.col1 - 1], bottom - top), m.row2, c2};
         for (int r = m.row1; r <= m.row2; ++r)
             for (int c = m.col1; c <= c2; ++c)
                 covered.insert(key(r, c));

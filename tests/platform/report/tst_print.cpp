@@ -415,6 +415,50 @@ private slots:
         QVERIFY2(red > 0, "the red text is missing");
     }
 
+    void recordValuesStayText()
+    {
+        Sheet t(2, 3);
+        t.SetCellText(1, 1, QStringLiteral("@Name"));
+        t.SetCellText(1, 2, QStringLiteral("=\"<\"&@Name&\">\""));
+        t.SetCellText(1, 3, QStringLiteral("=@Qty*2"));
+        t.SetCellText(2, 3, QStringLiteral("=Sum(C1:C1)"));
+        BoundData data;
+        data.kind = BoundData::Single;
+        data.sub.fields = {QStringLiteral("name"), QStringLiteral("qty")};
+        data.sub.rows = {{QStringLiteral("=1+1"), 1}, {QStringLiteral("=A1"), -2.5}, {QStringLiteral("a\"b"), QVariant()}};
+        FilledReport out;
+        QVERIFY(Fill(t, data, out).ok);
+        const Printout p(out);
+        const QStringList shown{QStringLiteral("=1+1"), QStringLiteral("=A1"), QStringLiteral("a\"b")};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(p.PageCellText(0, i + 1, 1), shown[i]);
+            QCOMPARE(p.PageCellText(0, i + 1, 2), QStringLiteral("<") + shown[i] + QStringLiteral(">"));
+        }
+        QCOMPARE(p.PageCellText(0, 1, 3), QStringLiteral("2"));
+        QCOMPARE(p.PageCellText(0, 2, 3), QStringLiteral("-5"));
+        QCOMPARE(p.PageCellText(0, 3, 3), QStringLiteral("0"));
+        QCOMPARE(p.PageCellText(0, 4, 3), QStringLiteral("-3"));
+    }
+
+    void controlRefillsAfterChanges()
+    {
+        ReportControl ctl;
+        ctl.sheet() = BillTemplate();
+        ctl.SetRecordset(BillLines(3));
+        QVERIFY(ctl.Fill().ok);
+        QVERIFY(ctl.IsFilled());
+        ctl.sheet().SetCellText(1, 1, QStringLiteral("销售退货单"));
+        QVERIFY(!ctl.IsFilled());
+        QTemporaryDir dir;
+        QVERIFY(ctl.ExportPdf(dir.filePath(QStringLiteral("a.pdf"))).ok);
+        QVERIFY(ctl.IsFilled());
+        QCOMPARE(ctl.Pages().PageCellText(0, 1, 1), QStringLiteral("销售退货单"));
+        ctl.SetRecordset(BillLines(30));
+        QVERIFY(!ctl.IsFilled());
+        QVERIFY(ctl.Fill().ok);
+        QCOMPARE(ctl.PageCount(), 3);
+    }
+
     void exportSheet()
     {
         ReportControl ctl;
