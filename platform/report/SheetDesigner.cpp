@@ -348,6 +348,9 @@ void SheetDesigner::sync()
     m_model->reset();
     m_view->clearSpans();
     if (m_sheet) {
+        // A sheet always has a current cell while it has cells.
+        if (!m_sheet->IsCell(m_sheet->CurrentRow(), m_sheet->CurrentCol()) && m_sheet->IsCell(1, 1))
+            m_sheet->SetCurrentCell(1, 1);
         for (const Range& m0 : m_sheet->Merges()) {
             const Range m = m0.Normalized();
             if (!m.IsSingleCell() && !m.IsEmpty())
