@@ -19,6 +19,7 @@
 #include <QString>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 
 class QMenu;
 
@@ -137,11 +138,20 @@ public:
     QString Snapshot() const;
     bool Restore(const QString& snapshot);
 
+    // The number display style dialog over the selection (style and
+    // decimals, shown with the current cell's); false when cancelled.
+    bool ChooseNumberStyle();
+    // Tests answer that dialog themselves: the hook gets the current style
+    // and decimals and answers false (cancel) or true with its choice.
+    using NumberStyleHook = std::function<bool(int& style, int& decimals)>;
+    static NumberStyleHook SetNumberStyleHook(NumberStyleHook hook);
+
     // Context-menu entries of the caller's own below the designer's: kind 1
     // command, 2 check item, 3 separator. Picking one emits ContextCommand
     // with its command text; commands the designer knows it also runs
     // itself: "…OnSetCellUserValue" and "…OnSetCellUserStringValue" (input
-    // boxes for the current cell), "…OnChooseFont" (the font dialog), and a
+    // boxes for the current cell), "…OnChooseFont" (the font dialog),
+    // "…OnSetCellShowStyle" (the number display style dialog), and a
     // command naming "AutoWrap" (word wrap of the selection switched).
     void AddContextMenuItem(const QString& caption, const QString& command, int kind, bool checked = false);
     void RemoveContextMenuItem(const QString& caption);
