@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -300,10 +301,18 @@ SheetDesigner::SheetDesigner(QWidget* parent) : QWidget(parent)
     });
 }
 
-SheetDesigner::~SheetDesigner()
+// The sheet may be gone before the designer (a window's member destroyed
+// before its child widgets): the designer never touches it on the way out,
+// and the callback it leaves behind does nothing once the designer is gone.
+SheetDesigner::~SheetDesigner() = default;
+
+void SheetDesigner::listen()
 {
     if (m_sheet)
-        m_sheet->SetChangedCallback(nullptr);
+        m_sheet->SetChangedCallback([self = QPointer<SheetDesigner>(this)] {
+            if (self)
+                self->changed();
+        });
 }
 
 void SheetDesigner::SetSheet(Sheet* sheet)
@@ -315,15 +324,13 @@ void SheetDesigner::SetSheet(Sheet* sheet)
     m_syncing = true;
     m_model->setSheet(sheet);
     m_syncing = false;
-    if (m_sheet)
-        m_sheet->SetChangedCallback([this] { changed(); });
+    listen();
     sync();
 }
 
 void SheetDesigner::Reload()
 {
-    if (m_sheet)
-        m_sheet->SetChangedCallback([this] { changed(); });
+    listen();
     sync();
     if (m_sheet)
         emit CurrentCellChanged(CurrentRow(), CurrentCol());

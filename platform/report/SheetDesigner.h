@@ -3,7 +3,8 @@
 // the template editing operations the design tool bars call, each on the
 // selected range or the current cell.
 //
-// The designer edits the sheet it is given in place and does not own it.
+// The designer edits the sheet it is given in place and does not own it;
+// the sheet may be destroyed before the designer (not while it is shown).
 // While it shows a sheet it holds the sheet's change callback: a change
 // made through the designer, or directly on the sheet, is drawn again and
 // announced by SheetChanged; after a change of the current cell or of its
@@ -176,6 +177,7 @@ signals:
     void ContextCommand(const QString& command);
 
 private:
+    void listen();               // installs the sheet's change callback
     void changed();              // the sheet's change callback
     void sync();                 // redraws after an operation
     void syncSelectionToView();

@@ -332,6 +332,27 @@ private slots:
         QCOMPARE(sheet.CellText(6, 1), QStringLiteral("=1+2"));
     }
 
+    // A window's sheet member goes before its child widgets, and a sheet may
+    // outlive its designer: neither order breaks.
+    void sheetAndDesignerGoInEitherOrder()
+    {
+        {
+            auto sheet = std::make_unique<Sheet>(numbered());
+            auto d = std::make_unique<SheetDesigner>();
+            d->SetSheet(sheet.get());
+            sheet.reset();
+            d.reset();
+        }
+        Sheet sheet = numbered();
+        {
+            SheetDesigner d;
+            d.SetSheet(&sheet);
+        }
+        sheet.SetCellText(1, 1, QStringLiteral("after"));
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.CellText(1, 1), QStringLiteral("after"));
+    }
+
     void contextMenuCommands()
     {
         ui::ScriptedDialogsScope dialogs;
