@@ -54,14 +54,14 @@ const CorpDefaults& DefaultCorp()
 
 QString DftMtlFilePath() { return DataRoot() + QStringLiteral("/Data/") + SoftParm().DftDBMtlFile; }
 
-void DBInitMtl(const QString& dataSource, const QString& user, const QString& dbName)
+void DBInitMtl(const QString& dataSource, const QString& user, const QString& dbName, const QString& corpName)
 {
     ui::BusyScope wait;
     try {
         std::unique_ptr<db::Connection> c = setConnection(dataSource, user, dbName);
         if (!c->Open())
             return;
-        const CorpDefaults& d = DefaultCorp();
+        const CorpDefaults d = corpName.trimmed().isEmpty() ? DefaultCorp() : CorpDefaults{corpName.trimmed()};
         const QList<QPair<QString, QString>> rows = {
             {QStringLiteral("CorpName"), d.CorpName},         {QStringLiteral("CorpAddress"), d.CorpAddress},
             {QStringLiteral("CorpTel"), d.CorpTel},           {QStringLiteral("CorpFax"), d.CorpFax},

@@ -18,8 +18,12 @@ QString DftMtlFilePath();
 
 // dataSource is the set's file (file kind) or the server (server kind, with
 // user and dbName). Writes the company rows, then the goods (DBInitMtlGoods).
-// A set that does not open is left as it is; errors go to the error log.
-void DBInitMtl(const QString& dataSource, const QString& user, const QString& dbName);
+// Without a company name the rows get the product's default company
+// (DefaultCorp()); a set made for a named company gets that name as CorpName
+// and empty contact rows for the operator to fill in. LinkMan and Mobile are
+// empty in either case. A set that does not open is left as it is; errors go
+// to the error log.
+void DBInitMtl(const QString& dataSource, const QString& user, const QString& dbName, const QString& corpName = {});
 // Replaces Pub_CJGroup and Pub_CJB of the set by those of the goods template,
 // in one transaction: a failure leaves the set's goods as they were.
 void DBInitMtlGoods(const QString& dataSource, const QString& user, const QString& dbName);

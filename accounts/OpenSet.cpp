@@ -1,4 +1,5 @@
 #include "accounts/OpenSet.h"
+#include "accounts/DbMaint.h"
 #include "accounts/DbOpen.h"
 #include "accounts/DbVersion.h"
 #include "accounts/SetMaint.h"
@@ -8,6 +9,9 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "security/Permissions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -48,4 +52,50 @@ Result OpenAccountSet(const SetLogin& login)
     InitUserPermAll(0);
     session.AnnounceOpened();
     return Result::Ok();
+}
+
+QString NoOpenSetText()
+{
+    return QStringLiteral("当前没有打开的帐套，请先在【文件】-【帐套管理】中打开帐套并登录！");
+}
+
+bool RequireOpenSet()
+{
+    db::Connection* c = gDbAdo();
+    if (c && c->IsOpen() && LoginUser().LoggedIn)
+        return true;
+    ui::MsgBox(NoOpenSetText(), ui::vbExclamation);
+    return false;
+}
+
+Result CompactOpenSet()
+{
+    Session& session = CurrentSession();
+    db::Connection* open = session.Db();
+    if (!open || !open->IsOpen())
+        return Result::Fail(NoOpenSetText(), rt::errObjectRequired);
+    // The same set again: the settings of the connection being compacted.
+    auto again = std::make_unique<db::Connection>();
+    again->SetKind(open->Kind());
+    again->SetSource(open->Source());
+    again->SetDBName(open->DBName());
+    again->SetUser(open->User());
+    again->SetPassword(open->Password());
+
+    ui::LoginTimerPause pause;
+    const QString why = DBCompactDatabase(session.DbRef()); // closes the set, tells the outcome
+    bool reopened = false;
+    {
+        ui::BusyScope wait;
+        reopened = again->Open();
+    }
+    const QString reason = again->LastError();
+    session.DbRef() = std::move(again);
+    if (!reopened) {
+        session.CloseSet(); // announced: the windows show that no set is open
+        session.LogOut();
+        return Result::Fail(QStringLiteral("压缩后无法重新打开帐套：") + reason);
+    }
+    session.AnnounceOpened();
+    return why.isEmpty() ? Result::Ok() : Result::Fail();
 }

@@ -22,3 +22,20 @@ QString DefaultSetFile();
 // must be told; its reason is empty when he has been told already (a failed
 // connection) or cancelled the login.
 Result OpenAccountSet(const SetLogin& login);
+
+// What the operator is told when a command needs an open account set and
+// none is open (or nobody is logged in to it).
+QString NoOpenSetText();
+// True when an account set is open and an operator logged in to it;
+// otherwise tells the operator so (NoOpenSetText) and gives false.
+bool RequireOpenSet();
+
+// Compacts the open account set and opens the same set again for the same
+// logged-in operator, without a new login: rights, data version and the
+// set's name stay, and the session announces the set as opened again. The
+// single-login check waits meanwhile. Fails with NoOpenSetText() when no set
+// is open (nothing shown); a failed compaction has shown its own warning
+// (failure without a reason, the set open again); a set that cannot be
+// opened again is closed (announced), the user logged out, and the reason
+// given.
+Result CompactOpenSet();

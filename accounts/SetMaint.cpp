@@ -25,14 +25,14 @@ bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed)
     return rs && rs->RecordCount() > 0;
 }
 
-Result CreateSetFile(const QString& tmpl, const QString& path)
+Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     if (!QFile::copy(tmpl, path))
         return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    DBInitMtl(path, QString(), QString());
+    DBInitMtl(path, QString(), QString(), corpName);
     return Result::Ok();
 }
 

@@ -31,8 +31,9 @@ QString SetFilePath(const QString& code);
 // True when DBList lists the code; *failed tells that the list could not be read.
 bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed);
 // A new single-user set at path: the template copied there (writable) with the
-// product's company and goods; fails when the file cannot be written.
-Result CreateSetFile(const QString& tmpl, const QString& path);
+// company (corpName, or the product's default company when it is empty) and
+// the product's goods; fails when the file cannot be written.
+Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName = {});
 // Removes the set's file (single-user) or its database on the server, after
 // ending the other sessions on it.
 Result RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source);

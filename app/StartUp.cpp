@@ -23,7 +23,10 @@
 #include "shell/frmSplash.h"
 #include "trees/forms/TreeLanguage.h"
 #include <QCryptographicHash>
+#include <QApplication>
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <unistd.h>
@@ -32,6 +35,14 @@
 namespace {
 QString commandLine;
 std::unique_ptr<QLockFile> instanceLock;
+std::unique_ptr<QLocalServer> instanceServer;
+
+// The part of the lock and socket names that tells this program file and user apart.
+QString InstanceTag()
+{
+    const QByteArray exe = (rt::App().Path + QLatin1Char('/') + rt::App().EXEName).toUtf8() + '|' + QByteArray::number(uint(::getuid()));
+    return QString::fromLatin1(QCryptographicHash::hash(exe, QCryptographicHash::Sha1).toHex().left(12));
+}
 }
 
 void SetCommandLine(const QStringList& args)
@@ -62,9 +73,68 @@ QString GetCmdLineFile() { return GetCmdLineFile(commandLine); }
 QString InstanceLockPath()
 {
     // One lock per program file and user (as one desktop session sees its own copies).
-    const QByteArray exe = (rt::App().Path + QLatin1Char('/') + rt::App().EXEName).toUtf8() + '|' + QByteArray::number(uint(::getuid()));
-    const QString tag = QString::fromLatin1(QCryptographicHash::hash(exe, QCryptographicHash::Sha1).toHex().left(12));
-    return QDir::temp().filePath(rt::App().EXEName + QLatin1Char('-') + tag + QStringLiteral(".lock"));
+    return QDir::temp().filePath(rt::App().EXEName + QLatin1Char('-') + InstanceTag() + QStringLiteral(".lock"));
+}
+
+QString InstanceServerName() { return rt::App().EXEName + QLatin1Char('-') + InstanceTag() + QStringLiteral(".show"); }
+
+void BringRunningCopyToFront()
+{
+    if (!frmMain::exists())
+        return;
+    frmMain* main = frmMain::instance();
+    if (main->isMinimized())
+        main->showNormal();
+    else
+        main->show();
+    main->raise();
+    main->activateWindow();
+    // A modal dialog over it (the account-set list, a question) stays on top.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool ListenForLaterCopies()
+{
+    if (instanceServer)
+        return true;
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // This copy holds the instance lock: a socket left by a copy that died is stale.
+    QLocalServer::removeServer(InstanceServerName());
+    if (!server->listen(InstanceServerName()))
+        return false;
+    QLocalServer* s = server.get();
+    QObject::connect(s, &QLocalServer::newConnection, s, [s] {
+        while (QLocalSocket* peer = s->nextPendingConnection()) {
+            QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer] {
+                while (peer->canReadLine()) {
+                    if (peer->readLine().trimmed() == "show") {
+                        BringRunningCopyToFront();
+                        peer->write("ok\n");
+                        peer->flush();
+                    }
+                }
+            });
+        }
+    });
+    instanceServer = std::move(server);
+    return true;
+}
+
+bool AskRunningCopyToShow(int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(InstanceServerName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write("show\n");
+    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    return sent;
 }
 
 bool IsPrevInstance()
@@ -81,6 +151,10 @@ bool IsPrevInstance()
 
 void ReleaseInstanceLock()
 {
+    if (instanceServer) {
+        instanceServer->close();
+        instanceServer.reset();
+    }
     instanceLock.reset();
 }
 
@@ -114,10 +188,15 @@ void InitSysInfo()
 void Main()
 {
     if (IsPrevInstance()) {
+        // The running copy comes to the front, and the message over it
+        // carries the title its main window shows.
+        AskRunningCopyToShow();
+        SetProductParm();
         ui::MsgBox(QStringLiteral("程序") + rt::App().EXEName + QStringLiteral(" 已经运行！"), ui::vbCritical | ui::vbOKOnly,
                    rt::App().Title);
         rt::End(0);
     }
+    ListenForLaterCopies();
     SetProductParm();
     // The core reaches the template copy of the account set, the tree-like
     // controls and the installed printers through these hooks.

@@ -25,4 +25,19 @@ void InitSysInfo();
 // instance lock, which the running copy then holds until it ends.
 bool IsPrevInstance();
 QString InstanceLockPath();
+// Gives up the instance lock and stops answering later copies.
 void ReleaseInstanceLock();
+
+// The local socket through which a copy started later reaches the running
+// one: one name per user and program file, as the instance lock.
+QString InstanceServerName();
+// The running copy (holding the lock) listens on it: each request "show"
+// brings its main window (and a modal dialog open over it) to the front,
+// restored when minimised, and is answered "ok". False when it cannot listen.
+bool ListenForLaterCopies();
+// A copy started later asks the running one to come to the front; true when
+// the request was delivered. Waits at most timeoutMs for the connection.
+bool AskRunningCopyToShow(int timeoutMs = 1000);
+// The window the request brings to the front (the main window, or the modal
+// dialog over it); exposed for tests.
+void BringRunningCopyToFront();

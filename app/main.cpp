@@ -75,5 +75,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(true);
     if (probe)
         QTimer::singleShot(0, [] { StartProbe::Report(); });
-    return app.exec();
+    const int rc = app.exec();
+    ReleaseInstanceLock(); // while the application object still exists
+    return rc;
 }

@@ -1,7 +1,6 @@
 #include "core/ErrorLog.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
-#include "platform/runtime/Gbk.h"
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
@@ -45,5 +44,5 @@ void WriteErrorLog(const LogSource& source, const QString& procName, const QStri
     QFile f(ErrorLogPath());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return; // a missing folder or a locked file loses the line silently
-    f.write("\"" + rt::ToGbk(line) + "\"\r\n");
+    f.write("\"" + line.toUtf8() + "\"\r\n"); // UTF-8, as the tools of the system read text
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The central error log: one quoted line per call in Log/ErrorOper.log under
-// the program folder. It never shows anything and never fails its caller.
+// the program folder, written in UTF-8. It never shows anything and never
+// fails its caller.
 #include <QString>
 
 class QObject;

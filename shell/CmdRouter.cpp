@@ -1,5 +1,6 @@
 #include "shell/CmdRouter.h"
 #include "accounts/forms/dlgSysInfo.h"
+#include "accounts/OpenSet.h"
 #include "core/ErrorLog.h"
 #include "accounts/forms/BackRestore.h"
 #include "platform/forms/Form.h"
@@ -13,12 +14,12 @@ bool WinCmdMsg(int lMsgID)
         switch (lMsgID) {
         case msgBackup:
         case msgRestore:
-            if (IsOperDeniedMsg(lMsgID, 1))
+            if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
                 return true;
             ShowBackRestore(lMsgID == msgBackup ? 0 : 1, forms::vbModal);
             return true;
         case msgSysInfo: {
-            if (IsOperDeniedMsg(lMsgID, 1))
+            if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
                 return true;
             dlgSysInfo* dlg = dlgSysInfo::instance();
             dlg->SetMsgID(lMsgID);

@@ -224,18 +224,22 @@ void frmMain::Compact()
     if (forms::Form* child = ActiveChild()) {
         if (ui::MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
-        child->Unload();
+        if (!child->Unload())
+            return; // the window stays open (its own question was cancelled)
     }
-    StopLoginTimer();
-    SetLoginResult(LoginUser().UserName, 0);
-    DBCompactDatabase(gDbAdoRef());
-    CurrentSession().LogOut();
-    ShowSetInfo();
+    // The same set opens again for the same operator afterwards.
+    const Result r = CompactOpenSet();
+    if (!r.reason.isEmpty())
+        ui::MsgBox(r.reason, ui::vbExclamation);
 }
 
 void frmMain::MenuCommand(int id)
 {
     try {
+        // These commands work on the open set: without one they say so.
+        const bool needsSet = id == cmdBackup || id == cmdRestore || id == cmdDBClear || id == cmdCompact || id == cmdSysInfo;
+        if (needsSet && !RequireOpenSet())
+            return;
         switch (id) {
         case cmdAccountSet:
             ShowWzdFile(true);

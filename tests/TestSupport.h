@@ -52,7 +52,7 @@ public:
         QStringList out;
         for (const QByteArray& l : read(QStringLiteral("Log/ErrorOper.log")).split('\n'))
             if (!l.trimmed().isEmpty())
-                out << rt::FromGbk(l.trimmed());
+                out << QString::fromUtf8(l.trimmed());
         return out;
     }
     static QString builtProgramDir() { return qEnvironmentVariable("VELBO_PROGRAM_DIR"); }

@@ -12,12 +12,11 @@
 #include "platform/forms/WaitCursor.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 dlgBackRestore::dlgBackRestore(QWidget* parent) : forms::Form(QStringLiteral("dlgBackRestore"), parent)
 {
@@ -191,7 +190,7 @@ void dlgBackRestore::cmdBrowFolder_Click()
 {
     const QString folder = cmbFilePath->Text();
     if (!folder.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        ui::OpenWrittenFile(folder);
 }
 
 void dlgBackRestore::cmdBackup_Click()

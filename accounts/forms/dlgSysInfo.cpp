@@ -1,5 +1,6 @@
 #include "accounts/forms/dlgSysInfo.h"
 #include "accounts/DbOpen.h"
+#include "accounts/OpenSet.h"
 #include "core/ErrorLog.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
@@ -63,6 +64,8 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : forms::Form(QStringLiteral("dlgSysInfo
     tbrTop->Buttons().Add(0, QString(), QString(), cmdbars::tbrSeparator);
     tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"));
     tbrTop->Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));
+    // The dialog has nothing to set: the button stays, greyed.
+    tbrTop->Buttons().Item(QStringLiteral("Set"))->SetEnabled(false);
     auto* barView = new cmdbars::ToolbarView(tbrTop);
     barView->setGeometry(0, 0, 640, 28);
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
@@ -86,6 +89,7 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : forms::Form(QStringLiteral("dlgSysInfo
 
     connect(this, &forms::Form::LoadEvent, this, &dlgSysInfo::Form_Load);
     connect(this, &forms::Form::UnloadEvent, this, &dlgSysInfo::Form_Unload);
+    connect(this, &forms::Form::QueryUnload, this, &dlgSysInfo::Form_QueryUnload);
     connect(tbrTop, &cmdbars::Toolbar::ButtonClick, this, &dlgSysInfo::tbrTop_ButtonClick);
     connect(grdPage, &grid::GridModel::BeforeEdit, this, &dlgSysInfo::grdPage_BeforeEdit);
     connect(grdPage, &grid::GridModel::MouseDown, this, &dlgSysInfo::grdPage_MouseDown);
@@ -102,6 +106,15 @@ void dlgSysInfo::Form_Load()
 {
     try {
         SetDlgToolBar(tbrTop);
+        m_loaded.clear();
+        m_deleted.clear();
+        grdPage->SetRows(grdPage->FixedRows());
+        db::Connection* c = Connection();
+        if (!c || !c->IsOpen()) {
+            ui::MsgBox(NoOpenSetText(), ui::vbExclamation);
+            Unload();
+            return;
+        }
         if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
             ui::MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
                        ui::vbExclamation);
@@ -124,29 +137,32 @@ void dlgSysInfo::Form_Load()
 void dlgSysInfo::LoadSysInfo()
 {
     try {
+        if (grdPage->IsEditing())
+            grdPage->CancelEdit();
+        m_loaded.clear();
+        m_deleted.clear();
         grdPage->SetOutlineCol(1);
         grdPage->SetOutlineBar(5);
         grdPage->SetRows(grdPage->FixedRows());
-        db::Connection* c = Connection();
-        if (!c)
-            rt::Raise(rt::errObjectRequired);
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Sys_Info "));
-        if (!rs)
-            rt::Raise(rt::errDatabase, c->LastError());
+        QList<SysInfoRow> rows;
+        if (const Result r = LoadSysInfoRows(Connection(), &rows); !r)
+            rt::Raise(r.number ? r.number : rt::errDatabase, r.reason);
         const int cID = grdPage->ColIndex(QStringLiteral("ID")), cCode = grdPage->ColIndex(QStringLiteral("Code")),
                   cName = grdPage->ColIndex(QStringLiteral("Name")), cIsOrg = grdPage->ColIndex(QStringLiteral("IsOrg")),
                   cCont = grdPage->ColIndex(QStringLiteral("Cont"));
-        for (; !rs->Eof(); rs->MoveNext()) {
+        for (SysInfoRow row : rows) {
             const int r = grdPage->AddItem();
-            grdPage->SetTextMatrix(r, cID, rs->Text(QStringLiteral("ID")));
-            grdPage->SetTextMatrix(r, cCode, rs->Text(QStringLiteral("Code")));
-            grdPage->SetTextMatrix(r, cName, rs->Text(QStringLiteral("Name")));
-            grdPage->SetTextMatrix(r, cIsOrg, rs->Text(QStringLiteral("IsOrg")));
-            grdPage->SetRowData(r, qint64(rt::Val(rs->Text(QStringLiteral("ID")))));
+            grdPage->SetTextMatrix(r, cID, QString::number(row.ID));
+            grdPage->SetTextMatrix(r, cCode, row.Code);
+            grdPage->SetTextMatrix(r, cName, row.Name);
+            grdPage->SetTextMatrix(r, cIsOrg, rt::CStr(QVariant(row.IsOrg)));
+            grdPage->SetRowData(r, qint64(row.ID));
             grdPage->SetIsSubtotal(r, true);
-            const QString code = rs->Text(QStringLiteral("Code")).trimmed().toUpper();
-            if (code != QLatin1String("RGNTYPE") && code != QLatin1String("PROJTYPE"))
-                grdPage->SetTextMatrix(r, cCont, rs->Text(QStringLiteral("Cont")));
+            const QString code = row.Code.trimmed().toUpper();
+            if (code == QLatin1String("RGNTYPE") || code == QLatin1String("PROJTYPE"))
+                row.Cont.clear(); // shown empty, and never written back
+            grdPage->SetTextMatrix(r, cCont, row.Cont);
+            m_loaded.insert(row.ID, row);
         }
         forms::SetScreenMousePointer(forms::vbDefault);
     } catch (const std::exception& e) {
@@ -156,13 +172,84 @@ void dlgSysInfo::LoadSysInfo()
     }
 }
 
+bool dlgSysInfo::IsSystemRow(int row) const
+{
+    const long id = long(grdPage->RowData(row).toLongLong());
+    return id > 0 && m_loaded.contains(id) && m_loaded.value(id).IsOrg;
+}
+
+SysInfoChanges dlgSysInfo::PendingChanges() const
+{
+    SysInfoChanges ch;
+    ch.deleted = m_deleted;
+    const int cCode = grdPage->ColIndex(QStringLiteral("Code")), cName = grdPage->ColIndex(QStringLiteral("Name")),
+              cCont = grdPage->ColIndex(QStringLiteral("Cont"));
+    for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r) {
+        const QString code = grdPage->TextMatrix(r, cCode), name = grdPage->TextMatrix(r, cName),
+                      cont = grdPage->TextMatrix(r, cCont);
+        const long id = long(grdPage->RowData(r).toLongLong());
+        if (id <= 0 || !m_loaded.contains(id)) {
+            ch.added.append({code, name, cont});
+            continue;
+        }
+        const SysInfoRow& was = m_loaded[id];
+        SysInfoEdit e;
+        e.ID = id;
+        if (code != was.Code)
+            e.Code = code;
+        if (name != was.Name)
+            e.Name = name;
+        if (cont != was.Cont)
+            e.Cont = cont;
+        if (e.Code || e.Name || e.Cont)
+            ch.edits.append(e);
+    }
+    return ch;
+}
+
+void dlgSysInfo::FinishOpenEdit()
+{
+    if (grdPage->IsEditing() && !grdPage->FinishEdit())
+        grdPage->CancelEdit();
+}
+
+bool dlgSysInfo::SaveChanges()
+{
+    FinishOpenEdit();
+    const SysInfoChanges ch = PendingChanges();
+    if (ch.isEmpty())
+        return true;
+    Result r;
+    {
+        forms::WaitCursor wait;
+        r = SaveSysInfo(Connection(), ch);
+    }
+    if (!r) {
+        ui::MsgBox(QStringLiteral("单位资料未能保存：") + r.reason, ui::vbExclamation);
+        return false;
+    }
+    const int row = grdPage->Row(), col = grdPage->Col();
+    LoadSysInfo();
+    if (row >= grdPage->FixedRows() && row < grdPage->Rows())
+        grdPage->Select(row, col);
+    return true;
+}
+
 void dlgSysInfo::grdPage_BeforeEdit(int row, int col, bool& cancel)
 {
     const QString key = grdPage->ColKey(col);
-    if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0)
-        cancel = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code"))) == QLatin1String("ZYLB");
-    else if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0)
+    if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0) {
+        const QString code = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code")));
+        const QString upper = code.trimmed().toUpper();
+        // The region and project rows show no content, so an edit of it could never be seen again.
+        const bool hidden = grdPage->RowData(row).toLongLong() > 0 &&
+                            (upper == QLatin1String("RGNTYPE") || upper == QLatin1String("PROJTYPE"));
+        cancel = code == QLatin1String("ZYLB") || hidden;
+    } else if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0) {
         cancel = true;
+    } else if (key.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0) {
+        cancel = IsSystemRow(row); // other windows find the system rows by their codes
+    }
     grdPage->SetComboList(QString());
     forms::SetScreenMousePointer(forms::vbDefault);
 }
@@ -194,25 +281,110 @@ void dlgSysInfo::RunCommand(const QString& keyIn)
         ProcGridMove(grdPage, grid::nmDown, true, Connection(), QStringLiteral("Sys_Info"));
     else if (key == QLatin1String("last"))
         ProcGridMove(grdPage, grid::nmLast, true, Connection(), QStringLiteral("Sys_Info"));
+    else if (key == QLatin1String("edit"))
+        ProcEditCell();
+    else if (key == QLatin1String("save"))
+        SaveChanges();
+    else if (key == QLatin1String("printpreview"))
+        PrintSysInfo();
+    else if (key == QLatin1String("cancel"))
+        ProcCancel();
     else if (key == QLatin1String("exit"))
         Unload();
 }
 
 void dlgSysInfo::ProcAddCLInfo()
 {
-    if (m_msgID > 0)
-        IsOperDeniedMsg(int(m_msgID), 2);
+    if (m_msgID > 0 && IsOperDeniedMsg(int(m_msgID), 2))
+        return;
+    if (!GridEditable())
+        return;
+    FinishOpenEdit();
+    const int r = grdPage->AddItem();
+    grdPage->SetRowData(r, qint64(0)); // no ID until it is saved
+    grdPage->SetIsSubtotal(r, true);
+    grdPage->Select(r, grdPage->ColIndex(QStringLiteral("Code")));
+    grdPage->ShowCell(r, grdPage->Col());
+    grdPage->EditCell();
 }
 
 void dlgSysInfo::ProcDelCLInfo()
 {
     try {
-        if (m_msgID > 0)
-            IsOperDeniedMsg(int(m_msgID), 4);
+        if (m_msgID > 0 && IsOperDeniedMsg(int(m_msgID), 4))
+            return;
+        if (!GridEditable())
+            return;
+        FinishOpenEdit();
+        // The rows the deletion takes: the selected ones, or the current range.
+        QList<int> rows;
+        for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
+            if (grdPage->IsSelected(r))
+                rows << r;
+        if (rows.isEmpty() && grdPage->Row() >= grdPage->FixedRows() && grdPage->Row() < grdPage->Rows()) {
+            const int lo = std::min(grdPage->Row(), std::max(grdPage->RowSel(), grdPage->FixedRows()));
+            const int hi = std::max(grdPage->Row(), std::min(grdPage->RowSel(), grdPage->Rows() - 1));
+            for (int r = lo; r <= hi; ++r)
+                rows << r;
+        }
+        const int cName = grdPage->ColIndex(QStringLiteral("Name"));
+        for (int r : rows)
+            if (IsSystemRow(r)) {
+                ui::MsgBox(QStringLiteral("[") + grdPage->TextMatrix(r, cName) +
+                               QStringLiteral("]是系统数据，不能删除！只能删除自己增加的参数。"),
+                           ui::vbExclamation);
+                return;
+            }
+        QList<long> ids;
+        for (int r : rows)
+            ids << long(grdPage->RowData(r).toLongLong());
+        if (!GridDelSelRows(grdPage, Caption(), cName))
+            return;
+        for (long id : ids)
+            if (id > 0 && m_loaded.contains(id) && !m_deleted.contains(id))
+                m_deleted << id;
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("ProcDelCLInfo"));
     }
+}
+
+void dlgSysInfo::ProcEditCell()
+{
+    if (!GridEditable())
+        return;
+    int row = grdPage->Row(), col = grdPage->Col();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
+        ui::MsgBox(QStringLiteral("请选定要修改的行！"), ui::vbExclamation);
+        return;
+    }
+    // Outside the columns the operator types into, the content is meant.
+    const QString key = grdPage->ColKey(col);
+    if (key != QLatin1String("Code") && key != QLatin1String("Name") && key != QLatin1String("Cont")) {
+        col = grdPage->ColIndex(QStringLiteral("Cont"));
+        grdPage->Select(row, col);
+    }
+    if (grdPage->IsEditing())
+        return;
+    grdPage->ShowCell(row, col);
+    if (!grdPage->EditCell())
+        ui::MsgBox(QStringLiteral("[") + grdPage->TextMatrix(0, col) + QStringLiteral("]这一项不能修改！"), ui::vbExclamation);
+}
+
+void dlgSysInfo::ProcCancel()
+{
+    FinishOpenEdit();
+    if (IsDirty() &&
+        ui::MsgBox(QStringLiteral("确实要放弃未保存的修改吗？单击是放弃修改，重新显示已保存的单位资料！"),
+                   ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+        return;
+    LoadSysInfo();
+}
+
+void dlgSysInfo::PrintSysInfo()
+{
+    // Printing goes through the report sheet once it is there.
+    ui::MsgBox(QStringLiteral("单位资料的打印功能尚未提供，可以先【导出】到Excel后再打印。"), ui::vbInformation);
 }
 
 void dlgSysInfo::PopupCommand(int id)
@@ -245,6 +417,32 @@ void dlgSysInfo::grdPage_MouseDown(int button, int, double, double)
 {
     if (button == 2)
         ShowPopupMenu();
+}
+
+void dlgSysInfo::Form_QueryUnload(int& cancel, int)
+{
+    try {
+        FinishOpenEdit();
+        if (!IsDirty())
+            return;
+        switch (ui::MsgBox(QStringLiteral("单位资料已经修改，是否保存？") + QStringLiteral("\r\r") +
+                               QStringLiteral("单击是保存修改，单击否放弃修改，单击取消返回继续编辑。"),
+                           ui::vbYesNoCancel | ui::vbQuestion)) {
+        case ui::vbYes:
+            if (!SaveChanges())
+                cancel = 1;
+            break;
+        case ui::vbNo:
+            LoadSysInfo();
+            break;
+        default:
+            cancel = 1;
+            break;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Form_QueryUnload"));
+    }
 }
 
 void dlgSysInfo::Form_Unload(int&)

@@ -1,7 +1,15 @@
 #pragma once
 // The company information of the open account set: the rows of Sys_Info
-// (code, caption, content) in one grid with a tool bar.
+// (code, caption, content) in one grid with a tool bar. Edits, new rows and
+// deleted rows stay in the grid until 保存 stores them (SaveSysInfo, in one
+// transaction); 取消 discards them after asking, and closing the dialog with
+// unsaved changes asks whether to store them (yes stores, no discards,
+// cancel keeps the dialog open). System rows (IsOrg) cannot be deleted and
+// keep their codes.
+#include "accounts/SysInfo.h"
 #include "platform/forms/Form.h"
+#include <QHash>
+#include <QList>
 
 namespace db { class Connection; }
 namespace grid { class GridModel; class GridView; }
@@ -33,19 +41,34 @@ public:
     void PopupCommand(int id);
     // Whether the grid takes edits at all (false when the user has no edit right).
     bool GridEditable() const;
+    // The changes made in the grid since it was loaded or saved.
+    SysInfoChanges PendingChanges() const;
+    bool IsDirty() const { return !PendingChanges().isEmpty(); }
+    // 保存: stores the pending changes and loads the stored rows; false (the
+    // reason shown, the edits kept) when they could not be stored.
+    bool SaveChanges();
 
 private:
     void Form_Load();
     void Form_Unload(int& cancel);
+    void Form_QueryUnload(int& cancel, int unloadMode);
     void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
     void grdPage_BeforeEdit(int row, int col, bool& cancel);
     void grdPage_MouseDown(int button, int shift, double x, double y);
     void ProcAddCLInfo();
     void ProcDelCLInfo();
+    void ProcEditCell();
+    void ProcCancel();
+    void PrintSysInfo();
+    void FinishOpenEdit();
+    bool IsSystemRow(int row) const;
     void ShowPopupMenu();
 
     db::Connection* m_db = nullptr;
     long m_msgID = 0;
     long m_gridType = 0;
     grid::GridView* m_view = nullptr;
+    // The rows as loaded, by ID, with the content as the grid shows it.
+    QHash<long, SysInfoRow> m_loaded;
+    QList<long> m_deleted;
 };

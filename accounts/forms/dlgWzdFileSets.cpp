@@ -80,7 +80,7 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                     ui::MsgBox(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"), ui::vbExclamation);
                     return;
                 }
-                if (const Result r = CreateSetFile(tmpl, path); !r) {
+                if (const Result r = CreateSetFile(tmpl, path, name); !r) {
                     ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + r.reason,
                                ui::vbInformation);
                     return;
@@ -125,7 +125,7 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                         return;
                     }
                     ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("增加成功"), ui::vbInformation);
-                    DBInitMtl(mng->Source(), mng->User(), code);
+                    DBInitMtl(mng->Source(), mng->User(), code, name);
                 }
                 source = mng->Source();
             }

@@ -4,12 +4,11 @@
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 
@@ -121,7 +120,7 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
             const QString path = QDir(c.folder).filePath(BaseName(c.fileName, QStringLiteral(".xls")) + QStringLiteral(".xls"));
             grid->SaveGrid(path, grid::fileExcel, 1);
             if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
-                QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                ui::OpenWrittenFile(path);
             break;
         }
         case 2: {
@@ -131,7 +130,7 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
                 return;
             }
             if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
-                QDesktopServices::openUrl(QUrl::fromLocalFile(c.folder));
+                ui::OpenWrittenFile(c.folder);
             break;
         }
         default:

@@ -61,7 +61,7 @@ private slots:
         QVERIFY(ErrorLogLine(nullptr, QStringLiteral("Load"), {}, {}).contains(QStringLiteral(" Nothing.Load()")));
     }
 
-    void writesQuotedGbkLineAndClearsError()
+    void writesQuotedUtf8LineAndClearsError()
     {
         ProgramFolder folder;
         FixedClock clock(at);
@@ -75,8 +75,10 @@ private slots:
         QCOMPARE(lines.size(), 3); // two lines and the empty rest
         QVERIFY(lines[0].startsWith('"'));
         QVERIFY(lines[0].endsWith("\"\r"));
-        QCOMPARE(rt::FromGbk(lines[0].mid(1, lines[0].size() - 3)),
-                 QStringLiteral("Velbo销售管理.Ver:1.2.30 2026-12-18 9:05:07 mdlSystemInitSysInfo() Err(13):类型不匹配"));
+        // The bytes themselves are UTF-8 (no byte-order mark), readable by the tools of the system.
+        const QString expected = QStringLiteral("Velbo销售管理.Ver:1.2.30 2026-12-18 9:05:07 mdlSystemInitSysInfo() Err(13):类型不匹配");
+        QCOMPARE(lines[0], "\"" + expected.toUtf8() + "\"\r");
+        QVERIFY(rt::ToGbk(expected) != expected.toUtf8());
         QVERIFY(lines[1].endsWith("mdlFileSecond() Err(0): : \"\r"));
     }
 

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
+#include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
 #include "accounts/list/ListFixture.h"
 #include "accounts/forms/ShowWzdFile.h"
@@ -314,6 +315,8 @@ private slots:
         QTest::newRow("window kept") << true << int(ui::vbNo) << false;
         QTest::newRow("window closed") << true << int(ui::vbYes) << true;
     }
+    // Compacted, the same set is open again for the same operator, without
+    // a second login.
     void compaction()
     {
         QFETCH(bool, child);
@@ -325,16 +328,110 @@ private slots:
         if (answer)
             dialogs->QueueMsgResult(answer);
         frmMain* m = frmMain::instance();
+        CurrentSession().AnnounceOpened(); // the set shows, the login check runs
+        const db::Connection* before = gDbAdo();
         forms::Form doc(QStringLiteral("frmChild"));
         if (child)
             doc.Show(forms::vbModeless, m);
+        bool loginShown = false;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            loginShown = loginShown || f.Name() == QLatin1String("frmLogin");
+            f.Unload();
+        });
         m->MenuCommand(cmdCompact);
         if (child)
             QCOMPARE(dialogs->messages().first(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
-        QCOMPARE(gDbAdo() == nullptr, compacted);
+        QCOMPARE(gDbAdo() != before, compacted); // a new connection on the compacted file
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QCOMPARE(gDbAdo()->Source(), set.file());
+        QVERIFY(LoginUser().LoggedIn);
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QVERIFY(!loginShown);
+        QVERIFY(m->LoginTimerActive());
+        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
         QCOMPARE(doc.IsShown(), child && !compacted);
         if (compacted)
             QCOMPARE(dialogs->messages().last(), QStringLiteral("已经成功压缩数据库了！"));
+        frmMain::destroy();
+    }
+
+    // The road after a compaction: a backup through the menu succeeds and
+    // 单位资料 shows the rows of the set.
+    void backupAndCompanyInformationAfterCompaction()
+    {
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->MenuCommand(cmdCompact);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功压缩数据库了！")});
+        dialogs->clear();
+        const QString target = set.path(QStringLiteral("bk/after.bak"));
+        int rows = -1;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            if (auto* br = qobject_cast<dlgBackRestore*>(&f)) {
+                br->cmbFilePath->SetText(set.path(QStringLiteral("bk")));
+                br->txtFileName->SetText(QStringLiteral("after.bak"));
+                br->cmdBackup->OperatorClick();
+            } else if (auto* si = qobject_cast<dlgSysInfo*>(&f)) {
+                rows = si->grdPage->Rows() - si->grdPage->FixedRows();
+            }
+            f.Unload();
+        });
+        m->MenuCommand(cmdBackup);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库") + set.file() + QStringLiteral("备份成功！")});
+        QVERIFY(QFileInfo(target).size() > 0);
+        m->MenuCommand(cmdSysInfo);
+        QCOMPARE(rows, set.scalar(QStringLiteral("Select Count(*) From Sys_Info")).toInt());
+        QVERIFY(rows > 0);
+        frmMain::destroy();
+    }
+
+    // Without an open set (or with nobody logged in) the commands that work
+    // on it say so and open nothing.
+    void commandsWithoutAnOpenSetSaySo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("router");
+        QTest::addColumn<bool>("connected");
+        for (bool connected : {false, true}) {
+            const QByteArray how = connected ? " (not logged in)" : "";
+            QTest::newRow("backup" + how) << int(cmdBackup) << false << connected;
+            QTest::newRow("restore" + how) << int(cmdRestore) << false << connected;
+            QTest::newRow("clean-up" + how) << int(cmdDBClear) << false << connected;
+            QTest::newRow("compaction" + how) << int(cmdCompact) << false << connected;
+            QTest::newRow("company information" + how) << int(cmdSysInfo) << false << connected;
+            QTest::newRow("router backup" + how) << int(msgBackup) << true << connected;
+            QTest::newRow("router restore" + how) << int(msgRestore) << true << connected;
+            QTest::newRow("router company information" + how) << int(msgSysInfo) << true << connected;
+        }
+    }
+    void commandsWithoutAnOpenSetSaySo()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, router);
+        QFETCH(bool, connected);
+        std::optional<AccountSet> set;
+        if (connected)
+            set.emplace();
+        else
+            CurrentSession().Reset();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        QStringList shown;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            f.Unload();
+        });
+        if (router)
+            QVERIFY(WinCmdMsg(command));
+        else
+            m->MenuCommand(command);
+        QCOMPARE(dialogs->messages(), QStringList{NoOpenSetText()});
+        QVERIFY(shown.isEmpty());
+        QVERIFY(!dlgSysInfo::instance()->IsShown());
+        QCOMPARE(gDbAdo() != nullptr, connected);
         frmMain::destroy();
     }
 

@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -475,8 +477,14 @@ private slots:
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
+        // ... and listens for later copies (here: this test).
+        QLocalServer running;
+        QLocalServer::removeServer(InstanceServerName());
+        QVERIFY(running.listen(InstanceServerName()));
+
         ui::ScriptedDialogsScope dialogs;
         CatchEnd end;
+        rt::App().Title = QStringLiteral("Velbo"); // the title before the product's is set
         const bool ended = EndsProgram(Main);
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(10000));
@@ -484,10 +492,37 @@ private slots:
         QCOMPARE(dialogs->shown().size(), 1);
         QCOMPARE(dialogs->shown()[0].text, QStringLiteral("程序velbo 已经运行！"));
         QCOMPARE(dialogs->shown()[0].style, int(ui::vbCritical | ui::vbOKOnly));
+        // The caption is the title the main window shows, not "Velbo".
+        QCOMPARE(dialogs->shown()[0].title, QStringLiteral("Velbo销售管理"));
+        // The running copy was asked to come to the front.
+        QVERIFY(running.waitForNewConnection(5000));
+        QLocalSocket* request = running.nextPendingConnection();
+        QVERIFY(request);
+        QVERIFY(request->bytesAvailable() > 0 || request->waitForReadyRead(5000));
+        QCOMPARE(request->readAll(), QByteArray("show\n"));
         QVERIFY(!frmMain::exists());
         QVERIFY(!gDbSys());
         // once the other copy has gone, a start goes ahead
         QVERIFY(!IsPrevInstance());
+    }
+
+    // The running copy answers a later one: its main window comes back from
+    // the task bar and to the front.
+    void theRunningCopyComesToTheFront()
+    {
+        QVERIFY(!IsPrevInstance()); // this copy holds the lock
+        QVERIFY(ListenForLaterCopies());
+        frmMain* main = frmMain::instance();
+        main->show();
+        main->showMinimized();
+        QTRY_VERIFY(main->isMinimized());
+        QVERIFY(AskRunningCopyToShow());
+        QTRY_VERIFY(!main->isMinimized());
+        QVERIFY(main->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main));
+        // Without a running copy nobody answers.
+        ReleaseInstanceLock();
+        QVERIFY(!AskRunningCopyToShow(200));
     }
 };
 

@@ -40,7 +40,7 @@ private slots:
     void compactServer();
 
 private:
-    QString logText() const { return QString::fromLocal8Bit(m_folder->read(QStringLiteral("Log/ErrorOper.log"))); }
+    QString logText() const { return QString::fromUtf8(m_folder->read(QStringLiteral("Log/ErrorOper.log"))); }
     void useServerSettings(const QString& dbName = {});
     // A server database with a table Goods of n rows, dropped at the end.
     std::unique_ptr<db::Connection> serverSet(int rows);

@@ -6,6 +6,7 @@
 #include "accounts/forms/dlgBackRestore.h"
 #include "accounts/forms/BackRestore.h"
 #include "platform/db/DbFixture.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QApplication>
@@ -101,6 +102,33 @@ private slots:
         QVERIFY(set.conn()->IsOpen());
         QCOMPARE(Marker(*set.conn()), QStringLiteral("before backup"));
         QVERIFY(!QFileInfo::exists(set.path(QStringLiteral("bk/one.bak.tmp~"))));
+        dlg.Unload();
+    }
+
+    // 打开 shows the backup folder with the desktop; without a program for
+    // it the operator is told which folder it is.
+    void openingTheBackupFolder()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        QDir().mkpath(set.path(QStringLiteral("bk")));
+        bool opens = true;
+        QStringList asked;
+        ui::DesktopOpenerScope desktop([&](const QString& path) {
+            asked << path;
+            return opens;
+        });
+        dlgBackRestore dlg;
+        dlg.Init(set.conn(), 0);
+        dlg.Show();
+        dlg.cmbFilePath->SetText(set.path(QStringLiteral("bk")));
+        dlg.cmdBrowFolder->OperatorClick();
+        QCOMPARE(asked, QStringList{set.path(QStringLiteral("bk"))});
+        QVERIFY(dialogs->messages().isEmpty());
+        opens = false;
+        dlg.cmdBrowFolder->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{ui::CannotOpenText(set.path(QStringLiteral("bk")))});
+        QVERIFY(dialogs->messages().first().contains(set.path(QStringLiteral("bk"))));
         dlg.Unload();
     }
 

@@ -11,6 +11,9 @@
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
+#include "accounts/OpenSet.h"
+#include "accounts/SysInfo.h"
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 
@@ -30,6 +33,30 @@ bool CanEdit(grid::GridModel* g, int row, const QString& key)
 {
     return g->UserEdit(row, g->ColIndex(key), QStringLiteral("1"));
 }
+// The operator types into a cell as he sees it.
+bool Type(grid::GridModel* g, int row, const QString& key, const QString& text)
+{
+    return g->UserEdit(row, g->ColIndex(key), text);
+}
+QString Cell(grid::GridModel* g, const QString& code, const QString& key)
+{
+    const int r = RowOfCode(g, code);
+    return r < 0 ? QStringLiteral("<no row>") : g->TextMatrix(r, g->ColIndex(key));
+}
+// A click on the tool-bar button the dialog shows; false when it is greyed or hidden.
+bool Click(dlgSysInfo& d, const QString& key)
+{
+    auto* view = d.findChild<cmdbars::ToolbarView*>();
+    if (!view)
+        return false;
+    view->Refresh();
+    QAction* a = view->actionFor(d.tbrTop->Buttons().Item(key));
+    if (!a || !a->isEnabled())
+        return false;
+    a->trigger();
+    return true;
+}
+const QString kCloseQuestion = QStringLiteral("单位资料已经修改，是否保存？\r\r单击是保存修改，单击否放弃修改，单击取消返回继续编辑。");
 } // namespace
 
 class TstDlgSysInfo : public QObject {
@@ -116,12 +143,20 @@ private slots:
         QVERIFY(CanEdit(g, RowOfCode(g, QStringLiteral(" ZYLB")), QStringLiteral("Cont")));
         QVERIFY(CanEdit(g, RowOfCode(g, QStringLiteral("ZYLB")), QStringLiteral("Name")));
         QVERIFY(!CanEdit(g, RowOfCode(g, QStringLiteral("CorpName")), QStringLiteral("IsOrg")));
-        // Edits stay in the grid: the next opening shows the stored values.
+        // The codes of system rows, and the hidden contents of the region
+        // and project rows, stay as they are; the codes of other rows take edits.
+        QVERIFY(!CanEdit(g, RowOfCode(g, QStringLiteral("CorpName")), QStringLiteral("Code")));
+        QVERIFY(!CanEdit(g, RowOfCode(g, QStringLiteral(" rgntype ")), QStringLiteral("Cont")));
+        QVERIFY(!CanEdit(g, RowOfCode(g, QStringLiteral("PROJTYPE")), QStringLiteral("Cont")));
+        QVERIFY(Type(g, RowOfCode(g, QStringLiteral("PROJTYPE")), QStringLiteral("Code"), QStringLiteral("PROJ2")));
+        // An edit discarded on closing: the next opening shows the stored values.
         const int corp = RowOfCode(g, QStringLiteral("CorpName"));
         QVERIFY(g->UserEdit(corp, g->ColIndex(QStringLiteral("Cont")), QStringLiteral("改过")));
-        dlg.Unload();
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(dlg.Unload());
         dlg.Show();
         QCOMPARE(g->TextMatrix(RowOfCode(g, QStringLiteral("CorpName")), g->ColIndex(QStringLiteral("Cont"))), QStringLiteral("测试公司"));
+        QCOMPARE(RowOfCode(g, QStringLiteral("PROJ2")), -1);
         dlg.Unload();
     }
 
@@ -151,14 +186,21 @@ private slots:
         denyUser(900, {1});
         ui::ScriptedDialogsScope dialogs;
         {
-            // From the menu (no command identifier): editable, no rights test.
+            // From the menu (no command identifier): editable, no rights test
+            // (the new row is added, and its deletion only asks to confirm).
             dlgSysInfo dlg;
             dlg.Show();
             QVERIFY(dlg.GridEditable());
             dlg.RunCommand(QStringLiteral("Add"));
+            QCOMPARE(dlg.grdPage->Rows(), 7);
+            dialogs->QueueMsgResult(ui::vbYes);
             dlg.PopupCommand(2);
-            QVERIFY(dialogs->messages().isEmpty());
+            QCOMPARE(dlg.grdPage->Rows(), 6);
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("删除下列行：")));
+            QVERIFY(!dlg.IsDirty());
             dlg.Unload();
+            dialogs->clear();
         }
         dlgSysInfo dlg;
         dlg.SetMsgID(900);
@@ -217,6 +259,206 @@ private slots:
         dlg.grdPage->UserMouseDown(1, 4, 1);
         QCOMPARE(popups->shown().size(), 1);
         dlg.Unload();
+    }
+
+    // The road of an operator: edit a name and a content, 保存, close, open
+    // again from scratch: the dialog and the database show the stored values.
+    void savedValuesComeBackOnReopening()
+    {
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        {
+            dlgSysInfo dlg;
+            dlg.Show();
+            grid::GridModel* g = dlg.grdPage;
+            QVERIFY(Type(g, RowOfCode(g, QStringLiteral("CorpName")), QStringLiteral("Cont"), QStringLiteral("新公司 O'Brien")));
+            QVERIFY(Type(g, RowOfCode(g, QStringLiteral(" ZYLB")), QStringLiteral("Name"), QStringLiteral("改名")));
+            QVERIFY(dlg.IsDirty());
+            QVERIFY(Click(dlg, QStringLiteral("Save")));
+            QVERIFY(!dlg.IsDirty());
+            QVERIFY(dialogs->messages().isEmpty());
+            QVERIFY(dlg.Unload()); // nothing left to ask
+        }
+        QCOMPARE(set.scalar(QStringLiteral("Select Cont From Sys_Info Where ID=1")), QStringLiteral("新公司 O'Brien"));
+        QCOMPARE(set.scalar(QStringLiteral("Select Name From Sys_Info Where ID=5")), QStringLiteral("改名"));
+        // The region row's stored content is not touched by saving what the grid shows empty.
+        QCOMPARE(set.scalar(QStringLiteral("Select Cont From Sys_Info Where ID=3")), QStringLiteral("r"));
+        dlgSysInfo again;
+        again.Show();
+        QCOMPARE(Cell(again.grdPage, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("新公司 O'Brien"));
+        QCOMPARE(Cell(again.grdPage, QStringLiteral(" ZYLB"), QStringLiteral("Name")), QStringLiteral("改名"));
+        again.Unload();
+    }
+
+    // Closing the window with unsaved edits asks: yes stores, no discards,
+    // cancel keeps the dialog open with the edit.
+    void closingWithUnsavedEditsAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes") << int(ui::vbYes) << true << "改过";
+        QTest::newRow("no") << int(ui::vbNo) << true << "测试公司";
+        QTest::newRow("cancel") << int(ui::vbCancel) << false << "测试公司";
+    }
+    void closingWithUnsavedEditsAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        QVERIFY(Type(dlg.grdPage, RowOfCode(dlg.grdPage, QStringLiteral("CorpName")), QStringLiteral("Cont"), QStringLiteral("改过")));
+        dialogs->QueueMsgResult(answer);
+        dlg.close(); // the window's close box
+        QCOMPARE(dialogs->messages(), QStringList{kCloseQuestion});
+        QCOMPARE(dialogs->shown().first().style, int(ui::vbYesNoCancel | ui::vbQuestion));
+        QCOMPARE(dlg.IsShown(), !closed);
+        QCOMPARE(set.scalar(QStringLiteral("Select Cont From Sys_Info Where ID=1")), stored);
+        if (!closed) {
+            QCOMPARE(Cell(dlg.grdPage, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("改过"));
+            dialogs->QueueMsgResult(ui::vbNo);
+            QVERIFY(Click(dlg, QStringLiteral("Exit")));
+            QVERIFY(!dlg.IsShown());
+        }
+    }
+
+    // 增加 opens the code of a new row; 删除 takes the operator's own rows
+    // and refuses the system rows; 保存 stores both.
+    void addingAndDeletingRows()
+    {
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        QVERIFY(Click(dlg, QStringLiteral("Add")));
+        QCOMPARE(g->Rows(), 7);
+        QVERIFY(g->IsEditing());
+        QCOMPARE(g->EditRow(), 6);
+        QCOMPARE(g->ColKey(g->EditCol()), QStringLiteral("Code"));
+        g->SetEditText(QStringLiteral("TaxNo"));
+        QVERIFY(g->FinishEdit());
+        QVERIFY(Type(g, 6, QStringLiteral("Name"), QStringLiteral("税号")));
+        QVERIFY(Type(g, 6, QStringLiteral("Cont"), QStringLiteral("91110000")));
+        // A system row stays, with the reason.
+        g->Select(RowOfCode(g, QStringLiteral("CorpName")), g->ColIndex(QStringLiteral("Name")));
+        QVERIFY(Click(dlg, QStringLiteral("Delete")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("[单位名称]是系统数据，不能删除！只能删除自己增加的参数。")});
+        QCOMPARE(g->Rows(), 7);
+        // An own row goes after the confirmation.
+        dialogs->clear();
+        g->Select(RowOfCode(g, QStringLiteral("PROJTYPE")), g->ColIndex(QStringLiteral("Name")));
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(Click(dlg, QStringLiteral("Delete")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("删除下列行：\r项目")});
+        QCOMPARE(RowOfCode(g, QStringLiteral("PROJTYPE")), -1);
+        QCOMPARE(set.scalar(QStringLiteral("Select Count(*) From Sys_Info Where ID=4")), QStringLiteral("1")); // not before 保存
+        QVERIFY(Click(dlg, QStringLiteral("Save")));
+        QCOMPARE(set.scalar(QStringLiteral("Select Count(*) From Sys_Info Where ID=4")), QStringLiteral("0"));
+        QStringList stored;
+        for (const char* f : {"ID", "OrderNo", "Name", "Cont", "IsOrg"})
+            stored << set.scalar(QStringLiteral("Select %1 From Sys_Info Where Code='TaxNo'").arg(QLatin1String(f)));
+        QCOMPARE(stored, (QStringList{"6", "6", "税号", "91110000", "False"}));
+        // Saved, the new row is an ordinary stored row.
+        const int tax = RowOfCode(g, QStringLiteral("TaxNo"));
+        QCOMPARE(g->RowData(tax).toInt(), 6);
+        QVERIFY(!dlg.IsDirty());
+        dlg.Unload();
+    }
+
+    // A change that cannot be stored is refused with the reason; the edits
+    // stay in the grid to be corrected.
+    void unstorableChangesStayInTheGrid_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << "" << "单位资料未能保存：新增参数[备注]的编码不能为空！";
+        QTest::newRow("code taken") << "corpname" << "单位资料未能保存：编码[corpname]已经存在，请输入其他编码！";
+    }
+    void unstorableChangesStayInTheGrid()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        QVERIFY(Type(g, RowOfCode(g, QStringLiteral("CorpName")), QStringLiteral("Cont"), QStringLiteral("改过")));
+        dlg.RunCommand(QStringLiteral("Add"));
+        g->SetEditText(code);
+        QVERIFY(g->FinishEdit());
+        QVERIFY(Type(g, 6, QStringLiteral("Name"), QStringLiteral("备注")));
+        QVERIFY(Click(dlg, QStringLiteral("Save")));
+        QCOMPARE(dialogs->messages(), QStringList{message});
+        QCOMPARE(g->Rows(), 7);
+        QCOMPARE(Cell(g, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("改过"));
+        QCOMPARE(set.scalar(QStringLiteral("Select Cont From Sys_Info Where ID=1")), QStringLiteral("测试公司"));
+        // Corrected, it is stored.
+        QVERIFY(Type(g, 6, QStringLiteral("Code"), QStringLiteral("Memo")));
+        QVERIFY(Click(dlg, QStringLiteral("Save")));
+        QCOMPARE(set.scalar(QStringLiteral("Select Name From Sys_Info Where Code='Memo'")), QStringLiteral("备注"));
+        QCOMPARE(set.scalar(QStringLiteral("Select Cont From Sys_Info Where ID=1")), QStringLiteral("改过"));
+        dlg.Unload();
+    }
+
+    // 修改 edits the current cell, 取消 discards after asking, 打印 says
+    // that printing is not there yet, 设置 is greyed.
+    void theOtherToolBarButtons()
+    {
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        const int corp = RowOfCode(g, QStringLiteral("CorpName"));
+        g->Select(corp, g->ColIndex(QStringLiteral("IsOrg"))); // outside the typed columns: the content is meant
+        QVERIFY(Click(dlg, QStringLiteral("Edit")));
+        QVERIFY(g->IsEditing());
+        QCOMPARE(g->EditRow(), corp);
+        QCOMPARE(g->ColKey(g->EditCol()), QStringLiteral("Cont"));
+        g->SetEditText(QStringLiteral("改过"));
+        QVERIFY(g->FinishEdit());
+        // A cell that takes no edit says so.
+        g->Select(RowOfCode(g, QStringLiteral("ZYLB")), g->ColIndex(QStringLiteral("Cont")));
+        QVERIFY(Click(dlg, QStringLiteral("Edit")));
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("[内容]这一项不能修改！")});
+        dialogs->clear();
+        // 取消, kept.
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(Click(dlg, QStringLiteral("Cancel")));
+        QCOMPARE(Cell(g, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("改过"));
+        // 取消, discarded.
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(Click(dlg, QStringLiteral("Cancel")));
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("确实要放弃未保存的修改吗？")));
+        QCOMPARE(Cell(g, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("测试公司"));
+        QVERIFY(!dlg.IsDirty());
+        dialogs->clear();
+        QVERIFY(Click(dlg, QStringLiteral("PrintPreview")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单位资料的打印功能尚未提供，可以先【导出】到Excel后再打印。")});
+        QVERIFY(!Click(dlg, QStringLiteral("Set")));
+        dlg.Unload();
+    }
+
+    void withoutAnOpenSetItSaysSo()
+    {
+        CurrentSession().Reset();
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        QVERIFY(!dlg.IsShown());
+        QCOMPARE(dialogs->messages(), QStringList{NoOpenSetText()});
     }
 
     void emptyTableGivesAnEmptyGrid()

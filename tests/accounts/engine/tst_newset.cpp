@@ -121,6 +121,29 @@ private slots:
         QCOMPARE(goods(set.get()), expected);
     }
 
+    // A set made for a named company shows that company, not the product's
+    // default one: its name, and the contact rows left for the operator.
+    void aNamedSetGetsItsOwnCompany_data() { dbtest::AddKindRows(); }
+    void aNamedSetGetsItsOwnCompany()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(kind, source, user, dbName);
+        QVERIFY(set);
+        set->Close();
+        DBInitMtl(source, user, dbName, QStringLiteral(" 甲有限公司 "));
+        QVERIFY(set->Open());
+        QCOMPARE(company(set.get()),
+                 QStringList({QStringLiteral("CorpName|甲有限公司"), QStringLiteral("CorpAddress|"), QStringLiteral("CorpTel|"),
+                              QStringLiteral("CorpFax|"), QStringLiteral("CorpPost|"), QStringLiteral("CorpWebUrl|"),
+                              QStringLiteral("CorpBankName|"), QStringLiteral("CorpBankNumber|"), QStringLiteral("LinkMan|"),
+                              QStringLiteral("Mobile|")}));
+        auto mtl = OpenFile(m_mtl);
+        QCOMPARE(goods(set.get()), goods(mtl.get())); // the goods as for any new set
+    }
+
     void templateWithoutGroupsKeepsTheGoods()
     {
         makeFolder();
@@ -140,7 +163,7 @@ private slots:
         QVERIFY(company(set.get()).first() != QStringLiteral("CorpName|")); // the company rows are still written
         QFile log(ErrorLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("DBInitMtl")));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("DBInitMtl")));
     }
 
     void missingTemplateOrSetChangesNothing()

@@ -1,6 +1,7 @@
 // Opening an account set for work without any window: the default set of
 // this computer, the login, what is read from the set afterwards and the
 // announcement the main window listens to.
+#include "platform/db/DbFixture.h"
 #include "EngineFixture.h"
 #include "TestSupport.h"
 #include "accounts/OpenSet.h"
@@ -262,6 +263,55 @@ private slots:
         QCOMPARE(opened.count(), 0);
         QVERIFY(!QFileInfo::exists(layout.data(QStringLiteral("tmpvq.sys"))));
         QVERIFY(!QFileInfo::exists(defaultSet()));
+    }
+
+    // Compacted, the same set is open again for the same operator: a new
+    // connection on the same database, announced once, nobody logged out.
+    void compactionOpensTheSameSetAgain_data() { dbtest::AddKindRows(); }
+    void compactionOpensTheSameSetAgain()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        dbtest::Scratch scratch;
+        std::unique_ptr<db::Connection> c = scratch.make(kind);
+        QVERIFY(c);
+        EXEC(c, QStringLiteral("Create Table Sys_Info (ID INTEGER, Code VARCHAR(50), Cont TEXT)"));
+        EXEC(c, QStringLiteral("Insert Into Sys_Info Values (1, 'CorpName', '甲')"));
+        const QString source = c->Source(), dbName = c->DBName();
+        gDbAdoRef() = std::move(c);
+        LoginIdentity who;
+        who.UserName = QStringLiteral("Admin");
+        who.UserID = 2;
+        CurrentSession().LogIn(who);
+        CurrentSession().SetSetName(QStringLiteral("总店"));
+        const db::Connection* before = gDbAdo();
+        QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
+        QSignalSpy closed(&CurrentSession(), &Session::SetClosed);
+        const Result r = CompactOpenSet();
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE((*m_dialogs)->messages(), QStringList{QStringLiteral("已经成功压缩数据库了！")});
+        QVERIFY(gDbAdo() && gDbAdo() != before && gDbAdo()->IsOpen());
+        QCOMPARE(gDbAdo()->Source(), source);
+        QCOMPARE(gDbAdo()->DBName(), dbName);
+        QCOMPARE(Scalar(gDbAdo(), QStringLiteral("Select Cont From Sys_Info")), QStringLiteral("甲"));
+        QVERIFY(LoginUser().LoggedIn);
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QCOMPARE(CurrentSession().SetName(), QStringLiteral("总店"));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(closed.count(), 0);
+        CurrentSession().Reset();
+    }
+
+    void compactionWithoutAnOpenSet()
+    {
+        QSignalSpy opened(&CurrentSession(), &Session::SetOpened);
+        const Result r = CompactOpenSet();
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason, NoOpenSetText());
+        QVERIFY((*m_dialogs)->messages().isEmpty()); // the caller tells the operator
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!RequireOpenSet());
+        QCOMPARE((*m_dialogs)->messages(), QStringList{NoOpenSetText()});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
+#include "accounts/SysInfo.h"
 #include "security/forms/frmLoginDB.h"
 #include "../../platform/db/DbFixture.h"
 #include <QFileInfo>
@@ -192,6 +193,7 @@ private slots:
         QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
         QCOMPARE(gDbAdo()->Source(), file);
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QCOMPARE(SysInfoValue(gDbAdo(), QStringLiteral("CorpName")), QStringLiteral("总店")); // the set's own company
     }
 
     void createRefusals_data()
@@ -551,6 +553,7 @@ private slots:
         QCOMPARE(result, 2L);
         QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBProj")), proj);
         QCOMPARE(gDbAdo()->DBName(), setName);
+        QCOMPARE(SysInfoValue(gDbAdo(), QStringLiteral("CorpName")), QStringLiteral("网络帐套"));
         QCOMPARE(inst.field(setName, QStringLiteral("DBSource")), srv.source);
 
         // Deleting it drops the database (sessions ended first) and its row.

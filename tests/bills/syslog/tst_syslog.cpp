@@ -88,7 +88,7 @@ private slots:
         AddLogInfoEx(QStringLiteral("B1"), QStringLiteral("op"), QStringLiteral("act"), true); // no throw
         QFile log(ErrorLogPath());
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromLocal8Bit(log.readAll()).contains(QStringLiteral("AddLogInfoEx")));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("AddLogInfoEx")));
         CloseDbAdo();
         AddLogInfoEx(QStringLiteral("B1"), QStringLiteral("op"), QStringLiteral("act"), true); // no set: nothing
     }

@@ -5,7 +5,6 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "platform/db/DbFixture.h"
-#include "platform/runtime/Gbk.h"
 
 namespace {
 const char kSoftParm[] =
@@ -138,7 +137,7 @@ void TstSoftParm::noRowEndsTheProgram()
     makeSys(3, table);
     testsupport::CatchEnd catchEnd;
     QVERIFY_THROWS_EXCEPTION(rt::ProgramEnded, InitSoftParm());
-    const QString log = rt::FromGbk(m_folder->read(QStringLiteral("Log/ErrorOper.log")));
+    const QString log = QString::fromUtf8(m_folder->read(QStringLiteral("Log/ErrorOper.log")));
     QVERIFY2(log.contains(logged), qPrintable(log));
     QVERIFY(log.contains(QStringLiteral("mdlSoftPram")));
 }

@@ -2,6 +2,7 @@
 #include "io/forms/ProcExport.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
@@ -78,6 +79,45 @@ private slots:
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY(text.contains(QStringLiteral("Workbook")));
         QVERIFY(text.contains(QStringLiteral("CorpTel")));
+    }
+
+    // Yes opens the file (Excel) or the folder (CSV) with the desktop; a
+    // desktop that has no program for it gets the path named instead.
+    void openingTheExportedFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::newRow("excel opened") << 0 << true;
+        QTest::newRow("excel without opener") << 0 << false;
+        QTest::newRow("csv folder opened") << 2 << true;
+        QTest::newRow("csv folder without opener") << 2 << false;
+    }
+    void openingTheExportedFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, desktopOpens);
+        QTemporaryDir dir;
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        QStringList asked;
+        ui::DesktopOpenerScope desktop([&](const QString& path) {
+            asked << path;
+            return desktopOpens;
+        });
+        dialogs->QueueMsgResult(ui::vbYes);
+        forms::ModalHookScope hook(Answer(kind, dir.path(), QStringLiteral("info")));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        const QString expected = kind == 0 ? dir.filePath(QStringLiteral("info.xls")) : dir.path();
+        QCOMPARE(asked, QStringList{expected});
+        const QStringList shown = dialogs->messages();
+        QCOMPARE(shown.size(), desktopOpens ? 1 : 2);
+        if (!desktopOpens) {
+            QCOMPARE(shown.last(), ui::CannotOpenText(expected));
+            QVERIFY(shown.last().contains(expected)); // the full path
+            QVERIFY(shown.last().startsWith(kind == 0 ? QStringLiteral("无法自动打开文件：") : QStringLiteral("无法自动打开文件夹：")));
+        }
     }
 
     void databaseFileKindAndCancel()
