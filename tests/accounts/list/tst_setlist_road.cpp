@@ -12,7 +12,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/forms/dlgInputDB.h"
+#include "../../platform/db/DbFixture.h"
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTest>
 
 using listtest::Installation;
@@ -331,6 +333,73 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库 不是一个有效的数据库！请检查后再导入！")});
         QCOMPARE(inst.listed().size(), 3);
         QCOMPARE(modal.pending(), 0);
+    }
+
+    // On the server, 增加已存在帐套 lists a database of the server that holds
+    // an account set, refusing in place a code without a database and a
+    // database that is no account set.
+    void addExistingServerDatabase()
+    {
+        const dbtest::Server srv = dbtest::TestServer();
+        if (!srv.ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        Installation inst;
+        const QString suffix = QString::number(QRandomGenerator::global()->bounded(1000000));
+        const QString proj = QStringLiteral("velbo_mgr_r") + suffix;
+        const QString set = QStringLiteral("velbo_set_r") + suffix;
+        const QString plain = QStringLiteral("velbo_plain_r") + suffix;
+        db::Connection admin;
+        dbtest::SetServer(admin, srv);
+        QCOMPARE(admin.CreateDatabase(proj, listtest::SourceDir(QStringLiteral("dbmng"))), QString());
+        QCOMPARE(admin.CreateDatabase(set, listtest::SourceDir(QStringLiteral("tmpvq"))), QString());
+        QCOMPARE(admin.CreateDatabase(plain, QString()), QString());
+        struct Drop {
+            db::Connection& admin;
+            QStringList names;
+            ~Drop()
+            {
+                gDbMng()->Close();
+                for (const QString& n : names)
+                    admin.DropDatabase(n);
+            }
+        } drop{admin, {proj, set, plain}};
+        db::Connection* mng = gDbMng();
+        dbtest::SetServer(*mng, srv, proj);
+        QVERIFY(mng->Open());
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBSource = srv.source;
+        s.DBUser = srv.user;
+        s.DBPwd = srv.password;
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(mng);
+        dlg.Show();
+        dialogs->clear();
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgInputDB&>(f);
+            d.txtName->SetText(QStringLiteral("网络帐套"));
+            d.txtCode->SetText(QStringLiteral("velbo_none_r") + suffix);
+            d.cmdOK->OperatorClick();
+            d.txtCode->SetText(plain);
+            d.cmdOK->OperatorClick();
+            QCOMPARE(dialogs->messages().size(), 2);
+            QVERIFY(dialogs->messages()[0].startsWith(QStringLiteral("数据库中不存在帐套[")));
+            QVERIFY(dialogs->messages()[1].startsWith(QStringLiteral("数据库[") + plain + QStringLiteral("]不是")));
+            QVERIFY(d.IsShown());
+            d.txtCode->SetText(set);
+            d.cmdOK->OperatorClick();
+        });
+        dlg.RunCommand(QStringLiteral("AddExist"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(inst.field(set, QStringLiteral("ChineseName")), QStringLiteral("网络帐套"));
+        QCOMPARE(inst.field(set, QStringLiteral("DBSource")), srv.source);
+        QCOMPARE(inst.field(plain, QStringLiteral("DBName")), QStringLiteral("<none>"));
+        QVERIFY(RowOf(dlg.grdPage, set) > 0);
+        dlg.Unload();
     }
 };
 

@@ -628,12 +628,19 @@ private slots:
         QCOMPARE(gDbAdo()->DBName(), setName);
         QCOMPARE(inst.field(setName, QStringLiteral("DBSource")), srv.source);
 
-        // Deleting it drops the database (sessions ended first) and its row.
+        // Deleting it drops the database (sessions ended first) and its row;
+        // while it is the open set it is refused.
         dlgWzdFile dlg;
         dlg.SetConnection(gDbMng());
         dialogs->clear();
         dlg.Show();
         dlg.grdPage->SetRow(RowOf(dlg.grdPage, setName));
+        dlg.RunCommand(QStringLiteral("Delete"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains(QStringLiteral("是当前正在使用的帐套，不能删除！")));
+        QVERIFY(gDbMng()->DatabaseExists(setName));
+        CloseDbAdo();
+        dialogs->clear();
         modal.Expect(QStringLiteral("dlgBackRestore"), [](forms::Form& f) { f.Unload(); });
         modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
         dialogs->QueueMsgResult(ui::vbOK);
