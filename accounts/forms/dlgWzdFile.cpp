@@ -283,10 +283,12 @@ void dlgWzdFile::grdPage_MouseDown(int button, int, double, double)
 {
     if (button != 2)
         return;
-    // The menu acts on the row under the pointer, which becomes the current one.
+    // The menu acts on the row under the pointer, which becomes the current
+    // one; outside the rows there is nothing to act on.
     const int row = grdPage->MouseRow();
-    if (row >= grdPage->FixedRows() && row < grdPage->Rows())
-        grdPage->SetRow(row);
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    grdPage->SetRow(row);
     ShowPopupMenu(0);
 }
 

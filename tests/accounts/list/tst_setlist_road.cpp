@@ -257,6 +257,10 @@ private slots:
         QCOMPARE(inst.field(QStringLiteral("b2"), QStringLiteral("ChineseName")), QStringLiteral("乙店"));
         QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), QStringLiteral("甲"));
         QCOMPARE(g->TextMatrix(RowOf(g, QStringLiteral("b2")), g->ColIndex(QStringLiteral("ChineseName"))), QStringLiteral("乙店"));
+        // Below the rows: no menu, nothing renamed.
+        g->UserMouseDown(g->Rows(), g->ColIndex(QStringLiteral("ChineseName")), 2);
+        QCOMPARE(popups->shown().size(), 1);
+        QCOMPARE(dialogs->shown().size(), 1);
     }
 
     // 增加已存在帐套 lists a set file where it lies, under a code the operator
@@ -399,6 +403,26 @@ private slots:
         QCOMPARE(inst.field(set, QStringLiteral("DBSource")), srv.source);
         QCOMPARE(inst.field(plain, QStringLiteral("DBName")), QStringLiteral("<none>"));
         QVERIFY(RowOf(dlg.grdPage, set) > 0);
+
+        // A new set whose code names a database there already: No to listing
+        // it as it is returns to the dialog for another code.
+        QDir(inst.program(QStringLiteral("Data"))).mkpath(QStringLiteral("pgsql"));
+        QVERIFY(QFile::link(listtest::SourceDir(QStringLiteral("tmpvq")), inst.program(QStringLiteral("Data/pgsql/tmpvq"))));
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbNo);
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgInputDB&>(f);
+            d.txtCode->SetText(plain);
+            d.txtName->SetText(QStringLiteral("空库"));
+            d.cmdOK->OperatorClick();
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库中已经存在帐套[") + plain + QStringLiteral("],是否添加到帐套列表！")});
+            QVERIFY(d.IsShown());
+            QCOMPARE(d.txtCode->Text(), plain);
+            d.cmdCancel->OperatorClick();
+        });
+        dlg.RunCommand(QStringLiteral("Add"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(inst.field(plain, QStringLiteral("DBName")), QStringLiteral("<none>"));
         dlg.Unload();
     }
 };
