@@ -31,23 +31,39 @@ bool CheckImportFile(const QString& file, QString* reason)
     return ours;
 }
 
+namespace {
+QString Cleaned(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+QString ProposeImportName(const QString& file, int* counter)
+{
+    const QString chosen = Cleaned(file);
+    for (;;) {
+        const QString name = rt::App().EXEName + QString::number((*counter)++);
+        const QString to = JoinPath(WorkFolder(), name) + QStringLiteral(".sys");
+        if (Cleaned(to) == chosen || !QFileInfo::exists(to))
+            return name;
+    }
+}
+
+Result CopySetFileTo(const QString& file, const QString& target)
+{
+    if (Cleaned(target) == Cleaned(file))
+        return Result::Ok();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(target);
+    if (!QFile::copy(file, target))
+        return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    return Result::Ok();
+}
+
 Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target)
 {
-    const QString work = WorkFolder();
-    const QString chosen = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-    QString& to = *target;
-    for (;;) {
-        *name = rt::App().EXEName + QString::number((*counter)++);
-        to = JoinPath(work, *name) + QStringLiteral(".sys");
-        if (QDir::cleanPath(to) == chosen || !QFileInfo::exists(to))
-            break;
-    }
-    if (QDir::cleanPath(to) != chosen) {
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        if (!QFile::copy(file, to))
-            return Result::Fail(QStringLiteral("文件[") + to + QStringLiteral("]无法写入"), rt::errFileNotFound);
-        QFile::setPermissions(to, QFile::permissions(to) | QFileDevice::WriteOwner);
-    }
-    return Result::Ok();
+    *name = ProposeImportName(file, counter);
+    *target = JoinPath(WorkFolder(), *name) + QStringLiteral(".sys");
+    return CopySetFileTo(file, *target);
 }

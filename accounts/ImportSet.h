@@ -11,6 +11,15 @@ namespace db { class Connection; }
 // reason gets the operator's message otherwise.
 bool CheckImportFile(const QString& file, QString* reason);
 
+// The code proposed for an imported set file: <program><n>, n counting on
+// from *counter, whose file in the work folder is either free or the chosen
+// file itself.
+QString ProposeImportName(const QString& file, int* counter);
+
+// Copies the chosen set file to target in the work folder (writable); a
+// target that is the chosen file itself is left as it is.
+Result CopySetFileTo(const QString& file, const QString& target);
+
 // Copies a chosen set file into the work folder under the first free name
 // <program><n> (n counting from *counter); a file already there is taken as it
 // is. name gets the set's code, target the set's file. Fails when the copy

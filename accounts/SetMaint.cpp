@@ -90,7 +90,8 @@ Result SetDefaultSet(db::Connection* mng, const QString& code, bool isDefault)
     return ok ? Result::Ok() : Result::Fail(mng->LastError(), rt::errDatabase);
 }
 
-Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source)
+Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source,
+                        std::unique_ptr<db::Connection>& set)
 {
     DBSettingValues& s = DBSetting();
     s.DBName = dbName;
@@ -106,9 +107,76 @@ Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QStrin
                                 QStringLiteral(" 不存在！请联系系统管理员删掉该帐套后新建一个帐套！"));
         s.DBName = SysIni().RunInfo == 1 ? QStringLiteral("tmpvq") : dbName;
     }
-    if (!DBAdoConnect(gDbAdoRef()))
+    if (!DBAdoConnect(set))
         return Result::Fail(QStringLiteral("连接数据库 ") + s.DBSource + QStringLiteral(" 失败！"));
     return Result::Ok();
+}
+
+namespace {
+QString SameFile(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+QString SetCodeRefusal(db::Connection* mng, bool network, const QString& code, const QString& ownFile)
+{
+    if (code.isEmpty())
+        return QStringLiteral("帐套代号不能为空,请输入帐套代号！");
+    if (!db::Connection::IsValidDatabaseName(code))
+        return QStringLiteral("帐套代号[") + code + QStringLiteral("]不合法,只能由字母、数字、下划线或汉字组成！");
+    bool failed = false;
+    if (ListedInDbList(mng, code, &failed))
+        return QStringLiteral("帐套") + code + QStringLiteral(" 已经存在,请重新输入!");
+    if (failed)
+        return QStringLiteral("帐套列表无法读取：") + (mng ? mng->LastError() : rt::ErrorText(rt::errObjectRequired));
+    if (!network) {
+        const QString path = SetFilePath(code);
+        if (QFileInfo::exists(path) && SameFile(path) != SameFile(ownFile))
+            return QStringLiteral("帐套") + code + QStringLiteral(" 的文件已经存在,请重新输入!") + QStringLiteral("\r") +
+                   QStringLiteral("文件：") + path;
+    }
+    return QString();
+}
+
+bool IsOpenSet(const QString& code, const QString& source)
+{
+    db::Connection* open = gDbAdo();
+    if (!open || !open->IsOpen())
+        return false;
+    if (open->Kind() == db::KindServer)
+        return open->DBName().compare(code, Qt::CaseInsensitive) == 0;
+    return !source.isEmpty() && SameFile(open->Source()) == SameFile(source);
+}
+
+QString ListedCodeOfFile(db::Connection* mng, const QString& file)
+{
+    if (!mng)
+        return QString();
+    const QString wanted = SameFile(file);
+    db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select DBName, DBSource From DBList"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        if (SameFile(rs->Text(QStringLiteral("DBSource"))) == wanted)
+            return rs->Text(QStringLiteral("DBName"));
+    return QString();
+}
+
+bool IsServerAccountSet(db::Connection* mng, const QString& dbName)
+{
+    if (!mng || !db::Connection::IsValidDatabaseName(dbName) || !mng->DatabaseExists(dbName))
+        return false;
+    db::Connection test;
+    test.SetKind(db::KindServer);
+    test.SetSource(mng->Source());
+    test.SetUser(mng->User());
+    test.SetPassword(mng->Password());
+    test.SetDBName(dbName);
+    if (!test.Open())
+        return false;
+    const bool ours = bool(test.OpenRecordset(QStringLiteral("Select * From Sys_DBInfo")));
+    test.Close();
+    rt::Err().Clear();
+    return ours;
 }
 
 QString NewSetTemplate(int dbType)

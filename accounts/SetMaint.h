@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 namespace db { class Connection; }
 
@@ -21,10 +22,29 @@ QString ProposeFreeListCode(db::Connection* mng, int* counter);
 // with emptyIsLocal, when it is empty or "."). resolved gets the address.
 bool ServerIsLocal(bool emptyIsLocal, QString* resolved = nullptr);
 
-// Connects the run's account set (gDbAdo) to a set the list shows: its file
-// (the shared template in the data-root mode) or its database on the server
-// of the management connection, through the run's connection settings.
-Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source);
+// Connects into set a set the list shows: its file (the shared template in
+// the data-root mode) or its database on the server of the management
+// connection, through the run's connection settings, which it points at
+// that set. The open account set of the session is not touched.
+Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QString& source,
+                        std::unique_ptr<db::Connection>& set);
+
+// Why a code cannot be given to a set that is to be listed: empty, not a
+// valid name, already listed in DBList, or, for a single-user set, its file
+// already lies in the work folder (unless it is ownFile, the file that the
+// set is to be). The operator's text; empty when the code is free.
+QString SetCodeRefusal(db::Connection* mng, bool network, const QString& code, const QString& ownFile = {});
+
+// True when the listed set (its code and source) is the account set that is
+// open in the session: the same file, or the same database on the server.
+bool IsOpenSet(const QString& code, const QString& source);
+
+// The code under which DBList lists the set file, empty when none does.
+QString ListedCodeOfFile(db::Connection* mng, const QString& file);
+
+// True when the database of that name on the management connection's server
+// opens with its login and holds an account set (table Sys_DBInfo).
+bool IsServerAccountSet(db::Connection* mng, const QString& dbName);
 
 // The file of a single-user set of that code in the work folder.
 QString SetFilePath(const QString& code);

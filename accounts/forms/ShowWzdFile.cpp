@@ -5,6 +5,7 @@
 #include "accounts/forms/dlgWzdFile.h"
 #include "core/ErrorLog.h"
 #include "core/FileDialogs.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
@@ -111,6 +112,10 @@ bool ConnectDBMng(bool ask)
 bool ShowWzdFile(bool showList)
 {
     bool result = false;
+    // The list opened over a set that is open (the main window's command):
+    // closing it without opening another leaves that set open, as it was.
+    const bool setWasOpen = gDbAdo() && gDbAdo()->IsOpen() && LoginUser().LoggedIn;
+    const DBSettingValues settingsBefore = DBSetting();
     // Off on every way out, the end of the program included.
     ui::ProgressScope progress(QStringLiteral("正在连接数据库，请稍候..."));
     try {
@@ -194,16 +199,23 @@ bool ShowWzdFile(bool showList)
         }
 
         if (showTheList) {
+            // The connecting is over: no progress while the operator works in the list.
+            progress.Off();
+            ui::MainShell().SetStatusText(QStringLiteral("请在帐套列表中选择要打开的帐套，或新建、导入帐套"));
             auto* dlg = new dlgWzdFile();
             dlg->SetConnection(c);
             dlg->Show(forms::vbModal, ui::MainShell().OwnerWindow());
             const long modalResult = dlg->ModalResult;
             dlg->Unload();
             dlg->deleteLater();
-            if (modalResult == 2)
+            ui::MainShell().SetStatusText(QString());
+            if (modalResult == 2) {
                 result = ui::MainShell().OpenFile();
-            else
+            } else if (setWasOpen && gDbAdo() && gDbAdo()->IsOpen()) {
+                DBSetting() = settingsBefore;
+            } else {
                 rt::End(0);
+            }
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -149,10 +149,28 @@ void dlgWzdFile::LoadDbList()
             rt::Raise(rt::errObjectRequired);
         if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList"), true, 0, true))
             rt::Raise(rt::errDatabase, c->LastError());
+        SelectDefaultRow();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("LoadDbList"));
     }
+}
+
+void dlgWzdFile::SelectDefaultRow()
+{
+    const int first = grdPage->FixedRows();
+    if (grdPage->Rows() <= first)
+        return;
+    int row = first;
+    const int mark = grdPage->ColIndex(QStringLiteral("IsDft"));
+    if (mark >= 0)
+        for (int r = first; r < grdPage->Rows(); ++r)
+            if (grdPage->CellChecked(r, mark)) {
+                row = r;
+                break;
+            }
+    grdPage->SetRow(row);
+    grdPage->ShowCell(row, grdPage->FixedCols());
 }
 
 void dlgWzdFile::AddListRow(const QString& dbName, const QString& chineseName, const QString& source,
@@ -173,6 +191,8 @@ void dlgWzdFile::AddListRow(const QString& dbName, const QString& chineseName, c
 void dlgWzdFile::ProcOpenFile()
 {
     DBSettingValues& s = DBSetting();
+    // The settings of the set open before come back unless another one opens.
+    const DBSettingValues before = s;
     try {
         const int row = grdPage->Row();
         if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
@@ -181,20 +201,31 @@ void dlgWzdFile::ProcOpenFile()
         }
         const QString dbName = CellText(row, QStringLiteral("DBName")).trimmed();
         const QString source = CellText(row, QStringLiteral("DBSource")).trimmed();
-        CurrentSession().SetSetName(CellText(row, QStringLiteral("ChineseName")));
-        if (const Result r = ConnectListedSet(Connection(), dbName, source); !r) {
+        // The chosen set is connected and logged in to on a connection of its
+        // own; only then does it take the place of the set open before, which
+        // stays open and usable when the login is cancelled.
+        std::unique_ptr<db::Connection> set;
+        if (const Result r = ConnectListedSet(Connection(), dbName, source, set); !r) {
+            s = before;
             ui::MsgBox(r.reason, ui::vbExclamation);
             return;
         }
-        if (ShowLogin(gDbAdo())) {
-            ModalResult = 2;
-            Hide();
+        if (!ShowLogin(set.get())) {
+            s = before;
+            return;
         }
+        Session& session = CurrentSession();
+        session.CloseSet();
+        session.DbRef() = std::move(set);
+        session.SetSetName(CellText(row, QStringLiteral("ChineseName")));
+        ModalResult = 2;
+        Hide();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         ui::MsgBox(QStringLiteral("打开文件 ") + s.DBSource + QStringLiteral(" 失败！") + rt::Err().Description,
                    ui::vbExclamation);
         WriteErrorLog(this, QStringLiteral("ProcOpenFile"));
+        s = before;
     }
 }
 
@@ -205,8 +236,9 @@ void dlgWzdFile::ProcRenameFile()
         ui::MsgBox(QStringLiteral("请选定要修改的帐套！"), ui::vbExclamation);
         return;
     }
-    const QString name = ui::Ui().InputBox(QStringLiteral("请输入新的帐套名称"), rt::App().Title, QString());
-    if (name.isEmpty())
+    const QString current = CellText(row, QStringLiteral("ChineseName"));
+    const QString name = ui::Ui().InputBox(QStringLiteral("请输入新的帐套名称"), rt::App().Title, current);
+    if (name.isEmpty() || name == current)
         return;
     const QString dbName = CellText(row, QStringLiteral("DBName"));
     if (const Result r = RenameListedSet(Connection(), dbName, name); !r) {
@@ -249,8 +281,15 @@ void dlgWzdFile::grdPage_DblClick()
 
 void dlgWzdFile::grdPage_MouseDown(int button, int, double, double)
 {
-    if (button == 2)
-        ShowPopupMenu(0);
+    if (button != 2)
+        return;
+    // The menu acts on the row under the pointer, which becomes the current
+    // one; outside the rows there is nothing to act on.
+    const int row = grdPage->MouseRow();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    grdPage->SetRow(row);
+    ShowPopupMenu(0);
 }
 
 void dlgWzdFile::ShowPopupMenu(int)
@@ -290,6 +329,8 @@ void dlgWzdFile::RunCommand(const QString& key)
         } else if (k == QLatin1String("add")) {
             long op = 2;
             ProcAddDelFile(op);
+        } else if (k == QLatin1String("addexist")) {
+            ProcAddExistFile();
         } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
             long op = 4;
             ProcAddDelFile(op);
@@ -309,7 +350,8 @@ void dlgWzdFile::RunCommand(const QString& key)
     }
 }
 
-void dlgWzdFile::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu*)
+void dlgWzdFile::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 {
-    // "增加已存在帐套" has no action of its own.
+    if (menu)
+        RunCommand(menu->Key());
 }

@@ -30,13 +30,16 @@ public:
     long GridType() const { return m_gridType; }
 
     // Commands, as the tool bar and the grid's pop-up menu run them.
-    void RunCommand(const QString& key);   // tool-bar key, compared in lower case
+    void RunCommand(const QString& key);   // tool-bar or drop-down key, compared in lower case
     void PopupCommand(int id);             // 1 rename
     void LoadDbList();
     void ProcOpenFile();
     void ProcRenameFile();
     // Create (2) or delete (4) a set (SetMaint.cpp); the second argument is not read.
     void ProcAddDelFile(long& operation, long unused = 0);
+    // List a set that exists already: a set file where it lies, or a
+    // database on the server (dlgWzdFileSets.cpp).
+    void ProcAddExistFile();
     // Import a set file or a server backup (ImportSet.cpp).
     void ProcImportDB();
 
@@ -55,6 +58,8 @@ private:
     void grdPage_DblClick();
     void grdPage_MouseDown(int button, int shift, double x, double y);
     void ShowPopupMenu(int entry);
+    // Makes the default set's row current, or the first row when none is marked.
+    void SelectDefaultRow();
     QString CellText(int row, const QString& key) const;
 
     db::Connection* m_db = nullptr;

@@ -37,23 +37,35 @@ void dlgWzdFile::ProcImportDB()
             rt::Raise(rt::errDatabase, mng->LastError());
         QString caption;
         QString target;
+        // The operator names the imported set (code and name) before anything
+        // is copied or restored; a code that cannot be taken is refused with
+        // the dialog still open.
         if (fileKind) {
-            if (const Result r = CopySetFileIn(file, &n, &name, &target); !r)
+            name = ProposeImportName(file, &n);
+            const auto check = [&](const QString& code, const QString&) {
+                const QString why = SetCodeRefusal(mng, false, code, file);
+                if (!why.isEmpty())
+                    ui::MsgBox(why, ui::vbExclamation);
+                return why.isEmpty();
+            };
+            if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
+                return;
+            target = SetFilePath(name);
+            if (const Result r = CopySetFileTo(file, target); !r)
                 rt::Raise(r.number, r.reason);
         } else {
             while (mng->DatabaseExists(name))
                 name = rt::App().EXEName + QString::number(n++);
-            if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption))
+            const auto check = [&](const QString& code, const QString&) {
+                QString why = SetCodeRefusal(mng, true, code);
+                if (why.isEmpty() && mng->DatabaseExists(code))
+                    why = QStringLiteral("帐套") + code + QStringLiteral(" 已经存在,请重新输入!");
+                if (!why.isEmpty())
+                    ui::MsgBox(why, ui::vbExclamation);
+                return why.isEmpty();
+            };
+            if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
-            if (!db::Connection::IsValidDatabaseName(name)) {
-                ui::MsgBox(QStringLiteral("帐套代号[") + name + QStringLiteral("]不合法,只能由字母、数字、下划线或汉字组成！"),
-                           ui::vbExclamation);
-                return;
-            }
-            if (mng->DatabaseExists(name)) {
-                ui::MsgBox(QStringLiteral("帐套") + name + QStringLiteral(" 已经存在,请重新输入!"), ui::vbExclamation);
-                return;
-            }
             const QString reason = DBRestoreDatabase(file, name, QString(), 1, true);
             if (!reason.isEmpty()) {
                 WriteErrorLog(this, QStringLiteral("ProcImportDB"), name, reason);
@@ -71,11 +83,11 @@ void dlgWzdFile::ProcImportDB()
             return;
         }
         const QString source = fileKind ? target : QString();
-        const QDateTime today(rt::Date(), QTime(0, 0));
+        const QDateTime now = rt::Now();
         QString error;
-        if (!AddDbListRow(mng, name, caption, source, today, &error))
+        if (!AddDbListRow(mng, name, caption, source, now, &error))
             rt::Raise(rt::errDatabase, error);
-        AddListRow(name, caption, source, rt::Date().toString(QStringLiteral("yyyy-MM-dd")));
+        AddListRow(name, caption, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         const QString text = rt::Err().Description;

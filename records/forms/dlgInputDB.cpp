@@ -58,8 +58,16 @@ void dlgInputDB::cmdOK_Click()
         SetFocusTo(txtName);
         return;
     }
-    mstrCode = txtCode->Text().trimmed();
-    mstrName = txtName->Text().trimmed();
+    const QString code = txtCode->Text().trimmed();
+    const QString name = txtName->Text().trimmed();
+    if (m_check && !m_check(code, name)) {
+        SetFocusTo(txtCode);
+        txtCode->SetSelStart(0);
+        txtCode->SetSelLength(int(txtCode->Text().size()));
+        return;
+    }
+    mstrCode = code;
+    mstrName = name;
     Modal = 1;
     Unload();
 }
@@ -69,10 +77,11 @@ void dlgInputDB::cmdCancel_Click()
     Unload();
 }
 
-bool ShowInputDB(const QString& caption, QString& code, QString& name)
+bool ShowInputDB(const QString& caption, QString& code, QString& name, const dlgInputDB::EntryCheck& check)
 {
     dlgInputDB dlg;
     dlg.Init(caption, code, name);
+    dlg.SetCheck(check);
     dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
     if (dlg.Modal != 1)
         return false;

@@ -4,6 +4,7 @@
 // trimmed texts from mstrCode and mstrName when Modal is 1.
 #include "platform/forms/Form.h"
 #include <QString>
+#include <functional>
 
 class dlgInputDB : public forms::Form {
     Q_OBJECT
@@ -12,6 +13,12 @@ public:
 
     // Sets the caption and the starting texts of the two boxes; Modal becomes 2.
     void Init(const QString& caption, const QString& code, const QString& name);
+
+    // The opener's test of the entries (trimmed code and name), run by OK
+    // after the name test. False keeps the dialog open with what was typed
+    // and the code selected for correction; the test has told the operator why.
+    using EntryCheck = std::function<bool(const QString& code, const QString& name)>;
+    void SetCheck(EntryCheck check) { m_check = std::move(check); }
 
     // Public fields read by the opener after the dialog closed.
     int Modal = 2;       // 1 OK, 2 cancelled or closed
@@ -30,8 +37,11 @@ private:
     void Form_Unload(int& cancel);
     void cmdOK_Click();
     void cmdCancel_Click();
+
+    EntryCheck m_check;
 };
 
 // Shows dlgInputDB modally over the main window. On OK code and name take the
-// entered texts and the result is true.
-bool ShowInputDB(const QString& caption, QString& code, QString& name);
+// entered texts and the result is true. check, when given, must accept the
+// entries before the dialog closes.
+bool ShowInputDB(const QString& caption, QString& code, QString& name, const dlgInputDB::EntryCheck& check = {});

@@ -509,22 +509,23 @@ private slots:
         frmMain::destroy();
     }
 
-    // The account-set list runs with the progress line on; deleting a set
-    // from it closes the set the delete had opened, and the line stays.
-    void deletingASetInTheListKeepsTheProgressLine()
+    // The account-set list runs without the progress bar, its status line
+    // telling what to do; deleting a set from it leaves that line as it is.
+    void theListShowsNoProgressAndADeletionKeepsItsStatusLine()
     {
         listtest::Installation inst;
         const QString file = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
         testsupport::CatchEnd end;
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
-        const QString connecting = QStringLiteral("正在连接数据库，请稍候...");
+        const QString listStatus = QStringLiteral("请在帐套列表中选择要打开的帐套，或新建、导入帐套");
         QString before, after;
-        bool shownAfter = false;
+        bool shownBefore = true, shownAfter = true;
         listtest::ModalScript modal;
         modal.Expect(QStringLiteral("dlgWzdFile"), [&](forms::Form& f) {
             auto& d = static_cast<dlgWzdFile&>(f);
             before = m->StatusText();
+            shownBefore = m->ProgressVisible();
             d.grdPage->SetRow(d.grdPage->FixedRows());
             dialogs->QueueMsgResult(ui::vbOK);  // the backup note
             dialogs->QueueMsgResult(ui::vbYes); // the rights question
@@ -539,9 +540,10 @@ private slots:
         QVERIFY(testsupport::EndsProgram([] { ShowWzdFile(true); }));
         QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
         QVERIFY(!QFileInfo::exists(file)); // deleted
-        QCOMPARE(before, connecting);
-        QVERIFY(shownAfter);
-        QCOMPARE(after, connecting);
+        QCOMPARE(before, listStatus);
+        QVERIFY(!shownBefore);
+        QVERIFY(!shownAfter);
+        QCOMPARE(after, listStatus);
         frmMain::destroy();
     }
 

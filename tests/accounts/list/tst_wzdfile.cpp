@@ -9,6 +9,7 @@
 #include "platform/commandbars/Toolbar.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
 #include "accounts/SysInfo.h"
@@ -200,11 +201,14 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message"); // %1 = the set's path
-        QTest::newRow("file exists") << "old" << "帐套%1 已经存在,请重新输入!";
-        QTest::newRow("listed without file") << "gone" << "帐套%1 已经存在,请重新输入!";
+        QTest::newRow("empty code") << "" << "帐套代号不能为空,请输入帐套代号！";
+        QTest::newRow("file exists") << "old" << "帐套old 的文件已经存在,请重新输入!\r文件：%1";
+        QTest::newRow("listed without file") << "gone" << "帐套gone 已经存在,请重新输入!";
         QTest::newRow("quote") << "a'b" << "帐套代号[a'b]不合法,只能由字母、数字、下划线或汉字组成！";
         QTest::newRow("path") << "../x" << "帐套代号[../x]不合法,只能由字母、数字、下划线或汉字组成！";
     }
+    // A code that cannot be taken is refused with the dialog still open and
+    // the entries kept; the operator corrects the code in place.
     void createRefusals()
     {
         QFETCH(QString, code);
@@ -217,11 +221,27 @@ private slots:
         dlg.SetConnection(inst.mng());
         dlg.Show();
         ModalScript modal;
-        modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(QString(), code, QStringLiteral("名称")));
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgInputDB&>(f);
+            d.txtCode->SetText(code);
+            d.txtName->SetText(QStringLiteral("名称"));
+            d.cmdOK->OperatorClick();
+            QCOMPARE(dialogs->messages(), QStringList{message.arg(inst.work(code + QStringLiteral(".sys")))});
+            QVERIFY(d.IsShown());
+            QCOMPARE(d.txtCode->Text(), code);
+            QCOMPARE(d.txtName->Text(), QStringLiteral("名称"));
+            QCOMPARE(d.ActiveControl(), static_cast<forms::Control*>(d.txtCode));
+            QCOMPARE(inst.listed(), QStringList{QStringLiteral("gone")});
+            d.txtCode->SetText(QStringLiteral("fresh"));
+            d.cmdOK->OperatorClick();
+        });
         dlg.RunCommand(QStringLiteral("Add"));
-        QCOMPARE(dialogs->messages(), QStringList{message.arg(inst.work(code + QStringLiteral(".sys")))});
-        QCOMPARE(inst.listed(), QStringList{QStringLiteral("gone")});
-        QCOMPARE(dlg.grdPage->Rows(), 2);
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(inst.listed(), (QStringList{QStringLiteral("fresh"), QStringLiteral("gone")}));
+        QCOMPARE(inst.field(QStringLiteral("fresh"), QStringLiteral("ChineseName")), QStringLiteral("名称"));
+        QVERIFY(QFileInfo::exists(inst.work(QStringLiteral("fresh.sys"))));
+        QCOMPARE(dlg.grdPage->Rows(), 3);
     }
 
     void createWithoutTemplateNamesIt()
@@ -406,7 +426,10 @@ private slots:
         dlg.RunCommand(QStringLiteral("Delete"));
         const bool deleted = confirm && login;
         QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
-        QCOMPARE(dialogs->messages().first(), QStringLiteral("在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套"));
+        QCOMPARE(dialogs->messages().first(), QStringLiteral("在删除帐套前，请先备份该帐套，然后再删除该帐套，点击确定开始备份帐套\r\r单击取消则不删除该帐套。"));
+        if (deleted)
+            QCOMPARE(dialogs->messages().last(),
+                     QStringLiteral("删除下列帐套：\r帐套代号：a1\r帐套名称：甲\r\r该帐套的文件将一并删除，无法恢复。确实要删除吗？"));
         QCOMPARE(QFileInfo::exists(file), !deleted);
         QCOMPARE(inst.listed().contains(QStringLiteral("a1")), !deleted);
         QCOMPARE(RowOf(dlg.grdPage, QStringLiteral("a1")) > 0, !deleted);
@@ -440,30 +463,82 @@ private slots:
         Installation inst;
         const QString outside = inst.program(QStringLiteral("outside.sys"));
         Installation::make(QStringLiteral("tmpvq"), outside);
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(15, 16, 17)));
         ui::ScriptedDialogsScope dialogs;
         dialogs->QueueMsgResult(ui::vbCancel); // the empty-list question
+        ModalScript modal;
         dlgWzdFile dlg;
         dlg.SetConnection(inst.mng());
         dlg.Show();
         dialogs->clear();
         dialogs->QueueText(outside);
+        // The first free list name is velbo0; the file search goes on from velbo1.
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgInputDB&>(f);
+            QVERIFY(d.Caption().endsWith(QStringLiteral("导入")));
+            QCOMPARE(d.txtName->Text(), QString());
+            EnterSet(QStringLiteral("velbo1"), QStringLiteral("velbo1"), QStringLiteral("分店"))(f);
+        });
         dlg.RunCommand(QStringLiteral("Import"));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
-        // The first free list name is velbo0; the file search goes on from velbo1.
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgInputDB")});
         const QString target = inst.work(QStringLiteral("velbo1.sys"));
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(inst.listed(), QStringList{QStringLiteral("velbo1")});
         QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("DBSource")), target);
-        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("ChineseName")), QString());
-        QVERIFY(RowOf(dlg.grdPage, QStringLiteral("velbo1")) > 0);
+        QCOMPARE(inst.field(QStringLiteral("velbo1"), QStringLiteral("ChineseName")), QStringLiteral("分店"));
+        QCOMPARE(rt::CDate(inst.field(QStringLiteral("velbo1"), QStringLiteral("CreateTime"))),
+                 QDateTime(QDate(2026, 3, 4), QTime(15, 16, 17)));
+        const int r = RowOf(dlg.grdPage, QStringLiteral("velbo1"));
+        QVERIFY(r > 0);
+        QCOMPARE(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex(QStringLiteral("ChineseName"))), QStringLiteral("分店"));
+        QCOMPARE(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex(QStringLiteral("CreateTime"))),
+                 QStringLiteral("2026-03-04 15:16:17"));
         // A file already in the work folder under the proposed name is listed in
         // place: velbo0 is free in the list, velbo1.sys is taken, velbo2.sys is the file.
         QVERIFY(QFile::copy(outside, inst.work(QStringLiteral("velbo2.sys"))));
         dialogs->QueueText(inst.work(QStringLiteral("velbo2.sys")));
+        modal.Expect(QStringLiteral("dlgInputDB"), EnterSet(QStringLiteral("velbo2"), QStringLiteral("velbo2"), QStringLiteral("仓库")));
         dlg.RunCommand(QStringLiteral("Import"));
         QCOMPARE(inst.listed(), (QStringList{QStringLiteral("velbo1"), QStringLiteral("velbo2")}));
         QCOMPARE(inst.field(QStringLiteral("velbo2"), QStringLiteral("DBSource")), inst.work(QStringLiteral("velbo2.sys")));
         QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo3.sys"))));
+    }
+
+    // The operator may give the imported set another code; a listed one is
+    // refused in place, and a cancelled dialog copies nothing.
+    void importAsksForTheCodeAndRefusesAListedOne()
+    {
+        Installation inst;
+        inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        const QString outside = inst.program(QStringLiteral("outside.sys"));
+        Installation::make(QStringLiteral("tmpvq"), outside);
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dialogs->QueueText(outside);
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            auto& d = static_cast<dlgInputDB&>(f);
+            d.txtCode->SetText(QStringLiteral("a1"));
+            d.txtName->SetText(QStringLiteral("分店"));
+            d.cmdOK->OperatorClick();
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("帐套a1 已经存在,请重新输入!")});
+            QVERIFY(d.IsShown());
+            d.txtCode->SetText(QStringLiteral("shop2"));
+            d.cmdOK->OperatorClick();
+        });
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(inst.listed(), (QStringList{QStringLiteral("a1"), QStringLiteral("shop2")}));
+        QCOMPARE(inst.field(QStringLiteral("shop2"), QStringLiteral("DBSource")), inst.work(QStringLiteral("shop2.sys")));
+        QVERIFY(QFileInfo::exists(inst.work(QStringLiteral("shop2.sys"))));
+        // Cancelled: nothing copied, nothing listed.
+        dialogs->QueueText(outside);
+        modal.Expect(QStringLiteral("dlgInputDB"), [](forms::Form& f) { static_cast<dlgInputDB&>(f).cmdCancel->OperatorClick(); });
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(inst.listed().size(), 2);
+        QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo1.sys"))));
     }
 
     void importRefusesForeignFiles_data()
@@ -556,12 +631,19 @@ private slots:
         QCOMPARE(SysInfoValue(gDbAdo(), QStringLiteral("CorpName")), QStringLiteral("网络帐套"));
         QCOMPARE(inst.field(setName, QStringLiteral("DBSource")), srv.source);
 
-        // Deleting it drops the database (sessions ended first) and its row.
+        // Deleting it drops the database (sessions ended first) and its row;
+        // while it is the open set it is refused.
         dlgWzdFile dlg;
         dlg.SetConnection(gDbMng());
         dialogs->clear();
         dlg.Show();
         dlg.grdPage->SetRow(RowOf(dlg.grdPage, setName));
+        dlg.RunCommand(QStringLiteral("Delete"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains(QStringLiteral("是当前正在使用的帐套，不能删除！")));
+        QVERIFY(gDbMng()->DatabaseExists(setName));
+        CloseDbAdo();
+        dialogs->clear();
         modal.Expect(QStringLiteral("dlgBackRestore"), [](forms::Form& f) { f.Unload(); });
         modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
         dialogs->QueueMsgResult(ui::vbOK);
