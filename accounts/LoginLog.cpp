@@ -40,9 +40,9 @@ QString LoginRunKey()
     return key;
 }
 
-bool AddLoginRecord(const QString& userName)
+bool AddLoginRecord(const QString& userName, db::Connection* set)
 {
-    db::Connection* c = gDbAdo();
+    db::Connection* c = set ? set : gDbAdo();
     if (!c)
         return false;
     const StartValues& s = Start();
@@ -61,13 +61,13 @@ bool AddLoginRecord(const QString& userName)
                       {key, userName, now(), s.LocalIP, s.PCName, s.WinUserName});
 }
 
-bool SetLoginResult(const QString& userName, long result)
+bool SetLoginResult(const QString& userName, long result, db::Connection* set)
 {
-    db::Connection* c = gDbAdo();
+    db::Connection* c = set ? set : gDbAdo();
     if (!c)
         return false;
     if (result == 1 && !userName.isEmpty())
-        AddLoginRecord(userName);
+        AddLoginRecord(userName, c);
     return tryExecute(c, QStringLiteral("Update Sys_Log Set  Resultion=? Where BillCode=? And Action='Login'"),
                       {QString::number(result), LoginRunKey()});
 }

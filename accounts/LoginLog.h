@@ -15,13 +15,16 @@ QString LoginRunKey();
 
 // Writes this run's login record on the open account set for userName
 // (inserted when missing, otherwise its user, address and time renewed),
-// Resultion "1". true when written.
-bool AddLoginRecord(const QString& userName);
+// Resultion "1". true when written. set names the account set logged in to
+// when it is not yet the open one (the list logs in on the chosen set's own
+// connection before it takes the open set's place).
+bool AddLoginRecord(const QString& userName, db::Connection* set = nullptr);
 
 // Sets Resultion of this run's record to result. With result 1 and a user
 // name the record is first made by AddLoginRecord when it is missing.
-// true when the statement succeeded; never shows anything.
-bool SetLoginResult(const QString& userName, long result);
+// true when the statement succeeded; never shows anything. set as for
+// AddLoginRecord.
+bool SetLoginResult(const QString& userName, long result, db::Connection* set = nullptr);
 
 // true when this run may go on, false when the same user logged in later
 // from another address (after the message). Empty texts stand for the

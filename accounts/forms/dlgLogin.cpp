@@ -190,7 +190,7 @@ void frmLogin::cmdOK_Click()
         mlngLoginID = QString::number(qint64(rt::Val(rs->Text(QStringLiteral("ID")))));
         LoginUser().BranchName = cmbBranch->Text().trimmed();
         Modal = 1;
-        SetLoginResult(mstrUserName, 1);
+        SetLoginResult(mstrUserName, 1, Connection());
         SaveRegSetting(WinKey(QStringLiteral("UserName")), cmbUserID->Text());
         SaveRegSetting(WinKey(QStringLiteral("IsSave")), chkIsSave->Value());
         if (chkIsSave->Value() == forms::CheckBox::vbChecked)
