@@ -1,4 +1,6 @@
 #include "reports/RptParms.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include <QStringList>
 
 int RptParms::indexOf(const QString& key) const
@@ -70,4 +72,16 @@ std::optional<QString> RptUserValue(const QString& userString, const RptParms& p
         if (parms.Contains(part))
             v += parms.Text(part);
     return v;
+}
+
+bool AddCompanyParms(RptParms& parms, db::Connection* c)
+{
+    if (!c)
+        return false;
+    const db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select Code, Cont From Sys_Info Order By ID"));
+    if (!rs)
+        return false;
+    for (; !rs->Eof(); rs->MoveNext())
+        parms.Add(QStringLiteral("l_") + rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Cont")));
+    return true;
 }

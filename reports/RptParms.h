@@ -46,3 +46,10 @@ private:
 // parts held, one after the other without a separator; the result is given
 // also when it is empty.
 std::optional<QString> RptUserValue(const QString& userString, const RptParms& parms);
+
+namespace db { class Connection; }
+// The company values of an account set: "l_" + the lower-cased Code of every
+// row of Sys_Info, with its Cont as text ("" for Null). A later row of the
+// same key replaces an earlier one. False (parameters unchanged) when the
+// table cannot be read.
+bool AddCompanyParms(RptParms& parms, db::Connection* c);

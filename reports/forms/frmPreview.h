@@ -1,0 +1,168 @@
+#pragma once
+// The print preview: the one window every printout of the program passes
+// through. A caller hands it a template file, the connection text, a main and
+// a sub record set, the print parameters, a title and a grid, and shows it;
+// the window opens the template, puts the data in, writes the parameters into
+// the cells that name them and then, as the caller asked, shows the filled
+// sheet, prints it at once and closes, exports it to an Excel file, or shows
+// the bare template for design.
+//
+// Calling order (one shared instance, frmPreview::instance()):
+//
+//     frmPreview* p = frmPreview::instance();
+//     p->Init(0, path, dbSource, header, lines);   // clears every earlier choice
+//     p->SetDirectToPrint(1);                     // or SetExportExcel(1, file)
+//     p->SetParms(parms, title, grid);
+//     p->Show(forms::vbModal, ui::MainShell().OwnerWindow());
+//     if (p->PrintSent()) ...                     // mark the bill printed
+//
+// Init starts every print clean: besides the template, the record sets and
+// the flags it drops the parameters, the title, the grid, the export file and
+// the picture of the print before, and it closes the window when it is still
+// open, so that the next Show opens the new print. Nothing is opened before
+// Show: the window's load opens the template.
+//
+// Outcome, read after the window closed (or after PrintFinished for a
+// modeless window): PrintSent() is true only when a print job was really
+// handed to a printer or written to a file; BuildResult() tells whether the
+// data went into the sheet, with the reason when it did not (the operator
+// was told as well).
+//
+// Templates: ".tab" sheet files are opened as they are; an ".xls" workbook is
+// imported and is never written over: a save of an imported template writes
+// a ".tab" beside it.
+#include "core/Result.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Form.h"
+#include "reports/RptParms.h"
+#include <QImage>
+#include <QPointer>
+#include <memory>
+
+class QTimer;
+namespace grid { class GridModel; }
+namespace panes { class TabModel; class TabControl; }
+namespace forms { class ComboBox; class CheckBox; }
+
+class frmPreviewSheets; // the template, its snapshot and the filled sheet
+
+class frmPreview : public forms::Form {
+    Q_OBJECT
+public:
+    // The one shared instance, made at its first use.
+    static frmPreview* instance();
+
+    explicit frmPreview(QWidget* parent = nullptr);
+    ~frmPreview() override;
+
+    // ---- what the caller sets before Show
+    // Preview type 0 preview (also direct print and export), 1 design.
+    void Init(long lPriViewType, const QString& sFileName, const QString& sDBSource, db::RecordsetPtr rs,
+              db::RecordsetPtr rsSub);
+    // Not 0: print at once and close, without showing the preview.
+    void SetDirectToPrint(long lDirectToPrint);
+    // 1: export the filled sheet to the file (".xls" is written as ".xlsx").
+    void SetExportExcel(long lngExportExcel, const QString& strExcelFile);
+    // The preview shows this picture instead of bound data. Width and height
+    // are not used.
+    void SetPrintPicture(const QImage& picChart, long lWidth = 0, long lHeight = 0);
+    // One parameter under the lower-cased key, replacing an earlier one.
+    void AddParm(const QString& sKey, const QString& sValue);
+    // The parameters (keys used as they are), the title of a report built
+    // from a grid (it becomes "rpttitle") and that grid (not owned; may be null).
+    void SetParms(const RptParms& dicParms, const QString& strTitle = {}, grid::GridModel* Grid = nullptr);
+    void SetFileName(const QString& sFileName);
+
+    // ---- the window's own work (public as the callers and tests use it)
+    // Opens a template in mode lOpentype (0 preview, 1 design, -1 the current
+    // tab, written back into lOpentype), then previews, prints or exports.
+    bool OpenRptFile(const QString& sFileName, long& lOpentype, bool bReOpenFile = false);
+    // Builds the preview (0) or shows the template for design (1).
+    void PrintPreviewEx(bool PreviewMode, long lOpentype, bool IsAfterPrintPreview = false);
+    // "单价\r单价" gives "单价" (reports/RptTemplate.h).
+    QString MergeText(const QString& sText) const;
+
+    // ---- state, read by callers and tests
+    long PreviewType() const { return m_previewType; }
+    QString FileName() const { return m_fileName; }
+    QString DBSource() const { return m_dbSource; }
+    const RptParms& Parms() const { return m_parms; }
+    QString Title() const { return m_title; }
+    long DirectToPrint() const { return m_directToPrint; }
+    long ExportExcel() const { return m_exportExcel; }
+    QString ExportFile() const { return m_exportFile; }
+    bool PictureMode() const { return m_pictureMode; }
+    bool Loaded() const { return m_loaded == 1; }
+    bool TemplateChanged() const { return m_changed; }
+    // The tab shown: 0 preview, 1 design.
+    int CurrentTab() const;
+    // The outcome of the last print of this window.
+    bool PrintSent() const { return m_printSent; }
+    // Whether the data went into the sheet at the last preview.
+    const Result& BuildResult() const { return m_build; }
+    // The pages of the filled sheet at the last preview (0 before).
+    int PageCount() const;
+
+    // The sheets (template in design, filled sheet in preview); see the .cpp.
+    frmPreviewSheets& Sheets() { return *m_sheets; }
+
+    // The operator's actions, headless.
+    void ClickTab(int tab);
+    void ClickMainSub();
+    void ChooseFontName(const QString& name);
+    void ChooseFontSize(int listIndex, const QString& typedText = {});
+    // The designer's current cell moved to (row, col) or its format changed.
+    void CurrentCellChanged();
+
+    forms::ComboBox* cmbFontName = nullptr;
+    forms::ComboBox* cmbFontSize = nullptr;
+    forms::CheckBox* chkMainSub = nullptr;
+    panes::TabModel* tabRpt = nullptr;
+
+signals:
+    // A print or export of this window ended: sent = a job reached a printer
+    // or a file.
+    void PrintFinished(bool sent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload(int& cancel);
+    void tabRpt_Switch(int oldTab, int newTab, bool& cancel);
+    void Timer1_Timer();
+    void AdjustRptChange(long lType);
+    void SetPreviewTitle();
+    bool BuildRptData();
+    bool BindRptRecordsets();
+    bool BuildRptDataFromGrid(grid::GridModel* Grid);
+    void PrintPicture(bool PreviewMode, long lOpentype);
+    bool PrintNow();
+    void ExportNow();
+    void Layout();
+    void Reset();
+
+    long m_previewType = 0;
+    QString m_fileName;
+    QString m_dbSource;
+    db::RecordsetPtr m_rs;
+    db::RecordsetPtr m_rsSub;
+    bool m_changed = false;
+    RptParms m_parms;
+    QString m_title;
+    QPointer<grid::GridModel> m_grid;
+    QImage m_picture;
+    bool m_pictureMode = false;
+    long m_directToPrint = 0;
+    long m_exportExcel = 0;
+    QString m_exportFile;
+    int m_loaded = 0;
+    bool m_printSent = false;
+    Result m_build;
+
+    std::unique_ptr<frmPreviewSheets> m_sheets;
+    panes::TabControl* m_tabView = nullptr;
+    QWidget* m_toolBand = nullptr;
+    QTimer* Timer1 = nullptr;
+};
