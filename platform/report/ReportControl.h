@@ -1,0 +1,71 @@
+#pragma once
+// The report control: one template sheet with its bound record sets, filled
+// and paginated on request. The operations are those the print preview, the
+// bill prints and the designer call on it; the sheet itself (Sheet.h) carries
+// the cell, format and layout operations.
+//
+// Binding follows the template conventions: with SetMainSubRecordset and a
+// main record set, the sub records are padded to the minimum records per
+// page (numeric user value of cell (1, 2)); without a main record set the
+// sub record set is bound alone. The caller's record sets are read at Fill
+// and never changed: blank records exist in the filled report only.
+// Fill leaves the template sheet as it was; the filled pages are in Pages().
+#include "platform/db/Recordset.h"
+#include "platform/report/Binding.h"
+#include "platform/report/Printout.h"
+#include "platform/report/Sheet.h"
+#include <QString>
+
+namespace report {
+
+class ReportControl {
+public:
+    ReportControl();
+    ~ReportControl();
+
+    Sheet& sheet() { return m_sheet; }
+    const Sheet& sheet() const { return m_sheet; }
+
+    // Templates.
+    Outcome OpenFile(const QString& path);
+    Outcome SaveFile(const QString& path);
+    QString Snapshot() const { return m_sheet.Snapshot(); }
+    bool Restore(const QString& snapshot) { return m_sheet.Restore(snapshot); }
+    bool IsModified() const { return m_sheet.IsModified(); }
+    bool TemplateMark() const { return m_sheet.TemplateMark(); }
+    void SetTemplateMark(bool mark) { m_sheet.SetTemplateMark(mark); }
+
+    // Data.
+    QString DatabaseSource() const { return m_dbSource; }
+    void SetDatabaseSource(const QString& source) { m_dbSource = source; }
+    void SetRecordset(const db::RecordsetPtr& rs);
+    void SetMainSubRecordset(const db::RecordsetPtr& main, const db::RecordsetPtr& sub);
+    void ClearBinding();
+    // Print parameters into the marked cells of the template (ApplyParameters).
+    void ApplyParameters(const QVariantMap& params);
+    // Fills the template from the bound data (nothing bound: the template as
+    // it stands) and paginates it. On failure the former pages are dropped.
+    Outcome Fill(const FillOptions& options = {});
+    bool IsFilled() const { return m_filled; }
+
+    // Pages of the last fill.
+    const Printout& Pages() const { return m_printout; }
+    int PageCount() const { return m_printout.PageCount(); }
+    void RenderPage(QPainter& painter, int pageIndex, const QRectF& paperRect) const
+    {
+        m_printout.RenderPage(painter, pageIndex, paperRect);
+    }
+    // Fills first when nothing was filled since the last binding.
+    Outcome ExportPdf(const QString& path);
+
+private:
+    Sheet m_sheet;
+    QString m_dbSource;
+    db::RecordsetPtr m_main;
+    db::RecordsetPtr m_sub;
+    int m_kind = BoundData::Nothing;
+    Printout m_printout;
+    bool m_filled = false;
+};
+
+} // namespace report
