@@ -34,17 +34,18 @@
 #include "core/Result.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include "platform/report/ReportControl.h"
 #include "reports/RptParms.h"
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
-class QTimer;
 namespace grid { class GridModel; }
 namespace panes { class TabModel; class TabControl; }
 namespace forms { class ComboBox; class CheckBox; }
 
-class frmPreviewSheets; // the template, its snapshot and the filled sheet
+class PagesView;
 
 class frmPreview : public forms::Form {
     Q_OBJECT
@@ -98,13 +99,17 @@ public:
     int CurrentTab() const;
     // The outcome of the last print of this window.
     bool PrintSent() const { return m_printSent; }
+    // Whether the last export wrote its file.
+    bool Exported() const { return m_exported; }
     // Whether the data went into the sheet at the last preview.
     const Result& BuildResult() const { return m_build; }
     // The pages of the filled sheet at the last preview (0 before).
     int PageCount() const;
 
-    // The sheets (template in design, filled sheet in preview); see the .cpp.
-    frmPreviewSheets& Sheets() { return *m_sheets; }
+    // The report control: its sheet is the template as the design tab shows it.
+    report::ReportControl& ExcelRpt() { return m_rpt; }
+    // The filled pages of the last preview (what a print or export sends).
+    const report::Printout& Pages() const { return m_fill.Pages(); }
 
     // The operator's actions, headless.
     void ClickTab(int tab);
@@ -119,6 +124,10 @@ public:
     forms::CheckBox* chkMainSub = nullptr;
     panes::TabModel* tabRpt = nullptr;
 
+    // Tests and the walk: what opens an exported file (the desktop's program
+    // for it by default); false when it could not be opened.
+    static void SetFileOpener(std::function<bool(const QString&)> opener);
+
 signals:
     // A print or export of this window ended: sent = a job reached a printer
     // or a file.
@@ -131,15 +140,25 @@ private:
     void Form_Load();
     void Form_Unload(int& cancel);
     void tabRpt_Switch(int oldTab, int newTab, bool& cancel);
-    void Timer1_Timer();
+    void chkMainSub_Click();
+    void cmbFontName_Click();
+    void cmbFontSize_Click();
     void AdjustRptChange(long lType);
     void SetPreviewTitle();
     bool BuildRptData();
     bool BindRptRecordsets();
     bool BuildRptDataFromGrid(grid::GridModel* Grid);
     void PrintPicture(bool PreviewMode, long lOpentype);
+    // The filled pages to a printer, or to a PDF file the operator names
+    // when there is none; true when the job was sent.
     bool PrintNow();
-    void ExportNow();
+    // The filled pages to the export file; true when the window closes.
+    bool ExportNow();
+    // Where a save of the template goes: the template path, or for an
+    // imported workbook the ".tab" beside it.
+    QString SavePath() const;
+    bool SaveTemplate();
+    void ShowPages();
     void Layout();
     void Reset();
 
@@ -159,10 +178,16 @@ private:
     QString m_exportFile;
     int m_loaded = 0;
     bool m_printSent = false;
+    bool m_exported = false;
+    bool m_closeAfterLoad = false;
+    bool m_following = false; // the font boxes are being set to the current cell
+    bool m_adjusting = false; // the tab is being set by the look, not by the operator
     Result m_build;
 
-    std::unique_ptr<frmPreviewSheets> m_sheets;
+    report::ReportControl m_rpt;  // the template
+    report::ReportControl m_fill; // a copy of it with the data, filled
+    QString m_snapshot;
     panes::TabControl* m_tabView = nullptr;
-    QWidget* m_toolBand = nullptr;
-    QTimer* Timer1 = nullptr;
+    PagesView* m_previewView = nullptr;
+    QWidget* m_designView = nullptr;
 };
