@@ -11,7 +11,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
-#include "reports/RptTemplate.h"
+#include "reports/RptSheet.h"
 #include "reports/forms/PagesView.h"
 #include "reports/forms/GridSheet.h"
 #include "reports/forms/SheetParts.h"
@@ -43,14 +43,6 @@ bool OpenWithDesktop(const QString& path)
 }
 
 const char16_t kAskSave[] = u"报表已经修改,是否保存更改?";
-
-QVariantMap ToMap(const RptParms& parms)
-{
-    QVariantMap m;
-    for (const QString& k : parms.Keys())
-        m.insert(k, parms.Value(k));
-    return m;
-}
 
 void DoEvents()
 {
@@ -341,7 +333,7 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
             m_fill.sheet() = m_rpt.sheet();
             m_fill.SetDatabaseSource(m_dbSource);
             if (BuildRptData()) {
-                m_fill.ApplyParameters(ToMap(m_parms));
+                CalcRptUserValue(m_fill.sheet(), 1, m_parms);
                 forms::WaitCursor wait;
                 ui::ProgressScope progress(QStringLiteral("正在加载报表数据，请稍侯！"));
                 progress.SetValue(30);
@@ -379,8 +371,7 @@ void frmPreview::ShowPages()
 bool frmPreview::BuildRptData()
 {
     try {
-        const QString kind = m_fill.sheet().CellUserString(1, 1);
-        switch (RptDataKindOf(kind)) {
+        switch (RptSheetDataKind(m_fill.sheet())) {
         case RptDataKind::None:
             m_fill.ClearBinding();
             return true;
@@ -404,7 +395,7 @@ bool frmPreview::BuildRptData()
 
 bool frmPreview::BindRptRecordsets()
 {
-    if (m_fill.sheet().CellUserValue(1, 1) == 1)
+    if (RptIsMainSub(m_fill.sheet()))
         m_fill.SetMainSubRecordset(m_rs, m_rsSub); // without a main record set the lines alone
     else
         m_fill.SetRecordset(m_rsSub);

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/Settings.h"
 #include "reports/RptParms.h"
+#include "reports/RptSheet.h"
 #include "reports/RptTemplate.h"
 #include <QCoreApplication>
 #include <QTest>
@@ -54,6 +55,42 @@ private slots:
         QCOMPARE(bool(v), shows);
         if (v)
             QCOMPARE(*v, value);
+    }
+
+    void parametersIntoTheSheet()
+    {
+        report::Sheet s(3, 3);
+        s.SetCellText(1, 1, QStringLiteral("keeps"));
+        s.SetCellUserString(1, 1, QStringLiteral("c_fax"));
+        s.SetCellText(1, 2, QStringLiteral("name"));
+        s.SetCellUserString(1, 2, QStringLiteral(" C_Name "));
+        s.SetCellText(2, 1, QStringLiteral("joined"));
+        s.SetCellUserString(2, 1, QStringLiteral("c_name|c_tel"));
+        s.SetCellText(2, 2, QStringLiteral("emptied"));
+        s.SetCellUserString(2, 2, QStringLiteral("x|y"));
+        s.SetCellUserString(3, 3, QStringLiteral("v_name"));
+        RptParms p;
+        p.Add(QStringLiteral("c_name"), QStringLiteral("甲"));
+        p.Add(QStringLiteral("c_tel"), QStringLiteral("1"));
+        p.Add(QStringLiteral("v_name"), QStringLiteral("=1+1"));
+        CalcRptUserValue(s, 1, p);
+        QCOMPARE(s.CellText(1, 1), QStringLiteral("keeps"));
+        QVERIFY(!s.CellValue(1, 1).isValid());
+        QCOMPARE(s.CellValue(1, 2).toString(), QStringLiteral("甲"));
+        QCOMPARE(s.CellValue(2, 1).toString(), QStringLiteral("甲1"));
+        QVERIFY(s.CellValue(2, 2).isValid());
+        QCOMPARE(s.CellValue(2, 2).toString(), QString());
+        // A party name beginning with "=" is a value, not a formula.
+        QCOMPARE(s.CellValue(3, 3).toString(), QStringLiteral("=1+1"));
+        QVERIFY(!s.IsFormula(3, 3));
+        // The conventions of the reserved cells.
+        s.SetCellUserValue(1, 1, 1);
+        s.SetCellUserValue(1, 2, 10);
+        QVERIFY(RptIsMainSub(s));
+        QCOMPARE(RptMinRecordsPerPage(s), 10);
+        QCOMPARE(RptSheetDataKind(s), RptDataKind::Records);
+        s.SetCellUserString(1, 1, QStringLiteral("1000"));
+        QCOMPARE(RptSheetDataKind(s), RptDataKind::FromGrid);
     }
 
     void templatePaths_data()
