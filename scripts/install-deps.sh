@@ -9,6 +9,9 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql
   libmuparser-dev
   fonts-noto-cjk
+  # report sheet: .xlsx export, .xls template import; the tests read the
+  # exported workbook and write a small .xls of their own
+  libxlsxwriter-dev libfreexl-dev python3-openpyxl python3-xlwt
 )
 
 missing=()

@@ -1,6 +1,12 @@
 #pragma once
 // Pieces shared by the report sources; not part of the library's interface.
+#include "platform/report/Formula.h"
 #include <QString>
+#include <functional>
+
+namespace report {
+class Sheet;
+}
 
 namespace report::detail {
 
@@ -8,5 +14,30 @@ namespace report::detail {
 // at or beyond `at`, by delta; references into a deleted stretch (delta < 0)
 // go to its first row. Row and column 0 stay 0.
 QString ShiftReferences(const QString& formula, bool rows, int at, int delta);
+
+// The formula with every cell reference passed through map (row, column in,
+// row, column out; `first` tells the first end of a range from the second
+// and from a single reference).
+using RefMap = std::function<void(int& row, int& col, int end)>; // end: 0 single, 1 range start, 2 range end
+QString MapReferences(const QString& formula, const RefMap& map);
+
+// The value of a cell of the sheet for formulas: its value, its formula's
+// result (evaluated with base's fields and page), a number for a number text,
+// else its text; invalid for an empty cell.
+QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaContext& base, int depth = 0);
+
+// Formats a number the way & joins it: up to 15 digits, no grouping.
+QString NumberText(double v);
+
+} // namespace report::detail
+
+namespace report::detail {
+
+// The formula with every field reference (@Field, @main.Field, outside
+// quoted texts) replaced by the text literal's(…) replacement.
+QString MapFields(const QString& formula, const std::function<QString(const QString& field, bool main)>& literal);
+
+// A value as a formula literal: a number, or a quoted text.
+QString Literal(const QVariant& value);
 
 } // namespace report::detail

@@ -1,4 +1,6 @@
 #include "platform/report/ReportControl.h"
+#include "platform/runtime/Error.h"
+#include <algorithm>
 
 namespace report {
 
@@ -38,7 +40,32 @@ void ReportControl::ClearBinding()
 
 void ReportControl::ApplyParameters(const QVariantMap& params) { report::ApplyParameters(m_sheet, params); }
 
-Outcome ReportControl::Fill(const FillOptions&) { return Outcome::Fail(QStringLiteral("not yet")); }
+Outcome ReportControl::Fill(const FillOptions& options)
+{
+    m_filled = false;
+    m_printout.SetReport({});
+    BoundData data;
+    try {
+        if (m_kind == BoundData::Single && m_sub) {
+            data.kind = BoundData::Single;
+            data.sub = DataTable::FromRecordset(*m_sub);
+        } else if (m_kind == BoundData::MainSub) {
+            data.kind = BoundData::MainSub;
+            data.main = DataTable::FromRecordset(*m_main);
+            if (m_sub)
+                data.sub = DataTable::FromRecordset(*m_sub);
+            data.minRecordsPerPage = std::max(0, int(m_sheet.CellUserValue(1, 2)));
+        }
+    } catch (const rt::Error& e) {
+        return Outcome::Fail(QStringLiteral("读取报表数据出错：") + e.description());
+    }
+    FilledReport report;
+    if (Outcome o = report::Fill(m_sheet, data, report, options); !o)
+        return o;
+    m_printout.SetReport(report);
+    m_filled = true;
+    return Outcome::Ok();
+}
 
 Outcome ReportControl::ExportPdf(const QString& path)
 {
