@@ -1,5 +1,6 @@
 #include "reports/forms/frmPreview.h"
 #include "core/ErrorLog.h"
+#include "core/Printers.h"
 #include "core/Settings.h"
 #include "core/ui/PrinterSystem.h"
 #include "core/ui/WinPos.h"
@@ -7,21 +8,23 @@
 #include "platform/forms/WaitCursor.h"
 #include "platform/grid/GridModel.h"
 #include "platform/panes/TabControl.h"
+#include "platform/report/ExcelFiles.h"
 #include "platform/report/Formula.h"
+#include "platform/report/PrintJob.h"
+#include "platform/report/SheetDesigner.h"
+#include "platform/report/SheetPreview.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/RptSheet.h"
-#include "reports/forms/PagesView.h"
 #include "reports/forms/GridSheet.h"
-#include "reports/forms/SheetParts.h"
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrinter>
 #include <QResizeEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QUrl>
 #include <cmath>
 
@@ -86,9 +89,26 @@ frmPreview::frmPreview(QWidget* parent) : forms::Form(QStringLiteral("frmPreview
     tabRpt->AddTab(QStringLiteral("&2.设计"));
     tabRpt->SetCurrTab(0);
     m_tabView = new panes::TabControl(tabRpt);
-    m_previewView = new PagesView();
-    m_tabView->SetPage(0, m_previewView);
-    m_designView = CreateSheetDesigner(m_rpt.sheet(), [this] { CurrentCellChanged(); });
+    // Preview tab: the filled pages under a print command.
+    auto* page = new QWidget();
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto* bar = new QToolBar(page);
+    bar->addAction(QStringLiteral("打印"), this, [this] { PrintShown(); });
+    bar->addAction(QStringLiteral("关闭"), this, [this] { Unload(); });
+    box->addWidget(bar);
+    m_previewView = new report::SheetPreview(page);
+    box->addWidget(m_previewView, 1);
+    m_tabView->SetPage(0, page);
+    // Design tab: the template itself.
+    m_designView = new report::SheetDesigner();
+    m_designView->SetSheet(&m_rpt.sheet());
+    connect(m_designView, &report::SheetDesigner::CurrentCellChanged, this, [this](int, int) { CurrentCellChanged(); });
+    connect(m_designView, &report::SheetDesigner::SheetChanged, this, [this] {
+        if (tabRpt->CurrTab() == 1)
+            m_changed = true;
+    });
     m_tabView->SetPage(1, m_designView);
     Host(QStringLiteral("TabStrip"), QStringLiteral("tabRpt"), m_tabView, tabRpt);
 
@@ -201,6 +221,26 @@ void frmPreview::Form_Load()
     } catch (const std::exception&) {
     }
     try {
+        struct Entry { const char16_t* caption; const char* command; int kind; };
+        static const Entry entries[] = {
+            {u"", "", 3},
+            {u"设置取数向导", "ChinaExcel..OnStatWizard", 1},
+            {u"1", "1", 3},
+            {u"设置单元字体", "ChinaExcel.OnChooseFont", 1},
+            {u"设置单元时间格式", "ChinaExcel.OnSetCellExcelFormat", 1},
+            {u"设置单元数字显示格式", "ChinaExcel.OnSetCellShowStyle", 1},
+            {u"", "", 3},
+            {u"设置用户自定义数值", "ChinaExcel.OnSetCellUserValue", 1},
+            {u"设置用户自定义字符串", "ChinaExcel.OnSetCellUserStringValue", 1},
+            {u"设置文字自动换行", "ChinaExcel.AutoWrap = Not ChinaExcel.AutoWrap", 2},
+        };
+        m_designView->ClearContextMenu();
+        for (const Entry& e : entries)
+            m_designView->AddContextMenuItem(QString::fromUtf16(e.caption), QString::fromUtf8(e.command), e.kind,
+                                             e.kind == 2 && m_designView->WordWrap());
+    } catch (const std::exception&) {
+    }
+    try {
         cmbFontName->Clear();
         LoadCmbFontNames(cmbFontName);
         cmbFontSize->Clear();
@@ -230,10 +270,7 @@ void frmPreview::Form_Unload(int&)
 
 QString frmPreview::SavePath() const
 {
-    const QFileInfo fi(m_fileName);
-    if (fi.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".tab");
-    return m_fileName;
+    return report::TemplateSavePath(m_fileName);
 }
 
 bool frmPreview::SaveTemplate()
@@ -276,12 +313,13 @@ bool frmPreview::OpenRptFile(const QString& sFileName, long& lOpentype, bool)
         if (ext == QLatin1String("TAB"))
             o = m_rpt.OpenFile(sFileName);
         else if (ext == QLatin1String("XLS"))
-            o = ImportWorkbook(sFileName, m_rpt.sheet());
+            o = report::ImportXls(sFileName, m_rpt.sheet());
         else
             return false;
         if (!o)
             rt::Raise(10002, QStringLiteral("打开报表文件出错!") + o.reason);
         m_fileName = sFileName;
+        m_designView->Reload();
         const double flag = m_rpt.sheet().CellUserValue(1, 1);
         if (flag != 0 && flag != 1 && flag != 2)
             rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("主从标志无效：") + QString::number(flag));
@@ -325,7 +363,8 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
         if (lOpentype == 1) {
             if (!m_snapshot.isEmpty())
                 m_rpt.Restore(m_snapshot);
-            RefreshSheetDesigner(m_designView);
+            m_designView->Reload();
+            m_designView->SetEditable(true);
         } else if (lOpentype == 0 && m_pictureMode) {
             PrintPicture(PreviewMode, lOpentype);
         } else if (lOpentype == 0) {
@@ -365,7 +404,10 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
 
 void frmPreview::ShowPages()
 {
-    m_previewView->SetPrintout(m_build ? m_fill.Pages() : report::Printout());
+    if (m_build)
+        m_previewView->SetPrintout(m_fill.Pages());
+    else
+        m_previewView->Clear();
 }
 
 bool frmPreview::BuildRptData()
@@ -459,17 +501,21 @@ void frmPreview::PrintPicture(bool, long lOpentype)
 
 // ---- output
 
-bool frmPreview::PrintNow()
+bool frmPreview::PrintShown()
+{
+    return PrintNow(true);
+}
+
+bool frmPreview::PrintNow(bool withDialog)
 {
     m_printSent = false;
-    const report::Printout& pages = m_fill.Pages();
-    if (pages.PageCount() == 0) {
-        ui::MsgBox(QStringLiteral("报表没有可打印的页！"), ui::vbExclamation);
-        emit PrintFinished(false);
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    if (!ApplyJobPrinter(printer)) {
+    report::PrintJob job;
+    job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
+    job.owner = this;
+    job.printerName = ProgramDefaultPrinter();
+    job.showDialog = withDialog;
+    if (m_fill.PageCount() > 0 && job.printerName.isEmpty()) {
+        // No printer: the job may go into a PDF file instead.
         if (ui::MsgBox(QStringLiteral("没有可用的打印机，是否打印到PDF文件？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
             emit PrintFinished(false);
             return false;
@@ -478,39 +524,20 @@ bool frmPreview::PrintNow()
         req.title = QStringLiteral("打印到文件");
         req.filter = QStringLiteral("PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*");
         req.initialDir = SysSetting().DftPathOutput;
-        req.fileName = QFileInfo(m_fileName).completeBaseName() + QStringLiteral(".pdf");
+        req.fileName = job.documentName + QStringLiteral(".pdf");
         req.save = true;
         req.defaultSuffix = QStringLiteral("pdf");
-        const QString file = ui::Ui().FileDialog(req);
-        if (file.isEmpty()) {
+        job.outputFile = ui::Ui().FileDialog(req);
+        if (job.outputFile.isEmpty()) {
             emit PrintFinished(false);
             return false;
         }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
+        job.showDialog = false;
     }
-    printer.setDocName(m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title);
-    printer.setFullPage(true);
-    printer.setPageLayout(pages.PageLayout(0));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        ui::MsgBox(QStringLiteral("打印失败：打印机[") + printer.printerName() + QStringLiteral("]不能开始打印！"),
-                   ui::vbExclamation);
-        emit PrintFinished(false);
-        return false;
-    }
-    for (int i = 0; i < pages.PageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(pages.PageLayout(i));
-            printer.newPage();
-        }
-        pages.RenderPage(painter, i, printer.paperRect(QPrinter::DevicePixel));
-    }
-    m_printSent = painter.end();
-    if (m_printSent && printer.outputFormat() == QPrinter::PdfFormat)
-        m_printSent = QFileInfo(printer.outputFileName()).size() > 0;
-    if (!m_printSent)
-        ui::MsgBox(QStringLiteral("打印失败，打印任务没有发出！"), ui::vbExclamation);
+    const report::PrintResult r = report::PrintReport(m_fill.Pages(), job);
+    m_printSent = r.sent;
+    if (!r.sent && !r.cancelled)
+        ui::MsgBox(QStringLiteral("打印任务没有发出：") + r.reason, ui::vbExclamation);
     emit PrintFinished(m_printSent);
     return m_printSent;
 }
@@ -522,7 +549,7 @@ bool frmPreview::ExportNow()
     if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
         path += QLatin1Char('x');
     m_exportFile = path;
-    const report::Outcome o = ExportWorkbook(m_fill.Pages(), path);
+    const report::Outcome o = report::ExportXlsx(m_fill.Pages(), path);
     if (!o) {
         ui::MsgBox(QStringLiteral("导出到文件[") + path + QStringLiteral("]失败：") + o.reason, ui::vbExclamation);
         return false;
@@ -582,6 +609,7 @@ void frmPreview::tabRpt_Switch(int oldTab, int newTab, bool&)
                 }
             } else if (!m_snapshot.isEmpty()) {
                 m_rpt.Restore(m_snapshot);
+                m_designView->Reload();
             }
         }
         AdjustRptChange(newTab);
@@ -611,20 +639,22 @@ void frmPreview::CurrentCellChanged()
 {
     if (tabRpt->CurrTab() != 1)
         return;
-    const report::Sheet& s = m_rpt.sheet();
-    const report::CellStyle st = s.Style(s.CurrentRow(), s.CurrentCol());
     m_following = true;
     try {
-        const double size = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
-        cmbFontSize->SetText(QString::number(int(std::lround(size))));
+        cmbFontSize->SetText(QString::number(int(std::lround(m_designView->FontSize()))));
     } catch (const std::exception&) {
     }
     try {
-        cmbFontName->SetText(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
+        cmbFontName->SetText(m_designView->FontName());
     } catch (const std::exception&) {
     }
     m_following = false;
     m_changed = true;
+    // The wrap entry of the context menu shows the current cell's setting.
+    const QString wrap = QStringLiteral("设置文字自动换行");
+    m_designView->RemoveContextMenuItem(wrap);
+    m_designView->AddContextMenuItem(wrap, QStringLiteral("ChinaExcel.AutoWrap = Not ChinaExcel.AutoWrap"), 2,
+                                     m_designView->WordWrap());
 }
 
 void frmPreview::ChooseFontName(const QString& name)
@@ -656,8 +686,7 @@ void frmPreview::cmbFontName_Click()
     const QString name = cmbFontName->Text();
     if (name.isEmpty())
         return;
-    m_rpt.sheet().SetFontName(m_rpt.sheet().Selection(), name);
-    RefreshSheetDesigner(m_designView);
+    m_designView->SetFontName(name);
 }
 
 void frmPreview::cmbFontSize_Click()
@@ -672,8 +701,7 @@ void frmPreview::cmbFontSize_Click()
             size = cmbFontSize->Text().trimmed().toDouble();
         if (size <= 0)
             return;
-        m_rpt.sheet().SetFontSize(m_rpt.sheet().Selection(), float(size));
-        RefreshSheetDesigner(m_designView);
+        m_designView->SetFontSize(float(size));
     } catch (const std::exception&) {
     }
 }

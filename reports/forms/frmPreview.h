@@ -45,7 +45,7 @@ namespace grid { class GridModel; }
 namespace panes { class TabModel; class TabControl; }
 namespace forms { class ComboBox; class CheckBox; }
 
-class PagesView;
+namespace report { class SheetPreview; class SheetDesigner; }
 
 class frmPreview : public forms::Form {
     Q_OBJECT
@@ -112,12 +112,16 @@ public:
     const report::Printout& Pages() const { return m_fill.Pages(); }
 
     // The operator's actions, headless.
+    // "打印" of the preview tab: the print set-up dialog, then the print.
+    bool PrintShown();
     void ClickTab(int tab);
     void ClickMainSub();
     void ChooseFontName(const QString& name);
     void ChooseFontSize(int listIndex, const QString& typedText = {});
-    // The designer's current cell moved to (row, col) or its format changed.
+    // The designer's current cell moved or its format changed.
     void CurrentCellChanged();
+    report::SheetDesigner* Designer() const { return m_designView; }
+    report::SheetPreview* Preview() const { return m_previewView; }
 
     forms::ComboBox* cmbFontName = nullptr;
     forms::ComboBox* cmbFontSize = nullptr;
@@ -149,9 +153,10 @@ private:
     bool BindRptRecordsets();
     bool BuildRptDataFromGrid(grid::GridModel* Grid);
     void PrintPicture(bool PreviewMode, long lOpentype);
-    // The filled pages to a printer, or to a PDF file the operator names
-    // when there is none; true when the job was sent.
-    bool PrintNow();
+    // The filled pages to the program's printer (through the print set-up
+    // dialog when asked), or to a PDF file the operator names when there is
+    // no printer; true when the job was sent.
+    bool PrintNow(bool withDialog = false);
     // The filled pages to the export file; true when the window closes.
     bool ExportNow();
     // Where a save of the template goes: the template path, or for an
@@ -188,6 +193,6 @@ private:
     report::ReportControl m_fill; // a copy of it with the data, filled
     QString m_snapshot;
     panes::TabControl* m_tabView = nullptr;
-    PagesView* m_previewView = nullptr;
-    QWidget* m_designView = nullptr;
+    report::SheetPreview* m_previewView = nullptr;
+    report::SheetDesigner* m_designView = nullptr;
 };

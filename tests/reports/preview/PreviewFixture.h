@@ -34,7 +34,7 @@ inline report::Sheet BillTemplate(int minRecords = 10)
         s.SetCellText(4, c, heads[c - 1]);
         s.SetCellText(5, c, fields[c - 1]);
     }
-    s.SetNumberStyle(report::Range(5, 3, 5, 5), report::nsThousands, 2);
+    s.SetNumberStyle(report::Range(5, 3, 7, 5), report::nsThousands, 2);
     s.SetCellText(6, 1, QStringLiteral("合计"));
     s.SetCellText(6, 5, QStringLiteral("=FieldPageCount(\"@Amount\",1)"));
     s.SetCellText(7, 1, QStringLiteral("本页小计"));

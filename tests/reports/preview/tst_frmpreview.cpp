@@ -4,6 +4,7 @@
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/report/Formula.h"
+#include "platform/report/SheetDesigner.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
@@ -111,7 +112,10 @@ private slots:
         QVERIFY(!FindText(s, QStringLiteral("XS-001")).isNull());
         QVERIFY(!FindText(s, QStringLiteral("=客户甲")).isNull());
         QVERIFY(!FindText(s, QStringLiteral("=Sum(A1:A2)")).isNull());
-        QVERIFY(!FindText(s, QStringLiteral("70.00")).isNull()); // 2.5 x (1 + ... + 7)
+        // The total and the page subtotal as printed: 2.5 x (1 + ... + 7).
+        const report::Sheet printed = w.Pages().ExportSheet();
+        QCOMPARE(FindText(printed, QStringLiteral("70.00")).x(), 5);
+        QCOMPARE(FindText(printed, QStringLiteral("第1页  共1页")).y(), printed.Rows());
         // The progress sequence of the fill.
         const QStringList expected = {QStringLiteral("progress on 正在加载报表数据，请稍侯！"), QStringLiteral("progress 30"),
                                       QStringLiteral("progress 50"), QStringLiteral("progress off"),
@@ -363,8 +367,9 @@ private slots:
         w.ClickTab(0);
         QCOMPARE(dialogs->messages().size(), 2);
         // On the preview tab a notification changes nothing.
+        const bool changed = w.TemplateChanged();
         w.CurrentCellChanged();
-        QVERIFY(!w.TemplateChanged());
+        QCOMPARE(w.TemplateChanged(), changed);
         w.Unload();
     }
 
@@ -377,8 +382,7 @@ private slots:
         report::Sheet& s = w.ExcelRpt().sheet();
         s.SetFontSize(report::Range::Cell(4, 2), 14);
         s.SetFontName(report::Range::Cell(4, 2), QStringLiteral("黑体"));
-        s.SetCurrentCell(4, 2);
-        w.CurrentCellChanged();
+        w.Designer()->SetCurrentCell(4, 2);
         QCOMPARE(w.cmbFontSize->Text(), QStringLiteral("14"));
         QCOMPARE(w.cmbFontName->Text(), QStringLiteral("黑体"));
         int sixteen = -1;
