@@ -16,6 +16,12 @@ inline report::Sheet BillTemplate(int minRecords = 10)
     report::Sheet s(8, 6);
     s.SetCellText(1, 1, QStringLiteral("销售单"));
     s.MergeCells(report::Range(1, 1, 1, 6));
+    s.SetBold(report::Range(1, 1, 1, 1), true);
+    s.SetFontSize(report::Range(1, 1, 1, 1), 16);
+    s.SetHorzAlign(report::Range(1, 1, 2, 1), report::alCenter);
+    s.SetRowHeight(1, 36);
+    s.SetColWidth(2, 160);
+    s.SetColWidth(6, 110);
     s.SetCellUserValue(1, 1, 1);          // main record with its lines
     s.SetCellUserValue(1, 2, minRecords); // lines padded to whole pages
     s.SetCellUserString(2, 1, QStringLiteral("l_corpname"));
@@ -42,7 +48,10 @@ inline report::Sheet BillTemplate(int minRecords = 10)
     s.SetCellText(8, 1, QStringLiteral("制单人："));
     s.SetCellUserString(8, 2, QStringLiteral("billman"));
     s.SetCellText(8, 5, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
+    s.SetBold(report::Range(4, 1, 4, 6), true);
+    s.SetHorzAlign(report::Range(4, 1, 4, 6), report::alCenter);
     s.DrawCellBorder(report::Range(4, 1, 7, 6), report::lsThin, report::bkAll);
+    s.DrawCellBorder(report::Range(4, 1, 7, 6), report::lsMedium, report::bkOuter);
     s.SetDetailBand(5, 1);
     s.SetDetailRowsPerPage(10);
     s.SetPreFooterRows(1);
@@ -71,7 +80,12 @@ inline report::Sheet GridTemplate()
     s.SetRowHeight(1, 4);
     s.SetCellUserString(2, 1, QStringLiteral("rpttitle"));
     s.MergeCells(report::Range(2, 1, 2, 3));
-    s.SetCellText(3, 1, QStringLiteral("=Now()"));
+    s.SetBold(report::Range(2, 1, 2, 1), true);
+    s.SetFontSize(report::Range(2, 1, 2, 1), 16);
+    s.SetHorzAlign(report::Range(2, 1, 2, 1), report::alCenter);
+    s.SetRowHeight(2, 36);
+    s.SetCellText(3, 1, QStringLiteral("=\"打印时间：\"&Now()"));
+    s.SetHorzAlign(report::Range(3, 1, 3, 1), report::alFar);
     s.MergeCells(report::Range(3, 1, 3, 3));
     s.SetCellText(6, 1, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
     s.MergeCells(report::Range(6, 1, 6, 3));

@@ -10,6 +10,8 @@
 #include "reports/forms/frmPreview.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -401,6 +403,67 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("对于一般的打印单个出库单")));
         QCOMPARE(s.CellUserValue(1, 1), 0.0);
+        w.Unload();
+    }
+
+    void shippedTemplatesPrint()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        const QString shipped = testsupport::ProgramFolder::builtProgramDir() + QStringLiteral("/Report");
+        const QString bill = shipped + QStringLiteral("/销售/销售单.tab");
+        QVERIFY(QFile::exists(bill));
+        QVERIFY(QFile::exists(shipped + QStringLiteral("/Public/Grid.tab")));
+        const QString copy = m_rf->output(QStringLiteral("销售单.tab"));
+        QVERIFY(QFile::copy(bill, copy));
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        frmPreview w;
+        w.Init(0, copy, {}, BillHeader(), BillLines(15));
+        w.SetParms(BillParms());
+        w.Show();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(w.PageCount(), 2);
+        // The shipped template carries its mark: opening it writes nothing.
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        w.grab().save(m_rf->output(QStringLiteral("preview.png")));
+        w.Unload();
+    }
+
+    void anImportedWorkbookIsNeverWrittenOver()
+    {
+        const QString xls = m_rf->output(QStringLiteral("导入.xls"));
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                  : QStringLiteral("python3");
+        const int rc = QProcess::execute(python, {qEnvironmentVariable("VELBO_SOURCE_DIR")
+                                                      + QStringLiteral("/tests/platform/report/make_xls.py"), xls});
+        if (rc == 77)
+            QSKIP("no .xls writer on this machine");
+        QCOMPARE(rc, 0);
+        QFile f(xls);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview w;
+        w.Init(1, xls, {}, nullptr, nullptr);
+        w.Show();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(w.ExcelRpt().sheet().CellText(1, 1), QStringLiteral("销售出库单"));
+        w.ExcelRpt().sheet().SetCellText(1, 1, QStringLiteral("改过的"));
+        w.CurrentCellChanged();
+        dialogs->QueueMsgResult(ui::vbYes);
+        w.ClickTab(0);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("报表已经修改,是否保存更改?")});
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        const QString tab = m_rf->output(QStringLiteral("导入.tab"));
+        QCOMPARE(w.FileName(), tab);
+        report::Sheet saved;
+        QVERIFY(saved.OpenFile(tab));
+        QCOMPARE(saved.CellText(1, 1), QStringLiteral("改过的"));
         w.Unload();
     }
 };
