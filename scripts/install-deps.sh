@@ -12,6 +12,8 @@ PACKAGES=(
   # report sheet: .xlsx export, .xls template import; the tests read the
   # exported workbook and write a small .xls of their own
   libxlsxwriter-dev libfreexl-dev python3-openpyxl python3-xlwt
+  # pdftoppm: the report tests render their PDF output to pictures
+  poppler-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -103,18 +104,31 @@ bool RunPageSetupDialog(PageSetup& page, QWidget* owner)
     return true;
 }
 
+// A page's paper with the painter's origin at the paper's corner: the
+// renderer keeps the margins itself.
+static QPageLayout fullPage(QPageLayout layout)
+{
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
 bool PaintPages(const PageSource& pages, QPrinter& printer, int first, int last)
 {
-    printer.setFullPage(true);
     if (first <= last && pages.layout)
-        printer.setPageLayout(pages.layout(first));
+        printer.setPageLayout(fullPage(pages.layout(first)));
+    printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     for (int i = first; i <= last; ++i) {
         if (i > first) {
-            if (pages.layout)
-                printer.setPageLayout(pages.layout(i));
+            // A page of another paper: the PDF and print engines take it
+            // between pages; the preview's engine keeps the first one.
+            if (pages.layout && printer.paintEngine() && printer.paintEngine()->type() == QPaintEngine::Pdf) {
+                const QPageLayout next = fullPage(pages.layout(i));
+                if (!next.isEquivalentTo(printer.pageLayout()))
+                    printer.setPageLayout(next);
+            }
             if (!printer.newPage())
                 return false;
         }
@@ -154,7 +168,7 @@ PrintResult PrintPages(const PageSource& pages, const PrintJob& job)
         QString name = job.printerName.trimmed();
         if (name.isEmpty())
             name = SystemDefaultPrinterName();
-        if (name.isEmpty() || installed.isEmpty()) {
+        if (name.isEmpty()) {
             result.reason = QStringLiteral("没有安装打印机");
             return result;
         }
@@ -172,7 +186,8 @@ PrintResult PrintPages(const PageSource& pages, const PrintJob& job)
     int last = job.toPage > 0 ? job.toPage - 1 : pages.count - 1;
     if (job.showDialog) {
         printer.setFromTo(first + 1, last + 1);
-        printer.setPageLayout(pages.layout ? pages.layout(first) : printer.pageLayout());
+        if (pages.layout)
+            printer.setPageLayout(fullPage(pages.layout(first)));
         if (!runPrintDialog(printer, job.owner)) {
             result.cancelled = true;
             result.reason = QStringLiteral("打印已取消");

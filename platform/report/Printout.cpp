@@ -143,9 +143,9 @@ void Printout::Data::paginateDoc(int di)
     QList<int> curUnitRows;
     auto closePage = [&](bool last) {
         cur.rows += curUnitRows;
-        cur.rows += pre;
         if (last)
             cur.rows += summary;
+        cur.rows += pre;
         cur.rows += foot;
         flush();
         curUnitRows.clear();
@@ -257,6 +257,15 @@ Printout::PageInfo Printout::Info(int pageIndex) const
     return {p.doc, p.page, p.pages, p.rows};
 }
 
+QString Printout::PageCellText(int pageIndex, int row, int col) const
+{
+    if (pageIndex < 0 || pageIndex >= d->pages.size())
+        return {};
+    if (!d->report.documents[d->pages[pageIndex].doc].sheet.IsCell(row, col))
+        return {};
+    return d->text(pageIndex, row, col);
+}
+
 QPageLayout Printout::PageLayout(int pageIndex) const
 {
     if (pageIndex < 0 || pageIndex >= d->pages.size())
@@ -327,19 +336,17 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
     auto key = [](int r, int c) { return (quint64(r) << 32) | quint32(c); };
     for (const Range& m : s.Merges()) {
         int top = -1, bottom = -1;
-        int anchor = 0;
         for (int r = m.row1; r <= m.row2; ++r)
             if (rowY.contains(r)) {
-                if (top < 0) {
+                if (top < 0)
                     top = rowY[r];
-                    anchor = r;
-                }
                 bottom = rowY[r] + s.RowHeight(r);
             }
         if (top < 0 || m.col1 > s.Cols())
             continue;
         const int c2 = std::min(m.col2, s.Cols());
-        areas << Area{anchor, m.col1, QRectF(colX[m.col1 - 1], top, colX[c2] - colX[m.col1 - 1], bottom - top), m.row2, c2};
+        // The merge's own top-left cell gives the content, also where the page shows only its lower part.
+        areas << Area{m.row1, m.col1, QRectF(colX[m.col1 - 1], top, colX[c2] - colX[m.col1 - 1], bottom - top), m.row2, c2};
         for (int r = m.row1; r <= m.row2; ++r)
             for (int c = m.col1; c <= c2; ++c)
                 covered.insert(key(r, c));
@@ -356,8 +363,8 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
             painter.fillRect(a.rect, st.backColor);
         QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
         const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
-        // Points at 96 pixels per inch, in the painter's scaled coordinates.
-        font.setPointSizeF(pt * 96.0 * f / dpi);
+        // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
+        font.setPointSizeF(pt * 96.0 / dpi);
         font.setBold(st.bold);
         font.setItalic(st.italic);
         font.setUnderline(st.underline);

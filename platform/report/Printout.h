@@ -6,9 +6,9 @@
 // Pagination per document: fixed header rows at the top of every page; the
 // rows above the details on the first page; detail units (one record's rows
 // never split) up to the detail rows per page, or as many as the paper holds
-// when that is 0; the pre-footer rows below the details of every page; the
-// summary rows after the last detail; the footer rows at the foot of every
-// page. Pages and page functions (Page(), MaxPage(), FieldPageCount) count
+// when that is 0; the summary rows (between the details and the pre-footer in
+// the template) after the last detail; the pre-footer rows below the details
+// of every page; the footer rows after them on every page. Pages and page functions (Page(), MaxPage(), FieldPageCount) count
 // per document. A sheet wider than the paper, or a page taller than it, is
 // scaled down to fit; margins and paper come from the sheet's page set-up.
 #include "platform/report/Binding.h"
@@ -41,6 +41,9 @@ public:
         QList<int> rows;       // document rows on the page, top to bottom
     };
     PageInfo Info(int pageIndex) const;
+    // The text a cell of the page's document shows on that page (page
+    // functions worked out for it); empty outside.
+    QString PageCellText(int pageIndex, int row, int col) const;
     // The paper of a page (from its document's page set-up).
     QPageLayout PageLayout(int pageIndex = 0) const;
 

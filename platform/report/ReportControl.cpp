@@ -64,12 +64,13 @@ Outcome ReportControl::Fill(const FillOptions& options)
         return o;
     m_printout.SetReport(report);
     m_filled = true;
+    m_filledRevision = m_sheet.Revision();
     return Outcome::Ok();
 }
 
 Outcome ReportControl::ExportPdf(const QString& path)
 {
-    if (!m_filled)
+    if (!IsFilled())
         if (Outcome o = Fill(); !o)
             return o;
     return m_printout.ExportPdf(path);

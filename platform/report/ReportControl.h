@@ -46,7 +46,8 @@ public:
     // Fills the template from the bound data (nothing bound: the template as
     // it stands) and paginates it. On failure the former pages are dropped.
     Outcome Fill(const FillOptions& options = {});
-    bool IsFilled() const { return m_filled; }
+    // True after a successful fill while the sheet and the binding are unchanged.
+    bool IsFilled() const { return m_filled && m_filledRevision == m_sheet.Revision(); }
 
     // Pages of the last fill.
     const Printout& Pages() const { return m_printout; }
@@ -55,7 +56,7 @@ public:
     {
         m_printout.RenderPage(painter, pageIndex, paperRect);
     }
-    // Fills first when nothing was filled since the last binding.
+    // Fills first unless IsFilled().
     Outcome ExportPdf(const QString& path);
 
 private:
@@ -66,6 +67,7 @@ private:
     int m_kind = BoundData::Nothing;
     Printout m_printout;
     bool m_filled = false;
+    quint64 m_filledRevision = 0;
 };
 
 } // namespace report

@@ -1,0 +1,51 @@
+#pragma once
+// Runs the Python helpers of these tests (read_xlsx.py, make_xls.py) with
+// the system's Python, whose Debian packages (python3-openpyxl,
+// python3-xlwt) they use. Exit code 77 from a helper means its module is not
+// installed; the test then skips.
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+namespace reporttest {
+
+struct ScriptRun {
+    bool started = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+inline QString pythonProgram()
+{
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        return QStringLiteral("/usr/bin/python3");
+    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+inline QString scriptPath(const QString& name)
+{
+    return qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/tests/platform/report/") + name;
+}
+
+inline ScriptRun runScript(const QString& name, const QStringList& args)
+{
+    ScriptRun run;
+    const QString python = pythonProgram();
+    if (python.isEmpty())
+        return run;
+    QProcess p;
+    p.start(python, QStringList{scriptPath(name)} + args);
+    if (!p.waitForStarted(10000))
+        return run;
+    run.started = true;
+    p.waitForFinished(60000);
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+} // namespace reporttest
