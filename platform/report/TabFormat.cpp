@@ -346,6 +346,8 @@ Outcome FromTabText(const QString& text, Sheet& out)
     const int cols = rd.integer(root[QStringLiteral("cols")], QStringLiteral("列数"), 0, 16384);
     if (!rd.fault.isEmpty())
         return Outcome::Fail(rd.fault);
+    if (qint64(rows) * cols > 20000000)
+        return Outcome::Fail(QStringLiteral("表格太大：%1行%2列").arg(rows).arg(cols));
     Sheet s(rows, cols);
     s.SetTemplateMark(rd.flag(root[QStringLiteral("templateMark")], QStringLiteral("模板标记")));
     const QJsonObject font = root[QStringLiteral("font")].toObject();
@@ -417,6 +419,10 @@ Outcome FromTabText(const QString& text, Sheet& out)
     for (const QJsonValue& v : root[QStringLiteral("cells")].toArray()) {
         const QJsonObject o = v.toObject();
         const QString what = QStringLiteral("单元格");
+        if (!v.isObject() || !o.contains(QStringLiteral("r")) || !o.contains(QStringLiteral("c"))) {
+            rd.bad(QStringLiteral("单元格缺少行号或列号"));
+            break;
+        }
         const int r = rd.integer(o[QStringLiteral("r")], what, 1, rows);
         const int c = rd.integer(o[QStringLiteral("c")], what, 1, cols);
         if (!rd.fault.isEmpty())

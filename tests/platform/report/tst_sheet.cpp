@@ -152,6 +152,8 @@ private slots:
         QTest::newRow("merge outside") << head + QStringLiteral(",\"merges\":[[1,1,4,1]]}");
         QTest::newRow("bad colour") << head + QStringLiteral(",\"styles\":[{\"color\":\"nope\"}]}");
         QTest::newRow("line style out of range") << head + QStringLiteral(",\"cells\":[{\"r\":1,\"c\":1,\"borders\":{\"top\":[9]}}]}");
+        QTest::newRow("cell without a place") << head + QStringLiteral(",\"cells\":[{\"text\":\"x\"}]}");
+        QTest::newRow("too large") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":16000}");
         QTest::newRow("fixed rows across a merge") << head + QStringLiteral(",\"layout\":{\"fixedRows\":1},\"merges\":[[1,1,2,1]]}");
     }
     void tabRefusesBadText()
