@@ -48,11 +48,14 @@ inline report::Sheet BillTemplate(int minRecords = 10)
     s.SetCellText(8, 1, QStringLiteral("制单人："));
     s.SetCellUserString(8, 2, QStringLiteral("billman"));
     s.SetCellText(8, 5, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
+    s.MergeCells(report::Range(8, 5, 8, 6));
+    s.SetHorzAlign(report::Range(8, 5, 8, 5), report::alFar);
     s.SetBold(report::Range(4, 1, 4, 6), true);
     s.SetHorzAlign(report::Range(4, 1, 4, 6), report::alCenter);
     s.DrawCellBorder(report::Range(4, 1, 7, 6), report::lsThin, report::bkAll);
     s.DrawCellBorder(report::Range(4, 1, 7, 6), report::lsMedium, report::bkOuter);
     s.SetDetailBand(5, 1);
+    s.SetFixedRows(4);
     s.SetDetailRowsPerPage(10);
     s.SetPreFooterRows(1);
     s.SetFooterRows(1);
