@@ -74,7 +74,10 @@ Result BuildSheetFromGrid(const grid::GridModel& g, report::Sheet& s, const std:
         styles << RptGridColumnStyle(g.ColDataType(cols[i]), g.ColFormat(cols[i]));
     for (int l = fixed; l < R; ++l) {
         for (int i = 0; i < j; ++i) {
-            const QString text = g.TextMatrix(l, cols[i]);
+            // A check column prints the mark the grid shows.
+            const QString text = g.ColDataType(cols[i]) == grid::dtBoolean
+                                     ? (g.ValueMatrix(l, cols[i]) != 0 ? QStringLiteral("√") : QString())
+                                     : g.TextMatrix(l, cols[i]);
             QVariant v = text;
             if (styles[i].code != report::nsText && !text.trimmed().isEmpty())
                 if (const QVariant n = NumberOf(text); n.isValid())

@@ -11,7 +11,7 @@
 // unless the template fixes rows itself; title merges of the rows above the
 // header span the new columns.
 //
-// Cell texts go in as values: a grid text beginning with "=" prints as it
+// A check column prints "√" for a checked cell. Cell texts go in as values: a grid text beginning with "=" prints as it
 // stands, never as a formula.
 #include "core/Result.h"
 #include <functional>

@@ -8,7 +8,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -185,6 +187,29 @@ private slots:
         QVERIFY(StartsAsPdf(pdf));
         QCOMPARE(w->PageCount(), 2);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("没有可用的打印机，是否打印到PDF文件？")});
+    }
+
+    void thePreviewTabPrints()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview w;
+        w.Init(0, m_bill, {}, BillHeader(), BillLines(3));
+        w.Show();
+        const QString pdf = m_rf->output(QStringLiteral("shown.pdf"));
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        QAction* print = nullptr;
+        for (QToolBar* bar : w.findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->text() == QStringLiteral("打印"))
+                    print = a;
+        QVERIFY(print);
+        print->trigger();
+        QVERIFY(w.PrintSent());
+        QVERIFY(StartsAsPdf(pdf));
+        // The window stays open after a print from the preview.
+        QVERIFY(w.IsShown());
+        w.Unload();
     }
 
     void aPrintNotSentSaysSo_data()
@@ -389,7 +414,7 @@ private slots:
         QCOMPARE(w.cmbFontName->Text(), QStringLiteral("黑体"));
         int sixteen = -1;
         for (int i = 0; i < w.cmbFontSize->ListCount(); ++i)
-            if (w.cmbFontSize->List(i) == QLatin1String("16"))
+            if (w.cmbFontSize->List(i) == QStringLiteral("16"))
                 sixteen = i;
         QVERIFY(sixteen >= 0);
         w.ChooseFontSize(sixteen);

@@ -26,6 +26,7 @@ void FillGrid(grid::GridModel& g, int rows)
     g.SetColWidth(3, 1200);
     g.SetColDataType(3, grid::dtDouble);
     g.SetColFormat(3, QStringLiteral("#,###.##"));
+    g.SetColDataType(1, grid::dtString);
     g.SetTextMatrix(0, 1, QStringLiteral("名称\r名称"));
     g.SetTextMatrix(1, 1, QStringLiteral("名称"));
     g.SetTextMatrix(0, 3, QStringLiteral("金额"));
@@ -77,6 +78,21 @@ private slots:
         QVERIFY(s.CellBorders(13, 2).bottom.IsSet());
         QVERIFY(!s.CellBorders(14, 1).bottom.IsSet());
         QCOMPARE(s.FixedRows(), 5);
+    }
+
+    void checkColumnsPrintTheirMark()
+    {
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetFixedCols(0);
+        g.SetRows(3);
+        g.SetColDataType(0, grid::dtBoolean);
+        g.SetTextMatrix(1, 0, QStringLiteral("True"));
+        g.SetTextMatrix(2, 0, QStringLiteral("False"));
+        report::Sheet s(4, 1);
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QCOMPARE(report::DisplayText(s, 4, 1), QStringLiteral("√"));
+        QCOMPARE(report::DisplayText(s, 5, 1), QString());
     }
 
     void headerRunsMerge_data()
