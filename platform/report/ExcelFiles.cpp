@@ -1,5 +1,6 @@
 #include "platform/report/ExcelFiles.h"
 #include "platform/report/Formula.h"
+#include "platform/report/TabFormat.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -339,7 +340,10 @@ Outcome ImportXls(const QString& path, Sheet& sheet)
             if (!text.isEmpty())
                 out.SetCellText(int(r) + 1, int(c) + 1, text);
         }
-    sheet = out; // the target keeps its own change callback
+    // Through the template text, so that the sheet's owner hears of the
+    // replacement as after an open (its change callback stays).
+    if (!sheet.Restore(ToTabText(out)))
+        sheet = out;
     sheet.SetModified(false);
     return Outcome::Ok();
 }

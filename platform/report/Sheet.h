@@ -15,7 +15,8 @@
 // - Every change marks the sheet modified and calls the change callback;
 //   opening, saving and restoring clear the mark. The selection and the
 //   current cell are not changes.
-// - Copies are independent; a copy carries no change callback.
+// - Copies are independent; a copy carries no change callback, and
+//   assigning a sheet keeps the target's own callback.
 #include "platform/report/Types.h"
 #include <QList>
 #include <QString>

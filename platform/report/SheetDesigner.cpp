@@ -3,12 +3,17 @@
 #include "platform/ui/Dialogs.h"
 #include <QAbstractTableModel>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -121,6 +126,11 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
+        // Fixed header rows stand out in the row header.
+        if (role == Qt::BackgroundRole && orientation == Qt::Vertical && m_sheet && section < m_sheet->FixedRows())
+            return QBrush(QColor(255, 236, 179));
+        if (role == Qt::ToolTipRole && orientation == Qt::Vertical && m_sheet && section < m_sheet->FixedRows())
+            return QStringLiteral("固定行表头");
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Horizontal)
@@ -291,10 +301,18 @@ SheetDesigner::SheetDesigner(QWidget* parent) : QWidget(parent)
     });
 }
 
-SheetDesigner::~SheetDesigner()
+// The sheet may be gone before the designer (a window's member destroyed
+// before its child widgets): the designer never touches it on the way out,
+// and the callback it leaves behind does nothing once the designer is gone.
+SheetDesigner::~SheetDesigner() = default;
+
+void SheetDesigner::listen()
 {
     if (m_sheet)
-        m_sheet->SetChangedCallback(nullptr);
+        m_sheet->SetChangedCallback([self = QPointer<SheetDesigner>(this)] {
+            if (self)
+                self->changed();
+        });
 }
 
 void SheetDesigner::SetSheet(Sheet* sheet)
@@ -306,15 +324,13 @@ void SheetDesigner::SetSheet(Sheet* sheet)
     m_syncing = true;
     m_model->setSheet(sheet);
     m_syncing = false;
-    if (m_sheet)
-        m_sheet->SetChangedCallback([this] { changed(); });
+    listen();
     sync();
 }
 
 void SheetDesigner::Reload()
 {
-    if (m_sheet)
-        m_sheet->SetChangedCallback([this] { changed(); });
+    listen();
     sync();
     if (m_sheet)
         emit CurrentCellChanged(CurrentRow(), CurrentCol());
@@ -348,6 +364,9 @@ void SheetDesigner::sync()
     m_model->reset();
     m_view->clearSpans();
     if (m_sheet) {
+        // A sheet always has a current cell while it has cells.
+        if (!m_sheet->IsCell(m_sheet->CurrentRow(), m_sheet->CurrentCol()) && m_sheet->IsCell(1, 1))
+            m_sheet->SetCurrentCell(1, 1);
         for (const Range& m0 : m_sheet->Merges()) {
             const Range m = m0.Normalized();
             if (!m.IsSingleCell() && !m.IsEmpty())
@@ -576,6 +595,69 @@ bool SheetDesigner::ChooseBackColor()
     if (!c.isValid())
         return false;
     SetBackColor(c);
+    return true;
+}
+
+namespace {
+
+SheetDesigner::NumberStyleHook& numberStyleHook()
+{
+    static SheetDesigner::NumberStyleHook hook;
+    return hook;
+}
+
+// The number display style dialog: the style from a list, the decimals.
+bool runNumberStyleDialog(QWidget* owner, int& style, int& decimals)
+{
+    if (const auto& hook = numberStyleHook())
+        return hook(style, decimals);
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("设置单元数字显示格式"));
+    auto* kinds = new QComboBox(&dialog);
+    const QList<QPair<int, QString>> styles = {{nsGeneral, QStringLiteral("常规")},
+                                               {nsNumber, QStringLiteral("数值")},
+                                               {nsPercent, QStringLiteral("百分比")},
+                                               {nsThousands, QStringLiteral("千分位")},
+                                               {nsText, QStringLiteral("文本")}};
+    for (const auto& s : styles) {
+        kinds->addItem(s.second, s.first);
+        if (s.first == style)
+            kinds->setCurrentIndex(kinds->count() - 1);
+    }
+    auto* places = new QSpinBox(&dialog);
+    places->setRange(0, 10);
+    places->setValue(decimals);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("显示格式："), kinds);
+    form->addRow(QStringLiteral("小数位数："), places);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    style = kinds->currentData().toInt();
+    decimals = places->value();
+    return true;
+}
+
+} // namespace
+
+SheetDesigner::NumberStyleHook SheetDesigner::SetNumberStyleHook(NumberStyleHook hook)
+{
+    NumberStyleHook old = std::move(numberStyleHook());
+    numberStyleHook() = std::move(hook);
+    return old;
+}
+
+bool SheetDesigner::ChooseNumberStyle()
+{
+    if (!m_sheet || target().IsEmpty())
+        return false;
+    int style = CurrentStyle().numberStyle, decimals = CurrentStyle().decimals;
+    if (!runNumberStyleDialog(this, style, decimals))
+        return false;
+    SetNumberStyle(style, decimals);
     return true;
 }
 
@@ -821,6 +903,8 @@ void SheetDesigner::RunContextCommand(const QString& command)
         m_sheet->SetItalic(t, chosen.italic());
         m_sheet->SetUnderline(t, chosen.underline());
         formatDone();
+    } else if (command.contains(QLatin1String("OnSetCellShowStyle"))) {
+        ChooseNumberStyle();
     } else if (command.contains(QLatin1String("AutoWrap"))) {
         SetWordWrap(!WordWrap());
     }

@@ -3,7 +3,8 @@
 // the template editing operations the design tool bars call, each on the
 // selected range or the current cell.
 //
-// The designer edits the sheet it is given in place and does not own it.
+// The designer edits the sheet it is given in place and does not own it;
+// the sheet may be destroyed before the designer (not while it is shown).
 // While it shows a sheet it holds the sheet's change callback: a change
 // made through the designer, or directly on the sheet, is drawn again and
 // announced by SheetChanged; after a change of the current cell or of its
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 
 class QMenu;
 
@@ -137,11 +139,20 @@ public:
     QString Snapshot() const;
     bool Restore(const QString& snapshot);
 
+    // The number display style dialog over the selection (style and
+    // decimals, shown with the current cell's); false when cancelled.
+    bool ChooseNumberStyle();
+    // Tests answer that dialog themselves: the hook gets the current style
+    // and decimals and answers false (cancel) or true with its choice.
+    using NumberStyleHook = std::function<bool(int& style, int& decimals)>;
+    static NumberStyleHook SetNumberStyleHook(NumberStyleHook hook);
+
     // Context-menu entries of the caller's own below the designer's: kind 1
     // command, 2 check item, 3 separator. Picking one emits ContextCommand
     // with its command text; commands the designer knows it also runs
     // itself: "…OnSetCellUserValue" and "…OnSetCellUserStringValue" (input
-    // boxes for the current cell), "…OnChooseFont" (the font dialog), and a
+    // boxes for the current cell), "…OnChooseFont" (the font dialog),
+    // "…OnSetCellShowStyle" (the number display style dialog), and a
     // command naming "AutoWrap" (word wrap of the selection switched).
     void AddContextMenuItem(const QString& caption, const QString& command, int kind, bool checked = false);
     void RemoveContextMenuItem(const QString& caption);
@@ -166,6 +177,7 @@ signals:
     void ContextCommand(const QString& command);
 
 private:
+    void listen();               // installs the sheet's change callback
     void changed();              // the sheet's change callback
     void sync();                 // redraws after an operation
     void syncSelectionToView();

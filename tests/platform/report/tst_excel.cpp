@@ -176,7 +176,9 @@ private slots:
         QCOMPARE(s.CellText(5, 4), QStringLiteral("=Sum"));
         QVERIFY(!s.IsModified());
         QVERIFY(!s.TemplateMark());
-        // The sheet keeps its owner's change callback.
+        // The owner hears of the replacement, and its callback stays.
+        QVERIFY(called);
+        called = false;
         s.SetCellText(4, 1, QStringLiteral("y"));
         QVERIFY(called);
     }

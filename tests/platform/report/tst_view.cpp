@@ -332,6 +332,27 @@ private slots:
         QCOMPARE(sheet.CellText(6, 1), QStringLiteral("=1+2"));
     }
 
+    // A window's sheet member goes before its child widgets, and a sheet may
+    // outlive its designer: neither order breaks.
+    void sheetAndDesignerGoInEitherOrder()
+    {
+        {
+            auto sheet = std::make_unique<Sheet>(numbered());
+            auto d = std::make_unique<SheetDesigner>();
+            d->SetSheet(sheet.get());
+            sheet.reset();
+            d.reset();
+        }
+        Sheet sheet = numbered();
+        {
+            SheetDesigner d;
+            d.SetSheet(&sheet);
+        }
+        sheet.SetCellText(1, 1, QStringLiteral("after"));
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.CellText(1, 1), QStringLiteral("after"));
+    }
+
     void contextMenuCommands()
     {
         ui::ScriptedDialogsScope dialogs;
@@ -364,7 +385,27 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请输入数值！")});
         d.RunContextCommand(QStringLiteral("X.AutoWrap = Not X.AutoWrap"));
         QVERIFY(sheet.Style(2, 2).wrap);
-        QCOMPARE(commands.size(), 4);
+        // The number style dialog starts from the cell's style; a cancel changes nothing.
+        d.SetSelection(Range(2, 2, 3, 2));
+        QList<int> offered;
+        auto old = SheetDesigner::SetNumberStyleHook([&offered](int& style, int& decimals) {
+            offered << style << decimals;
+            style = nsThousands;
+            decimals = 2;
+            return true;
+        });
+        d.RunContextCommand(QStringLiteral("X.OnSetCellShowStyle"));
+        QCOMPARE(offered, (QList<int>{nsGeneral, 0}));
+        QCOMPARE(sheet.Style(3, 2).numberStyle, int(nsThousands));
+        QCOMPARE(sheet.Style(3, 2).decimals, 2);
+        SheetDesigner::SetNumberStyleHook([](int& style, int&) {
+            style = nsText;
+            return false;
+        });
+        QVERIFY(!d.ChooseNumberStyle());
+        QCOMPARE(sheet.Style(2, 2).numberStyle, int(nsThousands));
+        SheetDesigner::SetNumberStyleHook(old);
+        QCOMPARE(commands.size(), 5);
 
         d.RemoveContextMenuItem(QStringLiteral("设置文字自动换行"));
         QCOMPARE(d.ContextMenuItems().size(), 3);
