@@ -404,6 +404,8 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
                     WriteErrorLog(this, QStringLiteral("PrintPreviewEx"), {}, filled.reason);
                 }
                 ShowPages();
+                if (PreviewMode && m_build)
+                    SetPreviewTitle();
                 format.SetValue(100);
             }
             if (!m_build) {
@@ -606,7 +608,22 @@ void frmPreview::AdjustRptChange(long lType)
 
 void frmPreview::SetPreviewTitle()
 {
-    SetCaption(QStringLiteral("Velbo打印预览"));
+    // The print-preview window of the filled pages, made at its first use.
+    if (!m_printPreview) {
+        m_printPreview = new report::SheetPreviewWindow(this);
+        connect(m_printPreview, &report::SheetPreviewWindow::Printed, this, [this](const report::PrintResult& r) {
+            m_printSent = m_printSent || r.sent;
+            emit PrintFinished(r.sent);
+        });
+    }
+    report::PrintJob job;
+    job.printerName = ProgramDefaultPrinter();
+    job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
+    m_printPreview->SetPrintJob(job);
+    m_printPreview->SetPrintout(m_fill.Pages());
+    m_printPreview->setWindowTitle(QStringLiteral("Velbo打印预览"));
+    m_printPreview->show();
+    m_printPreview->raise();
 }
 
 void frmPreview::ClickTab(int tab)
@@ -743,4 +760,9 @@ void frmPreview::Layout()
     const int top = chkMainSub->Visible() ? kBandTwips : 0;
     if (auto* c = Controls().Find(QStringLiteral("tabRpt")))
         c->Move(0, top, qMax(0, w), qMax(0, h - top));
+}
+
+report::SheetPreviewWindow* frmPreview::PrintPreviewWindow() const
+{
+    return m_printPreview;
 }

@@ -45,7 +45,7 @@ namespace grid { class GridModel; }
 namespace panes { class TabModel; class TabControl; }
 namespace forms { class ComboBox; class CheckBox; }
 
-namespace report { class SheetPreview; class SheetDesigner; }
+namespace report { class SheetPreview; class SheetDesigner; class SheetPreviewWindow; }
 
 class frmPreview : public forms::Form {
     Q_OBJECT
@@ -78,7 +78,9 @@ public:
     // Opens a template in mode lOpentype (0 preview, 1 design, -1 the current
     // tab, written back into lOpentype), then previews, prints or exports.
     bool OpenRptFile(const QString& sFileName, long& lOpentype, bool bReOpenFile = false);
-    // Builds the preview (0) or shows the template for design (1).
+    // Builds the preview (0) or shows the template for design (1). With
+    // PreviewMode the filled pages open in a print-preview window of their
+    // own ("Velbo打印预览"), whose prints count as this window's.
     void PrintPreviewEx(bool PreviewMode, long lOpentype, bool IsAfterPrintPreview = false);
     // "单价\r单价" gives "单价" (reports/RptTemplate.h).
     QString MergeText(const QString& sText) const;
@@ -122,6 +124,7 @@ public:
     void CurrentCellChanged();
     report::SheetDesigner* Designer() const { return m_designView; }
     report::SheetPreview* Preview() const { return m_previewView; }
+    report::SheetPreviewWindow* PrintPreviewWindow() const;
 
     forms::ComboBox* cmbFontName = nullptr;
     forms::ComboBox* cmbFontSize = nullptr;
@@ -195,4 +198,5 @@ private:
     panes::TabControl* m_tabView = nullptr;
     report::SheetPreview* m_previewView = nullptr;
     report::SheetDesigner* m_designView = nullptr;
+    QPointer<report::SheetPreviewWindow> m_printPreview;
 };

@@ -5,6 +5,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/report/Formula.h"
 #include "platform/report/SheetDesigner.h"
+#include "platform/report/SheetPreview.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
@@ -209,6 +210,21 @@ private slots:
         QVERIFY(StartsAsPdf(pdf));
         // The window stays open after a print from the preview.
         QVERIFY(w.IsShown());
+        w.Unload();
+    }
+
+    void itsOwnPrintPreviewWindow()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview w;
+        w.Init(0, m_bill, {}, BillHeader(), BillLines(12));
+        w.Show();
+        QVERIFY(!w.PrintPreviewWindow());
+        w.PrintPreviewEx(true, 0);
+        QVERIFY(w.PrintPreviewWindow());
+        QVERIFY(w.PrintPreviewWindow()->isVisible());
+        QCOMPARE(w.PrintPreviewWindow()->windowTitle(), QStringLiteral("Velbo打印预览"));
+        QCOMPARE(w.PrintPreviewWindow()->preview()->PageCount(), 2);
         w.Unload();
     }
 
