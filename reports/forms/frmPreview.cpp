@@ -241,15 +241,15 @@ void frmPreview::Form_Load()
         struct Entry { const char16_t* caption; const char* command; int kind; };
         static const Entry entries[] = {
             {u"", "", 3},
-            {u"设置取数向导", "ChinaExcel..OnStatWizard", 1},
+            {u"设置取数向导", "ExcelRpt.OnStatWizard", 1},
             {u"1", "1", 3},
-            {u"设置单元字体", "ChinaExcel.OnChooseFont", 1},
-            {u"设置单元时间格式", "ChinaExcel.OnSetCellExcelFormat", 1},
-            {u"设置单元数字显示格式", "ChinaExcel.OnSetCellShowStyle", 1},
+            {u"设置单元字体", "ExcelRpt.OnChooseFont", 1},
+            {u"设置单元时间格式", "ExcelRpt.OnSetCellExcelFormat", 1},
+            {u"设置单元数字显示格式", "ExcelRpt.OnSetCellShowStyle", 1},
             {u"", "", 3},
-            {u"设置用户自定义数值", "ChinaExcel.OnSetCellUserValue", 1},
-            {u"设置用户自定义字符串", "ChinaExcel.OnSetCellUserStringValue", 1},
-            {u"设置文字自动换行", "ChinaExcel.AutoWrap = Not ChinaExcel.AutoWrap", 2},
+            {u"设置用户自定义数值", "ExcelRpt.OnSetCellUserValue", 1},
+            {u"设置用户自定义字符串", "ExcelRpt.OnSetCellUserStringValue", 1},
+            {u"设置文字自动换行", "ExcelRpt.AutoWrap = Not ExcelRpt.AutoWrap", 2},
         };
         m_designView->ClearContextMenu();
         for (const Entry& e : entries)
@@ -692,7 +692,7 @@ void frmPreview::CurrentCellChanged()
     // The wrap entry of the context menu shows the current cell's setting.
     const QString wrap = QStringLiteral("设置文字自动换行");
     m_designView->RemoveContextMenuItem(wrap);
-    m_designView->AddContextMenuItem(wrap, QStringLiteral("ChinaExcel.AutoWrap = Not ChinaExcel.AutoWrap"), 2,
+    m_designView->AddContextMenuItem(wrap, QStringLiteral("ExcelRpt.AutoWrap = Not ExcelRpt.AutoWrap"), 2,
                                      m_designView->WordWrap());
 }
 

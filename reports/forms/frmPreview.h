@@ -69,8 +69,9 @@ public:
     void SetPrintPicture(const QImage& picChart, long lWidth = 0, long lHeight = 0);
     // One parameter under the lower-cased key, replacing an earlier one.
     void AddParm(const QString& sKey, const QString& sValue);
-    // The parameters (keys used as they are), the title of a report built
-    // from a grid (it becomes "rpttitle") and that grid (not owned; may be null).
+    // The parameters (a copy; keys used as they are), the title of a report
+    // built from a grid (it becomes "rpttitle") and that grid (not owned;
+    // may be null).
     void SetParms(const RptParms& dicParms, const QString& strTitle = {}, grid::GridModel* Grid = nullptr);
     void SetFileName(const QString& sFileName);
 

@@ -135,6 +135,11 @@ private slots:
         QCOMPARE(w.Caption(), QStringLiteral("报表设计"));
         QVERIFY(w.cmbFontName->Visible());
         QCOMPARE(w.chkMainSub->Value(), 1);
+        // The window's own entries in the designer's context menu.
+        const auto items = w.Designer()->ContextMenuItems();
+        QCOMPARE(items.size(), 10);
+        QCOMPARE(items[7].caption, QStringLiteral("设置用户自定义数值"));
+        QCOMPARE(items[9].kind, 2);
         // The design tab shows the bare template.
         QCOMPARE(w.ExcelRpt().sheet().CellText(3, 2), QStringLiteral("@BillCode"));
         QVERIFY(!w.ExcelRpt().sheet().CellValue(2, 1).isValid());
@@ -368,6 +373,29 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("报表文件") + path + QStringLiteral("不存在!\r请拷贝相应的文件拷贝到报表格式目录下")});
         QVERIFY(!w.PrintSent());
         QVERIFY(w.IsShown());
+        w.Unload();
+    }
+
+    void anUnreadableTemplateIsReported()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_rf->output(QStringLiteral("坏.tab"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a template");
+        f.close();
+        frmPreview w;
+        w.Init(0, path, {}, nullptr, BillLines(2));
+        w.SetDirectToPrint(1);
+        w.Show();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("打开报表文件出错!")));
+        QVERIFY(!w.PrintSent());
+        QVERIFY(w.IsShown());
+        QVERIFY(m_rf->prog.logLines().last().contains(QStringLiteral("OpenRptFile")));
+        // The file is left as it was.
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not a template"));
         w.Unload();
     }
 
