@@ -1,0 +1,180 @@
+// A report sheet built from a grid, and a grid printed through the preview.
+#include "PreviewFixture.h"
+#include "platform/grid/GridModel.h"
+#include "platform/report/Formula.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/forms/GridSheet.h"
+#include "reports/forms/PrintGrid.h"
+#include "reports/forms/frmPreview.h"
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+using namespace previewtest;
+
+namespace {
+
+// Columns 0 (fixed), 1, 2 (hidden) and 3; two header rows; data rows below.
+void FillGrid(grid::GridModel& g, int rows)
+{
+    g.SetCols(4);
+    g.SetFixedCols(1);
+    g.SetRows(rows);
+    g.SetFixedRows(2);
+    g.SetColHidden(2, true);
+    g.SetColWidth(1, 1500);
+    g.SetColWidth(3, 1200);
+    g.SetColDataType(3, grid::dtDouble);
+    g.SetColFormat(3, QStringLiteral("#,###.##"));
+    g.SetColDataType(1, grid::dtString);
+    g.SetTextMatrix(0, 1, QStringLiteral("名称\r名称"));
+    g.SetTextMatrix(1, 1, QStringLiteral("名称"));
+    g.SetTextMatrix(0, 3, QStringLiteral("金额"));
+    g.SetTextMatrix(1, 3, QStringLiteral("本月"));
+    for (int r = 2; r < rows; ++r) {
+        g.SetTextMatrix(r, 1, r == 2 ? QStringLiteral("=A1") : QStringLiteral("商品%1").arg(r));
+        g.SetTextMatrix(r, 2, QStringLiteral("hidden"));
+        g.SetTextMatrix(r, 3, QStringLiteral("1,234.5"));
+    }
+}
+
+} // namespace
+
+class TstGridSheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sheetFromGrid()
+    {
+        grid::GridModel g;
+        FillGrid(g, 10);
+        report::Sheet s(6, 5);
+        s.SetCellUserValue(2, 1, 4);
+        s.SetCellText(6, 1, QStringLiteral("合计行"));
+        s.SetCellText(1, 1, QStringLiteral("标题"));
+        s.MergeCells(report::Range(1, 1, 1, 5));
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QCOMPARE(s.Cols(), 2);
+        QCOMPARE(s.ColWidth(1), 100);
+        QCOMPARE(s.ColWidth(2), 80);
+        // Header rows 4 and 5, data rows 6 to 13, the template row below them.
+        QCOMPARE(s.CellValue(4, 1).toString(), QStringLiteral("名称"));
+        QCOMPARE(s.CellValue(5, 2).toString(), QStringLiteral("本月"));
+        QCOMPARE(s.CellValue(13, 1).toString(), QStringLiteral("商品9"));
+        QCOMPARE(s.CellText(14, 1), QStringLiteral("合计行"));
+        QCOMPARE(s.Rows(), 14);
+        // "名称" twice down the column merges; the title spans the new columns.
+        QCOMPARE(s.MergeAt(5, 1), report::Range(4, 1, 5, 1));
+        QCOMPARE(s.MergeAt(1, 2), report::Range(1, 1, 1, 2));
+        // A grid text that looks like a formula prints as it stands.
+        QVERIFY(!s.IsFormula(6, 1));
+        QCOMPARE(report::DisplayText(s, 6, 1), QStringLiteral("=A1"));
+        // The number column keeps its format.
+        QCOMPARE(s.Style(6, 2).numberStyle, int(report::nsThousands));
+        QCOMPARE(s.Style(6, 2).decimals, 2);
+        QCOMPARE(s.Style(6, 1).numberStyle, int(report::nsText));
+        QCOMPARE(report::DisplayText(s, 6, 2), QStringLiteral("1,234.50"));
+        // Lines over the header and the data, none below.
+        QVERIFY(s.CellBorders(13, 2).bottom.IsSet());
+        QVERIFY(!s.CellBorders(14, 1).bottom.IsSet());
+        QCOMPARE(s.FixedRows(), 5);
+    }
+
+    void checkColumnsPrintTheirMark()
+    {
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetFixedCols(0);
+        g.SetRows(3);
+        g.SetColDataType(0, grid::dtBoolean);
+        g.SetTextMatrix(1, 0, QStringLiteral("True"));
+        g.SetTextMatrix(2, 0, QStringLiteral("False"));
+        report::Sheet s(4, 1);
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QCOMPARE(report::DisplayText(s, 4, 1), QStringLiteral("√"));
+        QCOMPARE(report::DisplayText(s, 5, 1), QString());
+    }
+
+    void headerRunsMerge_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<int>>("merged"); // first and last column of each merge
+        QTest::newRow("A B B C") << QStringList{"A", "B", "B", "C"} << QList<int>{2, 3};
+        QTest::newRow("A A B B") << QStringList{"A", "A", "B", "B"} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("A _ _ B") << QStringList{"A", "", "", "B"} << QList<int>{2, 3};
+        QTest::newRow("none") << QStringList{"A", "B", "C"} << QList<int>{};
+    }
+    void headerRunsMerge()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, merged);
+        grid::GridModel g;
+        g.SetCols(int(texts.size()));
+        g.SetRows(3);
+        g.SetFixedRows(1);
+        g.SetFixedCols(0);
+        for (int c = 0; c < texts.size(); ++c)
+            g.SetTextMatrix(0, c, texts[c]);
+        report::Sheet s(4, 1);
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QList<int> got;
+        for (const report::Range& m : s.Merges())
+            if (m.row1 == 3)
+                got << m.col1 << m.col2;
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, merged);
+    }
+
+    void anEmptyGridLeavesTheTemplate()
+    {
+        grid::GridModel g;
+        g.SetFixedRows(0);
+        g.SetRows(0);
+        report::Sheet s(4, 2);
+        s.SetCellText(1, 1, QStringLiteral("x"));
+        const report::Sheet before = s;
+        QVERIFY(!BuildSheetFromGrid(g, s));
+        QVERIFY(s == before);
+    }
+
+    void aThousandRowsToPdf()
+    {
+        ReportFolder rf;
+        ui::ScriptedDialogsScope dialogs;
+        const QString templ = rf.save(GridTemplate(), QStringLiteral("Public"), QStringLiteral("Grid"));
+        QCOMPARE(templ, GridTemplatePath());
+        grid::GridModel g;
+        FillGrid(g, 1002);
+        const QString pdf = rf.output(QStringLiteral("grid.pdf"));
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        RptParms p;
+        p.Add(QStringLiteral("extra"), QStringLiteral("x"));
+        QVERIFY(PrintGridPreview(nullptr, &g, QStringLiteral("商品清单"), p, 0, true));
+        frmPreview* w = frmPreview::instance();
+        QVERIFY(w->PageCount() > 10);
+        const report::Sheet& s = w->Pages().Report().documents.first().sheet;
+        QCOMPARE(report::DisplayText(s, 2, 1), QStringLiteral("商品清单"));
+        QCOMPARE(w->Parms().Text(QStringLiteral("rpttitle")), QStringLiteral("商品清单"));
+        QCOMPARE(w->Parms().Text(QStringLiteral("extra")), QStringLiteral("x"));
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(5), QByteArray("%PDF-"));
+        QVERIFY(f.size() > 10000);
+        delete w;
+    }
+
+    void aMissingGridTemplateIsNamed()
+    {
+        ReportFolder rf;
+        ui::ScriptedDialogsScope dialogs;
+        grid::GridModel g;
+        FillGrid(g, 4);
+        QVERIFY(!PrintGridPreview(nullptr, &g, QStringLiteral("t")));
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QStringLiteral("报表文件[") + GridTemplatePath() + QStringLiteral("]不存在，请选择相应的报表文件！")});
+    }
+};
+
+QTEST_MAIN(TstGridSheet)
+#include "tst_gridsheet.moc"
