@@ -1,4 +1,5 @@
 #include "accounts/forms/dlgSysInfo.h"
+#include "reports/forms/PrintGrid.h"
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
 #include "core/ErrorLog.h"
@@ -383,8 +384,8 @@ void dlgSysInfo::ProcCancel()
 
 void dlgSysInfo::PrintSysInfo()
 {
-    // Printing goes through the report sheet once it is there.
-    ui::MsgBox(QStringLiteral("单位资料的打印功能尚未提供，可以先【导出】到Excel后再打印。"), ui::vbInformation);
+    // What the grid shows, unsaved edits included, on the grid template.
+    PrintGridPreview(this, grdPage, Caption());
 }
 
 void dlgSysInfo::PopupCommand(int id)

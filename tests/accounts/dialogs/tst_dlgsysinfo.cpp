@@ -13,6 +13,10 @@
 #include "security/Permissions.h"
 #include "accounts/OpenSet.h"
 #include "accounts/SysInfo.h"
+#include "core/Settings.h"
+#include "platform/report/Formula.h"
+#include "reports/forms/frmPreview.h"
+#include <QScopeGuard>
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -409,8 +413,7 @@ private slots:
         dlg.Unload();
     }
 
-    // 修改 edits the current cell, 取消 discards after asking, 打印 says
-    // that printing is not there yet, 设置 is greyed.
+    // 修改 edits the current cell, 取消 discards after asking, 设置 is greyed.
     void theOtherToolBarButtons()
     {
         AccountSet set;
@@ -445,9 +448,47 @@ private slots:
         QCOMPARE(Cell(g, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("测试公司"));
         QVERIFY(!dlg.IsDirty());
         dialogs->clear();
-        QVERIFY(Click(dlg, QStringLiteral("PrintPreview")));
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单位资料的打印功能尚未提供，可以先【导出】到Excel后再打印。")});
         QVERIFY(!Click(dlg, QStringLiteral("Set")));
+        dlg.Unload();
+    }
+
+    // 打印 previews what the grid shows, an unsaved edit included, on the
+    // grid template of the program's report folder.
+    void printPreviewsTheGrid()
+    {
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        const QString before = SysSetting().DftPathRpt;
+        SysSetting().DftPathRpt = qEnvironmentVariable("VELBO_PROGRAM_DIR") + QStringLiteral("/Report");
+        const auto restore = qScopeGuard([&] { SysSetting().DftPathRpt = before; });
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        g->Select(RowOfCode(g, QStringLiteral("CorpName")), g->ColIndex(QStringLiteral("Cont")));
+        QVERIFY(Click(dlg, QStringLiteral("Edit")));
+        g->SetEditText(QStringLiteral("未存的名称"));
+        QVERIFY(g->FinishEdit());
+        QStringList seen;
+        bool found = false;
+        int pages = 0;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            seen << f.Name();
+            if (auto* p = qobject_cast<frmPreview*>(&f)) {
+                pages = p->PageCount();
+                const report::Sheet printed = p->Pages().ExportSheet();
+                for (int r = 1; r <= printed.Rows(); ++r)
+                    for (int c = 1; c <= printed.Cols(); ++c)
+                        found = found || report::DisplayText(printed, r, c) == QStringLiteral("未存的名称");
+            }
+            f.Unload();
+        });
+        QVERIFY(Click(dlg, QStringLiteral("PrintPreview")));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(seen, QStringList{QStringLiteral("frmPreview")});
+        QCOMPARE(pages, 1);
+        QVERIFY(found);
+        dialogs->QueueMsgResult(ui::vbNo); // leave without saving
         dlg.Unload();
     }
 
