@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql
   libmuparser-dev
   fonts-noto-cjk
+  # the tool-bar and menu pictures (the build copies the ones it uses) and the SVG icon engine that draws them
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()
