@@ -258,6 +258,19 @@ void Form::SetWindowState(int state)
         ApplyWindowState();
 }
 
+void Form::ScaleLayout(double factor)
+{
+    factor = qMax(1.0, factor);
+    const double r = factor / m_layoutScale;
+    if (qFuzzyCompare(r, 1.0))
+        return;
+    m_layoutScale = factor;
+    for (Control* c : m_controls.m_all)
+        c->Move(qRound(c->Left() * r), qRound(c->Top() * r), qRound(c->Width() * r), qRound(c->Height() * r));
+    const QRect design = m_designBounds.isValid() ? m_designBounds : m_bounds;
+    Move(Left(), Top(), qMax(Width(), qRound(design.width() * factor)), qMax(Height(), qRound(design.height() * factor)));
+}
+
 void Form::SetStartUpPosition(int position)
 {
     if (position < vbStartUpManual || position > vbStartUpScreen)

@@ -97,6 +97,13 @@ public:
     void SetWidth(int twips) { Move(Left(), Top(), twips); }
     void SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
     void Move(int left, int top, int width = -1, int height = -1);
+    // Scales the layout made for the design font to a larger font: the place
+    // and size of every control (twips, in its container) by factor against
+    // the design, and the window to at least its design size times the
+    // factor. Called again, it scales from the design, so the same factor
+    // changes nothing. Factors below 1 count as 1.
+    void ScaleLayout(double factor);
+    double LayoutScale() const { return m_layoutScale; }
     // The font new controls start with.
     const FontSpec& Font() const { return m_font; }
     void SetFont(const FontSpec& font) { m_font = font; }
@@ -215,6 +222,7 @@ private:
     QRect m_bounds;
     QRect m_designBounds;
     int m_startUpPosition = vbStartUpOwner;
+    double m_layoutScale = 1;
     bool m_placed = false; // the window has its place for this load
     int m_windowState = vbNormal;
     int m_mousePointer = 0; // vbDefault
