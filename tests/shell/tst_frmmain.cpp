@@ -22,6 +22,9 @@
 #include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "controls/forms/DlgToolBar.h"
+#include "controls/forms/ToolIconTable.h"
+#include "controls/forms/frmPubRes.h"
+#include "platform/ui/IconTheme.h"
 #include "shell/frmOption.h"
 #include "core/ui/CtrlFont.h"
 #include "core/ui/WinPos.h"
@@ -628,6 +631,29 @@ private slots:
         QVERIFY(bar.Buttons().Item(2)->Image().isNull() || bar.Buttons().Item(2)->Image().toString().isEmpty());
         QVERIFY(bar.Buttons().Item(3)->Image().toString().isEmpty());
         QCOMPARE(bar.Buttons().Item(4)->Image().toString(), QStringLiteral("Exit"));
+    }
+
+    // Every key of the picture table has its picture from the icon theme of
+    // the program folder (the build copied its files there), whatever the
+    // desktop's theme; the main menu shows them too.
+    void picturesComeFromTheProgramsIconTheme()
+    {
+        QVERIFY2(!ui::IconThemeFolder().isEmpty(), "no icons/breeze/index.theme in the program folder");
+        ui::InstallIconTheme();
+        QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
+        QCOMPARE(QIcon::themeSearchPaths(), QStringList{ui::IconThemeFolder()});
+        for (const toolicons::Entry& e : toolicons::kTable) {
+            const QString key = QString::fromLatin1(e.key);
+            const QIcon icon = frmPubRes::ToolIcon(key);
+            QVERIFY2(!icon.isNull(), e.key);
+            QCOMPARE(icon.name(), QString::fromLatin1(e.icon));
+            QVERIFY2(!icon.pixmap(22).toImage().isNull(), e.key);
+            QCOMPARE(frmPubRes::ToolIcon(key.toLower()).name(), icon.name()); // keys without case
+        }
+        QVERIFY(frmPubRes::ToolIcon(QStringLiteral("Mystery")).isNull());
+        frmMain* m = frmMain::instance();
+        QCOMPARE(m->CommandAction(cmdBackup)->icon().name(), frmPubRes::ToolIconName(QStringLiteral("Backup")));
+        frmMain::destroy();
     }
 };
 
