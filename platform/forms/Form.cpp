@@ -262,11 +262,12 @@ void Form::ScaleLayout(double factor)
 {
     factor = qMax(1.0, factor);
     const double r = factor / m_layoutScale;
-    if (qFuzzyCompare(r, 1.0))
-        return;
-    m_layoutScale = factor;
-    for (Control* c : m_controls.m_all)
-        c->Move(qRound(c->Left() * r), qRound(c->Top() * r), qRound(c->Width() * r), qRound(c->Height() * r));
+    if (!qFuzzyCompare(r, 1.0)) {
+        m_layoutScale = factor;
+        for (Control* c : m_controls.m_all)
+            c->Move(qRound(c->Left() * r), qRound(c->Top() * r), qRound(c->Width() * r), qRound(c->Height() * r));
+    }
+    // Also when a saved size came back since: the grown controls need the room.
     const QRect design = m_designBounds.isValid() ? m_designBounds : m_bounds;
     Move(Left(), Top(), qMax(Width(), qRound(design.width() * factor)), qMax(Height(), qRound(design.height() * factor)));
 }

@@ -119,6 +119,7 @@ private slots:
     void opensCentredOverItsOwner();
     void savedPlaceKeptWhenOnScreen();
     void modalWindowOnTopTakesNewWindows();
+    void layoutScalesWithTheFont();
     void waitCursor();
     void mousePointer();
     void sendKeys_data();
@@ -859,6 +860,35 @@ void TestForms::modalWindowOnTopTakesNewWindows()
     QCOMPARE(boxParent.data(), static_cast<QWidget*>(&backup));
     QCOMPARE(answer, int(ui::vbOK));
     main.Unload();
+}
+
+// A layout made for the design font grows once by the factor, whatever the
+// number of calls, and the window keeps the room for it even when a smaller
+// saved size comes back between two calls.
+void TestForms::layoutScalesWithTheFont()
+{
+    Form form(QStringLiteral("dlgScaled"));
+    form.Move(0, 0, 6000, 3000);
+    auto* label = form.Create<Label>(QStringLiteral("lblName"));
+    label->Move(300, 450, 1200, 300);
+    auto* frame = form.Create<Frame>(QStringLiteral("fraMain"));
+    frame->Move(1800, 300, 3000, 2000);
+    auto* inner = form.Create<TextBox>(QStringLiteral("txtInner"), frame);
+    inner->Move(150, 300, 1500, 300);
+    connect(&form, &Form::LoadEvent, this, [&] {
+        form.ScaleLayout(1.5);
+        form.Move(form.Left(), form.Top(), 6000, 3000); // a saved size restored again
+        form.ScaleLayout(1.5);
+    });
+    form.Load();
+    QCOMPARE(QRect(label->Left(), label->Top(), label->Width(), label->Height()), QRect(450, 675, 1800, 450));
+    QCOMPARE(QRect(inner->Left(), inner->Top(), inner->Width(), inner->Height()), QRect(225, 450, 2250, 450));
+    QCOMPARE(frame->Width(), 4500);
+    QCOMPARE(QSize(form.Width(), form.Height()), QSize(9000, 4500));
+    QCOMPARE(form.LayoutScale(), 1.5);
+    form.ScaleLayout(0.5); // never below the design
+    QCOMPARE(label->Width(), 1200);
+    form.Unload();
 }
 
 void TestForms::windowBounds()
