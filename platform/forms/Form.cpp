@@ -284,8 +284,15 @@ void Form::PlaceOnShow()
     if (!isWindow() || m_windowState != vbNormal)
         return;
     const QRect px = ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height());
-    if (m_placed && OnScreen(px))
+    if (m_placed && OnScreen(px)) {
+        // A window that grew since (a larger font) is moved back onto the screen where it fits.
+        const QRect area = ScreenArea(px.topLeft());
+        const int x = qMax(area.left(), qMin(px.x(), area.right() + 1 - px.width()));
+        const int y = qMax(area.top(), qMin(px.y(), area.bottom() + 1 - px.height()));
+        if (x != px.x() || y != px.y())
+            Move(ui::ToTwips(x), ui::ToTwips(y));
         return;
+    }
     if (!m_placed && m_startUpPosition == vbStartUpManual) {
         m_placed = true;
         return;
