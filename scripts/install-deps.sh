@@ -15,6 +15,8 @@ PACKAGES=(
   libxlsxwriter-dev libfreexl-dev python3-openpyxl python3-xlwt
   # pdftoppm: the report tests render their PDF output to pictures
   poppler-utils
+  # the tool-bar and menu pictures (the build copies the ones it uses) and the SVG icon engine that draws them
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

@@ -13,6 +13,7 @@
 #include "core/System.h"
 #include "core/ui/QtTranslations.h"
 #include "accounts/forms/BackRestore.h"
+#include "controls/forms/frmPubRes.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/App.h"
@@ -107,19 +108,19 @@ frmMain::~frmMain()
 
 void frmMain::BuildMenus()
 {
-    struct Item { int id; const char* caption; bool groupBefore; };
+    struct Item { int id; const char* caption; bool groupBefore; const char* iconKey; };
     const Item items[] = {
-        {cmdAccountSet, "帐套管理(&A)...", false}, {cmdBackup, "数据备份(&B)...", true},
-        {cmdRestore, "数据恢复(&R)...", false},    {cmdDBClear, "数据清除(&D)...", false},
-        {cmdCompact, "压缩数据库(&Y)", false},     {cmdSysInfo, "单位资料(&I)...", true},
-        {cmdLanguage, "切换语言(&L)", true},       {cmdOption, "外观选项(&O)...", false},
-        {cmdExit, "退出(&X)", true},
+        {cmdAccountSet, "帐套管理(&A)...", false, "AccountSet"}, {cmdBackup, "数据备份(&B)...", true, "Backup"},
+        {cmdRestore, "数据恢复(&R)...", false, "Restore"},       {cmdDBClear, "数据清除(&D)...", false, "DBClear"},
+        {cmdCompact, "压缩数据库(&Y)", false, "Compact"},        {cmdSysInfo, "单位资料(&I)...", true, "SysInfo"},
+        {cmdLanguage, "切换语言(&L)", true, "Language"},         {cmdOption, "外观选项(&O)...", false, "Option"},
+        {cmdExit, "退出(&X)", true, "Exit"},
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     for (const Item& it : items) {
         if (it.groupBefore)
             file->addSeparator();
-        QAction* a = file->addAction(QString::fromUtf8(it.caption));
+        QAction* a = file->addAction(frmPubRes::ToolIcon(QString::fromLatin1(it.iconKey)), QString::fromUtf8(it.caption));
         const int id = it.id;
         connect(a, &QAction::triggered, this, [this, id] { MenuCommand(id); });
         m_actions.insert(id, a);

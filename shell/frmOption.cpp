@@ -1,5 +1,6 @@
 #include "shell/frmOption.h"
 #include "core/Settings.h"
+#include "core/ui/CtrlFont.h"
 #include "core/ui/WinPos.h"
 #include "platform/runtime/Error.h"
 
@@ -13,8 +14,9 @@ frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"),
     cmbFontSize = Create<forms::ComboBox>(QStringLiteral("cmbFontSize"));
     cmbFontSize->SetStyle(forms::ComboBox::vbComboDropdownList);
     cmbFontSize->Move(1500, 360, 2800, 330);
-    for (const char* item : {"NormalSize", "MiddleSize", "LargeSize"})
-        cmbFontSize->AddItem(QString::fromLatin1(item));
+    // The operator sees the names, the settings keep the values.
+    for (const QString& value : FontSizeValues())
+        cmbFontSize->AddItem(FontSizeName(value));
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->SetCaption(QStringLiteral("确定(&O)"));
     cmdOK->SetDefault(true);
@@ -39,16 +41,19 @@ void frmOption::Form_Load()
     Modal = 0;
     try { LoadFormPos(this); } catch (...) { rt::Err().Clear(); }
     const QString current = SysSetting().SysFontSize;
+    const QStringList values = FontSizeValues();
     int index = 0;
-    for (int i = 0; i < cmbFontSize->ListCount(); ++i)
-        if (cmbFontSize->List(i).compare(current, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i].compare(current, Qt::CaseInsensitive) == 0)
             index = i;
     cmbFontSize->SetListIndex(index);
 }
 
 void frmOption::cmdOK_Click()
 {
-    SaveRegSetting(QStringLiteral("SysFontSize"), cmbFontSize->Text());
+    const QStringList values = FontSizeValues();
+    const int index = cmbFontSize->ListIndex();
+    SaveRegSetting(QStringLiteral("SysFontSize"), values.value(index < 0 ? 0 : index, values.first()));
     LoadSysSetting();
     Modal = 1;
     Unload();

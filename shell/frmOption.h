@@ -6,7 +6,7 @@ class frmOption : public forms::Form {
     Q_OBJECT
 public:
     explicit frmOption(QWidget* parent = nullptr);
-    forms::ComboBox* cmbFontSize = nullptr; // "NormalSize", "MiddleSize", "LargeSize"
+    forms::ComboBox* cmbFontSize = nullptr; // "标准", "中等", "大字体": NormalSize, MiddleSize, LargeSize
     forms::CommandButton* cmdOK = nullptr;
     forms::CommandButton* cmdCancel = nullptr;
     int Modal = 0;

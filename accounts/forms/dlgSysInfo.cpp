@@ -68,12 +68,13 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : forms::Form(QStringLiteral("dlgSysInfo
     // The dialog has nothing to set: the button stays, greyed.
     tbrTop->Buttons().Item(QStringLiteral("Set"))->SetEnabled(false);
     auto* barView = new cmdbars::ToolbarView(tbrTop);
-    barView->setGeometry(0, 0, 640, 28);
+    barView->setGeometry(0, 0, 640, barView->sizeHint().height()); // captions whole under the pictures
+    const int gridTop = barView->height() + 2;
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
 
     grdPage = new grid::GridModel(this);
     m_view = new grid::GridView(grdPage);
-    m_view->setGeometry(0, 30, 640, 360);
+    m_view->setGeometry(0, gridTop, 640, 390 - gridTop);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_view, grdPage);
     grdPage->SetCols(int(std::size(designCols)));
     grdPage->SetFixedCols(1);
@@ -403,9 +404,12 @@ void dlgSysInfo::ShowPopupMenu()
     try {
         cmdbars::CommandBars bars;
         cmdbars::CommandBar* bar = bars.Add(QStringLiteral("Popup"), cmdbars::BarPopup);
-        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("增加参数"));
-        bar->Controls().Add(cmdbars::ControlButton, 2, QStringLiteral("删除参数"));
-        bar->Controls().Add(cmdbars::ControlButton, 3, QStringLiteral("导出信息"))->SetBeginGroup(true);
+        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("增加参数"))->SetParameter(QStringLiteral("Add"));
+        bar->Controls().Add(cmdbars::ControlButton, 2, QStringLiteral("删除参数"))->SetParameter(QStringLiteral("Delete"));
+        cmdbars::CommandBarControl* exportInfo = bar->Controls().Add(cmdbars::ControlButton, 3, QStringLiteral("导出信息"));
+        exportInfo->SetBeginGroup(true);
+        exportInfo->SetParameter(QStringLiteral("Export"));
+        SetDlgPopupIcons(bars);
         const int id = bar->ShowPopup(cmdbars::TPM_RETURNCMD | cmdbars::TPM_NONOTIFY, QCursor::pos());
         PopupCommand(id);
     } catch (const std::exception& e) {

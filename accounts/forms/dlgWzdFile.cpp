@@ -59,12 +59,13 @@ dlgWzdFile::dlgWzdFile(QWidget* parent) : forms::Form(QStringLiteral("dlgWzdFile
     tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"))
         ->SetToolTipText(QStringLiteral("设置连接数据库服务器 项目库"));
     auto* barView = new cmdbars::ToolbarView(tbrTop);
-    barView->setGeometry(0, 0, 580, 28);
+    barView->setGeometry(0, 0, 580, barView->sizeHint().height()); // captions whole under the pictures
+    const int gridTop = barView->height() + 2;
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
 
     grdPage = new grid::GridModel(this);
     m_view = new grid::GridView(grdPage);
-    m_view->setGeometry(0, 30, 580, 330);
+    m_view->setGeometry(0, gridTop, 580, 360 - gridTop);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_view, grdPage);
     grdPage->SetCols(int(std::size(designCols)));
     grdPage->SetFixedCols(1);
@@ -297,7 +298,8 @@ void dlgWzdFile::ShowPopupMenu(int)
     try {
         cmdbars::CommandBars bars;
         cmdbars::CommandBar* bar = bars.Add(QStringLiteral("Popup"), cmdbars::BarPopup);
-        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("修改名称"));
+        bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("修改名称"))->SetParameter(QStringLiteral("Rename"));
+        SetDlgPopupIcons(bars);
         const int id = bar->ShowPopup(cmdbars::TPM_RETURNCMD | cmdbars::TPM_NONOTIFY, QCursor::pos());
         PopupCommand(id);
     } catch (const std::exception& e) {

@@ -1,8 +1,12 @@
 #include "controls/forms/frmPubRes.h"
+#include "controls/forms/ToolIconTable.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
 #include <QPainter>
 
 namespace {
+const QRgb kFallbackColours[] = {0x2e7d32, 0x1565c0, 0xc62828, 0x6a1b9a, 0x455a64, 0x5d4037, 0xef6c00, 0x00838f};
+
 // A small picture for a tool-bar key: a coloured square with the key's first letter.
 QImage KeyPicture(const QString& key, QRgb colour)
 {
@@ -23,18 +27,61 @@ QImage KeyPicture(const QString& key, QRgb colour)
 }
 } // namespace
 
+QString frmPubRes::ToolIconName(const QString& key)
+{
+    for (const toolicons::Entry& e : toolicons::kTable)
+        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(e.icon);
+    return {};
+}
+
+QIcon frmPubRes::ToolIcon(const QString& key)
+{
+    ui::ImageList& list = imlToolbarIcons();
+    for (int i = 1; i <= list.Count(); ++i)
+        if (list.Key(i).compare(key, Qt::CaseInsensitive) == 0)
+            return list.Icon(i);
+    return {};
+}
+
 ui::ImageList& frmPubRes::imlToolbarIcons()
 {
     ui::ImageList& list = ui::SharedImageList(QStringLiteral("imlToolbarIcons"));
     if (list.Count() == 0) {
-        struct K { const char* key; QRgb colour; };
-        const K keys[] = {{"Add", 0x2e7d32}, {"Edit", 0x1565c0}, {"Delete", 0xc62828}, {"Export", 0x6a1b9a},
-                          {"Excel", 0x2e7d32}, {"First", 0x455a64}, {"Up", 0x455a64}, {"Down", 0x455a64},
-                          {"Last", 0x455a64}, {"Save", 0x1565c0}, {"PrintPreview", 0x5d4037}, {"Print", 0x5d4037},
-                          {"Cancel", 0x757575}, {"Set", 0xef6c00}, {"Exit", 0xb71c1c}, {"Refresh", 0x00838f},
-                          {"Find", 0x00838f}};
-        for (const K& k : keys)
-            list.Add(KeyPicture(QString::fromUtf8(k.key), k.colour), QString::fromUtf8(k.key));
+        // A key whose picture the theme lacks (its files were not installed)
+        // gets a coloured square with its first letter.
+        int n = 0;
+        for (const toolicons::Entry& e : toolicons::kTable) {
+            const QString key = QString::fromLatin1(e.key);
+            const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
+            if (!icon.isNull())
+                list.Add(icon, key);
+            else
+                list.Add(KeyPicture(key, kFallbackColours[n % std::size(kFallbackColours)]), key);
+            ++n;
+        }
+    }
+    return list;
+}
+
+int frmPubRes::ToolIconId(const QString& key)
+{
+    int id = 0;
+    for (const toolicons::Entry& e : toolicons::kTable) {
+        ++id;
+        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+            return id;
+    }
+    return 0;
+}
+
+ui::ImageList& frmPubRes::imlCommandIcons()
+{
+    ui::ImageList& list = ui::SharedImageList(QStringLiteral("imlCommandIcons"));
+    if (list.Count() == 0) {
+        ui::ImageList& tools = imlToolbarIcons();
+        for (int i = 1; i <= tools.Count(); ++i)
+            list.Add(tools.Icon(i), QString::number(ToolIconId(tools.Key(i))));
     }
     return list;
 }

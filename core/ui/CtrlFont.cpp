@@ -9,6 +9,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/runtime/Error.h"
+#include <QFontMetricsF>
 #include <vector>
 
 namespace {
@@ -110,6 +111,38 @@ int CtrlFontSize(const QString& sysFontSize)
     return 0;
 }
 
+QStringList FontSizeValues()
+{
+    return {QStringLiteral("NormalSize"), QStringLiteral("MiddleSize"), QStringLiteral("LargeSize")};
+}
+
+QString FontSizeName(const QString& sysFontSize)
+{
+    if (sysFontSize == QLatin1String("NormalSize"))
+        return QStringLiteral("标准");
+    if (sysFontSize == QLatin1String("MiddleSize"))
+        return QStringLiteral("中等");
+    if (sysFontSize == QLatin1String("LargeSize"))
+        return QStringLiteral("大字体");
+    return sysFontSize;
+}
+
+double FontLayoutScale(int size)
+{
+    if (size <= kDesignFontSize)
+        return 1;
+    // Text of the forms grows at least with the point size; hinted fonts
+    // can grow a little more, so the measured width of a sample counts too.
+    forms::FontSpec design;
+    forms::FontSpec large;
+    large.Size = size;
+    const QString sample = QStringLiteral("请输入用户名和密码，第一次登录Admin 0123456789");
+    const double a = QFontMetricsF(design.ToQFont()).horizontalAdvance(sample);
+    const double b = QFontMetricsF(large.ToQFont()).horizontalAdvance(sample);
+    const double measured = a > 0 ? b / a : 1;
+    return qMax(double(size) / kDesignFontSize, measured);
+}
+
 namespace {
 void barFonts(cmdbars::CommandBars* bars, int size)
 {
@@ -162,6 +195,8 @@ void LoadCtrlFont(QObject* target)
                 }
             });
         }
+        // The places and sizes were laid out for the design font: they grow with the text.
+        rt::PassOver([&] { form->ScaleLayout(FontLayoutScale(size)); });
         break;
     }
     case CaptionKind::CommandBars:

@@ -3,6 +3,7 @@
 // the stored second-language texts of one caption set.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -17,10 +18,24 @@ QHash<QString, QString> GetLanCaptions(int listID);
 // "LargeSize"; 0 for "NormalSize" and any other value (nothing changes).
 int CtrlFontSize(const QString& sysFontSize);
 
+// The three SysFontSize values in the order the options offer them, and the
+// name the operator sees for each ("标准", "中等", "大字体"). The stored value
+// stays the English one.
+QStringList FontSizeValues();
+QString FontSizeName(const QString& sysFontSize); // the value itself when it is none of the three
+
+// The design font size of the forms, in points: their geometry is laid out for it.
+constexpr double kDesignFontSize = 9;
+
 // Applies SysFontSize to the captioned controls of a form and to its grids,
 // trees, lists, tab controls and command bars (or to one such control).
-// Errors of single controls are passed over.
+// A form's layout then grows with the text (FontLayoutScale). Errors of
+// single controls are passed over.
 void LoadCtrlFont(QObject* target);
+// How much the layout of a form made for the design font grows for text of
+// the point size: at least size / 9, more when the text measures wider; 1 for
+// the design size and below.
+double FontLayoutScale(int size);
 
 // The kinds of objects the caption walk and the font set-up tell apart.
 // Band is the caption band of a shortcut bar on a form.

@@ -44,6 +44,14 @@ void applyFont(forms::Form* form)
     LoadCtrlFont(form);
 }
 
+// A saved place is the operator's when it is not the design place the form
+// had when its row was made; the form then opens there instead of over its owner.
+void keepSavedPlace(forms::Form* form, bool saved, int left, int top)
+{
+    if (saved && (left != form->DesignBounds().x() || top != form->DesignBounds().y()))
+        form->KeepPlace();
+}
+
 const char kSelect[] = "Select * From RegPostion Where Name =?";
 
 int fieldNumber(const db::RecordsetPtr& rs, const QString& field)
@@ -65,6 +73,7 @@ void loadRegistryMode(forms::Form* form, const QString& posName, const QString& 
     if (height == 0)
         height = form->Height();
     HKEY key = 0;
+    bool saved = false;
     if (OpenKey(HKEY_CURRENT_USER, SettingsStore().PosKey + QLatin1Char('\\') + posName, &key)) {
         state = RegReadDword(key, QStringLiteral("State"), state);
         left = RegReadDword(key, QStringLiteral("Left"), left);
@@ -72,8 +81,10 @@ void loadRegistryMode(forms::Form* form, const QString& posName, const QString& 
         width = RegReadDword(key, QStringLiteral("Width"), width);
         height = RegReadDword(key, QStringLiteral("Height"), height);
         CloseKey(key);
+        saved = true;
     }
     form->Move(left, top, width, height);
+    keepSavedPlace(form, saved, left, top);
     if (state == forms::vbMinimized)
         state = forms::vbNormal;
     form->SetWindowState(state);
@@ -117,6 +128,7 @@ void LoadFormPosDb(forms::Form* form, const QString& suffix)
     const QString name = form->Name() + suffix;
     db::Connection* c = posStore().Db;
     db::RecordsetPtr rs;
+    bool saved = false;
     trapped([&] {
         if (c)
             rs = c->OpenRecordset(QString::fromLatin1(kSelect), {name});
@@ -133,6 +145,7 @@ void LoadFormPosDb(forms::Form* form, const QString& suffix)
                 rs->SetValue(QStringLiteral("Height"), height);
                 rs->Update();
             } else {
+                saved = true;
                 trapped([&] { state = fieldNumber(rs, QStringLiteral("State")); });
                 trapped([&] { left = fieldNumber(rs, QStringLiteral("Left")); });
                 trapped([&] { top = fieldNumber(rs, QStringLiteral("Top")); });
@@ -147,6 +160,7 @@ void LoadFormPosDb(forms::Form* form, const QString& suffix)
     if (height < 500)
         height = 3000;
     trapped([&] { form->Move(left, top, width, height); });
+    trapped([&] { keepSavedPlace(form, saved, left, top); });
     if (state == forms::vbMinimized)
         state = forms::vbNormal;
     trapped([&] { form->SetWindowState(state); });

@@ -3,7 +3,12 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/ImageList.h"
 
+#include <QEvent>
+#include <QFontInfo>
 #include <QMenu>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -422,8 +427,7 @@ void ToolbarView::Refresh()
     if (!m_model)
         return;
     Toolbar* model = m_model;
-    if (model->ImageList())
-        setIconSize(model->ImageList()->ImageSize());
+    setIconSize(ButtonIconSize());
     setVisible(model->Visible());
     setEnabled(model->Enabled());
     const ToolbarButtons& buttons = model->Buttons();
@@ -464,6 +468,8 @@ void ToolbarView::Refresh()
                 if (!entry->Visible())
                     continue;
                 QAction* item = menu->addAction(entry->Text());
+                if (model->ImageList())
+                    item->setIcon(model->ImageList()->IconOrNull(entry->Key()));
                 item->setEnabled(entry->Enabled());
                 connect(item, &QAction::triggered, this, [this, button, entry] {
                     if (!m_model || !holds(button))
@@ -485,6 +491,44 @@ void ToolbarView::Refresh()
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         m_actions.emplace_back(button, action);
     }
+    // Never lower than its buttons with their captions under their pictures.
+    setMinimumHeight(sizeHint().height());
+}
+
+QSize ToolbarView::ButtonIconSize() const
+{
+    const QSize base = m_model && m_model->ImageList() ? m_model->ImageList()->ImageSize() : QSize(16, 16);
+    const QFontInfo info(font());
+    const double scale = qMax(1.0, info.pointSizeF() / 9.0);
+    return QSize(qRound(base.width() * scale), qRound(base.height() * scale));
+}
+
+QSize ToolbarView::sizeHint() const
+{
+    QSize hint = QToolBar::sizeHint();
+    // As high as a button with a picture and a caption, also while the
+    // buttons have no pictures yet (the dialogs give them theirs as they load).
+    QToolButton probe;
+    probe.setFont(font());
+    probe.setToolButtonStyle(toolButtonStyle());
+    probe.setIconSize(iconSize());
+    QPixmap blank(iconSize());
+    blank.fill(Qt::transparent);
+    probe.setIcon(QIcon(blank));
+    probe.setText(QStringLiteral("确定"));
+    QStyleOptionToolBar opt;
+    initStyleOption(&opt);
+    const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &opt, this)
+                      + style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &opt, this);
+    hint.setHeight(qMax(hint.height(), probe.sizeHint().height() + 2 * frame));
+    return hint;
+}
+
+void ToolbarView::changeEvent(QEvent* event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        scheduleRefresh();
 }
 
 } // namespace cmdbars

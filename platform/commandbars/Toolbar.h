@@ -230,6 +230,14 @@ public:
     void Refresh();
     // The action that shows a button (null for a hidden one or a separator).
     QAction* actionFor(const ToolbarButton* button) const;
+    // The size the pictures are shown at: the image list's (16 by 16 without
+    // one), grown with the bar's font beyond 9 points. The bar is never
+    // lower than its buttons, whose captions stand under their pictures.
+    QSize ButtonIconSize() const;
+    QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void scheduleRefresh();

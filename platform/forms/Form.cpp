@@ -3,6 +3,7 @@
 #include "platform/forms/Views.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 
@@ -10,6 +11,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -40,6 +43,42 @@ QPointer<Form>& FocusForm()
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the window stands over the other one, directly or through the
+// windows it stands over.
+bool StandsOverWindow(const QWidget* window, const QWidget* other)
+{
+    if (!window || !other)
+        return false;
+    if (window == other)
+        return true;
+    const QWindow* target = other->windowHandle();
+    for (const QWindow* w = window->windowHandle(); w && target; w = w->transientParent())
+        if (w == target)
+            return true;
+    return false;
+}
+
+// The available area of the screen that holds the point (the primary screen
+// when none does).
+QRect ScreenArea(const QPoint& at)
+{
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// A window is on screen when the middle of its title (where the operator takes
+// hold of it) lies on one.
+bool OnScreen(const QRect& window)
+{
+    const QPoint title(window.left() + qMin(window.width(), 200) / 2, window.top() + 8);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().contains(title))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -219,6 +258,62 @@ void Form::SetWindowState(int state)
         ApplyWindowState();
 }
 
+void Form::ScaleLayout(double factor)
+{
+    factor = qMax(1.0, factor);
+    const double r = factor / m_layoutScale;
+    if (!qFuzzyCompare(r, 1.0)) {
+        m_layoutScale = factor;
+        for (Control* c : m_controls.m_all)
+            c->Move(qRound(c->Left() * r), qRound(c->Top() * r), qRound(c->Width() * r), qRound(c->Height() * r));
+    }
+    // Also when a saved size came back since: the grown controls need the room.
+    const QRect design = m_designBounds.isValid() ? m_designBounds : m_bounds;
+    Move(Left(), Top(), qMax(Width(), qRound(design.width() * factor)), qMax(Height(), qRound(design.height() * factor)));
+}
+
+void Form::SetStartUpPosition(int position)
+{
+    if (position < vbStartUpManual || position > vbStartUpScreen)
+        rt::Raise(rt::errInvalidPropertyValue);
+    m_startUpPosition = position;
+}
+
+void Form::PlaceOnShow()
+{
+    if (!isWindow() || m_windowState != vbNormal)
+        return;
+    const QRect px = ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height());
+    if (m_placed && OnScreen(px)) {
+        // A window that grew since (a larger font) is moved back onto the screen where it fits.
+        const QRect area = ScreenArea(px.topLeft());
+        const int x = qMax(area.left(), qMin(px.x(), area.right() + 1 - px.width()));
+        const int y = qMax(area.top(), qMin(px.y(), area.bottom() + 1 - px.height()));
+        if (x != px.x() || y != px.y())
+            Move(ui::ToTwips(x), ui::ToTwips(y));
+        return;
+    }
+    if (!m_placed && m_startUpPosition == vbStartUpManual) {
+        m_placed = true;
+        return;
+    }
+    QRect around;
+    if (m_startUpPosition == vbStartUpOwner && m_over && m_over->isVisible())
+        around = m_over->frameGeometry();
+    else
+        around = ScreenArea(m_over ? m_over->frameGeometry().center() : QPoint());
+    const QRect area = ScreenArea(around.center());
+    int x = around.center().x() - px.width() / 2;
+    int y = around.center().y() - px.height() / 2;
+    // Whole on the screen where it fits; its top left corner on it where it does not.
+    if (!area.isEmpty()) {
+        x = qMax(area.left(), qMin(x, area.right() + 1 - px.width()));
+        y = qMax(area.top(), qMin(y, area.bottom() + 1 - px.height()));
+    }
+    Move(ui::ToTwips(x), ui::ToTwips(y));
+    m_placed = true;
+}
+
 void Form::SetMousePointer(int pointer)
 {
     if (!IsMousePointer(pointer))
@@ -281,6 +376,8 @@ void Form::Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    m_placed = false;
+    m_designBounds = m_bounds;
     OpenList().append(this);
     RestartTimers();
     emit LoadEvent();
@@ -296,17 +393,37 @@ void Form::Show(int modal, QWidget* owner)
         return; // the Load handler unloaded the form: there is nothing to show
     if (owner && owner != this)
         m_owner = owner;
+    // The window it stands over: the owner's, or the main window's; but never
+    // one that a modal window on top blocks.
+    QWidget* over = m_owner ? m_owner->window() : nullptr;
+    if (!over && ui::Ui().Owner() && ui::Ui().Owner()->window()->isVisible())
+        over = ui::Ui().Owner()->window();
+    if (over == this)
+        over = nullptr;
+    if (QWidget* top = QApplication::activeModalWidget();
+        top && top != this && top->isVisible() && !StandsOverWindow(over, top))
+        over = top;
+    m_over = over;
     m_shown = true;
     if (modal == vbModal) {
         m_modal = true;
         setWindowModality(Qt::ApplicationModal);
     }
+    if (isWindow()) {
+        PlaceOnShow();
+        // Before the window is mapped, so that the window manager keeps it above its owner from the start.
+        if (m_over && m_over->windowHandle()) {
+            winId();
+            if (QWindow* own = windowHandle(); own && own != m_over->windowHandle())
+                own->setTransientParent(m_over->windowHandle());
+        }
+    }
     ApplyWindowState();
-    if (m_owner) {
+    if (m_over) {
         QWindow* own = windowHandle();
-        QWindow* over = m_owner->window()->windowHandle();
-        if (own && over && own != over)
-            own->setTransientParent(over);
+        QWindow* above = m_over->windowHandle();
+        if (own && above && own != above && own->transientParent() != above)
+            own->setTransientParent(above);
     }
     activateWindow();
     if (!m_active)

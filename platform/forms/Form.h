@@ -22,6 +22,8 @@ namespace forms {
 enum ShowStyle : int { vbModeless = 0, vbModal = 1 };
 // Window states.
 enum WindowStateValue : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+// Where a window opens when it is shown (StartUpPosition).
+enum StartUpPositionValue : int { vbStartUpManual = 0, vbStartUpOwner = 1, vbStartUpScreen = 2 };
 // Why a form is being unloaded (QueryUnload's unloadMode).
 enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3,
                         vbFormMDIForm = 4, vbFormOwner = 5 };
@@ -95,6 +97,13 @@ public:
     void SetWidth(int twips) { Move(Left(), Top(), twips); }
     void SetHeight(int twips) { Move(Left(), Top(), Width(), twips); }
     void Move(int left, int top, int width = -1, int height = -1);
+    // Scales the layout made for the design font to a larger font: the place
+    // and size of every control (twips, in its container) by factor against
+    // the design, and the window to at least its design size times the
+    // factor. Called again, it scales from the design, so the same factor
+    // changes nothing. Factors below 1 count as 1.
+    void ScaleLayout(double factor);
+    double LayoutScale() const { return m_layoutScale; }
     // The font new controls start with.
     const FontSpec& Font() const { return m_font; }
     void SetFont(const FontSpec& font) { m_font = font; }
@@ -103,13 +112,36 @@ public:
     int MousePointer() const { return m_mousePointer; }
     void SetMousePointer(int pointer);
 
+    // Where Show puts a normal window the first time it is shown after each
+    // Load: vbStartUpOwner (the default) centres it over the window it stands
+    // over (the screen when there is none), vbStartUpScreen on the screen,
+    // vbStartUpManual leaves it at Left, Top. A place the saved positions
+    // restored (KeepPlace) is kept instead, as long as it lies on a screen.
+    // Others raise 380.
+    int StartUpPosition() const { return m_startUpPosition; }
+    void SetStartUpPosition(int position);
+    // Left and Top of this load are the operator's own (restored from where
+    // the form was when it closed): Show leaves the window there.
+    void KeepPlace() { m_placed = true; }
+    bool PlaceKept() const { return m_placed; }
+    // The bounds the form had when it was loaded, before anything restored
+    // a saved place or size: its design bounds, in twips.
+    const QRect& DesignBounds() const { return m_designBounds; }
+
     // Loads the form (Load event, joins the open forms) when it is not loaded yet.
     void Load();
     // Shows the form, loading it first. vbModal: the call returns when the
     // form is hidden or unloaded; a form shown already raises 400. The owner
     // (a form or any widget) keeps the form above it; when an owning form is
     // unloaded, the forms it owns are unloaded first (unloadMode vbFormOwner).
+    // The window stands over (is transient for) its owner's window; without
+    // an owner, over the dialogs' owner (the main window). While a modal
+    // window is up, a form shown over anything but that window or one of the
+    // windows over it stands over the modal window instead, so it is never
+    // hidden behind it.
     void Show(int modal = vbModeless, QWidget* owner = nullptr);
+    // The window the form stands over while it is shown; null when none.
+    QWidget* StandsOver() const { return m_over; }
     void Hide();
     // Asks QueryUnload(cancel, vbFormCode) and UnloadEvent(cancel); when nobody
     // cancels, the form is hidden, leaves the open forms and raises Unloaded.
@@ -177,6 +209,7 @@ private:
     void ApplyWindowState();
     void RestartTimers();
     void PlaceWindow();
+    void PlaceOnShow();
     void EndModalLoop();
 
     ControlCollection m_controls;
@@ -185,7 +218,12 @@ private:
     QPointer<Control> m_active;
     QPointer<Control> m_validating; // the control whose Validate is running
     QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_over; // the window shown over
     QRect m_bounds;
+    QRect m_designBounds;
+    int m_startUpPosition = vbStartUpOwner;
+    double m_layoutScale = 1;
+    bool m_placed = false; // the window has its place for this load
     int m_windowState = vbNormal;
     int m_mousePointer = 0; // vbDefault
     FontSpec m_font;

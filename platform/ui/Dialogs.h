@@ -88,6 +88,10 @@ std::unique_ptr<Dialogs> CreateQtDialogs();
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title, QWidget* parent);
 // The answer (vbOK ... vbNo) of a box built by BuildMessageBox after it ran.
 int MessageBoxResult(const QMessageBox& box, int style);
+// The window a dialog asked for now opens over: the modal window on top when
+// one is shown, else the program's active window (not a splash window or a
+// pop-up), else the fallback's window (the dialogs' owner).
+QWidget* DialogParent(QWidget* fallback);
 
 // Test double: answers from one queue, records what was shown.
 class ScriptedDialogs : public Dialogs {

@@ -21,6 +21,13 @@ int ImageList::Add(const QImage& picture, const QString& key, int index)
     return at + 1;
 }
 
+int ImageList::Add(const QIcon& icon, const QString& key, int index)
+{
+    const int at = Add(icon.pixmap(m_size).toImage(), key, index);
+    m_images[at - 1].icon = icon;
+    return at;
+}
+
 void ImageList::Remove(const QVariant& indexOrKey)
 {
     const int i = Resolve(indexOrKey);
@@ -76,7 +83,10 @@ const QImage& ImageList::Picture(const QVariant& indexOrKey) const
 
 QIcon ImageList::Icon(const QVariant& indexOrKey) const
 {
-    return QIcon(QPixmap::fromImage(Picture(indexOrKey)));
+    const int i = Resolve(indexOrKey);
+    if (i < 0)
+        rt::Raise(rt::errElementNotFound);
+    return IconOrNull(i + 1);
 }
 
 QIcon ImageList::IconOrNull(const QVariant& indexOrKey) const
@@ -84,6 +94,8 @@ QIcon ImageList::IconOrNull(const QVariant& indexOrKey) const
     const int i = Resolve(indexOrKey);
     if (i < 0)
         return {};
+    if (!m_images[i].icon.isNull())
+        return m_images[i].icon;
     return QIcon(QPixmap::fromImage(m_images[i].image));
 }
 

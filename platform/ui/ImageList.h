@@ -23,6 +23,9 @@ public:
     // Adds a picture at a 1-based position (0 = at the end) under a key
     // (empty = none). Returns its position. A key already used raises 35602.
     int Add(const QImage& picture, const QString& key = {}, int index = 0);
+    // The same for an icon (a theme icon drawn at whatever size it is shown);
+    // its picture is the icon drawn at the list's image size.
+    int Add(const QIcon& icon, const QString& key = {}, int index = 0);
     void Remove(const QVariant& indexOrKey);
     void Clear();
 
@@ -41,6 +44,7 @@ private:
     struct Entry {
         QString key;
         QImage image;
+        QIcon icon; // null for a plain picture
     };
     QString m_name;
     QSize m_size;

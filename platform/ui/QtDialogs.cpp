@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -67,20 +68,38 @@ int MessageBoxResult(const QMessageBox& box, int style)
     return esc ? esc : MsgDefaultButton(style);
 }
 
+QWidget* DialogParent(QWidget* fallback)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) {
+        const Qt::WindowType type = active->windowType();
+        if (type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip)
+            return active;
+    }
+    return fallback ? fallback->window() : nullptr;
+}
+
 namespace {
 
 class QtDialogs : public Dialogs {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
     {
-        auto box = BuildMessageBox(text, style, title, m_owner);
+        auto box = BuildMessageBox(text, style, title, DialogParent(m_owner));
+        QPointer<QMessageBox> alive(box.get());
         box->exec();
+        if (!alive) { // went with the window it stood over
+            (void)box.release();
+            const int esc = MsgEscapeButton(style);
+            return esc ? esc : MsgDefaultButton(style);
+        }
         return MessageBoxResult(*box, style);
     }
 
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
     {
-        QInputDialog dlg(m_owner);
+        QInputDialog dlg(DialogParent(m_owner));
         dlg.setWindowTitle(DialogCaption(title));
         dlg.setLabelText(prompt);
         dlg.setTextValue(defaultText);
@@ -97,7 +116,7 @@ public:
         QString start = request.initialDir;
         if (!request.fileName.isEmpty())
             start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
-        QFileDialog dlg(m_owner, request.title, start, QtFileFilter(request.filter));
+        QFileDialog dlg(DialogParent(m_owner), request.title, start, QtFileFilter(request.filter));
         dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(request.save ? QFileDialog::AnyFile
                                      : (request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
@@ -117,7 +136,7 @@ public:
 
     QString BrowseFolder(const QString& title, const QString& initialDir) override
     {
-        return QFileDialog::getExistingDirectory(m_owner, title, initialDir);
+        return QFileDialog::getExistingDirectory(DialogParent(m_owner), title, initialDir);
     }
 };
 

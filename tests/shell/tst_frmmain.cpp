@@ -23,7 +23,16 @@
 #include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "controls/forms/DlgToolBar.h"
+#include "controls/forms/ToolIconTable.h"
+#include "controls/forms/frmPubRes.h"
+#include "platform/ui/IconTheme.h"
 #include "shell/frmOption.h"
+#include "core/ui/CtrlFont.h"
+#include "core/ui/WinPos.h"
+#include <QLabel>
+#include <QLayout>
+#include <QToolButton>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -556,22 +565,121 @@ private slots:
         frmMain::destroy();
     }
 
+    // The options offer the font sizes by their Chinese names and keep the
+    // values the settings store has always held, so old settings read back.
     void optionsSaveTheFontSize()
     {
         AccountSet set;
         QTemporaryDir drive;
         SetDriveRoot(drive.path());
-        SysSetting().SysFontSize = QStringLiteral("MiddleSize");
-        frmOption dlg;
-        dlg.Show();
-        QCOMPARE(dlg.cmbFontSize->ListCount(), 3);
-        QCOMPARE(dlg.cmbFontSize->Text(), QStringLiteral("MiddleSize"));
-        dlg.cmbFontSize->SetListIndex(2);
-        dlg.cmdOK->OperatorClick();
-        QCOMPARE(dlg.Modal, 1);
-        QCOMPARE(GetRegSetting(QStringLiteral("SysFontSize")).toString(), QStringLiteral("LargeSize"));
-        QCOMPARE(SysSetting().SysFontSize, QStringLiteral("LargeSize"));
+        const QStringList values{QStringLiteral("NormalSize"), QStringLiteral("MiddleSize"), QStringLiteral("LargeSize")};
+        const QStringList names{QStringLiteral("标准"), QStringLiteral("中等"), QStringLiteral("大字体")};
+        for (int stored = 0; stored < 3; ++stored) {
+            SysSetting().SysFontSize = values[stored];
+            const int chosen = (stored + 2) % 3;
+            frmOption dlg;
+            dlg.Show();
+            QCOMPARE(dlg.cmbFontSize->ListCount(), 3);
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(dlg.cmbFontSize->List(i), names[i]);
+            QCOMPARE(dlg.cmbFontSize->Text(), names[stored]);
+            dlg.cmbFontSize->SetListIndex(chosen);
+            dlg.cmdOK->OperatorClick();
+            QCOMPARE(dlg.Modal, 1);
+            QCOMPARE(GetRegSetting(QStringLiteral("SysFontSize")).toString(), values[chosen]);
+            QCOMPARE(SysSetting().SysFontSize, values[chosen]);
+        }
+        SysSetting().SysFontSize = QStringLiteral("NormalSize");
         SetDriveRoot(QString());
+    }
+
+    // At every font size the captions of the dialogs fit their controls (the
+    // layouts grow with the font) and the tool-bar buttons show picture and
+    // caption whole, the picture from the icon theme.
+    void dialogsFitTheirFontSize_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("标准") << "NormalSize";
+        QTest::newRow("中等") << "MiddleSize";
+        QTest::newRow("大字体") << "LargeSize";
+    }
+    void dialogsFitTheirFontSize()
+    {
+        QFETCH(QString, setting);
+        AccountSet set;
+        QVERIFY(set.conn()->Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)")));
+        SetPosStoreDb(set.conn());
+        SysSetting().SysFontSize = setting;
+        const int size = CtrlFontSize(setting);
+        ui::ScriptedDialogsScope dialogs;
+        auto fits = [&](forms::Form& form) {
+            for (forms::Control* c : form.Controls()) {
+                const forms::Kind kind = c->ControlKind();
+                QWidget* v = c->View();
+                if (!v || !c->Visible())
+                    continue;
+                if (kind == forms::Kind::Label || kind == forms::Kind::CheckBox || kind == forms::Kind::CommandButton
+                    || kind == forms::Kind::OptionButton) {
+                    if (c->Caption().isEmpty())
+                        continue;
+                    if (size > 0)
+                        QCOMPARE(c->Font().Size, double(size));
+                    QSize need = v->sizeHint();
+                    if (auto* label = qobject_cast<QLabel*>(v); label && label->wordWrap())
+                        need = QSize(0, label->heightForWidth(v->width()));
+                    const QSize text = QFontMetrics(v->font()).size(Qt::TextShowMnemonic, c->Caption());
+                    if (kind == forms::Kind::CommandButton) // the caption with the frame of the button around it
+                        need = text + QSize(6, 4);
+                    if (kind == forms::Kind::CheckBox || kind == forms::Kind::OptionButton)
+                        need.setHeight(text.height()); // the box beside the caption may reach into the margins
+                    QVERIFY2(need.width() <= v->width() && need.height() <= v->height(),
+                             qPrintable(QStringLiteral("%1.%2 “%3”: needs %4x%5, has %6x%7")
+                                            .arg(form.Name(), c->Name(), c->Caption())
+                                            .arg(need.width()).arg(need.height()).arg(v->width()).arg(v->height())));
+                }
+                if (auto* bar = qobject_cast<cmdbars::ToolbarView*>(v)) {
+                    bar->layout()->activate();
+                    QVERIFY2(bar->sizeHint().height() <= bar->height(), qPrintable(form.Name()));
+                    for (QAction* a : bar->actions()) {
+                        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+                        if (!button || a->isSeparator())
+                            continue;
+                        QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+                        QVERIFY2(button->sizeHint().height() <= button->height(),
+                                 qPrintable(QStringLiteral("%1: needs %2, has %3").arg(a->text()).arg(button->sizeHint().height()).arg(button->height())));
+                        QVERIFY2(button->sizeHint().height() <= bar->height(), qPrintable(a->text()));
+                    }
+                }
+            }
+        };
+        {
+            frmOption dlg;
+            dlg.Show();
+            fits(dlg);
+            dlg.Unload();
+        }
+        {
+            frmLogin dlg(set.conn());
+            dlg.Show();
+            fits(dlg);
+            dlg.Unload();
+        }
+        {
+            dlgBackRestore dlg;
+            dlg.Show();
+            fits(dlg);
+            dlg.Unload();
+        }
+        {
+            dlgSysInfo dlg;
+            dlg.Show();
+            QApplication::processEvents();
+            fits(dlg);
+            dlg.Unload();
+        }
+        SysSetting().SysFontSize = QStringLiteral("NormalSize");
+        ResetPosStore();
     }
 
     void routerOpensCompanyInformation_data()
@@ -622,6 +730,29 @@ private slots:
         QVERIFY(bar.Buttons().Item(2)->Image().isNull() || bar.Buttons().Item(2)->Image().toString().isEmpty());
         QVERIFY(bar.Buttons().Item(3)->Image().toString().isEmpty());
         QCOMPARE(bar.Buttons().Item(4)->Image().toString(), QStringLiteral("Exit"));
+    }
+
+    // Every key of the picture table has its picture from the icon theme of
+    // the program folder (the build copied its files there), whatever the
+    // desktop's theme; the main menu shows them too.
+    void picturesComeFromTheProgramsIconTheme()
+    {
+        QVERIFY2(!ui::IconThemeFolder().isEmpty(), "no icons/breeze/index.theme in the program folder");
+        ui::InstallIconTheme();
+        QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
+        QCOMPARE(QIcon::themeSearchPaths(), QStringList{ui::IconThemeFolder()});
+        for (const toolicons::Entry& e : toolicons::kTable) {
+            const QString key = QString::fromLatin1(e.key);
+            const QIcon icon = frmPubRes::ToolIcon(key);
+            QVERIFY2(!icon.isNull(), e.key);
+            QCOMPARE(icon.name(), QString::fromLatin1(e.icon));
+            QVERIFY2(!icon.pixmap(22).toImage().isNull(), e.key);
+            QCOMPARE(frmPubRes::ToolIcon(key.toLower()).name(), icon.name()); // keys without case
+        }
+        QVERIFY(frmPubRes::ToolIcon(QStringLiteral("Mystery")).isNull());
+        frmMain* m = frmMain::instance();
+        QCOMPARE(m->CommandAction(cmdBackup)->icon().name(), frmPubRes::ToolIconName(QStringLiteral("Backup")));
+        frmMain::destroy();
     }
 };
 

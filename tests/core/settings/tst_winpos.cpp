@@ -71,6 +71,7 @@ private slots:
         f.Move(100, 200, 4000, 3500);
         LoadFormPos(&f);
         QCOMPARE(row(c, QStringLiteral("dlgPos")), QStringLiteral("0 100,200 4000x3500"));
+        QVERIFY(!f.PlaceKept()); // nothing saved yet: the form opens over its owner
         f.Move(15, 30, 6000, 4500);
         SaveFormPos(&f);
         QCOMPARE(row(c, QStringLiteral("dlgPos")), QStringLiteral("0 15,30 6000x4500"));
@@ -79,6 +80,14 @@ private slots:
         g.Move(0, 0, 9000, 9000);
         LoadFormPos(&g);
         QCOMPARE(describe(boundsOf(g)), QStringLiteral("0 15,30 6000x4500"));
+        QVERIFY(g.PlaceKept()); // where the operator left it
+
+        // A row still holding the design place was never placed by anyone.
+        forms::Form h(QStringLiteral("dlgPos"));
+        h.Move(15, 30, 6000, 4500);
+        connect(&h, &forms::Form::LoadEvent, &h, [&] { LoadFormPos(&h); });
+        h.Load();
+        QVERIFY(!h.PlaceKept());
     }
 
     void minimumSize_data()

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QLayout>
+#include <QPixmap>
 
 using namespace cmdbars;
 
@@ -236,6 +238,60 @@ private slots:
 
     // A drop-down entry whose handler clears the tool bar; refreshes leave
     // no actions behind.
+    // At every font size the bar is as high as its buttons with the picture
+    // above the caption, even before the buttons have pictures, and the
+    // pictures grow with the font; a drop-down entry shows its key's picture.
+    void toolbarFitsItsFont_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::newRow("9") << 9.0;
+        QTest::newRow("11") << 11.0;
+        QTest::newRow("13") << 13.0;
+    }
+    void toolbarFitsItsFont()
+    {
+        QFETCH(double, points);
+        ui::ImageList images(QStringLiteral("imgSizes"));
+        images.Add(picture(Qt::red), QStringLiteral("Add"));
+        images.Add(QIcon(QPixmap::fromImage(picture(Qt::blue, 32))), QStringLiteral("AddExist"));
+        images.Add(picture(Qt::green), QStringLiteral("Delete"));
+        Toolbar model(QStringLiteral("tbrTop"));
+        ToolbarButton* add = model.Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"), tbrDropdown);
+        add->ButtonMenus().Add(0, QStringLiteral("AddExist"), QStringLiteral("增加已存在帐套"));
+        model.Buttons().Add(0, QStringLiteral("Delete"), QStringLiteral("删除"));
+        QWidget window;
+        auto* view = new ToolbarView(&model, &window);
+        QFont font = view->font();
+        font.setPointSizeF(points);
+        view->setFont(font);
+        view->Refresh();
+        const int bareHeight = view->sizeHint().height(); // no pictures yet
+        model.SetImageList(&images);
+        model.Buttons().Item(QStringLiteral("Add"))->SetImage(QStringLiteral("Add"));
+        model.Buttons().Item(QStringLiteral("Delete"))->SetImage(QStringLiteral("Delete"));
+        view->Refresh();
+        QCOMPARE(view->sizeHint().height(), bareHeight);
+        QCOMPARE(view->iconSize(), QSize(qRound(16 * points / 9), qRound(16 * points / 9)));
+        view->setGeometry(0, 0, 400, 10); // a design height too small for the buttons
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->layout()->activate();
+        QVERIFY(view->height() >= view->sizeHint().height());
+        for (const ToolbarButton* b : {model.Buttons().Item(1), model.Buttons().Item(2)}) {
+            QAction* action = view->actionFor(b);
+            QVERIFY(action && !action->icon().isNull());
+            auto* button = qobject_cast<QToolButton*>(view->widgetForAction(action));
+            QVERIFY(button);
+            const QFontMetrics fm(button->font());
+            QVERIFY2(button->height() >= view->iconSize().height() + fm.height(), qPrintable(b->Caption()));
+            QVERIFY2(button->width() >= fm.horizontalAdvance(b->Caption()), qPrintable(b->Caption()));
+            QVERIFY(button->sizeHint().height() <= view->height());
+        }
+        QMenu* menu = view->actionFor(model.Buttons().Item(1))->menu();
+        QVERIFY(menu && !menu->actions().isEmpty());
+        QVERIFY(!menu->actions().first()->icon().isNull());
+    }
+
     void toolbarViewSurvivesItsHandlers()
     {
         Toolbar model(QStringLiteral("tbrTop"));

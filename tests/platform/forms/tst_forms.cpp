@@ -7,10 +7,15 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +23,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMoveEvent>
+#include <QWindow>
 #include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +116,10 @@ private slots:
     void modalShow();
     void windowBounds();
     void boundsKeepTwipsWhenShown();
+    void opensCentredOverItsOwner();
+    void savedPlaceKeptWhenOnScreen();
+    void modalWindowOnTopTakesNewWindows();
+    void layoutScalesWithTheFont();
     void waitCursor();
     void mousePointer();
     void sendKeys_data();
@@ -709,9 +720,181 @@ void TestForms::modalShow()
     owner.Unload();
 }
 
+namespace {
+// A shown window of the size, its top left corner at (x, y) in pixels.
+void ShowAt(Form& form, int x, int y, int width, int height)
+{
+    form.SetStartUpPosition(vbStartUpManual);
+    form.Move(ui::ToTwips(x), ui::ToTwips(y), ui::ToTwips(width), ui::ToTwips(height));
+    form.Show();
+}
+
+bool CentredOver(const QWidget& window, const QWidget& over)
+{
+    const QPoint d = window.geometry().center() - over.frameGeometry().center();
+    return qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2;
+}
+
+// The dialogs' owner (the main window) for one test.
+struct DialogOwnerScope {
+    explicit DialogOwnerScope(QWidget* owner) : m_old(ui::Ui().Owner()) { ui::Ui().SetOwner(owner); }
+    ~DialogOwnerScope() { ui::Ui().SetOwner(m_old); }
+    QWidget* m_old;
+};
+} // namespace
+
+// A dialog opens centred over the window that owns it and stands over it
+// (transient for it), whatever its design place; without an owner it opens
+// over the main window, and with nothing to stand over, in the middle of the screen.
+void TestForms::opensCentredOverItsOwner()
+{
+    Form main(QStringLiteral("frmMain"));
+    ShowAt(main, 40, 30, 700, 500);
+    Form dlg(QStringLiteral("dlgChild"));
+    dlg.Move(0, 0, 4500, 3000); // the design place: the top left corner
+    dlg.Show(vbModeless, &main);
+    QVERIFY(CentredOver(dlg, main));
+    QCOMPARE(dlg.StandsOver(), static_cast<QWidget*>(&main));
+    QVERIFY(dlg.windowHandle());
+    QCOMPARE(dlg.windowHandle()->transientParent(), main.windowHandle());
+    QCOMPARE(ui::ToPixels(dlg.Left()), dlg.x()); // the place is the form's own from then on
+    dlg.Unload();
+
+    {
+        DialogOwnerScope owner(&main);
+        Form free(QStringLiteral("dlgFree"));
+        free.Move(0, 0, 3000, 2000);
+        free.Show();
+        QVERIFY(CentredOver(free, main));
+        QCOMPARE(free.windowHandle()->transientParent(), main.windowHandle());
+        QCOMPARE(free.Owner(), nullptr); // standing over it does not make it owned
+        free.Unload();
+    }
+
+    main.Unload();
+    Form lone(QStringLiteral("dlgLone"));
+    lone.Move(0, 0, 3000, 2000);
+    lone.Show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(lone.geometry().center().x() - screen.center().x()) <= 2);
+    QVERIFY(lone.StandsOver() == nullptr);
+    lone.Unload();
+}
+
+// A place restored for this load stays when the window shows and lies on a
+// screen; one off every screen gives way to the place over the owner. Hiding
+// and showing again within one load keeps the place the window has.
+void TestForms::savedPlaceKeptWhenOnScreen()
+{
+    Form main(QStringLiteral("frmMain"));
+    ShowAt(main, 40, 30, 700, 500);
+    Form dlg(QStringLiteral("dlgChild"));
+    dlg.Move(0, 0, 4500, 3000);
+    connect(&dlg, &Form::LoadEvent, this, [&] {
+        dlg.Move(ui::ToTwips(60), ui::ToTwips(70));
+        dlg.KeepPlace();
+    });
+    dlg.Show(vbModeless, &main);
+    QCOMPARE(dlg.pos(), QPoint(60, 70));
+    dlg.Hide();
+    dlg.Show(vbModeless, &main);
+    QCOMPARE(dlg.pos(), QPoint(60, 70));
+    dlg.Unload();
+
+    Form far(QStringLiteral("dlgFar"));
+    far.Move(0, 0, 4500, 3000);
+    connect(&far, &Form::LoadEvent, this, [&] {
+        far.Move(ui::ToTwips(20000), ui::ToTwips(20000)); // a monitor that is gone
+        far.KeepPlace();
+    });
+    far.Show(vbModeless, &main);
+    QVERIFY(CentredOver(far, main));
+    far.Unload();
+    main.Unload();
+}
+
+// While a modal dialog is up, a window opened over the main window stands
+// over the modal dialog instead (so the main window cannot come between),
+// and a message box asked of the dialogs service opens over the dialog.
+void TestForms::modalWindowOnTopTakesNewWindows()
+{
+    Form main(QStringLiteral("frmMain"));
+    ShowAt(main, 40, 30, 700, 500);
+    DialogOwnerScope owner(&main);
+    std::unique_ptr<ui::Dialogs> old = ui::ReplaceDialogs(ui::CreateQtDialogs());
+    ui::Ui().SetOwner(&main);
+    Form backup(QStringLiteral("dlgBackRestore"));
+    backup.Move(0, 0, 4500, 3000);
+    QPointer<QWidget> boxParent;
+    QString boxText;
+    bool boxSeen = false;
+    Form login(QStringLiteral("frmLogin"));
+    login.Move(0, 0, 3000, 2000);
+    int answer = 0;
+    ModalHookScope hook([&](Form& form) {
+        if (&form == &login) {
+            QCOMPARE(login.StandsOver(), static_cast<QWidget*>(&backup));
+            QCOMPARE(login.windowHandle()->transientParent(), backup.windowHandle());
+            QVERIFY(CentredOver(login, backup));
+            login.Unload();
+            return;
+        }
+        QCOMPARE(&form, &backup);
+        login.Show(vbModal, &main); // asked over the main window
+        // The box runs its own loop: look at it once it is up, then answer it.
+        QTimer::singleShot(0, &backup, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxSeen = true;
+                boxParent = box->parentWidget();
+                boxText = box->text();
+                box->buttons().first()->click();
+            }
+        });
+        answer = ui::MsgBox(QStringLiteral("备份完成！"), ui::vbInformation);
+        backup.Unload();
+    });
+    backup.Show(vbModal, &main);
+    ui::InstallDialogs(std::move(old));
+    QVERIFY(boxSeen);
+    QCOMPARE(boxText, QStringLiteral("备份完成！"));
+    QCOMPARE(boxParent.data(), static_cast<QWidget*>(&backup));
+    QCOMPARE(answer, int(ui::vbOK));
+    main.Unload();
+}
+
+// A layout made for the design font grows once by the factor, whatever the
+// number of calls, and the window keeps the room for it even when a smaller
+// saved size comes back between two calls.
+void TestForms::layoutScalesWithTheFont()
+{
+    Form form(QStringLiteral("dlgScaled"));
+    form.Move(0, 0, 6000, 3000);
+    auto* label = form.Create<Label>(QStringLiteral("lblName"));
+    label->Move(300, 450, 1200, 300);
+    auto* frame = form.Create<Frame>(QStringLiteral("fraMain"));
+    frame->Move(1800, 300, 3000, 2000);
+    auto* inner = form.Create<TextBox>(QStringLiteral("txtInner"), frame);
+    inner->Move(150, 300, 1500, 300);
+    connect(&form, &Form::LoadEvent, this, [&] {
+        form.ScaleLayout(1.5);
+        form.Move(form.Left(), form.Top(), 6000, 3000); // a saved size restored again
+        form.ScaleLayout(1.5);
+    });
+    form.Load();
+    QCOMPARE(QRect(label->Left(), label->Top(), label->Width(), label->Height()), QRect(450, 675, 1800, 450));
+    QCOMPARE(QRect(inner->Left(), inner->Top(), inner->Width(), inner->Height()), QRect(225, 450, 2250, 450));
+    QCOMPARE(frame->Width(), 4500);
+    QCOMPARE(QSize(form.Width(), form.Height()), QSize(9000, 4500));
+    QCOMPARE(form.LayoutScale(), 1.5);
+    form.ScaleLayout(0.5); // never below the design
+    QCOMPARE(label->Width(), 1200);
+    form.Unload();
+}
+
 void TestForms::windowBounds()
 {
     Form form(QStringLiteral("frmBounds"));
+    form.SetStartUpPosition(vbStartUpManual); // where the code puts it
     form.Move(1500, 750, 9000, 6000);
     QCOMPARE(form.geometry(), QRect(100, 50, 600, 400));
     form.Show();
@@ -749,6 +932,7 @@ void TestForms::windowBounds()
 void TestForms::boundsKeepTwipsWhenShown()
 {
     Form form(QStringLiteral("frmOdd"));
+    form.SetStartUpPosition(vbStartUpManual);
     form.Move(100, 205, 4000, 3010);
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

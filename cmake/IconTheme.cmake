@@ -1,0 +1,31 @@
+# The program's pictures: the files of the icon names in the tool-icon table,
+# copied from Debian's Breeze theme (breeze-icon-theme) into
+# program/icons/breeze with the theme's index.theme. Symbolic links of the
+# theme are followed, so the copies are plain files.
+set(VELBO_ICON_THEME_SOURCE /usr/share/icons/breeze CACHE PATH "The installed Breeze icon theme")
+set(VELBO_ICON_TABLE ${PROJECT_SOURCE_DIR}/controls/forms/ToolIconTable.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELBO_ICON_TABLE})
+set(icon_out ${VELBO_PROGRAM_DIR}/icons/breeze)
+if(NOT EXISTS ${VELBO_ICON_THEME_SOURCE}/index.theme)
+  message(WARNING "No Breeze icon theme at ${VELBO_ICON_THEME_SOURCE} (Debian package breeze-icon-theme): "
+                  "the tool bars show plain pictures")
+else()
+  file(STRINGS ${VELBO_ICON_TABLE} icon_rows REGEX "^ *\\{\"[A-Za-z]+\", \"[a-z0-9-]+\"\\},")
+  configure_file(${VELBO_ICON_THEME_SOURCE}/index.theme ${icon_out}/index.theme COPYONLY)
+  foreach(row ${icon_rows})
+    string(REGEX REPLACE "^ *\\{\"[A-Za-z]+\", \"([a-z0-9-]+)\"\\},.*" "\\1" icon ${row})
+    set(found FALSE)
+    foreach(context actions mimetypes places preferences)
+      foreach(size 16 22 32)
+        set(src ${VELBO_ICON_THEME_SOURCE}/${context}/${size}/${icon}.svg)
+        if(EXISTS ${src})
+          configure_file(${src} ${icon_out}/${context}/${size}/${icon}.svg COPYONLY)
+          set(found TRUE)
+        endif()
+      endforeach()
+    endforeach()
+    if(NOT found)
+      message(WARNING "The Breeze icon theme has no picture named ${icon}")
+    endif()
+  endforeach()
+endif()
