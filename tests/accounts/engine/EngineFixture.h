@@ -61,7 +61,7 @@ inline QString Scalar(db::Connection* c, const QString& sql)
 
 } // namespace enginetest
 
-#define EXEC(conn, sql) QVERIFY2((conn)->Execute(sql), qPrintable((conn)->LastError()))
+#define EXEC_ON(conn, sql) QVERIFY2((conn)->Execute(sql), qPrintable((conn)->LastError()))
 
 // Network-mode rows skip without the test server.
 #define SKIP_WITHOUT_SERVER(kind)                                                                                     \

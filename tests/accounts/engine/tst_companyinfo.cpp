@@ -130,7 +130,7 @@ private slots:
         db::Connection* c = set(db::KindFile);
         QVERIFY(c);
         const QStringList before = table(c);
-        EXEC(c, QStringLiteral("Create Trigger NoNew Before Insert On Sys_Info Begin Select Raise(Abort, 'refused'); End"));
+        EXEC_ON(c, QStringLiteral("Create Trigger NoNew Before Insert On Sys_Info Begin Select Raise(Abort, 'refused'); End"));
         SysInfoChanges ch;
         ch.deleted << 7;
         ch.edits << edit(1, std::nullopt, std::nullopt, QStringLiteral("新"));

@@ -99,9 +99,9 @@ private slots:
         QString source, user, dbName;
         auto set = newSet(kind, source, user, dbName);
         QVERIFY(set);
-        EXEC(set, QStringLiteral("Update Sys_Info Set Cont='张三' Where Code='LinkMan'"));
-        EXEC(set, QStringLiteral("Update Sys_Info Set Cont='13800000000' Where Code='Mobile'"));
-        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (90, 'OLD', '旧商品')"));
+        EXEC_ON(set, QStringLiteral("Update Sys_Info Set Cont='张三' Where Code='LinkMan'"));
+        EXEC_ON(set, QStringLiteral("Update Sys_Info Set Cont='13800000000' Where Code='Mobile'"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (90, 'OLD', '旧商品')"));
         set->Close();
 
         DBInitMtl(source, user, dbName);
@@ -149,13 +149,13 @@ private slots:
         makeFolder();
         {
             auto mtl = OpenFile(m_mtl);
-            EXEC(mtl, QStringLiteral("Drop Table Pub_CJGroup"));
+            EXEC_ON(mtl, QStringLiteral("Drop Table Pub_CJGroup"));
         }
         QString source, user, dbName;
         auto set = newSet(db::KindFile, source, user, dbName);
         QVERIFY(set);
-        EXEC(set, QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name) Values (1, 'G', '组')"));
-        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, ParentID, Code, Name) Values (1, 1, 'A', '甲')"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name) Values (1, 'G', '组')"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, ParentID, Code, Name) Values (1, 1, 'A', '甲')"));
         const QStringList before = goods(set.get());
         QFile::remove(ErrorLogPath());
         DBInitMtl(source, user, dbName);
@@ -172,7 +172,7 @@ private slots:
         QString source, user, dbName;
         auto set = newSet(db::KindFile, source, user, dbName);
         QVERIFY(set);
-        EXEC(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (1, 'A', '甲')"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (1, 'A', '甲')"));
         QVERIFY(QFile::remove(m_mtl));
         const QStringList before = goods(set.get());
         DBInitMtlGoods(source, user, dbName);
@@ -189,8 +189,8 @@ private slots:
         makeFolder();
         {
             auto mtl = OpenFile(m_mtl);
-            EXEC(mtl, QStringLiteral("Alter Table Pub_CJB Add Column Extra VARCHAR(20)"));
-            EXEC(mtl, QStringLiteral("Update Pub_CJB Set Extra='x'"));
+            EXEC_ON(mtl, QStringLiteral("Alter Table Pub_CJB Add Column Extra VARCHAR(20)"));
+            EXEC_ON(mtl, QStringLiteral("Update Pub_CJB Set Extra='x'"));
         }
         QString source, user, dbName;
         auto set = newSet(db::KindFile, source, user, dbName);
@@ -214,10 +214,10 @@ private slots:
         const QString otherPath = m_prog->file(QStringLiteral("other.sys"));
         QVERIFY(MakeFile(otherPath, {}));
         auto other = OpenFile(otherPath);
-        EXEC(other, QStringLiteral("Create Table Pub_TypeList (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Foreign1 INTEGER)"));
-        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (1, 'A', '甲', 5)"));
-        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (2, 'B', '乙', 6)"));
-        EXEC(other, QStringLiteral("Create Table OnlyHere (ID INTEGER)"));
+        EXEC_ON(other, QStringLiteral("Create Table Pub_TypeList (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Foreign1 INTEGER)"));
+        EXEC_ON(other, QStringLiteral("Insert Into Pub_TypeList Values (1, 'A', '甲', 5)"));
+        EXEC_ON(other, QStringLiteral("Insert Into Pub_TypeList Values (2, 'B', '乙', 6)"));
+        EXEC_ON(other, QStringLiteral("Create Table OnlyHere (ID INTEGER)"));
 
         QVERIFY(DBUpdateTableSysToAdo(other.get(), QStringLiteral("Pub_TypeList")));
         QCOMPARE(Rows(ado, QStringLiteral("Select ID, Code, Name From Pub_TypeList Order By ID")),
@@ -234,7 +234,7 @@ private slots:
         // A table that cannot be emptied keeps its rows: the copy is not appended to them.
         QVERIFY(ado->Execute(QStringLiteral("Create Trigger KeepTypes Before Delete On Pub_TypeList "
                                             "Begin Select Raise(Abort, 'kept'); End")));
-        EXEC(other, QStringLiteral("Insert Into Pub_TypeList Values (3, 'C', '丙', 7)"));
+        EXEC_ON(other, QStringLiteral("Insert Into Pub_TypeList Values (3, 'C', '丙', 7)"));
         QVERIFY(!DBUpdateTableSysToAdo(other.get(), QStringLiteral("Pub_TypeList")));
         QCOMPARE(Rows(ado, QStringLiteral("Select ID, Code, Name From Pub_TypeList Order By ID")),
                  QStringList({QStringLiteral("1|A|甲"), QStringLiteral("2|B|乙")}));

@@ -176,9 +176,9 @@ private slots:
         QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
         {
             auto c = OpenFile(file);
-            EXEC(c, QStringLiteral("Update Pub_ParmSet Set Value='4' Where Code='MoneyLen'"));
-            EXEC(c, QStringLiteral("Update Pub_ParmSet Set Value='0' Where Code='NeedAudit'"));
-            EXEC(c, QStringLiteral("Insert Into Sys_DBInfo (DBVer) Values (17)"));
+            EXEC_ON(c, QStringLiteral("Update Pub_ParmSet Set Value='4' Where Code='MoneyLen'"));
+            EXEC_ON(c, QStringLiteral("Update Pub_ParmSet Set Value='0' Where Code='NeedAudit'"));
+            EXEC_ON(c, QStringLiteral("Insert Into Sys_DBInfo (DBVer) Values (17)"));
         }
         if (alreadyOpen)
             gDbAdoRef() = OpenFile(file);
@@ -275,8 +275,8 @@ private slots:
         dbtest::Scratch scratch;
         std::unique_ptr<db::Connection> c = scratch.make(kind);
         QVERIFY(c);
-        EXEC(c, QStringLiteral("Create Table Sys_Info (ID INTEGER, Code VARCHAR(50), Cont TEXT)"));
-        EXEC(c, QStringLiteral("Insert Into Sys_Info Values (1, 'CorpName', '甲')"));
+        EXEC_ON(c, QStringLiteral("Create Table Sys_Info (ID INTEGER, Code VARCHAR(50), Cont TEXT)"));
+        EXEC_ON(c, QStringLiteral("Insert Into Sys_Info Values (1, 'CorpName', '甲')"));
         const QString source = c->Source(), dbName = c->DBName();
         gDbAdoRef() = std::move(c);
         LoginIdentity who;

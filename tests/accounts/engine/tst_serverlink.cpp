@@ -204,10 +204,10 @@ private slots:
         s.DBUser = srv.user;
         s.DBPwd = srv.password;
         QVERIFY(DBAdoConnect(gDbAdoRef()));
-        EXEC(gDbAdo(), QStringLiteral("CREATE TABLE Sys_Log (ID COUNTER, BillCode VARCHAR(50), Action TEXT, "
+        EXEC_ON(gDbAdo(), QStringLiteral("CREATE TABLE Sys_Log (ID COUNTER, BillCode VARCHAR(50), Action TEXT, "
                                       "LoginUserName VARCHAR(50), Resultion VARCHAR(10), OccurTime DATETIME, "
                                       "ComputerIP VARCHAR(50), ComputerName VARCHAR(255), ComputerUser VARCHAR(255))"));
-        EXEC(gDbAdo(), QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+        EXEC_ON(gDbAdo(), QStringLiteral("CREATE TABLE T (ID INTEGER)"));
         rt::FixClock(QDateTime(QDate(2026, 3, 1), QTime(10, 1, 0)));
         QVERIFY(SetLoginResult(QStringLiteral("Admin"), 1));
     }
@@ -229,7 +229,7 @@ private slots:
     void lostAndBack()
     {
         db::Connection* c = gDbAdo();
-        EXEC(c, QStringLiteral("Insert Into T (ID) Values (1)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T (ID) Values (1)"));
         QVERIFY(!c->LinkLost());
 
         m_fwd->Lose();
@@ -253,7 +253,7 @@ private slots:
 
         QVERIFY(m_fwd->Listen());
         // Back: the next command goes through on the same connection, without a restart.
-        EXEC(c, QStringLiteral("Insert Into T (ID) Values (4)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T (ID) Values (4)"));
         QVERIFY(!c->LinkLost());
         QCOMPARE((*m_shell)->statusText, LinkBackStatus());
         QCOMPARE(Scalar(c, QStringLiteral("Select Sum(ID) From T")), QStringLiteral("5"));
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(lostNotices(), 2);
         QVERIFY(m_fwd->Listen());
         QVERIFY(CheckSingleLogin(user, ip));
-        EXEC(c, QStringLiteral("Insert Into T (ID) Values (16)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T (ID) Values (16)"));
         QCOMPARE(Scalar(c, QStringLiteral("Select Sum(ID) From T")), QStringLiteral("21"));
         for (const QString& m : messages())
             QVERIFY2(!m.contains(kWrongCause), qPrintable(m));
@@ -295,7 +295,7 @@ private slots:
         QFETCH(bool, commit);
         db::Connection* c = gDbAdo();
         QVERIFY(c->BeginTrans());
-        EXEC(c, QStringLiteral("Insert Into T (ID) Values (1)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T (ID) Values (1)"));
         m_fwd->Lose();
         if (seenWhileAway) {
             QVERIFY(!c->Execute(QStringLiteral("Insert Into T (ID) Values (2)")));
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(lostNotices(), 1);
         // Run again, the work goes in whole.
         QVERIFY(c->BeginTrans());
-        EXEC(c, QStringLiteral("Insert Into T (ID) Values (32)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T (ID) Values (32)"));
         QVERIFY2(c->CommitTrans(), qPrintable(c->LastError()));
         QCOMPARE(Scalar(c, QStringLiteral("Select Sum(ID) From T")), QStringLiteral("32"));
         db::Connection direct;

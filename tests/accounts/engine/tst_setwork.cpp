@@ -42,7 +42,7 @@ private slots:
         QVERIFY(MakeFile(path, QStringLiteral("dbmng")));
         auto mng = OpenFile(path);
         for (const char* code : {"a", "b", "c"})
-            EXEC(mng, QStringLiteral("Insert Into DBList (DBName, IsDft) Values ('%1', 0)").arg(QLatin1String(code)));
+            EXEC_ON(mng, QStringLiteral("Insert Into DBList (DBName, IsDft) Values ('%1', 0)").arg(QLatin1String(code)));
         const QString marks = QStringLiteral("Select DBName From DBList Where IsDft=1 Order By DBName");
 
         QVERIFY(SetDefaultSet(mng.get(), QStringLiteral("a"), true));
@@ -67,7 +67,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(MakeFile(dir.filePath(QStringLiteral("dbmng.sys")), QStringLiteral("dbmng")));
         auto mng = OpenFile(dir.filePath(QStringLiteral("dbmng.sys")));
-        EXEC(mng, QStringLiteral("Insert Into DBList (DBName, ChineseName) Values ('a', '甲')"));
+        EXEC_ON(mng, QStringLiteral("Insert Into DBList (DBName, ChineseName) Values ('a', '甲')"));
         QVERIFY(RenameListedSet(mng.get(), QStringLiteral("a"), QStringLiteral("O'Brien 乙")));
         QCOMPARE(Scalar(mng.get(), QStringLiteral("Select ChineseName From DBList")), QStringLiteral("O'Brien 乙"));
         QVERIFY(RemoveDbListRow(mng.get(), QStringLiteral("a")));

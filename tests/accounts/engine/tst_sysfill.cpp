@@ -50,24 +50,24 @@ class TstSysFill : public QObject {
         QVERIFY(OpenDbSys());
         db::Connection* sys = gDbSys();
         for (const char* t : kDefTables)
-            EXEC(sys, QStringLiteral("Delete From ") + QLatin1String(t));
-        EXEC(sys, QStringLiteral("Insert Into GridList (GridType, SoftID, TblName, ChineseName) Values (528, 0, 'old', '旧')"));
-        EXEC(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (528, 1, 'Old', '旧列', 10)"));
-        EXEC(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (999, 1, 'Keep', '保留', 10)"));
-        EXEC(sys, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (40, 77, 'Other', '别的')"));
-        EXEC(sys, QStringLiteral("Update SysInfo Set ValueF=0"));
+            EXEC_ON(sys, QStringLiteral("Delete From ") + QLatin1String(t));
+        EXEC_ON(sys, QStringLiteral("Insert Into GridList (GridType, SoftID, TblName, ChineseName) Values (528, 0, 'old', '旧')"));
+        EXEC_ON(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (528, 1, 'Old', '旧列', 10)"));
+        EXEC_ON(sys, QStringLiteral("Insert Into GridDisp (GridType, OrderNo, [Key], Caption, Width) Values (999, 1, 'Keep', '保留', 10)"));
+        EXEC_ON(sys, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (40, 77, 'Other', '别的')"));
+        EXEC_ON(sys, QStringLiteral("Update SysInfo Set ValueF=0"));
     }
 
     void makeDefinitionFile(const QString& file)
     {
         QVERIFY(MakeFile(file, QStringLiteral("syscfg12")));
         auto c = OpenFile(file);
-        EXEC(c, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '销售单')"));
-        EXEC(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (1, 5, 'BillCode', '单号')"));
-        EXEC(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (2, 5, 'BillDate', '日期')"));
-        EXEC(c, QStringLiteral("Insert Into DBTblList (ID, tblName, Caption) Values (8, 'Customer', '客户')"));
-        EXEC(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (1, 8, 'Code', '编号')"));
-        EXEC(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (2, 8, 'Name', '名称')"));
+        EXEC_ON(c, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '销售单')"));
+        EXEC_ON(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (1, 5, 'BillCode', '单号')"));
+        EXEC_ON(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (2, 5, 'BillDate', '日期')"));
+        EXEC_ON(c, QStringLiteral("Insert Into DBTblList (ID, tblName, Caption) Values (8, 'Customer', '客户')"));
+        EXEC_ON(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (1, 8, 'Code', '编号')"));
+        EXEC_ON(c, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code, Title) Values (2, 8, 'Name', '名称')"));
     }
 
     QString valueF() { return Scalar(gDbSys(), QStringLiteral("Select ValueF From SysInfo")); }
@@ -102,7 +102,7 @@ private slots:
     void filledDatabaseIsNotTouched()
     {
         makeFolder();
-        EXEC(gDbSys(), QStringLiteral("Update SysInfo Set ValueF=1"));
+        EXEC_ON(gDbSys(), QStringLiteral("Update SysInfo Set ValueF=1"));
         const QStringList before = definitionRows(gDbSys());
         DBSysInit();
         QCOMPARE(definitionRows(gDbSys()), before);
@@ -111,7 +111,7 @@ private slots:
     void missingRowIsAddedAfterTheFill()
     {
         makeFolder();
-        EXEC(gDbSys(), QStringLiteral("Delete From SysInfo"));
+        EXEC_ON(gDbSys(), QStringLiteral("Delete From SysInfo"));
         DBSysInit();
         QCOMPARE(Rows(gDbSys(), QStringLiteral("Select ValueF From SysInfo")), QStringList{QStringLiteral("1")});
         QVERIFY(Rows(gDbSys(), QStringLiteral("Select ID From OrderList")).contains(QStringLiteral("5")));
@@ -134,7 +134,7 @@ private slots:
     {
         makeFolder();
         auto file = OpenFile(m_cfg);
-        EXEC(file, QStringLiteral("Drop Table DBTblList"));
+        EXEC_ON(file, QStringLiteral("Drop Table DBTblList"));
         file.reset();
         const QStringList before = definitionRows(gDbSys());
         DBSysInit();
@@ -188,13 +188,13 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("copy.sys"));
         QVERIFY(MakeFile(path, {}));
         auto c = OpenFile(path);
-        EXEC(c, QStringLiteral("Create Table Src (ID INTEGER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, "
+        EXEC_ON(c, QStringLiteral("Create Table Src (ID INTEGER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, "
                                "Flag BIT, Extra VARCHAR(10))"));
-        EXEC(c, QStringLiteral("Create Table Dst (ID COUNTER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, Flag BIT)"));
-        EXEC(c, QStringLiteral("Insert Into Dst (ID, Name) Values (50, 'seed')"));
-        EXEC(c, QStringLiteral("Delete From Dst"));
-        EXEC(c, QStringLiteral("Insert Into Src Values (1, 'a''1', 2.5, '2024-01-02 03:04:05', 1, 'x')"));
-        EXEC(c, QStringLiteral("Insert Into Src (ID) Values (2)"));
+        EXEC_ON(c, QStringLiteral("Create Table Dst (ID COUNTER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, Flag BIT)"));
+        EXEC_ON(c, QStringLiteral("Insert Into Dst (ID, Name) Values (50, 'seed')"));
+        EXEC_ON(c, QStringLiteral("Delete From Dst"));
+        EXEC_ON(c, QStringLiteral("Insert Into Src Values (1, 'a''1', 2.5, '2024-01-02 03:04:05', 1, 'x')"));
+        EXEC_ON(c, QStringLiteral("Insert Into Src (ID) Values (2)"));
         db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From Src Order By ID"));
         db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
         QVERIFY(src && dst);
@@ -217,10 +217,10 @@ private slots:
         QVERIFY(MakeFile(path, {}));
         auto c = OpenFile(path);
         // Typed source fields into text fields: the source kind decides.
-        EXEC(c, QStringLiteral("Create Table Dst (ID INTEGER, Amount VARCHAR(20), Flag VARCHAR(20), MakeDate VARCHAR(20))"));
-        EXEC(c, QStringLiteral("Create Table NumDst (ID INTEGER, Amount FLOAT, Flag BIT, MakeDate DATETIME)"));
-        EXEC(c, QStringLiteral("Insert Into NumDst Values (1, 12.5, 1, '2024-05-06')"));
-        EXEC(c, QStringLiteral("Insert Into NumDst (ID) Values (2)"));
+        EXEC_ON(c, QStringLiteral("Create Table Dst (ID INTEGER, Amount VARCHAR(20), Flag VARCHAR(20), MakeDate VARCHAR(20))"));
+        EXEC_ON(c, QStringLiteral("Create Table NumDst (ID INTEGER, Amount FLOAT, Flag BIT, MakeDate DATETIME)"));
+        EXEC_ON(c, QStringLiteral("Insert Into NumDst Values (1, 12.5, 1, '2024-05-06')"));
+        EXEC_ON(c, QStringLiteral("Insert Into NumDst (ID) Values (2)"));
         db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From NumDst Order By ID"));
         db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
         DBCopyRsByType(src.get(), dst.get());
@@ -234,9 +234,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("p.sys"));
         QVERIFY(MakeFile(path, {}));
         auto c = OpenFile(path);
-        EXEC(c, QStringLiteral("Create Table T (ID INTEGER)"));
-        EXEC(c, QStringLiteral("Create Table U (ID INTEGER)"));
-        EXEC(c, QStringLiteral("Insert Into T Values (1)"));
+        EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
+        EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
+        EXEC_ON(c, QStringLiteral("Insert Into T Values (1)"));
         ui::RecordingShellScope shell;
         db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T"));
         db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U"));

@@ -83,7 +83,7 @@ private slots:
     void failureGoesToTheErrorLog()
     {
         openSet();
-        EXEC(gDbAdo(), QStringLiteral("Drop Table Sys_Log"));
+        EXEC_ON(gDbAdo(), QStringLiteral("Drop Table Sys_Log"));
         QFile::remove(ErrorLogPath());
         AddLogInfoEx(QStringLiteral("B1"), QStringLiteral("op"), QStringLiteral("act"), true); // no throw
         QFile log(ErrorLogPath());
