@@ -511,15 +511,29 @@ QString MapReferences(const QString& formula, const RefMap& map)
 
 QString ShiftReferences(const QString& formula, bool rows, int at, int delta)
 {
-    return MapReferences(formula, [&](int& row, int& col, int) {
+    // A range keeps what is left of it; a cell or a range that was deleted
+    // whole becomes an error rather than another cell's value.
+    bool startGone = false;
+    return rewriteRefs(formula, [&](int row, int col, int end) {
         int& n = rows ? row : col;
-        if (n == 0 || n < at)
-            return;
-        if (delta < 0 && n < at - delta)
-            n = at; // into the deleted stretch
-        else
-            n += delta;
-        n = std::max(n, 1);
+        const bool rangeGone = startGone && end == 2;
+        startGone = false;
+        if (n != 0 && n >= at) {
+            if (delta < 0 && n < at - delta) {
+                if (end == 0 || rangeGone)
+                    return kError;
+                if (end == 1) {
+                    startGone = true;
+                    n = at; // the first row after the deleted stretch
+                } else {
+                    n = at - 1; // the last row before it
+                }
+            } else {
+                n += delta;
+            }
+            n = std::max(n, 1);
+        }
+        return ColumnName(col) + QString::number(row);
     });
 }
 
