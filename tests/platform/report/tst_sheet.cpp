@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("line style out of range") << head + QStringLiteral(",\"cells\":[{\"r\":1,\"c\":1,\"borders\":{\"top\":[9]}}]}");
         QTest::newRow("cell without a place") << head + QStringLiteral(",\"cells\":[{\"text\":\"x\"}]}");
         QTest::newRow("too large") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":16000}");
+        QTest::newRow("more cells than memory holds") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":20}");
         QTest::newRow("fixed rows across a merge") << head + QStringLiteral(",\"layout\":{\"fixedRows\":1},\"merges\":[[1,1,2,1]]}");
     }
     void tabRefusesBadText()
