@@ -424,6 +424,32 @@ private:
     }
 };
 
+// Past the end of the quoted text that starts at i ("" inside stands for ").
+int quotedEnd(const QString& s, int i)
+{
+    int j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == QLatin1Char('"')) {
+            if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return j;
+}
+
+// Past the end of the field name of the "@" at i.
+int fieldEnd(const QString& s, int i)
+{
+    int j = i + 1;
+    while (j < s.size() && isFieldChar(s[j]))
+        ++j;
+    return j;
+}
+
 // Walks the formula outside its quoted texts and hands every cell reference
 // (not a function name, not a field) to f, which gives its replacement text.
 QString rewriteRefs(const QString& s, const std::function<QString(int row, int col, int end)>& f)
@@ -434,25 +460,13 @@ QString rewriteRefs(const QString& s, const std::function<QString(int row, int c
     while (i < s.size()) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < s.size()) {
-                if (s[j] == QLatin1Char('"')) {
-                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+            const int j = quotedEnd(s, i);
+            out += s.mid(i, j - i);
+            i = j;
             continue;
         }
         if (c == QLatin1Char('@')) {
-            int j = i + 1;
-            while (j < s.size() && isFieldChar(s[j]))
-                ++j;
+            const int j = fieldEnd(s, i);
             out += s.mid(i, j - i);
             i = j;
             continue;
@@ -544,25 +558,13 @@ QString MapFields(const QString& s, const std::function<QString(const QString& f
     while (i < s.size()) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < s.size()) {
-                if (s[j] == QLatin1Char('"')) {
-                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+            const int j = quotedEnd(s, i);
+            out += s.mid(i, j - i);
+            i = j;
             continue;
         }
         if (c == QLatin1Char('@')) {
-            int j = i + 1;
-            while (j < s.size() && isFieldChar(s[j]))
-                ++j;
+            const int j = fieldEnd(s, i);
             QString name = s.mid(i + 1, j - i - 1);
             bool main = false;
             if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
