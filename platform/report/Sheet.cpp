@@ -135,6 +135,30 @@ void Sheet::forRange(const Range& range, F&& f)
 
 // ---- shape
 
+namespace {
+
+// Merges and pictures cut back to the first n rows (or columns, by the
+// members named): those that begin beyond are dropped, the others end at n
+// at the latest; a merge left with one cell is no merge.
+void trimSpans(QList<Range>& merges, QList<Picture>& pictures, int n, int Range::*first, int Range::*last)
+{
+    QList<Range> kept;
+    for (Range m : merges) {
+        if (m.*first > n)
+            continue;
+        m.*last = std::min(m.*last, n);
+        if (!m.IsSingleCell())
+            kept << m;
+    }
+    merges = kept;
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.cells.*first > n; }),
+                   pictures.end());
+    for (Picture& p : pictures)
+        p.cells.*last = std::min(p.cells.*last, n);
+}
+
+} // namespace
+
 void Sheet::SetRows(int rows)
 {
     rows = std::max(rows, 0);
@@ -143,20 +167,7 @@ void Sheet::SetRows(int rows)
     if (rows < m_rows) {
         m_cells.resize(rows);
         m_rowHeights.resize(rows);
-        QList<Range> kept;
-        for (Range m : m_merges) {
-            if (m.row1 > rows)
-                continue;
-            m.row2 = std::min(m.row2, rows);
-            if (!m.IsSingleCell())
-                kept << m;
-        }
-        m_merges = kept;
-        m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(),
-                                        [&](const Picture& p) { return p.cells.row1 > rows; }),
-                         m_pictures.end());
-        for (Picture& p : m_pictures)
-            p.cells.row2 = std::min(p.cells.row2, rows);
+        trimSpans(m_merges, m_pictures, rows, &Range::row1, &Range::row2);
         m_fixedRows = std::min(m_fixedRows, rows);
     } else {
         while (m_cells.size() < rows) {
@@ -177,20 +188,7 @@ void Sheet::SetCols(int cols)
         row.resize(cols);
     m_colWidths.resize(cols);
     if (cols < m_cols) {
-        QList<Range> kept;
-        for (Range m : m_merges) {
-            if (m.col1 > cols)
-                continue;
-            m.col2 = std::min(m.col2, cols);
-            if (!m.IsSingleCell())
-                kept << m;
-        }
-        m_merges = kept;
-        m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(),
-                                        [&](const Picture& p) { return p.cells.col1 > cols; }),
-                         m_pictures.end());
-        for (Picture& p : m_pictures)
-            p.cells.col2 = std::min(p.cells.col2, cols);
+        trimSpans(m_merges, m_pictures, cols, &Range::col1, &Range::col2);
     }
     m_cols = cols;
     touch();

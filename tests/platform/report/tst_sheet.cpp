@@ -297,6 +297,24 @@ private slots:
         QVERIFY(!s.SetFixedRows(7));
         s.UnmergeCells(Range(3, 3, 3, 3));
         QVERIFY(s.Merges().isEmpty());
+
+        // A smaller sheet cuts merges and pictures back, and drops those beyond it.
+        Sheet t(6, 6);
+        QVERIFY(t.MergeCells(Range(1, 1, 4, 2)));
+        QVERIFY(t.MergeCells(Range(3, 3, 3, 6)));
+        QVERIFY(t.MergeCells(Range(5, 1, 6, 1)));
+        Picture p;
+        p.cells = Range(2, 2, 5, 5);
+        t.AddPicture(p);
+        p.cells = Range(6, 6, 6, 6);
+        t.AddPicture(p);
+        t.SetRows(3);
+        QCOMPARE(t.Merges(), (QList<Range>{Range(1, 1, 3, 2), Range(3, 3, 3, 6)}));
+        QCOMPARE(t.Pictures().size(), 1);
+        QCOMPARE(t.Pictures()[0].cells, Range(2, 2, 3, 5));
+        t.SetCols(3);
+        QCOMPARE(t.Merges(), (QList<Range>{Range(1, 1, 3, 2)})); // (3,3) alone is no merge
+        QCOMPARE(t.Pictures()[0].cells, Range(2, 2, 3, 3));
     }
 
     void insertAndDelete()
