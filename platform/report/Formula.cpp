@@ -382,6 +382,10 @@ private:
                         std::swap(r1, r2);
                     if (c1 > c2)
                         std::swap(c1, c2);
+                    if (ctx.rows > 0)
+                        r2 = std::min(r2, ctx.rows);
+                    if (ctx.cols > 0)
+                        c2 = std::min(c2, ctx.cols);
                     for (int r = std::max(r1, 1); r <= r2; ++r)
                         for (int c = std::max(c1, 1); c <= c2; ++c) {
                             if (r == ctx.row && c == ctx.col)
@@ -604,6 +608,8 @@ QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaConte
         FormulaContext ctx = base;
         ctx.row = row;
         ctx.col = col;
+        ctx.rows = sheet.Rows();
+        ctx.cols = sheet.Cols();
         ctx.cell = [&sheet, &base, depth](int r, int cc) { return SheetCellValue(sheet, r, cc, base, depth + 1); };
         return EvaluateFormula(c.text, ctx);
     }

@@ -1,6 +1,7 @@
 // Formulas of the report sheet and the texts cells show.
 #include "platform/report/Formula.h"
 #include "platform/report/Sheet.h"
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -90,6 +91,14 @@ private slots:
         QCOMPARE(DisplayText(s, 1, 2), QStringLiteral("=A1"));
         QVERIFY(!s.IsFormula(1, 2));
         QVERIFY(s.IsFormula(2, 1));
+        // A range far beyond the sheet ends with the sheet (and at once).
+        s.SetCellText(4, 2, QStringLiteral("=Sum(A1:ZZZ99999999)"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(DisplayText(s, 4, 2), QStringLiteral("#错误"));
+        s.SetCellText(4, 1, QString());
+        QCOMPARE(DisplayText(s, 4, 2), QStringLiteral("16"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(UsesPageFunctions(QStringLiteral("=\"x\"&page ()")));
         QVERIFY(!UsesPageFunctions(QStringLiteral("=\"Page()\"&A1")));
     }
