@@ -225,7 +225,11 @@ Document fillOne(const Sheet& t, const Layout& l, const Source& src, const QDate
                         row = beyond;
                         return;
                     }
-                    if (row < 1 || row > l.rows)
+                    if (row > l.rows) {
+                        row = beyond; // below the template: nothing, also below the filled rows
+                        return;
+                    }
+                    if (row < 1)
                         return;
                     const QList<int>& m = rowMap[row];
                     if (m.isEmpty()) {

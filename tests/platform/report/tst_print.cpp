@@ -165,6 +165,7 @@ private slots:
         // Numbers around the band that no total may take in.
         ctl.sheet().SetCellText(4, 4, QStringLiteral("5"));
         ctl.sheet().SetCellText(7, 4, QStringLiteral("7"));
+        ctl.sheet().SetCellText(6, 2, QStringLiteral("=A12&B20"));
         ctl.SetRecordset(BillLines(lines));
         QVERIFY(ctl.Fill().ok);
         const Printout& p = ctl.Pages();
@@ -175,6 +176,8 @@ private slots:
         QCOMPARE(p.PageCellText(last, sum[0], 4), QString::number(lines * (lines + 1) / 2));
         QCOMPARE(p.PageCellText(last, sum[0], 6), money(2.5 * lines * (lines + 1) / 2));
         QCOMPARE(rowsOf(p, last, rrDetail).size(), lines - 10 * last);
+        // A cell below the template is empty, however many rows the details fill.
+        QCOMPARE(p.PageCellText(last, sum[0], 2), QString());
     }
 
     void mainSubPadding_data()
