@@ -531,6 +531,23 @@ bool cutSpan(int& a, int& b, int first, int count)
     return true;
 }
 
+// Merges and pictures after deleting count rows (or columns, by the members
+// named) from first: cut short, or dropped when nothing of them is left; a
+// merge left with one cell is no merge.
+void cutSpans(QList<Range>& merges, QList<Picture>& pictures, int first, int count, int Range::*lo, int Range::*hi)
+{
+    QList<Range> keptMerges;
+    for (Range m : merges)
+        if (cutSpan(m.*lo, m.*hi, first, count) && !m.IsSingleCell())
+            keptMerges << m;
+    merges = keptMerges;
+    QList<Picture> keptPictures;
+    for (Picture p : pictures)
+        if (cutSpan(p.cells.*lo, p.cells.*hi, first, count))
+            keptPictures << p;
+    pictures = keptPictures;
+}
+
 } // namespace
 
 void Sheet::shiftReferences(bool rows, int at, int delta)
@@ -593,16 +610,7 @@ void Sheet::DeleteRows(int first, int count)
     m_cells.remove(first - 1, count);
     m_rowHeights.remove(first - 1, count);
     m_rows -= count;
-    QList<Range> merges;
-    for (Range m : m_merges)
-        if (cutSpan(m.row1, m.row2, first, count) && !m.IsSingleCell())
-            merges << m;
-    m_merges = merges;
-    QList<Picture> pics;
-    for (Picture p : m_pictures)
-        if (cutSpan(p.cells.row1, p.cells.row2, first, count))
-            pics << p;
-    m_pictures = pics;
+    cutSpans(m_merges, m_pictures, first, count, &Range::row1, &Range::row2);
     if (m_fixedRows >= first)
         m_fixedRows = std::max(first - 1, m_fixedRows - count);
     if (m_detailFirst > 0) {
@@ -628,16 +636,7 @@ void Sheet::DeleteCols(int first, int count)
         row.remove(first - 1, count);
     m_colWidths.remove(first - 1, count);
     m_cols -= count;
-    QList<Range> merges;
-    for (Range m : m_merges)
-        if (cutSpan(m.col1, m.col2, first, count) && !m.IsSingleCell())
-            merges << m;
-    m_merges = merges;
-    QList<Picture> pics;
-    for (Picture p : m_pictures)
-        if (cutSpan(p.cells.col1, p.cells.col2, first, count))
-            pics << p;
-    m_pictures = pics;
+    cutSpans(m_merges, m_pictures, first, count, &Range::col1, &Range::col2);
     shiftReferences(false, first, -count);
     touch();
 }

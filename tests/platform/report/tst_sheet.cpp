@@ -315,6 +315,19 @@ private slots:
         t.SetCols(3);
         QCOMPARE(t.Merges(), (QList<Range>{Range(1, 1, 3, 2)})); // (3,3) alone is no merge
         QCOMPARE(t.Pictures()[0].cells, Range(2, 2, 3, 3));
+
+        // Deleted rows and columns cut merges and pictures short.
+        Sheet u(6, 6);
+        QVERIFY(u.MergeCells(Range(1, 1, 4, 2)));
+        QVERIFY(u.MergeCells(Range(5, 3, 6, 6)));
+        p.cells = Range(3, 4, 4, 6);
+        u.AddPicture(p);
+        u.DeleteRows(2, 2);
+        QCOMPARE(u.Merges(), (QList<Range>{Range(1, 1, 2, 2), Range(3, 3, 4, 6)}));
+        QCOMPARE(u.Pictures()[0].cells, Range(2, 4, 2, 6));
+        u.DeleteCols(4, 3);
+        QCOMPARE(u.Merges(), (QList<Range>{Range(1, 1, 2, 2), Range(3, 3, 4, 3)}));
+        QVERIFY(u.Pictures().isEmpty());
     }
 
     void insertAndDelete()
