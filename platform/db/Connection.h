@@ -96,7 +96,8 @@ public:
     // work since its own BeginTrans. A statement that fails inside a
     // transaction leaves the transaction usable on both kinds. A session the
     // server ends inside a transaction takes the work with it: statements
-    // fail until the caller has ended every level (CommitTrans fails,
+    // fail, also the writes of record sets opened on this connection, until
+    // the caller has ended every level (CommitTrans fails,
     // RollbackTrans succeeds), then the next statement opens a new session.
     bool BeginTrans();
     bool CommitTrans();

@@ -150,6 +150,7 @@ public:
         if (!s.maintenance && !ensureFunctions(err)) { close(); return false; }
         if (!loadTypeOids(err)) { close(); return false; }
         m_lost = false;
+        m_transactionLost = false;
         NoteLink(false, m_server);
         return true;
     }
@@ -163,6 +164,7 @@ public:
         m_tables.clear();
         m_timeout = -1;
         m_lost = false;
+        m_transactionLost = false;
     }
 
     // Open until closed: a lost session is opened again by the next statement.
@@ -181,6 +183,12 @@ public:
         *out = Result();
         if (!m_conn) {
             *err = QStringLiteral("连接未打开");
+            return false;
+        }
+        // Nothing of a transaction that went with its session goes in on a
+        // new session, not even through a record set, until it is ended.
+        if (m_transactionLost) {
+            *err = transactionLostText();
             return false;
         }
         if (!revive(err)) return false;
@@ -229,12 +237,30 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
+        const QString verb = sql.trimmed().toUpper();
+        const bool begins = verb == QLatin1String("BEGIN");
+        const bool ends = verb == QLatin1String("COMMIT") || verb == QLatin1String("ROLLBACK");
+        if (m_transactionLost && !begins) {
+            // The lost transaction's work is gone: rolling it back is done,
+            // committing it fails, its savepoints are refused.
+            if (!ends) {
+                *err = transactionLostText();
+                return false;
+            }
+            m_transactionLost = false;
+            m_inTransaction = false;
+            if (verb == QLatin1String("ROLLBACK")) return true;
+            *err = transactionLostText();
+            return false;
+        }
+        m_transactionLost = false;
         // Work that starts outside a transaction may go to a new session.
         if (!m_inTransaction && !revive(err)) return false;
         if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) m_timeout = -1; // SET is undone with it
         const bool ok = command(sql, err);
         if (ok) noteLink(false);
         m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS || PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+        if (ends) m_transactionLost = false;
         return ok;
     }
 
@@ -259,6 +285,8 @@ private:
                                : QStringLiteral("与数据库服务器的连接已断开：") + first;
     }
 
+    static QString transactionLostText() { return QStringLiteral("与数据库服务器的连接已断开，进行中的事务已撤销"); }
+
     void noteLink(bool lost)
     {
         if (lost == m_lost) return;
@@ -271,6 +299,7 @@ private:
     bool sessionGone(QString* err)
     {
         if (PQstatus(m_conn) == CONNECTION_OK) return false;
+        if (m_inTransaction) m_transactionLost = true;
         if (!err->startsWith(QStringLiteral("与数据库服务器的连接已断开"))) *err = lostText(*err);
         noteLink(true);
         return true;
@@ -292,6 +321,7 @@ private:
         }
         if (PQstatus(m_conn) == CONNECTION_OK) return true;
         const bool hadTransaction = m_inTransaction;
+        if (hadTransaction) m_transactionLost = true;
         PQreset(m_conn);
         m_timeout = -1;
         m_tables.clear();
@@ -304,7 +334,7 @@ private:
         QString ignore;
         command(m_setup, &ignore);
         if (hadTransaction) {
-            *err = QStringLiteral("与数据库服务器的连接已断开，进行中的事务已撤销");
+            *err = transactionLostText();
             noteLink(true);
             return false;
         }
@@ -494,6 +524,7 @@ private:
     PGconn* m_conn = nullptr;
     QString m_server;             // host[:port], for the link watcher
     bool m_lost = false;          // the session is gone and not yet opened again
+    bool m_transactionLost = false; // a transaction went with its session and is not yet ended
     QString m_setup;              // the session settings, again after a reconnect
     bool m_inTransaction = false; // as last seen by a transaction command
     int m_timeout = -1;

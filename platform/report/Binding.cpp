@@ -215,12 +215,26 @@ Document fillOne(const Sheet& t, const Layout& l, const Source& src, const QDate
                 QString f = detail::MapFields(cell.text, [&](const QString& name, bool main) {
                     return detail::Literal(fieldValue(src, unit, name, main));
                 });
+                // A range that starts in a band without records covers nothing,
+                // also when it runs to row 0 (the row above the formula).
+                bool emptyStart = false;
                 f = detail::MapReferences(f, [&](int& row, int&, int end) {
-                    if (row < 1 || row > l.rows)
+                    const bool fromEmpty = emptyStart && end == 2;
+                    emptyStart = false;
+                    if (row == 0 && fromEmpty) {
+                        row = beyond;
+                        return;
+                    }
+                    if (row > l.rows) {
+                        row = beyond; // below the template: nothing, also below the filled rows
+                        return;
+                    }
+                    if (row < 1)
                         return;
                     const QList<int>& m = rowMap[row];
                     if (m.isEmpty()) {
                         row = beyond;
+                        emptyStart = end == 1;
                         return;
                     }
                     if (l.inBand(row)) {

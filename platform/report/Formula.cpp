@@ -382,6 +382,10 @@ private:
                         std::swap(r1, r2);
                     if (c1 > c2)
                         std::swap(c1, c2);
+                    if (ctx.rows > 0)
+                        r2 = std::min(r2, ctx.rows);
+                    if (ctx.cols > 0)
+                        c2 = std::min(c2, ctx.cols);
                     for (int r = std::max(r1, 1); r <= r2; ++r)
                         for (int c = std::max(c1, 1); c <= c2; ++c) {
                             if (r == ctx.row && c == ctx.col)
@@ -424,6 +428,32 @@ private:
     }
 };
 
+// Past the end of the quoted text that starts at i ("" inside stands for ").
+int quotedEnd(const QString& s, int i)
+{
+    int j = i + 1;
+    while (j < s.size()) {
+        if (s[j] == QLatin1Char('"')) {
+            if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return j;
+}
+
+// Past the end of the field name of the "@" at i.
+int fieldEnd(const QString& s, int i)
+{
+    int j = i + 1;
+    while (j < s.size() && isFieldChar(s[j]))
+        ++j;
+    return j;
+}
+
 // Walks the formula outside its quoted texts and hands every cell reference
 // (not a function name, not a field) to f, which gives its replacement text.
 QString rewriteRefs(const QString& s, const std::function<QString(int row, int col, int end)>& f)
@@ -434,25 +464,13 @@ QString rewriteRefs(const QString& s, const std::function<QString(int row, int c
     while (i < s.size()) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < s.size()) {
-                if (s[j] == QLatin1Char('"')) {
-                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+            const int j = quotedEnd(s, i);
+            out += s.mid(i, j - i);
+            i = j;
             continue;
         }
         if (c == QLatin1Char('@')) {
-            int j = i + 1;
-            while (j < s.size() && isFieldChar(s[j]))
-                ++j;
+            const int j = fieldEnd(s, i);
             out += s.mid(i, j - i);
             i = j;
             continue;
@@ -511,15 +529,29 @@ QString MapReferences(const QString& formula, const RefMap& map)
 
 QString ShiftReferences(const QString& formula, bool rows, int at, int delta)
 {
-    return MapReferences(formula, [&](int& row, int& col, int) {
+    // A range keeps what is left of it; a cell or a range that was deleted
+    // whole becomes an error rather than another cell's value.
+    bool startGone = false;
+    return rewriteRefs(formula, [&](int row, int col, int end) {
         int& n = rows ? row : col;
-        if (n == 0 || n < at)
-            return;
-        if (delta < 0 && n < at - delta)
-            n = at; // into the deleted stretch
-        else
-            n += delta;
-        n = std::max(n, 1);
+        const bool rangeGone = startGone && end == 2;
+        startGone = false;
+        if (n != 0 && n >= at) {
+            if (delta < 0 && n < at - delta) {
+                if (end == 0 || rangeGone)
+                    return kError;
+                if (end == 1) {
+                    startGone = true;
+                    n = at; // the first row after the deleted stretch
+                } else {
+                    n = at - 1; // the last row before it
+                }
+            } else {
+                n += delta;
+            }
+            n = std::max(n, 1);
+        }
+        return ColumnName(col) + QString::number(row);
     });
 }
 
@@ -530,25 +562,13 @@ QString MapFields(const QString& s, const std::function<QString(const QString& f
     while (i < s.size()) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < s.size()) {
-                if (s[j] == QLatin1Char('"')) {
-                    if (j + 1 < s.size() && s[j + 1] == QLatin1Char('"')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += s.mid(i, j - i + 1);
-            i = j + 1;
+            const int j = quotedEnd(s, i);
+            out += s.mid(i, j - i);
+            i = j;
             continue;
         }
         if (c == QLatin1Char('@')) {
-            int j = i + 1;
-            while (j < s.size() && isFieldChar(s[j]))
-                ++j;
+            const int j = fieldEnd(s, i);
             QString name = s.mid(i + 1, j - i - 1);
             bool main = false;
             if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
@@ -588,6 +608,8 @@ QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaConte
         FormulaContext ctx = base;
         ctx.row = row;
         ctx.col = col;
+        ctx.rows = sheet.Rows();
+        ctx.cols = sheet.Cols();
         ctx.cell = [&sheet, &base, depth](int r, int cc) { return SheetCellValue(sheet, r, cc, base, depth + 1); };
         return EvaluateFormula(c.text, ctx);
     }

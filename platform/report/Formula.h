@@ -25,6 +25,7 @@ class Sheet;
 
 struct FormulaContext {
     int row = 0, col = 0;                                   // the formula's own cell
+    int rows = 0, cols = 0;                                 // the sheet's size, when known: ranges end there
     std::function<QVariant(int row, int col)> cell;         // value of a referenced cell
     std::function<QVariant(const QString& field, bool main)> field; // @Field / @main.Field
     std::function<double(const QString& field, bool upToHere)> pageFieldSum; // FieldPageCount

@@ -11,8 +11,9 @@ class Sheet;
 namespace report::detail {
 
 // The formula with its cell references moved: on rows (or columns) numbered
-// at or beyond `at`, by delta; references into a deleted stretch (delta < 0)
-// go to its first row. Row and column 0 stay 0.
+// at or beyond `at`, by delta. Where a deleted stretch (delta < 0) cuts a
+// range, the range keeps the rest; a cell reference or a whole range inside
+// it becomes the error text. Row and column 0 stay 0.
 QString ShiftReferences(const QString& formula, bool rows, int at, int delta);
 
 // The formula with every cell reference passed through map (row, column in,

@@ -135,6 +135,30 @@ void Sheet::forRange(const Range& range, F&& f)
 
 // ---- shape
 
+namespace {
+
+// Merges and pictures cut back to the first n rows (or columns, by the
+// members named): those that begin beyond are dropped, the others end at n
+// at the latest; a merge left with one cell is no merge.
+void trimSpans(QList<Range>& merges, QList<Picture>& pictures, int n, int Range::*first, int Range::*last)
+{
+    QList<Range> kept;
+    for (Range m : merges) {
+        if (m.*first > n)
+            continue;
+        m.*last = std::min(m.*last, n);
+        if (!m.IsSingleCell())
+            kept << m;
+    }
+    merges = kept;
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(), [&](const Picture& p) { return p.cells.*first > n; }),
+                   pictures.end());
+    for (Picture& p : pictures)
+        p.cells.*last = std::min(p.cells.*last, n);
+}
+
+} // namespace
+
 void Sheet::SetRows(int rows)
 {
     rows = std::max(rows, 0);
@@ -143,20 +167,7 @@ void Sheet::SetRows(int rows)
     if (rows < m_rows) {
         m_cells.resize(rows);
         m_rowHeights.resize(rows);
-        QList<Range> kept;
-        for (Range m : m_merges) {
-            if (m.row1 > rows)
-                continue;
-            m.row2 = std::min(m.row2, rows);
-            if (!m.IsSingleCell())
-                kept << m;
-        }
-        m_merges = kept;
-        m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(),
-                                        [&](const Picture& p) { return p.cells.row1 > rows; }),
-                         m_pictures.end());
-        for (Picture& p : m_pictures)
-            p.cells.row2 = std::min(p.cells.row2, rows);
+        trimSpans(m_merges, m_pictures, rows, &Range::row1, &Range::row2);
         m_fixedRows = std::min(m_fixedRows, rows);
     } else {
         while (m_cells.size() < rows) {
@@ -177,20 +188,7 @@ void Sheet::SetCols(int cols)
         row.resize(cols);
     m_colWidths.resize(cols);
     if (cols < m_cols) {
-        QList<Range> kept;
-        for (Range m : m_merges) {
-            if (m.col1 > cols)
-                continue;
-            m.col2 = std::min(m.col2, cols);
-            if (!m.IsSingleCell())
-                kept << m;
-        }
-        m_merges = kept;
-        m_pictures.erase(std::remove_if(m_pictures.begin(), m_pictures.end(),
-                                        [&](const Picture& p) { return p.cells.col1 > cols; }),
-                         m_pictures.end());
-        for (Picture& p : m_pictures)
-            p.cells.col2 = std::min(p.cells.col2, cols);
+        trimSpans(m_merges, m_pictures, cols, &Range::col1, &Range::col2);
     }
     m_cols = cols;
     touch();
@@ -533,6 +531,23 @@ bool cutSpan(int& a, int& b, int first, int count)
     return true;
 }
 
+// Merges and pictures after deleting count rows (or columns, by the members
+// named) from first: cut short, or dropped when nothing of them is left; a
+// merge left with one cell is no merge.
+void cutSpans(QList<Range>& merges, QList<Picture>& pictures, int first, int count, int Range::*lo, int Range::*hi)
+{
+    QList<Range> keptMerges;
+    for (Range m : merges)
+        if (cutSpan(m.*lo, m.*hi, first, count) && !m.IsSingleCell())
+            keptMerges << m;
+    merges = keptMerges;
+    QList<Picture> keptPictures;
+    for (Picture p : pictures)
+        if (cutSpan(p.cells.*lo, p.cells.*hi, first, count))
+            keptPictures << p;
+    pictures = keptPictures;
+}
+
 } // namespace
 
 void Sheet::shiftReferences(bool rows, int at, int delta)
@@ -595,16 +610,7 @@ void Sheet::DeleteRows(int first, int count)
     m_cells.remove(first - 1, count);
     m_rowHeights.remove(first - 1, count);
     m_rows -= count;
-    QList<Range> merges;
-    for (Range m : m_merges)
-        if (cutSpan(m.row1, m.row2, first, count) && !m.IsSingleCell())
-            merges << m;
-    m_merges = merges;
-    QList<Picture> pics;
-    for (Picture p : m_pictures)
-        if (cutSpan(p.cells.row1, p.cells.row2, first, count))
-            pics << p;
-    m_pictures = pics;
+    cutSpans(m_merges, m_pictures, first, count, &Range::row1, &Range::row2);
     if (m_fixedRows >= first)
         m_fixedRows = std::max(first - 1, m_fixedRows - count);
     if (m_detailFirst > 0) {
@@ -630,16 +636,7 @@ void Sheet::DeleteCols(int first, int count)
         row.remove(first - 1, count);
     m_colWidths.remove(first - 1, count);
     m_cols -= count;
-    QList<Range> merges;
-    for (Range m : m_merges)
-        if (cutSpan(m.col1, m.col2, first, count) && !m.IsSingleCell())
-            merges << m;
-    m_merges = merges;
-    QList<Picture> pics;
-    for (Picture p : m_pictures)
-        if (cutSpan(p.cells.col1, p.cells.col2, first, count))
-            pics << p;
-    m_pictures = pics;
+    cutSpans(m_merges, m_pictures, first, count, &Range::col1, &Range::col2);
     shiftReferences(false, first, -count);
     touch();
 }

@@ -346,7 +346,8 @@ Outcome FromTabText(const QString& text, Sheet& out)
     const int cols = rd.integer(root[QStringLiteral("cols")], QStringLiteral("列数"), 0, 16384);
     if (!rd.fault.isEmpty())
         return Outcome::Fail(rd.fault);
-    if (qint64(rows) * cols > 20000000)
+    // A cell takes some hundred bytes: four million of them is the most a sheet may hold.
+    if (qint64(rows) * cols > 4000000)
         return Outcome::Fail(QStringLiteral("表格太大：%1行%2列").arg(rows).arg(cols));
     Sheet s(rows, cols);
     s.SetTemplateMark(rd.flag(root[QStringLiteral("templateMark")], QStringLiteral("模板标记")));

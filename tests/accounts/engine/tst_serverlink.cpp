@@ -11,6 +11,7 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
@@ -325,6 +326,46 @@ private slots:
         QVERIFY(direct.Open());
         QCOMPARE(Scalar(&direct, QStringLiteral("Select Count(*) From T")), QStringLiteral("1"));
         QVERIFY(!c->LinkLost());
+    }
+
+    // A record set that writes into a transaction when the server goes away:
+    // once the loss is found, none of its later rows goes in outside the
+    // transaction, however often it tries, until the transaction is ended.
+    void recordsetInTransactionAtLoss()
+    {
+        db::Connection* c = gDbAdo();
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From T"));
+        QVERIFY(rs);
+        QVERIFY(c->BeginTrans());
+        rs->AddNew();
+        rs->SetValue(0, 1);
+        rs->Update();
+        m_fwd->Lose();
+        QVERIFY(m_fwd->Listen());
+        int refused = 0;
+        for (int id : {2, 4, 8}) {
+            try {
+                rs->AddNew();
+                rs->SetValue(0, id);
+                rs->Update();
+            } catch (const rt::Error& e) {
+                ++refused;
+                QVERIFY2(e.description().startsWith(kLostReason), qPrintable(e.description()));
+                rs->CancelUpdate();
+            }
+        }
+        QCOMPARE(refused, 3);
+        QCOMPARE(lostNotices(), 1);
+        QVERIFY(c->RollbackTrans());
+        db::Connection direct;
+        dbtest::SetServer(direct, dbtest::TestServer(), m_dbName);
+        QVERIFY(direct.Open());
+        QCOMPARE(Scalar(&direct, QStringLiteral("Select Count(*) From T")), QStringLiteral("0"));
+        // Ended, the connection and the record set work again.
+        rs->AddNew();
+        rs->SetValue(0, 16);
+        rs->Update();
+        QCOMPARE(Scalar(&direct, QStringLiteral("Select Sum(ID) From T")), QStringLiteral("16"));
     }
 
     // The set's connection was closed when the server went away: the check

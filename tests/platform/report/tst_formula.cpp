@@ -1,6 +1,7 @@
 // Formulas of the report sheet and the texts cells show.
 #include "platform/report/Formula.h"
 #include "platform/report/Sheet.h"
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -90,6 +91,14 @@ private slots:
         QCOMPARE(DisplayText(s, 1, 2), QStringLiteral("=A1"));
         QVERIFY(!s.IsFormula(1, 2));
         QVERIFY(s.IsFormula(2, 1));
+        // A range far beyond the sheet ends with the sheet (and at once).
+        s.SetCellText(4, 2, QStringLiteral("=Sum(A1:ZZZ99999999)"));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(DisplayText(s, 4, 2), QStringLiteral("#错误"));
+        s.SetCellText(4, 1, QString());
+        QCOMPARE(DisplayText(s, 4, 2), QStringLiteral("16"));
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(UsesPageFunctions(QStringLiteral("=\"x\"&page ()")));
         QVERIFY(!UsesPageFunctions(QStringLiteral("=\"Page()\"&A1")));
     }
@@ -136,6 +145,39 @@ private slots:
         QCOMPARE(s.CellText(7, 1), QStringLiteral("=Sum(A1:A6)&\"A2\"&@B2&C0"));
         s.InsertCols(1, 1);
         QCOMPARE(s.CellText(7, 2), QStringLiteral("=Sum(B1:B6)&\"A2\"&@B2&D0"));
+    }
+
+    // Rows 3 and 4 of A1..A7 (1, 2, 4, 8, 16, 32, 64) are deleted under a
+    // formula in B8: references keep to the cells that are left.
+    void referencesToDeletedRows_data()
+    {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("below the cut") << "=A5" << "=A3" << "16";
+        QTest::newRow("deleted cell") << "=A3+1" << "=#错误+1" << "#错误";
+        QTest::newRow("range across the cut") << "=Sum(A2:A5)" << "=Sum(A2:A3)" << "18";
+        QTest::newRow("range ending in the cut") << "=Sum(A1:A3)" << "=Sum(A1:A2)" << "3";
+        QTest::newRow("range starting in the cut") << "=Sum(A4:A6)" << "=Sum(A3:A4)" << "48";
+        QTest::newRow("range deleted whole") << "=Sum(A3:A4)" << "=Sum(A3:#错误)" << "#错误";
+    }
+    void referencesToDeletedRows()
+    {
+        QFETCH(QString, formula);
+        QFETCH(QString, after);
+        QFETCH(QString, shown);
+        Sheet s(8, 2);
+        for (int r = 1; r <= 7; ++r)
+            s.SetCellText(r, 1, QString::number(1 << (r - 1)));
+        s.SetCellText(8, 2, formula);
+        s.DeleteRows(3, 2);
+        QCOMPARE(s.CellText(6, 2), after);
+        QCOMPARE(DisplayText(s, 6, 2), shown);
+        // Columns the same way.
+        Sheet t(1, 8);
+        t.SetCellText(1, 8, QStringLiteral("=Sum(A1:C1)&D1"));
+        t.DeleteCols(3, 2);
+        QCOMPARE(t.CellText(1, 6), QStringLiteral("=Sum(A1:B1)&#错误"));
     }
 
     void columnNames()

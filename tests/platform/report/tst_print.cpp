@@ -145,6 +145,41 @@ private slots:
         QVERIFY2(ink > 0.01, qPrintable(QStringLiteral("a page is nearly blank: %1").arg(ink)));
     }
 
+    // Record counts at the edges: none, exactly one page, one more than a page.
+    // The totals sum the details only, also when there are none.
+    void edgeRecordCounts_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("no lines") << 0 << 1;
+        QTest::newRow("exactly a page") << 10 << 1;
+        QTest::newRow("a page and one") << 11 << 2;
+        QTest::newRow("exactly two pages") << 20 << 2;
+    }
+    void edgeRecordCounts()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        ReportControl ctl;
+        ctl.sheet() = BillTemplate();
+        // Numbers around the band that no total may take in.
+        ctl.sheet().SetCellText(4, 4, QStringLiteral("5"));
+        ctl.sheet().SetCellText(7, 4, QStringLiteral("7"));
+        ctl.sheet().SetCellText(6, 2, QStringLiteral("=A12&B20"));
+        ctl.SetRecordset(BillLines(lines));
+        QVERIFY(ctl.Fill().ok);
+        const Printout& p = ctl.Pages();
+        QCOMPARE(p.PageCount(), pages);
+        const int last = pages - 1;
+        const QList<int> sum = rowsOf(p, last, rrSummary);
+        QCOMPARE(sum.size(), 1);
+        QCOMPARE(p.PageCellText(last, sum[0], 4), QString::number(lines * (lines + 1) / 2));
+        QCOMPARE(p.PageCellText(last, sum[0], 6), money(2.5 * lines * (lines + 1) / 2));
+        QCOMPARE(rowsOf(p, last, rrDetail).size(), lines - 10 * last);
+        // A cell below the template is empty, however many rows the details fill.
+        QCOMPARE(p.PageCellText(last, sum[0], 2), QString());
+    }
+
     void mainSubPadding_data()
     {
         QTest::addColumn<int>("lines");

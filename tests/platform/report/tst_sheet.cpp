@@ -154,6 +154,7 @@ private slots:
         QTest::newRow("line style out of range") << head + QStringLiteral(",\"cells\":[{\"r\":1,\"c\":1,\"borders\":{\"top\":[9]}}]}");
         QTest::newRow("cell without a place") << head + QStringLiteral(",\"cells\":[{\"text\":\"x\"}]}");
         QTest::newRow("too large") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":16000}");
+        QTest::newRow("more cells than memory holds") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":20}");
         QTest::newRow("fixed rows across a merge") << head + QStringLiteral(",\"layout\":{\"fixedRows\":1},\"merges\":[[1,1,2,1]]}");
     }
     void tabRefusesBadText()
@@ -296,6 +297,37 @@ private slots:
         QVERIFY(!s.SetFixedRows(7));
         s.UnmergeCells(Range(3, 3, 3, 3));
         QVERIFY(s.Merges().isEmpty());
+
+        // A smaller sheet cuts merges and pictures back, and drops those beyond it.
+        Sheet t(6, 6);
+        QVERIFY(t.MergeCells(Range(1, 1, 4, 2)));
+        QVERIFY(t.MergeCells(Range(3, 3, 3, 6)));
+        QVERIFY(t.MergeCells(Range(5, 1, 6, 1)));
+        Picture p;
+        p.cells = Range(2, 2, 5, 5);
+        t.AddPicture(p);
+        p.cells = Range(6, 6, 6, 6);
+        t.AddPicture(p);
+        t.SetRows(3);
+        QCOMPARE(t.Merges(), (QList<Range>{Range(1, 1, 3, 2), Range(3, 3, 3, 6)}));
+        QCOMPARE(t.Pictures().size(), 1);
+        QCOMPARE(t.Pictures()[0].cells, Range(2, 2, 3, 5));
+        t.SetCols(3);
+        QCOMPARE(t.Merges(), (QList<Range>{Range(1, 1, 3, 2)})); // (3,3) alone is no merge
+        QCOMPARE(t.Pictures()[0].cells, Range(2, 2, 3, 3));
+
+        // Deleted rows and columns cut merges and pictures short.
+        Sheet u(6, 6);
+        QVERIFY(u.MergeCells(Range(1, 1, 4, 2)));
+        QVERIFY(u.MergeCells(Range(5, 3, 6, 6)));
+        p.cells = Range(3, 4, 4, 6);
+        u.AddPicture(p);
+        u.DeleteRows(2, 2);
+        QCOMPARE(u.Merges(), (QList<Range>{Range(1, 1, 2, 2), Range(3, 3, 4, 6)}));
+        QCOMPARE(u.Pictures()[0].cells, Range(2, 4, 2, 6));
+        u.DeleteCols(4, 3);
+        QCOMPARE(u.Merges(), (QList<Range>{Range(1, 1, 2, 2), Range(3, 3, 4, 3)}));
+        QVERIFY(u.Pictures().isEmpty());
     }
 
     void insertAndDelete()
