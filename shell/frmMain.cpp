@@ -190,8 +190,8 @@ void frmMain::ShowSetInfo()
         m_database->setText(QStringLiteral("文件：") + c->Source());
     }
     m_user->setText(UserPanelText());
-    // The status line says the same until the next piece of work writes its progress there.
-    m_status->setText(m_mode->text() + QStringLiteral("  ") + m_database->text() + QStringLiteral("  ") + m_user->text());
+    // The panels say which set and user; the status line is free for the next piece of work.
+    m_status->clear();
     const rt::AppInfo& a = rt::App();
     setWindowTitle(CurrentSession().DisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
                    QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision));

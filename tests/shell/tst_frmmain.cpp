@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
         QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
         QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
-        QVERIFY(m->StatusText().contains(set.file()));
+        QCOMPARE(m->StatusText(), QString()); // the panels say it, once
         QVERIFY(m->LoginTimerActive());
 
         who.UserName = QStringLiteral("Clerk");
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
         QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
         QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
-        QVERIFY(m->StatusText().contains(QStringLiteral("Admin")));
+        QCOMPARE(m->StatusText(), QString());
         const rt::AppInfo& a = rt::App();
         const QString version = QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
         QCOMPARE(m->windowTitle(), QStringLiteral("Acct_") + a.Title + version);
