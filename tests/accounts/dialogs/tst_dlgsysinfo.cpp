@@ -538,10 +538,10 @@ private slots:
         QVERIFY(view);
         grid::GridModel* g = dlg.grdPage;
         QCOMPARE(g->FontSize(), float(setting == QLatin1String("NormalSize") ? 9 : CtrlFontSize(setting)));
-        QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
         int checked = 0;
         const QStringList cut = testsupport::CutGridTexts(*view, &checked);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
         // Among them the header of the check column, a code and a long content.
         const int row = RowOfCode(g, QStringLiteral("CorpAddress"));
         QVERIFY(row > 0 && row < g->FixedRows() + g->VisibleRowCount());

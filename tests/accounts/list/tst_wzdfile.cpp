@@ -375,11 +375,12 @@ private slots:
             QVERIFY(view);
             grid::GridModel* g = dlg.grdPage;
             QCOMPARE(g->FontSize(), 13.0f);
-            QVERIFY(g->LayoutScale() > 1);
-            QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
             int checked = 0;
             const QStringList cut = testsupport::CutGridTexts(*view, &checked);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            QVERIFY(checked >= 8);
+            QVERIFY(g->LayoutScale() > 1);
+            QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
             const int r = RowOf(g, QStringLiteral("velbo12"));
             const std::pair<int, const char*> cells[] = {{0, "DBName"}, {r, "DBName"}, {r, "ChineseName"}};
             for (const auto& [row, key] : cells) {
