@@ -203,7 +203,12 @@ void LoadCtrlFont(QObject* target)
         barFonts(static_cast<cmdbars::CommandBars*>(t), size);
         break;
     case CaptionKind::Grid:
-        rt::PassOver([&] { static_cast<grid::GridModel*>(t)->SetFontSize(float(size)); });
+        rt::PassOver([&] {
+            auto* g = static_cast<grid::GridModel*>(t);
+            g->SetFontSize(float(size));
+            // Column widths and row heights were set for the design font: they grow as the form does.
+            g->SetLayoutScale(FontLayoutScale(size));
+        });
         break;
     case CaptionKind::Tree:
     case CaptionKind::ListView:

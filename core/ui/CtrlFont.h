@@ -29,8 +29,10 @@ constexpr double kDesignFontSize = 9;
 
 // Applies SysFontSize to the captioned controls of a form and to its grids,
 // trees, lists, tab controls and command bars (or to one such control).
-// A form's layout then grows with the text (FontLayoutScale). Errors of
-// single controls are passed over.
+// A form's layout then grows with the text (FontLayoutScale), and so do the
+// shown column widths and row heights of its grids (GridModel::LayoutScale;
+// the widths kept and saved stay design twips). Errors of single controls are
+// passed over.
 void LoadCtrlFont(QObject* target);
 // How much the layout of a form made for the design font grows for text of
 // the point size: at least size / 9, more when the text measures wider; 1 for

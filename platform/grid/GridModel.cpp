@@ -1095,8 +1095,12 @@ int GridModel::CellAlignment(int r, int c) const
     return alLeftCenter;
 }
 
-int GridModel::ColWidthPixels(int c) const { return ColHidden(c) ? 0 : ui::ToPixels(ColWidth(c)); }
-int GridModel::RowHeightPixels(int r) const { return ui::ToPixels(RowHeight(r)); }
+int GridModel::ColWidthPixels(int c) const
+{
+    return ColHidden(c) ? 0 : ui::ToPixels(ColWidth(c) * m_layoutScale);
+}
+int GridModel::RowHeightPixels(int r) const { return ui::ToPixels(RowHeight(r) * m_layoutScale); }
+int GridModel::DesignTwips(int pixels) const { return int(std::lround(ui::ToTwips(pixels) / m_layoutScale)); }
 
 int GridModel::cellLeft(int row, int col) const
 {
@@ -1874,7 +1878,7 @@ void GridModel::ShowCell(int r, int c)
         for (int x = m_leftCol; x <= c; ++x)
             width += ColWidthPixels(x);
         int left = m_leftCol;
-        const int view = 12 * ui::ToPixels(DefaultColWidth);
+        const int view = 12 * ui::ToPixels(DefaultColWidth * m_layoutScale);
         while (width > view && left < c) {
             width -= ColWidthPixels(left);
             ++left;
@@ -2276,6 +2280,15 @@ void GridModel::SetFontSize(float points)
     if (m_fontSize == points)
         return;
     m_fontSize = points;
+    notifyLayout();
+}
+
+void GridModel::SetLayoutScale(double factor)
+{
+    factor = std::max(1.0, factor);
+    if (qFuzzyCompare(m_layoutScale, factor))
+        return;
+    m_layoutScale = factor;
     notifyLayout();
 }
 

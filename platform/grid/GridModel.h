@@ -11,6 +11,14 @@
 // Rows and columns are 0-based; a bad row or column raises rt::Error 381.
 // Geometry (widths, heights, cell rectangles) is in twips.
 //
+// Layout scale: a grid on a form laid out for a larger font shows its columns
+// and rows LayoutScale times as wide and high. ColWidth, RowHeight,
+// RowHeightMin and UserResize stay in design twips (the widths of the grid
+// definitions and the ones the operator saved read back the same at any
+// scale); what is measured on the screen (the pixels of the view, the cell
+// rectangles Cell(cpLeft..cpHeight) and CellLeft.., the mouse positions) is
+// scaled, in the same units as the form's own scaled layout.
+//
 // Events are signals emitted synchronously. Programmatic changes raise only
 // AfterRowColChange and AfterSelChange (as the forms expect when they set Row);
 // the other events come from the operator actions (the User* methods), which
@@ -200,6 +208,10 @@ public:
     // The font size of the grid's texts, in points.
     float FontSize() const { return m_fontSize; }
     void SetFontSize(float points);
+    // How much wider and higher the columns and rows are shown than their
+    // design twips (see the top of this file). Factors below 1 count as 1.
+    double LayoutScale() const { return m_layoutScale; }
+    void SetLayoutScale(double factor);
 
     // ---- files
     // Writes the cell texts to a file: fileCommaText (quoted where needed),
@@ -421,8 +433,11 @@ public:
     // The data rows that are shown (not hidden, not inside a collapsed node), in order.
     const std::vector<int>& VisibleRows() const;
     int VisibleIndexOf(int r) const; // -1 when hidden
+    // Shown sizes: the design twips times LayoutScale, in pixels.
     int ColWidthPixels(int c) const;
     int RowHeightPixels(int r) const;
+    // A size the view measured in pixels as design twips (for UserResize).
+    int DesignTwips(int pixels) const;
     bool IsRowShown(int r) const; // not hidden and not collapsed away
 
 signals:
@@ -566,6 +581,7 @@ private:
     QList<ComboItem> m_comboItems;
     int m_comboIndex = -1;
     float m_fontSize = 9.0f;
+    double m_layoutScale = 1;
     QString m_dragForm, m_dragTable;
     quint32 m_nextId = 1;
     quint32 m_nextSelSerial = 1;

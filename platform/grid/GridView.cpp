@@ -268,9 +268,9 @@ void GridView::updateVisibleRowCount()
     for (int r = 0; r < m_model->FixedRows() && r < m_model->Rows(); ++r)
         if (!m_model->RowHidden(r))
             fixed += m_model->RowHeightPixels(r);
-    const int rowHeight = std::max(1, ui::ToPixels(m_model->Rows() > m_model->FixedRows()
-                                                       ? m_model->RowHeight(m_model->Rows() - 1)
-                                                       : 285));
+    const int rowHeight = std::max(1, m_model->Rows() > m_model->FixedRows()
+                                          ? m_model->RowHeightPixels(m_model->Rows() - 1)
+                                          : ui::ToPixels(285 * m_model->LayoutScale()));
     m_model->SetVisibleRowCount(std::max(1, (viewport()->height() - fixed) / rowHeight));
 }
 
@@ -605,14 +605,15 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         const int col = m_resizeCol;
         m_resizeCol = -1;
         const int w = std::max(0, m_resizeStartWidth + pos.x() - m_resizeStartX);
-        m_model->UserResize(-1, col, ui::ToTwips(w));
+        // Widths are kept in design twips; a release where the press was keeps the width as it is.
+        m_model->UserResize(-1, col, w == m_resizeStartWidth ? m_model->ColWidth(col) : m_model->DesignTwips(w));
         return;
     }
     if (m_resizeRow >= 0) {
         const int row = m_resizeRow;
         m_resizeRow = -1;
         const int h = std::max(0, m_resizeStartWidth + pos.y() - m_resizeStartX);
-        m_model->UserResize(row, -1, ui::ToTwips(h));
+        m_model->UserResize(row, -1, h == m_resizeStartWidth ? m_model->RowHeight(row) : m_model->DesignTwips(h));
         return;
     }
     if (m_headerPressCol >= 0) {

@@ -43,6 +43,7 @@ void TotalsGrid::syncColumns()
         m->SetCols(up->Cols());
     if (m->FixedCols() != up->FixedCols())
         m->SetFixedCols(up->FixedCols());
+    m->SetLayoutScale(up->LayoutScale());
     for (int c = 0; c < up->Cols(); ++c) {
         if (m->ColWidth(c) != up->ColWidth(c))
             m->SetColWidth(c, up->ColWidth(c));

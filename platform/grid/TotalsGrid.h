@@ -1,6 +1,6 @@
 #pragma once
-// A totals grid kept under a grid: the same columns, whose widths, hidden
-// columns, positions and horizontal scroll follow the upper grid. It has no
+// A totals grid kept under a grid: the same columns, whose widths, layout
+// scale, hidden columns, positions and horizontal scroll follow the upper grid. It has no
 // scroll bars of its own; the forms write the totals into its cells.
 #include "platform/grid/GridView.h"
 

@@ -2,6 +2,10 @@
 // definitions of the shipped system database.
 #include "AccountSetFixture.h"
 #include "TestSupport.h"
+#include "GridFit.h"
+#include "core/ui/CtrlFont.h"
+#include "core/ui/WinPos.h"
+#include "platform/grid/GridView.h"
 #include "accounts/forms/dlgSysInfo.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
@@ -500,6 +504,55 @@ private slots:
         dlg.Show();
         QVERIFY(!dlg.IsShown());
         QCOMPARE(dialogs->messages(), QStringList{NoOpenSetText()});
+    }
+
+    // At every font size the headers and the texts that fit their columns at
+    // the standard size show whole: the columns grow with the form.
+    void textsStayWholeAtEveryFontSize_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("标准") << "NormalSize";
+        QTest::newRow("中等") << "MiddleSize";
+        QTest::newRow("大字体") << "LargeSize";
+    }
+    void textsStayWholeAtEveryFontSize()
+    {
+        QFETCH(QString, setting);
+        AccountSet set;
+        const QString address = QStringLiteral("上海市浦东新区世纪大道100号");
+        QVERIFY(set.conn()->Execute(QStringLiteral("Update Sys_Info Set Cont=? Where Code='CorpAddress'"), {address}));
+        // The places of the forms are kept in the set, where the fonts are applied.
+        QVERIFY(set.conn()->Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)")));
+        SetPosStoreDb(set.conn());
+        SysSetting().SysFontSize = setting;
+        const auto restore = qScopeGuard([] {
+            SysSetting().SysFontSize = QStringLiteral("NormalSize");
+            ResetPosStore();
+        });
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        QApplication::processEvents();
+        auto* view = dlg.findChild<grid::GridView*>();
+        QVERIFY(view);
+        grid::GridModel* g = dlg.grdPage;
+        QCOMPARE(g->FontSize(), float(setting == QLatin1String("NormalSize") ? 9 : CtrlFontSize(setting)));
+        int checked = 0;
+        const QStringList cut = testsupport::CutGridTexts(*view, &checked);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
+        // Among them the header of the check column, a code and a long content.
+        const int row = RowOfCode(g, QStringLiteral("CorpAddress"));
+        QVERIFY(row > 0 && row < g->FixedRows() + g->VisibleRowCount());
+        const std::pair<int, const char*> cells[] = {{0, "IsOrg"}, {row, "Code"}, {row, "Cont"}};
+        for (const auto& [r, key] : cells) {
+            const testsupport::GridTextFit fit = testsupport::FitOfGridText(*view, r, g->ColIndex(QLatin1String(key)));
+            QVERIFY2(fit.fitsDesign && fit.fits(), key);
+        }
+        QCOMPARE(g->TextMatrix(row, g->ColIndex(QStringLiteral("Cont"))), address);
+        QVERIFY(checked > 10);
+        dlg.Unload();
     }
 
     void emptyTableGivesAnEmptyGrid()

@@ -2,6 +2,15 @@
 // deletion and import of single-user sets; the fallback from an unreachable
 // server and the server sets on the test server.
 #include "ListFixture.h"
+#include "GridFit.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "core/ui/WinPos.h"
+#include "grids/GridDisp.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Twips.h"
+#include <QApplication>
+#include <QScopeGuard>
 #include "accounts/Accounts.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/SetMaint.h"
@@ -331,6 +340,81 @@ private slots:
         QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), expected);
         QCOMPARE(inst.field(QStringLiteral("b2"), QStringLiteral("ChineseName")), QStringLiteral("乙"));
         QCOMPARE(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex(QStringLiteral("ChineseName"))), expected);
+    }
+
+    // At 大字体 the list shows its headers and the texts that fit at 标准
+    // whole; a column the operator widens there is kept in the widths of the
+    // standard size and comes back as wide at 标准.
+    void largeFontShowsTextsWholeAndSavesDesignWidths()
+    {
+        Installation inst;
+        QVERIFY(QFile::copy(testsupport::ProgramFolder::builtProgramDir() + QStringLiteral("/Data/vqcfg.sys"),
+                            inst.program(QStringLiteral("Data/vqcfg.sys"))));
+        QVERIFY(OpenDbSys());
+        // The places of the forms are kept in a database, where the fonts are applied.
+        QVERIFY(gDbSys()->Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)")));
+        SetPosStoreDb(gDbSys());
+        const auto closeSys = qScopeGuard([] {
+            ResetPosStore();
+            CloseSysDbs();
+            SysSetting().SysFontSize = QStringLiteral("NormalSize");
+        });
+        SoftParm().SoftID = 0;
+        InitGridDispFromDB();
+        inst.addSet(QStringLiteral("velbo12"), QStringLiteral("东城区总店"));
+        ui::ScriptedDialogsScope dialogs;
+        int nameWidth = 0;
+        {
+            SysSetting().SysFontSize = QStringLiteral("LargeSize");
+            dlgWzdFile dlg;
+            dlg.SetConnection(inst.mng());
+            dlg.Show();
+            QApplication::processEvents();
+            auto* view = dlg.findChild<grid::GridView*>();
+            QVERIFY(view);
+            grid::GridModel* g = dlg.grdPage;
+            QCOMPARE(g->FontSize(), 13.0f);
+            int checked = 0;
+            const QStringList cut = testsupport::CutGridTexts(*view, &checked);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+            QVERIFY(checked >= 8);
+            QVERIFY(g->LayoutScale() > 1);
+            QCOMPARE(g->LayoutScale(), dlg.LayoutScale());
+            const int r = RowOf(g, QStringLiteral("velbo12"));
+            const std::pair<int, const char*> cells[] = {{0, "DBName"}, {r, "DBName"}, {r, "ChineseName"}};
+            for (const auto& [row, key] : cells) {
+                const testsupport::GridTextFit fit = testsupport::FitOfGridText(*view, row, g->ColIndex(QLatin1String(key)));
+                QVERIFY2(fit.fitsDesign && fit.fits(), key);
+            }
+            // The operator drags the right edge of 帐套名称 40 pixels on, where he sees it.
+            const int c = g->ColIndex(QStringLiteral("ChineseName"));
+            const QRect head = view->CellRect(0, c);
+            const int shown = head.width();
+            QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 41, head.center().y()));
+            QVERIFY(std::abs(view->CellRect(0, c).width() - (shown + 40)) <= 1);
+            nameWidth = g->ColWidth(c);
+            dlg.Unload();
+        }
+        QVERIFY(nameWidth > 1485);
+        // Kept in the widths of the standard size: 40 pixels of 大字体 are fewer at 标准.
+        QVERIFY(nameWidth < 1485 + 40 * 15);
+        db::RecordsetPtr rs = gDbSys()->OpenRecordset(
+            QStringLiteral("Select Width From GridDisp Where GridType=528 And [Key]='ChineseName'"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toInt(), nameWidth);
+        SysSetting().SysFontSize = QStringLiteral("NormalSize");
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        QCOMPARE(dlg.grdPage->LayoutScale(), 1.0);
+        QCOMPARE(dlg.grdPage->ColWidth(dlg.grdPage->ColIndex(QStringLiteral("ChineseName"))), nameWidth);
+        auto* view = dlg.findChild<grid::GridView*>();
+        QVERIFY(view);
+        QCOMPARE(view->CellRect(0, dlg.grdPage->ColIndex(QStringLiteral("ChineseName"))).width(), ui::ToPixels(nameWidth));
+        QVERIFY(dialogs->messages().isEmpty());
+        dlg.Unload();
     }
 
     void openRefusesAMissingFileAndKeepsTheListOnACancelledLogin()

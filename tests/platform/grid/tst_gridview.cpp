@@ -4,11 +4,15 @@
 #include "platform/grid/GridView.h"
 #include "platform/grid/TotalsGrid.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using namespace grid;
 
@@ -316,6 +320,80 @@ private slots:
         QCOMPARE(view.CellAt(p), qMakePair(-1, -1));
     }
 
+    // A grid on a form laid out for a larger font shows its columns and rows
+    // wider and higher by the form's factor, while the widths it keeps (and
+    // the operator's resized ones) stay design twips; clicks, mouse
+    // positions, edges and cell rectangles follow what is shown.
+    void layoutScaleWidensWhatIsShownOnly_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("design") << 1.0;
+        QTest::newRow("13 points") << 13.0 / 9;
+        QTest::newRow("one and a half") << 1.5;
+    }
+    void layoutScaleWidensWhatIsShownOnly()
+    {
+        QFETCH(double, scale);
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 40);
+        for (int c = 0; c < g.Cols(); ++c)
+            g.SetColWidth(c, 600 + 300 * c);
+        g.SetRowHeightMin(300);
+        view.resize(700, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int rowsAtDesign = g.VisibleRowCount();
+        g.SetLayoutScale(scale);
+        QCOMPARE(g.LayoutScale(), scale);
+        for (int c = 0; c < g.Cols(); ++c) {
+            QCOMPARE(g.ColWidth(c), 600 + 300 * c);
+            QCOMPARE(g.ColWidthPixels(c), int(std::lround((600 + 300 * c) * scale / 15)));
+            QCOMPARE(view.CellRect(0, c).width(), g.ColWidthPixels(c));
+        }
+        QCOMPARE(g.RowHeight(2), 300);
+        QCOMPARE(view.CellRect(2, 1).height(), int(std::lround(300 * scale / 15)));
+        if (scale > 1)
+            QVERIFY(g.VisibleRowCount() < rowsAtDesign);
+        // Every column is hit where it is shown, also where the design layout had another one.
+        QSignalSpy down(&g, &GridModel::MouseDown);
+        for (int c = 1; c < g.Cols(); ++c) {
+            const QRect cell = view.CellRect(3, c);
+            QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), view.viewport()->mapToGlobal(QPointF(cell.center())),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view.viewport(), &move);
+            QCOMPARE(g.MouseCol(), c);
+            QCOMPARE(g.MouseRow(), 3);
+            QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 3, cell.center().y()));
+            QCOMPARE(g.Col(), c);
+            QCOMPARE(g.Row(), 3);
+            // The cell's rectangle in twips is the shown one, as the mouse position of MouseDown is.
+            QCOMPARE(g.CellLeft(), ui::ToTwips(cell.left()));
+            QCOMPARE(g.CellWidth(), ui::ToTwips(cell.width()));
+            QCOMPARE(g.Cell(cpTop).toInt(), ui::ToTwips(cell.top()));
+            QCOMPARE(down.last().at(2).toDouble(), double(ui::ToTwips(cell.right() - 3)));
+        }
+        // An edge dragged by 30 pixels: shown 30 wider, kept in design twips.
+        QRect head = view.CellRect(0, 2);
+        const int shown = head.width();
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 31, head.center().y()));
+        QCOMPARE(g.ColWidth(2), int(std::lround((shown + 30) * 15 / scale)));
+        QVERIFY(std::abs(g.ColWidthPixels(2) - (shown + 30)) <= 1);
+        // An edge pressed and let go where it was keeps the width to the twip.
+        const int kept = g.ColWidth(2);
+        head = view.CellRect(0, 2);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(head.right() + 1, head.center().y()));
+        QCOMPARE(g.ColWidth(2), kept);
+        // Back at the design scale the kept width shows as it is.
+        g.SetLayoutScale(1);
+        QCOMPARE(g.ColWidth(2), kept);
+        QCOMPARE(view.CellRect(0, 2).width(), ui::ToPixels(kept));
+        g.SetLayoutScale(0.5); // never below the design
+        QCOMPARE(g.LayoutScale(), 1.0);
+    }
+
     void totalsGridFollowsColumns()
     {
         GridView view;
@@ -334,6 +412,9 @@ private slots:
         QCOMPARE(totals.model()->ColWidth(4), 2000);
         g.SetLeftCol(3);
         QCOMPARE(totals.model()->LeftCol(), 3);
+        g.SetLayoutScale(1.5);
+        QCOMPARE(totals.model()->LayoutScale(), 1.5);
+        QCOMPARE(totals.model()->ColWidthPixels(4), g.ColWidthPixels(4));
         totals.resize(500, 30);
         totals.show();
         QVERIFY(!totals.viewport()->grab().toImage().isNull());
