@@ -275,6 +275,9 @@ void frmPreview::Form_Load()
 
 void frmPreview::Form_Unload(int&)
 {
+    // The pages' own print-preview window goes with the print.
+    if (m_printPreview)
+        m_printPreview->hide();
     try {
         SaveFormPos(this);
     } catch (const std::exception&) {
@@ -386,6 +389,8 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
             PrintPicture(PreviewMode, lOpentype);
         } else if (lOpentype == 0) {
             m_build = Result::Ok();
+            // Nothing of the fill before stays: a build that fails leaves no pages.
+            m_fill = report::ReportControl();
             m_fill.sheet() = m_rpt.sheet();
             m_fill.SetDatabaseSource(m_dbSource);
             if (BuildRptData()) {
