@@ -151,6 +151,7 @@ void frmPreview::Reset()
     m_grid = nullptr;
     m_picture = QImage();
     m_exportFile.clear();
+    m_fill = report::ReportControl();
     m_printSent = false;
     m_exported = false;
     m_closeAfterLoad = false;

@@ -338,6 +338,7 @@ private slots:
         QVERIFY(w->ExportFile().isEmpty());
         QVERIFY(!w->PictureMode());
         QCOMPARE(w->DirectToPrint(), 0);
+        QCOMPARE(w->PageCount(), 0);
         w->Show();
         QVERIFY(FindText(FirstDocument(*w), QStringLiteral("上次的客户")).isNull());
         QVERIFY(!FindText(FirstDocument(*w), QStringLiteral("模板文字")).isNull());
