@@ -535,7 +535,6 @@ bool frmPreview::PrintShown()
 bool frmPreview::PrintNow(bool withDialog)
 {
     DialogOwnerScope owner(this);
-    m_printSent = false;
     report::PrintJob job;
     job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
     job.owner = this;
@@ -562,11 +561,12 @@ bool frmPreview::PrintNow(bool withDialog)
         job.showDialog = false;
     }
     const report::PrintResult r = report::PrintReport(m_fill.Pages(), job);
-    m_printSent = r.sent;
+    // A later print given up leaves one sent before as sent.
+    m_printSent = m_printSent || r.sent;
     if (!r.sent && !r.cancelled)
         ui::MsgBox(QStringLiteral("打印任务没有发出：") + r.reason, ui::vbExclamation);
-    emit PrintFinished(m_printSent);
-    return m_printSent;
+    emit PrintFinished(r.sent);
+    return r.sent;
 }
 
 bool frmPreview::ExportNow()

@@ -215,6 +215,13 @@ private slots:
         QVERIFY(StartsAsPdf(pdf));
         // The window stays open after a print from the preview.
         QVERIFY(w.IsShown());
+        // A second 打印 given up does not undo the print that was sent.
+        QSignalSpy finished(&w, &frmPreview::PrintFinished);
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(!w.PrintShown());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(w.PrintSent());
         w.Unload();
     }
 
