@@ -110,6 +110,8 @@ private slots:
         QTest::newRow("thousands") << int(grid::dtDouble) << "#,###.##" << "1,234.5" << "1,234.50"
                                    << int(report::nsThousands);
         QTest::newRow("one decimal") << int(grid::dtDouble) << "0.0" << "2.46" << "2.5" << plain;
+        QTest::newRow("percent") << int(grid::dtDouble) << "#.##%" << "12.5%" << "12.50%" << int(report::nsPercent);
+        QTest::newRow("whole percent") << int(grid::dtDouble) << "100%" << "8%" << "8%" << int(report::nsPercent);
     }
     void numberColumnsPrintWhatTheGridShows()
     {
