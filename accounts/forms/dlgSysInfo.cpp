@@ -385,7 +385,9 @@ void dlgSysInfo::ProcCancel()
 
 void dlgSysInfo::PrintSysInfo()
 {
-    // What the grid shows, unsaved edits included, on the grid template.
+    // What the grid shows, unsaved edits included (the one being typed as
+    // well), on the grid template.
+    FinishOpenEdit();
     PrintGridPreview(this, grdPage, Caption());
 }
 

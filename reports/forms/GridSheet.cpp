@@ -17,6 +17,19 @@ QVariant NumberOf(const QString& text)
     return ok ? QVariant(v) : QVariant();
 }
 
+// The decimals a number text shows ("12.75" 2, "3" 0).
+int DecimalsOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const int dot = t.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    while (dot + 1 + n < t.size() && t[dot + 1 + n].isDigit())
+        ++n;
+    return n;
+}
+
 } // namespace
 
 Result BuildSheetFromGrid(const grid::GridModel& g, report::Sheet& s, const std::function<void(int)>& progress)
@@ -88,8 +101,15 @@ Result BuildSheetFromGrid(const grid::GridModel& g, report::Sheet& s, const std:
             progress(int(std::lround(l * 100.0 / R)));
     }
     if (count > 0)
-        for (int i = 0; i < j; ++i)
+        for (int i = 0; i < j; ++i) {
             s.SetNumberStyle(report::Range(d, i + 1, d + count - 1, i + 1), styles[i].code, styles[i].decimals);
+            // A number column without a format of its own prints the decimals
+            // the grid shows, not a rounded whole number.
+            if (styles[i].code == report::nsNumber && styles[i].decimals == 0)
+                for (int l = fixed; l < R; ++l)
+                    if (const int dec = DecimalsOf(g.TextMatrix(l, cols[i])); dec > 0)
+                        s.SetNumberStyle(report::Range::Cell(l + h, i + 1), report::nsNumber, dec);
+        }
 
     if (fixed > 0) {
         // Equal texts down a column of the header.

@@ -151,6 +151,7 @@ void frmPreview::Reset()
     m_grid = nullptr;
     m_picture = QImage();
     m_exportFile.clear();
+    m_fill = report::ReportControl();
     m_printSent = false;
     m_exported = false;
     m_closeAfterLoad = false;
@@ -275,6 +276,9 @@ void frmPreview::Form_Load()
 
 void frmPreview::Form_Unload(int&)
 {
+    // The pages' own print-preview window goes with the print.
+    if (m_printPreview)
+        m_printPreview->hide();
     try {
         SaveFormPos(this);
     } catch (const std::exception&) {
@@ -386,6 +390,8 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
             PrintPicture(PreviewMode, lOpentype);
         } else if (lOpentype == 0) {
             m_build = Result::Ok();
+            // Nothing of the fill before stays: a build that fails leaves no pages.
+            m_fill = report::ReportControl();
             m_fill.sheet() = m_rpt.sheet();
             m_fill.SetDatabaseSource(m_dbSource);
             if (BuildRptData()) {
@@ -529,7 +535,6 @@ bool frmPreview::PrintShown()
 bool frmPreview::PrintNow(bool withDialog)
 {
     DialogOwnerScope owner(this);
-    m_printSent = false;
     report::PrintJob job;
     job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
     job.owner = this;
@@ -556,11 +561,12 @@ bool frmPreview::PrintNow(bool withDialog)
         job.showDialog = false;
     }
     const report::PrintResult r = report::PrintReport(m_fill.Pages(), job);
-    m_printSent = r.sent;
+    // A later print given up leaves one sent before as sent.
+    m_printSent = m_printSent || r.sent;
     if (!r.sent && !r.cancelled)
         ui::MsgBox(QStringLiteral("打印任务没有发出：") + r.reason, ui::vbExclamation);
-    emit PrintFinished(m_printSent);
-    return m_printSent;
+    emit PrintFinished(r.sent);
+    return r.sent;
 }
 
 bool frmPreview::ExportNow()

@@ -100,7 +100,7 @@ public:
     bool TemplateChanged() const { return m_changed; }
     // The tab shown: 0 preview, 1 design.
     int CurrentTab() const;
-    // The outcome of the last print of this window.
+    // Whether a print of this window was sent since Init.
     bool PrintSent() const { return m_printSent; }
     // Whether the last export wrote its file.
     bool Exported() const { return m_exported; }

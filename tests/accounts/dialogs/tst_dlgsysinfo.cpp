@@ -456,10 +456,17 @@ private slots:
         dlg.Unload();
     }
 
-    // 打印 previews what the grid shows, an unsaved edit included, on the
-    // grid template of the program's report folder.
+    // 打印 previews what the grid shows, an unsaved edit included (also one
+    // still being typed), on the grid template of the program's report folder.
+    void printPreviewsTheGrid_data()
+    {
+        QTest::addColumn<bool>("editFinished");
+        QTest::newRow("edit finished") << true;
+        QTest::newRow("edit still open") << false;
+    }
     void printPreviewsTheGrid()
     {
+        QFETCH(bool, editFinished);
         AccountSet set;
         replaceRows(set);
         ui::ScriptedDialogsScope dialogs;
@@ -472,7 +479,8 @@ private slots:
         g->Select(RowOfCode(g, QStringLiteral("CorpName")), g->ColIndex(QStringLiteral("Cont")));
         QVERIFY(Click(dlg, QStringLiteral("Edit")));
         g->SetEditText(QStringLiteral("未存的名称"));
-        QVERIFY(g->FinishEdit());
+        if (editFinished)
+            QVERIFY(g->FinishEdit());
         QStringList seen;
         bool found = false;
         int pages = 0;

@@ -215,6 +215,13 @@ private slots:
         QVERIFY(StartsAsPdf(pdf));
         // The window stays open after a print from the preview.
         QVERIFY(w.IsShown());
+        // A second 打印 given up does not undo the print that was sent.
+        QSignalSpy finished(&w, &frmPreview::PrintFinished);
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(!w.PrintShown());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(w.PrintSent());
         w.Unload();
     }
 
@@ -230,6 +237,14 @@ private slots:
         QVERIFY(w.PrintPreviewWindow()->isVisible());
         QCOMPARE(w.PrintPreviewWindow()->windowTitle(), QStringLiteral("Velbo打印预览"));
         QCOMPARE(w.PrintPreviewWindow()->preview()->PageCount(), 2);
+        // It goes with the print: closed with the window, and the next
+        // print of the shared window never shows or counts its pages.
+        QPointer<report::SheetPreviewWindow> own = w.PrintPreviewWindow();
+        w.Unload();
+        QVERIFY(!own || !own->isVisible());
+        w.Init(0, m_bill, {}, BillHeader(), BillLines(1));
+        w.Show();
+        QVERIFY(!own || !own->isVisible());
         w.Unload();
     }
 
@@ -330,6 +345,7 @@ private slots:
         QVERIFY(w->ExportFile().isEmpty());
         QVERIFY(!w->PictureMode());
         QCOMPARE(w->DirectToPrint(), 0);
+        QCOMPARE(w->PageCount(), 0);
         w->Show();
         QVERIFY(FindText(FirstDocument(*w), QStringLiteral("上次的客户")).isNull());
         QVERIFY(!FindText(FirstDocument(*w), QStringLiteral("模板文字")).isNull());
@@ -360,6 +376,43 @@ private slots:
         QCOMPARE(w.PageCount(), 0);
         QVERIFY(w.IsShown());
         w.Unload();
+    }
+
+    void aFailedBuildKeepsNoPagesOfThePrintBefore()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_rf->save(GridTemplate(), QStringLiteral("Public"), QStringLiteral("stale"));
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetRows(3);
+        g.SetFixedRows(1);
+        g.SetTextMatrix(0, 1, QStringLiteral("名称"));
+        g.SetTextMatrix(1, 1, QStringLiteral("上次的数据"));
+        frmPreview* w = frmPreview::instance();
+        w->Init(0, path, {}, nullptr, nullptr);
+        w->SetParms({}, QStringLiteral("第一份"), &g);
+        w->Show();
+        QVERIFY(w->BuildResult());
+        QVERIFY(w->PageCount() > 0);
+        // The next print's grid has no column to print: its build fails.
+        grid::GridModel none;
+        none.SetCols(2);
+        none.SetRows(3);
+        none.SetFixedRows(1);
+        none.SetColHidden(1, true);
+        w->Init(0, path, {}, nullptr, nullptr);
+        w->SetParms({}, QStringLiteral("第二份"), &none);
+        w->Show();
+        QVERIFY(!w->BuildResult());
+        QCOMPARE(w->PageCount(), 0);
+        // Its 打印 sends nothing, least of all the pages of the print before.
+        const QString pdf = m_rf->output(QStringLiteral("stale.pdf"));
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        QVERIFY(!w->PrintShown());
+        QVERIFY(!w->PrintSent());
+        QVERIFY(!QFile::exists(pdf));
+        w->Unload();
     }
 
     void aMissingTemplateOpensNothing()

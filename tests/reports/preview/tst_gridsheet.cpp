@@ -95,6 +95,45 @@ private slots:
         QCOMPARE(report::DisplayText(s, 5, 1), QString());
     }
 
+    void numberColumnsPrintWhatTheGridShows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<int>("style");
+        const int plain = report::nsNumber;
+        QTest::newRow("no format, decimals") << int(grid::dtDouble) << QString() << "12.75" << "12.75" << plain;
+        QTest::newRow("no format, whole") << int(grid::dtDouble) << QString() << "3" << "3" << plain;
+        QTest::newRow("other format") << int(grid::dtDouble) << "0.0000" << "2.5000" << "2.5000" << plain;
+        QTest::newRow("whole numbers") << int(grid::dtLong) << QString() << "42" << "42" << plain;
+        QTest::newRow("thousands") << int(grid::dtDouble) << "#,###.##" << "1,234.5" << "1,234.50"
+                                   << int(report::nsThousands);
+        QTest::newRow("one decimal") << int(grid::dtDouble) << "0.0" << "2.46" << "2.5" << plain;
+        QTest::newRow("percent") << int(grid::dtDouble) << "#.##%" << "12.5%" << "12.50%" << int(report::nsPercent);
+        QTest::newRow("whole percent") << int(grid::dtDouble) << "100%" << "8%" << "8%" << int(report::nsPercent);
+    }
+    void numberColumnsPrintWhatTheGridShows()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, format);
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QFETCH(int, style);
+        grid::GridModel g;
+        g.SetCols(1);
+        g.SetFixedCols(0);
+        g.SetRows(2);
+        g.SetColDataType(0, type);
+        g.SetColFormat(0, format);
+        g.SetTextMatrix(0, 0, QStringLiteral("单价"));
+        g.SetTextMatrix(1, 0, text);
+        report::Sheet s(4, 1);
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QCOMPARE(s.Style(4, 1).numberStyle, style);
+        QCOMPARE(report::DisplayText(s, 4, 1), printed);
+    }
+
     void headerRunsMerge_data()
     {
         QTest::addColumn<QStringList>("texts");
