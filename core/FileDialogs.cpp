@@ -35,6 +35,7 @@ const SaveKind kSaveKinds[] = {
     {"mdb", u"单机数据库(*.mdb)|*.mdb|所有文件(*.*)|*.*", DftFolder::Work},
     {"csv", u"电子表格文件(*.csv)|*.csv|所有文件(*.*)|*.*", DftFolder::Output},
     {"xls", u"电子表格文件(*.xls)|*.xls|所有文件(*.*)|*.*", DftFolder::Output},
+    {"xlsx", u"电子表格文件(*.xlsx)|*.xlsx|所有文件(*.*)|*.*", DftFolder::Output},
     {"rpt", u"报表文件(*.tab)|*.tab|报表文件(*.rpt)|*.rpt|所有文件(*.*)|*.*", DftFolder::Rpt},
     {"tab", u"报表文件(*.tab)|*.tab|报表文件(*.rpt)|*.rpt|所有文件(*.*)|*.*", DftFolder::Rpt},
     {"bak", u"备份文件(*.bak)|*.bak|所有文件(*.*)|*.*", DftFolder::Backup},

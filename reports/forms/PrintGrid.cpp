@@ -21,7 +21,7 @@ bool PrintGridPreview(QWidget* owner, grid::GridModel* grid, const QString& titl
     }
     QString file = exportFile;
     if (kind == 2 && file.isEmpty()) {
-        file = ShowSaveFileDlg(QString(), QStringLiteral("xls"));
+        file = ShowSaveFileDlg(QString(), QStringLiteral("xlsx")); // the file written, asked about
         if (file.isEmpty())
             return false;
     }

@@ -14,36 +14,22 @@
 #include "platform/report/SheetDesigner.h"
 #include "platform/report/SheetPreview.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/RptSheet.h"
 #include "reports/forms/GridSheet.h"
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QResizeEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <QUrl>
 #include <cmath>
 
 namespace {
 
 QPointer<frmPreview> shared;
-
-std::function<bool(const QString&)>& FileOpener()
-{
-    static std::function<bool(const QString&)> opener;
-    return opener;
-}
-
-bool OpenWithDesktop(const QString& path)
-{
-    if (FileOpener())
-        return FileOpener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 
 const char16_t kAskSave[] = u"报表已经修改,是否保存更改?";
 
@@ -79,11 +65,6 @@ frmPreview* frmPreview::instance()
     if (!shared)
         shared = new frmPreview();
     return shared;
-}
-
-void frmPreview::SetFileOpener(std::function<bool(const QString&)> opener)
-{
-    FileOpener() = std::move(opener);
 }
 
 frmPreview::frmPreview(QWidget* parent) : forms::Form(QStringLiteral("frmPreview"), parent)
@@ -586,9 +567,7 @@ bool frmPreview::ExportNow()
     if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), ui::vbYesNo | ui::vbQuestion)
         != ui::vbYes)
         return false;
-    if (!OpenWithDesktop(path))
-        ui::MsgBox(QStringLiteral("系统不能打开文件[") + path + QStringLiteral("]，请用电子表格程序打开它。"),
-                   ui::vbInformation);
+    ui::OpenWrittenFile(path);
     m_changed = false;
     return true;
 }

@@ -132,9 +132,6 @@ public:
     forms::CheckBox* chkMainSub = nullptr;
     panes::TabModel* tabRpt = nullptr;
 
-    // Tests and the walk: what opens an exported file (the desktop's program
-    // for it by default); false when it could not be opened.
-    static void SetFileOpener(std::function<bool(const QString&)> opener);
 
 signals:
     // A print or export of this window ended: sent = a job reached a printer

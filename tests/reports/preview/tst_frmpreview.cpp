@@ -6,6 +6,7 @@
 #include "platform/report/Formula.h"
 #include "platform/report/SheetDesigner.h"
 #include "platform/report/SheetPreview.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 using namespace previewtest;
 
@@ -287,7 +289,7 @@ private slots:
         QFETCH(bool, opens);
         ui::ScriptedDialogsScope dialogs;
         QStringList opened;
-        frmPreview::SetFileOpener([&](const QString& f) {
+        std::optional<ui::DesktopOpenerScope> desktop(std::in_place, [&](const QString& f) {
             opened << f;
             return opens;
         });
@@ -298,7 +300,7 @@ private slots:
         w->SetParms(BillParms());
         dialogs->QueueMsgResult(answer);
         w->Show();
-        frmPreview::SetFileOpener({});
+        desktop.reset();
         QVERIFY(w->Exported());
         QVERIFY(!w->PrintSent());
         QCOMPARE(w->ExportFile(), file + QLatin1Char('x'));
