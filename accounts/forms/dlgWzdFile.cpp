@@ -21,10 +21,26 @@
 #include "controls/forms/DlgToolBar.h"
 #include "platform/ui/Shell.h"
 #include <QCursor>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+
+// The windows at work on the open set close before another set takes its
+// place, each with its own question (unsaved edits go to their own set);
+// false when one of them stays open.
+bool CloseOpenSetWindows(const forms::Form* list)
+{
+    QList<QPointer<forms::Form>> open;
+    for (forms::Form* f : forms::OpenForms())
+        if (f != list && f->IsShown() && !f->IsModal())
+            open.append(f);
+    for (const QPointer<forms::Form>& f : open)
+        if (f && f->IsLoaded() && !f->Unload())
+            return false;
+    return true;
+}
 
 // The design layout of the grid; the grid definition of 'wzdFile' then sets
 // captions, widths and hidden state of the columns of the same keys.
@@ -202,6 +218,8 @@ void dlgWzdFile::ProcOpenFile()
         }
         const QString dbName = CellText(row, QStringLiteral("DBName")).trimmed();
         const QString source = CellText(row, QStringLiteral("DBSource")).trimmed();
+        if (gDbAdo() && !CloseOpenSetWindows(this))
+            return;
         // The chosen set is connected and logged in to on a connection of its
         // own; only then does it take the place of the set open before, which
         // stays open and usable when the login is cancelled.
