@@ -1,5 +1,6 @@
 #include "accounts/forms/dlgWzdFile.h"
 #include "accounts/DbOpen.h"
+#include "accounts/LoginLog.h"
 #include "accounts/SetMaint.h"
 #include "accounts/WzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -40,6 +41,18 @@ bool CloseOpenSetWindows(const forms::Form* list)
         if (f && f->IsLoaded() && !f->Unload())
             return false;
     return true;
+}
+
+// Whether two connections reach the same account set: the same file, or the
+// same database on the same server.
+bool SameSet(const db::Connection& a, const db::Connection& b)
+{
+    if (a.Kind() != b.Kind())
+        return false;
+    if (a.Kind() == db::KindServer)
+        return a.Source().compare(b.Source(), Qt::CaseInsensitive) == 0 &&
+               a.DBName().compare(b.DBName(), Qt::CaseInsensitive) == 0;
+    return QFileInfo(a.Source()).canonicalFilePath() == QFileInfo(b.Source()).canonicalFilePath();
 }
 
 // The design layout of the grid; the grid definition of 'wzdFile' then sets
@@ -234,6 +247,9 @@ void dlgWzdFile::ProcOpenFile()
             return;
         }
         Session& session = CurrentSession();
+        // The run is no longer logged in on the set it leaves.
+        if (db::Connection* left = session.Db(); left && left->IsOpen() && !SameSet(*left, *set))
+            SetLoginResult(QString(), 0, left);
         session.CloseSet();
         session.DbRef() = std::move(set);
         session.SetSetName(CellText(row, QStringLiteral("ChineseName")));

@@ -6,6 +6,7 @@
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgBackRestore.h"
 #include "accounts/forms/dlgSysInfo.h"
+#include "accounts/LoginLog.h"
 #include "accounts/forms/dlgWzdFile.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -136,6 +137,50 @@ private slots:
         QCOMPARE(DBSetting().DBSource, b2);
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QCOMPARE(CurrentSession().SetName(), QStringLiteral("乙"));
+    }
+
+    // The run's login record on the set left for another says that the run
+    // is no longer logged in there; the set opened next holds it as logged
+    // in. Opening the same set again from the list keeps it logged in.
+    void leavingASetMarksItsLoginRecordEnded()
+    {
+        Installation inst;
+        const QString a1 = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        const QString b2 = inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        OpenAs(a1, QStringLiteral("甲"), QStringLiteral("Boss"));
+        QVERIFY(SetLoginResult(QStringLiteral("Boss"), 1));
+        const auto resultOn = [](const QString& file) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(file);
+            if (!c.Open())
+                return QStringLiteral("<cannot open>");
+            db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Resultion From Sys_Log Where BillCode=? And Action='Login'"),
+                                                  QVariantList{LoginRunKey()});
+            return rs && !rs->Eof() ? rs->Text(QStringLiteral("Resultion")).trimmed() : QStringLiteral("<no row>");
+        };
+        QCOMPARE(resultOn(a1), QStringLiteral("1"));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dlg.ModalResult, 2L);
+        QCOMPARE(gDbAdo()->Source(), b2);
+        QCOMPARE(resultOn(a1), QStringLiteral("0"));
+        QCOMPARE(resultOn(b2), QStringLiteral("1"));
+
+        dlg.ModalResult = 0;
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dlg.ModalResult, 2L);
+        QCOMPARE(resultOn(b2), QStringLiteral("1"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
     }
 
     // A window at work on the open set (the company information with an
