@@ -1,5 +1,6 @@
 #include "accounts/forms/dlgWzdFile.h"
 #include "accounts/DbOpen.h"
+#include "accounts/LoginLog.h"
 #include "accounts/SetMaint.h"
 #include "accounts/WzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -21,10 +22,38 @@
 #include "controls/forms/DlgToolBar.h"
 #include "platform/ui/Shell.h"
 #include <QCursor>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
+
+// The windows at work on the open set close before another set takes its
+// place, each with its own question (unsaved edits go to their own set);
+// false when one of them stays open.
+bool CloseOpenSetWindows(const forms::Form* list)
+{
+    QList<QPointer<forms::Form>> open;
+    for (forms::Form* f : forms::OpenForms())
+        if (f != list && f->IsShown() && !f->IsModal())
+            open.append(f);
+    for (const QPointer<forms::Form>& f : open)
+        if (f && f->IsLoaded() && !f->Unload())
+            return false;
+    return true;
+}
+
+// Whether two connections reach the same account set: the same file, or the
+// same database on the same server.
+bool SameSet(const db::Connection& a, const db::Connection& b)
+{
+    if (a.Kind() != b.Kind())
+        return false;
+    if (a.Kind() == db::KindServer)
+        return a.Source().compare(b.Source(), Qt::CaseInsensitive) == 0 &&
+               a.DBName().compare(b.DBName(), Qt::CaseInsensitive) == 0;
+    return QFileInfo(a.Source()).canonicalFilePath() == QFileInfo(b.Source()).canonicalFilePath();
+}
 
 // The design layout of the grid; the grid definition of 'wzdFile' then sets
 // captions, widths and hidden state of the columns of the same keys.
@@ -202,6 +231,8 @@ void dlgWzdFile::ProcOpenFile()
         }
         const QString dbName = CellText(row, QStringLiteral("DBName")).trimmed();
         const QString source = CellText(row, QStringLiteral("DBSource")).trimmed();
+        if (gDbAdo() && !CloseOpenSetWindows(this))
+            return;
         // The chosen set is connected and logged in to on a connection of its
         // own; only then does it take the place of the set open before, which
         // stays open and usable when the login is cancelled.
@@ -216,6 +247,9 @@ void dlgWzdFile::ProcOpenFile()
             return;
         }
         Session& session = CurrentSession();
+        // The run is no longer logged in on the set it leaves.
+        if (db::Connection* left = session.Db(); left && left->IsOpen() && !SameSet(*left, *set))
+            SetLoginResult(QString(), 0, left);
         session.CloseSet();
         session.DbRef() = std::move(set);
         session.SetSetName(CellText(row, QStringLiteral("ChineseName")));

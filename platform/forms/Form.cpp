@@ -377,7 +377,9 @@ void Form::Load()
         return;
     m_loaded = true;
     m_placed = false;
-    m_designBounds = m_bounds;
+    // The bounds it was made with; a form kept between loads has grown since.
+    if (!m_designBounds.isValid())
+        m_designBounds = m_bounds;
     OpenList().append(this);
     RestartTimers();
     emit LoadEvent();

@@ -124,8 +124,8 @@ public:
     // the form was when it closed): Show leaves the window there.
     void KeepPlace() { m_placed = true; }
     bool PlaceKept() const { return m_placed; }
-    // The bounds the form had when it was loaded, before anything restored
-    // a saved place or size: its design bounds, in twips.
+    // The bounds the form had when it was first loaded, before anything
+    // restored a saved place or size: its design bounds, in twips.
     const QRect& DesignBounds() const { return m_designBounds; }
 
     // Loads the form (Load event, joins the open forms) when it is not loaded yet.

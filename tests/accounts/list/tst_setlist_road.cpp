@@ -5,6 +5,8 @@
 #include "ListFixture.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgBackRestore.h"
+#include "accounts/forms/dlgSysInfo.h"
+#include "accounts/LoginLog.h"
 #include "accounts/forms/dlgWzdFile.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -135,6 +137,107 @@ private slots:
         QCOMPARE(DBSetting().DBSource, b2);
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QCOMPARE(CurrentSession().SetName(), QStringLiteral("乙"));
+    }
+
+    // The run's login record on the set left for another says that the run
+    // is no longer logged in there; the set opened next holds it as logged
+    // in. Opening the same set again from the list keeps it logged in.
+    void leavingASetMarksItsLoginRecordEnded()
+    {
+        Installation inst;
+        const QString a1 = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        const QString b2 = inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        OpenAs(a1, QStringLiteral("甲"), QStringLiteral("Boss"));
+        QVERIFY(SetLoginResult(QStringLiteral("Boss"), 1));
+        const auto resultOn = [](const QString& file) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(file);
+            if (!c.Open())
+                return QStringLiteral("<cannot open>");
+            db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Resultion From Sys_Log Where BillCode=? And Action='Login'"),
+                                                  QVariantList{LoginRunKey()});
+            return rs && !rs->Eof() ? rs->Text(QStringLiteral("Resultion")).trimmed() : QStringLiteral("<no row>");
+        };
+        QCOMPARE(resultOn(a1), QStringLiteral("1"));
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dlg.ModalResult, 2L);
+        QCOMPARE(gDbAdo()->Source(), b2);
+        QCOMPARE(resultOn(a1), QStringLiteral("0"));
+        QCOMPARE(resultOn(b2), QStringLiteral("1"));
+
+        dlg.ModalResult = 0;
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QCOMPARE(dlg.ModalResult, 2L);
+        QCOMPARE(resultOn(b2), QStringLiteral("1"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+    }
+
+    // A window at work on the open set (the company information with an
+    // edit not saved yet) closes, with its own question, before another set
+    // takes the open one's place: its edit goes to its own set and never to
+    // the set opened next. Cancelling the question changes nothing.
+    void openingAnotherSetClosesTheOpenSetsWindowsFirst()
+    {
+        Installation inst;
+        const QString a1 = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        const QString b2 = inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        OpenAs(a1, QStringLiteral("甲"), QStringLiteral("Boss"));
+        db::Connection* open = gDbAdo();
+        const auto corpName = [](const QString& file) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(file);
+            if (!c.Open())
+                return QStringLiteral("<cannot open>");
+            db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Cont From Sys_Info Where Code='CorpName'"));
+            return rs && !rs->Eof() ? rs->Text(QStringLiteral("Cont")) : QStringLiteral("<no row>");
+        };
+        const QString b2Corp = corpName(b2);
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgSysInfo info;
+        info.Show(forms::vbModeless);
+        grid::GridModel* ig = info.grdPage;
+        int corpRow = -1;
+        for (int r = ig->FixedRows(); r < ig->Rows(); ++r)
+            if (ig->TextMatrix(r, ig->ColIndex(QStringLiteral("Code"))) == QLatin1String("CorpName"))
+                corpRow = r;
+        QVERIFY(corpRow > 0);
+        QVERIFY(ig->UserEdit(corpRow, ig->ColIndex(QStringLiteral("Cont")), QStringLiteral("甲公司")));
+
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dlg.grdPage->SetRow(RowOf(dlg.grdPage, QStringLiteral("b2")));
+        dialogs->QueueMsgResult(ui::vbCancel); // keeps editing: no switch
+        dlg.RunCommand(QStringLiteral("OK"));
+        QVERIFY(modal.seen.isEmpty());
+        QVERIFY(info.IsShown());
+        QCOMPARE(gDbAdo(), open);
+        QCOMPARE(dlg.ModalResult, 0L);
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbYes); // stores the edit, on 甲
+        modal.Expect(QStringLiteral("frmLogin"), listtest::LoginAsAdmin);
+        dlg.RunCommand(QStringLiteral("OK"));
+        QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(!info.IsShown());
+        QCOMPARE(dlg.ModalResult, 2L);
+        QCOMPARE(gDbAdo()->Source(), b2);
+        QCOMPARE(corpName(a1), QStringLiteral("甲公司"));
+        QCOMPARE(corpName(b2), b2Corp);
     }
 
     // The open set is refused for deletion; another set is deleted (after a

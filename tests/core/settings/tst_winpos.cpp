@@ -88,6 +88,19 @@ private slots:
         connect(&h, &forms::Form::LoadEvent, &h, [&] { LoadFormPos(&h); });
         h.Load();
         QVERIFY(!h.PlaceKept());
+
+        // A form kept between loads opens again where the operator left it.
+        forms::Form k(QStringLiteral("dlgKeptPos"));
+        k.Move(100, 200, 4000, 3500);
+        connect(&k, &forms::Form::LoadEvent, &k, [&] { LoadFormPos(&k); });
+        k.Load();
+        QVERIFY(!k.PlaceKept());
+        k.Move(15, 30);
+        SaveFormPos(&k);
+        k.Unload();
+        k.Load();
+        QCOMPARE(QPoint(k.Left(), k.Top()), QPoint(15, 30));
+        QVERIFY(k.PlaceKept());
     }
 
     void minimumSize_data()

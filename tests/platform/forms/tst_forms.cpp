@@ -120,6 +120,7 @@ private slots:
     void savedPlaceKeptWhenOnScreen();
     void modalWindowOnTopTakesNewWindows();
     void layoutScalesWithTheFont();
+    void keptFormScalesFromItsDesignOnEveryLoad();
     void waitCursor();
     void mousePointer();
     void sendKeys_data();
@@ -889,6 +890,25 @@ void TestForms::layoutScalesWithTheFont()
     form.ScaleLayout(0.5); // never below the design
     QCOMPARE(label->Width(), 1200);
     form.Unload();
+}
+
+// A form kept between loads (a shared instance) is laid out from its design
+// at every load: reopened at the same font size, it is as large as the first
+// time, and its design bounds stay the ones it was made with.
+void TestForms::keptFormScalesFromItsDesignOnEveryLoad()
+{
+    Form form(QStringLiteral("dlgKept"));
+    form.Move(0, 0, 6000, 3000);
+    auto* label = form.Create<Label>(QStringLiteral("lblName"));
+    label->Move(300, 450, 1200, 300);
+    connect(&form, &Form::LoadEvent, this, [&] { form.ScaleLayout(1.5); });
+    for (int load = 1; load <= 3; ++load) {
+        form.Load();
+        QCOMPARE(form.DesignBounds(), QRect(0, 0, 6000, 3000));
+        QCOMPARE(QSize(form.Width(), form.Height()), QSize(9000, 4500));
+        QCOMPARE(label->Width(), 1800);
+        form.Unload();
+    }
 }
 
 void TestForms::windowBounds()
