@@ -374,6 +374,17 @@ QVariant Recordset::Value(int index) const
     return currentRow(d.get()).values[index];
 }
 
+QList<QVariantList> Recordset::RowValues() const
+{
+    requireOpen(d.get());
+    QList<QVariantList> out;
+    out.reserve(liveCount(d.get()));
+    for (const Impl::Row& r : d->rows)
+        if (!r.deleted)
+            out << r.values;
+    return out;
+}
+
 bool Recordset::IsNull(const QString& name) const
 {
     return isNullValue(Value(name));

@@ -75,6 +75,10 @@ public:
     QString Text(const QString& name) const;  // value as text, empty for Null
     void SetValue(const QString& name, const QVariant& value);
     void SetValue(int index, const QVariant& value);
+    // The values of every live row, in order, as Value reads them on the row
+    // (a pending edit's values included). Reads only: the cursor stays where
+    // it is and a pending edit stays pending, unwritten.
+    QList<QVariantList> RowValues() const;
 
     // Editing. AddNew starts a new row; SetValue on the current row starts an
     // edit; Update writes it (and re-reads generated keys and defaults);

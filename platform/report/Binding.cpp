@@ -30,22 +30,8 @@ DataTable DataTable::FromRecordset(db::Recordset& rs)
         return t;
     for (int i = 0; i < rs.FieldCount(); ++i)
         t.fields << rs.FieldName(i);
-    const int n = rs.RecordCount();
-    if (n == 0)
-        return t;
-    const int pos = rs.AbsolutePosition();
-    t.rows.reserve(n);
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QVariantList row;
-        row.reserve(t.fields.size());
-        for (int i = 0; i < t.fields.size(); ++i)
-            row << rs.Value(i);
-        t.rows << row;
-    }
-    if (pos > 0)
-        rs.SetAbsolutePosition(pos);
-    else
-        rs.MoveFirst();
+    // Read without moving: the caller's cursor stays, a pending edit is neither written nor lost.
+    t.rows = rs.RowValues();
     return t;
 }
 
@@ -274,11 +260,25 @@ Document fillOne(const Sheet& t, const Layout& l, const Source& src, const QDate
             return;
         out << std::pair{rowMap[r1].first(), rowMap[r2].first()};
     };
+    // A merge across rows that print on different pages (the rows above the
+    // page foot print once, the page subtotal and foot on every page) is cut
+    // where the rows part: each piece shows its own top-left cell.
+    auto pagePart = [&](int r) {
+        const int role = l.role(r);
+        return role == rrTop || role == rrDetail || role == rrSummary ? rrDetail : role;
+    };
     for (const Range& m : t.Merges()) {
-        QList<std::pair<int, int>> spans;
-        mapSpan(m.row1, m.row2, spans);
-        for (const auto& sp : spans)
-            s.MergeCells(Range(sp.first, m.col1, sp.second, m.col2));
+        for (int r1 = m.row1; r1 <= m.row2;) {
+            int r2 = r1;
+            while (r2 < m.row2 && pagePart(r2 + 1) == pagePart(r1))
+                ++r2;
+            QList<std::pair<int, int>> spans;
+            if (r1 < r2 || m.col1 < m.col2)
+                mapSpan(r1, r2, spans);
+            for (const auto& sp : spans)
+                s.MergeCells(Range(sp.first, m.col1, sp.second, m.col2));
+            r1 = r2 + 1;
+        }
     }
     for (const Picture& p : t.Pictures()) {
         QList<std::pair<int, int>> spans;

@@ -13,7 +13,7 @@
 // - Main/sub documents are padded with blank records to a whole multiple of
 //   the minimum records per page.
 // - Print parameters go into the cells whose user string names their keys
-//   (ApplyParameters), before the fill.
+//   (ApplyParameters), in a copy of the template made for the fill.
 #include "platform/db/Recordset.h"
 #include "platform/report/Sheet.h"
 #include <QDateTime>
@@ -24,7 +24,9 @@
 
 namespace report {
 
-// The rows of a record set, read once (the record set's cursor is put back).
+// The rows of a record set, read once. The record set is only read: its
+// cursor stays where it was (also at BOF or EOF) and a pending edit stays
+// pending, unwritten; the rows show the edit's values as the set does.
 struct DataTable {
     QStringList fields;
     QList<QVariantList> rows;
@@ -77,7 +79,9 @@ struct FillOptions {
 // outside the sheet; out is then empty.
 Outcome Fill(const Sheet& templ, const BoundData& data, FilledReport& out, const FillOptions& options = {});
 
-// Writes print parameters into the template: for every cell whose user
+// Writes print parameters into the sheet given, a copy of the template made
+// for one fill (a template that keeps them would save and reprint them; see
+// ReportControl::ApplyParameters): for every cell whose user
 // string, lower-cased and trimmed, is a key of params, the cell's value
 // becomes that parameter; a user string with "|" joins the values of the
 // keys it holds (parts not trimmed again, missing keys add nothing) and the

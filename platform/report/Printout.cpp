@@ -3,12 +3,14 @@
 #include "platform/report/Internal.h"
 #include "platform/runtime/Convert.h"
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -275,6 +277,51 @@ QPageLayout Printout::PageLayout(int pageIndex) const
 
 namespace {
 
+// Draws the text of a cell in rect with the Qt alignment flags given. Every
+// line sits on a baseline set by the metrics of the painter's font alone:
+// glyphs the font lacks come from another font (Chinese within a Latin font,
+// or the reverse) with other ascents, and laid out by their own bounds they
+// would sit higher or lower from cell to cell and within a line.
+void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    const QFont font = painter.font();
+    const QFontMetricsF fm(font, painter.device());
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout layout(t, font, painter.device());
+    QTextOption option;
+    option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    QList<QTextLine> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth((flags & Qt::TextWordWrap) ? std::max(1.0, rect.width()) : 1e7);
+        lines << line;
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        return;
+    const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
+    double top = rect.top();
+    if (flags & Qt::AlignBottom)
+        top = rect.bottom() - height;
+    else if (flags & Qt::AlignVCenter)
+        top = rect.top() + (rect.height() - height) / 2;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QTextLine& line = lines[i];
+        const double w = line.naturalTextWidth();
+        double x = rect.left();
+        if (flags & Qt::AlignRight)
+            x = rect.right() - w;
+        else if (flags & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - w) / 2;
+        const double baseline = top + i * fm.lineSpacing() + fm.ascent();
+        line.draw(&painter, QPointF(x, baseline - line.ascent()) - line.position());
+    }
+}
+
 QPen edgePen(const Edge& e)
 {
     QPen pen(e.color.isValid() ? e.color : QColor(Qt::black));
@@ -400,7 +447,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
                     else if (negative && i == from - 1)
                         ch = QStringLiteral("-");
                 }
-                painter.drawText(slot, Qt::AlignCenter, ch);
+                drawCellText(painter, slot, Qt::AlignCenter, ch);
                 if (i > 0) {
                     QPen pen(i == n - 2 ? QColor(Qt::red) : QColor(Qt::gray));
                     pen.setWidthF(0.5);
@@ -430,7 +477,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
                 const QRectF inner = a.rect.adjusted(2, 1, -2, -1);
                 painter.save();
                 painter.setClipRect(a.rect);
-                painter.drawText(inner, flags, text);
+                drawCellText(painter, inner, flags, text);
                 painter.restore();
             }
         }

@@ -38,7 +38,11 @@ void ReportControl::ClearBinding()
     m_filled = false;
 }
 
-void ReportControl::ApplyParameters(const QVariantMap& params) { report::ApplyParameters(m_sheet, params); }
+void ReportControl::ApplyParameters(const QVariantMap& params)
+{
+    m_params = params;
+    m_filled = false;
+}
 
 Outcome ReportControl::Fill(const FillOptions& options)
 {
@@ -60,7 +64,12 @@ Outcome ReportControl::Fill(const FillOptions& options)
         return Outcome::Fail(QStringLiteral("读取报表数据出错：") + e.description());
     }
     FilledReport report;
-    if (Outcome o = report::Fill(m_sheet, data, report, options); !o)
+    Sheet withParams;
+    if (!m_params.isEmpty()) {
+        withParams = m_sheet;
+        report::ApplyParameters(withParams, m_params);
+    }
+    if (Outcome o = report::Fill(m_params.isEmpty() ? m_sheet : withParams, data, report, options); !o)
         return o;
     m_printout.SetReport(report);
     m_filled = true;

@@ -8,8 +8,10 @@
 // main record set, the sub records are padded to the minimum records per
 // page (numeric user value of cell (1, 2)); without a main record set the
 // sub record set is bound alone. The caller's record sets are read at Fill
-// and never changed: blank records exist in the filled report only.
-// Fill leaves the template sheet as it was; the filled pages are in Pages().
+// and never changed (DataTable::FromRecordset): blank records exist in the
+// filled report only. Fill leaves the template sheet as it was, print
+// parameters included: they go into the filled copy only, so a template
+// saved after a print holds none of them; the filled pages are in Pages().
 #include "platform/db/Recordset.h"
 #include "platform/report/Binding.h"
 #include "platform/report/Printout.h"
@@ -41,8 +43,11 @@ public:
     void SetRecordset(const db::RecordsetPtr& rs);
     void SetMainSubRecordset(const db::RecordsetPtr& main, const db::RecordsetPtr& sub);
     void ClearBinding();
-    // Print parameters into the marked cells of the template (ApplyParameters).
+    // The print parameters of the next fills, replacing those set before:
+    // each Fill writes them into its copy of the template (report::
+    // ApplyParameters); the template itself never takes them.
     void ApplyParameters(const QVariantMap& params);
+    const QVariantMap& Parameters() const { return m_params; }
     // Fills the template from the bound data (nothing bound: the template as
     // it stands) and paginates it. On failure the former pages are dropped.
     Outcome Fill(const FillOptions& options = {});
@@ -65,6 +70,7 @@ private:
     db::RecordsetPtr m_main;
     db::RecordsetPtr m_sub;
     int m_kind = BoundData::Nothing;
+    QVariantMap m_params;
     Printout m_printout;
     bool m_filled = false;
     quint64 m_filledRevision = 0;

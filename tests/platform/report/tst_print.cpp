@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +54,58 @@ void renderPdf(const QString& pdf, const QString& dir, int& pages, double& least
                     ++dark;
         leastInk = std::min(leastInk, double(dark) / (img.width() * img.height()));
     }
+}
+
+// Renders the first page at four times the sheet's pixels.
+QImage renderFirstPage(const Printout& p)
+{
+    const double k = 4 * 96.0 / 25.4; // image pixels per millimetre
+    QImage img(int(210 * k), int(120 * k), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    p.RenderPage(painter, 0, QRectF(0, 0, 210 * k, 297 * k));
+    painter.end();
+    return img;
+}
+
+// Inked boxes of an image, parted where no ink is found for gap columns.
+QList<QRect> inkBlobs(const QImage& img, int gap)
+{
+    QList<QRect> out;
+    int last = -gap - 1;
+    for (int x = 0; x < img.width(); ++x) {
+        int top = -1, bottom = -1;
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        if (top < 0)
+            continue;
+        const QRect col(x, top, 1, bottom - top + 1);
+        if (x - last > gap)
+            out << col;
+        else
+            out.last() = out.last().united(col);
+        last = x;
+    }
+    return out;
+}
+
+// The inked rows of the columns [x1, x2] of an image.
+std::pair<int, int> inkRows(const QImage& img, int x1, int x2)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
 }
 
 } // namespace
@@ -492,6 +545,145 @@ private slots:
         QVERIFY(!ctl.IsFilled());
         QVERIFY(ctl.Fill().ok);
         QCOMPARE(ctl.PageCount(), 3);
+    }
+
+    void parametersGoIntoTheFilledCopyOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bill.tab"));
+        ReportControl ctl;
+        ctl.sheet() = BillTemplate();
+        ctl.ApplyParameters(CompanyParams());
+        ctl.SetRecordset(BillLines(3));
+        QVERIFY(ctl.Fill().ok);
+        QCOMPARE(ctl.Pages().PageCellText(0, 3, 2), QStringLiteral("010-1234/5678"));
+        QCOMPARE(ctl.Pages().PageCellText(0, 2, 2), QStringLiteral("华东客户"));
+        // The template holds none of them, neither in memory nor saved.
+        QVERIFY(!ctl.sheet().At(2, 2).value.isValid());
+        QVERIFY(!ctl.sheet().At(3, 2).value.isValid());
+        QVERIFY(!ctl.IsModified());
+        QVERIFY(ctl.SaveFile(path).ok);
+        ReportControl reopened;
+        QVERIFY(reopened.OpenFile(path).ok);
+        QVERIFY(!reopened.sheet().At(2, 2).value.isValid());
+        QVERIFY(!reopened.sheet().At(8, 4).value.isValid());
+        // A later print with other parameters shows only its own.
+        ctl.ApplyParameters({{QStringLiteral("l_tel"), QStringLiteral("021-9")}});
+        QVERIFY(!ctl.IsFilled());
+        QVERIFY(ctl.Fill().ok);
+        QCOMPARE(ctl.Pages().PageCellText(0, 3, 2), QStringLiteral("021-9"));
+        QCOMPARE(ctl.Pages().PageCellText(0, 2, 2), QString());
+    }
+
+    void fillLeavesTheRecordsetAlone_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("at EOF") << QStringLiteral("eof");
+        QTest::newRow("at BOF") << QStringLiteral("bof");
+        QTest::newRow("on the second record") << QStringLiteral("2");
+        QTest::newRow("edit pending") << QStringLiteral("edit");
+        QTest::newRow("new record pending") << QStringLiteral("add");
+        QTest::newRow("on a deleted record") << QStringLiteral("deleted");
+    }
+    void fillLeavesTheRecordsetAlone()
+    {
+        QFETCH(QString, where);
+        auto rs = BillLines(3);
+        int lines = 3;
+        if (where == QLatin1String("eof")) {
+            rs->MoveLast();
+            rs->MoveNext();
+        } else if (where == QLatin1String("bof")) {
+            rs->MoveFirst();
+            rs->MovePrevious();
+        } else if (where == QLatin1String("2")) {
+            rs->SetAbsolutePosition(2);
+        } else if (where == QLatin1String("edit")) {
+            rs->SetAbsolutePosition(2);
+            rs->SetValue(QStringLiteral("CLName"), QStringLiteral("改过"));
+        } else if (where == QLatin1String("deleted")) {
+            rs->SetAbsolutePosition(2);
+            rs->Delete();
+            lines = 2;
+        } else {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("CLName"), QStringLiteral("新行"));
+            lines = 4;
+        }
+        const bool eof = rs->Eof(), bof = rs->Bof();
+        const int pos = rs->AbsolutePosition();
+        const bool pending = rs->EditPending();
+        ReportControl ctl;
+        ctl.sheet() = BillTemplate();
+        ctl.SetRecordset(rs);
+        const Outcome o = ctl.Fill();
+        QVERIFY2(o.ok, qPrintable(o.reason));
+        QCOMPARE(rowsOf(ctl.Pages(), 0, rrDetail).size(), lines);
+        QCOMPARE(rs->Eof(), eof);
+        QCOMPARE(rs->Bof(), bof);
+        QCOMPARE(rs->AbsolutePosition(), pos);
+        // A pending edit is neither written nor dropped: it prints as the set shows it.
+        QCOMPARE(rs->EditPending(), pending);
+        if (where == QLatin1String("edit")) {
+            QCOMPARE(ctl.Pages().PageCellText(0, rowsOf(ctl.Pages(), 0, rrDetail)[1], 3), QStringLiteral("改过"));
+            rs->CancelUpdate();
+            QCOMPARE(rs->Text(QStringLiteral("CLName")), QStringLiteral("螺丝2"));
+        }
+        if (where == QLatin1String("deleted")) {
+            rs->MoveNext();
+            QCOMPARE(rs->Text(QStringLiteral("CLName")), QStringLiteral("螺丝3"));
+        }
+        if (where == QLatin1String("add"))
+            QCOMPARE(ctl.Pages().PageCellText(0, rowsOf(ctl.Pages(), 0, rrDetail)[3], 3), QStringLiteral("新行"));
+    }
+
+    void latinAndChineseShareTheBaseline()
+    {
+        // Latin capitals alone in one cell, and after Chinese in another
+        // cell of the row: the capitals sit on the same ink rows.
+        Sheet s(1, 3);
+        s.SetRowHeight(1, 30);
+        for (int c = 1; c <= 3; ++c)
+            s.SetColWidth(c, 200);
+        s.SetCellText(1, 1, QStringLiteral("HEIGHT"));
+        s.SetCellText(1, 3, QStringLiteral("单位名称HEIGHT"));
+        s.SetHorzAlign(Range(1, 1, 1, 3), alFar);
+        ReportControl ctl;
+        ctl.sheet() = s;
+        QVERIFY(ctl.Fill().ok);
+        const QImage img = renderFirstPage(ctl.Pages());
+        const QList<QRect> blobs = inkBlobs(img, 200);
+        QCOMPARE(blobs.size(), 2);
+        const QRect latin = blobs[0], mixed = blobs[1];
+        const auto [latinTop, latinBottom] = inkRows(img, latin.left(), latin.right());
+        const auto [mixedTop, mixedBottom] = inkRows(img, mixed.right() - latin.width() + 1, mixed.right());
+        QVERIFY2(std::abs(latinBottom - mixedBottom) <= 1,
+                 qPrintable(QStringLiteral("baselines %1 and %2").arg(latinBottom).arg(mixedBottom)));
+        QVERIFY(std::abs(latinTop - mixedTop) <= 1);
+    }
+
+    void mergeAcrossTotalsAndPageSubtotalIsCut()
+    {
+        // The totals caption merged down into the page subtotal row: the
+        // totals print once, the page subtotal row on every page keeps its own.
+        Sheet t = BillTemplate();
+        t.MergeCells(Range(6, 1, 7, 3));
+        ReportControl ctl;
+        ctl.sheet() = t;
+        ctl.SetRecordset(BillLines(15));
+        QVERIFY(ctl.Fill().ok);
+        const Printout& p = ctl.Pages();
+        QCOMPARE(p.PageCount(), 2);
+        const Document& doc = p.Report().documents[0];
+        auto body = [](int role) { return role >= rrTop && role <= rrSummary; };
+        for (const Range& m : doc.sheet.Merges())
+            for (int r = m.row1; r < m.row2; ++r)
+                QVERIFY2(doc.roles[r - 1] == doc.roles[r] || (body(doc.roles[r - 1]) && body(doc.roles[r])),
+                         qPrintable(QStringLiteral("merge %1-%2 across roles").arg(m.row1).arg(m.row2)));
+        const QList<int> pre = rowsOf(p, 0, rrPreFooter);
+        QCOMPARE(pre.size(), 1);
+        QVERIFY(p.PageCellText(0, pre[0], 1) != QStringLiteral("合计"));
+        QVERIFY(rowsOf(p, 0, rrSummary).isEmpty());
     }
 
     void exportSheet()

@@ -499,6 +499,34 @@ private slots:
         w.Unload();
     }
 
+    void aSavedTemplateHoldsNoParameters()
+    {
+        // Preview with parameters, change the design and save it: the file
+        // keeps the cells that name the parameters, never their values.
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_rf->save(BillTemplate(), QStringLiteral("销售"), QStringLiteral("parms"));
+        frmPreview w;
+        w.Init(0, path, {}, BillHeader(), BillLines(2));
+        w.SetParms(BillParms());
+        w.Show();
+        QVERIFY(!FindText(FirstDocument(w), QStringLiteral("测试公司")).isNull());
+        w.ClickTab(1);
+        w.ExcelRpt().sheet().SetCellText(3, 1, QStringLiteral("编号："));
+        w.CurrentCellChanged();
+        dialogs->QueueMsgResult(ui::vbYes);
+        w.ClickTab(0);
+        report::Sheet saved;
+        QVERIFY(saved.OpenFile(path));
+        QCOMPARE(saved.CellText(3, 1), QStringLiteral("编号："));
+        for (const QPoint cell : {QPoint(1, 2), QPoint(6, 3), QPoint(2, 8)}) {
+            QVERIFY(!saved.CellValue(cell.y(), cell.x()).isValid());
+            QVERIFY(!w.ExcelRpt().sheet().CellValue(cell.y(), cell.x()).isValid());
+        }
+        QCOMPARE(saved.CellText(2, 1), QStringLiteral("公司名称"));
+        QVERIFY(!FindText(FirstDocument(w), QStringLiteral("测试公司")).isNull());
+        w.Unload();
+    }
+
     void fontBoxesFollowTheCurrentCell()
     {
         ui::ScriptedDialogsScope dialogs;
