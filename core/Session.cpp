@@ -25,6 +25,14 @@ QString Session::DisplayName() const
     return m_db->Kind() == db::KindServer ? m_db->DBName() : QFileInfo(m_db->Source()).completeBaseName();
 }
 
+void Session::SetSetName(const QString& name)
+{
+    if (name == m_setName)
+        return;
+    m_setName = name;
+    emit SetNameChanged();
+}
+
 void Session::LogIn(const LoginIdentity& who)
 {
     m_user = who;

@@ -65,9 +65,9 @@ public:
     DataVersionValues& Version() { return m_version; }
 
     // The name of the open set as the account-set list shows it; empty
-    // until the list names it.
+    // until the list names it. A new name is announced (SetNameChanged).
     QString SetName() const { return m_setName; }
-    void SetSetName(const QString& name) { m_setName = name; }
+    void SetSetName(const QString& name);
     // The name for the caption: SetName(), otherwise the set's database name
     // (server) or file name without extension; empty when no set is open.
     QString DisplayName() const;
@@ -90,6 +90,7 @@ signals:
     void SetOpened();
     void SetClosed();
     void UserChanged();
+    void SetNameChanged();
 
 private:
     std::unique_ptr<db::Connection> m_db;

@@ -53,6 +53,14 @@ void frmMain::destroy()
     delete theMain;
 }
 
+// The caption while a set is open: the set's name, the program and its version.
+static QString MainCaption()
+{
+    const rt::AppInfo& a = rt::App();
+    return CurrentSession().DisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
+           QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision);
+}
+
 frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -90,6 +98,10 @@ frmMain::frmMain()
         ShowSetInfo();
         if (!working.isEmpty())
             m_status->setText(working);
+    });
+    connect(&session, &Session::SetNameChanged, this, [this] {
+        if (gDbAdo())
+            setWindowTitle(MainCaption());
     });
     connect(&session, &Session::UserChanged, this, [this] {
         if (gDbAdo())
@@ -192,9 +204,7 @@ void frmMain::ShowSetInfo()
     m_user->setText(UserPanelText());
     // The panels say which set and user; the status line is free for the next piece of work.
     m_status->clear();
-    const rt::AppInfo& a = rt::App();
-    setWindowTitle(CurrentSession().DisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
-                   QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision));
+    setWindowTitle(MainCaption());
 }
 
 forms::Form* frmMain::GetActiveDoc() const

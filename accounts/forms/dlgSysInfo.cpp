@@ -274,7 +274,7 @@ void dlgSysInfo::RunCommand(const QString& keyIn)
     else if (key == QLatin1String("delete"))
         ProcDelCLInfo();
     else if (key == QLatin1String("excel") || key == QLatin1String("export"))
-        ProcExport(this, grdPage, Caption());
+        ExportSysInfo();
     else if (key == QLatin1String("first"))
         ProcGridMove(grdPage, grid::nmFirst, true, Connection(), QStringLiteral("Sys_Info"));
     else if (key == QLatin1String("up"))
@@ -391,12 +391,19 @@ void dlgSysInfo::PrintSysInfo()
     PrintGridPreview(this, grdPage, Caption());
 }
 
+void dlgSysInfo::ExportSysInfo()
+{
+    // What the grid shows, the cell being typed included.
+    FinishOpenEdit();
+    ProcExport(this, grdPage, Caption());
+}
+
 void dlgSysInfo::PopupCommand(int id)
 {
     switch (id) {
     case 1: ProcAddCLInfo(); break;
     case 2: ProcDelCLInfo(); break;
-    case 3: ProcExport(this, grdPage, Caption()); break;
+    case 3: ExportSysInfo(); break;
     default: break;
     }
 }

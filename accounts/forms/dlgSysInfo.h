@@ -61,6 +61,7 @@ private:
     void ProcCancel();
     void PrintSysInfo();
     void FinishOpenEdit();
+    void ExportSysInfo();
     bool IsSystemRow(int row) const;
     void ShowPopupMenu();
 

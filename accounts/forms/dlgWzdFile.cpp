@@ -278,9 +278,13 @@ void dlgWzdFile::ProcRenameFile()
     const QString dbName = CellText(row, QStringLiteral("DBName"));
     if (const Result r = RenameListedSet(Connection(), dbName, name); !r) {
         WriteErrorLog(this, QStringLiteral("ProcRenameFile"), dbName, r.number == rt::errDatabase ? r.reason : QString());
+        ui::MsgBox(QStringLiteral("帐套名称未能修改：") + r.reason, ui::vbExclamation);
         return;
     }
     grdPage->SetTextMatrix(row, grdPage->ColIndex(QStringLiteral("ChineseName")), name);
+    // The main window's caption names the open set.
+    if (IsOpenSet(dbName.trimmed(), CellText(row, QStringLiteral("DBSource")).trimmed()))
+        CurrentSession().SetSetName(name);
 }
 
 void dlgWzdFile::grdPage_BeforeEdit(int, int col, bool& cancel)

@@ -166,11 +166,62 @@ void barFonts(cmdbars::CommandBars* bars, int size)
 }
 } // namespace
 
+namespace {
+// The font size a control or grid had before a size of the setting first
+// replaced it, kept on the object so that the standard size gives it back.
+const char kDesignSize[] = "velboDesignFontSize";
+
+void keepDesignSize(QObject* o, double current)
+{
+    if (!o->property(kDesignSize).isValid())
+        o->setProperty(kDesignSize, current);
+}
+
+// Back to the design layout and fonts of a form or grid that a larger size
+// set up before (a window kept between openings); one never changed stays as
+// it is.
+void restoreDesign(QObject* target)
+{
+    QObject* t = CaptionTarget(target);
+    switch (CaptionKindOf(target)) {
+    case CaptionKind::Form: {
+        auto* form = static_cast<forms::Form*>(t);
+        for (forms::Control* c : form->Controls().List()) {
+            rt::PassOver([&] {
+                const QVariant design = c->property(kDesignSize);
+                if (design.isValid())
+                    c->SetFontSize(design.toDouble());
+                else if (const CaptionKind kind = CaptionKindOf(c); kind == CaptionKind::Grid)
+                    restoreDesign(c);
+            });
+        }
+        if (form->LayoutScale() != 1)
+            rt::PassOver([&] { form->ScaleLayout(1); });
+        break;
+    }
+    case CaptionKind::Grid:
+        rt::PassOver([&] {
+            auto* g = static_cast<grid::GridModel*>(t);
+            if (const QVariant design = g->property(kDesignSize); design.isValid())
+                g->SetFontSize(float(design.toDouble()));
+            g->SetLayoutScale(1);
+        });
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
 void LoadCtrlFont(QObject* target)
 {
-    const int size = CtrlFontSize(SysSetting().SysFontSize);
-    if (size <= 0 || !target)
+    if (!target)
         return;
+    const int size = CtrlFontSize(SysSetting().SysFontSize);
+    if (size <= 0) {
+        restoreDesign(target);
+        return;
+    }
     QObject* t = CaptionTarget(target);
     switch (CaptionKindOf(target)) {
     case CaptionKind::Form: {
@@ -184,6 +235,7 @@ void LoadCtrlFont(QObject* target)
                 case forms::Kind::CommandButton:
                 case forms::Kind::Frame:
                 case forms::Kind::OptionButton:
+                    keepDesignSize(c, c->Font().Size);
                     c->SetFontSize(size);
                     break;
                 default: {
@@ -205,6 +257,7 @@ void LoadCtrlFont(QObject* target)
     case CaptionKind::Grid:
         rt::PassOver([&] {
             auto* g = static_cast<grid::GridModel*>(t);
+            keepDesignSize(g, g->FontSize());
             g->SetFontSize(float(size));
             // Column widths and row heights were set for the design font: they grow as the form does.
             g->SetLayoutScale(FontLayoutScale(size));

@@ -269,7 +269,10 @@ void Form::ScaleLayout(double factor)
     }
     // Also when a saved size came back since: the grown controls need the room.
     const QRect design = m_designBounds.isValid() ? m_designBounds : m_bounds;
-    Move(Left(), Top(), qMax(Width(), qRound(design.width() * factor)), qMax(Height(), qRound(design.height() * factor)));
+    // Back to a smaller font the window gives back the room it took.
+    const double shrink = qMin(r, 1.0);
+    Move(Left(), Top(), qMax(qRound(Width() * shrink), qRound(design.width() * factor)),
+         qMax(qRound(Height() * shrink), qRound(design.height() * factor)));
 }
 
 void Form::SetStartUpPosition(int position)

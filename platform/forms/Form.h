@@ -101,7 +101,8 @@ public:
     // and size of every control (twips, in its container) by factor against
     // the design, and the window to at least its design size times the
     // factor. Called again, it scales from the design, so the same factor
-    // changes nothing. Factors below 1 count as 1.
+    // changes nothing; a smaller factor than before shrinks the window with
+    // its controls (1: back to the design layout). Factors below 1 count as 1.
     void ScaleLayout(double factor);
     double LayoutScale() const { return m_layoutScale; }
     // The font new controls start with.

@@ -30,6 +30,8 @@ int MsgEscapeButton(int style)
     const QList<int> buttons = MsgButtons(style);
     if (buttons.contains(vbCancel))
         return vbCancel;
+    if (buttons.contains(vbNo))
+        return vbNo;
     if (buttons.size() == 1)
         return buttons[0];
     return 0;

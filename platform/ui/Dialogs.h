@@ -27,7 +27,8 @@ QList<int> MsgButtons(int style);
 // The button a style makes the default (vbDefaultButton2/3, else the first).
 int MsgDefaultButton(int style);
 // The answer when the box is closed without a button (Esc, close box): Cancel
-// when the box has one, OK for an OK box, otherwise 0 (it cannot be closed so).
+// when the box has one, else No, OK for an OK box; 0 for Abort/Retry/Ignore
+// (it cannot be closed so).
 int MsgEscapeButton(int style);
 
 struct FileDialogRequest {
@@ -111,7 +112,7 @@ public:
 
     // Answers in the order the dialogs come up. A button answers a message
     // box; a text answers an input box, file or folder dialog; a cancel
-    // closes any of them without choice (vbCancel, or vbOK for an OK box).
+    // closes any of them without choice (the box's MsgEscapeButton).
     // When the queue is empty a message box gets its default button, an
     // input box its default text, file and folder dialogs a cancel.
     // An answer that does not fit the dialog (a text for a message box, a

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/System.h"
+#include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -553,6 +554,69 @@ private slots:
         QVERIFY(!shownBefore);
         QVERIFY(!shownAfter);
         QCOMPARE(after, listStatus);
+        frmMain::destroy();
+    }
+
+    // A new name for the open set in the list is the main window's caption at
+    // once; another set's new name leaves it; a rename the list refuses is
+    // told with its reason and changes nothing.
+    void renamingTheOpenSetInTheListRenamesTheCaption()
+    {
+        listtest::Installation inst;
+        const QString a1 = inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
+        inst.addSet(QStringLiteral("b2"), QStringLiteral("乙"));
+        DBSettingValues& s = DBSetting();
+        s.DBType = 0;
+        s.DBSource = a1;
+        s.DBName = QStringLiteral("a1");
+        QVERIFY(DBAdoConnect(gDbAdoRef()));
+        frmMain* m = frmMain::instance();
+        CurrentSession().SetSetName(QStringLiteral("甲"));
+        CurrentSession().AnnounceOpened();
+        const rt::AppInfo& a = rt::App();
+        const QString tail = QStringLiteral("_") + a.Title + QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
+        QCOMPARE(m->windowTitle(), QStringLiteral("甲") + tail);
+
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        const int nameCol = g->ColIndex(QStringLiteral("ChineseName"));
+        auto rowOf = [g](const QString& code) {
+            for (int r = g->FixedRows(); r < g->Rows(); ++r)
+                if (g->TextMatrix(r, g->ColIndex(QStringLiteral("DBName"))) == code)
+                    return r;
+            return -1;
+        };
+        auto rename = [&](const QString& code, const QString& name) {
+            popups->QueueChoice(1);
+            dialogs->QueueText(name);
+            g->UserMouseDown(rowOf(code), nameCol, 2);
+        };
+
+        rename(QStringLiteral("a1"), QStringLiteral("甲店"));
+        QCOMPARE(CurrentSession().SetName(), QStringLiteral("甲店"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        rename(QStringLiteral("b2"), QStringLiteral("乙店"));
+        QCOMPARE(inst.field(QStringLiteral("b2"), QStringLiteral("ChineseName")), QStringLiteral("乙店"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        QVERIFY(dialogs->messages().isEmpty());
+
+        QVERIFY(inst.mng()->Execute(QStringLiteral("Create Trigger KeepNames Before Update On DBList "
+                                                   "Begin Select Raise(Abort, '帐套列表不许修改'); End")));
+        rename(QStringLiteral("a1"), QStringLiteral("甲二店"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("帐套名称未能修改：")) &&
+                     dialogs->messages().first().contains(QStringLiteral("帐套列表不许修改")),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(dialogs->shown().last().style & 0x70, int(ui::vbExclamation));
+        QCOMPARE(g->TextMatrix(rowOf(QStringLiteral("a1")), nameCol), QStringLiteral("甲店"));
+        QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), QStringLiteral("甲店"));
+        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        dlg.Unload();
+        CurrentSession().CloseSet();
         frmMain::destroy();
     }
 

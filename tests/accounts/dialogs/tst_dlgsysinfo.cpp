@@ -24,6 +24,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 
 using acctest::AccountSet;
 
@@ -504,6 +506,48 @@ private slots:
         dlg.Unload();
     }
 
+    // 导出 writes what the grid shows, a cell still being typed included,
+    // from the tool bar and from the grid's menu alike.
+    void exportTakesTheOpenEdit_data()
+    {
+        QTest::addColumn<bool>("fromPopup");
+        QTest::newRow("tool bar") << false;
+        QTest::newRow("grid menu") << true;
+    }
+    void exportTakesTheOpenEdit()
+    {
+        QFETCH(bool, fromPopup);
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        QTemporaryDir dir;
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        g->Select(RowOfCode(g, QStringLiteral("CorpName")), g->ColIndex(QStringLiteral("Cont")));
+        QVERIFY(Click(dlg, QStringLiteral("Edit")));
+        g->SetEditText(QStringLiteral("未存的名称"));
+        QVERIFY(g->IsEditing());
+        dialogs->QueueMsgResult(ui::vbNo); // do not open the folder
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), 2))->SetValue(true); // CSV
+            f.Controls().Item(QStringLiteral("txtFolder"))->SetText(dir.path());
+            f.Controls().Item(QStringLiteral("txtFileName"))->SetText(QStringLiteral("info"));
+            static_cast<forms::CommandButton*>(f.Controls().Item(QStringLiteral("cmdOK")))->OperatorClick();
+        });
+        if (fromPopup)
+            dlg.PopupCommand(3);
+        else
+            QVERIFY(Click(dlg, QStringLiteral("Export")));
+        QVERIFY(!g->IsEditing());
+        QFile f(dir.filePath(QStringLiteral("info.csv")));
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(dialogs->messages().join('|')));
+        QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("未存的名称")));
+        QCOMPARE(Cell(g, QStringLiteral("CorpName"), QStringLiteral("Cont")), QStringLiteral("未存的名称"));
+        dialogs->QueueMsgResult(ui::vbNo); // leave without saving
+        dlg.Unload();
+    }
+
     void withoutAnOpenSetItSaysSo()
     {
         CurrentSession().Reset();
@@ -560,6 +604,48 @@ private slots:
         }
         QCOMPARE(g->TextMatrix(row, g->ColIndex(QStringLiteral("Cont"))), address);
         QVERIFY(checked > 10);
+        dlg.Unload();
+    }
+
+    // The window is kept between openings: opened at 大字体 and again after
+    // the switch back to 标准 it has its design size, fonts and columns back.
+    void keptWindowFollowsTheSwitchBackToTheStandardSize()
+    {
+        AccountSet set;
+        QVERIFY(set.conn()->Execute(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)")));
+        SetPosStoreDb(set.conn());
+        const auto restore = qScopeGuard([] {
+            SysSetting().SysFontSize = QStringLiteral("NormalSize");
+            ResetPosStore();
+        });
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        grid::GridModel* g = dlg.grdPage;
+        SysSetting().SysFontSize = QStringLiteral("LargeSize");
+        dlg.Show();
+        QApplication::processEvents();
+        QVERIFY(dlg.LayoutScale() > 1);
+        QCOMPARE(g->FontSize(), 13.0f);
+        const int largeWidth = dlg.Width();
+        const int largeColumn = g->ColWidthPixels(g->ColIndex(QStringLiteral("Cont")));
+        dlg.Unload();
+
+        SysSetting().SysFontSize = QStringLiteral("NormalSize");
+        dlg.Show();
+        QApplication::processEvents();
+        QVERIFY(dlg.IsShown());
+        QCOMPARE(dlg.LayoutScale(), 1.0);
+        QCOMPARE(g->LayoutScale(), 1.0);
+        QCOMPARE(g->FontSize(), float(kDesignFontSize));
+        QCOMPARE(dlg.Width(), dlg.DesignBounds().width());
+        QCOMPARE(dlg.Height(), dlg.DesignBounds().height());
+        QVERIFY(dlg.Width() < largeWidth);
+        QVERIFY(g->ColWidthPixels(g->ColIndex(QStringLiteral("Cont"))) < largeColumn);
+        auto* view = dlg.findChild<grid::GridView*>();
+        QVERIFY(view);
+        const QStringList cut = testsupport::CutGridTexts(*view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
         dlg.Unload();
     }
 

@@ -25,6 +25,8 @@ private slots:
     void fontSizes_data();
     void fontSizes();
     void commandBars();
+    void standardSizeGivesTheDesignBack_data();
+    void standardSizeGivesTheDesignBack();
 };
 
 void TstCtrlFont::captions()
@@ -118,6 +120,70 @@ void TstCtrlFont::commandBars()
     QCOMPARE(file->FontSize(), 13.0);
     QCOMPARE(open->FontSize(), 13.0);
     QCOMPARE(deep->FontSize(), 0.0); // one level of pop-ups only
+}
+
+void TstCtrlFont::standardSizeGivesTheDesignBack_data()
+{
+    QTest::addColumn<QStringList>("before"); // the sizes set up on the way
+    QTest::newRow("from 大字体") << QStringList{QStringLiteral("LargeSize")};
+    QTest::newRow("from 中等 over 大字体") << QStringList{QStringLiteral("LargeSize"), QStringLiteral("MiddleSize")};
+}
+
+// A form set up at a larger size (a window kept between openings) and set up
+// again at the standard size has its design layout and fonts back, its grids
+// included; a form set up at the standard size alone keeps what it has.
+void TstCtrlFont::standardSizeGivesTheDesignBack()
+{
+    QFETCH(QStringList, before);
+    forms::Form form(QStringLiteral("frmFonts"));
+    form.Move(0, 0, 6000, 4000);
+    auto* label = form.Create<forms::Label>(QStringLiteral("lblName"));
+    label->Move(120, 240, 1500, 300);
+    auto* title = form.Create<forms::Label>(QStringLiteral("lblTitle"));
+    forms::FontSpec big = title->Font();
+    big.Size = 12;
+    title->SetFont(big);
+    auto* button = form.Create<forms::CommandButton>(QStringLiteral("cmdOK"));
+    button->Move(4500, 3300, 1200, 400);
+    grid::GridModel grid;
+    form.Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), new grid::GridView(&grid), &grid);
+    form.Load(); // takes the design bounds
+    const double labelSize = label->Font().Size;
+    const double gridSize = grid.FontSize();
+    const QRect labelPlace(label->Left(), label->Top(), label->Width(), label->Height());
+    const QRect buttonPlace(button->Left(), button->Top(), button->Width(), button->Height());
+
+    for (const QString& setting : before) {
+        SysSetting().SysFontSize = setting;
+        LoadCtrlFont(&form);
+    }
+    QVERIFY(form.LayoutScale() > 1);
+    QVERIFY(form.Width() > 6000);
+    QVERIFY(grid.LayoutScale() > 1);
+
+    SysSetting().SysFontSize = QStringLiteral("NormalSize");
+    LoadCtrlFont(&form);
+    QCOMPARE(form.LayoutScale(), 1.0);
+    QCOMPARE(form.Width(), 6000);
+    QCOMPARE(form.Height(), 4000);
+    QCOMPARE(label->Font().Size, labelSize);
+    QCOMPARE(title->Font().Size, 12.0);
+    QCOMPARE(button->Font().Size, labelSize);
+    QCOMPARE(double(grid.FontSize()), gridSize);
+    QCOMPARE(grid.LayoutScale(), 1.0);
+    auto near = [](const QRect& a, const QRect& b) {
+        return qAbs(a.x() - b.x()) <= 1 && qAbs(a.y() - b.y()) <= 1 && qAbs(a.width() - b.width()) <= 1 &&
+               qAbs(a.height() - b.height()) <= 1;
+    };
+    QVERIFY(near(QRect(label->Left(), label->Top(), label->Width(), label->Height()), labelPlace));
+    QVERIFY(near(QRect(button->Left(), button->Top(), button->Width(), button->Height()), buttonPlace));
+
+    // Once more at the standard size: nothing moves; an operator's smaller
+    // window stays as he made it.
+    form.Move(0, 0, 5000, 3000);
+    LoadCtrlFont(&form);
+    QCOMPARE(form.Width(), 5000);
+    QCOMPARE(form.Height(), 3000);
 }
 
 QTEST_MAIN(TstCtrlFont)

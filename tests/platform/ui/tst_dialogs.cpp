@@ -115,6 +115,8 @@ void TestDialogs::cancelAnswers_data()
     QTest::newRow("Yes/No/Cancel") << int(vbYesNoCancel) << int(vbCancel);
     QTest::newRow("Retry/Cancel") << int(vbRetryCancel) << int(vbCancel);
     QTest::newRow("OK box closes with OK") << int(vbOKOnly) << int(vbOK);
+    QTest::newRow("Yes/No box closes with No") << int(vbYesNo) << int(vbNo);
+    QTest::newRow("Yes/No box with No as default") << int(vbYesNo | vbDefaultButton2) << int(vbNo);
 }
 
 void TestDialogs::cancelAnswers()
@@ -135,7 +137,6 @@ void TestDialogs::mismatchedAnswers_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("text for a message box") << int(vbYesNo | vbDefaultButton2) << int(ScriptedDialogs::Answer::Text) << 0 << int(vbNo);
     QTest::newRow("Yes for an OK box") << int(vbOKOnly) << int(ScriptedDialogs::Answer::Button) << int(vbYes) << int(vbOK);
-    QTest::newRow("cancel for a Yes/No box") << int(vbYesNo) << int(ScriptedDialogs::Answer::Cancel) << 0 << int(vbYes);
     QTest::newRow("cancel for Abort/Retry/Ignore") << int(vbAbortRetryIgnore) << int(ScriptedDialogs::Answer::Cancel) << 0 << int(vbAbort);
 }
 
@@ -212,7 +213,10 @@ void TestDialogs::qtMessageBox_data()
     QTest::newRow("Yes/No, question, second default") << int(vbYesNo | vbQuestion | vbDefaultButton2)
                                                       << QList<int>{vbYes, vbNo}
                                                       << QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}
-                                                      << int(QMessageBox::Question) << int(vbNo) << 0;
+                                                      << int(QMessageBox::Question) << int(vbNo) << int(vbNo);
+    QTest::newRow("Yes/No, question, Yes default") << int(vbYesNo | vbQuestion) << QList<int>{vbYes, vbNo}
+                                                   << QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}
+                                                   << int(QMessageBox::Question) << int(vbYes) << int(vbNo);
     QTest::newRow("Retry/Cancel, no icon") << int(vbRetryCancel) << QList<int>{vbRetry, vbCancel}
                                            << QStringList{QStringLiteral("重试(&R)"), QStringLiteral("取消")}
                                            << int(QMessageBox::NoIcon) << int(vbRetry) << int(vbCancel);
@@ -252,6 +256,19 @@ void TestDialogs::qtMessageBox()
     } else {
         QVERIFY(!box->clickedButton());
         QVERIFY(box->isVisible());
+    }
+
+    // The window's close box answers as Esc does.
+    auto closed = BuildMessageBox(QStringLiteral("内容"), style, {}, nullptr);
+    closed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(closed.get()));
+    QCOMPARE(closed->close(), escapeResult != 0);
+    if (escapeResult) {
+        QVERIFY(closed->clickedButton());
+        QCOMPARE(MessageBoxResult(*closed, style), escapeResult);
+    } else {
+        QVERIFY(!closed->clickedButton());
+        QVERIFY(closed->isVisible());
     }
 }
 
