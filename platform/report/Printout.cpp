@@ -4,9 +4,11 @@
 #include "platform/runtime/Convert.h"
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -282,8 +284,15 @@ namespace {
 // glyphs the font lacks come from another font (Chinese within a Latin font,
 // or the reverse) with other ascents, and laid out by their own bounds they
 // would sit higher or lower from cell to cell and within a line.
+//
+// A recording device (the screen preview's pages are QPictures) keeps a text
+// item as its string and lays it out again when played back, its top at the
+// recorded baseline less the ascent of the font alone: an item of fallback
+// glyphs (Chinese in a Latin font) with a taller ascent would come back lower
+// than its neighbours. There the glyphs go as outlines where laid out here.
 void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
+    const bool recorded = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
     const QFont font = painter.font();
     const QFontMetricsF fm(font, painter.device());
     QString t = text;
@@ -318,7 +327,13 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
         else if (flags & Qt::AlignHCenter)
             x = rect.left() + (rect.width() - w) / 2;
         const double baseline = top + i * fm.lineSpacing() + fm.ascent();
-        line.draw(&painter, QPointF(x, baseline - line.ascent()) - line.position());
+        const QPointF origin = QPointF(x, baseline - line.ascent()) - line.position();
+        if (recorded) {
+            for (const QGlyphRun& run : line.glyphRuns())
+                painter.drawGlyphRun(origin, run);
+        } else {
+            line.draw(&painter, origin);
+        }
     }
 }
 

@@ -68,46 +68,6 @@ QImage renderFirstPage(const Printout& p)
     return img;
 }
 
-// Inked boxes of an image, parted where no ink is found for gap columns.
-QList<QRect> inkBlobs(const QImage& img, int gap)
-{
-    QList<QRect> out;
-    int last = -gap - 1;
-    for (int x = 0; x < img.width(); ++x) {
-        int top = -1, bottom = -1;
-        for (int y = 0; y < img.height(); ++y)
-            if (qGray(img.pixel(x, y)) < 128) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-            }
-        if (top < 0)
-            continue;
-        const QRect col(x, top, 1, bottom - top + 1);
-        if (x - last > gap)
-            out << col;
-        else
-            out.last() = out.last().united(col);
-        last = x;
-    }
-    return out;
-}
-
-// The inked rows of the columns [x1, x2] of an image.
-std::pair<int, int> inkRows(const QImage& img, int x1, int x2)
-{
-    int top = -1, bottom = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = x1; x <= x2; ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
-                if (top < 0)
-                    top = y;
-                bottom = y;
-                break;
-            }
-    return {top, bottom};
-}
-
 } // namespace
 
 class TestPrint : public QObject {

@@ -1,6 +1,7 @@
 // The report's windows pieces: the designer's operations on the sheet, its
 // snapshot, restore and modified state and its change notifications; the
 // preview; printing to a PDF file through QPrinter and the result of a job.
+#include "ReportFixture.h"
 #include "platform/report/Binding.h"
 #include "platform/report/PrintJob.h"
 #include "platform/report/Printout.h"
@@ -128,6 +129,30 @@ QRect inkBox(const QString& pdf, const QString& dir, bool* skipped)
             if (qGray(img.pixel(x, y)) < 128)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// The page of a preview's grab: the white box around the grab's middle row
+// (the page is taller than the view; its middle row has no text).
+QRect previewPage(const QImage& img)
+{
+    auto whiteRun = [&](int n, auto white) {
+        int best = 0, bestFrom = 0, from = -1;
+        for (int i = 0; i <= n; ++i) {
+            if (i < n && white(i)) {
+                if (from < 0)
+                    from = i;
+            } else if (from >= 0) {
+                if (i - from > best)
+                    best = i - from, bestFrom = from;
+                from = -1;
+            }
+        }
+        return std::pair<int, int>{bestFrom, best};
+    };
+    const int midY = img.height() / 2;
+    const auto [x, w] = whiteRun(img.width(), [&](int i) { return img.pixel(i, midY) == qRgb(255, 255, 255); });
+    const auto [y, h] = whiteRun(img.height(), [&](int i) { return img.pixel(x + 2, i) == qRgb(255, 255, 255); });
+    return QRect(x, y, w, h);
 }
 
 } // namespace
@@ -568,6 +593,40 @@ private slots:
         p->Clear();
         QCOMPARE(p->PageCount(), 0);
         QCOMPARE(p->CurrentPage(), 0);
+    }
+    void previewKeepsLatinAndChineseOnOneBaseline()
+    {
+        // A Latin cell and a Chinese cell of one row as the preview shows
+        // them: the flat feet of "HEIGHT" and of "工工工" end on the same
+        // ink row, as they do on paper.
+        Sheet t(1, 2);
+        t.SetRowHeight(1, 40);
+        t.SetColWidth(1, 200);
+        t.SetColWidth(2, 200);
+        t.SetCellText(1, 1, QStringLiteral("HEIGHT"));
+        t.SetCellText(1, 2, QStringLiteral("工工工"));
+        t.SetFontSize(Range(1, 1, 1, 2), 18);
+        FilledReport filled;
+        QVERIFY(Fill(t, BoundData{}, filled).ok);
+        const Printout printout(filled);
+        SheetPreview p;
+        p.resize(900, 700);
+        p.SetPrintout(printout);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QTRY_COMPARE(p.view()->pageCount(), 1);
+        QCoreApplication::processEvents();
+        const QImage shot = p.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect page = previewPage(shot);
+        QVERIFY2(page.width() > 400 && page.height() > 200,
+                 qPrintable(QStringLiteral("page %1x%2").arg(page.width()).arg(page.height())));
+        const QImage img = shot.copy(page.adjusted(1, 1, -1, -1));
+        const QList<QRect> blobs = reportfixture::inkBlobs(img, 40);
+        QCOMPARE(blobs.size(), 2);
+        const int latin = reportfixture::inkRows(img, blobs[0].left(), blobs[0].right()).second;
+        const int chinese = reportfixture::inkRows(img, blobs[1].left(), blobs[1].right()).second;
+        QVERIFY2(std::abs(latin - chinese) <= 2,
+                 qPrintable(QStringLiteral("ink bottoms %1 and %2").arg(latin).arg(chinese)));
     }
 };
 
