@@ -203,6 +203,15 @@ void dlgWzdFile::SelectDefaultRow()
     grdPage->ShowCell(row, grdPage->FixedCols());
 }
 
+void dlgWzdFile::ListNewSet(const QString& dbName, const QString& chineseName, const QString& source)
+{
+    const QDateTime now = rt::Now();
+    QString error;
+    if (!AddDbListRow(Connection(), dbName, chineseName, source, now, &error))
+        rt::Raise(rt::errDatabase, error);
+    AddListRow(dbName, chineseName, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
 void dlgWzdFile::AddListRow(const QString& dbName, const QString& chineseName, const QString& source,
                             const QString& created)
 {

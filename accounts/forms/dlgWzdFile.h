@@ -49,6 +49,9 @@ public:
 
     // Inserts a grid row after the current one and fills it.
     void AddListRow(const QString& dbName, const QString& chineseName, const QString& source, const QString& created);
+    // Writes the DBList row of a set just made or found, dated now, and shows
+    // it in the list; raises when the row cannot be written.
+    void ListNewSet(const QString& dbName, const QString& chineseName, const QString& source);
 
 private:
     void Form_Load();

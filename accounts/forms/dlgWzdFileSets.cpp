@@ -152,11 +152,7 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                 }
                 source = mng->Source();
             }
-            const QDateTime now = rt::Now();
-            QString error;
-            if (!AddDbListRow(mng, code, name, source, now, &error))
-                rt::Raise(rt::errDatabase, error);
-            AddListRow(code, name, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            ListNewSet(code, name, source);
             return;
         }
 
@@ -322,11 +318,7 @@ void dlgWzdFile::ProcAddExistFile()
                 return;
             source = mng->Source();
         }
-        const QDateTime now = rt::Now();
-        QString error;
-        if (!AddDbListRow(mng, code, name, source, now, &error))
-            rt::Raise(rt::errDatabase, error);
-        AddListRow(code, name, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        ListNewSet(code, name, source);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         ui::MsgBox(QStringLiteral("增加帐套失败 失败原因[") + rt::Err().Description + QStringLiteral("]"), ui::vbExclamation);

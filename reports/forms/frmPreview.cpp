@@ -433,13 +433,18 @@ bool frmPreview::BuildRptData()
             return BindRptRecordsets();
         }
     } catch (const std::exception& e) {
-        if (auto* re = dynamic_cast<const rt::Error*>(&e))
-            rt::Err().Set(*re);
-        m_build = Result::Fail(QString::fromUtf8(e.what()));
-        WriteErrorLog(this, QStringLiteral("BuildRptData"), {}, m_build.reason);
-        return false;
+        return BuildFailed(e);
     }
     return true;
+}
+
+bool frmPreview::BuildFailed(const std::exception& e)
+{
+    if (auto* re = dynamic_cast<const rt::Error*>(&e))
+        rt::Err().Set(*re);
+    m_build = Result::Fail(QString::fromUtf8(e.what()));
+    WriteErrorLog(this, QStringLiteral("BuildRptData"), {}, m_build.reason);
+    return false;
 }
 
 bool frmPreview::BindRptRecordsets()
@@ -466,11 +471,7 @@ bool frmPreview::BuildRptDataFromGrid(grid::GridModel* Grid)
         if (!m_title.isEmpty())
             m_parms.Set(QStringLiteral("rpttitle"), m_title);
     } catch (const std::exception& e) {
-        if (auto* re = dynamic_cast<const rt::Error*>(&e))
-            rt::Err().Set(*re);
-        m_build = Result::Fail(QString::fromUtf8(e.what()));
-        WriteErrorLog(this, QStringLiteral("BuildRptData"), {}, m_build.reason);
-        return false;
+        return BuildFailed(e);
     }
     return true;
 }

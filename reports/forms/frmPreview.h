@@ -152,6 +152,8 @@ private:
     void SetPreviewTitle();
     bool BuildRptData();
     bool BindRptRecordsets();
+    // Records why a sheet build failed (m_build, the error log); false.
+    bool BuildFailed(const std::exception& e);
     bool BuildRptDataFromGrid(grid::GridModel* Grid);
     void PrintPicture(bool PreviewMode, long lOpentype);
     // The filled pages to the program's printer (through the print set-up
