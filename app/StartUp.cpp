@@ -24,6 +24,8 @@
 #include "trees/forms/TreeLanguage.h"
 #include <QCryptographicHash>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -226,6 +228,14 @@ void Main()
         splash->close();
     rt::DoEvents();
     main->show();
+    // The window manager places the main window; the dialogs of the start
+    // centre over it, so they wait (a short while at most) until it is there.
+    if (QWindow* w = main->windowHandle()) {
+        QElapsedTimer placed;
+        placed.start();
+        while (!w->isExposed() && placed.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     rt::DoEvents();
 
     if (GetCmdLineFile().isEmpty())

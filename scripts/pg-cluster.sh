@@ -2,6 +2,8 @@
 # A private PostgreSQL cluster on loopback for the tests.
 #   pg-cluster.sh start DIR   -> prints the connection values (VELBO_TEST_PG=...)
 #   pg-cluster.sh stop DIR
+#   pg-cluster.sh pause DIR   -> the server goes away (its data stays)
+#   pg-cluster.sh resume DIR  -> it comes back on the same port
 set -euo pipefail
 cmd=$1; dir=$2
 PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
@@ -9,6 +11,12 @@ PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+run_server() {
+  as_owner "$PGBIN/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
+    -o "-h 127.0.0.1 -p $2 -k $1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null \
+    || { cat "$1/server.log" >&2; exit 1; }
 }
 
 case "$cmd" in
@@ -19,11 +27,15 @@ start)
     || { cat "$dir/initdb.log" >&2; exit 1; }
   port=$((54320 + RANDOM % 2000))
   while (echo >/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
-  as_owner "$PGBIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null \
-    || { cat "$dir/server.log" >&2; exit 1; }
   echo "$port" > "$dir/port"
+  run_server "$dir" "$port"
   echo "host=127.0.0.1 port=$port user=postgres"
+  ;;
+pause)
+  as_owner "$PGBIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  ;;
+resume)
+  run_server "$dir" "$(cat "$dir/port")"
   ;;
 stop)
   [ -d "$dir/data" ] && as_owner "$PGBIN/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true

@@ -35,6 +35,11 @@
 # Window titles of "focus" and "wait" are patterns of xdotool search --name.
 # VELBO_WALK_DATAROOT=1 runs in the data-root mode (RunInfo=1): Data/ then
 # lies beside the program folder, not in it.
+# VELBO_WALK_SERVER=host:port runs in network mode on that PostgreSQL server
+# (user postgres, no password); VELBO_WALK_SERVER=private starts a server of
+# the walk's own (scripts/pg-cluster.sh) and adds two steps:
+#   server-stop                  the server goes away (its data stays)
+#   server-start                 it comes back on the same port
 #
 # Main road of a first start (README, "Walking the program"):
 #   sleep 2
@@ -69,6 +74,17 @@ if [ "${VELBO_WALK_DATAROOT:-0}" = 1 ]; then
   mv "$WORK/program/Data" "$WORK/Data"
   sed -i 's/^RunInfo=.*/RunInfo=1/' "$WORK/program/SysInfo.ini"
 fi
+PGDIR=""
+if [ -n "${VELBO_WALK_SERVER:-}" ]; then
+  server=$VELBO_WALK_SERVER
+  if [ "$server" = private ]; then
+    PGDIR=$(mktemp -d /tmp/velbo-walk-pg.XXXXXX) # the server user must reach it
+    "$ROOT/scripts/pg-cluster.sh" start "$PGDIR" >/dev/null
+    server="127.0.0.1:$(cat "$PGDIR/port")"
+  fi
+  sed -i -e 's/^DBType=.*/DBType=1/' -e "s/^DBSource=.*/DBSource=$server/" \
+      -e 's/^DBUser=.*/DBUser=postgres/' -e 's/^DBPwd=.*/DBPwd=/' "$WORK/program/SysInfo.ini"
+fi
 export HOME="$WORK/home"; mkdir -p "$HOME"
 export VELBO_REGISTRY_FILE="$HOME/registry.ini" VELBO_DRIVE_ROOT="$HOME"
 
@@ -97,7 +113,11 @@ stop_program() {
   wait "$APID" 2>/dev/null || true
   APID=""
 }
-cleanup() { stop_program; kill $WMPID $XPID 2>/dev/null || true; rm -rf "$WORK"; }
+cleanup() {
+  stop_program; kill $WMPID $XPID 2>/dev/null || true
+  [ -n "$PGDIR" ] && "$ROOT/scripts/pg-cluster.sh" stop "$PGDIR"
+  rm -rf "$WORK"
+}
 trap cleanup EXIT
 : >"$OUT/walk.log"
 failed=0
@@ -152,6 +172,10 @@ while IFS= read -r line || [ -n "$line" ]; do
     restart) for _ in $(seq 20); do kill -0 "$APID" 2>/dev/null || break; sleep 0.2; done
              stop_program; start_program; sleep 2 ;;
     shot) import -window root "$OUT/$1.png" ;;
+    server-stop|server-start)
+          if [ -z "$PGDIR" ]; then fail "no server of the walk's own (VELBO_WALK_SERVER=private)"
+          elif [ "$cmd" = server-stop ]; then "$ROOT/scripts/pg-cluster.sh" pause "$PGDIR"
+          else "$ROOT/scripts/pg-cluster.sh" resume "$PGDIR"; fi ;;
     wait) found=0
           for _ in $(seq 50); do xdotool search --onlyvisible --name -- "$*" >/dev/null 2>&1 && { found=1; break; }; sleep 0.2; done
           [ $found = 1 ] || fail "no window titled \"$*\"" ;;

@@ -91,7 +91,9 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, con
 int MessageBoxResult(const QMessageBox& box, int style);
 // The window a dialog asked for now opens over: the modal window on top when
 // one is shown, else the program's active window (not a splash window or a
-// pop-up), else the fallback's window (the dialogs' owner).
+// pop-up), else the fallback's window (the dialogs' owner) or the first of
+// its owners that is on screen, else the shell's main window when it is on
+// screen, else the fallback's window as it stands.
 QWidget* DialogParent(QWidget* fallback);
 
 // Test double: answers from one queue, records what was shown.

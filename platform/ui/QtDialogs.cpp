@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -77,6 +78,15 @@ QWidget* DialogParent(QWidget* fallback)
         if (type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip)
             return active;
     }
+    // The owner's window, or the first of its owners on screen: a dialog that
+    // asks while it loads is not shown yet, and a box over its place would
+    // stand beside the window the operator sees.
+    for (QWidget* w = fallback ? fallback->window() : nullptr; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w->isVisible())
+            return w;
+    if (QWidget* main = MainShell().OwnerWindow(); main && main->isVisible())
+        return main;
     return fallback ? fallback->window() : nullptr;
 }
 

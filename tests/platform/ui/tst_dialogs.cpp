@@ -2,6 +2,8 @@
 // the message boxes and file filters of the Qt implementation.
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +34,7 @@ private slots:
     void qtMessageBoxResult();
     void fileFilter_data();
     void fileFilter();
+    void parentIsAWindowOnScreen();
 };
 
 void TestDialogs::emptyQueueGivesDefaultButton_data()
@@ -316,4 +319,28 @@ void TestDialogs::fileFilter()
 }
 
 QTEST_MAIN(TestDialogs)
+// A box asked for by a dialog that is still loading (not on screen yet)
+// stands over the nearest window the operator sees, not over the place the
+// hidden dialog will take.
+void TestDialogs::parentIsAWindowOnScreen()
+{
+    ui::RecordingShellScope shell;
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // As at the start, when the window manager has not activated the main
+    // window yet.
+    QApplication::setActiveWindow(nullptr);
+    if (QApplication::activeWindow())
+        QSKIP("the platform keeps a window active");
+    QWidget loading(&main, Qt::Dialog); // owned by the main window, not shown
+    QCOMPARE(ui::DialogParent(&loading), &main);
+    shell->owner = &main;
+    QWidget unowned; // no owner at all: the shell's main window
+    QCOMPARE(ui::DialogParent(&unowned), &main);
+    loading.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&loading));
+    QCOMPARE(ui::DialogParent(&loading), &loading);
+}
+
 #include "tst_dialogs.moc"
