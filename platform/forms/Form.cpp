@@ -261,6 +261,7 @@ void Form::SetWindowState(int state)
 void Form::ScaleLayout(double factor)
 {
     factor = qMax(1.0, factor);
+    const double before = m_layoutScale;
     const double r = factor / m_layoutScale;
     if (!qFuzzyCompare(r, 1.0)) {
         m_layoutScale = factor;
@@ -269,10 +270,15 @@ void Form::ScaleLayout(double factor)
     }
     // Also when a saved size came back since: the grown controls need the room.
     const QRect design = m_designBounds.isValid() ? m_designBounds : m_bounds;
-    // Back to a smaller font the window gives back the room it took.
-    const double shrink = qMin(r, 1.0);
-    Move(Left(), Top(), qMax(qRound(Width() * shrink), qRound(design.width() * factor)),
-         qMax(qRound(Height() * shrink), qRound(design.height() * factor)));
+    // Back to a smaller font the window gives back the room it took; one
+    // larger than its design asked for at the size before took none.
+    const auto back = [&](int size, int designSize) {
+        if (r >= 1 || size > qRound(designSize * before) + ui::TwipsPerPixel)
+            return size;
+        return qRound(size * r);
+    };
+    Move(Left(), Top(), qMax(back(Width(), design.width()), qRound(design.width() * factor)),
+         qMax(back(Height(), design.height()), qRound(design.height() * factor)));
 }
 
 void Form::SetStartUpPosition(int position)

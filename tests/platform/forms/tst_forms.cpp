@@ -121,6 +121,7 @@ private slots:
     void modalWindowOnTopTakesNewWindows();
     void layoutScalesWithTheFont();
     void keptFormScalesFromItsDesignOnEveryLoad();
+    void windowThatTookNoRoomKeepsItsSizeBack();
     void waitCursor();
     void mousePointer();
     void sendKeys_data();
@@ -907,6 +908,36 @@ void TestForms::keptFormScalesFromItsDesignOnEveryLoad()
         QCOMPARE(form.DesignBounds(), QRect(0, 0, 6000, 3000));
         QCOMPARE(QSize(form.Width(), form.Height()), QSize(9000, 4500));
         QCOMPARE(label->Width(), 1800);
+        form.Unload();
+    }
+}
+
+// Back at a smaller font a window gives back only the room it took: one
+// made larger than the scaled design (by the operator or a saved size) took
+// none and reads back as it was; a grown one shrinks to its design.
+void TestForms::windowThatTookNoRoomKeepsItsSizeBack()
+{
+    struct Case {
+        QSize before;
+        QSize back;
+    };
+    const Case cases[] = {
+        {QSize(9000, 6000), QSize(9000, 6000)}, // above 1.25 x design in both directions
+        {QSize(9000, 3000), QSize(9000, 3000)}, // wider only: the height grew and goes back
+        {QSize(6000, 3000), QSize(6000, 3000)}, // the design itself
+    };
+    for (const Case& c : cases) {
+        Form form(QStringLiteral("dlgRoom"));
+        form.Move(0, 0, 6000, 3000);
+        auto* label = form.Create<Label>(QStringLiteral("lblName"));
+        label->Move(300, 450, 1200, 300);
+        form.Load();
+        form.Move(0, 0, c.before.width(), c.before.height());
+        form.ScaleLayout(1.25);
+        QVERIFY(form.Width() >= 7500 && form.Height() >= 3750);
+        form.ScaleLayout(1);
+        QCOMPARE(QSize(form.Width(), form.Height()), c.back);
+        QCOMPARE(label->Width(), 1200);
         form.Unload();
     }
 }
