@@ -294,12 +294,12 @@ private:
         return fail();
     }
 
-    Val field(const QString& spec)
+    Val field(const QString& reference)
     {
-        if (spec.isEmpty())
+        if (reference.isEmpty())
             return fail();
         bool main = false;
-        QString name = spec;
+        QString name = reference;
         if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
             main = true;
             name = name.mid(5);
