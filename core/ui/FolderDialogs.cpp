@@ -14,19 +14,8 @@ QString cutAtNul(const QString& text)
 // Shows the folder dialog with the given owner in place of the service's own.
 QString browse(QWidget* owner, const QString& title, const QString& start)
 {
-    ui::Dialogs& d = ui::Ui();
-    QWidget* before = d.Owner();
-    if (owner)
-        d.SetOwner(owner);
-    QString chosen;
-    try {
-        chosen = d.BrowseFolder(title, start);
-    } catch (...) {
-        d.SetOwner(before);
-        throw;
-    }
-    d.SetOwner(before);
-    return cutAtNul(chosen);
+    ui::DialogOwnerScope scope(owner);
+    return cutAtNul(ui::Ui().BrowseFolder(title, start));
 }
 
 } // namespace

@@ -74,6 +74,25 @@ void InstallDialogs(std::unique_ptr<Dialogs> dialogs); // nullptr removes the in
 // Installs dialogs and hands back the one installed before (may be null).
 std::unique_ptr<Dialogs> ReplaceDialogs(std::unique_ptr<Dialogs> dialogs);
 
+// Makes owner the window the installed service's dialogs open over, for the
+// life of the object (nullptr keeps the present one); the owner before comes
+// back on every way out.
+class DialogOwnerScope {
+public:
+    explicit DialogOwnerScope(QWidget* owner) : m_dialogs(Ui()), m_before(m_dialogs.Owner())
+    {
+        if (owner)
+            m_dialogs.SetOwner(owner);
+    }
+    ~DialogOwnerScope() { m_dialogs.SetOwner(m_before); }
+    DialogOwnerScope(const DialogOwnerScope&) = delete;
+    DialogOwnerScope& operator=(const DialogOwnerScope&) = delete;
+
+private:
+    Dialogs& m_dialogs;
+    QWidget* m_before;
+};
+
 // Shorthands.
 inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {})
 {

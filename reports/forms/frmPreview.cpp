@@ -38,23 +38,6 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Message boxes over this window while it is on screen (over the main
-// window before it is shown), for the life of the object.
-class DialogOwnerScope {
-public:
-    explicit DialogOwnerScope(QWidget* window) : m_before(ui::Ui().Owner())
-    {
-        if (window && window->isVisible())
-            ui::Ui().SetOwner(window);
-    }
-    ~DialogOwnerScope() { ui::Ui().SetOwner(m_before); }
-    DialogOwnerScope(const DialogOwnerScope&) = delete;
-    DialogOwnerScope& operator=(const DialogOwnerScope&) = delete;
-
-private:
-    QWidget* m_before;
-};
-
 // Heights of the design band and the tab strip, in twips.
 constexpr int kBandTwips = 420;
 
@@ -397,7 +380,8 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, long lOpentype, bool)
             }
             if (!m_build) {
                 ShowPages();
-                DialogOwnerScope owner(this);
+                // Questions stand over this window while it is on screen.
+                ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
                 ui::MsgBox(QStringLiteral("报表数据生成失败，报表没有完整生成：") + m_build.reason, ui::vbExclamation);
             }
         }
@@ -516,7 +500,7 @@ bool frmPreview::PrintShown()
 
 bool frmPreview::PrintNow(bool withDialog)
 {
-    DialogOwnerScope owner(this);
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
     report::PrintJob job;
     job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
     job.owner = this;
@@ -553,7 +537,7 @@ bool frmPreview::PrintNow(bool withDialog)
 
 bool frmPreview::ExportNow()
 {
-    DialogOwnerScope owner(this);
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
     m_exported = false;
     QString path = m_exportFile;
     if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
@@ -621,7 +605,7 @@ void frmPreview::tabRpt_Switch(int oldTab, int newTab, bool&)
 {
     if (m_adjusting || oldTab == newTab)
         return;
-    DialogOwnerScope owner(this);
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
     try {
         if (m_fileName.isEmpty())
             return;
@@ -652,7 +636,7 @@ void frmPreview::ClickMainSub()
 
 void frmPreview::chkMainSub_Click()
 {
-    DialogOwnerScope owner(this);
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
     if (m_loaded == 1)
         ui::MsgBox(QStringLiteral("对于一般的打印单个出库单，入库单等应设置为主从报表，就是一条主表记录和一个从表记录，切勿随意更改！"),
                    ui::vbExclamation);

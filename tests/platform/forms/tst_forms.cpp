@@ -737,12 +737,6 @@ bool CentredOver(const QWidget& window, const QWidget& over)
     return qAbs(d.x()) <= 2 && qAbs(d.y()) <= 2;
 }
 
-// The dialogs' owner (the main window) for one test.
-struct DialogOwnerScope {
-    explicit DialogOwnerScope(QWidget* owner) : m_old(ui::Ui().Owner()) { ui::Ui().SetOwner(owner); }
-    ~DialogOwnerScope() { ui::Ui().SetOwner(m_old); }
-    QWidget* m_old;
-};
 } // namespace
 
 // A dialog opens centred over the window that owns it and stands over it
@@ -763,7 +757,7 @@ void TestForms::opensCentredOverItsOwner()
     dlg.Unload();
 
     {
-        DialogOwnerScope owner(&main);
+        ui::DialogOwnerScope owner(&main);
         Form free(QStringLiteral("dlgFree"));
         free.Move(0, 0, 3000, 2000);
         free.Show();
@@ -822,7 +816,7 @@ void TestForms::modalWindowOnTopTakesNewWindows()
 {
     Form main(QStringLiteral("frmMain"));
     ShowAt(main, 40, 30, 700, 500);
-    DialogOwnerScope owner(&main);
+    ui::DialogOwnerScope owner(&main);
     std::unique_ptr<ui::Dialogs> old = ui::ReplaceDialogs(ui::CreateQtDialogs());
     ui::Ui().SetOwner(&main);
     Form backup(QStringLiteral("dlgBackRestore"));
