@@ -396,6 +396,63 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
     return e.run(sql, params, 0, out ? out : &r, err);
 }
 
+// Databases the program makes beside a set for its own work (a restore or a
+// creation under way) are named after the set, a "$" and what they are for
+// ("vbnew", "vbrestore", "vbold"). No set can have such a name, since set
+// names take no "$" (IsValidDatabaseName), and PostgreSQL's 63 bytes hold the
+// longest set name with the longest suffix. The comment marks a database as
+// the program's own: only one that carries it is dropped as a leftover.
+[[maybe_unused]] QString helperDatabaseName(const QString& db, const char* purpose)
+{
+    return db + QLatin1Char('$') + QLatin1String(purpose);
+}
+
+[[maybe_unused]] const QString& helperMark()
+{
+    static const QString mark = QStringLiteral("velbo helper database");
+    return mark;
+}
+
+// Creates the helper database and marks it as the program's own.
+[[maybe_unused]] bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
+{
+    const QString q = detail::Engine::quoteIdent(name);
+    if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(q), {}, err)) return false;
+    if (serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS %2").arg(q, Connection::Quote(helperMark())), {}, err)) return true;
+    const QString why = *err;
+    serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(q), {}, err);
+    *err = why;
+    return false;
+}
+
+// 1 when the database exists and carries the program's mark, 0 when it does
+// not exist, -1 when it exists unmarked (not ours: never to be dropped), -2
+// when the server could not be asked.
+[[maybe_unused]] int helperState(detail::Engine& s, const QString& name, QString* err)
+{
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = $1"),
+                   {name}, err, &r))
+        return -2;
+    if (r.rows.isEmpty()) return 0;
+    return r.rows.first().value(0).toString() == helperMark() ? 1 : -1;
+}
+
+// Drops the helper database when it is the program's own; true when it is
+// gone (or was never there). An unmarked database of that name stays, and
+// the answer is false with the reason.
+[[maybe_unused]] bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
+{
+    const int state = helperState(s, name, err);
+    if (state == 0) return true;
+    if (state == -2) return false;
+    if (state == -1) {
+        *err = QStringLiteral("数据库%1不是本程序建立的，不能删除").arg(name);
+        return false;
+    }
+    return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(name)), {}, err);
+}
+
 } // namespace
 
 bool Connection::DatabaseExists(const QString& name)
