@@ -20,6 +20,10 @@
 #   shot <name>                  screenshot of the screen into out/<name>.png
 #   windows                      the visible X windows with their titles, then
 #                                the program's own list, into out/windows.txt
+#   sh <command>                 runs a shell command in the walk's folder, with
+#                                WALK_PROGRAM (the program folder copy),
+#                                WALK_HOME (its home) and WALK_OUT set, e.g.
+#                                to damage a file the walk goes on to open
 #   restart                      ends the program (unless it has ended) and
 #                                starts it again on the same folders, as the
 #                                next start of an operator
@@ -171,6 +175,8 @@ while IFS= read -r line || [ -n "$line" ]; do
            else fail "no window titled \"$*\""; fi ;;
     restart) for _ in $(seq 20); do kill -0 "$APID" 2>/dev/null || break; sleep 0.2; done
              stop_program; start_program; sleep 2 ;;
+    sh) (cd "$WORK" && WALK_PROGRAM="$WORK/program" WALK_HOME="$HOME" WALK_OUT="$OUT" bash -c "$*") \
+          || fail "the command failed" ;;
     shot) import -window root "$OUT/$1.png" ;;
     server-stop|server-start)
           if [ -z "$PGDIR" ]; then fail "no server of the walk's own (VELBO_WALK_SERVER=private)"
