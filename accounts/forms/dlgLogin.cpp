@@ -12,6 +12,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "security/Users.h"
 #include <QSet>
 
 namespace {
@@ -162,32 +163,41 @@ void frmLogin::cmdOK_Click()
 {
     const QString name = cmbUserID->Text().trimmed();
     const QString pwd = txtPwd->Text().trimmed();
-    const QString sql = QStringLiteral("Select * From Sys_Users Where Name =? ");
+    // The rows are read whole and the name matched here, by one rule on both
+    // database kinds (their engines compare letter case differently).
+    const QString sql = QStringLiteral("Select * From Sys_Users Order By ID");
     try {
         db::Connection* c = Connection();
-        db::RecordsetPtr rs = c ? c->OpenRecordset(sql, QVariantList{name}, 300) : nullptr;
+        db::RecordsetPtr rs = c ? c->OpenRecordset(sql, 300) : nullptr;
         if (!rs) {
             ui::MsgBox(QStringLiteral("目标数据库") + (c ? c->Source() : QString()) +
                            QStringLiteral("不可能不是一个正确的数据库！请连写管理员！"),
                        ui::vbExclamation);
             return;
         }
-        // A group row is no user one can log in as: the first user row of that name counts.
+        // A group row is no user one can log in as.
         const bool hasGroupFlag = rs->HasField(QStringLiteral("IsGroup"));
-        while (!rs->Eof() && hasGroupFlag && rt::Val(rs->Text(QStringLiteral("IsGroup"))) != 0)
-            rs->MoveNext();
-        if (rs->Eof()) {
+        QStringList names, pwds, ids;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (hasGroupFlag && rt::Val(rs->Text(QStringLiteral("IsGroup"))) != 0)
+                continue;
+            names << rs->Text(QStringLiteral("Name"));
+            pwds << rs->Text(QStringLiteral("Pwd"));
+            ids << rs->Text(QStringLiteral("ID"));
+        }
+        const int row = PickUserName(names, name);
+        if (row < 0) {
             ui::MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在！请重新输入"), ui::vbExclamation);
             return;
         }
-        const QString stored = DecodePwd(rs->Text(QStringLiteral("Pwd")).trimmed());
-        if (stored != pwd) {
+        // A stored value that does not decode opens nothing, not even with an empty password.
+        if (!PwdMatches(pwds[row], pwd)) {
             ui::MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在或者密码错误！请重新输入"), ui::vbExclamation);
             return;
         }
-        mstrUserName = cmbUserID->Text().trimmed();
-        mstrUserPwd = stored;
-        mlngLoginID = QString::number(qint64(rt::Val(rs->Text(QStringLiteral("ID")))));
+        mstrUserName = names[row]; // the user's own name, whatever the case typed
+        mstrUserPwd = pwd;
+        mlngLoginID = QString::number(qint64(rt::Val(ids[row])));
         LoginUser().BranchName = cmbBranch->Text().trimmed();
         Modal = 1;
         SetLoginResult(mstrUserName, 1, Connection());

@@ -20,8 +20,8 @@ public:
     // Public fields read by the opener after the dialog closed.
     int Modal = 0;           // 1 logged in, 2 cancelled, 0 closed otherwise
     QString mlngLoginID;     // Sys_Users.ID as text
-    QString mstrUserName;
-    QString mstrUserPwd;
+    QString mstrUserName;    // the user's name as stored (typed, trimmed, in any letter case)
+    QString mstrUserPwd;     // the password, trimmed
 
     // Controls.
     forms::Label* lblNote = nullptr;

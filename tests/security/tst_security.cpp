@@ -131,6 +131,26 @@ private slots:
         dlg.Unload();
     }
 
+    // A server password with characters code page 936 lacks is kept whole.
+    void loginDbKeepsAPasswordBeyondCodePage936()
+    {
+        testsupport::ProgramFolder folder;
+        folder.write(QStringLiteral("SysInfo.ini"), "[DBSet]\r\nDBType=1\r\n");
+        gIniSys().SpecifyIni(folder.file(QStringLiteral("SysInfo.ini")), true);
+        db::Connection c;
+        c.SetKind(db::KindServer);
+        ui::ScriptedDialogsScope dialogs;
+        frmLoginDB dlg;
+        dlg.Init(&c);
+        dlg.Show();
+        dlg.txtPwd->SetText(QStringLiteral("pässwörd€"));
+        dlg.cmdOK->OperatorClick();
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(DecodePwd(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBPwd"))), QStringLiteral("pässwörd€"));
+        QCOMPARE(DBSetting().DBPwd, QStringLiteral("pässwörd€"));
+        dlg.Unload();
+    }
+
     void loginDbCancelWritesNothing()
     {
         testsupport::ProgramFolder folder;

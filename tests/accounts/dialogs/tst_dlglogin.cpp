@@ -29,6 +29,56 @@ class TstDlgLogin : public QObject {
     {
         return set.scalar(QStringLiteral("Select Count(*) From Sys_Log Where Action='Login'")).toInt();
     }
+    // A user row with the stored password as it stands.
+    static void AddUserRow(int id, const QString& name, const QString& storedPwd)
+    {
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (?, 1, ?, ?, ?, 0)"),
+                                  QVariantList{id, id, name, storedPwd}));
+    }
+    // One OK press with these texts: the message shown, "" when none.
+    static QString TryLogin(frmLogin& dlg, ui::ScriptedDialogs& dialogs, const QString& name, const QString& pwd)
+    {
+        const int before = int(dialogs.messages().size());
+        dlg.cmbUserID->SetText(name);
+        dlg.txtPwd->SetText(pwd);
+        dlg.cmdOK->OperatorClick();
+        return dialogs.messages().size() > before ? dialogs.messages().last() : QString();
+    }
+
+    // The run's account set of the row's kind: the scratch file, or a fresh
+    // server database made from the same template (ok false without a server).
+    struct SetOfKind {
+        AccountSet file;
+        dbtest::Scratch scratch;
+        bool ok = true;
+        explicit SetOfKind(int kind)
+        {
+            if (kind != db::KindServer)
+                return;
+            const dbtest::Server s = dbtest::TestServer();
+            ok = s.ok;
+            if (!ok)
+                return;
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, s);
+            const QString name = QStringLiteral("vbt_login_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+            ok = c->CreateDatabase(name, acctest::TemplateDir()).isEmpty();
+            if (!ok)
+                return;
+            scratch.own(name);
+            c->SetDBName(name);
+            ok = c->Open();
+            gDbAdoRef() = std::move(c);
+        }
+        ~SetOfKind() { gDbAdoRef().reset(); }
+    };
+#define SET_OF_KIND(var, kind)                              \
+    SetOfKind var(kind);                                    \
+    if (!var.ok) {                                          \
+        if (kind == db::KindServer && !dbtest::TestServer().ok) \
+            QSKIP("VELBO_TEST_PG is not set");              \
+        QFAIL("cannot make the server account set");        \
+    }
 
 private slots:
     void firstLoginAsAdminWithEmptyPassword()
@@ -260,6 +310,118 @@ private slots:
         QCOMPARE(dlg.Modal, 1);
         QCOMPARE(dlg.mlngLoginID, QStringLiteral("3"));
         CurrentSession().Reset();
+    }
+
+    // A stored value the transform never writes is no password at all: the
+    // empty password does not open it.
+    void storedValuesThatDoNotDecodeMatchNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<const char*, QString>> values{{"value above 255", QStringLiteral("zz")},
+                                                        {"punctuation", QStringLiteral("secret!")},
+                                                        {"a single blank", QStringLiteral(" ")},
+                                                        {"chinese text", QStringLiteral("管理员")}};
+        for (int kind : {int(db::KindFile), int(db::KindServer)})
+            for (const auto& v : values)
+                QTest::newRow(qPrintable(dbtest::KindName(kind) + QStringLiteral(": ") + QLatin1String(v.first))) << kind << v.second;
+    }
+    void storedValuesThatDoNotDecodeMatchNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stored);
+        SET_OF_KIND(set, kind);
+        AddUserRow(3, QStringLiteral("Clerk"), stored);
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), QString()), QStringLiteral("用户Clerk不存在或者密码错误！请重新输入"));
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), stored), QStringLiteral("用户Clerk不存在或者密码错误！请重新输入"));
+        QCOMPARE(dlg.Modal, 0);
+        QCOMPARE(LoginRows(set.file), 0);
+        dlg.Unload();
+    }
+
+    // A password with characters code page 936 lacks is that password, not
+    // its look-alike with question marks; remembering it keeps it whole.
+    void passwordsBeyondCodePage936_data() { dbtest::AddKindRows(); }
+    void passwordsBeyondCodePage936()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        const QString pwd = QStringLiteral("pässwörd");
+        AddUserRow(3, QStringLiteral("Clerk"), EncodePwd(pwd));
+        ui::ScriptedDialogsScope dialogs;
+        {
+            frmLogin dlg;
+            dlg.Show();
+            QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), QStringLiteral("p?ssw?rd")),
+                     QStringLiteral("用户Clerk不存在或者密码错误！请重新输入"));
+            QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), pwd), QString());
+            QCOMPARE(dlg.Modal, 1);
+            QCOMPARE(dlg.mstrUserPwd, pwd);
+        }
+        QCOMPARE(DecodePwd(GetRegSetting(QStringLiteral("testerUserPwdClerk")).toString()), pwd);
+        frmLogin again;
+        again.Show();
+        QCOMPARE(again.txtPwd->Text(), pwd);
+        again.cmdOK->OperatorClick();
+        QCOMPARE(again.Modal, 1);
+    }
+
+    // Blanks and tabs at either end count on neither side of the check.
+    void blanksAroundTheStoredPassword_data() { dbtest::AddKindRows(); }
+    void blanksAroundTheStoredPassword()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        AddUserRow(3, QStringLiteral("Clerk"), EncodePwd(QStringLiteral(" secret\t")));
+        AddUserRow(4, QStringLiteral("Walker"), EncodePwd(QStringLiteral("walk")) + QStringLiteral("  "));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), QStringLiteral("secre")), QStringLiteral("用户Clerk不存在或者密码错误！请重新输入"));
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("Clerk"), QStringLiteral("secret")), QString());
+        QCOMPARE(dlg.Modal, 1);
+        QCOMPARE(dlg.mstrUserPwd, QStringLiteral("secret"));
+        frmLogin second;
+        second.Show();
+        QCOMPARE(TryLogin(second, *dialogs, QStringLiteral("Walker"), QStringLiteral("\twalk ")), QString());
+        QCOMPARE(second.mlngLoginID, QStringLiteral("4"));
+    }
+
+    // Names that differ only by case: each is a user of its own with its own
+    // password; a name of several variants is taken by exact case only, a
+    // name of one variant in any case.
+    void caseVariantsOfAName_data() { dbtest::AddKindRows(); }
+    void caseVariantsOfAName()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        AddUserRow(3, QStringLiteral("clerk"), EncodePwd(QStringLiteral("lower")));
+        AddUserRow(4, QStringLiteral("Clerk"), EncodePwd(QStringLiteral("upper")));
+        AddUserRow(5, QStringLiteral("walker"), EncodePwd(QStringLiteral("walk")));
+        ui::ScriptedDialogsScope dialogs;
+        struct Try { QString name, pwd, message, id; };
+        const QList<Try> tries{
+            {QStringLiteral("Clerk"), QStringLiteral("lower"), QStringLiteral("用户Clerk不存在或者密码错误！请重新输入"), {}},
+            {QStringLiteral("clerk"), QStringLiteral("upper"), QStringLiteral("用户clerk不存在或者密码错误！请重新输入"), {}},
+            {QStringLiteral("CLERK"), QStringLiteral("upper"), QStringLiteral("用户CLERK不存在！请重新输入"), {}},
+            {QStringLiteral("Clerk"), QStringLiteral("upper"), {}, QStringLiteral("4")},
+            {QStringLiteral("clerk"), QStringLiteral("lower"), {}, QStringLiteral("3")},
+            {QStringLiteral(" WALKER "), QStringLiteral("walk"), {}, QStringLiteral("5")},
+        };
+        for (const Try& t : tries) {
+            frmLogin dlg;
+            dlg.Show();
+            QCOMPARE(TryLogin(dlg, *dialogs, t.name, t.pwd), t.message);
+            QCOMPARE(dlg.mlngLoginID, t.id);
+            QCOMPARE(dlg.Modal, t.id.isEmpty() ? 0 : 1);
+            if (!t.id.isEmpty())
+                QCOMPARE(dlg.mstrUserName, set.file.scalar(QStringLiteral("Select Name From Sys_Users Where ID=") + t.id));
+            if (dlg.IsShown())
+                dlg.Unload();
+        }
     }
 
     void showLoginKeepsTheIdentityOnlyWhenConfirmed()
