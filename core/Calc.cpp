@@ -30,7 +30,7 @@ bool plainArithmetic(const QString& text)
     };
     while (i < n) {
         const QChar c = text[i];
-        if (c == u' ' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')') {
+        if (c == u' ' || c == u'\t' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')') {
             ++i;
             continue;
         }
