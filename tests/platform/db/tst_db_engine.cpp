@@ -623,6 +623,9 @@ void TstDbEngine::divisionByZero()
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID, Amount From Bill Order By ID"))), before);
     QVERIFY(!c->Execute(QStringLiteral("Insert Into Bill (ID, Amount) Select ID + 10, Amount / Qty From Bill")));
     QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Bill")).toInt(), 4);
+    QVERIFY(!c->Execute(QStringLiteral("Select ID, Amount/Qty As R Into Quot From Bill")));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->TableExists(QStringLiteral("Quot")));
     // In a transaction the refused statement leaves the transaction usable.
     QVERIFY(c->BeginTrans());
     EXEC(*c, QStringLiteral("Update Bill Set Qty = 7 Where ID = 1"));
