@@ -13,8 +13,56 @@ QString keyOf(const QString& name)
 }
 } // namespace
 
+namespace {
+
+// Whether the text is made only of numbers, "+", "-", "*", "/", parentheses
+// and blanks. The evaluator behind knows more (functions, constants, ",",
+// "^", comparisons, "?:"), which a formula must not reach: such a formula
+// cannot be evaluated, as anything else the calculator does not take.
+bool plainArithmetic(const QString& text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
+        return i > from;
+    };
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u' ' || c == u'\t' || c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')') {
+            ++i;
+            continue;
+        }
+        // A number: digits with an optional fraction, or a fraction alone,
+        // then an optional exponent.
+        bool any = digits();
+        if (i < n && text[i] == u'.') {
+            ++i;
+            any = digits() || any;
+        }
+        if (!any)
+            return false;
+        if (i < n && (text[i] == u'E' || text[i] == u'e')) {
+            ++i;
+            if (i < n && (text[i] == u'+' || text[i] == u'-'))
+                ++i;
+            if (!digits())
+                return false;
+        }
+        // A number runs up to an operator, a parenthesis or a blank.
+        if (i < n && (text[i] == u'.' || text[i].isLetterOrNumber()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 double EvalArithmetic(const QString& text)
 {
+    if (!plainArithmetic(text))
+        rt::Raise(rt::errInvalidCall, QStringLiteral("不是算术表达式"), QStringLiteral("clsCalc"));
     double result = 0;
     try {
         mu::Parser parser;
@@ -127,7 +175,10 @@ QString clsCalc::PrepareExpr(const QString& sExpr) const
         if (item->Name.isEmpty())
             continue; // an empty name is no word; it would match every empty stretch
         const QString from = kCR + item->Name.toUpper() + kCR;
-        const QString to = kCR + ValueText(item->Value) + kCR;
+        // A negative value goes in parentheses: after a sign or an operator
+        // ("-N", "2*N") it must not make two signs in a row.
+        const QString value = ValueText(item->Value);
+        const QString to = kCR + (item->Value < 0 ? u'(' + value + u')' : value) + kCR;
         s.replace(from, to);
     }
     s.remove(kCR);

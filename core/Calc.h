@@ -54,7 +54,8 @@ public:
     clsCalc Clone() const;
 
     // The arithmetic text that the evaluator gets for a formula: upper case,
-    // every whole-word name replaced by its value, line breaks removed.
+    // every whole-word name replaced by its value (a negative value in
+    // parentheses: N = -2 makes "2*N" "2*(-2)"), line breaks removed.
     QString PrepareExpr(const QString& sExpr) const;
     // The text of a value as it stands in a prepared formula (up to 15
     // significant digits, "." as decimal mark).
@@ -67,6 +68,7 @@ private:
 };
 
 // The evaluator behind clsCalc::Value: the number of a plain arithmetic text
-// (numbers, + - * /, parentheses). Throws rt::Error (5) when the text cannot
-// be evaluated or gives no finite number.
+// (numbers, + - * /, signs, parentheses, blanks). Throws rt::Error (5) when
+// the text holds anything else (a ",", another operator, a name), cannot be
+// evaluated or gives no finite number.
 double EvalArithmetic(const QString& text);

@@ -6,6 +6,11 @@
 // (see SqlTranslate.h). Values from operators or files go in through "?"
 // parameters or Quote/Literal, never pasted in raw.
 //
+// Both kinds refuse alike what only one of them could take: a statement
+// whose text or text parameter holds the character 0 (the server's text
+// cannot hold it), and a division by zero ("除数为零"); the statement fails
+// and writes nothing.
+//
 // Kind 1: Source is host[:port], DBName the database (names are folded to
 // lower case, as the server does with unquoted names; empty = the server's
 // maintenance database). Every database a connection opens gets the citext

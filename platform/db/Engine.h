@@ -78,6 +78,31 @@ std::unique_ptr<Engine> MakePgEngine();
 // answers; server is the engine's source (host[:port]).
 void NoteLink(bool lost, const QString& server);
 
+// The reason a statement is refused for a division by zero, on either engine.
+inline QString DivisionByZeroText() { return QStringLiteral("除数为零"); }
+
+// The server's text cannot hold the character 0 (its client library would cut
+// the text there). So that both engines keep the same data, neither takes
+// it: false with the reason in err when the statement text or a text
+// parameter holds one. Binary values (QByteArray) may hold zero bytes.
+inline bool RefuseNul(const QString& sql, const QVariantList& params, QString* err)
+{
+    bool nul = sql.contains(QChar(0));
+    for (qsizetype i = 0; i < params.size() && !nul; ++i) {
+        const QVariant& v = params[i];
+        switch (v.typeId()) {
+        case QMetaType::QString: nul = v.toString().contains(QChar(0)); break;
+        case QMetaType::UnknownType: case QMetaType::Nullptr: case QMetaType::Bool: case QMetaType::Int:
+        case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Double:
+        case QMetaType::Float: case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QByteArray:
+            break;
+        default: nul = !v.isNull() && v.toString().contains(QChar(0)); // bound as its text
+        }
+    }
+    if (nul) *err = QStringLiteral("文本中含有空字符（字符代码 0），数据库不能接受");
+    return !nul;
+}
+
 // The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
 QString StoredDateText(const QDateTime& at);
 

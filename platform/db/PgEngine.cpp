@@ -42,6 +42,8 @@ struct PgResult {
 QString resultError(PGconn* c, PGresult* r)
 {
     QString m;
+    // The same reason as the file engine gives.
+    if (r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "22012") == 0) return DivisionByZeroText();
     if (r) {
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         if (primary) m = QString::fromUtf8(primary);
@@ -185,6 +187,7 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
+        if (!RefuseNul(sql, params, err)) return false;
         // Nothing of a transaction that went with its session goes in on a
         // new session, not even through a record set, until it is ended.
         if (m_transactionLost) {

@@ -795,7 +795,8 @@ QString emitRange(const Toks& v, int b, int e, int kind, int* paramNo)
                 const bool text = leftIsText(v, prevSig(v, i), m) || rightIsText(v, nextSig(v, i));
                 out += text ? QStringLiteral("||") : QStringLiteral("+");
             } else if (t.s == QLatin1String("/") && kind == 0) {
-                // Division is never integer division in the program's statements.
+                // Division is never integer division in the program's statements
+                // (a "/" that rewriteDivision did not take).
                 out += QStringLiteral("*1.0/");
             } else {
                 out += t.s;
@@ -887,6 +888,27 @@ bool isClauseWord(const Tok& t)
     return t.t == T::Word && s.contains(t.s.toLower());
 }
 
+// Does the token end an operand, so that a "+" or "-" after it joins two
+// operands rather than signing the next one ("a - b" against "a * -b")?
+bool endsOperand(const Tok& t)
+{
+    switch (t.t) {
+    case T::Number:
+    case T::String:
+    case T::QIdent:
+    case T::Bracket:
+    case T::Date:
+    case T::Param:
+        return true;
+    case T::Word:
+        return !isClauseWord(t) || isWord(t, "end");
+    case T::Op:
+        return t.s == QLatin1String(")");
+    default:
+        return false;
+    }
+}
+
 struct Term {
     Toks toks;       // the operand with the blanks around it
     bool sigEmpty() const
@@ -894,6 +916,13 @@ struct Term {
         for (const Tok& t : toks)
             if (sig(t)) return false;
         return true;
+    }
+    // A "+" or "-" here stands between two operands.
+    bool endsWithOperand() const
+    {
+        for (auto it = toks.rbegin(); it != toks.rend(); ++it)
+            if (sig(*it)) return endsOperand(*it);
+        return false;
     }
 };
 
@@ -1010,7 +1039,7 @@ Toks rewriteAdditiveRange(const Toks& v, int b, int e, const std::vector<int>& m
             continue;
         }
         const bool plusMinus = isOp(t, "+") || isOp(t, "-");
-        if (plusMinus && !terms.back().sigEmpty()) {
+        if (plusMinus && terms.back().endsWithOperand()) {
             ops.push_back(t);
             terms.emplace_back();
             continue;
@@ -1037,6 +1066,137 @@ void rewriteAdditive(Toks& v, int kind)
     if (!any) return;
     const auto m = matchParens(v);
     v = rewriteAdditiveRange(v, 0, int(v.size()), m, kind);
+}
+
+// Division on the file engine. SQLite's "/" and "%" give Null for a zero
+// divisor where the server refuses the statement; vb_div and vb_mod refuse
+// it as well (and vb_div never divides whole numbers as integers). Each
+// chain of "*", "/" and "%" becomes nested calls from the left, as the
+// operators bind: "a*b/c/d" -> vb_div(vb_div(a*b,c),d). A chain ends at what
+// binds looser (a "+" or "-" between operands, "||" and "&", comparisons,
+// ",", keywords); a sign before an operand, a group and a Case … End belong
+// to the operand.
+
+bool hasSig(const Toks& t)
+{
+    for (const Tok& x : t)
+        if (sig(x)) return true;
+    return false;
+}
+
+// Writes one chain of factors joined by ops.
+void flushDivisionChain(std::vector<Toks>& factors, std::vector<Tok>& ops, Toks& out)
+{
+    bool divides = false, whole = true;
+    for (const Tok& o : ops) divides = divides || !isOp(o, "*");
+    for (const Toks& f : factors) whole = whole && hasSig(f);
+    if (!divides || !whole) {
+        // Nothing to rewrite, or a shape we do not know: as it stands.
+        for (size_t k = 0; k < factors.size(); ++k) {
+            out.insert(out.end(), factors[k].begin(), factors[k].end());
+            if (k < ops.size()) out.push_back(ops[k]);
+        }
+        return;
+    }
+    Toks lead, trail;
+    Toks acc = factors.front();
+    trimToks(acc, &lead, &trail);
+    for (size_t k = 0; k < ops.size(); ++k) {
+        Toks rhs = factors[k + 1], l2, t2;
+        trimToks(rhs, &l2, &t2);
+        if (isOp(ops[k], "*")) {
+            acc.insert(acc.end(), trail.begin(), trail.end());
+            acc.push_back(ops[k]);
+            acc.insert(acc.end(), l2.begin(), l2.end());
+            acc.insert(acc.end(), rhs.begin(), rhs.end());
+        } else {
+            Toks call;
+            call.push_back(word(isOp(ops[k], "/") ? "vb_div" : "vb_mod"));
+            call.push_back(op("("));
+            call.insert(call.end(), acc.begin(), acc.end());
+            call.push_back(op(","));
+            call.insert(call.end(), rhs.begin(), rhs.end());
+            call.push_back(op(")"));
+            acc = std::move(call);
+        }
+        trail = t2;
+    }
+    out.insert(out.end(), lead.begin(), lead.end());
+    out.insert(out.end(), acc.begin(), acc.end());
+    out.insert(out.end(), trail.begin(), trail.end());
+}
+
+Toks rewriteDivisionRange(const Toks& v, int b, int e, const std::vector<int>& m, const std::vector<int>& caseEnd)
+{
+    Toks out;
+    std::vector<Toks> factors(1);
+    std::vector<Tok> ops;
+    const Tok* last = nullptr; // the last significant token of the range so far
+    auto flush = [&] {
+        flushDivisionChain(factors, ops, out);
+        factors.assign(1, Toks());
+        ops.clear();
+    };
+    auto operandBefore = [&] { return last && endsOperand(*last); };
+    for (int i = b; i < e; ++i) {
+        const Tok& t = v[i];
+        if (!sig(t)) {
+            factors.back().push_back(t);
+            continue;
+        }
+        const bool group = isOp(t, "(") && m[i] > i && m[i] < e;
+        const bool caseGroup = isWord(t, "case") && caseEnd[i] > i && caseEnd[i] < e;
+        const bool mulOp = isOp(t, "*") || isOp(t, "/") || isOp(t, "%");
+        const bool sign = isOp(t, "+") || isOp(t, "-") || isOp(t, "~");
+        const bool operandStart = caseGroup || t.t == T::Number || t.t == T::String || t.t == T::QIdent
+                                  || t.t == T::Bracket || t.t == T::Date || t.t == T::Param
+                                  || (t.t == T::Word && !isClauseWord(t));
+        if (operandStart && operandBefore()) flush(); // "a/b Total": an alias starts anew
+        if (group || caseGroup) {
+            const int close = group ? m[i] : caseEnd[i];
+            Toks& f = factors.back();
+            f.push_back(t);
+            const Toks inner = rewriteDivisionRange(v, i + 1, close, m, caseEnd);
+            f.insert(f.end(), inner.begin(), inner.end());
+            f.push_back(v[close]);
+            i = close;
+            last = &v[close];
+            continue;
+        }
+        if (mulOp && operandBefore() && hasSig(factors.back())) {
+            ops.push_back(t);
+            factors.emplace_back();
+        } else if (operandStart || isOp(t, ".") || isOp(t, "::") || mulOp || (sign && !operandBefore())) {
+            factors.back().push_back(t);
+            // N'text': the prefix and its text are one operand.
+            if (isWord(t, "n") && i + 1 < e && v[i + 1].t == T::String) continue;
+        } else {
+            flush();
+            out.push_back(t);
+        }
+        last = &t;
+    }
+    flush();
+    return out;
+}
+
+void rewriteDivision(Toks& v)
+{
+    bool any = false;
+    for (const Tok& t : v)
+        if (isOp(t, "/") || isOp(t, "%")) { any = true; break; }
+    if (!any) return;
+    const auto m = matchParens(v);
+    std::vector<int> caseEnd(v.size(), -1);
+    std::vector<int> open;
+    for (int i = 0; i < int(v.size()); ++i) {
+        if (isWord(v[i], "case")) open.push_back(i);
+        else if (isWord(v[i], "end") && !open.empty()) {
+            caseEnd[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    v = rewriteDivisionRange(v, 0, int(v.size()), m, caseEnd);
 }
 
 // The server wants a truth value where the program's statements name a
@@ -1225,6 +1385,7 @@ Translation Translate(const QString& sql, int kind)
         rewriteKill(st, kind);
         rewriteCatalogNames(st, kind);
         rewriteAdditive(st, kind);
+        if (kind == 0) rewriteDivision(st);
         if (kind == 1) rewriteBareTruth(st);
         Toks target, query;
         const bool into = rewriteSelectInto(st, &target, &query) && statements.size() == 1;

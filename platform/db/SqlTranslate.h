@@ -13,7 +13,9 @@
 // function) joins texts ("||"). Other "+" and "-" go to vb_plus / vb_minus on
 // the file engine, which decide by the values (numbers add, texts join, a
 // date moves by days); the server has operators of its own for text + text,
-// date +/- number and text compared with a number. On the server a number
+// date +/- number and text compared with a number. "/" and "%" go to vb_div /
+// vb_mod on the file engine, which refuse a zero divisor as the server does
+// (vb_div never divides whole numbers as integers). On the server a number
 // column standing alone as a condition ("Where IsGroup") becomes a truth
 // value. The server-flavour catalogs (sysobjects, [master..]sysdatabases,
 // sysprocesses, object_id(), db_id(), "kill n") read this engine's catalogs.

@@ -186,6 +186,7 @@ public:
             return false;
         }
         *out = Result();
+        if (!RefuseNul(sql, params, err)) return false;
         m_deadline.start();
         m_timeoutMs = timeoutSec > 0 ? qint64(timeoutSec) * 1000 : 0;
         const QByteArray text = sql.toUtf8();
@@ -231,6 +232,7 @@ public:
             *err = QStringLiteral("连接未打开");
             return false;
         }
+        if (!RefuseNul(table + query, params, err)) return false;
         // The new table's columns carry the declared types and collations of the source columns.
         sqlite3_stmt* st = nullptr;
         const QByteArray q = query.toUtf8();

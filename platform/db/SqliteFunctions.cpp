@@ -339,6 +339,42 @@ FN(fnMinus)
     });
 }
 
+// A zero divisor refuses the statement, as on the server: a Null in place of
+// the quotient would be written as if it were a value.
+void divisionByZero(sqlite3_context* ctx)
+{
+    const QByteArray m = DivisionByZeroText().toUtf8();
+    sqlite3_result_error(ctx, m.constData(), int(m.size()));
+}
+
+// "/" of the statements: always a division of numbers, also of two whole
+// numbers; texts count by the number they start with, as with SQLite's "/".
+FN(fnDiv)
+{
+    (void)argc;
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const double divisor = sqlite3_value_double(argv[1]);
+    if (divisor == 0) return divisionByZero(ctx);
+    sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) / divisor);
+}
+
+// "%" of the statements: SQLite's remainder of the whole parts, a whole
+// number when both operands are, but a zero divisor refuses the statement.
+FN(fnMod)
+{
+    (void)argc;
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const bool whole = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER
+                       && sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER;
+    const sqlite3_int64 divisor = sqlite3_value_int64(argv[1]);
+    if (divisor == 0) return divisionByZero(ctx);
+    const sqlite3_int64 r = divisor == -1 ? 0 : sqlite3_value_int64(argv[0]) % divisor;
+    if (whole)
+        sqlite3_result_int64(ctx, r);
+    else
+        sqlite3_result_double(ctx, double(r));
+}
+
 #undef FN
 #undef UNUSED_ARGS
 
@@ -359,6 +395,8 @@ void RegisterSqliteFunctions(sqlite3* h)
         {"vb_time", 0, fnTime, false},
         {"vb_plus", 2, fnPlus, true},
         {"vb_minus", 2, fnMinus, true},
+        {"vb_div", 2, fnDiv, true},
+        {"vb_mod", 2, fnMod, true},
         {"vb_year", 1, fnDatePiece<0>, true},
         {"vb_month", 1, fnDatePiece<1>, true},
         {"vb_day", 1, fnDatePiece<2>, true},

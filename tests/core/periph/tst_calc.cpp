@@ -81,7 +81,12 @@ private slots:
         QTest::newRow("blank keeps name") << "SL + 1" << "SL + 1";
         QTest::newRow("longer word") << "DJX*SLA" << "DJX*SLA";
         QTest::newRow("parentheses") << "(A)" << "(3)";
-        QTest::newRow("negative after operator") << "2*N" << "2*-2";
+        // A negative value stands in parentheses, so that a sign before it
+        // never makes two signs in a row.
+        QTest::newRow("negative after operator") << "2*N" << "2*(-2)";
+        QTest::newRow("minus before negative") << "-N*DJ" << "-(-2)*2.5";
+        QTest::newRow("negative in parentheses") << "1-(-N)" << "1-(-(-2))";
+        QTest::newRow("negative exponent form") << "-TINY" << "-1e-07";
         QTest::newRow("line breaks") << "DJ*\r\nSL" << "2.5*4";
         QTest::newRow("exponent form") << "BIG*TINY" << "1e+20*1e-07";
         QTest::newRow("chinese name") << "单价*SL" << "2*4";
@@ -116,6 +121,33 @@ private slots:
         QTest::newRow("division by zero") << "SL/0" << 0.0;
         QTest::newRow("syntax error") << "DJ*" << 0.0;
         QTest::newRow("unbalanced") << "(DJ*SL" << 0.0;
+        // Any sign of a value: a minus before a negative value.
+        QTest::newRow("minus before negative") << "-N*DJ" << 5.0;
+        QTest::newRow("negative in parentheses") << "DJ*(-N)" << 5.0;
+        QTest::newRow("minus minus negative") << "1-(-N)" << -1.0;
+        QTest::newRow("minus negative") << "DJ-N" << 4.5;
+        QTest::newRow("negative divided") << "SL/N" << -2.0;
+        QTest::newRow("plus before negative") << "+N" << -2.0;
+        QTest::newRow("blanks between numbers") << "1 + 2 * 3" << 7.0;
+        QTest::newRow("exponent typed") << "1E3/4" << 250.0;
+    }
+
+    // Only numbers, the four operators, signs and parentheses are
+    // evaluated; anything else is a formula that cannot be evaluated.
+    void undocumentedGivesZero_data()
+    {
+        QTest::addColumn<QString>("formula");
+        for (const char* f : {"1,200", "DJ*1,5", "1?2:3", "SL>1?DJ:A", "2^3", "SL^2", "1<2", "SL>=4", "SL==4", "SL!=4",
+                              "1&&1", "1||0", "!0", "SL=5", "sin(0)+1", "min(1,2)", "sum(1,2,3)", "_pi*2", "_e", "0x10",
+                              "1;2", "2%3", "10#2", "1 2", "1..2", "1.2.3", "2E", "(1)(2)", "()", "1+"})
+            QTest::newRow(f) << QString::fromUtf8(f);
+    }
+    void undocumentedGivesZero()
+    {
+        QFETCH(QString, formula);
+        rt::Err().Clear();
+        QCOMPARE(sample().Value(formula), 0.0);
+        QCOMPARE(rt::Err().Number, 0);
     }
     void value()
     {

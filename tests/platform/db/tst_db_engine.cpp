@@ -46,6 +46,12 @@ private slots:
     void unreachable();
     void timeouts_data() { AddKindRows(); }
     void timeouts();
+    void divisionByZero_data() { AddKindRows(); }
+    void divisionByZero();
+    void divisionValues_data();
+    void divisionValues();
+    void textWithNul_data() { AddKindRows(); }
+    void textWithNul();
     void serverTextNumber();
     void serverCatalog();
 
@@ -594,6 +600,108 @@ void TstDbEngine::timeouts()
 }
 
 // The server compares a text with a number as numbers, as the statements expect.
+// A division by zero refuses the statement on both engines, with the same
+// reason, and writes nothing: a Null in its place would lose the value.
+void TstDbEngine::divisionByZero()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    QVERIFY(makeBills(*c));
+    const QString reason = QStringLiteral("除数为零");
+    for (const char* sql : {"Select 1/0", "Select 7.5/0.0", "Select 5/'0'", "Select Amount/Qty From Bill", "Select 1 + 2/(Qty-Qty) From Bill",
+                            "Select Count(*) From Bill Where Amount/(Qty-2) > 0", "Select Sum(Amount)/Sum(Qty-Qty) From Bill",
+                            "Select 7 % 0", "Select Qty % (Qty - 2) From Bill"}) {
+        QVERIFY2(!c->OpenRecordset(QString::fromUtf8(sql)), sql);
+        QVERIFY2(c->LastError().contains(reason), qPrintable(QString::fromUtf8(sql) + u' ' + c->LastError()));
+    }
+    QVERIFY(!c->OpenRecordset(QStringLiteral("Select ?/?"), {6, 0}));
+    QVERIFY(c->LastError().contains(reason));
+    // An update that meets a zero divisor in one row changes no row.
+    const QString before = rowsText(c->OpenRecordset(QStringLiteral("Select ID, Amount From Bill Order By ID")));
+    QVERIFY(!c->Execute(QStringLiteral("Update Bill Set Amount = Amount / (Qty - 2)")));
+    QVERIFY(c->LastError().contains(reason));
+    QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID, Amount From Bill Order By ID"))), before);
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into Bill (ID, Amount) Select ID + 10, Amount / Qty From Bill")));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Bill")).toInt(), 4);
+    QVERIFY(!c->Execute(QStringLiteral("Select ID, Amount/Qty As R Into Quot From Bill")));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->TableExists(QStringLiteral("Quot")));
+    // In a transaction the refused statement leaves the transaction usable.
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Update Bill Set Qty = 7 Where ID = 1"));
+    QVERIFY(!c->Execute(QStringLiteral("Update Bill Set Amount = 1/0 Where ID = 2")));
+    QVERIFY(c->CommitTrans());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Qty From Bill Where ID = 1")).toInt(), 7);
+    // Null divided by zero stays Null, and other divisions still go through.
+    QVERIFY(Scalar(*c, QStringLiteral("Select Max(Amount)/0 From Bill Where ID = 99")).isNull());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Amount/Qty From Bill Where ID = 4")).toDouble(), 0.6);
+}
+
+void TstDbEngine::divisionValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expr");
+    QTest::addColumn<double>("expected");
+    const QList<QPair<const char*, double>> cases = {
+        {"12/4*3", 9}, {"10-6/2", 7}, {"(1+5)/3", 2}, {"-9/3", -3}, {"2*-9/3", -6}, {"100/10/5", 2}, {"9/-3", -3},
+        {"1+8/2-3", 2}, {"2*(9/3)", 6}, {"(20/5)/(8/4)", 2}, {"'6'/3", 2}, {"6/'3'", 2}, {"-(9/3)", -3}, {"9/3/-1", -3},
+        {"Case When 1 > 0 Then 8 Else 4 End/2", 4}, {"8/Case When 1 > 0 Then 2 Else 4 End", 4},
+        {"7 % 3", 1}, {"-7 % 3", -1}, {"2*7 % 4", 2}, {"1 + 7 % 4 * 2", 7},
+    };
+    for (int kind : {0, 1})
+        for (const auto& [expr, expected] : cases)
+            QTest::addRow("%s %s", qPrintable(KindName(kind)), expr) << kind << QString::fromUtf8(expr) << expected;
+}
+
+// Division binds as in arithmetic on both engines, whatever it is written beside.
+void TstDbEngine::divisionValues()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, expr);
+    QFETCH(double, expected);
+    DB_OPEN(c, m_db, kind);
+    const QString sql = QStringLiteral("Select ") + expr + QStringLiteral(" As V");
+    db::RecordsetPtr rs = c->OpenRecordset(sql);
+    QVERIFY2(rs, qPrintable(c->LastError() + QStringLiteral("\n  sent: ") + c->Translate(sql)));
+    QCOMPARE(rs->Value(0).toDouble(), expected);
+}
+
+// A text holding the character 0 is refused on both engines (the server's
+// text cannot hold it), through a parameter as through a literal; a binary
+// value may hold it.
+void TstDbEngine::textWithNul()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE N (ID INTEGER, Name VARCHAR(20), Memo TEXT, Data BLOB)"));
+    const QString nul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    const QString reason = QStringLiteral("空字符");
+    // Other texts, and bytes with a zero, go in whole.
+    const QByteArray bytes("x\0y", 3);
+    QVERIFY2(c->Execute(QStringLiteral("Insert Into N (ID, Name, Data) Values (?, ?, ?)"),
+                        {QVariant(1), QVariant(QStringLiteral("ab cd")), QVariant(bytes)}),
+             qPrintable(c->LastError()));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Data From N Where ID = 1")).toByteArray(), bytes);
+
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into N (ID, Name) Values (?, ?)"), {QVariant(2), QVariant(nul)}));
+    QVERIFY2(c->LastError().contains(reason), qPrintable(c->LastError()));
+    QVERIFY(!c->Execute(QStringLiteral("Update N Set Memo = ? Where ID = ?"), {QVariant(nul), QVariant(1)}));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into N (ID, Memo) Values (3, ") + db::Connection::Quote(nul) + u')'));
+    QVERIFY2(c->LastError().contains(reason), qPrintable(c->LastError()));
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into N (ID, Memo) Values (4, ") + c->Literal(nul) + u')'));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->OpenRecordset(QStringLiteral("Select Count(*) From N Where Name = ?"), {QVariant(nul)}));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->Execute(QStringLiteral("Select * Into X From N Where Name <> ") + db::Connection::Quote(nul)));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->TableExists(QStringLiteral("X")));
+    // Outside a text the character cuts nothing off: the statement is refused whole.
+    QVERIFY(!c->Execute(QStringLiteral("Delete From N") + QChar(0) + QStringLiteral(" Where ID = 99")));
+    QVERIFY(c->LastError().contains(reason));
+    QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID, Name, Memo From N"))), QStringLiteral("1|ab cd|"));
+}
+
 void TstDbEngine::serverTextNumber()
 {
     if (!TestServer().ok) QSKIP("VELBO_TEST_PG is not set");

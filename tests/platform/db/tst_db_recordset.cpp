@@ -53,6 +53,8 @@ private slots:
     void readOnlySets();
     void writesInTransaction_data() { AddKindRows(); }
     void writesInTransaction();
+    void textWithNulRefused_data() { AddKindRows(); }
+    void textWithNulRefused();
     void detached();
 
 private:
@@ -439,6 +441,31 @@ void TstDbRecordset::writesInTransaction()
         QVERIFY(c->InTransaction());
     }
     QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From T")).toInt(), 0);
+}
+
+// A text with the character 0 is refused by a record set's write as by a
+// statement, on both engines, and the row keeps what it had.
+void TstDbRecordset::textWithNulRefused()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("Insert Into T (ID, Name) Values (1, 'old')"));
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From T"));
+    QVERIFY(rs);
+    rs->SetValue(QStringLiteral("Name"), nul);
+    EXPECT_RT_ERROR(rt::errDatabase, rs->Update());
+    rs->CancelUpdate();
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("ID"), 2);
+    rs->SetValue(QStringLiteral("Name"), nul);
+    EXPECT_RT_ERROR(rt::errDatabase, rs->Update());
+    rs->CancelUpdate();
+    RecordsetPtr check = c->OpenRecordset(QStringLiteral("Select ID, Name From T"));
+    QVERIFY(check);
+    QCOMPARE(check->RecordCount(), 1);
+    QCOMPARE(check->Value(QStringLiteral("Name")).toString(), QStringLiteral("old"));
 }
 
 void TstDbRecordset::detached()

@@ -107,10 +107,40 @@ void TstDbTranslate::translate_data()
         << "kill 53"
         << "SELECT 0"
         << "SELECT pg_terminate_backend(53)";
+    // The file engine divides through vb_div, which refuses a zero divisor
+    // as the server does; the chain keeps the binding of "*", "/" and signs.
     QTest::newRow("division")
         << "Select a/b, Sum(x)/Count(*) From T"
-        << "Select a*1.0/b, Sum(x)*1.0/Count(*) From T"
+        << "Select vb_div(a,b), vb_div(Sum(x),Count(*)) From T"
         << "Select a/b, Sum(x)/Count(*) From T";
+    QTest::newRow("division chains")
+        << "Select a/b*c, a*b/c/d, a / b * c / d, -a/b, a/-b, - a * b / c From T"
+        << "Select vb_div(a,b)*c, vb_div(vb_div(a*b,c),d), vb_div(vb_div(a,b) * c,d), vb_div(-a,b), vb_div(a,-b), vb_div(- a * b,c) From T"
+        << "Select a/b*c, a*b/c/d, a / b * c / d, -a/b, a/-b, - a * b / c From T";
+    QTest::newRow("division beside plus and minus")
+        << "Select a-b/c, (a+b)/c, a/b-c, 1+8/2-3, x - -a/b From T"
+        << "Select vb_minus(a,vb_div(b,c)), vb_div((vb_plus(a,b)),c), vb_minus(vb_div(a,b),c), vb_minus(vb_plus(1,vb_div(8,2)),3), vb_minus(x , vb_div(-a,b)) From T"
+        << "Select a-b/c, (a+b)/c, a/b-c, 1+8/2-3, x - -a/b From T";
+    QTest::newRow("division beside text and conditions")
+        << "Update T Set A = 'x' & B/C, D = E/F Where G/2 > 1 And Not H/I = 0 Or J Is Null"
+        << "Update T Set A = 'x' || vb_div(B,C), D = vb_div(E,F) Where vb_div(G,2) > 1 And Not vb_div(H,I) = 0 Or J Is Null"
+        << "Update T Set A = 'x' || B/C, D = E/F Where G/2 > 1 And Not H/I = 0 Or J Is Null";
+    QTest::newRow("division of groups and cases")
+        << "Select Case When a > 0 Then b Else c End/d, e/Case When f > 0 Then 1 Else 2 End, t.x/u.y, f(a/b, c)/(d/e) From T"
+        << "Select vb_div(Case When a > 0 Then b Else c End,d), vb_div(e,Case When f > 0 Then 1 Else 2 End), vb_div(t.x,u.y), vb_div(f(vb_div(a,b), c),(vb_div(d,e))) From T"
+        << "Select Case When a > 0 Then b Else c End/d, e/Case When f > 0 Then 1 Else 2 End, t.x/u.y, f(a/b, c)/(d/e) From T";
+    QTest::newRow("division before an alias")
+        << "Select a/b Total, c/d As E, N'6'/2 From T Where x/y In (1, 2/z)"
+        << "Select vb_div(a,b) Total, vb_div(c,d) As E, vb_div('6',2) From T Where vb_div(x,y) In (1, vb_div(2,z))"
+        << "Select a/b Total, c/d As E, '6'/2 From T Where x/y In (1, 2/z)";
+    QTest::newRow("no division")
+        << "Select *, T.*, Count(*), a*b, '1/2' /* a/b */ From T -- c/d"
+        << "Select *, T.*, Count(*), a*b, '1/2' /* a/b */ From T -- c/d"
+        << "Select *, T.*, Count(*), a*b, '1/2' /* a/b */ From T -- c/d";
+    QTest::newRow("remainder")
+        << "Select a % b, a*b%c From T"
+        << "Select vb_mod(a,b), vb_mod(a*b,c) From T"
+        << "Select a % b, a*b%c From T";
     QTest::newRow("iif")
         << "Select IIf( Amount>0 , 'y' ,'n' ) From T"
         << "Select (CASE WHEN Amount>0 THEN 'y' ELSE 'n' END) From T"
