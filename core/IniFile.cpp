@@ -18,7 +18,7 @@ namespace profile {
 // quotes after a dollar sign, with \\ \' \n \r \t \xHH \uHHHH \UHHHHHHHH for
 // the backslash, the quote, the line breaks, the tab and the characters that
 // cannot stand in the file; everything else as it stands. An escaped value is
-// taken exactly, blanks and all.
+// taken exactly, blanks and all (ReadStringEx still trims what it returns).
 
 static QList<QByteArray> readLines(const QString& file, bool* exists)
 {
@@ -209,7 +209,6 @@ struct Line {
     enum Kind { Other, Section, Entry } kind = Other;
     QString name;  // the section's or the key's
     QString value; // of an entry
-    bool exact = false; // the value was escaped
 };
 
 static Line parseLine(const QByteArray& raw)
@@ -259,7 +258,6 @@ static Line parseLine(const QByteArray& raw)
     QString plain;
     if (unescape(v, 0, &end, &plain) && end == v.size()) {
         l.value = plain;
-        l.exact = true;
     } else {
         if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
             v = v.mid(1, v.size() - 2);
@@ -273,7 +271,7 @@ static bool sameName(const QString& a, const QString& b)
     return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-bool Lookup(const QString& file, const QString& section, const QString& key, QString* value, bool* exact)
+bool Lookup(const QString& file, const QString& section, const QString& key, QString* value)
 {
     bool exists = false;
     const QList<QByteArray> lines = readLines(file, &exists);
@@ -287,8 +285,6 @@ bool Lookup(const QString& file, const QString& section, const QString& key, QSt
         if (!inSection || line.kind != Line::Entry || !sameName(line.name, key))
             continue;
         *value = line.value;
-        if (exact)
-            *exact = line.exact;
         return true;
     }
     return false;
@@ -333,10 +329,10 @@ static QString cutToBytes(const QString& v, qsizetype max)
     return out;
 }
 
-QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes, bool* exact)
+QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes)
 {
     QString v;
-    if (!Lookup(file, section, key, &v, exact))
+    if (!Lookup(file, section, key, &v))
         return {};
     return cutToBytes(v, bufBytes - 1);
 }
@@ -439,11 +435,10 @@ QVariant clsIniFile::ReadStringEx(const QString& section, const QString& key, co
 {
     if (hasNoFile())
         return QString();
-    bool exact = false;
-    const QString v = profile::ReadString(m_path, section, key, 512, &exact);
+    const QString v = profile::ReadString(m_path, section, key, 512);
     if (v.isEmpty())
         return Default;
-    return exact ? v : v.trimmed();
+    return v.trimmed();
 }
 
 int clsIniFile::ReadInt(const QString& section, const QString& key)

@@ -30,11 +30,10 @@ private:
 // plain line would change are written escaped, as $'...' with backslash
 // escapes (see IniFile.cpp); plain texts stand as they are, and lines written
 // by hand read as they always did (blanks around a value dropped, one pair of
-// quotes taken off). *exact tells a value that was escaped, so that blanks
-// at its ends are its own.
+// quotes taken off).
 namespace profile {
-bool Lookup(const QString& file, const QString& section, const QString& key, QString* value, bool* exact = nullptr);
-QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes, bool* exact = nullptr);
+bool Lookup(const QString& file, const QString& section, const QString& key, QString* value);
+QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes);
 int ReadInt(const QString& file, const QString& section, const QString& key, int deflt);
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 } // namespace profile
