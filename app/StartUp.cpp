@@ -39,6 +39,44 @@ QString commandLine;
 std::unique_ptr<QLockFile> instanceLock;
 std::unique_ptr<QLocalServer> instanceServer;
 
+// While the start works under its splash window, a window that comes up for
+// the operator (a message, a question) would be hidden by it: the splash
+// stays above every other window. It steps aside while such a window shows.
+class SplashGivesWay : public QObject {
+public:
+    explicit SplashGivesWay(QWidget* splash) : m_splash(splash) { qApp->installEventFilter(this); }
+    ~SplashGivesWay() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!m_splash || w == m_splash || !w->isWindow()
+            || (w->windowType() != Qt::Dialog && w->windowType() != Qt::Window))
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (m_asking.isEmpty())
+                m_splash->hide();
+            if (!m_asking.contains(w))
+                m_asking.append(w);
+        } else {
+            m_asking.removeAll(w);
+            m_asking.removeAll(nullptr);
+            if (m_asking.isEmpty())
+                m_splash->show();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_splash;
+    QList<QPointer<QWidget>> m_asking;
+};
+
 // The part of the lock and socket names that tells this program file and user apart.
 QString InstanceTag()
 {
@@ -217,6 +255,7 @@ void Main()
         // initialisation works (the first filling of the system database).
         forms::HourglassShell startShell;
         ui::ShellScope scope(&startShell);
+        SplashGivesWay giveWay(splash);
         InitSysInfo();
     }
     // Qt's own texts follow the interface language the settings name.

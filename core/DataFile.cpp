@@ -145,7 +145,11 @@ int clsBinaryFile::OpenFileForWrite(const QString& sFileName)
         if (sFileName.isEmpty())
             rt::Raise(errPathFileAccess);
         if (QFileInfo::exists(sFileName)) {
-            const QString backup = sFileName.left(sFileName.size() - 1) + u'$';
+            // The old file is kept under its name with the last character
+            // turned into "$"; a name that already ends in "$" gets one more,
+            // so that the backup is never the file itself.
+            const QString backup = sFileName.endsWith(u'$') ? sFileName + u'$'
+                                                             : sFileName.left(sFileName.size() - 1) + u'$';
             if (QFileInfo::exists(backup) && !QFile::remove(backup))
                 rt::Raise(errPathFileAccess, QStringLiteral("不能删除备份文件 ") + backup);
             if (!QFile::rename(sFileName, backup))

@@ -40,7 +40,11 @@ public:
     void AddSect(const QString& sSectName, int sSectPosi = 0);
 
     int OpenFileForRead(const QString& sFileName);  // 0, or an error number
-    int OpenFileForWrite(const QString& sFileName); // 0, or an error number
+    // 0, or an error number. An existing file is first moved to its backup
+    // name: the last character replaced by "$", or "$" added when the name
+    // already ends in "$" (an older backup of that name is replaced). When
+    // no backup can be made the file stays as it was and nothing is opened.
+    int OpenFileForWrite(const QString& sFileName);
     void CloseFile();
 
     bool ReadBool();

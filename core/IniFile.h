@@ -24,8 +24,15 @@ private:
 
 // The private-profile primitives the class stands on. Reads return at most
 // bufBytes - 1 bytes of code-page-936 text, as a fixed buffer would.
+//
+// Whatever a key, value or section name holds, a write keeps it on its one
+// line and a read gives it back as written (within the buffer): texts that a
+// plain line would change are written escaped, as $'...' with backslash
+// escapes (see IniFile.cpp); plain texts stand as they are, and lines written
+// by hand read as they always did (blanks around a value dropped, one pair of
+// quotes taken off).
 namespace profile {
-bool Lookup(const QString& file, const QString& section, const QString& key, QByteArray* value);
+bool Lookup(const QString& file, const QString& section, const QString& key, QString* value);
 QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes);
 int ReadInt(const QString& file, const QString& section, const QString& key, int deflt);
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);

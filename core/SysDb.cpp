@@ -31,6 +31,21 @@ void missingFile(const QString& path)
     rt::End(0);
 }
 
+// A file of no use: empty, or a database without a single table (as a
+// failed copy or a full disk leaves it). It would open and then fail every
+// read, so the operator is told here which file it is.
+void emptyFile(const QString& path)
+{
+    ui::MsgBox(QStringLiteral("系统文件【") + path + QStringLiteral("】是空文件，请重新安装软件！"), ui::vbExclamation);
+    rt::End(0);
+}
+
+bool hasTables(db::Connection& c)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Count(*) As N From sysobjects Where xtype='U'"));
+    return !rs || rs->Eof() || rt::Val(rs->Text(QStringLiteral("N"))) > 0;
+}
+
 // The password of the system and language databases, and that of every
 // file account set (the template included).
 const char kSysPassword[] = "qd804";
@@ -105,7 +120,13 @@ static bool openRequired(std::unique_ptr<db::Connection>& holder, const QString&
         holder = std::make_unique<db::Connection>();
         if (!QFileInfo::exists(path))
             missingFile(path);
+        if (QFileInfo(path).size() == 0)
+            emptyFile(path);
         const bool ok = openFile(*holder, path, password);
+        if (ok && !hasTables(*holder)) {
+            holder->Close();
+            emptyFile(path);
+        }
         if (isSystem)
             OpenDbLan();
         return ok;

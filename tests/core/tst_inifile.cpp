@@ -82,7 +82,118 @@ private slots:
         QVERIFY(ini.WriteString("S", "Note", "a\r\n[Other]\r\nAfter=lost\nz"));
         QCOMPARE(ini.ReadStringEx("S", "After", "").toString(), QStringLiteral("kept"));
         QCOMPARE(ini.ReadStringEx("Other", "After", "none").toString(), QStringLiteral("none"));
-        QCOMPARE(ini.ReadStringEx("S", "Note", "").toString(), QStringLiteral("a  [Other]  After=lost z"));
+        QCOMPARE(ini.ReadStringEx("S", "Note", "").toString(), QStringLiteral("a\r\n[Other]\r\nAfter=lost\nz"));
+    }
+
+    // Whatever a key or value holds, it reads back exactly as written (ReadString;
+    // ReadStringEx trims its result) and the file keeps one line per key: the
+    // keys around it stay in their section.
+    void keysAndValuesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "Key" << "127.0.0.1";
+        QTest::newRow("blanks at the ends") << "Key" << "  两头有空格  ";
+        QTest::newRow("ideographic blank at the end") << "Key" << QStringLiteral("名称\u3000");
+        QTest::newRow("tabs at the ends") << "Key" << "\tx\t";
+        QTest::newRow("blanks only") << "Key" << "   ";
+        QTest::newRow("double-quoted") << "Key" << "\"quoted\"";
+        QTest::newRow("single-quoted") << "Key" << "'single'";
+        QTest::newRow("quote marks alone") << "Key" << "\"\"";
+        QTest::newRow("shell-quoted") << "Key" << "$'x\\n'";
+        QTest::newRow("line breaks and a section") << "Key" << "a\r\n[Other]\r\nAfter=lost\nz";
+        QTest::newRow("a lone carriage return") << "Key" << "a\rb\r";
+        QTest::newRow("control characters") << "Key" << QString::fromUtf16(u"a\x01" u"b\x1f\x7f");
+        QTest::newRow("backslashes and quotes inside") << "Key" << "C:\\new\\'x' \"y\" \\\\srv";
+        QTest::newRow("characters outside code page 936") << "Key" << QStringLiteral("表情😀 ✓ é");
+        QTest::newRow("key with an equals sign") << "a=b" << "v";
+        QTest::newRow("key like a section") << "[Other]" << "v";
+        QTest::newRow("key with a line break") << "K\n[Other]\nAfter" << "v";
+        QTest::newRow("key shell-quoted") << "$'K'" << "v";
+        QTest::newRow("key and value both hostile") << "x]\r\n[y" << "\r\n[Other]\r\n";
+        QTest::newRow("chinese key and value") << QStringLiteral("联系人") << QStringLiteral("张三");
+    }
+    void keysAndValuesReadBackAsWritten()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        ProgramFolder folder;
+        clsIniFile ini;
+        ini.SpecifyIni(folder.file(QStringLiteral("k.ini")));
+        QVERIFY(ini.WriteString("S", "Before", "1"));
+        QVERIFY(ini.WriteString("S", key, value));
+        QVERIFY(ini.WriteString("S", "After", "2"));
+        QCOMPARE(ini.ReadString("S", key), value);
+        QCOMPARE(ini.ReadStringEx("S", key, "default").toString(), value.trimmed()); // it trims what it returns
+        QCOMPARE(ini.ReadStringEx("S", "Before", "").toString(), QStringLiteral("1"));
+        QCOMPARE(ini.ReadStringEx("S", "After", "").toString(), QStringLiteral("2"));
+        QCOMPARE(ini.ReadStringEx("Other", "After", "none").toString(), QStringLiteral("none"));
+        const auto lines = [&] { return folder.read(QStringLiteral("k.ini")).split('\n').size(); };
+        const auto count = lines();
+        QCOMPARE(count, 5); // [S], three keys, and the end of the last line
+
+        // Written again, the key is found and its one line replaced.
+        QVERIFY(ini.WriteString("S", key, value + QStringLiteral("2")));
+        QCOMPARE(ini.ReadString("S", key), value + QStringLiteral("2"));
+        QCOMPARE(lines(), count);
+        QCOMPARE(ini.ReadStringEx("S", "After", "").toString(), QStringLiteral("2"));
+    }
+
+    // Section names are kept apart as well.
+    void sectionsReadBackAsWritten()
+    {
+        ProgramFolder folder;
+        clsIniFile ini;
+        ini.SpecifyIni(folder.file(QStringLiteral("s.ini")));
+        const QStringList sections{QStringLiteral("a]b"), QStringLiteral("x\r\n[S]\r\nKey=lost"), QStringLiteral("$'S'"),
+                                   QStringLiteral("SOFTWARE\\Pelvarin\\velbo\\Setting")};
+        QVERIFY(ini.WriteString("S", "Key", "kept"));
+        for (const QString& s : sections)
+            QVERIFY(ini.WriteString(s, "Key", s));
+        for (const QString& s : sections)
+            QCOMPARE(ini.ReadString(s, "Key"), s);
+        QCOMPARE(ini.ReadString("S", "Key"), QStringLiteral("kept"));
+        QCOMPARE(ini.ReadString("a", "Key"), QString());
+        QCOMPARE(folder.read(QStringLiteral("s.ini")).split('\n').size(), 2 + 2 * int(sections.size()) + 1);
+        // the key path of the settings store stays as a person wrote it
+        QVERIFY(folder.read(QStringLiteral("s.ini")).contains("[SOFTWARE\\Pelvarin\\velbo\\Setting]\r\nKey=SOFTWARE"));
+    }
+
+    // Files written by hand or by earlier versions read as they always did:
+    // one pair of quotes taken off, blanks around unquoted values dropped,
+    // backslashes kept as they stand.
+    void existingFilesReadAsBefore_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("readString");
+        QTest::addColumn<QString>("readStringEx");
+        QTest::newRow("plain") << QByteArray("K=127.0.0.1") << "127.0.0.1" << "127.0.0.1";
+        QTest::newRow("blanks around") << QByteArray("  K  =   v w   ") << "v w" << "v w";
+        QTest::newRow("double quotes") << QByteArray("K=\"v\"") << "v" << "v";
+        QTest::newRow("single quotes") << QByteArray("K='v'") << "v" << "v";
+        QTest::newRow("quoted blanks") << QByteArray("K=\" v \"") << " v " << "v";
+        QTest::newRow("one quote") << QByteArray("K=\"v") << "\"v" << "\"v";
+        QTest::newRow("quoted path") << QByteArray("K=\"C:\\new\\red\\x64\"") << "C:\\new\\red\\x64" << "C:\\new\\red\\x64";
+        QTest::newRow("share") << QByteArray("K=\\\\srv\\share") << "\\\\srv\\share" << "\\\\srv\\share";
+        QTest::newRow("equals in the value") << QByteArray("K=a=b") << "a=b" << "a=b";
+        QTest::newRow("brackets in the value") << QByteArray("K=[x]") << "[x]" << "[x]";
+        QTest::newRow("url") << QByteArray("K=http://a.b/c?d=%20e") << "http://a.b/c?d=%20e" << "http://a.b/c?d=%20e";
+    }
+    void existingFilesReadAsBefore()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, readString);
+        QFETCH(QString, readStringEx);
+        ProgramFolder folder;
+        folder.write(QStringLiteral("e.ini"), "[A]\r\nK=other\r\n[S]\r\n" + line + "\r\nNext=1\r\n");
+        clsIniFile ini;
+        ini.SpecifyIni(folder.file(QStringLiteral("e.ini")));
+        QCOMPARE(ini.ReadString("S", "K"), readString);
+        QCOMPARE(ini.ReadStringEx("S", "K", "d").toString(), readStringEx);
+        QCOMPARE(ini.ReadInt("S", "Next"), 1);
+        // a write elsewhere leaves the line as it stands
+        QVERIFY(ini.WriteString("S", "Next", "2"));
+        QVERIFY(folder.read(QStringLiteral("e.ini")).contains("\r\n" + line + "\r\nNext=2\r\n"));
     }
 
     void withoutFile()

@@ -427,6 +427,45 @@ private slots:
                  QStringLiteral("系统文件丢失【") + folder.path() + QStringLiteral("/Data/vqcfg.sys】，请重新安装软件！"));
     }
 
+    // An empty system database is named to the operator in a message box of
+    // its own, which the splash window does not cover; then the program ends.
+    void emptySystemDatabaseIsNamedOverTheSplash()
+    {
+        ProgramFolder folder(true);
+        folder.write(QStringLiteral("SysInfo.ini"), kIni);
+        folder.write(QStringLiteral("Data/vqcfg.sys"), QByteArray());
+        std::unique_ptr<ui::Dialogs> before = ui::ReplaceDialogs(ui::CreateQtDialogs());
+        const auto restore = qScopeGuard([&] {
+            ui::InstallDialogs(std::move(before));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmSplash"))
+                    delete w; // the end of the program took the start with it
+        });
+        CatchEnd end;
+        QStringList boxes;
+        bool splashOverBox = false;
+        QTimer answerBoxes;
+        answerBoxes.setInterval(20);
+        connect(&answerBoxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            boxes << box->text();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("frmSplash") && w->isVisible())
+                    splashOverBox = true; // it stays on top of every other window
+            box->accept();
+        });
+        answerBoxes.start();
+        QVERIFY(EndsProgram(Main));
+        answerBoxes.stop();
+        QCOMPARE(boxes, QStringList{QStringLiteral("系统文件【") + folder.file(QStringLiteral("Data/vqcfg.sys"))
+                                    + QStringLiteral("】是空文件，请重新安装软件！")});
+        QVERIFY(!splashOverBox);
+        QVERIFY(!frmMain::exists());
+    }
+
     void missingProductRowEndsTheProgram()
     {
         ProgramFolder folder(true);

@@ -316,6 +316,61 @@ private slots:
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
     }
 
+    // The backup of an old file never takes the file's own name: a name that
+    // already ends in "$" gets one more.
+    void backupNameDiffersFromTheFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("ordinary name") << "b.dat" << "b.da$";
+        QTest::newRow("name ending in $") << "b.da$" << "b.da$$";
+        QTest::newRow("only $") << "$" << "$$";
+        QTest::newRow("one letter") << "b" << "$";
+    }
+    void backupNameDiffersFromTheFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, backup);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(name);
+        for (int version : {1, 2, 3}) {
+            clsBinaryFile w;
+            QCOMPARE(w.OpenFileForWrite(path), 0);
+            w.VerMajor = version;
+            w.AddSect(QStringLiteral("A"));
+            w.WriteString(QStringLiteral("第%1版").arg(version));
+            w.CloseFile();
+        }
+        clsBinaryFile r;
+        QCOMPARE(r.OpenFileForRead(path), 0);
+        QCOMPARE(r.VerMajor, 3);
+        QVERIFY(r.GotoSect(QStringLiteral("A")));
+        QCOMPARE(r.ReadString(), QStringLiteral("第3版"));
+        QCOMPARE(r.OpenFileForRead(tmp.filePath(backup)), 0);
+        QCOMPARE(r.VerMajor, 2);
+        r.CloseFile();
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // When no backup can be made, the write is refused and the old file stays whole.
+    void failedBackupKeepsTheFile()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("k.da$"));
+        {
+            clsBinaryFile w;
+            QCOMPARE(w.OpenFileForWrite(path), 0);
+            w.VerMajor = 1;
+            w.CloseFile();
+        }
+        const QByteArray before = readAll(path);
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("k.da$$/inside"))); // the backup name is a folder in use
+        clsBinaryFile w;
+        QVERIFY(w.OpenFileForWrite(path) != 0);
+        QVERIFY(!w.IsOpening());
+        QCOMPARE(readAll(path), before);
+    }
+
     void sectionAtGivenPosition()
     {
         QTemporaryDir tmp;

@@ -72,6 +72,8 @@ private slots:
     void missingFileEndsTheProgram_data();
     void missingFileEndsTheProgram();
     void brokenFileEndsTheProgram();
+    void emptyFileEndsTheProgramWithAMessage_data();
+    void emptyFileEndsTheProgramWithAMessage();
     void dataRootFollowsRunInfo_data();
     void dataRootFollowsRunInfo();
     void languageDatabaseOnlyWithLanMul_data();
@@ -184,6 +186,40 @@ void TstSysDb::brokenFileEndsTheProgram()
     QVERIFY_THROWS_EXCEPTION(rt::ProgramEnded, InitDbSys());
     QCOMPARE(dialogs->messages().value(0),
              QStringLiteral("初始化系统文件失败，请修复系统!可以到软件的安装目录点击强制绿化！"));
+}
+
+void TstSysDb::emptyFileEndsTheProgramWithAMessage_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("zeroBytes"); // else a database without tables
+    QTest::newRow("system database of 0 bytes") << "vqcfg.sys" << true;
+    QTest::newRow("system database without tables") << "vqcfg.sys" << false;
+    QTest::newRow("template of 0 bytes") << "tmpvq.sys" << true;
+    QTest::newRow("template without tables") << "tmpvq.sys" << false;
+}
+
+void TstSysDb::emptyFileEndsTheProgramWithAMessage()
+{
+    // The operator learns which file is unusable and what to do; the file is not touched.
+    QFETCH(QString, file);
+    QFETCH(bool, zeroBytes);
+    QDir(m_folder->path()).mkpath(QStringLiteral("Data"));
+    const QString path = m_folder->file(QStringLiteral("Data/") + file);
+    if (zeroBytes) {
+        m_folder->write(QStringLiteral("Data/") + file, QByteArray());
+    } else {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        QCOMPARE(c.CreateDatabase(path, {}), QString());
+    }
+    const QByteArray before = m_folder->read(QStringLiteral("Data/") + file);
+    testsupport::CatchEnd catchEnd;
+    ui::ScriptedDialogsScope dialogs;
+    QVERIFY_THROWS_EXCEPTION(rt::ProgramEnded, file == u"vqcfg.sys" ? (void)InitDbSys() : (void)OpenDbTemp());
+    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("系统文件【") + path + QStringLiteral("】是空文件，请重新安装软件！")});
+    QCOMPARE(dialogs->shown().value(0).style, int(ui::vbExclamation));
+    CloseSysDbs();
+    QCOMPARE(m_folder->read(QStringLiteral("Data/") + file), before);
 }
 
 void TstSysDb::dataRootFollowsRunInfo_data()
