@@ -114,10 +114,11 @@ void resolveLeftFile(db::Connection* mng, const QString& code)
 
 void resolveLeftBuild(db::Connection* mng, const QString& code)
 {
-    bool failed = false;
-    const bool listed = ListedInDbList(mng, code, &failed);
-    if (!failed)
-        mng->ResolveBuild(code, listed);
+    mng->ResolveBuild(code, [&] {
+        bool failed = false;
+        const bool listed = ListedInDbList(mng, code, &failed);
+        return failed ? -1 : int(listed);
+    });
 }
 } // namespace
 

@@ -785,43 +785,50 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
 namespace {
 
 // Creations of one database name on a server take their turns: a lock that
-// the session holds until it lets go or ends, also when the program is
-// killed. The statements of a creation run on the session that holds it, so
-// that one the program started before it was killed is over when the turn is
-// free. wait false only tries: *got tells whether it is held.
+// a session holds until it lets go or ends, also when the program is killed.
+// The server keeps such locks per database: the turn of the server is taken
+// on a session of the maintenance database, where the creation's own
+// statements run, and the connection's own session (the caller's record of
+// the new database goes in on it) takes the same turn of its database, so
+// that a statement the program sent before it was killed is over before
+// either turn is free. wait false only tries: held() tells whether it is held.
 class CreationTurn {
 public:
-    CreationTurn(detail::Engine& s, const QString& db) : m_s(s), m_key(QStringLiteral("velbo create ") + db) {}
+    CreationTurn(detail::Engine* s, const QString& db) : m_s(s), m_key(QStringLiteral("velbo create ") + db) {}
     ~CreationTurn()
     {
         QString ignore;
-        if (m_held) serverRun(m_s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1)::bigint)"), {m_key}, &ignore);
+        if (m_held && m_s) serverRun(*m_s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1)::bigint)"), {m_key}, &ignore);
     }
     bool take(bool wait, QString* err)
     {
+        if (!m_s) return (m_held = true);
         detail::Result r;
-        const QString sql = wait ? QStringLiteral("SELECT pg_advisory_lock(hashtext($1)::bigint), true")
+        const QString sql = wait ? QStringLiteral("SELECT true, pg_advisory_lock(hashtext($1)::bigint)")
                                  : QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1)::bigint)");
-        if (!serverRun(m_s, sql, {m_key}, err, &r)) return false;
-        m_held = wait || (!r.rows.isEmpty() && r.rows.first().value(wait ? 1 : 0).toBool());
+        if (!serverRun(*m_s, sql, {m_key}, err, &r)) return false;
+        m_held = wait || (!r.rows.isEmpty() && r.rows.first().value(0).toBool());
         return true;
     }
     bool held() const { return m_held; }
 
 private:
-    detail::Engine& m_s;
+    detail::Engine* m_s;
     QString m_key;
     bool m_held = false;
 };
 
-// The session a creation works on: the connection's own when it is open
-// outside a transaction (its record of the new database then goes in on the
-// session that holds the turn), otherwise one on the maintenance database.
-detail::Engine* creationSession(Connection::Impl& d, std::unique_ptr<detail::Engine>& spare, QString* err)
+// The connection's own session when it is open outside a transaction on a
+// database of its own (on a maintenance database the server's turn is that
+// database's turn already).
+detail::Engine* ownSession(Connection::Impl& d)
 {
-    if (d.engine && d.engine->isOpen() && d.depth == 0 && !d.engine->lost()) return d.engine.get();
-    spare = serverSession(d.settings(), err);
-    return spare.get();
+    if (!d.engine || !d.engine->isOpen() || d.depth > 0 || d.engine->lost()) return nullptr;
+    detail::Result r;
+    QString err;
+    if (!serverRun(*d.engine, QStringLiteral("SELECT current_database()"), {}, &err, &r) || r.rows.isEmpty()) return nullptr;
+    const QString db = r.rows.first().value(0).toString();
+    return db == QLatin1String("postgres") || db == QLatin1String("template1") ? nullptr : d.engine.get();
 }
 
 // True when the database holds no relation of its own (a build cut short
@@ -888,12 +895,11 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
     const QString db = asciiLower(dbName.trimmed());
     const QString build = BuildName(db);
     QString err;
-    std::unique_ptr<detail::Engine> spare;
-    detail::Engine* s = creationSession(*d, spare, &err);
+    auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
-    CreationTurn turn(*s, db);
+    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
     bool exists = false;
-    if (!turn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
+    if (!turn.take(true, &err) || !ownTurn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (exists) return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
     if (!dropLeftBuild(*s, d->settings(), build, &err) || !createHelperDatabase(*s, build, &err)) return d->lastError = err;
 
@@ -945,25 +951,27 @@ QStringList Connection::PendingBuilds()
     return names;
 }
 
-QString Connection::ResolveBuild(const QString& dbName, bool published)
+QString Connection::ResolveBuild(const QString& dbName, const std::function<int()>& published)
 {
     d->lastError.clear();
     if (d->kind == KindFile) return {};
     const QString db = asciiLower(dbName.trimmed());
     const QString build = BuildName(db);
     QString err;
-    std::unique_ptr<detail::Engine> spare;
-    detail::Engine* s = creationSession(*d, spare, &err);
+    auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
-    CreationTurn turn(*s, db);
-    if (!turn.take(false, &err)) return d->lastError = err;
-    if (!turn.held()) return {}; // a creation is at work on it
+    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
+    if (!turn.take(false, &err) || !ownTurn.take(false, &err)) return d->lastError = err;
+    if (!turn.held() || !ownTurn.held()) return {}; // a creation is at work on it
     const int state = helperState(*s, build, &err);
     if (state == 0) return {};
     if (state == -2) return d->lastError = err;
+    // Asked only now: a record that a killed creation was writing is in by now.
+    const int recorded = published ? published() : 0;
+    if (recorded < 0) return {};
     bool exists = false;
     if (!serverHas(*s, db, &exists, &err)) return d->lastError = err;
-    if (published && state == 1 && !exists) {
+    if (recorded == 1 && state == 1 && !exists) {
         if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
         return {};
     }

@@ -168,12 +168,14 @@ public:
     // Kind 1: the names of the databases whose builds lie on the server (left
     // by creations cut short, or under way).
     QStringList PendingBuilds();
-    // Kind 1: settles a build of dbName that a creation cut short. published:
-    // the build was whole and recorded, it takes the name dbName (when dbName
-    // is free); otherwise it is dropped. A build that a creation is still at
-    // work on, and a database of the build name that is not the program's,
-    // stay. The empty text when nothing is left to settle.
-    QString ResolveBuild(const QString& dbName, bool published);
+    // Kind 1: settles a build of dbName that a creation cut short. published,
+    // asked once no creation of dbName is at work any more, tells whether the
+    // build was whole and recorded (1: it takes the name dbName, when dbName
+    // is free), not recorded (0: it is dropped) or cannot tell (-1: it stays).
+    // A build that a creation is still at work on, and a database of the
+    // build name that is not the program's, stay. The empty text when nothing
+    // is left to settle or the build stays.
+    QString ResolveBuild(const QString& dbName, const std::function<int()>& published);
     QString DropDatabase(const QString& dbName);           // kind 1: on the server; kind 0: deletes the file (not the open one)
 
     // A database name that may be used as an identifier (letters, digits, '_', CJK; no quotes).

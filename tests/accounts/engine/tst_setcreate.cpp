@@ -166,27 +166,24 @@ class TstSetCreate : public QObject {
             m_serverDbs << code;
     }
 
-    // The clean-up of the next attempt, and of the list when it loads. On the
-    // server it waits first until the killed process's session is gone (the
-    // server ends it once the statement it was running is over), as an
-    // operator's next attempt comes later.
-    void nextAttempt(int kind, const QString& code)
+    // The clean-up of the next attempt, and of the list when it loads. A
+    // killed process's session on the server ends once the statement it was
+    // running is over; until then its creation counts as under way and is
+    // left alone, so the state is asked again for a while, as an operator's
+    // next attempt comes later.
+    QString stateAfterNextAttempt(int kind, const QString& code)
     {
-        if (kind == db::KindServer) {
-            const QString key = QStringLiteral("velbo create ") + code.toLower();
-            QElapsedTimer waited;
-            waited.start();
-            while (waited.elapsed() < 20000) {
-                const QString free = Scalar(m_mng.get(), QStringLiteral("Select Case When pg_try_advisory_lock(hashtext('%1')::bigint) "
-                                                                        "Then Case When pg_advisory_unlock(hashtext('%1')::bigint) "
-                                                                        "Then 1 Else 1 End Else 0 End")
-                                                             .arg(key));
-                if (free != QLatin1String("0"))
-                    break;
-                QThread::msleep(20);
-            }
-        }
-        ResolveLeftSets(m_mng.get(), kind == db::KindServer);
+        QElapsedTimer waited;
+        waited.start();
+        QString state;
+        do {
+            ResolveLeftSets(m_mng.get(), kind == db::KindServer);
+            state = stateOf(kind, code);
+            if (state == QLatin1String("none") || state == QLatin1String("whole"))
+                break;
+            QThread::msleep(50);
+        } while (waited.elapsed() < 10000);
+        return state;
     }
 
 private slots:
@@ -197,7 +194,7 @@ private slots:
             db::Connection admin;
             dbtest::SetServer(admin, dbtest::TestServer());
             for (const QString& n : std::as_const(m_serverDbs)) {
-                admin.ResolveBuild(n, false);
+                admin.ResolveBuild(n, [] { return 0; });
                 if (admin.DatabaseExists(n))
                     admin.DropDatabase(n);
             }
@@ -238,8 +235,7 @@ private slots:
                 p->kill();
                 p->waitForFinished();
             }
-            nextAttempt(kind, code);
-            const QString state = stateOf(kind, code);
+            const QString state = stateAfterNextAttempt(kind, code);
             QVERIFY2(state == QLatin1String("none") || state == QLatin1String("whole"),
                      qPrintable(QStringLiteral("%1 after %2 ms: %3").arg(code).arg(delay).arg(state)));
             (state == QLatin1String("none") ? none : done)++;
