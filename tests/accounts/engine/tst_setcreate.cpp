@@ -189,6 +189,10 @@ class TstSetCreate : public QObject {
 private slots:
     void cleanup()
     {
+        // Build names are no set names: their databases go by the statement.
+        for (const QString& n : std::as_const(m_serverDbs))
+            if (m_mng && n.contains(QLatin1Char('$')))
+                m_mng->Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
         m_mng.reset();
         if (!m_serverDbs.isEmpty()) {
             db::Connection admin;
@@ -269,6 +273,39 @@ private slots:
             QCOMPARE(int(a->exitCode() == 0) + int(b->exitCode() == 0), 1);
             QCOMPARE(stateOf(kind, code), QStringLiteral("whole"));
         }
+    }
+
+    // A build left between its creation and its mark is empty: it goes. A
+    // database of a build name that holds tables is not the program's: it
+    // stays, and the creation tells why it cannot go on.
+    void unmarkedBuilds()
+    {
+        SKIP_WITHOUT_SERVER(db::KindServer);
+        prepare(db::KindServer);
+        if (QTest::currentTestFailed())
+            return;
+        const QString tmpl = templateOf(db::KindServer, m_prog->path());
+        for (const QString& code : {QStringLiteral("u1"), QStringLiteral("u2")}) {
+            own(db::KindServer, code);
+            m_serverDbs << db::Connection::BuildName(code);
+            EXEC_ON(m_mng, QStringLiteral("CREATE DATABASE \"%1\"").arg(db::Connection::BuildName(code)));
+        }
+        db::Connection foreign;
+        dbtest::SetServer(foreign, dbtest::TestServer(), db::Connection::BuildName(QStringLiteral("u2")));
+        QVERIFY2(foreign.Open(), qPrintable(foreign.LastError()));
+        EXEC_ON(&foreign, QStringLiteral("Create Table Kept (ID INT)"));
+        foreign.Close();
+
+        Result r = CreateListedSet(m_mng.get(), true, tmpl, QStringLiteral("u1"), kCorp, rt::Now());
+        QVERIFY2(r, qPrintable(r.reason));
+        QCOMPARE(stateOf(db::KindServer, QStringLiteral("u1")), QStringLiteral("whole"));
+
+        r = CreateListedSet(m_mng.get(), true, tmpl, QStringLiteral("u2"), kCorp, rt::Now());
+        QVERIFY(!r);
+        QVERIFY2(r.reason.contains(db::Connection::BuildName(QStringLiteral("u2"))), qPrintable(r.reason));
+        QCOMPARE(rowsOf(QStringLiteral("u2")), 0);
+        QVERIFY(m_mng->DatabaseExists(db::Connection::BuildName(QStringLiteral("u2"))));
+        QVERIFY(!m_mng->DatabaseExists(QStringLiteral("u2")));
     }
 
     // A second row of a listed code is refused with the operator's text, also
