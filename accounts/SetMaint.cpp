@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <cstdio>
 
 QString SetFilePath(const QString& code)
 {
@@ -25,14 +27,191 @@ bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed)
     return rs && rs->RecordCount() > 0;
 }
 
-Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName)
+namespace {
+// The build file with what SQLite may have left beside it.
+void removeBuildFile(const QString& build)
+{
+    for (const char* tail : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(build + QLatin1String(tail));
+}
+
+// The build takes the set's name, unless a file has that name already.
+bool renameBuild(const QString& build, const QString& path)
+{
+    return !QFileInfo::exists(path) && std::rename(QFile::encodeName(build).constData(), QFile::encodeName(path).constData()) == 0;
+}
+} // namespace
+
+QString SetBuildPath(const QString& path)
+{
+    return path + QStringLiteral("$vbnew");
+}
+
+Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName, const std::function<Result()>& publish)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::remove(path);
-    if (!QFile::copy(tmpl, path))
+    const QString build = SetBuildPath(path);
+    // Creations of one file take their turns; the turn of a killed one is free.
+    QLockFile turn(build + QStringLiteral(".lock"));
+    if (!turn.lock())
         return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    DBInitMtl(path, QString(), QString(), corpName);
+    if (QFileInfo::exists(path))
+        return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"));
+    removeBuildFile(build);
+    if (!QFile::copy(tmpl, build)) {
+        removeBuildFile(build);
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
+    }
+    QFile::setPermissions(build, QFile::permissions(build) | QFileDevice::WriteOwner);
+    DBInitMtl(build, QString(), QString(), corpName);
+    if (publish) {
+        if (const Result r = publish(); !r) {
+            removeBuildFile(build);
+            return r;
+        }
+    }
+    // A listed build that cannot take its name stays for ResolveLeftSets.
+    if (!renameBuild(build, path)) {
+        if (!publish)
+            removeBuildFile(build);
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
+    }
+    return Result::Ok();
+}
+
+QString SetListedText(const QString& code)
+{
+    return QStringLiteral("帐套") + code + QStringLiteral(" 已经存在,请重新输入!");
+}
+
+namespace {
+// The same file whatever way its path is written.
+QString SameFile(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// What a creation of the code that was cut short left in the work folder:
+// the build of a listed set takes its name, any other goes.
+void resolveLeftFile(db::Connection* mng, const QString& code)
+{
+    const QString path = SetFilePath(code);
+    const QString build = SetBuildPath(path);
+    QLockFile turn(build + QStringLiteral(".lock"));
+    if (!turn.tryLock(0))
+        return; // a creation is at work on it
+    if (!QFileInfo::exists(build))
+        return;
+    db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select DBSource From DBList Where DBName=?"), QVariantList{code});
+    if (!rs)
+        return; // the list cannot tell: the build stays as it is
+    bool listed = false;
+    for (; !rs->Eof(); rs->MoveNext())
+        listed = listed || SameFile(rs->Text(QStringLiteral("DBSource"))) == SameFile(path);
+    if (!listed || !renameBuild(build, path))
+        removeBuildFile(build);
+}
+
+void resolveLeftBuild(db::Connection* mng, const QString& code)
+{
+    mng->ResolveBuild(code, [&] {
+        bool failed = false;
+        const bool listed = ListedInDbList(mng, code, &failed);
+        return failed ? -1 : int(listed);
+    });
+}
+} // namespace
+
+void ResolveLeftSets(db::Connection* mng, bool network)
+{
+    if (!mng)
+        return;
+    if (network) {
+        const QStringList builds = mng->PendingBuilds();
+        for (const QString& code : builds)
+            resolveLeftBuild(mng, code);
+        return;
+    }
+    // Builds, and the turns of creations killed before their builds began.
+    const QString suffix = SetBuildPath(QStringLiteral(".sys"));
+    const QString lock = QStringLiteral(".lock");
+    const QDir work(WorkFolder());
+    QStringList codes;
+    for (const QString& f : work.entryList({QStringLiteral("*") + suffix, QStringLiteral("*") + suffix + lock}, QDir::Files | QDir::Hidden)) {
+        const QString code = f.left(f.size() - suffix.size() - (f.endsWith(lock) ? lock.size() : 0));
+        if (!codes.contains(code))
+            codes << code;
+    }
+    for (const QString& code : std::as_const(codes))
+        resolveLeftFile(mng, code);
+}
+
+Result CreateListedSet(db::Connection* mng, bool network, const QString& tmpl, const QString& code,
+                       const QString& name, const QDateTime& created, QString* source)
+{
+    if (!mng)
+        return Result::Fail(rt::ErrorText(rt::errObjectRequired), rt::errObjectRequired);
+    // What an earlier attempt at this code left is settled first.
+    if (network)
+        resolveLeftBuild(mng, code);
+    else
+        resolveLeftFile(mng, code);
+    bool failed = false;
+    if (ListedInDbList(mng, code, &failed))
+        return Result::Fail(SetListedText(code), errSetListed);
+    if (failed)
+        return Result::Fail(mng->LastError(), rt::errDatabase);
+    const auto list = [&](const QString& listedSource) {
+        QString error;
+        if (AddDbListRow(mng, code, name, listedSource, created, &error))
+            return Result::Ok();
+        return Result::Fail(error, error == SetListedText(code) ? errSetListed : int(rt::errDatabase));
+    };
+
+    if (!network) {
+        const QString path = SetFilePath(code);
+        const Result r = CreateSetFile(tmpl, path, name, [&] { return list(path); });
+        if (r && source)
+            *source = path;
+        return r;
+    }
+    const QString server = mng->Source();
+    const QString user = mng->User();
+    Result listed = Result::Ok();
+    db::Connection::CreateSteps steps;
+    steps.fill = [&](const QString& build) {
+        DBInitMtl(server, user, build, name);
+        return QString();
+    };
+    steps.publish = [&] {
+        listed = list(server);
+        return listed ? QString() : (listed.reason.isEmpty() ? SetListedText(code) : listed.reason);
+    };
+    const QString why = mng->CreateDatabase(code, tmpl, steps);
+    if (!listed)
+        return listed;
+    if (!why.isEmpty())
+        return Result::Fail(why, rt::errDatabase);
+    if (source)
+        *source = server;
+    return Result::Ok();
+}
+
+Result EnsureDbListKey(db::Connection* mng)
+{
+    if (!mng)
+        return Result::Fail(rt::ErrorText(rt::errObjectRequired), rt::errObjectRequired);
+    const QString key = QStringLiteral("Create Unique Index If Not Exists DBList_DBName On DBList (DBName)");
+    if (mng->Execute(key))
+        return Result::Ok();
+    // A list from before the key may list a code twice: the first row stays.
+    const QString once = mng->Kind() == db::KindServer
+                             ? QStringLiteral("Delete From DBList a Using DBList b Where a.DBName = b.DBName And a.ctid > b.ctid")
+                             : QStringLiteral("Delete From DBList Where DBName Is Not Null And rowid Not In "
+                                              "(Select Min(rowid) From DBList Where DBName Is Not Null Group By DBName)");
+    db::Transaction t(*mng);
+    if (!mng->Execute(once) || !mng->Execute(key) || !t.Commit())
+        return Result::Fail(mng->LastError(), rt::errDatabase);
     return Result::Ok();
 }
 
@@ -111,13 +290,6 @@ Result ConnectListedSet(db::Connection* mng, const QString& dbName, const QStrin
         return Result::Fail(QStringLiteral("连接数据库 ") + s.DBSource + QStringLiteral(" 失败！"));
     return Result::Ok();
 }
-
-namespace {
-QString SameFile(const QString& path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-} // namespace
 
 QString SetCodeRefusal(db::Connection* mng, bool network, const QString& code, const QString& ownFile)
 {
@@ -229,8 +401,12 @@ bool AddDbListRow(db::Connection* mng, const QString& dbName, const QString& chi
     const bool ok = mng->Execute(
         QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime) Values (?, ?, ?, ?)"),
         QVariantList{dbName, chineseName, source, created});
-    if (!ok && error)
-        *error = mng->LastError();
+    if (!ok && error) {
+        // The key of DBName refuses a code that is listed already.
+        const QString why = mng->LastError();
+        bool failed = false;
+        *error = ListedInDbList(mng, dbName, &failed) ? SetListedText(dbName) : why;
+    }
     return ok;
 }
 

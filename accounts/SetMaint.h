@@ -4,6 +4,7 @@
 #include "core/Result.h"
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db { class Connection; }
@@ -52,8 +53,40 @@ QString SetFilePath(const QString& code);
 bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed);
 // A new single-user set at path: the template copied there (writable) with the
 // company (corpName, or the product's default company when it is empty) and
-// the product's goods; fails when the file cannot be written.
-Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName = {});
+// the product's goods; fails when the file cannot be written or path exists.
+// The file is made under SetBuildPath(path) and takes its name only when it is
+// whole, just after publish (when given) has recorded it; a build that an
+// earlier attempt left is removed first. A failure of publish removes the
+// build and is the result.
+Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName = {},
+                     const std::function<Result()>& publish = {});
+// The file a single-user set at path is built in until it is whole.
+QString SetBuildPath(const QString& path);
+
+// A new set of the code, made from the template (tmpl: the template file, or
+// in network mode the template source folder) and listed in DBList with the
+// name: built under a name of its own with the company and the goods, then
+// listed, then given its name, so that a creation cut short at any moment
+// leaves either no set or, after ResolveLeftSets, a whole listed one.
+// Single-user: the file SetFilePath(code); network: the database of the code
+// on the server of mng. *source gets the DBSource listed. A code that DBList
+// lists already gives SetListedText (number errSetListed), a file or
+// database of the code that is there already a refusal, and nothing changes.
+Result CreateListedSet(db::Connection* mng, bool network, const QString& tmpl, const QString& code,
+                       const QString& name, const QDateTime& created, QString* source = nullptr);
+// Settles what creations cut short left: a build whose set DBList lists
+// takes the set's name, any other build of the program is removed (in the
+// work folder, or on the server of mng). Nothing changes when the list cannot
+// be read.
+void ResolveLeftSets(db::Connection* mng, bool network);
+
+constexpr int errSetListed = 32011;
+// "帐套<code> 已经存在,请重新输入!"
+QString SetListedText(const QString& code);
+// DBList lists a code once: the unique key of DBName, added to a list that
+// lacks it. Rows of a code listed more than once are taken out first, the
+// first row of each code staying.
+Result EnsureDbListKey(db::Connection* mng);
 // Removes the set's file (single-user) or its database on the server, after
 // ending the other sessions on it.
 Result RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source);
@@ -65,6 +98,7 @@ Result RenameListedSet(db::Connection* mng, const QString& code, const QString& 
 // one transaction) or takes its mark away.
 Result SetDefaultSet(db::Connection* mng, const QString& code, bool isDefault);
 
-// A DBList row for a new set; the whole row or nothing.
+// A DBList row for a new set; the whole row or nothing. A code that is listed
+// already is refused with SetListedText as *error.
 bool AddDbListRow(db::Connection* mng, const QString& dbName, const QString& chineseName, const QString& source,
                   const QDateTime& created, QString* error = nullptr);

@@ -177,6 +177,10 @@ void dlgWzdFile::LoadDbList()
         db::Connection* c = Connection();
         if (!c)
             rt::Raise(rt::errObjectRequired);
+        // A list from before the key gets it; what creations cut short left is settled.
+        if (const Result key = EnsureDbListKey(c); !key)
+            WriteErrorLog(this, QStringLiteral("LoadDbList"), QString(), key.reason);
+        ResolveLeftSets(c, DBSetting().DBType != 0);
         if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList"), true, 0, true))
             rt::Raise(rt::errDatabase, c->LastError());
         SelectDefaultRow();
@@ -207,8 +211,12 @@ void dlgWzdFile::ListNewSet(const QString& dbName, const QString& chineseName, c
 {
     const QDateTime now = rt::Now();
     QString error;
-    if (!AddDbListRow(Connection(), dbName, chineseName, source, now, &error))
-        rt::Raise(rt::errDatabase, error);
+    if (!AddDbListRow(Connection(), dbName, chineseName, source, now, &error)) {
+        if (error != SetListedText(dbName))
+            rt::Raise(rt::errDatabase, error);
+        ui::MsgBox(error, ui::vbExclamation);
+        return;
+    }
     AddListRow(dbName, chineseName, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 

@@ -3,7 +3,6 @@
 #include "accounts/DbOpen.h"
 #include "accounts/ImportSet.h"
 #include "accounts/SetMaint.h"
-#include "accounts/NewSet.h"
 #include "accounts/forms/dlgBackRestore.h"
 #include "accounts/forms/dlgLogin.h"
 #include "core/ErrorLog.h"
@@ -71,6 +70,26 @@ private:
     bool m_identityTaken = false;
 };
 
+// Creates and lists the set of the code under the hourglass; a refusal or a
+// failure is told here. *source and *created are what the list row shows.
+bool CreateNewSet(db::Connection* mng, bool network, const QString& tmpl, const QString& code, const QString& name,
+                  QString* source, QDateTime* created)
+{
+    *created = rt::Now();
+    Result r;
+    {
+        forms::WaitCursor wait;
+        r = CreateListedSet(mng, network, tmpl, code, name, *created, source);
+    }
+    if (r)
+        return true;
+    if (r.number == errSetListed)
+        ui::MsgBox(r.reason, ui::vbExclamation);
+    else
+        ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + r.reason, ui::vbInformation);
+    return false;
+}
+
 } // namespace
 
 void dlgWzdFile::ProcAddDelFile(long& operation, long)
@@ -88,6 +107,8 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                            ui::vbExclamation);
                 return;
             }
+            // What a creation cut short left is settled before codes are proposed.
+            ResolveLeftSets(mng, s.DBType != 0);
             int n = 0;
             QString code = ProposeFreeListCode(mng, &n);
             if (code.isEmpty())
@@ -104,13 +125,10 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                 };
                 if (!ShowInputDB(caption, code, name, check))
                     return;
-                const QString path = SetFilePath(code);
-                if (const Result r = CreateSetFile(tmpl, path, name); !r) {
-                    ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + r.reason,
-                               ui::vbInformation);
-                    return;
-                }
-                source = path;
+                QDateTime created;
+                if (CreateNewSet(mng, false, tmpl, code, name, &source, &created))
+                    AddListRow(code, name, source, created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                return;
             } else {
                 QString resolved;
                 if (!ServerIsLocal(true, &resolved)) {
@@ -138,17 +156,12 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                 if (!ShowInputDB(caption, code, name, check))
                     return;
                 if (!existing) {
-                    QString reason;
-                    {
-                        forms::WaitCursor wait;
-                        reason = mng->CreateDatabase(code, tmpl);
-                    }
-                    if (!reason.isEmpty()) {
-                        ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("未成功增加!错误原因:") + reason, ui::vbInformation);
+                    QDateTime created;
+                    if (!CreateNewSet(mng, true, tmpl, code, name, &source, &created))
                         return;
-                    }
                     ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("增加成功"), ui::vbInformation);
-                    DBInitMtl(mng->Source(), mng->User(), code, name);
+                    AddListRow(code, name, source, created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    return;
                 }
                 source = mng->Source();
             }

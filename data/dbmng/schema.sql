@@ -7,3 +7,6 @@ CREATE TABLE DBList (
   CreateTime DATETIME,
   IsDft BIT DEFAULT 0
 );
+
+-- A code is listed once.
+CREATE UNIQUE INDEX DBList_DBName ON DBList (DBName);

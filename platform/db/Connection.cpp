@@ -402,19 +402,19 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // names take no "$" (IsValidDatabaseName), and PostgreSQL's 63 bytes hold the
 // longest set name with the longest suffix. The comment marks a database as
 // the program's own: only one that carries it is dropped as a leftover.
-[[maybe_unused]] QString helperDatabaseName(const QString& db, const char* purpose)
+QString helperDatabaseName(const QString& db, const char* purpose)
 {
     return db + QLatin1Char('$') + QLatin1String(purpose);
 }
 
-[[maybe_unused]] const QString& helperMark()
+const QString& helperMark()
 {
     static const QString mark = QStringLiteral("velbo helper database");
     return mark;
 }
 
 // Creates the helper database and marks it as the program's own.
-[[maybe_unused]] bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
+bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 {
     const QString q = detail::Engine::quoteIdent(name);
     if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(q), {}, err)) return false;
@@ -428,7 +428,7 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // 1 when the database exists and carries the program's mark, 0 when it does
 // not exist, -1 when it exists unmarked (not ours: never to be dropped), -2
 // when the server could not be asked.
-[[maybe_unused]] int helperState(detail::Engine& s, const QString& name, QString* err)
+int helperState(detail::Engine& s, const QString& name, QString* err)
 {
     detail::Result r;
     if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = $1"),
@@ -441,7 +441,7 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // Drops the helper database when it is the program's own; true when it is
 // gone (or was never there). An unmarked database of that name stays, and
 // the answer is false with the reason.
-[[maybe_unused]] bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
+bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
 {
     const int state = helperState(s, name, err);
     if (state == 0) return true;
@@ -779,20 +779,130 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
         if (!reason.isEmpty()) QFile::remove(tmp);
         return d->lastError = reason;
     }
+    return CreateDatabase(dbName, templateDir, CreateSteps{});
+}
+
+namespace {
+
+// Creations of one database name on a server take their turns: a lock that
+// a session holds until it lets go or ends, also when the program is killed.
+// The server keeps such locks per database: the turn of the server is taken
+// on a session of the maintenance database, where the creation's own
+// statements run, and the connection's own session (the caller's record of
+// the new database goes in on it) takes the same turn of its database, so
+// that a statement the program sent before it was killed is over before
+// either turn is free. wait false only tries: held() tells whether it is held.
+class CreationTurn {
+public:
+    CreationTurn(detail::Engine* s, const QString& db) : m_s(s), m_key(QStringLiteral("velbo create ") + db) {}
+    ~CreationTurn()
+    {
+        QString ignore;
+        if (m_held && m_s) serverRun(*m_s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1)::bigint)"), {m_key}, &ignore);
+    }
+    bool take(bool wait, QString* err)
+    {
+        if (!m_s) return (m_held = true);
+        detail::Result r;
+        const QString sql = wait ? QStringLiteral("SELECT true, pg_advisory_lock(hashtext($1)::bigint)")
+                                 : QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1)::bigint)");
+        if (!serverRun(*m_s, sql, {m_key}, err, &r)) return false;
+        m_held = wait || (!r.rows.isEmpty() && r.rows.first().value(0).toBool());
+        return true;
+    }
+    bool held() const { return m_held; }
+
+private:
+    detail::Engine* m_s;
+    QString m_key;
+    bool m_held = false;
+};
+
+// The connection's own session when it is open outside a transaction on a
+// database of its own (on a maintenance database the server's turn is that
+// database's turn already).
+detail::Engine* ownSession(Connection::Impl& d)
+{
+    if (!d.engine || !d.engine->isOpen() || d.depth > 0 || d.engine->lost()) return nullptr;
+    detail::Result r;
+    QString err;
+    if (!serverRun(*d.engine, QStringLiteral("SELECT current_database()"), {}, &err, &r) || r.rows.isEmpty()) return nullptr;
+    const QString db = r.rows.first().value(0).toString();
+    return db == QLatin1String("postgres") || db == QLatin1String("template1") ? nullptr : d.engine.get();
+}
+
+// True when the database holds no relation of its own (a build cut short
+// between its creation and its mark).
+bool isEmptyDatabase(const detail::Settings& base, const QString& name)
+{
+    detail::Settings st = base;
+    st.maintenance = true;
+    st.dbName = name;
+    auto e = detail::MakePgEngine();
+    QString err;
+    if (!e->open(st, &err)) return false;
+    detail::Result r;
+    const bool ok = serverRun(*e, QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                 "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%'"),
+                              {}, &err, &r);
+    e->close();
+    return ok && !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() == 0;
+}
+
+// Drops a build that is the program's own: marked, or left empty by a
+// creation cut short before it could mark it.
+bool dropLeftBuild(detail::Engine& s, const detail::Settings& base, const QString& build, QString* err)
+{
+    const int state = helperState(s, build, err);
+    if (state == -1 && isEmptyDatabase(base, build))
+        return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(build)), {}, err);
+    return dropOwnHelper(s, build, err);
+}
+
+// The whole build takes its name and loses the mark, both or neither.
+bool finishBuild(detail::Engine& s, const QString& build, const QString& db, QString* err)
+{
+    if (!s.control(QStringLiteral("BEGIN"), err)) return false;
+    if (serverRun(s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(detail::Engine::quoteIdent(build), detail::Engine::quoteIdent(db)), {}, err)
+        && serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(detail::Engine::quoteIdent(db)), {}, err)
+        && s.control(QStringLiteral("COMMIT"), err))
+        return true;
+    QString ignore;
+    s.control(QStringLiteral("ROLLBACK"), &ignore);
+    return false;
+}
+
+bool serverHas(detail::Engine& s, const QString& db, bool* has, QString* err)
+{
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
+    *has = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+    return true;
+}
+
+} // namespace
+
+QString Connection::BuildName(const QString& dbName)
+{
+    return helperDatabaseName(asciiLower(dbName.trimmed()), "vbnew");
+}
+
+QString Connection::CreateDatabase(const QString& dbName, const QString& templateDir, const CreateSteps& steps)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样创建");
     if (!IsValidDatabaseName(dbName)) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
     const QString db = asciiLower(dbName.trimmed());
+    const QString build = BuildName(db);
     QString err;
-    {
-        auto s = serverSession(d->settings(), &err);
-        if (!s) return d->lastError = err;
-        detail::Result r;
-        if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
-            return d->lastError = err;
-        if (!r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0)
-            return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
-        if (!serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(detail::Engine::quoteIdent(db)), {}, &err))
-            return d->lastError = err;
-    }
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
+    bool exists = false;
+    if (!turn.take(true, &err) || !ownTurn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
+    if (exists) return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
+    if (!dropLeftBuild(*s, d->settings(), build, &err) || !createHelperDatabase(*s, build, &err)) return d->lastError = err;
+
     QString reason;
     {
         Connection c;
@@ -800,15 +910,73 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
         c.SetSource(d->source);
         c.SetUser(d->user);
         c.SetPassword(d->password);
-        c.SetDBName(db);
+        c.SetDBName(build);
         if (!c.Open()) reason = c.LastError(); // opening installs the extension and the functions
         else if (!templateDir.isEmpty()) reason = LoadDataSource(c, templateDir);
     }
-    if (!reason.isEmpty()) {
-        auto s = serverSession(d->settings(), &err);
-        if (s) serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(db)), {}, &err);
+    if (reason.isEmpty() && steps.fill) reason = steps.fill(build);
+    bool published = false;
+    if (reason.isEmpty() && steps.publish) {
+        reason = steps.publish();
+        published = reason.isEmpty();
     }
+    if (reason.isEmpty() && !finishBuild(*s, build, db, &err)) reason = err;
+    // A published build stays for ResolveBuild: its record names it already.
+    if (!reason.isEmpty() && !published)
+        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(build)), {}, &err);
     return d->lastError = reason;
+}
+
+QStringList Connection::PendingBuilds()
+{
+    d->lastError.clear();
+    QStringList names;
+    if (d->kind == KindFile) return names;
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) {
+        d->fail(err);
+        return names;
+    }
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT datname FROM pg_database ORDER BY datname"), {}, &err, &r)) {
+        d->fail(err);
+        return names;
+    }
+    const QString suffix = BuildName(QString());
+    for (const QVariantList& row : std::as_const(r.rows)) {
+        const QString name = row.value(0).toString();
+        if (name.size() > suffix.size() && name.endsWith(suffix)) names << name.left(name.size() - suffix.size());
+    }
+    return names;
+}
+
+QString Connection::ResolveBuild(const QString& dbName, const std::function<int()>& published)
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return {};
+    const QString db = asciiLower(dbName.trimmed());
+    const QString build = BuildName(db);
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
+    if (!turn.take(false, &err) || !ownTurn.take(false, &err)) return d->lastError = err;
+    if (!turn.held() || !ownTurn.held()) return {}; // a creation is at work on it
+    const int state = helperState(*s, build, &err);
+    if (state == 0) return {};
+    if (state == -2) return d->lastError = err;
+    // Asked only now: a record that a killed creation was writing is in by now.
+    const int recorded = published ? published() : 0;
+    if (recorded < 0) return {};
+    bool exists = false;
+    if (!serverHas(*s, db, &exists, &err)) return d->lastError = err;
+    if (recorded == 1 && state == 1 && !exists) {
+        if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
+        return {};
+    }
+    if (!dropLeftBuild(*s, d->settings(), build, &err)) return d->lastError = err;
+    return {};
 }
 
 QString Connection::DropDatabase(const QString& dbName)

@@ -149,7 +149,38 @@ public:
     // = no tables). Kind 1: dbName on this connection's server, with the
     // extension and functions; kind 0: dbName is the path of a new file.
     // Nothing is left behind when it fails.
+    //
+    // Kind 1: the database is built under BuildName(dbName), marked as the
+    // program's own, and takes dbName only when it is whole, so that a
+    // creation cut short (the program killed, the server gone) never leaves a
+    // database of that name. A build of dbName that such a creation left is
+    // dropped first. Creations of one name on one server take their turns.
     QString CreateDatabase(const QString& dbName, const QString& templateDir);
+    // The caller's steps of a creation (kind 1). fill works on the database
+    // under its build name once the data source is in; publish records the
+    // whole database (in a list of the caller's) just before it takes its
+    // name. Each gives the empty text or the reason; a failure drops the
+    // build. A build that was published and then cut short is finished by
+    // ResolveBuild.
+    struct CreateSteps {
+        std::function<QString(const QString& buildName)> fill;
+        std::function<QString()> publish;
+    };
+    QString CreateDatabase(const QString& dbName, const QString& templateDir, const CreateSteps& steps);
+    // The name a server database is built under until it is whole: the name,
+    // "$" and "vbnew" (no database a set can be named has a "$").
+    static QString BuildName(const QString& dbName);
+    // Kind 1: the names of the databases whose builds lie on the server (left
+    // by creations cut short, or under way).
+    QStringList PendingBuilds();
+    // Kind 1: settles a build of dbName that a creation cut short. published,
+    // asked once no creation of dbName is at work any more, tells whether the
+    // build was whole and recorded (1: it takes the name dbName, when dbName
+    // is free), not recorded (0: it is dropped) or cannot tell (-1: it stays).
+    // A build that a creation is still at work on, and a database of the
+    // build name that is not the program's, stay. The empty text when nothing
+    // is left to settle or the build stays.
+    QString ResolveBuild(const QString& dbName, const std::function<int()>& published);
     QString DropDatabase(const QString& dbName);           // kind 1: on the server; kind 0: deletes the file (not the open one)
 
     // A database name that may be used as an identifier (letters, digits, '_', CJK; no quotes).
