@@ -8,11 +8,11 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/FileTurn.h"
 #include "platform/ui/Shell.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <cstdio>
 
 QString SetFilePath(const QString& code)
@@ -52,9 +52,9 @@ Result CreateSetFile(const QString& tmpl, const QString& path, const QString& co
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString build = SetBuildPath(path);
     // Creations of one file take their turns; the turn of a killed one is free.
-    QLockFile turn(build + QStringLiteral(".lock"));
-    if (!turn.lock())
-        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
+    rt::FileTurn turn(build + QStringLiteral(".lock"));
+    if (!turn.Take())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + turn.Reason());
     if (QFileInfo::exists(path))
         return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"));
     removeBuildFile(build);
@@ -97,8 +97,8 @@ void resolveLeftFile(db::Connection* mng, const QString& code)
 {
     const QString path = SetFilePath(code);
     const QString build = SetBuildPath(path);
-    QLockFile turn(build + QStringLiteral(".lock"));
-    if (!turn.tryLock(0))
+    rt::FileTurn turn(build + QStringLiteral(".lock"));
+    if (!turn.TryTake())
         return; // a creation is at work on it
     if (!QFileInfo::exists(build))
         return;
