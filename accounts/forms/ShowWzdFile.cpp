@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TempFiles.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -172,6 +173,10 @@ bool ShowWzdFile(bool showList)
         }
 
         if (s.DBType == 0) {
+            // Temporary copies beside the set files and the backups left by a run that was killed.
+            db::RemoveLeftoverTemps(WorkFolder());
+            if (!SysSetting().DftPathBackup.isEmpty())
+                db::RemoveLeftoverTemps(SysSetting().DftPathBackup);
             const QString file = MngFilePath();
             if (!QFileInfo::exists(file)) {
                 QDir().mkpath(QFileInfo(file).absolutePath());

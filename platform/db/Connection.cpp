@@ -3,6 +3,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TempFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,11 +206,10 @@ QStringList connectionArgs(const detail::Settings& s, const QString& db)
     return a;
 }
 
+// A temporary name of the program's own form beside file (see TempFiles.h).
 QString tempBeside(const QString& file)
 {
-    const QFileInfo fi(file);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
-           + QStringLiteral(".tmp%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    return NewTempBeside(file);
 }
 
 } // namespace
@@ -402,19 +402,19 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // names take no "$" (IsValidDatabaseName), and PostgreSQL's 63 bytes hold the
 // longest set name with the longest suffix. The comment marks a database as
 // the program's own: only one that carries it is dropped as a leftover.
-[[maybe_unused]] QString helperDatabaseName(const QString& db, const char* purpose)
+QString helperDatabaseName(const QString& db, const char* purpose)
 {
     return db + QLatin1Char('$') + QLatin1String(purpose);
 }
 
-[[maybe_unused]] const QString& helperMark()
+const QString& helperMark()
 {
     static const QString mark = QStringLiteral("velbo helper database");
     return mark;
 }
 
 // Creates the helper database and marks it as the program's own.
-[[maybe_unused]] bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
+bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 {
     const QString q = detail::Engine::quoteIdent(name);
     if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(q), {}, err)) return false;
@@ -428,7 +428,7 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // 1 when the database exists and carries the program's mark, 0 when it does
 // not exist, -1 when it exists unmarked (not ours: never to be dropped), -2
 // when the server could not be asked.
-[[maybe_unused]] int helperState(detail::Engine& s, const QString& name, QString* err)
+int helperState(detail::Engine& s, const QString& name, QString* err)
 {
     detail::Result r;
     if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = $1"),
@@ -441,7 +441,7 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // Drops the helper database when it is the program's own; true when it is
 // gone (or was never there). An unmarked database of that name stays, and
 // the answer is false with the reason.
-[[maybe_unused]] bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
+bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
 {
     const int state = helperState(s, name, err);
     if (state == 0) return true;
@@ -451,6 +451,28 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
         return false;
     }
     return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(name)), {}, err);
+}
+
+// Puts right what a restore of db that was killed left behind; the caller
+// holds the restore lock of db. The fresh copy of a restore that did not
+// swap is dropped. A marked old database is the replaced data of a finished
+// swap: dropped while db is there; should db be missing, it takes the name
+// back rather than go.
+bool recoverHelpers(detail::Engine& s, const QString& db, QString* err)
+{
+    const QString fresh = helperDatabaseName(db, "vbrestore");
+    const QString old = helperDatabaseName(db, "vbold");
+    const int freshState = helperState(s, fresh, err);
+    if (freshState == -2) return false;
+    if (freshState == 1 && !dropOwnHelper(s, fresh, err)) return false;
+    const int oldState = helperState(s, old, err);
+    if (oldState == -2) return false;
+    if (oldState != 1) return true;
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
+    if (!r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0) return dropOwnHelper(s, old, err);
+    const QString qOld = detail::Engine::quoteIdent(old), qDb = detail::Engine::quoteIdent(db);
+    return s.control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL").arg(qOld, qDb), err);
 }
 
 } // namespace
@@ -605,6 +627,20 @@ QString Connection::Compact()
     return {};
 }
 
+QString Connection::CheckIntegrity()
+{
+    if (!d->ready()) return d->lastError;
+    if (d->kind != KindFile) return {};
+    detail::Result r;
+    QString err;
+    if (!d->engine->run(QStringLiteral("PRAGMA integrity_check(20)"), {}, 0, &r, &err))
+        return d->lastError = QStringLiteral("数据库文件已损坏：%1").arg(err);
+    QStringList faults;
+    for (const QVariantList& row : std::as_const(r.rows)) faults << row.value(0).toString();
+    if (faults == QStringList{QStringLiteral("ok")}) return {};
+    return d->lastError = QStringLiteral("数据库文件已损坏：%1").arg(faults.join(u'\n'));
+}
+
 QString Connection::BackupTo(const QString& file)
 {
     if (!d->ready()) return d->lastError;
@@ -644,6 +680,8 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
+    if (QFileInfo(file).isDir())
+        return d->lastError = QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
     if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
 
     const QString db = asciiLower(dbName.trimmed());
@@ -651,47 +689,66 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
+    // One restore of a database at a time, on the whole server: the lock goes
+    // with the session, also when the program is killed, so helper databases
+    // found while holding it are leftovers of a restore that did not finish.
     detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {QStringLiteral("velbo restore ") + db}, &err, &r))
+        return d->lastError = err;
+    if (r.rows.isEmpty() || !r.rows.first().value(0).toBool())
+        return d->lastError = QStringLiteral("数据库%1正在由另一个程序恢复，请稍后再试").arg(db);
+
+    // The backup goes into a new database beside the live one, and the names
+    // are swapped in one transaction once it is complete, so that a failed or
+    // killed restore leaves the live database as it was. The helpers carry
+    // names no set can have ("$") and the program's mark.
+    const QString fresh = helperDatabaseName(db, "vbrestore");
+    const QString old = helperDatabaseName(db, "vbold");
+    const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
+                  qDb = detail::Engine::quoteIdent(db);
+    if (!recoverHelpers(*s, db, &err)) return d->lastError = err;
     if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
         return d->lastError = err;
     const bool exists = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
     if (exists && !replace) return d->lastError = QStringLiteral("数据库已经存在!");
-
-    // Restore into a new database beside the live one, then swap the names,
-    // so that a failed restore leaves the live database as it was.
-    const QString fresh = db + QStringLiteral("_vbrestore");
-    const QString old = db + QStringLiteral("_vbold");
-    const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
-                  qDb = detail::Engine::quoteIdent(db);
-    const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
-    if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err)
-        || !serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(qFresh), {}, &err))
+    // An unmarked database of a helper's name is not ours: it stays, and so does the live one.
+    if (!dropOwnHelper(*s, fresh, &err) || !dropOwnHelper(*s, old, &err) || !createHelperDatabase(*s, fresh, &err))
         return d->lastError = err;
     QStringList args = connectionArgs(d->settings(), fresh);
     args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
          << QStringLiteral("--single-transaction") << file;
     QString reason = runPgTool(QStringLiteral("pg_restore"), args, d->password);
     if (!reason.isEmpty()) {
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+        dropOwnHelper(*s, fresh, &err);
         return d->lastError = reason;
     }
     if (ownOnIt) Close();
     if (!exists) {
-        if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
+        if (!s->control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL").arg(qFresh, qDb), &err)) {
             reason = err;
-            serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+            dropOwnHelper(*s, fresh, &err);
         }
-    } else if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err)
-               || !serverRun(*s, endSessions, {db}, &err)
-               || !serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qDb, qOld), {}, &err)) {
-        reason = err;
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
-    } else if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
-        reason = err;
-        serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qOld, qDb), {}, &err);
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
     } else {
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err);
+        // The live database becomes the marked helper in the same transaction
+        // in which the restored one takes its name: at no moment is the set's
+        // data only in a database that a clean-up would drop.
+        const QString swap = QStringLiteral("ALTER DATABASE %1 RENAME TO %2; ALTER DATABASE %3 RENAME TO %1; "
+                                            "COMMENT ON DATABASE %1 IS NULL; COMMENT ON DATABASE %2 IS %4")
+                                 .arg(qDb, qOld, qFresh, Quote(helperMark()));
+        const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
+        bool swapped = false;
+        // A session that comes in between the ending and the renaming makes the
+        // rename fail: end them again, a few times.
+        for (int attempt = 0; attempt < 3 && !swapped; ++attempt) {
+            if (!serverRun(*s, endSessions, {db}, &err)) break;
+            swapped = s->control(swap, &err);
+        }
+        if (!swapped) {
+            reason = err;
+            dropOwnHelper(*s, fresh, &err);
+        } else {
+            dropOwnHelper(*s, old, &err); // a failure leaves a marked helper for the next attempt
+        }
     }
     s.reset();
     if (ownOnIt && !Open() && reason.isEmpty()) reason = d->lastError;

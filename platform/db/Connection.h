@@ -118,9 +118,14 @@ public:
     QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump -Fc
     // Replaces the open database with the backup and reopens it; a failed
     // restore leaves the database as it was. Kind 0: through a temporary file
-    // beside the live one; kind 1: pg_restore into a new database, then renamed.
+    // beside the live one, taken only when it passes the integrity check;
+    // kind 1: pg_restore into a new database, then renamed.
     QString RestoreFrom(const QString& file);
     QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
+    // Kind 0: the file's integrity check (every page and index read); the
+    // empty text when the file is sound, otherwise the first faults found.
+    // Kind 1: the server keeps its own files sound, nothing to check.
+    QString CheckIntegrity();
 
     // Server-level services (kind 1) on the server this connection names
     // (Source, User, Password); the connection itself need not be open.
