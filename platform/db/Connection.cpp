@@ -6,11 +6,13 @@
 #include "platform/db/TempFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVersionNumber>
 #include <cmath>
 #include <cstdio>
@@ -692,11 +694,17 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     // One restore of a database at a time, on the whole server: the lock goes
     // with the session, also when the program is killed, so helper databases
     // found while holding it are leftovers of a restore that did not finish.
+    // The session of a program killed a moment ago may take a little while to
+    // end on the server.
     detail::Result r;
-    if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {QStringLiteral("velbo restore ") + db}, &err, &r))
-        return d->lastError = err;
-    if (r.rows.isEmpty() || !r.rows.first().value(0).toBool())
-        return d->lastError = QStringLiteral("数据库%1正在由另一个程序恢复，请稍后再试").arg(db);
+    for (QElapsedTimer waited; ; ) {
+        if (!waited.isValid()) waited.start();
+        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {QStringLiteral("velbo restore ") + db}, &err, &r))
+            return d->lastError = err;
+        if (!r.rows.isEmpty() && r.rows.first().value(0).toBool()) break;
+        if (waited.elapsed() > 3000) return d->lastError = QStringLiteral("数据库%1正在由另一个程序恢复，请稍后再试").arg(db);
+        QThread::msleep(100);
+    }
 
     // The backup goes into a new database beside the live one, and the names
     // are swapped in one transaction once it is complete, so that a failed or

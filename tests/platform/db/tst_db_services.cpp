@@ -119,6 +119,8 @@ private slots:
     void restoreKeepsSetsWithHelperLikeNames();
     void restoreRecoversLeftovers();
     void restoreKeepsForeignHelpers();
+    void restoreUnderWayIsLeftAlone();
+    void killedRestoreIsPutRight();
     void compact_data() { AddKindRows(); }
     void compact();
     void endOtherSessions();
@@ -646,6 +648,76 @@ void TstDbServices::restoreKeepsForeignHelpers()
     }
 }
 
+// While another program restores the set, its helper is in use: a second
+// restore is refused and leaves it.
+void TstDbServices::restoreUnderWayIsLeftAlone()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('live')"));
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    const QString fresh = name + QStringLiteral("$vbrestore");
+    QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("being restored"), QLatin1String(helperMark)));
+    db::Connection other; // the other program's session on the maintenance database
+    SetServer(other, s);
+    QVERIFY(other.Open());
+    EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(name));
+    const QString why = set->RestoreFrom(file);
+    QVERIFY2(why.contains(QStringLiteral("另一个程序")), qPrintable(why));
+    QCOMPARE(serverMarker(fresh), QStringLiteral("being restored"));
+    other.Close(); // that program ends without finishing
+    QCOMPARE(set->RestoreFrom(file), QString());
+    QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
+    QCOMPARE(Scalar(*set, QStringLiteral("Select Cont From Mark")).toString(), QStringLiteral("live"));
+}
+
+// A network restore killed at a random moment: the set is there with its
+// data, and the next restore leaves no helper database behind.
+void TstDbServices::killedRestoreIsPutRight()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Big (ID INTEGER, T VARCHAR(200))"));
+    QVERIFY(set->BeginTrans());
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(set->Execute(QStringLiteral("Insert Into Big (ID, T) Values (?, ?)"), {QVariant(i), QVariant(noise(i))}));
+    QVERIFY(set->CommitTrans());
+    const QString file = m_db.file(QStringLiteral("big.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    set->Close();
+    const QString helpers = QStringLiteral("Select Count(*) From pg_database Where datname Like '%1%' And datname <> '%1'").arg(name);
+    db::Connection admin;
+    SetServer(admin, s);
+    QVERIFY(admin.Open());
+    for (int trial = 0; trial < 4; ++trial) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--restore-loop"), name, file});
+        QVERIFY(child.waitForStarted());
+        // Killed while its copy is being filled, or a moment later in the loop.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000 && Scalar(admin, helpers).toInt() == 0) QThread::usleep(2000);
+        QThread::usleep(trial * 40000);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        QCOMPARE(set->RestoreDatabase(file, name, true), QString());
+        QCOMPARE(Scalar(admin, helpers).toInt(), 0);
+        QCOMPARE(serverMarker(name), QStringLiteral("<no row>")); // there is no Mark table: the set opens
+        db::Connection check;
+        SetServer(check, s, name);
+        QVERIFY(check.Open());
+        QCOMPARE(Scalar(check, QStringLiteral("Select Count(*) From Big")).toInt(), 3000);
+    }
+}
+
 void TstDbServices::compact()
 {
     QFETCH(int, kind);
@@ -793,6 +865,14 @@ int main(int argc, char** argv)
         if (!c.Open()) return 2;
         for (;;)
             if (!c.BackupTo(QString::fromLocal8Bit(argv[3])).isEmpty()) return 3;
+    }
+    // With --restore-loop DB FILE it restores that server database from the
+    // file over and over (the killed restore of killedRestoreIsPutRight).
+    if (argc == 4 && qstrcmp(argv[1], "--restore-loop") == 0) {
+        db::Connection c;
+        SetServer(c, TestServer());
+        for (;;)
+            if (!c.RestoreDatabase(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]), true).isEmpty()) return 3;
     }
     TstDbServices t;
     return QTest::qExec(&t, argc, argv);
