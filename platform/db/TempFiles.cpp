@@ -66,7 +66,8 @@ bool IsOwnTempName(const QString& fileName, qint64* pid)
 
 int RemoveLeftoverTemps(const QString& folder)
 {
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (folder.isEmpty()) return 0;
+    const QDir dir(folder);
     int removed = 0;
     const QStringList names = dir.entryList({OwnTempPrefix() + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
