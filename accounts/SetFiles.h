@@ -15,10 +15,10 @@ void ClearFileAttributes(const QString& path);
 
 // Copies source over target through a temporary file beside the target (of
 // the program's own form, see platform/db/TempFiles.h), so that the target is
-// replaced whole or stays as it was. A source that is a folder is refused (75). check, when given,
-// looks at the complete copy before it takes the target's place and returns
-// the reason to refuse it (empty: take it; raised as errNotAnAccountSet).
-// Raises on failure (75 the copy, 70 the replacement).
+// replaced whole or stays as it was. check, when given, looks at the complete
+// copy before it takes the target's place and returns the reason to refuse it
+// (empty: take it; raised as errNotAnAccountSet). Raises on failure (75 the
+// copy, also of a source that is a folder; 70 the replacement).
 void CopyReplacing(const QString& source, const QString& target,
                    const std::function<QString(const QString&)>& check = {});
 
@@ -35,7 +35,7 @@ QString SetFileRefusal(const QString& copy, const QString& shown);
 Result BackupSetFile(db::Connection& set, const QString& source, const QString& target);
 
 // Replaces the set's file current by the backup, when the backup is an
-// account set and its copy is sound. The set is left closed. A failure (number errNotAnAccountSet
-// for a file that is no account set, 75 or 70 for the copy) leaves the live
-// file as it was.
+// account set and its copy is sound. The set is left closed. A failure
+// (number errNotAnAccountSet for a folder, a file that is no account set or a
+// damaged one, 75 or 70 for the copy) leaves the live file as it was.
 Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);

@@ -154,6 +154,8 @@ bool ShowWzdFile(bool showList)
                 s.DBType = 0; // this run only
             } else {
                 c->SetDBName(s.DBProj);
+                // Helper databases that restores killed in an earlier run left on the server.
+                c->ClearRestoreLeftovers();
                 if (!c->DatabaseExists(c->DBName())) {
                     bool cancelled = false;
                     if (!CreateProjectDatabase(*c, &cancelled))

@@ -402,8 +402,9 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // creation under way) are named after the set, a "$" and what they are for
 // ("vbnew", "vbrestore", "vbold"). No set can have such a name, since set
 // names take no "$" (IsValidDatabaseName), and PostgreSQL's 63 bytes hold the
-// longest set name with the longest suffix. The comment marks a database as
-// the program's own: only one that carries it is dropped as a leftover.
+// longest set name with the longest suffix. The comment (or the connection
+// limit it is created with, below) marks a database as the program's own:
+// only one that carries a mark is dropped as a leftover.
 QString helperDatabaseName(const QString& db, const char* purpose)
 {
     return db + QLatin1Char('$') + QLatin1String(purpose);
@@ -415,11 +416,19 @@ const QString& helperMark()
     return mark;
 }
 
+// The connection limit a helper database is created with: a mark that comes
+// with the creation itself, since the comment can only follow it (a program
+// killed in between leaves a helper that carries this one alone). It is no
+// limit in practice; a helper that takes a set's name gets the default back.
+constexpr int helperConnectionLimit = 1000003;
+
 // Creates the helper database and marks it as the program's own.
 bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 {
     const QString q = detail::Engine::quoteIdent(name);
-    if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(q), {}, err)) return false;
+    if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' CONNECTION LIMIT %2").arg(q).arg(helperConnectionLimit),
+                   {}, err))
+        return false;
     if (serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS %2").arg(q, Connection::Quote(helperMark())), {}, err)) return true;
     const QString why = *err;
     serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(q), {}, err);
@@ -433,11 +442,12 @@ bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 int helperState(detail::Engine& s, const QString& name, QString* err)
 {
     detail::Result r;
-    if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = $1"),
+    if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), ''), datconnlimit FROM pg_database WHERE datname = $1"),
                    {name}, err, &r))
         return -2;
     if (r.rows.isEmpty()) return 0;
-    return r.rows.first().value(0).toString() == helperMark() ? 1 : -1;
+    const QVariantList& row = r.rows.first();
+    return row.value(0).toString() == helperMark() || row.value(1).toInt() == helperConnectionLimit ? 1 : -1;
 }
 
 // Drops the helper database when it is the program's own; true when it is
@@ -732,7 +742,8 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     }
     if (ownOnIt) Close();
     if (!exists) {
-        if (!s->control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL").arg(qFresh, qDb), &err)) {
+        if (!s->control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL; "
+                                       "ALTER DATABASE %2 CONNECTION LIMIT -1").arg(qFresh, qDb), &err)) {
             reason = err;
             dropOwnHelper(*s, fresh, &err);
         }
@@ -741,7 +752,8 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
         // in which the restored one takes its name: at no moment is the set's
         // data only in a database that a clean-up would drop.
         const QString swap = QStringLiteral("ALTER DATABASE %1 RENAME TO %2; ALTER DATABASE %3 RENAME TO %1; "
-                                            "COMMENT ON DATABASE %1 IS NULL; COMMENT ON DATABASE %2 IS %4")
+                                            "COMMENT ON DATABASE %1 IS NULL; ALTER DATABASE %1 CONNECTION LIMIT -1; "
+                                            "COMMENT ON DATABASE %2 IS %4")
                                  .arg(qDb, qOld, qFresh, Quote(helperMark()));
         const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
         bool swapped = false;
@@ -760,6 +772,37 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     }
     s.reset();
     if (ownOnIt && !Open() && reason.isEmpty()) reason = d->lastError;
+    return d->lastError = reason;
+}
+
+QString Connection::ClearRestoreLeftovers()
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return {};
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT datname FROM pg_database "
+                                      "WHERE (shobj_description(oid, 'pg_database') = $1 OR datconnlimit = $2) "
+                                      "AND (datname LIKE '%$vbrestore' OR datname LIKE '%$vbold') ORDER BY datname"),
+                   {helperMark(), helperConnectionLimit}, &err, &r))
+        return d->lastError = err;
+    QStringList sets;
+    for (const QVariantList& row : std::as_const(r.rows)) {
+        const QString name = row.value(0).toString();
+        const QString db = name.left(name.lastIndexOf(u'$'));
+        if (!sets.contains(db)) sets << db;
+    }
+    QString reason;
+    for (const QString& db : std::as_const(sets)) {
+        // A restore of that set that is under way (here or on another computer) keeps its helpers.
+        const QString key = QStringLiteral("velbo restore ") + db;
+        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {key}, &err, &r)) return d->lastError = err;
+        if (r.rows.isEmpty() || !r.rows.first().value(0).toBool()) continue;
+        if (!recoverHelpers(*s, db, &err) && reason.isEmpty()) reason = err;
+        serverRun(*s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))"), {key}, &err);
+    }
     return d->lastError = reason;
 }
 

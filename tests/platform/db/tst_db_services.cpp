@@ -121,6 +121,7 @@ private slots:
     void restoreKeepsForeignHelpers();
     void restoreUnderWayIsLeftAlone();
     void killedRestoreIsPutRight();
+    void leftoversClearedAtStart();
     void compact_data() { AddKindRows(); }
     void compact();
     void endOtherSessions();
@@ -608,6 +609,23 @@ void TstDbServices::restoreRecoversLeftovers()
     QCOMPARE(serverMarker(old), QStringLiteral("<missing>"));
     QCOMPARE(serverMarker(name), QStringLiteral("backed up"));
 
+    // Killed between the creation of the copy and its comment: the mark it
+    // was created with is enough.
+    {
+        db::Connection admin;
+        SetServer(admin, s);
+        QVERIFY(admin.Open());
+        EXEC(admin, QStringLiteral("CREATE DATABASE \"%1\" CONNECTION LIMIT 1000003").arg(fresh));
+    }
+    QCOMPARE(set->RestoreDatabase(file, name, true), QString());
+    QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
+    {
+        db::Connection probe;
+        SetServer(probe, s);
+        QVERIFY(probe.Open());
+        QCOMPARE(Scalar(probe, QStringLiteral("Select datconnlimit From pg_database Where datname = '%1'").arg(name)).toInt(), -1);
+    }
+
     // The set's data under the helper's name only: it is given back, and an
     // import under that name finds the set there.
     db::Connection admin;
@@ -716,6 +734,44 @@ void TstDbServices::killedRestoreIsPutRight()
         QVERIFY(check.Open());
         QCOMPARE(Scalar(check, QStringLiteral("Select Count(*) From Big")).toInt(), 3000);
     }
+}
+
+// At the start the program puts right the helpers of every set that killed
+// restores left, except those of a restore under way and those not its own.
+void TstDbServices::leftoversClearedAtStart()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> a = m_db.make(db::KindServer), b = m_db.make(db::KindServer),
+                                    c = m_db.make(db::KindServer);
+    QVERIFY(a && b && c);
+    const QString gone = QStringLiteral("vbt_gone%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    m_db.own(gone);
+    QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("half"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbold"), QStringLiteral("replaced"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, gone + QStringLiteral("$vbold"), QStringLiteral("the set"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, b->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("under way"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, c->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("foreign")));
+    db::Connection other;
+    SetServer(other, s);
+    QVERIFY(other.Open());
+    EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(b->DBName()));
+
+    db::Connection start;
+    SetServer(start, s);
+    QCOMPARE(start.ClearRestoreLeftovers(), QString());
+    QCOMPARE(serverMarker(a->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(a->DBName() + QStringLiteral("$vbold")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(gone + QStringLiteral("$vbold")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(gone), QStringLiteral("the set"));
+    QCOMPARE(serverMarker(b->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("under way"));
+    QCOMPARE(serverMarker(c->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("foreign"));
+    other.Close();
+    for (const QString& name : {b->DBName() + QStringLiteral("$vbrestore"), c->DBName() + QStringLiteral("$vbrestore")})
+        QVERIFY(dropServerDb(name));
+    db::Connection file;
+    file.SetKind(db::KindFile);
+    QCOMPARE(file.ClearRestoreLeftovers(), QString());
 }
 
 void TstDbServices::compact()
