@@ -1,4 +1,5 @@
 #include "accounts/ImportSet.h"
+#include "accounts/SetFiles.h"
 #include "core/Folders.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -19,6 +20,14 @@ bool CheckImportFile(const QString& file, QString* reason)
     if (!test.Open()) {
         if (reason)
             *reason = QStringLiteral("数据库 不是一个有效的数据库！请检查后再导入！");
+        return false;
+    }
+    // A damaged file is refused before anything is copied or listed.
+    if (const QString faults = test.CheckIntegrity(); !faults.isEmpty()) {
+        test.Close();
+        rt::Err().Clear();
+        if (reason)
+            *reason = QStringLiteral("数据库 已经损坏！请检查后再导入！") + QStringLiteral("\r\n") + faults;
         return false;
     }
     db::RecordsetPtr rs = test.OpenRecordset(QStringLiteral("Select * From Sys_DBInfo"));
@@ -54,10 +63,22 @@ Result CopySetFileTo(const QString& file, const QString& target)
     if (Cleaned(target) == Cleaned(file))
         return Result::Ok();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QFile::remove(target);
-    if (!QFile::copy(file, target))
+    // The copy takes the target's name only once it is complete and sound.
+    try {
+        CopyReplacing(file, target, [&file](const QString& copy) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(copy);
+            QString faults = c.Open() ? c.CheckIntegrity() : c.LastError();
+            c.Close();
+            return faults.isEmpty() ? QString()
+                                    : QStringLiteral("文件[") + file + QStringLiteral("]已经损坏，不能导入！") + QStringLiteral("\r\n") + faults;
+        });
+    } catch (const rt::Error& e) {
+        if (e.number() == errNotAnAccountSet)
+            return Result::Fail(e.description(), errNotAnAccountSet);
         return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
     return Result::Ok();
 }
 

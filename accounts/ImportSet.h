@@ -7,8 +7,8 @@
 
 namespace db { class Connection; }
 
-// True when the file opens as a database of this product (it has Sys_DBInfo).
-// reason gets the operator's message otherwise.
+// True when the file opens as a database of this product (it has Sys_DBInfo)
+// and passes the integrity check. reason gets the operator's message otherwise.
 bool CheckImportFile(const QString& file, QString* reason);
 
 // The code proposed for an imported set file: <program><n>, n counting on
@@ -16,8 +16,10 @@ bool CheckImportFile(const QString& file, QString* reason);
 // file itself.
 QString ProposeImportName(const QString& file, int* counter);
 
-// Copies the chosen set file to target in the work folder (writable); a
-// target that is the chosen file itself is left as it is.
+// Copies the chosen set file to target in the work folder (writable), whole
+// or not at all, and only a copy that passes the integrity check (otherwise
+// errNotAnAccountSet with the reason); a target that is the chosen file
+// itself is left as it is.
 Result CopySetFileTo(const QString& file, const QString& target);
 
 // Copies a chosen set file into the work folder under the first free name

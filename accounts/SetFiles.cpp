@@ -1,5 +1,6 @@
 #include "accounts/SetFiles.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TempFiles.h"
 #include "platform/runtime/Error.h"
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +13,12 @@ void ClearFileAttributes(const QString& path)
 
 void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check)
 {
-    const QString tmp = target + QStringLiteral(".tmp~");
-    QFile::remove(tmp);
+    if (QFileInfo(source).isDir())
+        rt::Raise(75, QStringLiteral("[") + source + QStringLiteral("]是文件夹，不是文件，请重新选择！"));
+    const QString tmp = db::NewTempBeside(target);
     if (!QFile::copy(source, tmp)) {
         QFile::remove(tmp);
-        rt::Raise(75, QStringLiteral("文件[") + source + QStringLiteral("]无法复制到[") + tmp + QStringLiteral("]"));
+        rt::Raise(75, QStringLiteral("文件[") + source + QStringLiteral("]无法复制到[") + target + QStringLiteral("]"));
     }
     ClearFileAttributes(tmp);
     if (check) {
@@ -34,14 +36,23 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
     }
 }
 
-bool IsAccountSetFile(const QString& file)
+QString SetFileRefusal(const QString& copy, const QString& shown)
 {
     db::Connection c;
     c.SetKind(db::KindFile);
-    c.SetSource(file);
-    const bool ok = c.Open() && c.TableExists(QStringLiteral("Sys_Users"));
+    c.SetSource(copy);
+    QString why;
+    if (!c.Open() || !c.TableExists(QStringLiteral("Sys_Users")))
+        why = QStringLiteral("文件[") + shown + QStringLiteral("]不是帐套数据库，请重新选择！");
+    else if (const QString faults = c.CheckIntegrity(); !faults.isEmpty())
+        why = QStringLiteral("文件[") + shown + QStringLiteral("]已经损坏，不能用来恢复，请重新选择！") + QStringLiteral("\r\n") + faults;
     c.Close();
-    return ok;
+    return why;
+}
+
+bool IsAccountSetFile(const QString& file)
+{
+    return SetFileRefusal(file, file).isEmpty();
 }
 
 Result BackupSetFile(db::Connection& set, const QString& source, const QString& target)
@@ -65,14 +76,14 @@ Result BackupSetFile(db::Connection& set, const QString& source, const QString& 
 Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current)
 {
     // The live file is replaced only by a complete copy that is an account set.
+    if (QFileInfo(backup).isDir())
+        return Result::Fail(QStringLiteral("所选择的[") + backup + QStringLiteral("]是文件夹，不是备份文件，请重新选择！"),
+                            errNotAnAccountSet);
     set.Close();
     if (QFileInfo::exists(current))
         ClearFileAttributes(current);
     try {
-        CopyReplacing(backup, current, [&backup](const QString& copy) {
-            return IsAccountSetFile(copy) ? QString()
-                                          : QStringLiteral("文件[") + backup + QStringLiteral("]不是帐套数据库，请重新选择！");
-        });
+        CopyReplacing(backup, current, [&backup](const QString& copy) { return SetFileRefusal(copy, backup); });
     } catch (const rt::Error& e) {
         return Result::Fail(e.description(), e.number());
     }

@@ -13,17 +13,21 @@ constexpr int errNotAnAccountSet = 32001;
 // Clears the read-only mark of a file (the file attributes of the copy).
 void ClearFileAttributes(const QString& path);
 
-// Copies source over target through a temporary file beside the target, so
-// that the target is replaced whole or stays as it was. check, when given,
-// looks at the complete copy before it takes the target's place and returns
-// the reason to refuse it (empty: take it; raised as errNotAnAccountSet).
-// Raises on failure (75 the copy, 70 the replacement).
+// Copies source over target through a temporary file beside the target (of
+// the program's own form, see platform/db/TempFiles.h), so that the target is
+// replaced whole or stays as it was. check, when given, looks at the complete
+// copy before it takes the target's place and returns the reason to refuse it
+// (empty: take it; raised as errNotAnAccountSet). Raises on failure (75 the
+// copy, also of a source that is a folder; 70 the replacement).
 void CopyReplacing(const QString& source, const QString& target,
                    const std::function<QString(const QString&)>& check = {});
 
 // Whether a file can stand in for an account set: it opens as a database of
-// the single-user kind and holds the user table.
+// the single-user kind, holds the user table and passes the integrity check.
 bool IsAccountSetFile(const QString& file);
+// The reason to refuse copy as an account set (the operator's message, which
+// names the file as shown), or the empty text when it can stand in for one.
+QString SetFileRefusal(const QString& copy, const QString& shown);
 
 // Backs up the set's file source to target (replaced when there). The set is
 // closed for the copy and opened again afterwards, also when the copy fails;
@@ -31,7 +35,7 @@ bool IsAccountSetFile(const QString& file);
 Result BackupSetFile(db::Connection& set, const QString& source, const QString& target);
 
 // Replaces the set's file current by the backup, when the backup is an
-// account set. The set is left closed. A failure (number errNotAnAccountSet
-// for a file that is no account set, 75 or 70 for the copy) leaves the live
-// file as it was.
+// account set and its copy is sound. The set is left closed. A failure
+// (number errNotAnAccountSet for a folder, a file that is no account set or a
+// damaged one, 75 or 70 for the copy) leaves the live file as it was.
 Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TempFiles.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -153,6 +154,8 @@ bool ShowWzdFile(bool showList)
                 s.DBType = 0; // this run only
             } else {
                 c->SetDBName(s.DBProj);
+                // Helper databases that restores killed in an earlier run left on the server.
+                c->ClearRestoreLeftovers();
                 if (!c->DatabaseExists(c->DBName())) {
                     bool cancelled = false;
                     if (!CreateProjectDatabase(*c, &cancelled))
@@ -172,6 +175,10 @@ bool ShowWzdFile(bool showList)
         }
 
         if (s.DBType == 0) {
+            // Temporary copies beside the set files and the backups left by a run that was killed.
+            db::RemoveLeftoverTemps(WorkFolder());
+            if (!SysSetting().DftPathBackup.isEmpty())
+                db::RemoveLeftoverTemps(SysSetting().DftPathBackup);
             const QString file = MngFilePath();
             if (!QFileInfo::exists(file)) {
                 QDir().mkpath(QFileInfo(file).absolutePath());

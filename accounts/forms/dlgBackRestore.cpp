@@ -258,6 +258,11 @@ void dlgBackRestore::cmdRestore_Click()
                 ui::MsgBox(QStringLiteral("文件【") + file + QStringLiteral("】不存在，请重新选择！"), ui::vbExclamation);
                 return;
             }
+            if (QFileInfo(file).isDir()) {
+                wait.Restore();
+                ui::MsgBox(QStringLiteral("【") + file + QStringLiteral("】是文件夹，不是备份文件，请重新选择！"), ui::vbExclamation);
+                return;
+            }
             if (!db::Connection::IsValidDatabaseName(dbName)) {
                 wait.Restore();
                 ui::MsgBox(QStringLiteral("数据库名称[") + dbName + QStringLiteral("]不正确，请重新选择！"), ui::vbExclamation);
@@ -283,6 +288,11 @@ void dlgBackRestore::cmdRestore_Click()
         if (!QFileInfo::exists(backup)) {
             wait.Restore();
             ui::MsgBox(QStringLiteral("所选择的库不存在，请重新选择！"), ui::vbExclamation);
+            return;
+        }
+        if (QFileInfo(backup).isDir()) {
+            wait.Restore();
+            ui::MsgBox(QStringLiteral("所选择的[") + backup + QStringLiteral("]是文件夹，不是备份文件，请重新选择！"), ui::vbExclamation);
             return;
         }
         if (const Result r = RestoreSetFile(*m_db, backup, current); !r)

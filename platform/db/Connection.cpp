@@ -3,13 +3,16 @@
 #include "platform/db/Engine.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TempFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVersionNumber>
 #include <cmath>
 #include <cstdio>
@@ -205,11 +208,10 @@ QStringList connectionArgs(const detail::Settings& s, const QString& db)
     return a;
 }
 
+// A temporary name of the program's own form beside file (see TempFiles.h).
 QString tempBeside(const QString& file)
 {
-    const QFileInfo fi(file);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName()
-           + QStringLiteral(".tmp%1").arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    return NewTempBeside(file);
 }
 
 } // namespace
@@ -400,8 +402,9 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
 // creation under way) are named after the set, a "$" and what they are for
 // ("vbnew", "vbrestore", "vbold"). No set can have such a name, since set
 // names take no "$" (IsValidDatabaseName), and PostgreSQL's 63 bytes hold the
-// longest set name with the longest suffix. The comment marks a database as
-// the program's own: only one that carries it is dropped as a leftover.
+// longest set name with the longest suffix. The comment (or the connection
+// limit it is created with, below) marks a database as the program's own:
+// only one that carries a mark is dropped as a leftover.
 QString helperDatabaseName(const QString& db, const char* purpose)
 {
     return db + QLatin1Char('$') + QLatin1String(purpose);
@@ -413,11 +416,19 @@ const QString& helperMark()
     return mark;
 }
 
+// The connection limit a helper database is created with: a mark that comes
+// with the creation itself, since the comment can only follow it (a program
+// killed in between leaves a helper that carries this one alone). It is no
+// limit in practice; a helper that takes a set's name gets the default back.
+constexpr int helperConnectionLimit = 1000003;
+
 // Creates the helper database and marks it as the program's own.
 bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 {
     const QString q = detail::Engine::quoteIdent(name);
-    if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(q), {}, err)) return false;
+    if (!serverRun(s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' CONNECTION LIMIT %2").arg(q).arg(helperConnectionLimit),
+                   {}, err))
+        return false;
     if (serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS %2").arg(q, Connection::Quote(helperMark())), {}, err)) return true;
     const QString why = *err;
     serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(q), {}, err);
@@ -431,11 +442,12 @@ bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
 int helperState(detail::Engine& s, const QString& name, QString* err)
 {
     detail::Result r;
-    if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = $1"),
+    if (!serverRun(s, QStringLiteral("SELECT coalesce(shobj_description(oid, 'pg_database'), ''), datconnlimit FROM pg_database WHERE datname = $1"),
                    {name}, err, &r))
         return -2;
     if (r.rows.isEmpty()) return 0;
-    return r.rows.first().value(0).toString() == helperMark() ? 1 : -1;
+    const QVariantList& row = r.rows.first();
+    return row.value(0).toString() == helperMark() || row.value(1).toInt() == helperConnectionLimit ? 1 : -1;
 }
 
 // Drops the helper database when it is the program's own; true when it is
@@ -451,6 +463,28 @@ bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
         return false;
     }
     return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(name)), {}, err);
+}
+
+// Puts right what a restore of db that was killed left behind; the caller
+// holds the restore lock of db. The fresh copy of a restore that did not
+// swap is dropped. A marked old database is the replaced data of a finished
+// swap: dropped while db is there; should db be missing, it takes the name
+// back rather than go.
+bool recoverHelpers(detail::Engine& s, const QString& db, QString* err)
+{
+    const QString fresh = helperDatabaseName(db, "vbrestore");
+    const QString old = helperDatabaseName(db, "vbold");
+    const int freshState = helperState(s, fresh, err);
+    if (freshState == -2) return false;
+    if (freshState == 1 && !dropOwnHelper(s, fresh, err)) return false;
+    const int oldState = helperState(s, old, err);
+    if (oldState == -2) return false;
+    if (oldState != 1) return true;
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
+    if (!r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0) return dropOwnHelper(s, old, err);
+    const QString qOld = detail::Engine::quoteIdent(old), qDb = detail::Engine::quoteIdent(db);
+    return s.control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL").arg(qOld, qDb), err);
 }
 
 } // namespace
@@ -605,6 +639,20 @@ QString Connection::Compact()
     return {};
 }
 
+QString Connection::CheckIntegrity()
+{
+    if (!d->ready()) return d->lastError;
+    if (d->kind != KindFile) return {};
+    detail::Result r;
+    QString err;
+    if (!d->engine->run(QStringLiteral("PRAGMA integrity_check(20)"), {}, 0, &r, &err))
+        return d->lastError = QStringLiteral("数据库文件已损坏：%1").arg(err);
+    QStringList faults;
+    for (const QVariantList& row : std::as_const(r.rows)) faults << row.value(0).toString();
+    if (faults == QStringList{QStringLiteral("ok")}) return {};
+    return d->lastError = QStringLiteral("数据库文件已损坏：%1").arg(faults.join(u'\n'));
+}
+
 QString Connection::BackupTo(const QString& file)
 {
     if (!d->ready()) return d->lastError;
@@ -644,6 +692,8 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
+    if (QFileInfo(file).isDir())
+        return d->lastError = QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
     if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
 
     const QString db = asciiLower(dbName.trimmed());
@@ -651,50 +701,108 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
+    // One restore of a database at a time, on the whole server: the lock goes
+    // with the session, also when the program is killed, so helper databases
+    // found while holding it are leftovers of a restore that did not finish.
+    // The session of a program killed a moment ago may take a little while to
+    // end on the server.
     detail::Result r;
+    for (QElapsedTimer waited; ; ) {
+        if (!waited.isValid()) waited.start();
+        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {QStringLiteral("velbo restore ") + db}, &err, &r))
+            return d->lastError = err;
+        if (!r.rows.isEmpty() && r.rows.first().value(0).toBool()) break;
+        if (waited.elapsed() > 3000) return d->lastError = QStringLiteral("数据库%1正在由另一个程序恢复，请稍后再试").arg(db);
+        QThread::msleep(100);
+    }
+
+    // The backup goes into a new database beside the live one, and the names
+    // are swapped in one transaction once it is complete, so that a failed or
+    // killed restore leaves the live database as it was. The helpers carry
+    // names no set can have ("$") and the program's mark.
+    const QString fresh = helperDatabaseName(db, "vbrestore");
+    const QString old = helperDatabaseName(db, "vbold");
+    const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
+                  qDb = detail::Engine::quoteIdent(db);
+    if (!recoverHelpers(*s, db, &err)) return d->lastError = err;
     if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
         return d->lastError = err;
     const bool exists = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
     if (exists && !replace) return d->lastError = QStringLiteral("数据库已经存在!");
-
-    // Restore into a new database beside the live one, then swap the names,
-    // so that a failed restore leaves the live database as it was.
-    const QString fresh = db + QStringLiteral("_vbrestore");
-    const QString old = db + QStringLiteral("_vbold");
-    const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
-                  qDb = detail::Engine::quoteIdent(db);
-    const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
-    if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err)
-        || !serverRun(*s, QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(qFresh), {}, &err))
+    // An unmarked database of a helper's name is not ours: it stays, and so does the live one.
+    if (!dropOwnHelper(*s, fresh, &err) || !dropOwnHelper(*s, old, &err) || !createHelperDatabase(*s, fresh, &err))
         return d->lastError = err;
     QStringList args = connectionArgs(d->settings(), fresh);
     args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
          << QStringLiteral("--single-transaction") << file;
     QString reason = runPgTool(QStringLiteral("pg_restore"), args, d->password);
     if (!reason.isEmpty()) {
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+        dropOwnHelper(*s, fresh, &err);
         return d->lastError = reason;
     }
     if (ownOnIt) Close();
     if (!exists) {
-        if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
+        if (!s->control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL; "
+                                       "ALTER DATABASE %2 CONNECTION LIMIT -1").arg(qFresh, qDb), &err)) {
             reason = err;
-            serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
+            dropOwnHelper(*s, fresh, &err);
         }
-    } else if (!serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err)
-               || !serverRun(*s, endSessions, {db}, &err)
-               || !serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qDb, qOld), {}, &err)) {
-        reason = err;
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
-    } else if (!serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qFresh, qDb), {}, &err)) {
-        reason = err;
-        serverRun(*s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(qOld, qDb), {}, &err);
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qFresh), {}, &err);
     } else {
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(qOld), {}, &err);
+        // The live database becomes the marked helper in the same transaction
+        // in which the restored one takes its name: at no moment is the set's
+        // data only in a database that a clean-up would drop.
+        const QString swap = QStringLiteral("ALTER DATABASE %1 RENAME TO %2; ALTER DATABASE %3 RENAME TO %1; "
+                                            "COMMENT ON DATABASE %1 IS NULL; ALTER DATABASE %1 CONNECTION LIMIT -1; "
+                                            "COMMENT ON DATABASE %2 IS %4")
+                                 .arg(qDb, qOld, qFresh, Quote(helperMark()));
+        const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
+        bool swapped = false;
+        // A session that comes in between the ending and the renaming makes the
+        // rename fail: end them again, a few times.
+        for (int attempt = 0; attempt < 3 && !swapped; ++attempt) {
+            if (!serverRun(*s, endSessions, {db}, &err)) break;
+            swapped = s->control(swap, &err);
+        }
+        if (!swapped) {
+            reason = err;
+            dropOwnHelper(*s, fresh, &err);
+        } else {
+            dropOwnHelper(*s, old, &err); // a failure leaves a marked helper for the next attempt
+        }
     }
     s.reset();
     if (ownOnIt && !Open() && reason.isEmpty()) reason = d->lastError;
+    return d->lastError = reason;
+}
+
+QString Connection::ClearRestoreLeftovers()
+{
+    d->lastError.clear();
+    if (d->kind == KindFile) return {};
+    QString err;
+    auto s = serverSession(d->settings(), &err);
+    if (!s) return d->lastError = err;
+    detail::Result r;
+    if (!serverRun(*s, QStringLiteral("SELECT datname FROM pg_database "
+                                      "WHERE (shobj_description(oid, 'pg_database') = $1 OR datconnlimit = $2) "
+                                      "AND (datname LIKE '%$vbrestore' OR datname LIKE '%$vbold') ORDER BY datname"),
+                   {helperMark(), helperConnectionLimit}, &err, &r))
+        return d->lastError = err;
+    QStringList sets;
+    for (const QVariantList& row : std::as_const(r.rows)) {
+        const QString name = row.value(0).toString();
+        const QString db = name.left(name.lastIndexOf(u'$'));
+        if (!sets.contains(db)) sets << db;
+    }
+    QString reason;
+    for (const QString& db : std::as_const(sets)) {
+        // A restore of that set that is under way (here or on another computer) keeps its helpers.
+        const QString key = QStringLiteral("velbo restore ") + db;
+        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {key}, &err, &r)) return d->lastError = err;
+        if (r.rows.isEmpty() || !r.rows.first().value(0).toBool()) continue;
+        if (!recoverHelpers(*s, db, &err) && reason.isEmpty()) reason = err;
+        serverRun(*s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))"), {key}, &err);
+    }
     return d->lastError = reason;
 }
 
@@ -831,40 +939,14 @@ detail::Engine* ownSession(Connection::Impl& d)
     return db == QLatin1String("postgres") || db == QLatin1String("template1") ? nullptr : d.engine.get();
 }
 
-// True when the database holds no relation of its own (a build cut short
-// between its creation and its mark).
-bool isEmptyDatabase(const detail::Settings& base, const QString& name)
-{
-    detail::Settings st = base;
-    st.maintenance = true;
-    st.dbName = name;
-    auto e = detail::MakePgEngine();
-    QString err;
-    if (!e->open(st, &err)) return false;
-    detail::Result r;
-    const bool ok = serverRun(*e, QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                                 "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_toast%'"),
-                              {}, &err, &r);
-    e->close();
-    return ok && !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() == 0;
-}
-
-// Drops a build that is the program's own: marked, or left empty by a
-// creation cut short before it could mark it.
-bool dropLeftBuild(detail::Engine& s, const detail::Settings& base, const QString& build, QString* err)
-{
-    const int state = helperState(s, build, err);
-    if (state == -1 && isEmptyDatabase(base, build))
-        return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(build)), {}, err);
-    return dropOwnHelper(s, build, err);
-}
-
-// The whole build takes its name and loses the mark, both or neither.
+// The whole build takes its name and loses the marks, all or nothing.
 bool finishBuild(detail::Engine& s, const QString& build, const QString& db, QString* err)
 {
     if (!s.control(QStringLiteral("BEGIN"), err)) return false;
-    if (serverRun(s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(detail::Engine::quoteIdent(build), detail::Engine::quoteIdent(db)), {}, err)
-        && serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(detail::Engine::quoteIdent(db)), {}, err)
+    const QString qDb = detail::Engine::quoteIdent(db);
+    if (serverRun(s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(detail::Engine::quoteIdent(build), qDb), {}, err)
+        && serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(qDb), {}, err)
+        && serverRun(s, QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(qDb), {}, err)
         && s.control(QStringLiteral("COMMIT"), err))
         return true;
     QString ignore;
@@ -901,7 +983,7 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
     bool exists = false;
     if (!turn.take(true, &err) || !ownTurn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (exists) return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
-    if (!dropLeftBuild(*s, d->settings(), build, &err) || !createHelperDatabase(*s, build, &err)) return d->lastError = err;
+    if (!dropOwnHelper(*s, build, &err) || !createHelperDatabase(*s, build, &err)) return d->lastError = err;
 
     QString reason;
     {
@@ -975,7 +1057,7 @@ QString Connection::ResolveBuild(const QString& dbName, const std::function<int(
         if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
         return {};
     }
-    if (!dropLeftBuild(*s, d->settings(), build, &err)) return d->lastError = err;
+    if (!dropOwnHelper(*s, build, &err)) return d->lastError = err;
     return {};
 }
 

@@ -123,9 +123,14 @@ public:
     QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump -Fc
     // Replaces the open database with the backup and reopens it; a failed
     // restore leaves the database as it was. Kind 0: through a temporary file
-    // beside the live one; kind 1: pg_restore into a new database, then renamed.
+    // beside the live one, taken only when it passes the integrity check;
+    // kind 1: pg_restore into a new database, then renamed.
     QString RestoreFrom(const QString& file);
     QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
+    // Kind 0: the file's integrity check (every page and index read); the
+    // empty text when the file is sound, otherwise the first faults found.
+    // Kind 1: the server keeps its own files sound, nothing to check.
+    QString CheckIntegrity();
 
     // Server-level services (kind 1) on the server this connection names
     // (Source, User, Password); the connection itself need not be open.
@@ -138,8 +143,17 @@ public:
     // complete; every session on dbName is ended then, this connection's own
     // included (it is reopened when it was open on dbName). A failed restore
     // leaves an existing dbName as it was. Without replace an existing
-    // database gives "数据库已经存在!".
+    // database gives "数据库已经存在!". The helper databases are named
+    // dbName + "$vbrestore" and "$vbold", names no set can have, and carry
+    // the program's mark; what a killed restore left of them is put right at
+    // the next restore of dbName (a marked copy dropped, the set's data given
+    // its name back), and databases of those names without the mark are
+    // never dropped (the restore fails, telling which). One restore of a
+    // database runs at a time; another one waits a moment, then fails.
     QString RestoreDatabase(const QString& file, const QString& dbName, bool replace = true);
+    // Puts right what killed restores left on the server (see RestoreDatabase)
+    // for every set whose restore is not under way; kind 0: nothing to do.
+    QString ClearRestoreLeftovers();
     // The server's sessions on dbName (process ids), this connection's own
     // included; empty with LastError() set when the server cannot be asked.
     QList<int> DatabaseSessions(const QString& dbName);

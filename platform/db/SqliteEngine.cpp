@@ -2,6 +2,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TempFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -272,7 +273,7 @@ public:
     QString backupTo(const QString& file) override
     {
         if (!m_db) return QStringLiteral("连接未打开");
-        const QString tmp = tempNameBeside(file);
+        const QString tmp = NewTempBeside(file);
         QString reason = copyDatabase(m_db, tmp);
         if (!reason.isEmpty()) {
             QFile::remove(tmp);
@@ -289,6 +290,8 @@ public:
     {
         if (!m_db) return QStringLiteral("连接未打开");
         if (inTransaction()) return QStringLiteral("事务进行中，不能恢复数据库");
+        if (QFileInfo(file).isDir())
+            return QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
         if (!QFileInfo(file).isFile()) return QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
         sqlite3* src = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -304,9 +307,11 @@ public:
                 reason = QStringLiteral("不是有效的数据库文件：%1").arg(QString::fromUtf8(sqlite3_errmsg(src)));
             sqlite3_finalize(st);
         }
-        const QString tmp = tempNameBeside(m_path);
+        const QString tmp = NewTempBeside(m_path);
         if (reason.isEmpty()) reason = copyDatabase(src, tmp);
         sqlite3_close_v2(src);
+        // The copy takes the live file's place only when it is sound throughout.
+        if (reason.isEmpty()) reason = integrityFaults(tmp);
         if (!reason.isEmpty()) {
             QFile::remove(tmp);
             return reason;
@@ -321,6 +326,30 @@ public:
         QString e;
         if (!openHandle(&e)) return e;
         return {};
+    }
+
+    // The faults the integrity check finds in a database file; empty when it is sound.
+    static QString integrityFaults(const QString& file)
+    {
+        sqlite3* h = nullptr;
+        QStringList faults;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            faults << QString::fromUtf8(sqlite3_errmsg(h));
+        } else {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK) {
+                faults << QString::fromUtf8(sqlite3_errmsg(h));
+            } else {
+                int rc;
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                    faults << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (rc != SQLITE_DONE) faults << QString::fromUtf8(sqlite3_errmsg(h));
+            }
+            sqlite3_finalize(st);
+        }
+        sqlite3_close_v2(h);
+        if (faults == QStringList{QStringLiteral("ok")}) return {};
+        return QStringLiteral("备份文件已损坏：%1").arg(faults.join(u'\n'));
     }
 
 private:
@@ -359,13 +388,6 @@ private:
         const int code = sqlite3_errcode(m_db);
         if ((code & 0xff) == SQLITE_INTERRUPT) return QStringLiteral("查询超时");
         return QString::fromUtf8(sqlite3_errmsg(m_db));
-    }
-
-    static QString tempNameBeside(const QString& file)
-    {
-        const QFileInfo fi(file);
-        return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".tmp%1")
-               .arg(QDateTime::currentMSecsSinceEpoch() % 1000000);
     }
 
     static QString copyDatabase(sqlite3* src, const QString& destFile)

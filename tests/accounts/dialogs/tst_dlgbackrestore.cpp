@@ -101,7 +101,7 @@ private slots:
         // The program goes on with the set.
         QVERIFY(set.conn()->IsOpen());
         QCOMPARE(Marker(*set.conn()), QStringLiteral("before backup"));
-        QVERIFY(!QFileInfo::exists(set.path(QStringLiteral("bk/one.bak.tmp~"))));
+        QVERIFY(dbtest::OwnTemps(set.path(QStringLiteral("bk"))).isEmpty());
         dlg.Unload();
     }
 
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(dialogs->messages().last(),
                  QStringLiteral("数据库") + set.file() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！"));
         QCOMPARE(MarkerOfFile(set.file()), QStringLiteral("backed up"));
-        QVERIFY(!QFileInfo::exists(set.file() + QStringLiteral(".tmp~")));
+        QVERIFY(dbtest::OwnTemps(QFileInfo(set.file()).absolutePath()).isEmpty());
     }
 
     void restoreRefusals_data()
@@ -256,19 +256,20 @@ private slots:
         AccountSet set;
         SetMarker(*set.conn(), QStringLiteral("live"));
         const QString notAFile = set.path(QStringLiteral("folder.bak"));
-        QVERIFY(QDir().mkpath(notAFile)); // exists, but cannot be copied
+        QVERIFY(QDir().mkpath(notAFile)); // exists, but is no file
         ui::ScriptedDialogsScope dialogs;
         dlgBackRestore dlg;
         dlg.Init(set.conn(), 1);
         dlg.Show();
         dlg.txtFileName->SetText(notAFile);
         dlg.cmdRestore->OperatorClick();
-        QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("当前库[") + set.file() + QStringLiteral("]正在使用，无法恢复")));
+        // The operator is told what is wrong with the choice, not that the set is in use.
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QStringLiteral("所选择的[") + notAFile + QStringLiteral("]是文件夹，不是备份文件，请重新选择！")});
         QVERIFY(!dlg.mblnSuccess);
         QCOMPARE(MarkerOfFile(set.file()), QStringLiteral("live"));
         QVERIFY(set.conn()->IsOpen());
-        QVERIFY(!QFileInfo::exists(set.file() + QStringLiteral(".tmp~")));
+        QVERIFY(dbtest::OwnTemps(QFileInfo(set.file()).absolutePath()).isEmpty());
         dlg.Unload();
     }
 
@@ -292,7 +293,32 @@ private slots:
         QVERIFY(!dlg.mblnSuccess);
         QCOMPARE(MarkerOfFile(set.file()), QStringLiteral("live"));
         QVERIFY(set.conn()->IsOpen());
-        QVERIFY(!QFileInfo::exists(set.file() + QStringLiteral(".tmp~")));
+        QVERIFY(dbtest::OwnTemps(QFileInfo(set.file()).absolutePath()).isEmpty());
+        dlg.Unload();
+    }
+
+    // A backup with 8 KiB overwritten: no success, the reason, the live file as it was.
+    void aDamagedBackupIsNotRestored()
+    {
+        AccountSet set;
+        SetMarker(*set.conn(), QStringLiteral("backed up"));
+        const QString backup = set.path(QStringLiteral("saved.bak"));
+        QCOMPARE(DBBackupDatabase(backup, QString(), set.conn()), QString());
+        QVERIFY(dbtest::Damage(backup));
+        SetMarker(*set.conn(), QStringLiteral("live"));
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        dlgBackRestore dlg;
+        dlg.Init(set.conn(), 1);
+        dlg.Show();
+        dlg.txtFileName->SetText(backup);
+        QVERIFY(!testsupport::EndsProgram([&] { dlg.cmdRestore->OperatorClick(); }));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("文件[") + backup + QStringLiteral("]已经损坏")),
+                 qPrintable(dialogs->messages().first()));
+        QVERIFY(!dlg.mblnSuccess);
+        QCOMPARE(MarkerOfFile(set.file()), QStringLiteral("live"));
+        QVERIFY(set.conn()->IsOpen());
         dlg.Unload();
     }
 
@@ -379,6 +405,12 @@ private slots:
             dlg.txtFileName->SetText(dir.filePath(QStringLiteral("none.bak")));
             dlg.cmdRestore->OperatorClick();
             QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("文件【") + dir.filePath(QStringLiteral("none.bak")) + QStringLiteral("】不存在，请重新选择！")});
+            QVERIFY(!dlg.mblnSuccess);
+            // So is a folder, for what it is.
+            dialogs->clear();
+            dlg.txtFileName->SetText(dir.path());
+            dlg.cmdRestore->OperatorClick();
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("【") + dir.path() + QStringLiteral("】是文件夹，不是备份文件，请重新选择！")});
             QVERIFY(!dlg.mblnSuccess);
             dlg.Unload();
         }

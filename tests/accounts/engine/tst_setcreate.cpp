@@ -275,9 +275,10 @@ private slots:
         }
     }
 
-    // A build left between its creation and its mark is empty: it goes. A
-    // database of a build name that holds tables is not the program's: it
-    // stays, and the creation tells why it cannot go on.
+    // A build left between its creation and its comment still carries its
+    // connection limit: it goes. A database of a build name without a mark is
+    // not the program's, empty or not: it stays, and the creation tells why
+    // it cannot go on.
     void unmarkedBuilds()
     {
         SKIP_WITHOUT_SERVER(db::KindServer);
@@ -285,13 +286,19 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString tmpl = templateOf(db::KindServer, m_prog->path());
-        for (const QString& code : {QStringLiteral("u1"), QStringLiteral("u2")}) {
+        // u1: a build killed between its creation and its comment carries
+        // the connection limit it was created with; u2 and u3 were made by
+        // someone else under such names, empty or not.
+        const QStringList codes{QStringLiteral("u1"), QStringLiteral("u2"), QStringLiteral("u3")};
+        for (const QString& code : codes) {
             own(db::KindServer, code);
             m_serverDbs << db::Connection::BuildName(code);
-            EXEC_ON(m_mng, QStringLiteral("CREATE DATABASE \"%1\"").arg(db::Connection::BuildName(code)));
+            EXEC_ON(m_mng, QStringLiteral("CREATE DATABASE \"%1\"%2")
+                               .arg(db::Connection::BuildName(code),
+                                    code == QLatin1String("u1") ? QStringLiteral(" CONNECTION LIMIT 1000003") : QString()));
         }
         db::Connection foreign;
-        dbtest::SetServer(foreign, dbtest::TestServer(), db::Connection::BuildName(QStringLiteral("u2")));
+        dbtest::SetServer(foreign, dbtest::TestServer(), db::Connection::BuildName(QStringLiteral("u3")));
         QVERIFY2(foreign.Open(), qPrintable(foreign.LastError()));
         EXEC_ON(&foreign, QStringLiteral("Create Table Kept (ID INT)"));
         foreign.Close();
@@ -299,13 +306,17 @@ private slots:
         Result r = CreateListedSet(m_mng.get(), true, tmpl, QStringLiteral("u1"), kCorp, rt::Now());
         QVERIFY2(r, qPrintable(r.reason));
         QCOMPARE(stateOf(db::KindServer, QStringLiteral("u1")), QStringLiteral("whole"));
+        // The finished set keeps none of the build's marks.
+        QCOMPARE(Rows(m_mng.get(), QStringLiteral("Select datconnlimit From pg_database Where datname='u1'")), QStringList{QStringLiteral("-1")});
 
-        r = CreateListedSet(m_mng.get(), true, tmpl, QStringLiteral("u2"), kCorp, rt::Now());
-        QVERIFY(!r);
-        QVERIFY2(r.reason.contains(db::Connection::BuildName(QStringLiteral("u2"))), qPrintable(r.reason));
-        QCOMPARE(rowsOf(QStringLiteral("u2")), 0);
-        QVERIFY(m_mng->DatabaseExists(db::Connection::BuildName(QStringLiteral("u2"))));
-        QVERIFY(!m_mng->DatabaseExists(QStringLiteral("u2")));
+        for (const QString& code : {QStringLiteral("u2"), QStringLiteral("u3")}) {
+            r = CreateListedSet(m_mng.get(), true, tmpl, code, kCorp, rt::Now());
+            QVERIFY(!r);
+            QVERIFY2(r.reason.contains(db::Connection::BuildName(code)), qPrintable(r.reason));
+            QCOMPARE(rowsOf(code), 0);
+            QVERIFY(m_mng->DatabaseExists(db::Connection::BuildName(code)));
+            QVERIFY(!m_mng->DatabaseExists(code));
+        }
     }
 
     // A second row of a listed code is refused with the operator's text, also

@@ -7,10 +7,13 @@
 #include "accounts/SetFiles.h"
 #include "accounts/SetMaint.h"
 #include "core/Settings.h"
+#include "platform/db/DbFixture.h"
+#include "platform/db/TempFiles.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -96,7 +99,7 @@ private slots:
         QCOMPARE(r.number, errNotAnAccountSet);
         QVERIFY2(r.reason.contains(text), qPrintable(r.reason));
         QCOMPARE(Marker(live), QStringLiteral("live"));
-        QVERIFY(!QFile::exists(live + QStringLiteral(".tmp~")));
+        QVERIFY(dbtest::OwnTemps(dir.path()).isEmpty());
 
         r = RestoreSetFile(*set, dir.filePath(QStringLiteral("missing.bak")), live);
         QVERIFY(!r);
@@ -106,6 +109,78 @@ private slots:
         QVERIFY(RestoreSetFile(*set, good, live));
         QVERIFY(!set->IsOpen());
         QCOMPARE(Marker(live), QStringLiteral("backup"));
+    }
+
+    // A backup with 8 KiB overwritten is no set to restore, to import or to
+    // add: the live file stays, the operator learns that the file is damaged.
+    void damagedFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        const QString damaged = dir.filePath(QStringLiteral("damaged.bak"));
+        QVERIFY(MakeSet(live, QStringLiteral("live")));
+        QVERIFY(MakeSet(damaged, QStringLiteral("backup")));
+        QVERIFY(IsAccountSetFile(damaged));
+        QVERIFY(dbtest::Damage(damaged));
+        QVERIFY(!IsAccountSetFile(damaged));
+        auto set = OpenFile(live);
+
+        const Result r = RestoreSetFile(*set, damaged, live);
+        QVERIFY(!r);
+        QCOMPARE(r.number, errNotAnAccountSet);
+        QVERIFY2(r.reason.contains(damaged) && r.reason.contains(QStringLiteral("损坏")), qPrintable(r.reason));
+        QCOMPARE(Marker(live), QStringLiteral("live"));
+        QCOMPARE(OpenFile(live)->CheckIntegrity(), QString());
+
+        QString reason;
+        QVERIFY(!CheckImportFile(damaged, &reason));
+        QVERIFY2(reason.contains(QStringLiteral("损坏")), qPrintable(reason));
+        const QString target = dir.filePath(QStringLiteral("imported.sys"));
+        const Result copy = CopySetFileTo(damaged, target);
+        QVERIFY(!copy);
+        QCOMPARE(copy.number, errNotAnAccountSet);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(dbtest::OwnTemps(dir.path()).isEmpty());
+    }
+
+    // A folder chosen as the backup is refused as what it is.
+    void folderIsNoBackup()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        QVERIFY(MakeSet(live, QStringLiteral("live")));
+        const QString folder = dir.filePath(QStringLiteral("folder.bak"));
+        QVERIFY(QDir().mkpath(folder));
+        auto set = OpenFile(live);
+        const Result r = RestoreSetFile(*set, folder, live);
+        QVERIFY(!r);
+        QCOMPARE(r.number, errNotAnAccountSet);
+        QVERIFY2(r.reason.contains(QStringLiteral("文件夹")), qPrintable(r.reason));
+        QVERIFY(set->IsOpen());
+        QCOMPARE(Marker(live), QStringLiteral("live"));
+    }
+
+    // Temporaries that a killed copy left in the backup folder go with the
+    // next backup there; the operator's files stay.
+    void backupClearsLeftovers()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        QVERIFY(MakeSet(live, QStringLiteral("live")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bk"))));
+        const QString leftover = dir.filePath(QStringLiteral("bk/") + db::OwnTempPrefix() + QString::number(dbtest::DeadPid())
+                                              + QStringLiteral("-12345678"));
+        const QString mine = dir.filePath(QStringLiteral("bk/x.bak.tmp~"));
+        for (const QString& f : {leftover, mine}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(50000, 'x'));
+        }
+        auto set = OpenFile(live);
+        QVERIFY(BackupSetFile(*set, live, dir.filePath(QStringLiteral("bk/") + QString(251, u'n') + QStringLiteral(".bak"))));
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(mine));
+        QCOMPARE(Marker(dir.filePath(QStringLiteral("bk/") + QString(251, u'n') + QStringLiteral(".bak"))), QStringLiteral("live"));
     }
 
     // The set is open again after its backup, whether the copy worked or not.

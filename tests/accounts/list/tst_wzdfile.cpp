@@ -24,6 +24,8 @@
 #include "accounts/SysInfo.h"
 #include "security/forms/frmLoginDB.h"
 #include "../../platform/db/DbFixture.h"
+#include "platform/db/TempFiles.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTest>
@@ -111,6 +113,30 @@ private slots:
         QVERIFY(QFileInfo(copy).isWritable()); // a read-only copy is made writable
         QCOMPARE(gDbMng()->Source(), copy);
         QVERIFY(gDbMng()->IsOpen());
+    }
+
+    // Temporary copies that a killed run left in the work folder go at the
+    // next start; the operator's files there stay.
+    void startClearsLeftoverTemporaries()
+    {
+        Installation inst;
+        testsupport::CatchEnd end;
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbCancel); // no set is created
+        const QString folder = QFileInfo(inst.work(QStringLiteral("x"))).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        const QString leftover = folder + u'/' + db::OwnTempPrefix() + QString::number(dbtest::DeadPid()) + QStringLiteral("-a1b2c3d4");
+        const QString operatorFile = folder + QStringLiteral("/.velbo1.sys.tmp123");
+        for (const QString& f : {leftover, operatorFile}) {
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        ModalScript modal;
+        modal.Expect(QStringLiteral("dlgWzdFile"), [](forms::Form& f) { static_cast<dlgWzdFile&>(f).RunCommand(QStringLiteral("Cancel")); });
+        QVERIFY(testsupport::EndsProgram([&] { ShowWzdFile(true); }));
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(operatorFile));
     }
 
     void startWithoutAnyManagementFileShowsThePathAndNoList()
@@ -631,10 +657,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("not a database") << QByteArray("just text, not a database at all") << "";
         QTest::newRow("another program's database") << QByteArray() << "";
+        QTest::newRow("damaged set file") << QByteArray("<damaged>") << "数据库 已经损坏！请检查后再导入！";
     }
     void importRefusesForeignFiles()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QString, message);
         Installation inst;
         inst.addSet(QStringLiteral("a1"), QStringLiteral("甲"));
         const QString file = inst.program(QStringLiteral("foreign.sys"));
@@ -642,6 +670,11 @@ private slots:
             db::Connection c;
             c.SetKind(db::KindFile);
             QVERIFY(c.CreateDatabase(file, QString()).isEmpty());
+        } else if (content == "<damaged>") {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            QVERIFY(c.CreateDatabase(file, listtest::SourceDir(QStringLiteral("tmpvq"))).isEmpty());
+            QVERIFY(dbtest::Damage(file));
         } else {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -654,7 +687,7 @@ private slots:
         dialogs->QueueText(file);
         dlg.RunCommand(QStringLiteral("Import"));
         QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("数据库 不是")));
+        QVERIFY(dialogs->messages().first().startsWith(message.isEmpty() ? QStringLiteral("数据库 不是") : message));
         QCOMPARE(inst.listed(), QStringList{QStringLiteral("a1")});
         QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo1.sys"))));
     }

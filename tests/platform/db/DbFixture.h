@@ -5,6 +5,10 @@
 // function starts or the test case ends.
 #include "platform/db/Connection.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -155,6 +159,34 @@ inline QVariant Scalar(db::Connection& c, const QString& sql)
     }
     if (rs->RecordCount() < 1) return QStringLiteral("<no row>");
     return rs->Value(0);
+}
+
+// The temporary files of the program's own form in a folder.
+inline QStringList OwnTemps(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".velbo-tmp-*")}, QDir::Files | QDir::Hidden);
+}
+
+// The id of a process that has ended.
+inline qint64 DeadPid()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), QStringList());
+    if (!p.waitForStarted()) return 0;
+    const qint64 pid = p.processId();
+    p.waitForFinished();
+    return pid;
+}
+
+// Overwrites 8 KiB in the middle of a file with bytes that make no page.
+inline bool Damage(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 24 * 1024) return false;
+    f.seek((f.size() / 2) & ~qint64(4095));
+    QByteArray junk(8192, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 131 + 7) & 0xff);
+    return f.write(junk) == junk.size();
 }
 
 #define EXEC(c, sql) QVERIFY2((c).Execute(sql), qPrintable((c).LastError() + QStringLiteral("\n  ") + (c).Translate(sql)))

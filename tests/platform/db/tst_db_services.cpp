@@ -3,13 +3,22 @@
 // backup and restore, compaction, ending sessions, dropping.
 #include "DbFixture.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/TempFiles.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 
 using namespace dbtest;
+using db::IsOwnTempName;
+using db::OwnTempPrefix;
+using db::RemoveLeftoverTemps;
 
 namespace {
 
@@ -22,6 +31,54 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     f.write(bytes);
     return true;
+}
+
+// The mark the program gives its helper databases on the server.
+const char* const helperMark = "velbo helper database";
+
+// A server database made outside the program's services (names they refuse),
+// with one marker row, and optionally a comment.
+bool makeServerDb(Scratch& scratch, const QString& name, const QString& marker, const QString& comment = {})
+{
+    const Server s = TestServer();
+    db::Connection admin;
+    SetServer(admin, s);
+    if (!admin.Open() || !admin.Execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(name))) return false;
+    scratch.own(name);
+    if (!comment.isEmpty() && !admin.Execute(QStringLiteral("COMMENT ON DATABASE \"%1\" IS %2").arg(name, db::Connection::Quote(comment))))
+        return false;
+    db::Connection c;
+    SetServer(c, s, name);
+    return c.Open() && c.Execute(QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"))
+           && c.Execute(QStringLiteral("Insert Into Mark (Cont) Values (?)"), {marker});
+}
+
+// Drops a server database that the program's services would refuse to name.
+bool dropServerDb(const QString& name)
+{
+    db::Connection admin;
+    SetServer(admin, TestServer());
+    return admin.Open() && admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+}
+
+// The marker row of a server database, "<missing>" when there is no such database.
+QString serverMarker(const QString& name)
+{
+    db::Connection c;
+    SetServer(c, TestServer(), name);
+    if (!c.DatabaseExists(name)) return QStringLiteral("<missing>");
+    if (!c.Open()) return QStringLiteral("<cannot open>");
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Cont From Mark"));
+    return rs && !rs->Eof() ? rs->Value(0).toString() : QStringLiteral("<no row>");
+}
+
+// 192 characters that do not compress much, different for every n.
+QString noise(int n)
+{
+    QString t;
+    for (int k = 0; k < 3; ++k)
+        t += QString::fromLatin1(QCryptographicHash::hash(QByteArray::number(n * 3 + k), QCryptographicHash::Sha256).toHex());
+    return t;
 }
 
 } // namespace
@@ -50,6 +107,21 @@ private slots:
     void backupRestore();
     void restoreOfBadFileKeepsData_data() { AddKindRows(); }
     void restoreOfBadFileKeepsData();
+    void damagedBackupIsRefused_data() { AddKindRows(); }
+    void damagedBackupIsRefused();
+    void restoreFromAFolder_data() { AddKindRows(); }
+    void restoreFromAFolder();
+    void longBackupNames_data() { AddKindRows(); }
+    void longBackupNames();
+    void leftoverTemporaries_data() { AddKindRows(); }
+    void leftoverTemporaries();
+    void killedBackupLeavesNothing();
+    void restoreKeepsSetsWithHelperLikeNames();
+    void restoreRecoversLeftovers();
+    void restoreKeepsForeignHelpers();
+    void restoreUnderWayIsLeftAlone();
+    void killedRestoreIsPutRight();
+    void leftoversClearedAtStart();
     void compact_data() { AddKindRows(); }
     void compact();
     void endOtherSessions();
@@ -330,6 +402,378 @@ void TstDbServices::restoreOfBadFileKeepsData()
     QVERIFY(c->RollbackTrans());
 }
 
+// A backup with a stretch of bytes overwritten never replaces the live data.
+void TstDbServices::damagedBackupIsRefused()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE Acc (ID INTEGER, T VARCHAR(200))"));
+    EXEC(*c, QStringLiteral("CREATE INDEX AccT ON Acc (T)"));
+    QVERIFY(c->BeginTrans());
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Acc (ID, T) Values (?, ?)"), {QVariant(i), QVariant(noise(i))}));
+    QVERIFY(c->CommitTrans());
+    const QString backup = m_db.file(QStringLiteral("damaged-%1.bak").arg(KindName(kind)));
+    QVERIFY(c->BackupTo(backup).isEmpty());
+    QVERIFY(Damage(backup));
+    EXEC(*c, QStringLiteral("Insert Into Acc (ID) Values (-1)"));
+    const QString why = c->RestoreFrom(backup);
+    QVERIFY(!why.isEmpty());
+    QVERIFY(c->IsOpen());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Acc")).toInt(), 3001);
+    QCOMPARE(c->CheckIntegrity(), QString());
+    QVERIFY(OwnTemps(m_db.dir()).isEmpty());
+    if (kind == db::KindFile) {
+        QVERIFY2(why.contains(QStringLiteral("损坏")), qPrintable(why));
+        // The check itself, on the damaged file.
+        db::Connection d;
+        d.SetKind(db::KindFile);
+        d.SetSource(backup);
+        if (d.Open()) QVERIFY(!d.CheckIntegrity().isEmpty());
+    }
+}
+
+// A folder chosen as the backup is refused for what it is.
+void TstDbServices::restoreFromAFolder()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE Acc (ID INTEGER)"));
+    EXEC(*c, QStringLiteral("Insert Into Acc (ID) Values (1)"));
+    const QString folder = m_db.file(QStringLiteral("folder-%1.bak").arg(KindName(kind)));
+    QVERIFY(QDir().mkpath(folder));
+    const QString why = c->RestoreFrom(folder);
+    QVERIFY2(why.contains(QStringLiteral("文件夹")), qPrintable(why));
+    QVERIFY(c->IsOpen());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From Acc")).toInt(), 1);
+}
+
+// Backup names up to the file system's limit of 255 bytes work: the
+// temporary beside them does not grow with them.
+void TstDbServices::longBackupNames()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE Acc (ID INTEGER)"));
+    EXEC(*c, QStringLiteral("Insert Into Acc (ID) Values (7)"));
+    for (int length : {251, 255}) {
+        const QString file = m_db.file(QString(length - 4, u'b') + QStringLiteral(".bak"));
+        const QString why = c->BackupTo(file);
+        QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("%1 bytes: %2").arg(length).arg(why)));
+        QVERIFY(QFileInfo(file).size() > 0);
+        EXEC(*c, QStringLiteral("Delete From Acc"));
+        const QString back = c->RestoreFrom(file);
+        QVERIFY2(back.isEmpty(), qPrintable(back));
+        QCOMPARE(Scalar(*c, QStringLiteral("Select Sum(ID) From Acc")).toInt(), 7);
+    }
+    // A restore of a file set through a long name of the live file.
+    if (kind == db::KindFile) {
+        const QString live = m_db.file(QString(251, u'l') + QStringLiteral(".sys"));
+        QVERIFY(QFile::copy(c->Source(), live));
+        db::Connection l;
+        l.SetKind(db::KindFile);
+        l.SetSource(live);
+        QVERIFY(l.Open());
+        QCOMPARE(l.RestoreFrom(m_db.file(QString(251, u'b') + QStringLiteral(".bak"))), QString());
+    }
+    QVERIFY(OwnTemps(m_db.dir()).isEmpty());
+}
+
+// The temporaries that a killed program left beside a backup or a live file
+// go at the next attempt; nothing else in the folder does.
+void TstDbServices::leftoverTemporaries()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE Acc (ID INTEGER)"));
+    const QString folder = m_db.file(QStringLiteral("left-%1").arg(KindName(kind)));
+    QVERIFY(QDir().mkpath(folder));
+    const qint64 gone = DeadPid();
+    QVERIFY(gone > 0);
+    const QString leftover = OwnTempPrefix() + QString::number(gone) + QStringLiteral("-0badf00d");
+    const QString running = OwnTempPrefix() + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-00c0ffee");
+    const QString otherComputer = QStringLiteral(".velbo-tmp-00000000-%1-0badf00d").arg(gone);
+    const QStringList operatorFiles{QStringLiteral(".old.bak.tmp123456"), QStringLiteral("x.bak.tmp~"),
+                                    OwnTempPrefix() + QStringLiteral("notes.txt"), OwnTempPrefix() + QString::number(gone)};
+    for (const QString& name : QStringList{leftover, running, otherComputer} + operatorFiles)
+        QVERIFY(writeFile(folder + u'/' + name, QByteArray(100000, 'x')));
+    QVERIFY(IsOwnTempName(leftover));
+    QVERIFY(!IsOwnTempName(otherComputer));
+
+    QCOMPARE(c->BackupTo(folder + QStringLiteral("/a.bak")), QString());
+    QStringList expected = QStringList{running, otherComputer, QStringLiteral("a.bak")} + operatorFiles;
+    expected.sort();
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, expected);
+
+    // Beside the live file of a file set, at its restore.
+    if (kind == db::KindFile) {
+        const QString beside = QFileInfo(c->Source()).absolutePath() + u'/' + leftover;
+        QVERIFY(writeFile(beside, QByteArray(100000, 'x')));
+        QCOMPARE(c->RestoreFrom(folder + QStringLiteral("/a.bak")), QString());
+        QVERIFY(!QFileInfo::exists(beside));
+    }
+    QCOMPARE(RemoveLeftoverTemps(folder), 0);
+}
+
+// A backup killed in the middle: the next backup into that folder leaves
+// no temporary of it behind.
+void TstDbServices::killedBackupLeavesNothing()
+{
+    DB_OPEN(c, m_db, db::KindFile);
+    EXEC(*c, QStringLiteral("CREATE TABLE Big (ID INTEGER, T TEXT)"));
+    QVERIFY(c->BeginTrans());
+    for (int i = 0; i < 4000; ++i)
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Big (ID, T) Values (?, ?)"), {QVariant(i), QVariant(QString(2000, u'x'))}));
+    QVERIFY(c->CommitTrans());
+    const QString folder = m_db.file(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/big.bak");
+    int killedInTheMiddle = 0;
+    for (int trial = 0; trial < 3; ++trial) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--backup-loop"), c->Source(), target});
+        QVERIFY(child.waitForStarted());
+        bool seen = false;
+        QElapsedTimer t;
+        t.start();
+        while (!seen && t.elapsed() < 20000) {
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                if (name.startsWith(u'.')) seen = true;
+            if (!seen) QThread::usleep(500);
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        if (seen) ++killedInTheMiddle;
+    }
+    QVERIFY(killedInTheMiddle > 0);
+    QCOMPARE(c->BackupTo(target), QString());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bak")});
+}
+
+// Sets whose names look like the helpers of an earlier version are the
+// operator's: a restore of another set leaves them as they are.
+void TstDbServices::restoreKeepsSetsWithHelperLikeNames()
+{
+    std::unique_ptr<db::Connection> shop = m_db.make(db::KindServer);
+    QVERIFY(shop);
+    const QString name = shop->DBName();
+    EXEC(*shop, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+    EXEC(*shop, QStringLiteral("Insert Into Mark (Cont) Values ('backed up')"));
+    const QString file = m_db.file(QStringLiteral("shop.bak"));
+    QCOMPARE(shop->BackupTo(file), QString());
+    EXEC(*shop, QStringLiteral("Update Mark Set Cont = 'later'"));
+    for (const char* suffix : {"_vbold", "_vbrestore", "_vbnew"}) {
+        db::Connection c;
+        SetServer(c, TestServer());
+        QCOMPARE(c.CreateDatabase(name + QLatin1String(suffix), {}), QString());
+        m_db.own(name + QLatin1String(suffix));
+        c.SetDBName(name + QLatin1String(suffix));
+        QVERIFY(c.Open());
+        EXEC(c, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+        EXEC(c, QStringLiteral("Insert Into Mark (Cont) Values ('%1')").arg(QLatin1String(suffix)));
+    }
+    QCOMPARE(shop->RestoreFrom(file), QString());
+    QCOMPARE(Scalar(*shop, QStringLiteral("Select Cont From Mark")).toString(), QStringLiteral("backed up"));
+    QCOMPARE(shop->RestoreDatabase(file, name, true), QString());
+    for (const char* suffix : {"_vbold", "_vbrestore", "_vbnew"})
+        QCOMPARE(serverMarker(name + QLatin1String(suffix)), QString::fromLatin1(suffix));
+    QCOMPARE(serverMarker(name + QStringLiteral("$vbrestore")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(name + QStringLiteral("$vbold")), QStringLiteral("<missing>"));
+}
+
+// What a killed restore leaves on the server is put right at the next
+// restore of that set: a copy that never took the set's place goes, and
+// so does a replaced set's data once the set is there; data of the set
+// found only under the helper's name takes the set's name again.
+void TstDbServices::restoreRecoversLeftovers()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('backed up')"));
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    set->Close();
+    const QString fresh = name + QStringLiteral("$vbrestore"), old = name + QStringLiteral("$vbold");
+
+    // Killed during pg_restore, and after the swap before the old data went.
+    QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("half restored"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, old, QStringLiteral("replaced"), QLatin1String(helperMark)));
+    QCOMPARE(set->RestoreDatabase(file, name, true), QString());
+    QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(old), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(name), QStringLiteral("backed up"));
+
+    // Killed between the creation of the copy and its comment: the mark it
+    // was created with is enough.
+    {
+        db::Connection admin;
+        SetServer(admin, s);
+        QVERIFY(admin.Open());
+        EXEC(admin, QStringLiteral("CREATE DATABASE \"%1\" CONNECTION LIMIT 1000003").arg(fresh));
+    }
+    QCOMPARE(set->RestoreDatabase(file, name, true), QString());
+    QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
+    {
+        db::Connection probe;
+        SetServer(probe, s);
+        QVERIFY(probe.Open());
+        QCOMPARE(Scalar(probe, QStringLiteral("Select datconnlimit From pg_database Where datname = '%1'").arg(name)).toInt(), -1);
+    }
+
+    // The set's data under the helper's name only: it is given back, and an
+    // import under that name finds the set there.
+    db::Connection admin;
+    SetServer(admin, s);
+    QCOMPARE(admin.EndSessions(name), QString());
+    QVERIFY(admin.Open());
+    EXEC(admin, QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(name, old));
+    EXEC(admin, QStringLiteral("COMMENT ON DATABASE \"%1\" IS '%2'").arg(old, QLatin1String(helperMark)));
+    admin.Close();
+    QCOMPARE(set->RestoreDatabase(file, name, false), QStringLiteral("数据库已经存在!"));
+    QCOMPARE(serverMarker(name), QStringLiteral("backed up"));
+    QCOMPARE(serverMarker(old), QStringLiteral("<missing>"));
+    QVERIFY(set->Open());
+    QCOMPARE(Scalar(*set, QStringLiteral("Select Count(*) From pg_database Where datname = '%1' And shobj_description(oid, 'pg_database') Is Not Null").arg(name)).toInt(), 0);
+}
+
+// Databases of a helper's name that carry no mark of the program are not its
+// own: a restore leaves them, and the set, as they are and says why.
+void TstDbServices::restoreKeepsForeignHelpers()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('live')"));
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    for (const QString& helper : {name + QStringLiteral("$vbrestore"), name + QStringLiteral("$vbold")}) {
+        QVERIFY(makeServerDb(m_db, helper, QStringLiteral("foreign")));
+        const QString why = set->RestoreFrom(file);
+        QVERIFY2(why.contains(helper), qPrintable(why));
+        QCOMPARE(serverMarker(helper), QStringLiteral("foreign"));
+        QVERIFY(set->IsOpen());
+        QCOMPARE(Scalar(*set, QStringLiteral("Select Cont From Mark")).toString(), QStringLiteral("live"));
+        QVERIFY(dropServerDb(helper));
+    }
+}
+
+// While another program restores the set, its helper is in use: a second
+// restore is refused and leaves it.
+void TstDbServices::restoreUnderWayIsLeftAlone()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
+    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('live')"));
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    const QString fresh = name + QStringLiteral("$vbrestore");
+    QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("being restored"), QLatin1String(helperMark)));
+    db::Connection other; // the other program's session on the maintenance database
+    SetServer(other, s);
+    QVERIFY(other.Open());
+    EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(name));
+    const QString why = set->RestoreFrom(file);
+    QVERIFY2(why.contains(QStringLiteral("另一个程序")), qPrintable(why));
+    QCOMPARE(serverMarker(fresh), QStringLiteral("being restored"));
+    other.Close(); // that program ends without finishing
+    QCOMPARE(set->RestoreFrom(file), QString());
+    QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
+    QCOMPARE(Scalar(*set, QStringLiteral("Select Cont From Mark")).toString(), QStringLiteral("live"));
+}
+
+// A network restore killed at a random moment: the set is there with its
+// data, and the next restore leaves no helper database behind.
+void TstDbServices::killedRestoreIsPutRight()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    QVERIFY(set);
+    const QString name = set->DBName();
+    EXEC(*set, QStringLiteral("CREATE TABLE Big (ID INTEGER, T VARCHAR(200))"));
+    QVERIFY(set->BeginTrans());
+    for (int i = 0; i < 3000; ++i)
+        QVERIFY(set->Execute(QStringLiteral("Insert Into Big (ID, T) Values (?, ?)"), {QVariant(i), QVariant(noise(i))}));
+    QVERIFY(set->CommitTrans());
+    const QString file = m_db.file(QStringLiteral("big.bak"));
+    QCOMPARE(set->BackupTo(file), QString());
+    set->Close();
+    const QString helpers = QStringLiteral("Select Count(*) From pg_database Where datname Like '%1%' And datname <> '%1'").arg(name);
+    db::Connection admin;
+    SetServer(admin, s);
+    QVERIFY(admin.Open());
+    for (int trial = 0; trial < 4; ++trial) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--restore-loop"), name, file});
+        QVERIFY(child.waitForStarted());
+        // Killed while its copy is being filled, or a moment later in the loop.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 15000 && Scalar(admin, helpers).toInt() == 0) QThread::usleep(2000);
+        QThread::usleep(trial * 40000);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        QCOMPARE(set->RestoreDatabase(file, name, true), QString());
+        QCOMPARE(Scalar(admin, helpers).toInt(), 0);
+        QCOMPARE(serverMarker(name), QStringLiteral("<no row>")); // there is no Mark table: the set opens
+        db::Connection check;
+        SetServer(check, s, name);
+        QVERIFY(check.Open());
+        QCOMPARE(Scalar(check, QStringLiteral("Select Count(*) From Big")).toInt(), 3000);
+    }
+}
+
+// At the start the program puts right the helpers of every set that killed
+// restores left, except those of a restore under way and those not its own.
+void TstDbServices::leftoversClearedAtStart()
+{
+    const Server s = TestServer();
+    if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
+    std::unique_ptr<db::Connection> a = m_db.make(db::KindServer), b = m_db.make(db::KindServer),
+                                    c = m_db.make(db::KindServer);
+    QVERIFY(a && b && c);
+    const QString gone = QStringLiteral("vbt_gone%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    m_db.own(gone);
+    QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("half"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbold"), QStringLiteral("replaced"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, gone + QStringLiteral("$vbold"), QStringLiteral("the set"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, b->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("under way"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, c->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("foreign")));
+    db::Connection other;
+    SetServer(other, s);
+    QVERIFY(other.Open());
+    EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(b->DBName()));
+
+    db::Connection start;
+    SetServer(start, s);
+    QCOMPARE(start.ClearRestoreLeftovers(), QString());
+    QCOMPARE(serverMarker(a->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(a->DBName() + QStringLiteral("$vbold")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(gone + QStringLiteral("$vbold")), QStringLiteral("<missing>"));
+    QCOMPARE(serverMarker(gone), QStringLiteral("the set"));
+    QCOMPARE(serverMarker(b->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("under way"));
+    QCOMPARE(serverMarker(c->DBName() + QStringLiteral("$vbrestore")), QStringLiteral("foreign"));
+    other.Close();
+    for (const QString& name : {b->DBName() + QStringLiteral("$vbrestore"), c->DBName() + QStringLiteral("$vbrestore")})
+        QVERIFY(dropServerDb(name));
+    db::Connection file;
+    file.SetKind(db::KindFile);
+    QCOMPARE(file.ClearRestoreLeftovers(), QString());
+}
+
 void TstDbServices::compact()
 {
     QFETCH(int, kind);
@@ -465,5 +909,28 @@ void TstDbServices::databaseNames()
     QCOMPARE(db::Connection::IsValidDatabaseName(name), valid);
 }
 
-QTEST_GUILESS_MAIN(TstDbServices)
+// With --backup-loop SOURCE TARGET the program backs the file set up over
+// and over until it is killed (the killed backup of killedBackupLeavesNothing).
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--backup-loop") == 0) {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        c.SetSource(QString::fromLocal8Bit(argv[2]));
+        if (!c.Open()) return 2;
+        for (;;)
+            if (!c.BackupTo(QString::fromLocal8Bit(argv[3])).isEmpty()) return 3;
+    }
+    // With --restore-loop DB FILE it restores that server database from the
+    // file over and over (the killed restore of killedRestoreIsPutRight).
+    if (argc == 4 && qstrcmp(argv[1], "--restore-loop") == 0) {
+        db::Connection c;
+        SetServer(c, TestServer());
+        for (;;)
+            if (!c.RestoreDatabase(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]), true).isEmpty()) return 3;
+    }
+    TstDbServices t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_db_services.moc"
