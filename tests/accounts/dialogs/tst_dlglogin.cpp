@@ -321,7 +321,9 @@ private slots:
         const QList<QPair<const char*, QString>> values{{"value above 255", QStringLiteral("zz")},
                                                         {"punctuation", QStringLiteral("secret!")},
                                                         {"a single blank", QStringLiteral(" ")},
-                                                        {"chinese text", QStringLiteral("管理员")}};
+                                                        {"chinese text", QStringLiteral("管理员")},
+                                                        {"a plain one-letter password", QStringLiteral("6")},
+                                                        {"a salt the encoder never draws", QStringLiteral("cG")}};
         for (int kind : {int(db::KindFile), int(db::KindServer)})
             for (const auto& v : values)
                 QTest::newRow(qPrintable(dbtest::KindName(kind) + QStringLiteral(": ") + QLatin1String(v.first))) << kind << v.second;
