@@ -426,6 +426,24 @@ private slots:
         }
     }
 
+    // A row without a name is no user: an empty name typed does not open it,
+    // as the name compared in the set never matched a missing one.
+    void aRowWithoutANameIsNoUser_data() { dbtest::AddKindRows(); }
+    void aRowWithoutANameIsNoUser()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (3, 1, 3, Null, Null, 0)")));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(TryLogin(dlg, *dialogs, QString(), QString()), QStringLiteral("用户不存在！请重新输入"));
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("  "), QString()), QStringLiteral("用户不存在！请重新输入"));
+        QCOMPARE(dlg.Modal, 0);
+        QCOMPARE(LoginRows(set.file), 0);
+        dlg.Unload();
+    }
+
     void showLoginKeepsTheIdentityOnlyWhenConfirmed()
     {
         AccountSet set;
