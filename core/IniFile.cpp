@@ -435,10 +435,11 @@ QVariant clsIniFile::ReadStringEx(const QString& section, const QString& key, co
 {
     if (hasNoFile())
         return QString();
-    const QString v = profile::ReadString(m_path, section, key, 512);
+    // A value of blanks alone is an empty value, as it always read.
+    const QString v = profile::ReadString(m_path, section, key, 512).trimmed();
     if (v.isEmpty())
         return Default;
-    return v.trimmed();
+    return v;
 }
 
 int clsIniFile::ReadInt(const QString& section, const QString& key)

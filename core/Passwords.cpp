@@ -115,8 +115,15 @@ QString EncodePwd(const QString& plain)
     return out;
 }
 
-std::optional<QString> TryDecodePwd(const QString& stored)
+namespace {
+
+// The plain text of a stored text. Strict: only what the encoder writes, two
+// letters per byte with a salt of 0 to 5; otherwise an odd length reads its
+// last letter with an empty second one, and any salt counts.
+std::optional<QString> decode(const QString& stored, bool strict)
 {
+    if (strict && stored.size() % 2 != 0)
+        return std::nullopt;
     QByteArray bytes;
     for (int i = 0; i < stored.size(); i += 2) {
         const int p1 = position(stored[i]);
@@ -126,16 +133,23 @@ std::optional<QString> TryDecodePwd(const QString& stored)
         const int h = p2 / 8;
         const int s = p2 - 8 * h;
         const int v = h * 62 + p1;
-        if (v > 255)
+        if (v > 255 || (strict && s > 5))
             return std::nullopt;
         bytes.append(char(v ^ s));
     }
     return PlainText(bytes);
 }
 
+} // namespace
+
+std::optional<QString> TryDecodePwd(const QString& stored)
+{
+    return decode(stored, true);
+}
+
 QString DecodePwd(const QString& stored)
 {
-    return TryDecodePwd(stored).value_or(QString());
+    return decode(stored, false).value_or(QString());
 }
 
 bool PwdMatches(const QString& stored, const QString& typed)

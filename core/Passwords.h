@@ -15,11 +15,14 @@
 QString EncodePwd(const QString& plain);
 
 // The plain password of a stored text; nothing for a text the encoder never
-// writes (a character outside the alphabet, a pair above 255, bytes that are
-// no character). An empty stored text is the empty password.
+// writes (a character outside the alphabet, a pair above 255, an odd length,
+// a salt above 5, bytes that are no character). An empty stored text is the
+// empty password.
 std::optional<QString> TryDecodePwd(const QString& stored);
 
-// The same, with "" for an empty or malformed text: for filling a password box.
+// The same, with "" for an empty or malformed text: for filling a password
+// box. It also reads an odd length (the last letter with an empty second one)
+// and a salt of 6 or 7, which the encoder never writes.
 QString DecodePwd(const QString& stored);
 
 // True when the typed password opens the stored value. Blanks and tabs at

@@ -181,6 +181,8 @@ void frmLogin::cmdOK_Click()
         for (; !rs->Eof(); rs->MoveNext()) {
             if (hasGroupFlag && rt::Val(rs->Text(QStringLiteral("IsGroup"))) != 0)
                 continue;
+            if (rs->IsNull(QStringLiteral("Name")))
+                continue; // a row without a name is no one's: no typed name stands for it
             names << rs->Text(QStringLiteral("Name"));
             pwds << rs->Text(QStringLiteral("Pwd"));
             ids << rs->Text(QStringLiteral("ID"));

@@ -1151,7 +1151,10 @@ Toks rewriteDivisionRange(const Toks& v, int b, int e, const std::vector<int>& m
         const bool operandStart = caseGroup || t.t == T::Number || t.t == T::String || t.t == T::QIdent
                                   || t.t == T::Bracket || t.t == T::Date || t.t == T::Param
                                   || (t.t == T::Word && !isClauseWord(t));
-        if (operandStart && operandBefore()) flush(); // "a/b Total": an alias starts anew
+        // "a/b Total": an alias starts anew; but a word right after a number
+        // ("0x10") is the rest of that number.
+        const bool glued = i > b && v[i - 1].t == T::Number && t.t == T::Word;
+        if (operandStart && operandBefore() && !glued) flush();
         if (group || caseGroup) {
             const int close = group ? m[i] : caseEnd[i];
             Toks& f = factors.back();

@@ -358,21 +358,25 @@ FN(fnDiv)
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) / divisor);
 }
 
-// "%" of the statements: SQLite's remainder of the whole parts, a whole
-// number when both operands are, but a zero divisor refuses the statement.
+// "%" of the statements, as the server takes it: the remainder of whole
+// numbers is a whole number; with a fraction on either side it keeps the
+// fraction (7.5 % 2 = 1.5) and has the sign of the dividend. A zero divisor
+// refuses the statement.
 FN(fnMod)
 {
     (void)argc;
     if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
     const bool whole = sqlite3_value_numeric_type(argv[0]) == SQLITE_INTEGER
                        && sqlite3_value_numeric_type(argv[1]) == SQLITE_INTEGER;
-    const sqlite3_int64 divisor = sqlite3_value_int64(argv[1]);
+    if (whole) {
+        const sqlite3_int64 divisor = sqlite3_value_int64(argv[1]);
+        if (divisor == 0) return divisionByZero(ctx);
+        sqlite3_result_int64(ctx, divisor == -1 ? 0 : sqlite3_value_int64(argv[0]) % divisor);
+        return;
+    }
+    const double divisor = sqlite3_value_double(argv[1]);
     if (divisor == 0) return divisionByZero(ctx);
-    const sqlite3_int64 r = divisor == -1 ? 0 : sqlite3_value_int64(argv[0]) % divisor;
-    if (whole)
-        sqlite3_result_int64(ctx, r);
-    else
-        sqlite3_result_double(ctx, double(r));
+    sqlite3_result_double(ctx, std::fmod(sqlite3_value_double(argv[0]), divisor));
 }
 
 #undef FN

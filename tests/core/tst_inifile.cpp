@@ -124,7 +124,9 @@ private slots:
         QVERIFY(ini.WriteString("S", key, value));
         QVERIFY(ini.WriteString("S", "After", "2"));
         QCOMPARE(ini.ReadString("S", key), value);
-        QCOMPARE(ini.ReadStringEx("S", key, "default").toString(), value.trimmed()); // it trims what it returns
+        // It trims what it returns; blanks alone read as an empty value, which gives the default.
+        QCOMPARE(ini.ReadStringEx("S", key, "default").toString(),
+                 value.trimmed().isEmpty() ? QStringLiteral("default") : value.trimmed());
         QCOMPARE(ini.ReadStringEx("S", "Before", "").toString(), QStringLiteral("1"));
         QCOMPARE(ini.ReadStringEx("S", "After", "").toString(), QStringLiteral("2"));
         QCOMPARE(ini.ReadStringEx("Other", "After", "none").toString(), QStringLiteral("none"));

@@ -79,6 +79,15 @@ private slots:
         QTest::newRow("a bad trail byte") << QStringLiteral("2YBA") << QString() << false;
         QTest::newRow("a four-byte unit cut short") << QStringLiteral("2YmA") << QString() << false;
         QTest::newRow("a code point beyond unicode") << QStringLiteral("6YmAFQmA") << QString() << false;
+        // Texts of the alphabet the encoder never writes: an odd length, or a
+        // salt of 6 or 7. Some of them would decode to blanks alone.
+        QTest::newRow("one letter, a blank once decoded") << QStringLiteral("6") << QString() << false;
+        QTest::newRow("one letter, a tab once decoded") << QStringLiteral("J") << QString() << false;
+        QTest::newRow("one letter typed as it stands") << QStringLiteral("6") << QStringLiteral("6") << false;
+        QTest::newRow("odd length, blanks once decoded") << QStringLiteral("6A6") << QString() << false;
+        QTest::newRow("salt six, a blank once decoded") << QStringLiteral("cG") << QString() << false;
+        QTest::newRow("salt seven") << (EncodePwd(QStringLiteral("ab")) + QStringLiteral("cH")) << QStringLiteral("ab!") << false;
+        QTest::newRow("a stored blank") << EncodePwd(QStringLiteral(" ")) << QString() << true;
     }
     void typedAgainstStored()
     {

@@ -321,7 +321,9 @@ private slots:
         const QList<QPair<const char*, QString>> values{{"value above 255", QStringLiteral("zz")},
                                                         {"punctuation", QStringLiteral("secret!")},
                                                         {"a single blank", QStringLiteral(" ")},
-                                                        {"chinese text", QStringLiteral("管理员")}};
+                                                        {"chinese text", QStringLiteral("管理员")},
+                                                        {"a plain one-letter password", QStringLiteral("6")},
+                                                        {"a salt the encoder never draws", QStringLiteral("cG")}};
         for (int kind : {int(db::KindFile), int(db::KindServer)})
             for (const auto& v : values)
                 QTest::newRow(qPrintable(dbtest::KindName(kind) + QStringLiteral(": ") + QLatin1String(v.first))) << kind << v.second;
@@ -422,6 +424,24 @@ private slots:
             if (dlg.IsShown())
                 dlg.Unload();
         }
+    }
+
+    // A row without a name is no user: an empty name typed does not open it,
+    // as the name compared in the set never matched a missing one.
+    void aRowWithoutANameIsNoUser_data() { dbtest::AddKindRows(); }
+    void aRowWithoutANameIsNoUser()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (3, 1, 3, Null, Null, 0)")));
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        QCOMPARE(TryLogin(dlg, *dialogs, QString(), QString()), QStringLiteral("用户不存在！请重新输入"));
+        QCOMPARE(TryLogin(dlg, *dialogs, QStringLiteral("  "), QString()), QStringLiteral("用户不存在！请重新输入"));
+        QCOMPARE(dlg.Modal, 0);
+        QCOMPARE(LoginRows(set.file), 0);
+        dlg.Unload();
     }
 
     void showLoginKeepsTheIdentityOnlyWhenConfirmed()

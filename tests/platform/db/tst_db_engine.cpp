@@ -647,6 +647,10 @@ void TstDbEngine::divisionValues_data()
         {"1+8/2-3", 2}, {"2*(9/3)", 6}, {"(20/5)/(8/4)", 2}, {"'6'/3", 2}, {"6/'3'", 2}, {"-(9/3)", -3}, {"9/3/-1", -3},
         {"Case When 1 > 0 Then 8 Else 4 End/2", 4}, {"8/Case When 1 > 0 Then 2 Else 4 End", 4},
         {"7 % 3", 1}, {"-7 % 3", -1}, {"2*7 % 4", 2}, {"1 + 7 % 4 * 2", 7},
+        // A remainder of numbers with a fraction keeps the fraction, and a
+        // divisor below 1 is no zero divisor.
+        {"7.5 % 2", 1.5}, {"-7.5 % 2", -1.5}, {"7 % 2.5", 2}, {"7 % 0.5", 0}, {"7.25 % 0.5", 0.25},
+        {"-Abs(-8)/2", -4}, {"2 * -(3 + 1)/4", -2},
     };
     for (int kind : {0, 1})
         for (const auto& [expr, expected] : cases)

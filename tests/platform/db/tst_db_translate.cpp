@@ -129,6 +129,11 @@ void TstDbTranslate::translate_data()
         << "Select Case When a > 0 Then b Else c End/d, e/Case When f > 0 Then 1 Else 2 End, t.x/u.y, f(a/b, c)/(d/e) From T"
         << "Select vb_div(Case When a > 0 Then b Else c End,d), vb_div(e,Case When f > 0 Then 1 Else 2 End), vb_div(t.x,u.y), vb_div(f(vb_div(a,b), c),(vb_div(d,e))) From T"
         << "Select Case When a > 0 Then b Else c End/d, e/Case When f > 0 Then 1 Else 2 End, t.x/u.y, f(a/b, c)/(d/e) From T";
+    // A hexadecimal number is one operand, not a number and an alias.
+    QTest::newRow("division of a hexadecimal number")
+        << "Select 0x10/2, 4/0x2 From T"
+        << "Select vb_div(0x10,2), vb_div(4,0x2) From T"
+        << "Select 0x10/2, 4/0x2 From T";
     QTest::newRow("division before an alias")
         << "Select a/b Total, c/d As E, N'6'/2 From T Where x/y In (1, 2/z)"
         << "Select vb_div(a,b) Total, vb_div(c,d) As E, vb_div('6',2) From T Where vb_div(x,y) In (1, vb_div(2,z))"
