@@ -22,8 +22,9 @@
 #                                the program's own list, into out/windows.txt
 #   sh <command>                 runs a shell command in the walk's folder, with
 #                                WALK_PROGRAM (the program folder copy),
-#                                WALK_HOME (its home) and WALK_OUT set, e.g.
-#                                to damage a file the walk goes on to open
+#                                WALK_HOME (its home), WALK_OUT and, in
+#                                network mode, WALK_SERVER (host:port) set,
+#                                e.g. to damage a file the walk goes on to open
 #   restart                      ends the program (unless it has ended) and
 #                                starts it again on the same folders, as the
 #                                next start of an operator
@@ -79,6 +80,7 @@ if [ "${VELBO_WALK_DATAROOT:-0}" = 1 ]; then
   sed -i 's/^RunInfo=.*/RunInfo=1/' "$WORK/program/SysInfo.ini"
 fi
 PGDIR=""
+server=""
 if [ -n "${VELBO_WALK_SERVER:-}" ]; then
   server=$VELBO_WALK_SERVER
   if [ "$server" = private ]; then
@@ -175,7 +177,7 @@ while IFS= read -r line || [ -n "$line" ]; do
            else fail "no window titled \"$*\""; fi ;;
     restart) for _ in $(seq 20); do kill -0 "$APID" 2>/dev/null || break; sleep 0.2; done
              stop_program; start_program; sleep 2 ;;
-    sh) (cd "$WORK" && WALK_PROGRAM="$WORK/program" WALK_HOME="$HOME" WALK_OUT="$OUT" bash -c "$*") \
+    sh) (cd "$WORK" && WALK_PROGRAM="$WORK/program" WALK_HOME="$HOME" WALK_OUT="$OUT" WALK_SERVER="$server" bash -c "$*") \
           || fail "the command failed" ;;
     shot) import -window root "$OUT/$1.png" ;;
     server-stop|server-start)
