@@ -1,4 +1,5 @@
 #include "accounts/ImportSet.h"
+#include "accounts/DbMaint.h"
 #include "accounts/SetFiles.h"
 #include "core/Folders.h"
 #include "core/Settings.h"
@@ -87,4 +88,10 @@ Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* 
     *name = ProposeImportName(file, counter);
     *target = JoinPath(WorkFolder(), *name) + QStringLiteral(".sys");
     return CopySetFileTo(file, *target);
+}
+
+Result RestoreSetDump(const QString& file, const QString& code)
+{
+    const QString why = DBRestoreDatabase(file, code, QString(), 1, false);
+    return why.isEmpty() ? Result::Ok() : Result::Fail(why, rt::errDatabase);
 }

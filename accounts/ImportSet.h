@@ -27,3 +27,10 @@ Result CopySetFileTo(const QString& file, const QString& target);
 // is. name gets the set's code, target the set's file. Fails when the copy
 // cannot be written.
 Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target);
+
+// Network mode: the server backup file becomes the database of the new set
+// code on the server of the run's connection settings. It never replaces a
+// database that is there (another program may have made one of that code
+// since the code was checked): that gives "数据库已经存在!" and leaves it as
+// it is. Fails with the reason of the restore.
+Result RestoreSetDump(const QString& file, const QString& code);
