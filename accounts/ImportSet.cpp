@@ -74,10 +74,11 @@ Result CopySetFileTo(const QString& file, const QString& target)
             c.Close();
             return faults.isEmpty() ? QString()
                                     : QStringLiteral("文件[") + file + QStringLiteral("]已经损坏，不能导入！") + QStringLiteral("\r\n") + faults;
-        });
+        }, false);
     } catch (const rt::Error& e) {
-        if (e.number() == errNotAnAccountSet)
-            return Result::Fail(e.description(), errNotAnAccountSet);
+        // A target that another program made meanwhile is never replaced.
+        if (e.number() == errNotAnAccountSet || e.number() == 58)
+            return Result::Fail(e.description(), e.number());
         return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
     }
     return Result::Ok();

@@ -19,7 +19,9 @@ QString ProposeImportName(const QString& file, int* counter);
 // Copies the chosen set file to target in the work folder (writable), whole
 // or not at all, and only a copy that passes the integrity check (otherwise
 // errNotAnAccountSet with the reason); a target that is the chosen file
-// itself is left as it is.
+// itself is left as it is. Another file at target (one that another program
+// made since the code was checked) is never replaced: number 58 with the
+// reason.
 Result CopySetFileTo(const QString& file, const QString& target);
 
 // Copies a chosen set file into the work folder under the first free name

@@ -202,6 +202,26 @@ private slots:
         QVERIFY(set->IsOpen());
     }
 
+    // An imported set file whose target another program made after the code
+    // was checked (a creation of that code): that file stays as it is.
+    void importedFileNeverReplacesASet()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("chosen.sys")), target = dir.filePath(QStringLiteral("work/x.sys"));
+        QVERIFY(MakeSet(chosen, QStringLiteral("imported")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("work"))));
+        QVERIFY(MakeSet(target, QStringLiteral("made")));
+        const Result r = CopySetFileTo(chosen, target);
+        QVERIFY(!r);
+        QVERIFY2(r.reason.contains(target), qPrintable(r.reason));
+        QCOMPARE(Marker(target), QStringLiteral("made"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("work"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.sys")});
+        // A free target takes the copy.
+        const QString free = dir.filePath(QStringLiteral("work/y.sys"));
+        QVERIFY(CopySetFileTo(chosen, free));
+        QCOMPARE(Marker(free), QStringLiteral("imported"));
+    }
+
     // A server backup imported under a code whose database another program
     // made after the code was checked: that database stays as it is.
     void importedDumpNeverReplacesASet()
