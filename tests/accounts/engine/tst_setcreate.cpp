@@ -309,8 +309,25 @@ private slots:
             QVERIFY(fileTurn->Take());
         }
         QProcess* waiting = startCreation(kind, code);
-        QThread::msleep(1500);
-        QVERIFY(waiting->state() == QProcess::Running);
+        // Until it waits for the turn (the server's lock list, or the system's for the file).
+        const QString pid = QString::number(waiting->processId());
+        QElapsedTimer clock;
+        clock.start();
+        bool queued = false;
+        while (!queued && clock.elapsed() < 30000 && waiting->state() == QProcess::Running) {
+            if (network) {
+                queued = Scalar(&server, QStringLiteral("Select Count(*) From pg_locks w Join pg_locks h On h.locktype = w.locktype And h.classid = w.classid "
+                                                               "And h.objid = w.objid And h.objsubid = w.objsubid "
+                                                               "Where w.locktype = 'advisory' And Not w.granted And h.granted And h.pid = pg_backend_pid()")).toInt() > 0;
+            } else {
+                QFile locks(QStringLiteral("/proc/locks"));
+                queued = locks.open(QIODevice::ReadOnly)
+                         && QString::fromLatin1(locks.readAll()).contains(QStringLiteral("-> FLOCK  ADVISORY  WRITE ") + pid + u' ');
+            }
+            if (!queued)
+                QThread::msleep(20);
+        }
+        QVERIFY(queued);
         // What the killed creation left: its set listed, under the build name.
         if (network) {
             m_serverDbs << db::Connection::BuildName(code);
