@@ -1,4 +1,5 @@
 #include "accounts/ImportSet.h"
+#include "accounts/DbMaint.h"
 #include "accounts/SetFiles.h"
 #include "core/Folders.h"
 #include "core/Settings.h"
@@ -73,10 +74,11 @@ Result CopySetFileTo(const QString& file, const QString& target)
             c.Close();
             return faults.isEmpty() ? QString()
                                     : QStringLiteral("文件[") + file + QStringLiteral("]已经损坏，不能导入！") + QStringLiteral("\r\n") + faults;
-        });
+        }, false);
     } catch (const rt::Error& e) {
-        if (e.number() == errNotAnAccountSet)
-            return Result::Fail(e.description(), errNotAnAccountSet);
+        // A target that another program made meanwhile is never replaced.
+        if (e.number() == errNotAnAccountSet || e.number() == 58)
+            return Result::Fail(e.description(), e.number());
         return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
     }
     return Result::Ok();
@@ -87,4 +89,10 @@ Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* 
     *name = ProposeImportName(file, counter);
     *target = JoinPath(WorkFolder(), *name) + QStringLiteral(".sys");
     return CopySetFileTo(file, *target);
+}
+
+Result RestoreSetDump(const QString& file, const QString& code)
+{
+    const QString why = DBRestoreDatabase(file, code, QString(), 1, false);
+    return why.isEmpty() ? Result::Ok() : Result::Fail(why, rt::errDatabase);
 }

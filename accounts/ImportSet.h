@@ -19,7 +19,9 @@ QString ProposeImportName(const QString& file, int* counter);
 // Copies the chosen set file to target in the work folder (writable), whole
 // or not at all, and only a copy that passes the integrity check (otherwise
 // errNotAnAccountSet with the reason); a target that is the chosen file
-// itself is left as it is.
+// itself is left as it is. Another file at target (one that another program
+// made since the code was checked) is never replaced: number 58 with the
+// reason.
 Result CopySetFileTo(const QString& file, const QString& target);
 
 // Copies a chosen set file into the work folder under the first free name
@@ -27,3 +29,10 @@ Result CopySetFileTo(const QString& file, const QString& target);
 // is. name gets the set's code, target the set's file. Fails when the copy
 // cannot be written.
 Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target);
+
+// Network mode: the server backup file becomes the database of the new set
+// code on the server of the run's connection settings. It never replaces a
+// database that is there (another program may have made one of that code
+// since the code was checked): that gives "数据库已经存在!" and leaves it as
+// it is. Fails with the reason of the restore.
+Result RestoreSetDump(const QString& file, const QString& code);

@@ -4,14 +4,37 @@
 #include "platform/runtime/Error.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 void ClearFileAttributes(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
-void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check)
+namespace {
+// Gives tmp the name target only when no file has it; the error number otherwise.
+int renameToFree(const QString& tmp, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(tmp), to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of renaming: a new link fails on a name that is taken.
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+} // namespace
+
+void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
+                   bool replace)
 {
     if (QFileInfo(source).isDir())
         rt::Raise(75, QStringLiteral("[") + source + QStringLiteral("]是文件夹，不是文件，请重新选择！"));
@@ -27,6 +50,15 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
             QFile::remove(tmp);
             rt::Raise(errNotAnAccountSet, why);
         }
+    }
+    if (!replace) {
+        if (const int why = renameToFree(tmp, target); why != 0) {
+            QFile::remove(tmp);
+            if (why == EEXIST)
+                rt::Raise(58, QStringLiteral("文件[") + target + QStringLiteral("]已经存在"));
+            rt::Raise(70, QStringLiteral("文件[") + target + QStringLiteral("]无法写入：") + QString::fromLocal8Bit(std::strerror(why)));
+        }
+        return;
     }
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);

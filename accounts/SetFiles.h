@@ -18,9 +18,11 @@ void ClearFileAttributes(const QString& path);
 // replaced whole or stays as it was. check, when given, looks at the complete
 // copy before it takes the target's place and returns the reason to refuse it
 // (empty: take it; raised as errNotAnAccountSet). Raises on failure (75 the
-// copy, also of a source that is a folder; 70 the replacement).
+// copy, also of a source that is a folder; 70 the replacement). Without
+// replace the copy only takes a name that is free at that moment: a target
+// that is there then stays as it is (raised as 58).
 void CopyReplacing(const QString& source, const QString& target,
-                   const std::function<QString(const QString&)>& check = {});
+                   const std::function<QString(const QString&)>& check = {}, bool replace = true);
 
 // Whether a file can stand in for an account set: it opens as a database of
 // the single-user kind, holds the user table and passes the integrity check.

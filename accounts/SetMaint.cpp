@@ -47,7 +47,8 @@ QString SetBuildPath(const QString& path)
     return path + QStringLiteral("$vbnew");
 }
 
-Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName, const std::function<Result()>& publish)
+Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName, const std::function<Result()>& publish,
+                     const std::function<int()>& recorded)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString build = SetBuildPath(path);
@@ -57,6 +58,17 @@ Result CreateSetFile(const QString& tmpl, const QString& path, const QString& co
         return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + turn.Reason());
     if (QFileInfo::exists(path))
         return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"));
+    // A creation that had recorded its build was killed while this one waited for its turn.
+    if (recorded && QFileInfo::exists(build)) {
+        const int listed = recorded();
+        if (listed < 0)
+            return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：帐套列表无法读取"));
+        if (listed == 1) {
+            if (!renameBuild(build, path))
+                return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
+            return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"), errSetListed);
+        }
+    }
     removeBuildFile(build);
     if (!QFile::copy(tmpl, build)) {
         removeBuildFile(build);
@@ -91,6 +103,18 @@ QString SameFile(const QString& path)
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether DBList lists the code with the file path: 1 yes, 0 no, -1 the list cannot tell.
+int listedWithFile(db::Connection* mng, const QString& code, const QString& path)
+{
+    db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select DBSource From DBList Where DBName=?"), QVariantList{code});
+    if (!rs)
+        return -1;
+    bool listed = false;
+    for (; !rs->Eof(); rs->MoveNext())
+        listed = listed || SameFile(rs->Text(QStringLiteral("DBSource"))) == SameFile(path);
+    return int(listed);
+}
+
 // What a creation of the code that was cut short left in the work folder:
 // the build of a listed set takes its name, any other goes.
 void resolveLeftFile(db::Connection* mng, const QString& code)
@@ -102,23 +126,24 @@ void resolveLeftFile(db::Connection* mng, const QString& code)
         return; // a creation is at work on it
     if (!QFileInfo::exists(build))
         return;
-    db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select DBSource From DBList Where DBName=?"), QVariantList{code});
-    if (!rs)
+    const int listed = listedWithFile(mng, code, path);
+    if (listed < 0)
         return; // the list cannot tell: the build stays as it is
-    bool listed = false;
-    for (; !rs->Eof(); rs->MoveNext())
-        listed = listed || SameFile(rs->Text(QStringLiteral("DBSource"))) == SameFile(path);
     if (!listed || !renameBuild(build, path))
         removeBuildFile(build);
 }
 
+// Whether DBList lists the code (asked about the build of a killed creation): 1, 0, -1 cannot tell.
+int listedCode(db::Connection* mng, const QString& code)
+{
+    bool failed = false;
+    const bool listed = ListedInDbList(mng, code, &failed);
+    return failed ? -1 : int(listed);
+}
+
 void resolveLeftBuild(db::Connection* mng, const QString& code)
 {
-    mng->ResolveBuild(code, [&] {
-        bool failed = false;
-        const bool listed = ListedInDbList(mng, code, &failed);
-        return failed ? -1 : int(listed);
-    });
+    mng->ResolveBuild(code, [&] { return listedCode(mng, code); });
 }
 } // namespace
 
@@ -170,7 +195,8 @@ Result CreateListedSet(db::Connection* mng, bool network, const QString& tmpl, c
 
     if (!network) {
         const QString path = SetFilePath(code);
-        const Result r = CreateSetFile(tmpl, path, name, [&] { return list(path); });
+        const Result r = CreateSetFile(tmpl, path, name, [&] { return list(path); },
+                                       [&] { return listedWithFile(mng, code, path); });
         if (r && source)
             *source = path;
         return r;
@@ -187,6 +213,7 @@ Result CreateListedSet(db::Connection* mng, bool network, const QString& tmpl, c
         listed = list(server);
         return listed ? QString() : (listed.reason.isEmpty() ? SetListedText(code) : listed.reason);
     };
+    steps.recorded = [&] { return listedCode(mng, code); };
     const QString why = mng->CreateDatabase(code, tmpl, steps);
     if (!listed)
         return listed;

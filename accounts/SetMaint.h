@@ -56,10 +56,12 @@ bool ListedInDbList(db::Connection* mng, const QString& code, bool* failed);
 // the product's goods; fails when the file cannot be written or path exists.
 // The file is made under SetBuildPath(path) and takes its name only when it is
 // whole, just after publish (when given) has recorded it; a build that an
-// earlier attempt left is removed first. A failure of publish removes the
-// build and is the result.
+// earlier attempt left is removed first, unless recorded (when given) tells
+// that it was recorded: 1, it takes the name path and the creation fails as
+// the set is there; -1 (cannot tell), it stays and the creation fails. A
+// failure of publish removes the build and is the result.
 Result CreateSetFile(const QString& tmpl, const QString& path, const QString& corpName = {},
-                     const std::function<Result()>& publish = {});
+                     const std::function<Result()>& publish = {}, const std::function<int()>& recorded = {});
 // The file a single-user set at path is built in until it is whole.
 QString SetBuildPath(const QString& path);
 

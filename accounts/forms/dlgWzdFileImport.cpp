@@ -66,9 +66,8 @@ void dlgWzdFile::ProcImportDB()
             };
             if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
-            const QString reason = DBRestoreDatabase(file, name, QString(), 1, true);
-            if (!reason.isEmpty()) {
-                WriteErrorLog(this, QStringLiteral("ProcImportDB"), name, reason);
+            if (const Result r = RestoreSetDump(file, name); !r) {
+                WriteErrorLog(this, QStringLiteral("ProcImportDB"), name, r.reason);
                 ui::MsgBox(QStringLiteral("导入数据库失败 失败原因!"), ui::vbExclamation);
                 return;
             }

@@ -983,6 +983,19 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
     bool exists = false;
     if (!turn.take(true, &err) || !ownTurn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (exists) return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
+    // A creation that had recorded its build was killed while this one waited for its turn.
+    if (steps.recorded) {
+        const int state = helperState(*s, build, &err);
+        if (state == -2) return d->lastError = err;
+        if (state == 1) {
+            const int recorded = steps.recorded();
+            if (recorded < 0) return d->lastError = QStringLiteral("无法确定数据库%1是否已经登记，请稍后再试").arg(build);
+            if (recorded == 1) {
+                if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
+                return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
+            }
+        }
+    }
     if (!dropOwnHelper(*s, build, &err) || !createHelperDatabase(*s, build, &err)) return d->lastError = err;
 
     QString reason;

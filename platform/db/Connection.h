@@ -175,10 +175,16 @@ public:
     // whole database (in a list of the caller's) just before it takes its
     // name. Each gives the empty text or the reason; a failure drops the
     // build. A build that was published and then cut short is finished by
-    // ResolveBuild.
+    // ResolveBuild. recorded, when given, is asked (in this creation's turn)
+    // about a marked build of dbName found there, left by a creation that was
+    // cut short: as ResolveBuild's published, 1 when it is whole and recorded
+    // (it takes the name dbName, and this creation gives "数据库已存在"), -1
+    // when that cannot be told (it stays, and this creation fails); 0, or no
+    // recorded, drops it.
     struct CreateSteps {
         std::function<QString(const QString& buildName)> fill;
         std::function<QString()> publish;
+        std::function<int()> recorded;
     };
     QString CreateDatabase(const QString& dbName, const QString& templateDir, const CreateSteps& steps);
     // The name a server database is built under until it is whole: the name,

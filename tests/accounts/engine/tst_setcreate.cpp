@@ -13,6 +13,7 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/FileTurn.h"
 #include "platform/ui/Dialogs.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -273,6 +274,77 @@ private slots:
             QCOMPARE(int(a->exitCode() == 0) + int(b->exitCode() == 0), 1);
             QCOMPARE(stateOf(kind, code), QStringLiteral("whole"));
         }
+    }
+
+    // A creation waits for its turn behind another one of the same code that
+    // lists its set and is killed before the set takes its name: the waiting
+    // one finds that listed build and gives it the set's name; it never
+    // throws it away (which would leave a listed set with nothing behind it).
+    void waitingCreationKeepsListedBuild_data() { dbtest::AddKindRows(); }
+    void waitingCreationKeepsListedBuild()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        prepare(kind);
+        if (QTest::currentTestFailed())
+            return;
+        const bool network = kind == db::KindServer;
+        const QString tmpl = templateOf(kind, m_prog->path());
+        const QString code = QStringLiteral("w1"), made = QStringLiteral("w0");
+        own(kind, code);
+        own(kind, made);
+        // The set the killed creation had made, whole and listed, under another code for now.
+        Result r = CreateListedSet(m_mng.get(), network, tmpl, made, kCorp, rt::Now());
+        QVERIFY2(r, qPrintable(r.reason));
+
+        // The killed creation's turn, held while the other one comes to wait for it.
+        db::Connection server;
+        std::unique_ptr<rt::FileTurn> fileTurn;
+        if (network) {
+            dbtest::SetServer(server, dbtest::TestServer());
+            QVERIFY(server.Open());
+            EXEC_ON(&server, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo create %1')::bigint)").arg(code));
+        } else {
+            fileTurn = std::make_unique<rt::FileTurn>(SetBuildPath(SetFilePath(code)) + QStringLiteral(".lock"));
+            QVERIFY(fileTurn->Take());
+        }
+        QProcess* waiting = startCreation(kind, code);
+        // Until it waits for the turn (the server's lock list, or the system's for the file).
+        const QString pid = QString::number(waiting->processId());
+        QElapsedTimer clock;
+        clock.start();
+        bool queued = false;
+        while (!queued && clock.elapsed() < 30000 && waiting->state() == QProcess::Running) {
+            if (network) {
+                queued = Scalar(&server, QStringLiteral("Select Count(*) From pg_locks w Join pg_locks h On h.locktype = w.locktype And h.classid = w.classid "
+                                                               "And h.objid = w.objid And h.objsubid = w.objsubid "
+                                                               "Where w.locktype = 'advisory' And Not w.granted And h.granted And h.pid = pg_backend_pid()")).toInt() > 0;
+            } else {
+                QFile locks(QStringLiteral("/proc/locks"));
+                queued = locks.open(QIODevice::ReadOnly)
+                         && QString::fromLatin1(locks.readAll()).contains(QStringLiteral("-> FLOCK  ADVISORY  WRITE ") + pid + u' ');
+            }
+            if (!queued)
+                QThread::msleep(20);
+        }
+        QVERIFY(queued);
+        // What the killed creation left: its set listed, under the build name.
+        if (network) {
+            m_serverDbs << db::Connection::BuildName(code);
+            QCOMPARE(m_mng->EndSessions(made), QString());
+            EXEC_ON(&server, QStringLiteral("ALTER DATABASE \"%1\" RENAME TO \"%2\"").arg(made, db::Connection::BuildName(code)));
+            EXEC_ON(&server, QStringLiteral("COMMENT ON DATABASE \"%1\" IS 'velbo helper database'").arg(db::Connection::BuildName(code)));
+            EXEC_ON(m_mng, QStringLiteral("Update DBList Set DBName='%1' Where DBName='%2'").arg(code, made));
+            server.Close();
+        } else {
+            QVERIFY(QFile::rename(SetFilePath(made), SetBuildPath(SetFilePath(code))));
+            EXEC_ON(m_mng, QStringLiteral("Update DBList Set DBName='%1', DBSource='%2' Where DBName='%3'")
+                               .arg(code, SetFilePath(code), made));
+            fileTurn.reset();
+        }
+        QVERIFY(waiting->waitForFinished(60000));
+        QVERIFY(waiting->exitCode() != 0); // the code is taken
+        QCOMPARE(stateOf(kind, code), QStringLiteral("whole"));
     }
 
     // A build left between its creation and its comment still carries its

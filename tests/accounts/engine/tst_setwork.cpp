@@ -7,6 +7,7 @@
 #include "accounts/SetFiles.h"
 #include "accounts/SetMaint.h"
 #include "core/Settings.h"
+#include "core/System.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/TempFiles.h"
 #include "platform/runtime/App.h"
@@ -199,6 +200,65 @@ private slots:
         QVERIFY(!r);
         QVERIFY(!r.reason.isEmpty());
         QVERIFY(set->IsOpen());
+    }
+
+    // An imported set file whose target another program made after the code
+    // was checked (a creation of that code): that file stays as it is.
+    void importedFileNeverReplacesASet()
+    {
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("chosen.sys")), target = dir.filePath(QStringLiteral("work/x.sys"));
+        QVERIFY(MakeSet(chosen, QStringLiteral("imported")));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("work"))));
+        QVERIFY(MakeSet(target, QStringLiteral("made")));
+        const Result r = CopySetFileTo(chosen, target);
+        QVERIFY(!r);
+        QVERIFY2(r.reason.contains(target), qPrintable(r.reason));
+        QCOMPARE(Marker(target), QStringLiteral("made"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("work"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.sys")});
+        // A free target takes the copy.
+        const QString free = dir.filePath(QStringLiteral("work/y.sys"));
+        QVERIFY(CopySetFileTo(chosen, free));
+        QCOMPARE(Marker(free), QStringLiteral("imported"));
+    }
+
+    // A server backup imported under a code whose database another program
+    // made after the code was checked: that database stays as it is.
+    void importedDumpNeverReplacesASet()
+    {
+        SKIP_WITHOUT_SERVER(db::KindServer);
+        const dbtest::Server srv = dbtest::TestServer();
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBSource = srv.source;
+        s.DBUser = srv.user;
+        s.DBPwd = srv.password;
+        dbtest::Scratch scratch;
+        std::unique_ptr<db::Connection> other = scratch.make(db::KindServer), made = scratch.make(db::KindServer);
+        QVERIFY(other && made);
+        QVERIFY(other->Execute(QStringLiteral("Create Table Mark (Cont VARCHAR(20))")));
+        QVERIFY(other->Execute(QStringLiteral("Insert Into Mark (Cont) Values ('imported')")));
+        QTemporaryDir dir;
+        const QString dump = dir.filePath(QStringLiteral("other.bak"));
+        QCOMPARE(other->BackupTo(dump), QString());
+        QVERIFY(made->Execute(QStringLiteral("Create Table Mark (Cont VARCHAR(20))")));
+        QVERIFY(made->Execute(QStringLiteral("Insert Into Mark (Cont) Values ('made')")));
+
+        const Result r = RestoreSetDump(dump, made->DBName());
+        QVERIFY(!r);
+        QCOMPARE(r.reason, QStringLiteral("数据库已经存在!"));
+        QVERIFY(made->Open());
+        QCOMPARE(Scalar(made.get(), QStringLiteral("Select Cont From Mark")), QStringLiteral("made"));
+        // A free code takes the backup.
+        const QString code = made->DBName() + QStringLiteral("i");
+        scratch.own(code);
+        QVERIFY2(RestoreSetDump(dump, code), qPrintable(code));
+        db::Connection imported;
+        dbtest::SetServer(imported, srv, code);
+        QVERIFY(imported.Open());
+        QCOMPARE(Scalar(&imported, QStringLiteral("Select Cont From Mark")), QStringLiteral("imported"));
+        imported.Close();
+        s = DBSettingValues();
     }
 
     // An imported set file goes to the first free name of the work folder; a
