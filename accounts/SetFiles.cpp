@@ -16,9 +16,7 @@ void ClearFileAttributes(const QString& path)
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
 
-namespace {
-// Gives tmp the name target only when no file has it; the error number otherwise.
-int renameToFree(const QString& tmp, const QString& target)
+int RenameToFreeName(const QString& tmp, const QString& target)
 {
     const QByteArray from = QFile::encodeName(tmp), to = QFile::encodeName(target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -31,7 +29,6 @@ int renameToFree(const QString& tmp, const QString& target)
     ::unlink(from.constData());
     return 0;
 }
-} // namespace
 
 void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
                    bool replace)
@@ -52,7 +49,7 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
         }
     }
     if (!replace) {
-        if (const int why = renameToFree(tmp, target); why != 0) {
+        if (const int why = RenameToFreeName(tmp, target); why != 0) {
             QFile::remove(tmp);
             if (why == EEXIST)
                 rt::Raise(58, QStringLiteral("文件[") + target + QStringLiteral("]已经存在"));

@@ -13,6 +13,11 @@ constexpr int errNotAnAccountSet = 32001;
 // Clears the read-only mark of a file (the file attributes of the copy).
 void ClearFileAttributes(const QString& path);
 
+// Gives the file tmp the name target only when no file has that name, in
+// one step (no other file can take the name in between); 0 on success,
+// otherwise the error number (EEXIST when the name is taken).
+int RenameToFreeName(const QString& tmp, const QString& target);
+
 // Copies source over target through a temporary file beside the target (of
 // the program's own form, see platform/db/TempFiles.h), so that the target is
 // replaced whole or stays as it was. check, when given, looks at the complete

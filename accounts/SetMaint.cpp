@@ -1,4 +1,5 @@
 #include "accounts/SetMaint.h"
+#include "accounts/SetFiles.h"
 #include "accounts/DbOpen.h"
 #include "accounts/NewSet.h"
 #include "core/Folders.h"
@@ -38,7 +39,7 @@ void removeBuildFile(const QString& build)
 // The build takes the set's name, unless a file has that name already.
 bool renameBuild(const QString& build, const QString& path)
 {
-    return !QFileInfo::exists(path) && std::rename(QFile::encodeName(build).constData(), QFile::encodeName(path).constData()) == 0;
+    return RenameToFreeName(build, path) == 0;
 }
 } // namespace
 
