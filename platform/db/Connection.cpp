@@ -398,6 +398,23 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
     return e.run(sql, params, 0, out ? out : &r, err);
 }
 
+// The first column of a query on a server-level session of the connection's
+// server; empty with the connection's LastError set when the server cannot
+// be asked.
+QVariantList serverColumn(Connection::Impl& d, const QString& sql, const QVariantList& params)
+{
+    QString err;
+    auto s = serverSession(d.settings(), &err);
+    detail::Result r;
+    if (!s || !serverRun(*s, sql, params, &err, &r)) {
+        d.fail(err);
+        return {};
+    }
+    QVariantList column;
+    for (const QVariantList& row : std::as_const(r.rows)) column << row.value(0);
+    return column;
+}
+
 // Databases the program makes beside a set for its own work (a restore or a
 // creation under way) are named after the set, a "$" and what they are for
 // ("vbnew", "vbrestore", "vbold"). No set can have such a name, since set
@@ -811,19 +828,9 @@ QList<int> Connection::DatabaseSessions(const QString& dbName)
     d->lastError.clear();
     QList<int> pids;
     if (d->kind == KindFile) return pids;
-    QString err;
-    auto s = serverSession(d->settings(), &err);
-    if (!s) {
-        d->fail(err);
-        return pids;
-    }
-    detail::Result r;
-    if (!serverRun(*s, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid() ORDER BY pid"),
-                   {asciiLower(dbName.trimmed())}, &err, &r)) {
-        d->fail(err);
-        return pids;
-    }
-    for (const QVariantList& row : std::as_const(r.rows)) pids << row.value(0).toInt();
+    const QVariantList column = serverColumn(*d, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid() ORDER BY pid"),
+                                             {asciiLower(dbName.trimmed())});
+    for (const QVariant& pid : column) pids << pid.toInt();
     return pids;
 }
 
@@ -1027,20 +1034,9 @@ QStringList Connection::PendingBuilds()
     d->lastError.clear();
     QStringList names;
     if (d->kind == KindFile) return names;
-    QString err;
-    auto s = serverSession(d->settings(), &err);
-    if (!s) {
-        d->fail(err);
-        return names;
-    }
-    detail::Result r;
-    if (!serverRun(*s, QStringLiteral("SELECT datname FROM pg_database ORDER BY datname"), {}, &err, &r)) {
-        d->fail(err);
-        return names;
-    }
     const QString suffix = BuildName(QString());
-    for (const QVariantList& row : std::as_const(r.rows)) {
-        const QString name = row.value(0).toString();
+    for (const QVariant& each : serverColumn(*d, QStringLiteral("SELECT datname FROM pg_database ORDER BY datname"), {})) {
+        const QString name = each.toString();
         if (name.size() > suffix.size() && name.endsWith(suffix)) names << name.left(name.size() - suffix.size());
     }
     return names;
