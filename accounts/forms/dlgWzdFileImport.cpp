@@ -12,6 +12,9 @@
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 void dlgWzdFile::ProcImportDB()
 {
@@ -37,6 +40,13 @@ void dlgWzdFile::ProcImportDB()
             rt::Raise(rt::errDatabase, mng->LastError());
         QString caption;
         QString target;
+        // What the import made under the code goes again unless it gets listed:
+        // another program may list the code meanwhile, and its set takes the name.
+        bool made = false;
+        auto unlisted = qScopeGuard([&] {
+            if (made)
+                RemoveSetStorage(mng, !fileKind, name, target);
+        });
         // The operator names the imported set (code and name) before anything
         // is copied or restored; a code that cannot be taken is refused with
         // the dialog still open.
@@ -53,6 +63,7 @@ void dlgWzdFile::ProcImportDB()
             target = SetFilePath(name);
             if (const Result r = CopySetFileTo(file, target); !r)
                 rt::Raise(r.number, r.reason);
+            made = QDir::cleanPath(QFileInfo(target).absoluteFilePath()) != QDir::cleanPath(QFileInfo(file).absoluteFilePath());
         } else {
             while (mng->DatabaseExists(name))
                 name = rt::App().EXEName + QString::number(n++);
@@ -71,6 +82,7 @@ void dlgWzdFile::ProcImportDB()
                 ui::MsgBox(QStringLiteral("导入数据库失败 失败原因!"), ui::vbExclamation);
                 return;
             }
+            made = true;
         }
 
         db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select * From DBList Where DBName=?"), QVariantList{name});
@@ -86,6 +98,7 @@ void dlgWzdFile::ProcImportDB()
         QString error;
         if (!AddDbListRow(mng, name, caption, source, now, &error))
             rt::Raise(rt::errDatabase, error);
+        made = false;
         AddListRow(name, caption, source, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -651,6 +651,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("velbo1.sys"))));
     }
 
+    // Another program lists the code (a creation about to give its build the
+    // set's name) while the file is copied: the import is refused, and its
+    // copy does not stay under the set's name, where it would stand for the
+    // other program's set; a file listed in place stays where it is.
+    void importOfACodeListedMeanwhileLeavesNoCopy()
+    {
+        Installation inst;
+        const QString outside = inst.program(QStringLiteral("outside.sys"));
+        Installation::make(QStringLiteral("tmpvq"), outside);
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(inst.mng());
+        dlg.Show();
+        dialogs->clear();
+        const auto listedMeanwhile = [&](const QString& code) {
+            return [&, code](forms::Form& f) {
+                EnterSet(QString(), code, QStringLiteral("分店"))(f);
+                inst.addSet(code, QStringLiteral("别处"), false);
+            };
+        };
+        dialogs->QueueText(outside);
+        modal.Expect(QStringLiteral("dlgInputDB"), listedMeanwhile(QStringLiteral("shop2")));
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(QStringLiteral("已经存在")), qPrintable(dialogs->messages().first()));
+        QCOMPARE(inst.field(QStringLiteral("shop2"), QStringLiteral("ChineseName")), QStringLiteral("别处"));
+        QVERIFY(!QFileInfo::exists(inst.work(QStringLiteral("shop2.sys"))));
+        QCOMPARE(QDir(inst.work(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QFileInfo::exists(outside));
+
+        // A set file already in the work folder is imported in place: it is never removed.
+        const QString inPlace = inst.work(QStringLiteral("shop3.sys"));
+        QVERIFY(QFile::copy(outside, inPlace));
+        dialogs->clear();
+        dialogs->QueueText(inPlace);
+        modal.Expect(QStringLiteral("dlgInputDB"), listedMeanwhile(QStringLiteral("shop3")));
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(QFileInfo::exists(inPlace));
+    }
+
     void importRefusesForeignFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
