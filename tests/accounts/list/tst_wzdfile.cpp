@@ -897,6 +897,64 @@ private slots:
         QCOMPARE(rs->Text(QStringLiteral("N")), QStringLiteral("1"));
         dlg.Unload();
     }
+
+    // A server backup imported under a code that another program lists
+    // meanwhile: the database the import restored does not stay under the
+    // code, where it would stand for the other program's set.
+    void serverImportOfACodeListedMeanwhileLeavesNoDatabase()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        Installation inst;
+        ServerProject proj;
+        QVERIFY(proj.make());
+        const QString suffix = QString::number(QRandomGenerator::global()->bounded(1000000));
+        const QString source = QStringLiteral("velbo_src_t") + suffix, code = QStringLiteral("velbo_imp_t") + suffix;
+        db::Connection admin;
+        dbtest::SetServer(admin, proj.srv);
+        auto dropBoth = qScopeGuard([&] {
+            admin.DropDatabase(source);
+            admin.DropDatabase(code);
+        });
+        QCOMPARE(admin.CreateDatabase(source, QString()), QString());
+        QTemporaryDir dir;
+        const QString dump = dir.filePath(QStringLiteral("set.bak"));
+        {
+            db::Connection c;
+            dbtest::SetServer(c, proj.srv, source);
+            QVERIFY(c.Open());
+            QVERIFY(c.Execute(QStringLiteral("Create Table Mark (Cont VARCHAR(20))")));
+            QCOMPARE(c.BackupTo(dump), QString());
+        }
+        db::Connection* mng = gDbMng();
+        dbtest::SetServer(*mng, proj.srv, proj.name);
+        QVERIFY(mng->Open());
+        DBSettingValues& s = DBSetting();
+        s.DBType = 1;
+        s.DBSource = proj.srv.source;
+        s.DBUser = proj.srv.user;
+        s.DBPwd = proj.srv.password;
+        ui::ScriptedDialogsScope dialogs;
+        ModalScript modal;
+        dlgWzdFile dlg;
+        dlg.SetConnection(mng);
+        dlg.Show();
+        dialogs->clear();
+        dialogs->QueueText(dump);
+        modal.Expect(QStringLiteral("dlgInputDB"), [&](forms::Form& f) {
+            EnterSet(QString(), code, QStringLiteral("分店"))(f);
+            QVERIFY(mng->Execute(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime, IsDft) Values (?, '别处', ?, ?, 0)"),
+                                 QVariantList{code, proj.srv.source, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))}));
+        });
+        dlg.RunCommand(QStringLiteral("Import"));
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgInputDB")});
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(QStringLiteral("已经存在")), qPrintable(dialogs->messages().first()));
+        QVERIFY(!admin.DatabaseExists(code));
+        QVERIFY(admin.DatabaseExists(source));
+        dlg.Unload();
+        s = DBSettingValues();
+    }
 };
 
 QTEST_MAIN(TstWzdFile)
