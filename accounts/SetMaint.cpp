@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 QString SetFilePath(const QString& code)
@@ -130,7 +131,13 @@ void resolveLeftFile(db::Connection* mng, const QString& code)
     const int listed = listedWithFile(mng, code, path);
     if (listed < 0)
         return; // the list cannot tell: the build stays as it is
-    if (!listed || !renameBuild(build, path))
+    if (!listed) {
+        removeBuildFile(build);
+        return;
+    }
+    // A listed build goes only when a file has the set's name already; one
+    // that cannot be renamed for another reason stays for the next attempt.
+    if (RenameToFreeName(build, path) == EEXIST)
         removeBuildFile(build);
 }
 
