@@ -70,6 +70,14 @@ QRect ScreenArea(const QPoint& at)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// The top left corner that puts a window of the size whole on the area where
+// it fits, and its top left corner on the area where it does not.
+QPoint FitOnArea(const QRect& area, const QPoint& at, const QSize& size)
+{
+    return QPoint(qMax(area.left(), qMin(at.x(), area.right() + 1 - size.width())),
+                  qMax(area.top(), qMin(at.y(), area.bottom() + 1 - size.height())));
+}
+
 // A window is on screen when the middle of its title (where the operator takes
 // hold of it) lies on one.
 bool OnScreen(const QRect& window)
@@ -295,11 +303,9 @@ void Form::PlaceOnShow()
     const QRect px = ui::RectFromTwips(m_bounds.x(), m_bounds.y(), m_bounds.width(), m_bounds.height());
     if (m_placed && OnScreen(px)) {
         // A window that grew since (a larger font) is moved back onto the screen where it fits.
-        const QRect area = ScreenArea(px.topLeft());
-        const int x = qMax(area.left(), qMin(px.x(), area.right() + 1 - px.width()));
-        const int y = qMax(area.top(), qMin(px.y(), area.bottom() + 1 - px.height()));
-        if (x != px.x() || y != px.y())
-            Move(ui::ToTwips(x), ui::ToTwips(y));
+        const QPoint at = FitOnArea(ScreenArea(px.topLeft()), px.topLeft(), px.size());
+        if (at != px.topLeft())
+            Move(ui::ToTwips(at.x()), ui::ToTwips(at.y()));
         return;
     }
     if (!m_placed && m_startUpPosition == vbStartUpManual) {
@@ -312,14 +318,10 @@ void Form::PlaceOnShow()
     else
         around = ScreenArea(m_over ? m_over->frameGeometry().center() : QPoint());
     const QRect area = ScreenArea(around.center());
-    int x = around.center().x() - px.width() / 2;
-    int y = around.center().y() - px.height() / 2;
-    // Whole on the screen where it fits; its top left corner on it where it does not.
-    if (!area.isEmpty()) {
-        x = qMax(area.left(), qMin(x, area.right() + 1 - px.width()));
-        y = qMax(area.top(), qMin(y, area.bottom() + 1 - px.height()));
-    }
-    Move(ui::ToTwips(x), ui::ToTwips(y));
+    QPoint at(around.center().x() - px.width() / 2, around.center().y() - px.height() / 2);
+    if (!area.isEmpty())
+        at = FitOnArea(area, at, px.size());
+    Move(ui::ToTwips(at.x()), ui::ToTwips(at.y()));
     m_placed = true;
 }
 
