@@ -27,6 +27,13 @@ static QString buttonText(int result)
 
 static const char* const kResultProperty = "msgResult";
 
+// The answer of a box that went without a button being clicked.
+static int unansweredResult(int style)
+{
+    const int esc = MsgEscapeButton(style);
+    return esc ? esc : MsgDefaultButton(style);
+}
+
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title, QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
@@ -65,8 +72,7 @@ int MessageBoxResult(const QMessageBox& box, int style)
         if (r.isValid())
             return r.toInt();
     }
-    const int esc = MsgEscapeButton(style);
-    return esc ? esc : MsgDefaultButton(style);
+    return unansweredResult(style);
 }
 
 QWidget* DialogParent(QWidget* fallback)
@@ -101,8 +107,7 @@ public:
         box->exec();
         if (!alive) { // went with the window it stood over
             (void)box.release();
-            const int esc = MsgEscapeButton(style);
-            return esc ? esc : MsgDefaultButton(style);
+            return unansweredResult(style);
         }
         return MessageBoxResult(*box, style);
     }
