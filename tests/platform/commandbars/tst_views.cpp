@@ -236,8 +236,6 @@ private slots:
         QCOMPARE(executed, QList<int>({2}));
     }
 
-    // A drop-down entry whose handler clears the tool bar; refreshes leave
-    // no actions behind.
     // At every font size the bar is as high as its buttons with the picture
     // above the caption, even before the buttons have pictures, and the
     // pictures grow with the font; a drop-down entry shows its key's picture.
@@ -292,6 +290,8 @@ private slots:
         QVERIFY(!menu->actions().first()->icon().isNull());
     }
 
+    // A drop-down entry whose handler clears the tool bar; refreshes leave
+    // no actions behind.
     void toolbarViewSurvivesItsHandlers()
     {
         Toolbar model(QStringLiteral("tbrTop"));
