@@ -432,12 +432,6 @@ void Form::Show(int modal, QWidget* owner)
         }
     }
     ApplyWindowState();
-    if (m_over) {
-        QWindow* own = windowHandle();
-        QWindow* above = m_over->windowHandle();
-        if (own && above && own != above && own->transientParent() != above)
-            own->setTransientParent(above);
-    }
     activateWindow();
     if (!m_active)
         FocusNext();
