@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the report sources; not part of the library's interface.
 #include "platform/report/Formula.h"
+#include "platform/report/Types.h"
+#include <QPen>
 #include <QString>
 #include <functional>
 
@@ -40,5 +42,8 @@ QString MapFields(const QString& formula, const std::function<QString(const QStr
 
 // A value as a formula literal: a number, or a quoted text.
 QString Literal(const QVariant& value);
+
+// The pen of a border line, as the sheet is drawn on screen and on paper.
+QPen EdgePen(const Edge& edge);
 
 } // namespace report::detail
