@@ -43,11 +43,8 @@ bool isFieldCell(const Cell& c) { return !c.value.isValid() && c.text.startsWith
 void splitField(const QString& text, QString& name, bool& main)
 {
     name = text.mid(1).trimmed();
-    main = false;
-    if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-        main = true;
-        name = name.mid(5).trimmed();
-    }
+    main = detail::TakeMain(name);
+    name = name.trimmed();
 }
 
 struct Source {

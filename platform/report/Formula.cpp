@@ -298,12 +298,8 @@ private:
     {
         if (reference.isEmpty())
             return fail();
-        bool main = false;
         QString name = reference;
-        if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-            main = true;
-            name = name.mid(5);
-        }
+        const bool main = detail::TakeMain(name);
         if (!ctx.field)
             return Val::S({});
         return fromVariant(ctx.field(name, main));
@@ -512,6 +508,14 @@ QString rewriteRefs(const QString& s, const std::function<QString(int row, int c
 
 namespace detail {
 
+bool TakeMain(QString& name)
+{
+    if (!name.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+        return false;
+    name = name.mid(5);
+    return true;
+}
+
 QString NumberText(double v)
 {
     if (v == 0)
@@ -570,11 +574,7 @@ QString MapFields(const QString& s, const std::function<QString(const QString& f
         if (c == QLatin1Char('@')) {
             const int j = fieldEnd(s, i);
             QString name = s.mid(i + 1, j - i - 1);
-            bool main = false;
-            if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-                main = true;
-                name = name.mid(5);
-            }
+            const bool main = detail::TakeMain(name);
             out += name.isEmpty() ? s.mid(i, j - i) : literal(name, main);
             i = j;
             continue;
@@ -641,10 +641,7 @@ bool UsesPageFunctions(const QString& formula)
     int i = 0;
     while (i < s.size()) {
         if (s[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < s.size() && s[i] != QLatin1Char('"'))
-                ++i;
-            ++i;
+            i = quotedEnd(s, i);
             continue;
         }
         if (isIdentStart(s[i]) && (i == 0 || !isIdentChar(s[i - 1]))) {

@@ -40,6 +40,10 @@ namespace report::detail {
 // quoted texts) replaced by the text literal's(…) replacement.
 QString MapFields(const QString& formula, const std::function<QString(const QString& field, bool main)>& literal);
 
+// Takes a leading "main." (a field of the main record set) off a field
+// name; true when there was one.
+bool TakeMain(QString& name);
+
 // A value as a formula literal: a number, or a quoted text.
 QString Literal(const QVariant& value);
 
