@@ -153,34 +153,29 @@ private:
         }
         return v;
     }
+    // The operator next when it is a or b, read past; none (a null char) else.
+    QChar takeOp(char a, char b)
+    {
+        skip();
+        if (failed || pos >= s.size() || (s[pos] != QLatin1Char(a) && s[pos] != QLatin1Char(b)))
+            return {};
+        return s[pos++];
+    }
     Val additive()
     {
         Val v = term();
-        for (;;) {
-            skip();
-            if (failed || pos >= s.size())
-                return v;
-            const QChar op = s[pos];
-            if (op != QLatin1Char('+') && op != QLatin1Char('-'))
-                return v;
-            ++pos;
+        for (QChar op; !(op = takeOp('+', '-')).isNull();) {
             const Val r = term();
             if (v.kind == Val::Err || r.kind == Val::Err)
                 return fail();
             v = Val::N(op == QLatin1Char('+') ? toNum(v) + toNum(r) : toNum(v) - toNum(r));
         }
+        return v;
     }
     Val term()
     {
         Val v = unary();
-        for (;;) {
-            skip();
-            if (failed || pos >= s.size())
-                return v;
-            const QChar op = s[pos];
-            if (op != QLatin1Char('*') && op != QLatin1Char('/'))
-                return v;
-            ++pos;
+        for (QChar op; !(op = takeOp('*', '/')).isNull();) {
             const Val r = unary();
             if (v.kind == Val::Err || r.kind == Val::Err)
                 return fail();
@@ -192,6 +187,7 @@ private:
                 v = Val::N(toNum(v) * toNum(r));
             }
         }
+        return v;
     }
     Val unary()
     {
