@@ -43,11 +43,8 @@ bool isFieldCell(const Cell& c) { return !c.value.isValid() && c.text.startsWith
 void splitField(const QString& text, QString& name, bool& main)
 {
     name = text.mid(1).trimmed();
-    main = false;
-    if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-        main = true;
-        name = name.mid(5).trimmed();
-    }
+    main = detail::TakeMain(name);
+    name = name.trimmed();
 }
 
 struct Source {
@@ -333,10 +330,13 @@ Outcome Fill(const Sheet& templ, const BoundData& data, FilledReport& out, const
             t.rows << data.sub.rows[r];
         return t;
     };
-    auto allUnits = [](Source& s) {
-        s.units.clear();
+    // A document of the records, one unit each.
+    auto sourceOf = [](DataTable records) {
+        Source s;
+        s.records = std::move(records);
         for (int i = 0; i < s.records.Count(); ++i)
             s.units << i;
+        return s;
     };
 
     if (!bound) {
@@ -346,10 +346,7 @@ Outcome Fill(const Sheet& templ, const BoundData& data, FilledReport& out, const
         if (!g.isEmpty() && !data.sub.HasField(g) && data.sub.Count() > 0)
             return Outcome::Fail(QStringLiteral("分组字段") + g + QStringLiteral("不在数据中"));
         if (g.isEmpty() || data.sub.Count() == 0) {
-            Source s;
-            s.records = data.sub;
-            allUnits(s);
-            sources << s;
+            sources << sourceOf(data.sub);
         } else {
             const int gi = data.sub.FieldIndex(g);
             QList<int> run;
@@ -357,19 +354,13 @@ Outcome Fill(const Sheet& templ, const BoundData& data, FilledReport& out, const
             for (int r = 0; r < data.sub.Count(); ++r) {
                 const QString k = keyText(data.sub.rows[r].value(gi));
                 if (!run.isEmpty() && k != key) {
-                    Source s;
-                    s.records = subset(run);
-                    allUnits(s);
-                    sources << s;
+                    sources << sourceOf(subset(run));
                     run.clear();
                 }
                 key = k;
                 run << r;
             }
-            Source s;
-            s.records = subset(run);
-            allUnits(s);
-            sources << s;
+            sources << sourceOf(subset(run));
         }
     } else {
         const QString mf = templ.MasterField(), df = templ.DetailField();
@@ -380,21 +371,18 @@ Outcome Fill(const Sheet& templ, const BoundData& data, FilledReport& out, const
             return Outcome::Fail(QStringLiteral("从表字段") + df + QStringLiteral("不在从表数据中"));
         const int mains = linked ? data.main.Count() : std::min(data.main.Count(), 1);
         for (int m = 0; m < std::max(mains, 1); ++m) {
-            Source s;
-            s.main = &data.main;
-            s.mainRow = m < data.main.Count() ? m : -1;
-            if (linked && s.mainRow >= 0) {
+            const int mainRow = m < data.main.Count() ? m : -1;
+            QList<int> rows;
+            if (linked && mainRow >= 0) {
                 const QString key = keyText(data.main.Value(m, mf));
                 const int di = data.sub.FieldIndex(df);
-                QList<int> rows;
                 for (int r = 0; r < data.sub.Count(); ++r)
                     if (keyText(data.sub.rows[r].value(di)) == key)
                         rows << r;
-                s.records = subset(rows);
-            } else {
-                s.records = data.sub;
             }
-            allUnits(s);
+            Source s = sourceOf(linked && mainRow >= 0 ? subset(rows) : data.sub);
+            s.main = &data.main;
+            s.mainRow = mainRow;
             const int per = data.minRecordsPerPage;
             if (per > 0) {
                 const int rest = s.records.Count() % per;

@@ -153,34 +153,29 @@ private:
         }
         return v;
     }
+    // The operator next when it is a or b, read past; none (a null char) else.
+    QChar takeOp(char a, char b)
+    {
+        skip();
+        if (failed || pos >= s.size() || (s[pos] != QLatin1Char(a) && s[pos] != QLatin1Char(b)))
+            return {};
+        return s[pos++];
+    }
     Val additive()
     {
         Val v = term();
-        for (;;) {
-            skip();
-            if (failed || pos >= s.size())
-                return v;
-            const QChar op = s[pos];
-            if (op != QLatin1Char('+') && op != QLatin1Char('-'))
-                return v;
-            ++pos;
+        for (QChar op; !(op = takeOp('+', '-')).isNull();) {
             const Val r = term();
             if (v.kind == Val::Err || r.kind == Val::Err)
                 return fail();
             v = Val::N(op == QLatin1Char('+') ? toNum(v) + toNum(r) : toNum(v) - toNum(r));
         }
+        return v;
     }
     Val term()
     {
         Val v = unary();
-        for (;;) {
-            skip();
-            if (failed || pos >= s.size())
-                return v;
-            const QChar op = s[pos];
-            if (op != QLatin1Char('*') && op != QLatin1Char('/'))
-                return v;
-            ++pos;
+        for (QChar op; !(op = takeOp('*', '/')).isNull();) {
             const Val r = unary();
             if (v.kind == Val::Err || r.kind == Val::Err)
                 return fail();
@@ -192,6 +187,7 @@ private:
                 v = Val::N(toNum(v) * toNum(r));
             }
         }
+        return v;
     }
     Val unary()
     {
@@ -298,12 +294,8 @@ private:
     {
         if (reference.isEmpty())
             return fail();
-        bool main = false;
         QString name = reference;
-        if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-            main = true;
-            name = name.mid(5);
-        }
+        const bool main = detail::TakeMain(name);
         if (!ctx.field)
             return Val::S({});
         return fromVariant(ctx.field(name, main));
@@ -512,6 +504,14 @@ QString rewriteRefs(const QString& s, const std::function<QString(int row, int c
 
 namespace detail {
 
+bool TakeMain(QString& name)
+{
+    if (!name.startsWith(QLatin1String("main."), Qt::CaseInsensitive))
+        return false;
+    name = name.mid(5);
+    return true;
+}
+
 QString NumberText(double v)
 {
     if (v == 0)
@@ -570,11 +570,7 @@ QString MapFields(const QString& s, const std::function<QString(const QString& f
         if (c == QLatin1Char('@')) {
             const int j = fieldEnd(s, i);
             QString name = s.mid(i + 1, j - i - 1);
-            bool main = false;
-            if (name.startsWith(QLatin1String("main."), Qt::CaseInsensitive)) {
-                main = true;
-                name = name.mid(5);
-            }
+            const bool main = detail::TakeMain(name);
             out += name.isEmpty() ? s.mid(i, j - i) : literal(name, main);
             i = j;
             continue;
@@ -641,10 +637,7 @@ bool UsesPageFunctions(const QString& formula)
     int i = 0;
     while (i < s.size()) {
         if (s[i] == QLatin1Char('"')) {
-            ++i;
-            while (i < s.size() && s[i] != QLatin1Char('"'))
-                ++i;
-            ++i;
+            i = quotedEnd(s, i);
             continue;
         }
         if (isIdentStart(s[i]) && (i == 0 || !isIdentChar(s[i - 1]))) {

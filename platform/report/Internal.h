@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the report sources; not part of the library's interface.
 #include "platform/report/Formula.h"
+#include "platform/report/Types.h"
+#include <QPen>
 #include <QString>
 #include <functional>
 
@@ -38,7 +40,14 @@ namespace report::detail {
 // quoted texts) replaced by the text literal's(…) replacement.
 QString MapFields(const QString& formula, const std::function<QString(const QString& field, bool main)>& literal);
 
+// Takes a leading "main." (a field of the main record set) off a field
+// name; true when there was one.
+bool TakeMain(QString& name);
+
 // A value as a formula literal: a number, or a quoted text.
 QString Literal(const QVariant& value);
+
+// The pen of a border line, as the sheet is drawn on screen and on paper.
+QPen EdgePen(const Edge& edge);
 
 } // namespace report::detail

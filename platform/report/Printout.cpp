@@ -337,22 +337,6 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
     }
 }
 
-QPen edgePen(const Edge& e)
-{
-    QPen pen(e.color.isValid() ? e.color : QColor(Qt::black));
-    pen.setCapStyle(Qt::FlatCap);
-    switch (e.style) {
-    case lsMedium: pen.setWidthF(2); break;
-    case lsThick: pen.setWidthF(3); break;
-    case lsDot: pen.setWidthF(1); pen.setStyle(Qt::DotLine); break;
-    case lsDash: pen.setWidthF(1); pen.setStyle(Qt::DashLine); break;
-    case lsDashDot: pen.setWidthF(1); pen.setStyle(Qt::DashDotLine); break;
-    case lsDashDotDot: pen.setWidthF(1); pen.setStyle(Qt::DashDotDotLine); break;
-    default: pen.setWidthF(1); break;
-    }
-    return pen;
-}
-
 const QString kFinanceCaptions = QStringLiteral("亿千百十万千百十元角分");
 
 } // namespace
@@ -536,7 +520,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
         auto line = [&](const Edge& e, QPointF p1, QPointF p2) {
             if (!e.IsSet())
                 return;
-            painter.setPen(edgePen(e));
+            painter.setPen(detail::EdgePen(e));
             painter.drawLine(p1, p2);
         };
         line(upper, a.rect.topLeft(), a.rect.topRight());
@@ -635,5 +619,25 @@ Sheet Printout::ExportSheet() const
     out.SetModified(false);
     return out;
 }
+
+namespace detail {
+
+QPen EdgePen(const Edge& e)
+{
+    QPen pen(e.color.isValid() ? e.color : QColor(Qt::black));
+    pen.setCapStyle(Qt::FlatCap);
+    switch (e.style) {
+    case lsMedium: pen.setWidthF(2); break;
+    case lsThick: pen.setWidthF(3); break;
+    case lsDot: pen.setWidthF(1); pen.setStyle(Qt::DotLine); break;
+    case lsDash: pen.setWidthF(1); pen.setStyle(Qt::DashLine); break;
+    case lsDashDot: pen.setWidthF(1); pen.setStyle(Qt::DashDotLine); break;
+    case lsDashDotDot: pen.setWidthF(1); pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setWidthF(1); break;
+    }
+    return pen;
+}
+
+} // namespace detail
 
 } // namespace report

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QBuffer>
 #include <algorithm>
+#include <array>
 
 namespace report {
 
@@ -548,6 +549,24 @@ void cutSpans(QList<Range>& merges, QList<Picture>& pictures, int first, int cou
     pictures = keptPictures;
 }
 
+// Cells shifted along rows (down or up) or along columns (right or left):
+// the ends of a range along the shift and across it, and the cell at a
+// place along and a place across.
+struct Axis {
+    explicit Axis(bool rows) : rows(rows)
+    {
+        ends = rows ? std::array{&Range::row1, &Range::row2, &Range::col1, &Range::col2}
+                    : std::array{&Range::col1, &Range::col2, &Range::row1, &Range::row2};
+    }
+    template <class Cells>
+    auto& cell(Cells& cells, int along, int across) const
+    {
+        return rows ? cells[along - 1][across - 1] : cells[across - 1][along - 1];
+    }
+    bool rows;
+    std::array<int Range::*, 4> ends; // lo, hi along; lo, hi across
+};
+
 } // namespace
 
 void Sheet::shiftReferences(bool rows, int at, int delta)
@@ -654,51 +673,36 @@ void Sheet::InsertCells(const Range& range, bool shiftDown)
         InsertCols(rg.col1, rg.ColCount());
         return;
     }
-    if (shiftDown) {
-        const int n = rg.RowCount();
-        const int c2 = std::min(rg.col2, m_cols);
-        const int oldRows = m_rows;
+    const Axis ax(shiftDown);
+    const auto [lo, hi, xlo, xhi] = ax.ends;
+    auto at = [&](int a, int x) -> Cell& { return ax.cell(m_cells, a, x); };
+    const int n = rg.*hi - rg.*lo + 1;
+    const int x2 = std::min(rg.*xhi, shiftDown ? m_cols : m_rows);
+    const int oldLen = shiftDown ? m_rows : m_cols;
+    if (shiftDown)
         SetRows(m_rows + n);
-        for (int c = rg.col1; c <= c2; ++c) {
-            for (int r = oldRows; r >= rg.row1; --r)
-                m_cells[r + n - 1][c - 1] = m_cells[r - 1][c - 1];
-            for (int r = rg.row1; r < rg.row1 + n; ++r)
-                m_cells[r - 1][c - 1] = Cell{};
-        }
-        QList<Range> merges;
-        for (Range m : m_merges) {
-            const bool inside = m.col1 >= rg.col1 && m.col2 <= c2;
-            if (m.row2 >= rg.row1 && m.Intersects(Range(rg.row1, rg.col1, m_rows, c2))) {
-                if (!inside)
-                    continue; // a merge that would tear apart is split
-                shiftSpan(m.row1, m.row2, rg.row1, n);
-            }
-            merges << m;
-        }
-        m_merges = merges;
-    } else {
-        const int n = rg.ColCount();
-        const int r2 = std::min(rg.row2, m_rows);
-        const int oldCols = m_cols;
+    else
         SetCols(m_cols + n);
-        for (int r = rg.row1; r <= r2; ++r) {
-            for (int c = oldCols; c >= rg.col1; --c)
-                m_cells[r - 1][c + n - 1] = m_cells[r - 1][c - 1];
-            for (int c = rg.col1; c < rg.col1 + n; ++c)
-                m_cells[r - 1][c - 1] = Cell{};
-        }
-        QList<Range> merges;
-        for (Range m : m_merges) {
-            const bool inside = m.row1 >= rg.row1 && m.row2 <= r2;
-            if (m.col2 >= rg.col1 && m.Intersects(Range(rg.row1, rg.col1, r2, m_cols))) {
-                if (!inside)
-                    continue;
-                shiftSpan(m.col1, m.col2, rg.col1, n);
-            }
-            merges << m;
-        }
-        m_merges = merges;
+    for (int x = rg.*xlo; x <= x2; ++x) {
+        for (int a = oldLen; a >= rg.*lo; --a)
+            at(a + n, x) = at(a, x);
+        for (int a = rg.*lo; a < rg.*lo + n; ++a)
+            at(a, x) = Cell{};
     }
+    Range moved = rg;
+    moved.*hi = shiftDown ? m_rows : m_cols;
+    moved.*xhi = x2;
+    QList<Range> merges;
+    for (Range m : m_merges) {
+        const bool inside = m.*xlo >= rg.*xlo && m.*xhi <= x2;
+        if (m.*hi >= rg.*lo && m.Intersects(moved)) {
+            if (!inside)
+                continue; // a merge that would tear apart is split
+            shiftSpan(m.*lo, m.*hi, rg.*lo, n);
+        }
+        merges << m;
+    }
+    m_merges = merges;
     touch();
 }
 
@@ -715,39 +719,25 @@ void Sheet::DeleteCells(const Range& range, bool shiftUp)
         DeleteCols(rg.col1, rg.ColCount());
         return;
     }
-    if (shiftUp) {
-        const int n = rg.RowCount();
-        for (int c = rg.col1; c <= rg.col2; ++c) {
-            for (int r = rg.row1; r <= m_rows; ++r)
-                m_cells[r - 1][c - 1] = r + n <= m_rows ? m_cells[r + n - 1][c - 1] : Cell{};
-        }
-        QList<Range> merges;
-        for (Range m : m_merges) {
-            if (m.row2 >= rg.row1 && m.col2 >= rg.col1 && m.col1 <= rg.col2) {
-                const bool inside = m.col1 >= rg.col1 && m.col2 <= rg.col2;
-                if (!inside || !cutSpan(m.row1, m.row2, rg.row1, n) || m.IsSingleCell())
-                    continue;
-            }
-            merges << m;
-        }
-        m_merges = merges;
-    } else {
-        const int n = rg.ColCount();
-        for (int r = rg.row1; r <= rg.row2; ++r) {
-            for (int c = rg.col1; c <= m_cols; ++c)
-                m_cells[r - 1][c - 1] = c + n <= m_cols ? m_cells[r - 1][c + n - 1] : Cell{};
-        }
-        QList<Range> merges;
-        for (Range m : m_merges) {
-            if (m.col2 >= rg.col1 && m.row2 >= rg.row1 && m.row1 <= rg.row2) {
-                const bool inside = m.row1 >= rg.row1 && m.row2 <= rg.row2;
-                if (!inside || !cutSpan(m.col1, m.col2, rg.col1, n) || m.IsSingleCell())
-                    continue;
-            }
-            merges << m;
-        }
-        m_merges = merges;
+    const Axis ax(shiftUp);
+    const auto [lo, hi, xlo, xhi] = ax.ends;
+    auto at = [&](int a, int x) -> Cell& { return ax.cell(m_cells, a, x); };
+    const int n = rg.*hi - rg.*lo + 1;
+    const int len = shiftUp ? m_rows : m_cols;
+    for (int x = rg.*xlo; x <= rg.*xhi; ++x) {
+        for (int a = rg.*lo; a <= len; ++a)
+            at(a, x) = a + n <= len ? at(a + n, x) : Cell{};
     }
+    QList<Range> merges;
+    for (Range m : m_merges) {
+        if (m.*hi >= rg.*lo && m.*xhi >= rg.*xlo && m.*xlo <= rg.*xhi) {
+            const bool inside = m.*xlo >= rg.*xlo && m.*xhi <= rg.*xhi;
+            if (!inside || !cutSpan(m.*lo, m.*hi, rg.*lo, n) || m.IsSingleCell())
+                continue;
+        }
+        merges << m;
+    }
+    m_merges = merges;
     touch();
 }
 

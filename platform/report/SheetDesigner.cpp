@@ -1,5 +1,6 @@
 #include "platform/report/SheetDesigner.h"
 #include "platform/report/Formula.h"
+#include "platform/report/Internal.h"
 #include "platform/ui/Dialogs.h"
 #include <QAbstractTableModel>
 #include <QColorDialog>
@@ -165,22 +166,6 @@ private:
     const Sheet* const* m_sheet;
 };
 
-QPen penOf(const Edge& e)
-{
-    QPen pen(e.color.isValid() ? e.color : QColor(Qt::black));
-    pen.setCapStyle(Qt::FlatCap);
-    switch (e.style) {
-    case lsMedium: pen.setWidth(2); break;
-    case lsThick: pen.setWidth(3); break;
-    case lsDot: pen.setStyle(Qt::DotLine); break;
-    case lsDash: pen.setStyle(Qt::DashLine); break;
-    case lsDashDot: pen.setStyle(Qt::DashDotLine); break;
-    case lsDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
-    default: pen.setWidth(1); break;
-    }
-    return pen;
-}
-
 } // namespace
 
 // ---- the view ----
@@ -223,19 +208,19 @@ void SheetTableView::paintEvent(QPaintEvent* event)
                 continue;
             // Lines inside a merged range are not drawn.
             if (b.left.IsSet() && !m.Contains(r, c - 1)) {
-                p.setPen(penOf(b.left));
+                p.setPen(detail::EdgePen(b.left));
                 p.drawLine(rc.topLeft(), rc.bottomLeft());
             }
             if (b.right.IsSet() && !m.Contains(r, c + 1)) {
-                p.setPen(penOf(b.right));
+                p.setPen(detail::EdgePen(b.right));
                 p.drawLine(rc.topRight(), rc.bottomRight());
             }
             if (b.top.IsSet() && !m.Contains(r - 1, c)) {
-                p.setPen(penOf(b.top));
+                p.setPen(detail::EdgePen(b.top));
                 p.drawLine(rc.topLeft(), rc.topRight());
             }
             if (b.bottom.IsSet() && !m.Contains(r + 1, c)) {
-                p.setPen(penOf(b.bottom));
+                p.setPen(detail::EdgePen(b.bottom));
                 p.drawLine(rc.bottomLeft(), rc.bottomRight());
             }
         }

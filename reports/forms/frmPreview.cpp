@@ -258,6 +258,11 @@ QString frmPreview::SavePath() const
     return report::TemplateSavePath(m_fileName);
 }
 
+QString frmPreview::DocumentName() const
+{
+    return m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
+}
+
 bool frmPreview::SaveTemplate()
 {
     const QString path = SavePath();
@@ -502,7 +507,7 @@ bool frmPreview::PrintNow(bool withDialog)
 {
     ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
     report::PrintJob job;
-    job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
+    job.documentName = DocumentName();
     job.owner = this;
     job.printerName = ProgramDefaultPrinter();
     job.showDialog = withDialog;
@@ -588,7 +593,7 @@ void frmPreview::SetPreviewTitle()
     }
     report::PrintJob job;
     job.printerName = ProgramDefaultPrinter();
-    job.documentName = m_title.isEmpty() ? QFileInfo(m_fileName).completeBaseName() : m_title;
+    job.documentName = DocumentName();
     m_printPreview->SetPrintJob(job);
     m_printPreview->SetPrintout(m_fill.Pages());
     m_printPreview->setWindowTitle(QStringLiteral("Velbo打印预览"));

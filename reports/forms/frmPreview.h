@@ -165,6 +165,8 @@ private:
     // Where a save of the template goes: the template path, or for an
     // imported workbook the ".tab" beside it.
     QString SavePath() const;
+    // The print job's name: the title, else the template's file name.
+    QString DocumentName() const;
     bool SaveTemplate();
     void ShowPages();
     void Layout();
