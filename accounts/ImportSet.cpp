@@ -41,27 +41,20 @@ bool CheckImportFile(const QString& file, QString* reason)
     return ours;
 }
 
-namespace {
-QString Cleaned(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-} // namespace
-
 QString ProposeImportName(const QString& file, int* counter)
 {
-    const QString chosen = Cleaned(file);
+    const QString chosen = CleanFilePath(file);
     for (;;) {
         const QString name = rt::App().EXEName + QString::number((*counter)++);
         const QString to = JoinPath(WorkFolder(), name) + QStringLiteral(".sys");
-        if (Cleaned(to) == chosen || !QFileInfo::exists(to))
+        if (CleanFilePath(to) == chosen || !QFileInfo::exists(to))
             return name;
     }
 }
 
 Result CopySetFileTo(const QString& file, const QString& target)
 {
-    if (Cleaned(target) == Cleaned(file))
+    if (CleanFilePath(target) == CleanFilePath(file))
         return Result::Ok();
     QDir().mkpath(QFileInfo(target).absolutePath());
     // The copy takes the target's name only once it is complete and sound.

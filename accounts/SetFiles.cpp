@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TempFiles.h"
 #include "platform/runtime/Error.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -10,6 +11,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+
+QString CleanFilePath(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 void ClearFileAttributes(const QString& path)
 {

@@ -10,6 +10,10 @@ namespace db { class Connection; }
 // The error of a restore file that is no account set.
 constexpr int errNotAnAccountSet = 32001;
 
+// The absolute, cleaned path of a file: one text for the same file whatever
+// way its path is written (empty for an empty path).
+QString CleanFilePath(const QString& path);
+
 // Clears the read-only mark of a file (the file attributes of the copy).
 void ClearFileAttributes(const QString& path);
 

@@ -59,7 +59,7 @@ Result CreateSetFile(const QString& tmpl, const QString& path, const QString& co
     if (!turn.Take())
         return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + turn.Reason());
     if (QFileInfo::exists(path))
-        return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"));
+        return Result::Fail(SetListedText(path));
     // A creation that had recorded its build was killed while this one waited for its turn.
     if (recorded && QFileInfo::exists(build)) {
         const int listed = recorded();
@@ -68,7 +68,7 @@ Result CreateSetFile(const QString& tmpl, const QString& path, const QString& co
         if (listed == 1) {
             if (!renameBuild(build, path))
                 return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
-            return Result::Fail(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"), errSetListed);
+            return Result::Fail(SetListedText(path), errSetListed);
         }
     }
     removeBuildFile(build);
@@ -99,12 +99,6 @@ QString SetListedText(const QString& code)
 }
 
 namespace {
-// The same file whatever way its path is written.
-QString SameFile(const QString& path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 // Whether DBList lists the code with the file path: 1 yes, 0 no, -1 the list cannot tell.
 int listedWithFile(db::Connection* mng, const QString& code, const QString& path)
 {
@@ -113,7 +107,7 @@ int listedWithFile(db::Connection* mng, const QString& code, const QString& path
         return -1;
     bool listed = false;
     for (; !rs->Eof(); rs->MoveNext())
-        listed = listed || SameFile(rs->Text(QStringLiteral("DBSource"))) == SameFile(path);
+        listed = listed || CleanFilePath(rs->Text(QStringLiteral("DBSource"))) == CleanFilePath(path);
     return int(listed);
 }
 
@@ -334,12 +328,12 @@ QString SetCodeRefusal(db::Connection* mng, bool network, const QString& code, c
         return QStringLiteral("帐套代号[") + code + QStringLiteral("]不合法,只能由字母、数字、下划线或汉字组成！");
     bool failed = false;
     if (ListedInDbList(mng, code, &failed))
-        return QStringLiteral("帐套") + code + QStringLiteral(" 已经存在,请重新输入!");
+        return SetListedText(code);
     if (failed)
         return QStringLiteral("帐套列表无法读取：") + (mng ? mng->LastError() : rt::ErrorText(rt::errObjectRequired));
     if (!network) {
         const QString path = SetFilePath(code);
-        if (QFileInfo::exists(path) && SameFile(path) != SameFile(ownFile))
+        if (QFileInfo::exists(path) && CleanFilePath(path) != CleanFilePath(ownFile))
             return QStringLiteral("帐套") + code + QStringLiteral(" 的文件已经存在,请重新输入!") + QStringLiteral("\r") +
                    QStringLiteral("文件：") + path;
     }
@@ -353,17 +347,17 @@ bool IsOpenSet(const QString& code, const QString& source)
         return false;
     if (open->Kind() == db::KindServer)
         return open->DBName().compare(code, Qt::CaseInsensitive) == 0;
-    return !source.isEmpty() && SameFile(open->Source()) == SameFile(source);
+    return !source.isEmpty() && CleanFilePath(open->Source()) == CleanFilePath(source);
 }
 
 QString ListedCodeOfFile(db::Connection* mng, const QString& file)
 {
     if (!mng)
         return QString();
-    const QString wanted = SameFile(file);
+    const QString wanted = CleanFilePath(file);
     db::RecordsetPtr rs = mng->OpenRecordset(QStringLiteral("Select DBName, DBSource From DBList"));
     for (; rs && !rs->Eof(); rs->MoveNext())
-        if (SameFile(rs->Text(QStringLiteral("DBSource"))) == wanted)
+        if (CleanFilePath(rs->Text(QStringLiteral("DBSource"))) == wanted)
             return rs->Text(QStringLiteral("DBName"));
     return QString();
 }

@@ -31,7 +31,7 @@ QByteArray PlainBytes(const QString& plain)
         const QString ch = plain.mid(i, len);
         const QByteArray gbk = rt::ToGbk(ch);
         // Code page 936 where the character comes back from its bytes as it was.
-        if ((gbk != "?" || ch == QLatin1String("?")) && rt::FromGbk(gbk) == ch)
+        if (rt::FromGbk(gbk) == ch)
             out += gbk;
         else
             AppendWide(out, len == 2 ? QChar::surrogateToUcs4(plain[i], plain[i + 1]) : plain[i].unicode());

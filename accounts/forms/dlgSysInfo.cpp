@@ -41,6 +41,13 @@ const DesignCol designCols[] = {
     {"Cont", "内容", 2985, false, grid::alLeftCenter},
 };
 
+// The region and project rows show no content (and never write it back).
+bool ContentHidden(const QString& code)
+{
+    const QString upper = code.trimmed().toUpper();
+    return upper == QLatin1String("RGNTYPE") || upper == QLatin1String("PROJTYPE");
+}
+
 } // namespace
 
 dlgSysInfo* dlgSysInfo::instance()
@@ -160,8 +167,7 @@ void dlgSysInfo::LoadSysInfo()
             grdPage->SetTextMatrix(r, cIsOrg, rt::CStr(QVariant(row.IsOrg)));
             grdPage->SetRowData(r, qint64(row.ID));
             grdPage->SetIsSubtotal(r, true);
-            const QString code = row.Code.trimmed().toUpper();
-            if (code == QLatin1String("RGNTYPE") || code == QLatin1String("PROJTYPE"))
+            if (ContentHidden(row.Code))
                 row.Cont.clear(); // shown empty, and never written back
             grdPage->SetTextMatrix(r, cCont, row.Cont);
             m_loaded.insert(row.ID, row);
@@ -242,10 +248,8 @@ void dlgSysInfo::grdPage_BeforeEdit(int row, int col, bool& cancel)
     const QString key = grdPage->ColKey(col);
     if (key.compare(QLatin1String("Cont"), Qt::CaseInsensitive) == 0) {
         const QString code = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code")));
-        const QString upper = code.trimmed().toUpper();
         // The region and project rows show no content, so an edit of it could never be seen again.
-        const bool hidden = grdPage->RowData(row).toLongLong() > 0 &&
-                            (upper == QLatin1String("RGNTYPE") || upper == QLatin1String("PROJTYPE"));
+        const bool hidden = grdPage->RowData(row).toLongLong() > 0 && ContentHidden(code);
         cancel = code == QLatin1String("ZYLB") || hidden;
     } else if (key.compare(QLatin1String("IsOrg"), Qt::CaseInsensitive) == 0) {
         cancel = true;

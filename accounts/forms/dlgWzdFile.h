@@ -64,6 +64,8 @@ private:
     // Makes the default set's row current, or the first row when none is marked.
     void SelectDefaultRow();
     QString CellText(int row, const QString& key) const;
+    // Shows the refusal of an entered code, when there is one: true when the code is free.
+    static bool CodeAccepted(const QString& refusal);
 
     db::Connection* m_db = nullptr;
     QString m_caption;

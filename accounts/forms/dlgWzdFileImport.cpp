@@ -2,6 +2,7 @@
 #include "accounts/forms/dlgWzdFile.h"
 #include "accounts/DbMaint.h"
 #include "accounts/ImportSet.h"
+#include "accounts/SetFiles.h"
 #include "accounts/SetMaint.h"
 #include "core/ErrorLog.h"
 #include "core/FileDialogs.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -53,27 +53,22 @@ void dlgWzdFile::ProcImportDB()
         if (fileKind) {
             name = ProposeImportName(file, &n);
             const auto check = [&](const QString& code, const QString&) {
-                const QString why = SetCodeRefusal(mng, false, code, file);
-                if (!why.isEmpty())
-                    ui::MsgBox(why, ui::vbExclamation);
-                return why.isEmpty();
+                return CodeAccepted(SetCodeRefusal(mng, false, code, file));
             };
             if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
             target = SetFilePath(name);
             if (const Result r = CopySetFileTo(file, target); !r)
                 rt::Raise(r.number, r.reason);
-            made = QDir::cleanPath(QFileInfo(target).absoluteFilePath()) != QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+            made = CleanFilePath(target) != CleanFilePath(file);
         } else {
             while (mng->DatabaseExists(name))
                 name = rt::App().EXEName + QString::number(n++);
             const auto check = [&](const QString& code, const QString&) {
                 QString why = SetCodeRefusal(mng, true, code);
                 if (why.isEmpty() && mng->DatabaseExists(code))
-                    why = QStringLiteral("帐套") + code + QStringLiteral(" 已经存在,请重新输入!");
-                if (!why.isEmpty())
-                    ui::MsgBox(why, ui::vbExclamation);
-                return why.isEmpty();
+                    why = SetListedText(code);
+                return CodeAccepted(why);
             };
             if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
@@ -89,8 +84,7 @@ void dlgWzdFile::ProcImportDB()
         if (!rs)
             rt::Raise(rt::errDatabase, mng->LastError());
         if (rs->RecordCount() > 0) {
-            ui::MsgBox(QStringLiteral("帐套") + (fileKind ? target : name) + QStringLiteral(" 已经存在,请重新输入!"),
-                       ui::vbExclamation);
+            ui::MsgBox(SetListedText(fileKind ? target : name), ui::vbExclamation);
             return;
         }
         const QString source = fileKind ? target : QString();

@@ -2,6 +2,7 @@
 #include "accounts/forms/dlgWzdFile.h"
 #include "accounts/DbOpen.h"
 #include "accounts/ImportSet.h"
+#include "accounts/SetFiles.h"
 #include "accounts/SetMaint.h"
 #include "accounts/forms/dlgBackRestore.h"
 #include "accounts/forms/dlgLogin.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
 #include "security/Permissions.h"
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -31,14 +31,6 @@ bool ConfirmDelSet(const QString& code, const QString& name, const QString& cons
         text += QStringLiteral("\r") + QStringLiteral("帐套名称：") + name;
     text += QStringLiteral("\r\r") + consequence;
     return ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) == ui::vbYes;
-}
-
-// Shows the refusal of a code, when there is one: true when the code is free.
-bool CodeAccepted(const QString& refusal)
-{
-    if (!refusal.isEmpty())
-        ui::MsgBox(refusal, ui::vbExclamation);
-    return refusal.isEmpty();
 }
 
 // The run's connection settings, and the logged-in identity with its rights,
@@ -91,6 +83,13 @@ bool CreateNewSet(db::Connection* mng, bool network, const QString& tmpl, const 
 }
 
 } // namespace
+
+bool dlgWzdFile::CodeAccepted(const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        ui::MsgBox(refusal, ui::vbExclamation);
+    return refusal.isEmpty();
+}
 
 void dlgWzdFile::ProcAddDelFile(long& operation, long)
 {
@@ -297,7 +296,7 @@ void dlgWzdFile::ProcAddExistFile()
                 ui::MsgBox(reason, ui::vbExclamation);
                 return;
             }
-            source = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+            source = CleanFilePath(file);
             if (const QString listed = ListedCodeOfFile(mng, source); !listed.isEmpty()) {
                 ui::MsgBox(QStringLiteral("帐套文件[") + source + QStringLiteral("]已经在帐套列表中,帐套代号为") + listed +
                                QStringLiteral("！"),

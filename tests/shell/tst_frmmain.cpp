@@ -584,16 +584,10 @@ private slots:
         dlg.Show();
         grid::GridModel* g = dlg.grdPage;
         const int nameCol = g->ColIndex(QStringLiteral("ChineseName"));
-        auto rowOf = [g](const QString& code) {
-            for (int r = g->FixedRows(); r < g->Rows(); ++r)
-                if (g->TextMatrix(r, g->ColIndex(QStringLiteral("DBName"))) == code)
-                    return r;
-            return -1;
-        };
         auto rename = [&](const QString& code, const QString& name) {
             popups->QueueChoice(1);
             dialogs->QueueText(name);
-            g->UserMouseDown(rowOf(code), nameCol, 2);
+            g->UserMouseDown(listtest::RowOf(g, code), nameCol, 2);
         };
 
         rename(QStringLiteral("a1"), QStringLiteral("甲店"));
@@ -612,7 +606,7 @@ private slots:
                      dialogs->messages().first().contains(QStringLiteral("帐套列表不许修改")),
                  qPrintable(dialogs->messages().first()));
         QCOMPARE(dialogs->shown().last().style & 0x70, int(ui::vbExclamation));
-        QCOMPARE(g->TextMatrix(rowOf(QStringLiteral("a1")), nameCol), QStringLiteral("甲店"));
+        QCOMPARE(g->TextMatrix(listtest::RowOf(g, QStringLiteral("a1")), nameCol), QStringLiteral("甲店"));
         QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), QStringLiteral("甲店"));
         QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
         dlg.Unload();

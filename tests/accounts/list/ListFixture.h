@@ -12,6 +12,7 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/grid/GridModel.h"
 #include "platform/runtime/Registry.h"
 #include "security/Permissions.h"
 #include <QDir>
@@ -26,6 +27,16 @@ namespace listtest {
 inline QString SourceDir(const QString& folder)
 {
     return qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/") + folder;
+}
+
+// The row of the list grid that shows the set code, -1 when none does.
+inline int RowOf(grid::GridModel* g, const QString& code)
+{
+    const int c = g->ColIndex(QStringLiteral("DBName"));
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, c) == code)
+            return r;
+    return -1;
 }
 
 // Answers the modal windows in the order they come up; each handler names

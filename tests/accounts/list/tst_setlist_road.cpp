@@ -21,19 +21,11 @@
 
 using listtest::Installation;
 using listtest::ModalScript;
+using listtest::RowOf;
 
 namespace {
 
 const QString ListStatus = QStringLiteral("请在帐套列表中选择要打开的帐套，或新建、导入帐套");
-
-int RowOf(grid::GridModel* g, const QString& code)
-{
-    const int c = g->ColIndex(QStringLiteral("DBName"));
-    for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (g->TextMatrix(r, c) == code)
-            return r;
-    return -1;
-}
 
 QString CodeOfRow(grid::GridModel* g, int row)
 {

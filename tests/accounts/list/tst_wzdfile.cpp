@@ -32,6 +32,7 @@
 
 using listtest::Installation;
 using listtest::ModalScript;
+using listtest::RowOf;
 
 namespace {
 
@@ -48,15 +49,6 @@ ModalScript::Handler EnterSet(const QString& expectProposal, const QString& code
         d.txtName->SetText(name);
         d.cmdOK->OperatorClick();
     };
-}
-
-int RowOf(grid::GridModel* g, const QString& code)
-{
-    const int c = g->ColIndex(QStringLiteral("DBName"));
-    for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (g->TextMatrix(r, c) == code)
-            return r;
-    return -1;
 }
 
 // A project database on the test server, dropped at the end of the test.
