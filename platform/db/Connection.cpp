@@ -754,9 +754,7 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
-    if (QFileInfo(file).isDir())
-        return d->lastError = QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
-    if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+    if (const QString fault = detail::BackupFileFault(file); !fault.isEmpty()) return d->lastError = fault;
 
     const QString db = asciiLower(dbName.trimmed());
     const bool ownOnIt = IsOpen() && asciiLower(d->dbName.trimmed()) == db;
