@@ -208,12 +208,6 @@ QStringList connectionArgs(const detail::Settings& s, const QString& db)
     return a;
 }
 
-// A temporary name of the program's own form beside file (see TempFiles.h).
-QString tempBeside(const QString& file)
-{
-    return NewTempBeside(file);
-}
-
 } // namespace
 
 // --- settings ---------------------------------------------------------------
@@ -398,6 +392,30 @@ bool serverRun(detail::Engine& e, const QString& sql, const QVariantList& params
     return e.run(sql, params, 0, out ? out : &r, err);
 }
 
+// Whether the server has a database of that name; false with the reason when
+// it cannot be asked.
+bool serverHas(detail::Engine& s, const QString& db, bool* has, QString* err)
+{
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
+    *has = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+    return true;
+}
+
+// Ends the server's sessions on db but the asking one and the one of process keepPid.
+bool endSessionsOn(detail::Engine& s, const QString& db, QString* err, int keepPid = 0)
+{
+    return serverRun(s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                       "WHERE datname = $1 AND pid <> pg_backend_pid() AND pid <> $2"),
+                     {db, keepPid}, err);
+}
+
+// Drops the database when it is there, its sessions ended.
+bool dropIfThere(detail::Engine& s, const QString& name, QString* err)
+{
+    return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(name)), {}, err);
+}
+
 // The first column of a query on a server-level session of the connection's
 // server; empty with the connection's LastError set when the server cannot
 // be asked.
@@ -448,7 +466,7 @@ bool createHelperDatabase(detail::Engine& s, const QString& name, QString* err)
         return false;
     if (serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS %2").arg(q, Connection::Quote(helperMark())), {}, err)) return true;
     const QString why = *err;
-    serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(q), {}, err);
+    dropIfThere(s, name, err);
     *err = why;
     return false;
 }
@@ -479,7 +497,36 @@ bool dropOwnHelper(detail::Engine& s, const QString& name, QString* err)
         *err = QStringLiteral("数据库%1不是本程序建立的，不能删除").arg(name);
         return false;
     }
-    return serverRun(s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(name)), {}, err);
+    return dropIfThere(s, name, err);
+}
+
+// A whole helper (a build, a restored copy) takes the set's name db and
+// loses the marks, all or nothing.
+bool helperTakesName(detail::Engine& s, const QString& helper, const QString& db, QString* err)
+{
+    if (!s.control(QStringLiteral("BEGIN"), err)) return false;
+    const QString qDb = detail::Engine::quoteIdent(db);
+    if (serverRun(s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(detail::Engine::quoteIdent(helper), qDb), {}, err)
+        && serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(qDb), {}, err)
+        && serverRun(s, QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(qDb), {}, err)
+        && s.control(QStringLiteral("COMMIT"), err))
+        return true;
+    QString ignore;
+    s.control(QStringLiteral("ROLLBACK"), &ignore);
+    return false;
+}
+
+// The lock that lets one restore of db run at a time on the whole server; it
+// goes with the session that holds it.
+QString restoreLockKey(const QString& db) { return QStringLiteral("velbo restore ") + db; }
+
+// Tries the restore lock of db on the session; *held tells whether it was got.
+bool tryRestoreLock(detail::Engine& s, const QString& db, bool* held, QString* err)
+{
+    detail::Result r;
+    if (!serverRun(s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {restoreLockKey(db)}, err, &r)) return false;
+    *held = !r.rows.isEmpty() && r.rows.first().value(0).toBool();
+    return true;
 }
 
 // Puts right what a restore of db that was killed left behind; the caller
@@ -493,13 +540,13 @@ bool recoverHelpers(detail::Engine& s, const QString& db, QString* err)
     const QString old = helperDatabaseName(db, "vbold");
     const int freshState = helperState(s, fresh, err);
     if (freshState == -2) return false;
-    if (freshState == 1 && !dropOwnHelper(s, fresh, err)) return false;
+    if (freshState == 1 && !dropIfThere(s, fresh, err)) return false;
     const int oldState = helperState(s, old, err);
     if (oldState == -2) return false;
     if (oldState != 1) return true;
-    detail::Result r;
-    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
-    if (!r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0) return dropOwnHelper(s, old, err);
+    bool exists = false;
+    if (!serverHas(s, db, &exists, err)) return false;
+    if (exists) return dropIfThere(s, old, err);
     const QString qOld = detail::Engine::quoteIdent(old), qDb = detail::Engine::quoteIdent(db);
     return s.control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL").arg(qOld, qDb), err);
 }
@@ -512,11 +559,9 @@ bool Connection::DatabaseExists(const QString& name)
     if (d->kind == KindFile) return QFileInfo(name).isFile();
     QString err;
     auto s = serverSession(d->settings(), &err);
-    if (!s) return d->fail(err);
-    detail::Result r;
-    if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {asciiLower(name.trimmed())}, &err, &r))
-        return d->fail(err);
-    return !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+    bool exists = false;
+    if (!s || !serverHas(*s, asciiLower(name.trimmed()), &exists, &err)) return d->fail(err);
+    return exists;
 }
 
 QString Connection::LastError() const { return d->lastError; }
@@ -685,7 +730,7 @@ QString Connection::BackupDatabase(const QString& dbName, const QString& file)
     }
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
     if (file.trimmed().isEmpty()) return d->lastError = QStringLiteral("未指定备份文件");
-    const QString tmp = tempBeside(file);
+    const QString tmp = NewTempBeside(file);
     QStringList args = connectionArgs(d->settings(), asciiLower(dbName.trimmed()));
     args << QStringLiteral("-Fc") << QStringLiteral("-f") << tmp;
     QString reason = runPgTool(QStringLiteral("pg_dump"), args, d->password);
@@ -709,9 +754,7 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
-    if (QFileInfo(file).isDir())
-        return d->lastError = QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
-    if (!QFileInfo(file).isFile()) return d->lastError = QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+    if (const QString fault = detail::BackupFileFault(file); !fault.isEmpty()) return d->lastError = fault;
 
     const QString db = asciiLower(dbName.trimmed());
     const bool ownOnIt = IsOpen() && asciiLower(d->dbName.trimmed()) == db;
@@ -723,12 +766,11 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     // found while holding it are leftovers of a restore that did not finish.
     // The session of a program killed a moment ago may take a little while to
     // end on the server.
-    detail::Result r;
     for (QElapsedTimer waited; ; ) {
         if (!waited.isValid()) waited.start();
-        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {QStringLiteral("velbo restore ") + db}, &err, &r))
-            return d->lastError = err;
-        if (!r.rows.isEmpty() && r.rows.first().value(0).toBool()) break;
+        bool held = false;
+        if (!tryRestoreLock(*s, db, &held, &err)) return d->lastError = err;
+        if (held) break;
         if (waited.elapsed() > 3000) return d->lastError = QStringLiteral("数据库%1正在由另一个程序恢复，请稍后再试").arg(db);
         QThread::msleep(100);
     }
@@ -741,10 +783,8 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     const QString old = helperDatabaseName(db, "vbold");
     const QString qFresh = detail::Engine::quoteIdent(fresh), qOld = detail::Engine::quoteIdent(old),
                   qDb = detail::Engine::quoteIdent(db);
-    if (!recoverHelpers(*s, db, &err)) return d->lastError = err;
-    if (!serverRun(*s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, &err, &r))
-        return d->lastError = err;
-    const bool exists = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
+    bool exists = false;
+    if (!recoverHelpers(*s, db, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (exists && !replace) return d->lastError = QStringLiteral("数据库已经存在!");
     // An unmarked database of a helper's name is not ours: it stays, and so does the live one.
     if (!dropOwnHelper(*s, fresh, &err) || !dropOwnHelper(*s, old, &err) || !createHelperDatabase(*s, fresh, &err))
@@ -759,8 +799,7 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     }
     if (ownOnIt) Close();
     if (!exists) {
-        if (!s->control(QStringLiteral("ALTER DATABASE %1 RENAME TO %2; COMMENT ON DATABASE %2 IS NULL; "
-                                       "ALTER DATABASE %2 CONNECTION LIMIT -1").arg(qFresh, qDb), &err)) {
+        if (!helperTakesName(*s, fresh, db, &err)) {
             reason = err;
             dropOwnHelper(*s, fresh, &err);
         }
@@ -772,12 +811,11 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
                                             "COMMENT ON DATABASE %1 IS NULL; ALTER DATABASE %1 CONNECTION LIMIT -1; "
                                             "COMMENT ON DATABASE %2 IS %4")
                                  .arg(qDb, qOld, qFresh, Quote(helperMark()));
-        const QString endSessions = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()");
         bool swapped = false;
         // A session that comes in between the ending and the renaming makes the
         // rename fail: end them again, a few times.
         for (int attempt = 0; attempt < 3 && !swapped; ++attempt) {
-            if (!serverRun(*s, endSessions, {db}, &err)) break;
+            if (!endSessionsOn(*s, db, &err)) break;
             swapped = s->control(swap, &err);
         }
         if (!swapped) {
@@ -814,11 +852,11 @@ QString Connection::ClearRestoreLeftovers()
     QString reason;
     for (const QString& db : std::as_const(sets)) {
         // A restore of that set that is under way (here or on another computer) keeps its helpers.
-        const QString key = QStringLiteral("velbo restore ") + db;
-        if (!serverRun(*s, QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1))"), {key}, &err, &r)) return d->lastError = err;
-        if (r.rows.isEmpty() || !r.rows.first().value(0).toBool()) continue;
+        bool held = false;
+        if (!tryRestoreLock(*s, db, &held, &err)) return d->lastError = err;
+        if (!held) continue;
         if (!recoverHelpers(*s, db, &err) && reason.isEmpty()) reason = err;
-        serverRun(*s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))"), {key}, &err);
+        serverRun(*s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1))"), {restoreLockKey(db)}, &err);
     }
     return d->lastError = reason;
 }
@@ -843,9 +881,7 @@ QString Connection::EndSessions(const QString& dbName)
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
-    if (!serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()"),
-                   {db}, &err))
-        return d->lastError = err;
+    if (!endSessionsOn(*s, db, &err)) return d->lastError = err;
     return {};
 }
 
@@ -863,10 +899,7 @@ QString Connection::EndOtherSessions(const QString& dbName)
         if (d->engine->run(QStringLiteral("SELECT pg_backend_pid()"), {}, 60, &r, &err) && !r.rows.isEmpty())
             ownPid = r.rows.first().value(0).toInt();
     }
-    if (!serverRun(*s, QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                                      "WHERE datname = $1 AND pid <> pg_backend_pid() AND pid <> $2"),
-                   {asciiLower(dbName.trimmed()), ownPid}, &err))
-        return d->lastError = err;
+    if (!endSessionsOn(*s, asciiLower(dbName.trimmed()), &err, ownPid)) return d->lastError = err;
     return {};
 }
 
@@ -876,7 +909,7 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
     if (d->kind == KindFile) {
         // A new database file made from the data source.
         if (QFileInfo::exists(dbName)) return d->lastError = QStringLiteral("数据库文件已存在：%1").arg(QDir::toNativeSeparators(dbName));
-        const QString tmp = tempBeside(dbName);
+        const QString tmp = NewTempBeside(dbName);
         {
             QFile f(tmp);
             if (!f.open(QIODevice::WriteOnly)) return d->lastError = QStringLiteral("无法创建数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
@@ -906,31 +939,42 @@ namespace {
 // statements run, and the connection's own session (the caller's record of
 // the new database goes in on it) takes the same turn of its database, so
 // that a statement the program sent before it was killed is over before
-// either turn is free. wait false only tries: held() tells whether it is held.
+// either turn is free. own is null when there is no such session. wait false
+// only tries: held() tells whether both turns are held.
 class CreationTurn {
 public:
-    CreationTurn(detail::Engine* s, const QString& db) : m_s(s), m_key(QStringLiteral("velbo create ") + db) {}
+    CreationTurn(detail::Engine& server, detail::Engine* own, const QString& db)
+        : m_sessions{&server, own}, m_key(QStringLiteral("velbo create ") + db)
+    {
+    }
     ~CreationTurn()
     {
         QString ignore;
-        if (m_held && m_s) serverRun(*m_s, QStringLiteral("SELECT pg_advisory_unlock(hashtext($1)::bigint)"), {m_key}, &ignore);
+        for (int i = 1; i >= 0; --i)
+            if (m_held[i] && m_sessions[i])
+                serverRun(*m_sessions[i], QStringLiteral("SELECT pg_advisory_unlock(hashtext($1)::bigint)"), {m_key}, &ignore);
     }
     bool take(bool wait, QString* err)
     {
-        if (!m_s) return (m_held = true);
-        detail::Result r;
-        const QString sql = wait ? QStringLiteral("SELECT true, pg_advisory_lock(hashtext($1)::bigint)")
-                                 : QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1)::bigint)");
-        if (!serverRun(*m_s, sql, {m_key}, err, &r)) return false;
-        m_held = wait || (!r.rows.isEmpty() && r.rows.first().value(0).toBool());
+        for (int i = 0; i < 2; ++i) {
+            if (!m_sessions[i]) {
+                m_held[i] = true;
+                continue;
+            }
+            detail::Result r;
+            const QString sql = wait ? QStringLiteral("SELECT true, pg_advisory_lock(hashtext($1)::bigint)")
+                                     : QStringLiteral("SELECT pg_try_advisory_lock(hashtext($1)::bigint)");
+            if (!serverRun(*m_sessions[i], sql, {m_key}, err, &r)) return false;
+            m_held[i] = wait || (!r.rows.isEmpty() && r.rows.first().value(0).toBool());
+        }
         return true;
     }
-    bool held() const { return m_held; }
+    bool held() const { return m_held[0] && m_held[1]; }
 
 private:
-    detail::Engine* m_s;
+    detail::Engine* m_sessions[2]; // the server's, the connection's own
     QString m_key;
-    bool m_held = false;
+    bool m_held[2] = {false, false};
 };
 
 // The connection's own session when it is open outside a transaction on a
@@ -944,29 +988,6 @@ detail::Engine* ownSession(Connection::Impl& d)
     if (!serverRun(*d.engine, QStringLiteral("SELECT current_database()"), {}, &err, &r) || r.rows.isEmpty()) return nullptr;
     const QString db = r.rows.first().value(0).toString();
     return db == QLatin1String("postgres") || db == QLatin1String("template1") ? nullptr : d.engine.get();
-}
-
-// The whole build takes its name and loses the marks, all or nothing.
-bool finishBuild(detail::Engine& s, const QString& build, const QString& db, QString* err)
-{
-    if (!s.control(QStringLiteral("BEGIN"), err)) return false;
-    const QString qDb = detail::Engine::quoteIdent(db);
-    if (serverRun(s, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(detail::Engine::quoteIdent(build), qDb), {}, err)
-        && serverRun(s, QStringLiteral("COMMENT ON DATABASE %1 IS NULL").arg(qDb), {}, err)
-        && serverRun(s, QStringLiteral("ALTER DATABASE %1 CONNECTION LIMIT -1").arg(qDb), {}, err)
-        && s.control(QStringLiteral("COMMIT"), err))
-        return true;
-    QString ignore;
-    s.control(QStringLiteral("ROLLBACK"), &ignore);
-    return false;
-}
-
-bool serverHas(detail::Engine& s, const QString& db, bool* has, QString* err)
-{
-    detail::Result r;
-    if (!serverRun(s, QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = $1"), {db}, err, &r)) return false;
-    *has = !r.rows.isEmpty() && r.rows.first().value(0).toLongLong() > 0;
-    return true;
 }
 
 } // namespace
@@ -986,9 +1007,9 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
-    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
+    CreationTurn turn(*s, ownSession(*d), db);
     bool exists = false;
-    if (!turn.take(true, &err) || !ownTurn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
+    if (!turn.take(true, &err) || !serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (exists) return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
     // A creation that had recorded its build was killed while this one waited for its turn.
     if (steps.recorded) {
@@ -998,7 +1019,7 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
             const int recorded = steps.recorded();
             if (recorded < 0) return d->lastError = QStringLiteral("无法确定数据库%1是否已经登记，请稍后再试").arg(build);
             if (recorded == 1) {
-                if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
+                if (!helperTakesName(*s, build, db, &err)) return d->lastError = err;
                 return d->lastError = QStringLiteral("数据库已存在：%1").arg(dbName);
             }
         }
@@ -1022,10 +1043,9 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
         reason = steps.publish();
         published = reason.isEmpty();
     }
-    if (reason.isEmpty() && !finishBuild(*s, build, db, &err)) reason = err;
+    if (reason.isEmpty() && !helperTakesName(*s, build, db, &err)) reason = err;
     // A published build stays for ResolveBuild: its record names it already.
-    if (!reason.isEmpty() && !published)
-        serverRun(*s, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(detail::Engine::quoteIdent(build)), {}, &err);
+    if (!reason.isEmpty() && !published) dropIfThere(*s, build, &err);
     return d->lastError = reason;
 }
 
@@ -1051,9 +1071,9 @@ QString Connection::ResolveBuild(const QString& dbName, const std::function<int(
     QString err;
     auto s = serverSession(d->settings(), &err);
     if (!s) return d->lastError = err;
-    CreationTurn turn(s.get(), db), ownTurn(ownSession(*d), db);
-    if (!turn.take(false, &err) || !ownTurn.take(false, &err)) return d->lastError = err;
-    if (!turn.held() || !ownTurn.held()) return {}; // a creation is at work on it
+    CreationTurn turn(*s, ownSession(*d), db);
+    if (!turn.take(false, &err)) return d->lastError = err;
+    if (!turn.held()) return {}; // a creation is at work on it
     const int state = helperState(*s, build, &err);
     if (state == 0) return {};
     if (state == -2) return d->lastError = err;
@@ -1063,7 +1083,7 @@ QString Connection::ResolveBuild(const QString& dbName, const std::function<int(
     bool exists = false;
     if (!serverHas(*s, db, &exists, &err)) return d->lastError = err;
     if (recorded == 1 && state == 1 && !exists) {
-        if (!finishBuild(*s, build, db, &err)) return d->lastError = err;
+        if (!helperTakesName(*s, build, db, &err)) return d->lastError = err;
         return {};
     }
     if (!dropOwnHelper(*s, build, &err)) return d->lastError = err;

@@ -106,6 +106,10 @@ inline bool RefuseNul(const QString& sql, const QVariantList& params, QString* e
 // The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
 QString StoredDateText(const QDateTime& at);
 
+// Why file cannot be the backup of a restore (a folder, or no file at all);
+// empty when it is a file.
+QString BackupFileFault(const QString& file);
+
 // A value read from an engine in the form of a field type (dates as QDateTime,
 // truth values as bool …); values that do not fit stay as they are.
 QVariant NormalizeValue(int type, const QVariant& v);

@@ -909,14 +909,16 @@ bool endsOperand(const Tok& t)
     }
 }
 
+bool hasSig(const Toks& t)
+{
+    for (const Tok& x : t)
+        if (sig(x)) return true;
+    return false;
+}
+
 struct Term {
     Toks toks;       // the operand with the blanks around it
-    bool sigEmpty() const
-    {
-        for (const Tok& t : toks)
-            if (sig(t)) return false;
-        return true;
-    }
+    bool sigEmpty() const { return !hasSig(toks); }
     // A "+" or "-" here stands between two operands.
     bool endsWithOperand() const
     {
@@ -1076,13 +1078,6 @@ void rewriteAdditive(Toks& v, int kind)
 // binds looser (a "+" or "-" between operands, "||" and "&", comparisons,
 // ",", keywords); a sign before an operand, a group and a Case … End belong
 // to the operand.
-
-bool hasSig(const Toks& t)
-{
-    for (const Tok& x : t)
-        if (sig(x)) return true;
-    return false;
-}
 
 // Writes one chain of factors joined by ops.
 void flushDivisionChain(std::vector<Toks>& factors, std::vector<Tok>& ops, Toks& out)

@@ -16,6 +16,13 @@ namespace db::detail {
 
 void RegisterSqliteFunctions(sqlite3* h); // SqliteFunctions.cpp
 
+QString BackupFileFault(const QString& file)
+{
+    if (QFileInfo(file).isDir()) return QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
+    if (!QFileInfo(file).isFile()) return QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+    return {};
+}
+
 QString StoredDateText(const QDateTime& at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -290,9 +297,7 @@ public:
     {
         if (!m_db) return QStringLiteral("连接未打开");
         if (inTransaction()) return QStringLiteral("事务进行中，不能恢复数据库");
-        if (QFileInfo(file).isDir())
-            return QStringLiteral("所选的是文件夹，不是备份文件：%1").arg(QDir::toNativeSeparators(file));
-        if (!QFileInfo(file).isFile()) return QStringLiteral("备份文件不存在：%1").arg(QDir::toNativeSeparators(file));
+        if (const QString fault = BackupFileFault(file); !fault.isEmpty()) return fault;
         sqlite3* src = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
             const QString r = QString::fromUtf8(sqlite3_errmsg(src));

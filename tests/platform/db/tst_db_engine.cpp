@@ -599,7 +599,6 @@ void TstDbEngine::timeouts()
     QVERIFY(c->OpenRecordset(QStringLiteral("Select 1"), 1));
 }
 
-// The server compares a text with a number as numbers, as the statements expect.
 // A division by zero refuses the statement on both engines, with the same
 // reason, and writes nothing: a Null in its place would lose the value.
 void TstDbEngine::divisionByZero()
@@ -706,6 +705,7 @@ void TstDbEngine::textWithNul()
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID, Name, Memo From N"))), QStringLiteral("1|ab cd|"));
 }
 
+// The server compares a text with a number as numbers, as the statements expect.
 void TstDbEngine::serverTextNumber()
 {
     if (!TestServer().ok) QSKIP("VELBO_TEST_PG is not set");

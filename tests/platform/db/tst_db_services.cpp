@@ -36,6 +36,13 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 // The mark the program gives its helper databases on the server.
 const char* const helperMark = "velbo helper database";
 
+// Gives a database the table Mark with one row, marker.
+bool putMarker(db::Connection& c, const QString& marker)
+{
+    return c.Execute(QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"))
+           && c.Execute(QStringLiteral("Insert Into Mark (Cont) Values (?)"), {marker});
+}
+
 // A server database made outside the program's services (names they refuse),
 // with one marker row, and optionally a comment.
 bool makeServerDb(Scratch& scratch, const QString& name, const QString& marker, const QString& comment = {})
@@ -49,8 +56,21 @@ bool makeServerDb(Scratch& scratch, const QString& name, const QString& marker, 
         return false;
     db::Connection c;
     SetServer(c, s, name);
-    return c.Open() && c.Execute(QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"))
-           && c.Execute(QStringLiteral("Insert Into Mark (Cont) Values (?)"), {marker});
+    return c.Open() && putMarker(c, marker);
+}
+
+// A fresh server set whose table Mark holds one row, marker, backed up into
+// file; nullptr, the failure recorded, when it cannot be made.
+std::unique_ptr<db::Connection> backedUpServerSet(Scratch& scratch, const QString& marker, const QString& file)
+{
+    std::unique_ptr<db::Connection> set = scratch.make(db::KindServer);
+    if (!set) return nullptr;
+    const QString why = putMarker(*set, marker) ? set->BackupTo(file) : set->LastError();
+    if (!why.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("cannot back up a server set: %1").arg(why)), __FILE__, __LINE__);
+        return nullptr;
+    }
+    return set;
 }
 
 // Drops a server database that the program's services would refuse to name.
@@ -556,13 +576,10 @@ void TstDbServices::killedBackupLeavesNothing()
 // operator's: a restore of another set leaves them as they are.
 void TstDbServices::restoreKeepsSetsWithHelperLikeNames()
 {
-    std::unique_ptr<db::Connection> shop = m_db.make(db::KindServer);
+    const QString file = m_db.file(QStringLiteral("shop.bak"));
+    std::unique_ptr<db::Connection> shop = backedUpServerSet(m_db, QStringLiteral("backed up"), file);
     QVERIFY(shop);
     const QString name = shop->DBName();
-    EXEC(*shop, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
-    EXEC(*shop, QStringLiteral("Insert Into Mark (Cont) Values ('backed up')"));
-    const QString file = m_db.file(QStringLiteral("shop.bak"));
-    QCOMPARE(shop->BackupTo(file), QString());
     EXEC(*shop, QStringLiteral("Update Mark Set Cont = 'later'"));
     for (const char* suffix : {"_vbold", "_vbrestore", "_vbnew"}) {
         db::Connection c;
@@ -591,13 +608,10 @@ void TstDbServices::restoreRecoversLeftovers()
 {
     const Server s = TestServer();
     if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
-    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    std::unique_ptr<db::Connection> set = backedUpServerSet(m_db, QStringLiteral("backed up"), file);
     QVERIFY(set);
     const QString name = set->DBName();
-    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
-    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('backed up')"));
-    const QString file = m_db.file(QStringLiteral("set.bak"));
-    QCOMPARE(set->BackupTo(file), QString());
     set->Close();
     const QString fresh = name + QStringLiteral("$vbrestore"), old = name + QStringLiteral("$vbold");
 
@@ -648,13 +662,10 @@ void TstDbServices::restoreKeepsForeignHelpers()
 {
     const Server s = TestServer();
     if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
-    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    std::unique_ptr<db::Connection> set = backedUpServerSet(m_db, QStringLiteral("live"), file);
     QVERIFY(set);
     const QString name = set->DBName();
-    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
-    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('live')"));
-    const QString file = m_db.file(QStringLiteral("set.bak"));
-    QCOMPARE(set->BackupTo(file), QString());
     for (const QString& helper : {name + QStringLiteral("$vbrestore"), name + QStringLiteral("$vbold")}) {
         QVERIFY(makeServerDb(m_db, helper, QStringLiteral("foreign")));
         const QString why = set->RestoreFrom(file);
@@ -672,13 +683,10 @@ void TstDbServices::restoreUnderWayIsLeftAlone()
 {
     const Server s = TestServer();
     if (!s.ok) QFAIL("VELBO_TEST_PG is not set: the network-mode tests need a PostgreSQL server");
-    std::unique_ptr<db::Connection> set = m_db.make(db::KindServer);
+    const QString file = m_db.file(QStringLiteral("set.bak"));
+    std::unique_ptr<db::Connection> set = backedUpServerSet(m_db, QStringLiteral("live"), file);
     QVERIFY(set);
     const QString name = set->DBName();
-    EXEC(*set, QStringLiteral("CREATE TABLE Mark (Cont VARCHAR(40))"));
-    EXEC(*set, QStringLiteral("Insert Into Mark (Cont) Values ('live')"));
-    const QString file = m_db.file(QStringLiteral("set.bak"));
-    QCOMPARE(set->BackupTo(file), QString());
     const QString fresh = name + QStringLiteral("$vbrestore");
     QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("being restored"), QLatin1String(helperMark)));
     db::Connection other; // the other program's session on the maintenance database
