@@ -13,10 +13,12 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
-run_server() {
+try_server() {
   as_owner "$PGBIN/pg_ctl" -D "$1/data" -l "$1/server.log" -w -t 60 \
-    -o "-h 127.0.0.1 -p $2 -k $1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null \
-    || { cat "$1/server.log" >&2; exit 1; }
+    -o "-h 127.0.0.1 -p $2 -k $1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+}
+run_server() {
+  try_server "$1" "$2" || { cat "$1/server.log" >&2; exit 1; }
 }
 
 case "$cmd" in
@@ -25,10 +27,16 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   as_owner "$PGBIN/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
-  port=$((54320 + RANDOM % 2000))
-  while (echo >/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+  # A port nobody listens on can still be taken (a client's own end of a
+  # connection lies in the same range): another one is tried then.
+  for attempt in 1 2 3 4 5; do
+    port=$((54320 + RANDOM % 2000))
+    while (echo >/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
+    try_server "$dir" "$port" && break
+    grep -q "could not bind\|could not create any TCP/IP sockets" "$dir/server.log" && [ $attempt -lt 5 ] \
+      || { cat "$dir/server.log" >&2; exit 1; }
+  done
   echo "$port" > "$dir/port"
-  run_server "$dir" "$port"
   echo "host=127.0.0.1 port=$port user=postgres"
   ;;
 pause)
