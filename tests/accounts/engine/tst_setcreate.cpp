@@ -365,7 +365,7 @@ private slots:
         for (const QString& code : codes) {
             own(db::KindServer, code);
             m_serverDbs << db::Connection::BuildName(code);
-            EXEC_ON(m_mng, QStringLiteral("CREATE DATABASE \"%1\"%2")
+            EXEC_ON(m_mng, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0%2")
                                .arg(db::Connection::BuildName(code),
                                     code == QLatin1String("u1") ? QStringLiteral(" CONNECTION LIMIT 1000003") : QString()));
         }

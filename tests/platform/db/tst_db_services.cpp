@@ -50,7 +50,7 @@ bool makeServerDb(Scratch& scratch, const QString& name, const QString& marker, 
     const Server s = TestServer();
     db::Connection admin;
     SetServer(admin, s);
-    if (!admin.Open() || !admin.Execute(QStringLiteral("CREATE DATABASE \"%1\"").arg(name))) return false;
+    if (!admin.Open() || !admin.Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0").arg(name))) return false;
     scratch.own(name);
     if (!comment.isEmpty() && !admin.Execute(QStringLiteral("COMMENT ON DATABASE \"%1\" IS %2").arg(name, db::Connection::Quote(comment))))
         return false;
@@ -629,7 +629,7 @@ void TstDbServices::restoreRecoversLeftovers()
         db::Connection admin;
         SetServer(admin, s);
         QVERIFY(admin.Open());
-        EXEC(admin, QStringLiteral("CREATE DATABASE \"%1\" CONNECTION LIMIT 1000003").arg(fresh));
+        EXEC(admin, QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 CONNECTION LIMIT 1000003").arg(fresh));
     }
     QCOMPARE(set->RestoreDatabase(file, name, true), QString());
     QCOMPARE(serverMarker(fresh), QStringLiteral("<missing>"));
