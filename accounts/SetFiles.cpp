@@ -1,15 +1,14 @@
 #include "accounts/SetFiles.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/TempFiles.h"
 #include "platform/runtime/Error.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
 
 QString CleanFilePath(const QString& path)
@@ -36,38 +35,60 @@ int RenameToFreeName(const QString& tmp, const QString& target)
     return 0;
 }
 
-void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
-                   bool replace)
+namespace {
+// The copy of source in tmp: through the engine's backup for a database (so
+// that the rows still in its log come along), as the bytes are for a file
+// that is no database (the check tells what it is). Raises 75.
+void copyToTemp(const QString& source, const QString& target, const QString& tmp)
+{
+    bool notADatabase = false;
+    const QString why = db::CopyDatabaseFile(source, tmp, &notADatabase);
+    if (why.isEmpty())
+        return;
+    db::RemoveDatabaseFile(tmp);
+    if (notADatabase && QFile::copy(source, tmp))
+        return;
+    QFile::remove(tmp);
+    rt::Raise(75, QStringLiteral("文件[") + source + QStringLiteral("]无法复制到[") + target + QStringLiteral("]"));
+}
+
+// The checked copy of source beside target (its temporary name), or raises.
+QString checkedCopy(const QString& source, const QString& target, const std::function<QString(const QString&)>& check)
 {
     if (QFileInfo(source).isDir())
         rt::Raise(75, QStringLiteral("[") + source + QStringLiteral("]是文件夹，不是文件，请重新选择！"));
     const QString tmp = db::NewTempBeside(target);
-    if (!QFile::copy(source, tmp)) {
-        QFile::remove(tmp);
-        rt::Raise(75, QStringLiteral("文件[") + source + QStringLiteral("]无法复制到[") + target + QStringLiteral("]"));
-    }
+    copyToTemp(source, target, tmp);
     ClearFileAttributes(tmp);
     if (check) {
         const QString why = check(tmp);
         if (!why.isEmpty()) {
-            QFile::remove(tmp);
+            db::RemoveDatabaseFile(tmp);
             rt::Raise(errNotAnAccountSet, why);
         }
     }
+    return tmp;
+}
+} // namespace
+
+void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
+                   bool replace)
+{
+    const QString tmp = checkedCopy(source, target, check);
     if (!replace) {
+        // A log that a deleted file of that name left is not the copy's.
+        db::RemoveOrphanSideFiles(target);
         if (const int why = RenameToFreeName(tmp, target); why != 0) {
-            QFile::remove(tmp);
+            db::RemoveDatabaseFile(tmp);
             if (why == EEXIST)
                 rt::Raise(58, QStringLiteral("文件[") + target + QStringLiteral("]已经存在"));
             rt::Raise(70, QStringLiteral("文件[") + target + QStringLiteral("]无法写入：") + QString::fromLocal8Bit(std::strerror(why)));
         }
         return;
     }
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(tmp.toStdU16String()), std::filesystem::path(target.toStdU16String()), ec);
-    if (ec) {
-        QFile::remove(tmp);
-        rt::Raise(70, QString::fromStdString(ec.message()));
+    if (const QString why = db::ReplaceDatabaseFile(tmp, target); !why.isEmpty()) {
+        db::RemoveDatabaseFile(tmp);
+        rt::Raise(70, why);
     }
 }
 
@@ -117,10 +138,32 @@ Result RestoreSetFile(db::Connection& set, const QString& backup, const QString&
     set.Close();
     if (QFileInfo::exists(current))
         ClearFileAttributes(current);
+    QString tmp;
     try {
-        CopyReplacing(backup, current, [&backup](const QString& copy) { return SetFileRefusal(copy, backup); });
+        tmp = checkedCopy(backup, current, [&backup](const QString& copy) { return SetFileRefusal(copy, backup); });
     } catch (const rt::Error& e) {
         return Result::Fail(e.description(), e.number());
     }
+    // A live file that opens takes the backup through the engine, so that a
+    // log beside it (another program may have the set open) stays its own;
+    // one that is missing or does not open as a database is replaced whole.
+    QString why;
+    {
+        db::Connection live;
+        live.SetKind(db::KindFile);
+        live.SetSource(current);
+        if (QFileInfo::exists(current) && live.Open()) {
+            why = live.RestoreFrom(tmp);
+            live.Close();
+        } else {
+            // What lies beside a file that is no database is no log of the copy's.
+            for (const QString& side : db::DatabaseSideFiles(current))
+                QFile::remove(side);
+            why = db::ReplaceDatabaseFile(tmp, current);
+        }
+    }
+    db::RemoveDatabaseFile(tmp);
+    if (!why.isEmpty())
+        return Result::Fail(QStringLiteral("文件[") + current + QStringLiteral("]无法写入：") + why, 70);
     return Result::Ok();
 }

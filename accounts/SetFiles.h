@@ -24,7 +24,10 @@ int RenameToFreeName(const QString& tmp, const QString& target);
 
 // Copies source over target through a temporary file beside the target (of
 // the program's own form, see platform/db/TempFiles.h), so that the target is
-// replaced whole or stays as it was. check, when given, looks at the complete
+// replaced whole or stays as it was. A database is copied through the
+// engine's backup, with the rows still in its log; a file of other content
+// as it is. A target replaced, or a free name taken, never keeps a log of
+// an earlier file of that name (see platform/db/DatabaseFiles.h). check, when given, looks at the complete
 // copy before it takes the target's place and returns the reason to refuse it
 // (empty: take it; raised as errNotAnAccountSet). Raises on failure (75 the
 // copy, also of a source that is a folder; 70 the replacement). Without
@@ -46,7 +49,10 @@ QString SetFileRefusal(const QString& copy, const QString& shown);
 Result BackupSetFile(db::Connection& set, const QString& source, const QString& target);
 
 // Replaces the set's file current by the backup, when the backup is an
-// account set and its copy is sound. The set is left closed. A failure
+// account set and its copy is sound. The copy is written over the live
+// database through the engine (see db::Connection::RestoreFrom), also while
+// another program has the set open; a live file that is missing or no
+// database is replaced whole. The set is left closed. A failure
 // (number errNotAnAccountSet for a folder, a file that is no account set or a
 // damaged one, 75 or 70 for the copy) leaves the live file as it was.
 Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/FileTurn.h"
@@ -33,14 +34,24 @@ namespace {
 // The build file with what SQLite may have left beside it.
 void removeBuildFile(const QString& build)
 {
-    for (const char* tail : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(build + QLatin1String(tail));
+    db::RemoveDatabaseFile(build);
 }
 
-// The build takes the set's name, unless a file has that name already.
+// The build takes the set's name, unless a file has that name already: as
+// one file, its log folded in, so that nothing of it is left under the build
+// name. 0, or the error number (EEXIST the name is taken, EBUSY the build is
+// held or cannot be settled).
+int takeName(const QString& build, const QString& path)
+{
+    if (!db::SettleDatabaseFile(build).isEmpty())
+        return EBUSY;
+    db::RemoveOrphanSideFiles(path);
+    return RenameToFreeName(build, path);
+}
+
 bool renameBuild(const QString& build, const QString& path)
 {
-    return RenameToFreeName(build, path) == 0;
+    return takeName(build, path) == 0;
 }
 } // namespace
 
@@ -72,7 +83,7 @@ Result CreateSetFile(const QString& tmpl, const QString& path, const QString& co
         }
     }
     removeBuildFile(build);
-    if (!QFile::copy(tmpl, build)) {
+    if (!db::CopyDatabaseFile(tmpl, build).isEmpty()) {
         removeBuildFile(build);
         return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入"));
     }
@@ -131,7 +142,7 @@ void resolveLeftFile(db::Connection* mng, const QString& code)
     }
     // A listed build goes only when a file has the set's name already; one
     // that cannot be renamed for another reason stays for the next attempt.
-    if (RenameToFreeName(build, path) == EEXIST)
+    if (takeName(build, path) == EEXIST)
         removeBuildFile(build);
 }
 
@@ -247,7 +258,8 @@ Result EnsureDbListKey(db::Connection* mng)
 Result RemoveSetStorage(db::Connection* mng, bool network, const QString& code, const QString& source)
 {
     if (!network) {
-        if (QFileInfo::exists(source) && !QFile::remove(source))
+        // The file goes with its log and the log's index.
+        if (!source.isEmpty() && !db::RemoveDatabaseFile(source))
             return Result::Fail(QStringLiteral("文件[") + source + QStringLiteral("]无法删除"));
         return Result::Ok();
     }

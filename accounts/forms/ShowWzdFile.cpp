@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/TempFiles.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -182,8 +183,12 @@ bool ShowWzdFile(bool showList)
             const QString file = MngFilePath();
             if (!QFileInfo::exists(file)) {
                 QDir().mkpath(QFileInfo(file).absolutePath());
-                QFile::remove(file);
-                QFile::copy(MngSourcePath(), file);
+                // Copied whole beside its place, then given its name.
+                db::RemoveDatabaseFile(file);
+                const QString tmp = db::NewTempBeside(file);
+                if (db::CopyDatabaseFile(MngSourcePath(), tmp).isEmpty())
+                    db::ReplaceDatabaseFile(tmp, file);
+                db::RemoveDatabaseFile(tmp);
             }
             if (!QFileInfo::exists(file)) {
                 ui::MsgBox(QFileInfo(file).absoluteFilePath() + QStringLiteral(" 文件丢失，请修复或重新安装！"), ui::vbCritical);

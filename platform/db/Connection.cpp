@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Engine.h"
 #include "platform/db/RecordsetImpl.h"
@@ -698,6 +699,8 @@ QString Connection::Compact()
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能压缩数据库");
     QString err;
     if (!d->engine->control(QStringLiteral("VACUUM"), &err)) return d->lastError = err;
+    // The rewritten pages are in the log: folded into the file, the file shrinks.
+    if (d->kind == KindFile) d->engine->control(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &err);
     return {};
 }
 
@@ -922,9 +925,11 @@ QString Connection::CreateDatabase(const QString& dbName, const QString& templat
             if (!c.Open()) reason = c.LastError();
             else if (!templateDir.isEmpty()) reason = LoadDataSource(c, templateDir);
         }
-        if (reason.isEmpty() && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dbName).constData()) != 0)
+        // The new file takes its name as one file, its log folded in.
+        if (reason.isEmpty()) reason = SettleDatabaseFile(tmp);
+        if (reason.isEmpty() && !ReplaceDatabaseFile(tmp, dbName).isEmpty())
             reason = QStringLiteral("无法创建数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
-        if (!reason.isEmpty()) QFile::remove(tmp);
+        if (!reason.isEmpty()) RemoveDatabaseFile(tmp);
         return d->lastError = reason;
     }
     return CreateDatabase(dbName, templateDir, CreateSteps{});
@@ -1096,7 +1101,7 @@ QString Connection::DropDatabase(const QString& dbName)
     if (d->kind == KindFile) {
         if (IsOpen() && QFileInfo(dbName) == QFileInfo(d->source)) return d->lastError = QStringLiteral("不能删除当前打开的数据库");
         if (!QFileInfo::exists(dbName)) return d->lastError = QStringLiteral("数据库文件不存在：%1").arg(QDir::toNativeSeparators(dbName));
-        if (!QFile::remove(dbName)) return d->lastError = QStringLiteral("无法删除数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
+        if (!RemoveDatabaseFile(dbName)) return d->lastError = QStringLiteral("无法删除数据库文件：%1").arg(QDir::toNativeSeparators(dbName));
         return {};
     }
     if (!IsValidDatabaseName(dbName)) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);

@@ -11,6 +11,10 @@
 // cannot hold it), and a division by zero ("除数为零"); the statement fails
 // and writes nothing.
 //
+// Kind 0 opens its file in the write-ahead-log form (a "-wal" file beside it
+// while it is open), synced at every commit; copies, renames and deletions of
+// such a file go through DatabaseFiles.h.
+//
 // Kind 1: Source is host[:port], DBName the database (names are folded to
 // lower case, as the server does with unquoted names; empty = the server's
 // maintenance database). Every database a connection opens gets the citext
@@ -119,11 +123,16 @@ public:
     QString Literal(const QVariant& value) const;  // Null, number, bool (as 0/1), date or quoted text
 
     // Whole-database services: each returns the empty text on success, otherwise the reason.
-    QString Compact();                                     // VACUUM
-    QString BackupTo(const QString& file);                 // kind 0: backup API copy; kind 1: pg_dump -Fc
+    QString Compact();                                     // VACUUM (kind 0: the log folded in after it)
+    // Kind 0: a copy through the engine's backup, with the rows still in the
+    // log, as one file with nothing beside it (see DatabaseFiles.h); kind 1:
+    // pg_dump -Fc.
+    QString BackupTo(const QString& file);
     // Replaces the open database with the backup and reopens it; a failed
-    // restore leaves the database as it was. Kind 0: through a temporary file
-    // beside the live one, taken only when it passes the integrity check;
+    // restore leaves the database as it was. Kind 0: the backup is copied into
+    // a temporary file beside the live one and, only when that passes the
+    // integrity check, written over the live database in one transaction, so
+    // that other connections on the file see the restored data;
     // kind 1: pg_restore into a new database, then renamed.
     QString RestoreFrom(const QString& file);
     QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
@@ -201,7 +210,7 @@ public:
     // build name that is not the program's, stay. The empty text when nothing
     // is left to settle or the build stays.
     QString ResolveBuild(const QString& dbName, const std::function<int()>& published);
-    QString DropDatabase(const QString& dbName);           // kind 1: on the server; kind 0: deletes the file (not the open one)
+    QString DropDatabase(const QString& dbName);           // kind 1: on the server; kind 0: deletes the file and its log (not the open one)
 
     // A database name that may be used as an identifier (letters, digits, '_', CJK; no quotes).
     static bool IsValidDatabaseName(const QString& name);

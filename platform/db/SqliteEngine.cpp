@@ -1,5 +1,6 @@
 // Kind 0: an embedded SQLite file.
 #include "platform/db/Engine.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/TempFiles.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
-#include <cstdio>
 
 namespace db::detail {
 
@@ -281,54 +281,62 @@ public:
     {
         if (!m_db) return QStringLiteral("连接未打开");
         const QString tmp = NewTempBeside(file);
-        QString reason = copyDatabase(m_db, tmp);
-        if (!reason.isEmpty()) {
-            QFile::remove(tmp);
-            return reason;
-        }
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0) {
-            QFile::remove(tmp);
-            return QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
-        }
-        return {};
+        QString reason = CopyOpenDatabase(m_db, tmp);
+        if (reason.isEmpty() && !ReplaceDatabaseFile(tmp, file).isEmpty())
+            reason = QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
+        if (!reason.isEmpty()) RemoveDatabaseFile(tmp);
+        return reason;
     }
 
+    // The backup is copied beside the live file and checked there; only a
+    // sound copy is then written over the live database, through the engine
+    // in one transaction, so that connections of other programs on the file
+    // see the restored data (the log beside the file stays its own).
     QString restoreFrom(const QString& file) override
     {
         if (!m_db) return QStringLiteral("连接未打开");
         if (inTransaction()) return QStringLiteral("事务进行中，不能恢复数据库");
         if (const QString fault = BackupFileFault(file); !fault.isEmpty()) return fault;
-        sqlite3* src = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            const QString r = QString::fromUtf8(sqlite3_errmsg(src));
-            sqlite3_close_v2(src);
-            return r;
-        }
         QString reason;
-        {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(src, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK
-                || sqlite3_step(st) != SQLITE_ROW)
-                reason = QStringLiteral("不是有效的数据库文件：%1").arg(QString::fromUtf8(sqlite3_errmsg(src)));
-            sqlite3_finalize(st);
-        }
+        bool notDb = false;
+        sqlite3* src = OpenCopySource(file, &reason, &notDb);
+        if (!src) return reason;
         const QString tmp = NewTempBeside(m_path);
-        if (reason.isEmpty()) reason = copyDatabase(src, tmp);
+        reason = CopyOpenDatabase(src, tmp);
         sqlite3_close_v2(src);
-        // The copy takes the live file's place only when it is sound throughout.
         if (reason.isEmpty()) reason = integrityFaults(tmp);
-        if (!reason.isEmpty()) {
-            QFile::remove(tmp);
-            return reason;
+        if (reason.isEmpty() && !SideNamesFit(m_path)) return replaceWhole(tmp);
+        if (reason.isEmpty()) reason = fitPageSize(tmp);
+        if (reason.isEmpty()) {
+            sqlite3* copy = nullptr;
+            if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &copy, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+                reason = QString::fromUtf8(sqlite3_errmsg(copy));
+            else {
+                m_timeoutMs = 0;
+                reason = BackupInto(m_db, copy);
+            }
+            sqlite3_close_v2(copy);
         }
+        RemoveDatabaseFile(tmp);
+        if (!reason.isEmpty()) return reason;
+        QString e;
+        control(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), &e);
         close();
-        if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(m_path).constData()) != 0) {
-            QFile::remove(tmp);
-            QString e;
+        if (!openHandle(&e)) return e;
+        return {};
+    }
+
+    // The checked copy takes the live file's place: for a file beside which
+    // no log can be (see SideNamesFit), so that none is left to replay.
+    QString replaceWhole(const QString& tmp)
+    {
+        close();
+        QString e;
+        if (!ReplaceDatabaseFile(tmp, m_path).isEmpty()) {
+            RemoveDatabaseFile(tmp);
             openHandle(&e);
             return QStringLiteral("无法替换数据库文件：%1").arg(QDir::toNativeSeparators(m_path));
         }
-        QString e;
         if (!openHandle(&e)) return e;
         return {};
     }
@@ -360,6 +368,8 @@ public:
 private:
     bool openHandle(QString* err)
     {
+        const bool logFits = SideNamesFit(m_path);
+        if (!logFits) LeaveLogForm(m_path);
         const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             *err = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("无法打开数据库");
@@ -378,6 +388,14 @@ private:
             return false;
         }
         sqlite3_finalize(st);
+        // Commits go to the log beside the file and are synced there at every
+        // commit; a file system that cannot keep the log keeps its journal.
+        if (logFits) sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            *err = errorText();
+            close();
+            return false;
+        }
         RegisterSqliteFunctions(m_db);
         return true;
     }
@@ -395,31 +413,32 @@ private:
         return QString::fromUtf8(sqlite3_errmsg(m_db));
     }
 
-    static QString copyDatabase(sqlite3* src, const QString& destFile)
+    // A copy written over the live database must have its page size: the
+    // engine copies pages into a logged database only of the same size.
+    QString fitPageSize(const QString& copyFile)
     {
-        QFile::remove(destFile);
-        sqlite3* dest = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(destFile).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            != SQLITE_OK) {
-            const QString r = QString::fromUtf8(sqlite3_errmsg(dest));
-            sqlite3_close_v2(dest);
-            return r;
-        }
+        const int live = pageSize(m_db);
+        sqlite3* h = nullptr;
         QString reason;
-        sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
-        if (!b) {
-            reason = QString::fromUtf8(sqlite3_errmsg(dest));
-        } else {
-            int rc;
-            do {
-                rc = sqlite3_backup_step(b, -1);
-                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-            } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-            sqlite3_backup_finish(b);
-            if (rc != SQLITE_DONE) reason = QString::fromUtf8(sqlite3_errstr(rc));
+        if (sqlite3_open_v2(QFile::encodeName(copyFile).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            reason = QString::fromUtf8(sqlite3_errmsg(h));
+        } else if (live > 0 && pageSize(h) != live) {
+            const QByteArray sql = "PRAGMA page_size=" + QByteArray::number(live) + "; VACUUM";
+            if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                reason = QString::fromUtf8(sqlite3_errmsg(h));
         }
-        if (sqlite3_close(dest) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭备份文件");
+        sqlite3_close_v2(h);
         return reason;
+    }
+
+    static int pageSize(sqlite3* h)
+    {
+        sqlite3_stmt* st = nullptr;
+        int size = 0;
+        if (sqlite3_prepare_v2(h, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            size = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return size;
     }
 
     static void bind(sqlite3_stmt* st, int i, const QVariant& v)

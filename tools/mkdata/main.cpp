@@ -3,6 +3,7 @@
 // (schema.sql and rows/*.csv). The file is written under a temporary name and
 // renamed at the end, so a failed run leaves no half-made file behind.
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,19 +27,21 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(QFileInfo(out).absolutePath());
     const QString tmp = out + QStringLiteral(".new");
-    QFile::remove(tmp);
+    db::RemoveDatabaseFile(tmp);
 
     db::Connection c;
     c.SetKind(db::KindFile);
     const QString reason = c.CreateDatabase(tmp, source);
     if (!reason.isEmpty()) {
         std::fprintf(stderr, "velbo-mkdata: %s: %s\n", qPrintable(source), qPrintable(reason));
-        QFile::remove(tmp);
+        db::RemoveDatabaseFile(tmp);
         return 1;
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(out).constData()) != 0) {
-        std::fprintf(stderr, "velbo-mkdata: cannot write %s\n", qPrintable(out));
-        QFile::remove(tmp);
+    // The made file is one file with its log folded in (nothing beside it),
+    // and takes the place of an earlier one without keeping that one's log.
+    if (const QString why = db::ReplaceDatabaseFile(tmp, out); !why.isEmpty()) {
+        std::fprintf(stderr, "velbo-mkdata: cannot write %s: %s\n", qPrintable(out), qPrintable(why));
+        db::RemoveDatabaseFile(tmp);
         return 1;
     }
     return 0;

@@ -793,10 +793,12 @@ void TstDbServices::compact()
     QVERIFY(!c->Compact().isEmpty()); // not inside a transaction
     QVERIFY(c->CommitTrans());
     EXEC(*c, QStringLiteral("Delete * From Big"));
-    const qint64 before = kind == db::KindFile ? QFileInfo(c->Source()).size() : 0;
+    // A file set's size is its file with the log beside it.
+    const auto stored = [&] { return QFileInfo(c->Source()).size() + QFileInfo(c->Source() + QStringLiteral("-wal")).size(); };
+    const qint64 before = kind == db::KindFile ? stored() : 0;
     const QString why = c->Compact();
     QVERIFY2(why.isEmpty(), qPrintable(why));
-    if (kind == db::KindFile) QVERIFY(QFileInfo(c->Source()).size() < before);
+    if (kind == db::KindFile) QVERIFY(stored() < before);
     QVERIFY(c->TableExists(QStringLiteral("Big")));
 }
 

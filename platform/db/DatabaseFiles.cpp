@@ -1,0 +1,246 @@
+#include "platform/db/DatabaseFiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <cstdio>
+
+namespace db {
+
+namespace {
+
+// How long a copy waits for a writer of the source or the target to finish.
+constexpr int kBusyWaitMs = 30000;
+
+QString shown(const QString& file) { return QDir::toNativeSeparators(file); }
+
+QString errorOf(sqlite3* h) { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("无法打开数据库"); }
+
+bool isNotADatabase(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+// Reads the schema: the first read of a file tells whether it is a database.
+int readSchema(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// The first column of the first row of a statement; rc gets the outcome.
+QString firstText(sqlite3* h, const char* sql, int* rc)
+{
+    sqlite3_stmt* st = nullptr;
+    QString out;
+    *rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    if (*rc == SQLITE_OK) {
+        *rc = sqlite3_step(st);
+        if (*rc == SQLITE_ROW) {
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            *rc = SQLITE_OK;
+        } else if (*rc == SQLITE_DONE) {
+            *rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+void removeWithSides(const QString& file)
+{
+    QFile::remove(file);
+    for (const QString& side : DatabaseSideFiles(file)) QFile::remove(side);
+}
+
+bool anySideFile(const QString& file)
+{
+    for (const QString& side : DatabaseSideFiles(file))
+        if (QFileInfo::exists(side)) return true;
+    return false;
+}
+
+} // namespace
+
+QStringList DatabaseSideFiles(const QString& file)
+{
+    return {file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal")};
+}
+
+namespace detail {
+
+bool SideNamesFit(const QString& file)
+{
+    return QFile::encodeName(QFileInfo(file).fileName()).size() + qsizetype(qstrlen("-journal")) <= 255;
+}
+
+void LeaveLogForm(const QString& file)
+{
+    if (SideNamesFit(file)) return;
+    // Bytes 18 and 19 of the header: 2 for the log form, 1 for the journal.
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite) || f.size() < 100) return;
+    f.seek(16);
+    const QByteArray head = f.read(4);
+    if (head.size() == 4 && head[2] == 2 && head[3] == 2) {
+        f.seek(18);
+        f.write(QByteArray("\x01\x01", 2));
+    }
+}
+
+QString BackupInto(sqlite3* dest, sqlite3* src)
+{
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
+    if (!b) return errorOf(dest);
+    // All pages in one step: one read transaction of the source, one write
+    // transaction of the target, so that the copy is whole or not there.
+    QDeadlineTimer deadline(kBusyWaitMs);
+    int rc;
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        if (deadline.hasExpired()) break;
+        sqlite3_sleep(50);
+    }
+    sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE) return {};
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return QStringLiteral("数据库正被其他程序使用，请稍后再试");
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+QString CopyOpenDatabase(sqlite3* src, const QString& dest)
+{
+    removeWithSides(dest);
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(dest).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString r = errorOf(h);
+        sqlite3_close_v2(h);
+        removeWithSides(dest);
+        return r;
+    }
+    sqlite3_busy_timeout(h, 10000);
+    QString reason = BackupInto(h, src);
+    if (reason.isEmpty()) {
+        // The pages carry the source's journal form; the copy is one file.
+        int rc = SQLITE_OK;
+        const QString mode = firstText(h, "PRAGMA journal_mode=DELETE", &rc);
+        if (rc != SQLITE_OK) reason = errorOf(h);
+        else if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            reason = QStringLiteral("无法写入数据库文件：%1").arg(shown(dest));
+    }
+    if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(dest));
+    if (reason.isEmpty() && anySideFile(dest)) reason = QStringLiteral("无法写入数据库文件：%1").arg(shown(dest));
+    if (!reason.isEmpty()) removeWithSides(dest);
+    return reason;
+}
+
+sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase)
+{
+    *notADatabase = false;
+    if (!QFileInfo(file).isFile()) {
+        *reason = QStringLiteral("数据库文件不存在：%1").arg(shown(file));
+        return nullptr;
+    }
+    LeaveLogForm(file);
+    const QByteArray name = QFile::encodeName(file);
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 10000);
+        rc = readSchema(h);
+    }
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) {
+        // A file on a medium that cannot be written is read as it is.
+        sqlite3_close_v2(h);
+        h = nullptr;
+        rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 10000);
+            rc = readSchema(h);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        *notADatabase = isNotADatabase(rc);
+        *reason = *notADatabase ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
+        sqlite3_close_v2(h);
+        return nullptr;
+    }
+    return h;
+}
+
+} // namespace detail
+
+QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase)
+{
+    bool notDb = false;
+    QString reason;
+    sqlite3* src = detail::OpenCopySource(source, &reason, &notDb);
+    if (notADatabase) *notADatabase = notDb;
+    if (!src) return reason;
+    reason = detail::CopyOpenDatabase(src, dest);
+    sqlite3_close_v2(src);
+    return reason;
+}
+
+QString SettleDatabaseFile(const QString& file)
+{
+    if (!QFileInfo(file).isFile()) return QStringLiteral("数据库文件不存在：%1").arg(shown(file));
+    detail::LeaveLogForm(file);
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    QString reason;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 2000);
+        rc = readSchema(h);
+    }
+    if (rc != SQLITE_OK) {
+        reason = isNotADatabase(rc) ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
+    } else {
+        // Leaving the log form folds the log in; the engine refuses it while
+        // another connection is on the file.
+        const QString mode = firstText(h, "PRAGMA journal_mode=DELETE", &rc);
+        if (rc != SQLITE_OK || mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            reason = QStringLiteral("数据库文件正在使用：%1").arg(shown(file));
+    }
+    if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(file));
+    if (reason.isEmpty() && anySideFile(file)) reason = QStringLiteral("数据库文件正在使用：%1").arg(shown(file));
+    return reason;
+}
+
+QString ReplaceDatabaseFile(const QString& tmp, const QString& target)
+{
+    if (QFileInfo::exists(target)) {
+        if (anySideFile(target)) {
+            if (const QString why = SettleDatabaseFile(target); !why.isEmpty()) return why;
+        }
+    } else {
+        RemoveOrphanSideFiles(target);
+    }
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0)
+        return QStringLiteral("无法写入数据库文件：%1").arg(shown(target));
+    return {};
+}
+
+bool RemoveDatabaseFile(const QString& file)
+{
+    removeWithSides(file);
+    return !QFileInfo::exists(file) && !anySideFile(file);
+}
+
+void RemoveOrphanSideFiles(const QString& file)
+{
+    if (QFileInfo::exists(file)) return;
+    for (const QString& side : DatabaseSideFiles(file)) QFile::remove(side);
+}
+
+} // namespace db

@@ -1,0 +1,76 @@
+#pragma once
+// The files of an embedded (kind 0) database taken as a whole. An open file
+// keeps a write-ahead log beside it ("-wal", with its index "-shm"): rows
+// committed since the last checkpoint are only there, so the main file by
+// itself is not a copy of the database, and a log left beside another file
+// of that name would be replayed over it. Every copy, rename and deletion of
+// a database file goes through these services.
+//
+// A copy or a settled file is left in the rollback-journal form: one file,
+// nothing beside it, that may be copied, renamed or mailed as it is; the
+// program puts it back into the log form when it opens it (see Connection).
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace db {
+
+// The names the engine keeps beside a database file while it is open or
+// after it was cut short: file + "-wal", "-shm" and "-journal".
+QStringList DatabaseSideFiles(const QString& file);
+
+// Copies the committed state of the database file source, with what its log
+// holds, into dest through the engine's backup (a consistent copy also while
+// other connections write to source). dest is replaced. The empty text on
+// success, otherwise the reason; *notADatabase, when given, tells whether
+// source is there but is no readable database (other content, a damaged
+// header) rather than a copy that failed (missing, busy, disk full). A failed
+// copy leaves nothing of dest behind.
+QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase = nullptr);
+
+// Folds the log of a database file into it and leaves the file alone, in the
+// rollback-journal form with nothing beside it, so that it holds every
+// committed row and may be renamed. Fails (the reason) when the file is no
+// database or another connection holds it; the file is then as it was.
+QString SettleDatabaseFile(const QString& file);
+
+// Gives the settled file tmp (a copy made above, or one settled) the name
+// target, replacing a file of that name, in one rename. The log of an old
+// target is never left to be replayed over the new file: a target with a log
+// beside it is settled first, and one that another connection holds stays
+// as it is (the reason). The empty text on success; tmp stays on failure.
+QString ReplaceDatabaseFile(const QString& tmp, const QString& target);
+
+// Deletes a database file and what lies beside it; true when none of them is
+// left. The caller makes sure that no connection of its own holds the file.
+bool RemoveDatabaseFile(const QString& file);
+
+// Deletes what lies beside a database file that is not there (a log left by
+// a file deleted or renamed without it), so that a new file of that name does
+// not take it for its own. Nothing is touched while the file exists.
+void RemoveOrphanSideFiles(const QString& file);
+
+namespace detail {
+// Whether the names beside a database file fit the file system's limit of
+// 255 bytes for a name. A file whose log cannot be made beside it is kept in
+// the rollback-journal form (LeaveLogForm), and is replaced whole rather than
+// written through the engine.
+bool SideNamesFit(const QString& file);
+// Marks a file whose log cannot exist (see SideNamesFit) as being in the
+// rollback-journal form, so that the engine reads it without looking for one.
+void LeaveLogForm(const QString& file);
+// Copies the main database of the open connection src into the file dest
+// (replaced), left in the rollback-journal form; the empty text or the reason.
+QString CopyOpenDatabase(sqlite3* src, const QString& dest);
+// Copies the open connection src's database over the open connection dest's
+// one in one transaction of dest; the empty text or the reason.
+QString BackupInto(sqlite3* dest, sqlite3* src);
+// Opens a database file as the source of a copy: for writing when it can be
+// (so that a log of a program that was killed is recovered and folded in at
+// close), otherwise for reading. nullptr with *reason when it does not open
+// or is no readable database (*notADatabase then true).
+sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase);
+} // namespace detail
+
+} // namespace db
