@@ -37,25 +37,6 @@ int readSchema(sqlite3* h)
     return rc;
 }
 
-// The first column of the first row of a statement; rc gets the outcome.
-QString firstText(sqlite3* h, const char* sql, int* rc)
-{
-    sqlite3_stmt* st = nullptr;
-    QString out;
-    *rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    if (*rc == SQLITE_OK) {
-        *rc = sqlite3_step(st);
-        if (*rc == SQLITE_ROW) {
-            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            *rc = SQLITE_OK;
-        } else if (*rc == SQLITE_DONE) {
-            *rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return out;
-}
-
 void removeWithSides(const QString& file)
 {
     QFile::remove(file);
@@ -129,15 +110,9 @@ QString CopyOpenDatabase(sqlite3* src, const QString& dest)
         return r;
     }
     sqlite3_busy_timeout(h, 10000);
+    // The pages carry the source's form: the copy of a logged file is one in
+    // the log form with an empty log, nothing beside it.
     QString reason = BackupInto(h, src);
-    if (reason.isEmpty()) {
-        // The pages carry the source's journal form; the copy is one file.
-        int rc = SQLITE_OK;
-        const QString mode = firstText(h, "PRAGMA journal_mode=DELETE", &rc);
-        if (rc != SQLITE_OK) reason = errorOf(h);
-        else if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-            reason = QStringLiteral("无法写入数据库文件：%1").arg(shown(dest));
-    }
     if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(dest));
     if (reason.isEmpty() && anySideFile(dest)) reason = QStringLiteral("无法写入数据库文件：%1").arg(shown(dest));
     if (!reason.isEmpty()) removeWithSides(dest);
@@ -206,11 +181,10 @@ QString SettleDatabaseFile(const QString& file)
     if (rc != SQLITE_OK) {
         reason = isNotADatabase(rc) ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
     } else {
-        // Leaving the log form folds the log in; the engine refuses it while
-        // another connection is on the file.
-        const QString mode = firstText(h, "PRAGMA journal_mode=DELETE", &rc);
-        if (rc != SQLITE_OK || mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-            reason = QStringLiteral("数据库文件正在使用：%1").arg(shown(file));
+        // The log folded in; the last connection's close then deletes it, so
+        // that a log still there after the close is another connection's.
+        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     }
     if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(file));
     if (reason.isEmpty() && anySideFile(file)) reason = QStringLiteral("数据库文件正在使用：%1").arg(shown(file));

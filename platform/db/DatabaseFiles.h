@@ -6,9 +6,10 @@
 // of that name would be replayed over it. Every copy, rename and deletion of
 // a database file goes through these services.
 //
-// A copy or a settled file is left in the rollback-journal form: one file,
-// nothing beside it, that may be copied, renamed or mailed as it is; the
-// program puts it back into the log form when it opens it (see Connection).
+// A copy or a settled file is left with its log folded in and nothing beside
+// it: one file, that may be copied, renamed or mailed as it is. It keeps the
+// form the program opens files in (see Connection), so that opening it to
+// read changes no byte of it.
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,8 @@ QStringList DatabaseSideFiles(const QString& file);
 QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase = nullptr);
 
 // Folds the log of a database file into it and leaves the file alone, in the
-// rollback-journal form with nothing beside it, so that it holds every
-// committed row and may be renamed. Fails (the reason) when the file is no
+// log form with nothing beside it, so that it holds every committed row and
+// may be renamed. Fails (the reason) when the file is no
 // database or another connection holds it; the file is then as it was.
 QString SettleDatabaseFile(const QString& file);
 
@@ -61,7 +62,7 @@ bool SideNamesFit(const QString& file);
 // rollback-journal form, so that the engine reads it without looking for one.
 void LeaveLogForm(const QString& file);
 // Copies the main database of the open connection src into the file dest
-// (replaced), left in the rollback-journal form; the empty text or the reason.
+// (replaced), nothing left beside it; the empty text or the reason.
 QString CopyOpenDatabase(sqlite3* src, const QString& dest);
 // Copies the open connection src's database over the open connection dest's
 // one in one transaction of dest; the empty text or the reason.

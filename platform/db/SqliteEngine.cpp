@@ -309,7 +309,7 @@ public:
         if (reason.isEmpty()) reason = fitPageSize(tmp);
         if (reason.isEmpty()) {
             sqlite3* copy = nullptr;
-            if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &copy, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            if (sqlite3_open_v2(QFile::encodeName(tmp).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
                 reason = QString::fromUtf8(sqlite3_errmsg(copy));
             else {
                 m_timeoutMs = 0;
@@ -341,12 +341,13 @@ public:
         return {};
     }
 
-    // The faults the integrity check finds in a database file; empty when it is sound.
+    // The faults the integrity check finds in a database file of the
+    // program's own (a copy it made); empty when it is sound.
     static QString integrityFaults(const QString& file)
     {
         sqlite3* h = nullptr;
         QStringList faults;
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             faults << QString::fromUtf8(sqlite3_errmsg(h));
         } else {
             sqlite3_stmt* st = nullptr;

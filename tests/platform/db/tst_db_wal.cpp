@@ -1,0 +1,307 @@
+// File sets and the log beside them: rows committed but not yet folded into
+// the file survive every copy, a restore under another open connection, a
+// deletion and a program killed between its commits.
+#include "DbFixture.h"
+#include "platform/db/DatabaseFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <csignal>
+#include <cstdio>
+
+using namespace dbtest;
+
+namespace {
+
+std::unique_ptr<db::Connection> openFile(const QString& file)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->SetKind(db::KindFile);
+    c->SetSource(file);
+    if (!c->Open()) qWarning("cannot open %s: %s", qPrintable(file), qPrintable(c->LastError()));
+    return c;
+}
+
+// The rows of table T in a database file, -1 when the file or the table is not there.
+int rowsIn(const QString& file)
+{
+    if (!QFileInfo::exists(file)) return -1;
+    db::Connection c;
+    c.SetKind(db::KindFile);
+    c.SetSource(file);
+    if (!c.Open()) return -1;
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Count(*) From T"));
+    return rs ? rs->Value(0).toInt() : -1;
+}
+
+// The rows of T in what a plain copy of the file alone holds.
+int rowsInPlainCopy(const QString& file, const QString& copy)
+{
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy)) return -2;
+    return rowsIn(copy);
+}
+
+QStringList sideFiles(const QString& file)
+{
+    QStringList out;
+    for (const QString& side : db::DatabaseSideFiles(file))
+        if (QFileInfo::exists(side)) out << QFileInfo(side).fileName();
+    return out;
+}
+
+// A file set with rows committed into its log: two connections stay open on
+// it, so that neither folds the log into the file at its close.
+struct LoggedSet {
+    QString file;
+    std::unique_ptr<db::Connection> writer, reader;
+    int rows = 0;
+};
+
+bool makeLoggedSet(Scratch& scratch, const QString& name, int rows, LoggedSet* set)
+{
+    set->file = scratch.file(name);
+    db::Connection maker;
+    maker.SetKind(db::KindFile);
+    if (!maker.CreateDatabase(set->file, {}).isEmpty()) return false;
+    set->writer = openFile(set->file);
+    set->reader = openFile(set->file);
+    if (!set->writer->IsOpen() || !set->reader->IsOpen()) return false;
+    if (!set->writer->Execute(QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"))) return false;
+    for (int i = 1; i <= rows; ++i)
+        if (!set->writer->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, ?)"), {QVariant(i), QVariant(QStringLiteral("行%1").arg(i))}))
+            return false;
+    set->rows = rows;
+    return Scalar(*set->reader, QStringLiteral("Select Count(*) From T")).toInt() == rows;
+}
+
+} // namespace
+
+class TstDbWal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensInTheLogForm();
+    void copiesHoldRowsStillInTheLog_data();
+    void copiesHoldRowsStillInTheLog();
+    void restoreUnderAnotherConnection();
+    void deletionTakesTheLog();
+    void logOfADeletedFileIsNotTaken();
+    void settleRefusesAHeldFile();
+    void killedWriterLosesNoCopiedRow();
+
+private:
+    Scratch m_db;
+};
+
+// Every commit is synced into the log, as durable as the journal was.
+void TstDbWal::opensInTheLogForm()
+{
+    DB_OPEN(c, m_db, db::KindFile);
+    QCOMPARE(Scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QCOMPARE(Scalar(*c, QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+    EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+    QVERIFY(QFileInfo::exists(c->Source() + QStringLiteral("-wal")));
+    // Closed, the file stands alone.
+    c->Close();
+    QCOMPARE(sideFiles(c->Source()), QStringList());
+}
+
+void TstDbWal::copiesHoldRowsStillInTheLog_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const char* p : {"backup", "file copy", "restore from it", "compaction"})
+        QTest::newRow(p) << QString::fromLatin1(p);
+}
+
+// The fixture's rows are only in the log (a plain copy of the file misses
+// them); every copy the program makes holds them all.
+void TstDbWal::copiesHoldRowsStillInTheLog()
+{
+    QFETCH(QString, path);
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("live %1.sys").arg(path), 300, &set));
+    QCOMPARE(rowsInPlainCopy(set.file, m_db.file(QStringLiteral("plain.sys"))) == set.rows, false);
+
+    const QString out = m_db.file(QStringLiteral("out.bak"));
+    db::RemoveDatabaseFile(out);
+    if (path == QLatin1String("backup")) {
+        QCOMPARE(set.reader->BackupTo(out), QString());
+    } else if (path == QLatin1String("file copy")) {
+        QCOMPARE(db::CopyDatabaseFile(set.file, out), QString());
+    } else if (path == QLatin1String("restore from it")) {
+        const QString other = m_db.file(QStringLiteral("other.sys"));
+        db::RemoveDatabaseFile(other);
+        db::Connection maker;
+        maker.SetKind(db::KindFile);
+        QCOMPARE(maker.CreateDatabase(other, {}), QString());
+        auto o = openFile(other);
+        QCOMPARE(o->RestoreFrom(set.file), QString());
+        QCOMPARE(Scalar(*o, QStringLiteral("Select Count(*) From T")).toInt(), set.rows);
+        o->Close();
+        QVERIFY(QFile::rename(other, out));
+    } else if (path == QLatin1String("compaction")) {
+        EXEC(*set.writer, QStringLiteral("Delete From T Where ID > 200"));
+        set.rows = 200;
+        QCOMPARE(set.writer->Compact(), QString());
+        // Folded in: the file alone holds every row now, the log is empty.
+        QCOMPARE(rowsInPlainCopy(set.file, out), set.rows);
+        QCOMPARE(QFileInfo(set.file + QStringLiteral("-wal")).size(), 0);
+    }
+    // A copy is one file, nothing beside it.
+    QCOMPARE(sideFiles(out), QStringList());
+    QCOMPARE(rowsIn(out), set.rows);
+    QCOMPARE(openFile(out)->CheckIntegrity(), QString());
+    // The source goes on with its rows.
+    QCOMPARE(Scalar(*set.reader, QStringLiteral("Select Max(ID) From T")).toInt(), set.rows);
+}
+
+// A restore while another connection has the file open: that connection
+// sees the restored rows, its log is no stale one, and what it writes
+// afterwards stays with the restored data.
+void TstDbWal::restoreUnderAnotherConnection()
+{
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("restored.sys"), 50, &set));
+    const QString backup = m_db.file(QStringLiteral("live.bak"));
+    QCOMPARE(set.writer->BackupTo(backup), QString());
+    for (int i = 51; i <= 400; ++i)
+        QVERIFY(set.writer->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'later')"), {i}));
+    QCOMPARE(Scalar(*set.reader, QStringLiteral("Select Count(*) From T")).toInt(), 400);
+
+    QCOMPARE(set.writer->RestoreFrom(backup), QString());
+    QCOMPARE(Scalar(*set.writer, QStringLiteral("Select Count(*) From T")).toInt(), 50);
+    QCOMPARE(Scalar(*set.reader, QStringLiteral("Select Count(*) From T")).toInt(), 50);
+    QVERIFY(set.reader->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (999, 'after')")));
+    set.writer.reset();
+    set.reader.reset();
+    QCOMPARE(sideFiles(set.file), QStringList());
+    auto again = openFile(set.file);
+    QCOMPARE(again->CheckIntegrity(), QString());
+    QCOMPARE(Scalar(*again, QStringLiteral("Select Count(*) From T")).toInt(), 51);
+    QCOMPARE(Scalar(*again, QStringLiteral("Select Cont From T Where ID = 999")).toString(), QStringLiteral("after"));
+}
+
+// A file dropped while another program has it open goes with its log.
+void TstDbWal::deletionTakesTheLog()
+{
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("gone.sys"), 10, &set));
+    QCOMPARE(sideFiles(set.file).size(), 2);
+    set.writer.reset();
+    db::Connection dropper;
+    dropper.SetKind(db::KindFile);
+    QCOMPARE(dropper.DropDatabase(set.file), QString());
+    QVERIFY(!QFileInfo::exists(set.file));
+    QCOMPARE(sideFiles(set.file), QStringList());
+}
+
+// A log lying beside the name of a new file (left by a file deleted or
+// renamed without it) would be replayed over the new file: it goes first.
+void TstDbWal::logOfADeletedFileIsNotTaken()
+{
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("old.sys"), 100, &set));
+    for (const char* made : {"created", "copied"}) {
+        const QString file = m_db.file(QStringLiteral("new-%1.sys").arg(QLatin1String(made)));
+        QVERIFY(QFile::copy(set.file + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
+        if (qstrcmp(made, "created") == 0) {
+            db::Connection maker;
+            maker.SetKind(db::KindFile);
+            QCOMPARE(maker.CreateDatabase(file, {}), QString());
+        } else {
+            QCOMPARE(set.reader->BackupTo(file), QString());
+        }
+        auto c = openFile(file);
+        QVERIFY(c->IsOpen());
+        QCOMPARE(c->CheckIntegrity(), QString());
+        QCOMPARE(c->TableExists(QStringLiteral("T")), qstrcmp(made, "copied") == 0);
+    }
+}
+
+// A file is renamed only settled: never while another connection holds its log.
+void TstDbWal::settleRefusesAHeldFile()
+{
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("held.sys"), 20, &set));
+    set.writer.reset();
+    QVERIFY(!db::SettleDatabaseFile(set.file).isEmpty());
+    QCOMPARE(Scalar(*set.reader, QStringLiteral("Select Count(*) From T")).toInt(), 20);
+    set.reader.reset();
+    // A log left by a program that was killed is folded in.
+    QCOMPARE(db::SettleDatabaseFile(set.file), QString());
+    QCOMPARE(sideFiles(set.file), QStringList());
+    QCOMPARE(rowsInPlainCopy(set.file, m_db.file(QStringLiteral("plain.sys"))), 20);
+}
+
+// A program commits row after row and is killed: a copy made afterwards
+// holds every row it had committed, although the file alone does not.
+void TstDbWal::killedWriterLosesNoCopiedRow()
+{
+    int missedByPlainCopies = 0;
+    for (int trial = 0; trial < 3; ++trial) {
+        const QString file = m_db.file(QStringLiteral("killed-%1.sys").arg(trial));
+        {
+            db::Connection maker;
+            maker.SetKind(db::KindFile);
+            QCOMPARE(maker.CreateDatabase(file, {}), QString());
+            auto c = openFile(file);
+            EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
+        }
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--commit-loop"), file});
+        QVERIFY(child.waitForStarted());
+        const int killAt = 40 + int(QRandomGenerator::global()->bounded(200));
+        int committed = 0;
+        QByteArray pending;
+        while (committed < killAt && child.waitForReadyRead(20000)) {
+            pending += child.readAllStandardOutput();
+            const qsizetype nl = pending.lastIndexOf('\n');
+            if (nl < 0) continue;
+            const QList<QByteArray> lines = pending.left(nl).split('\n');
+            committed = lines.last().trimmed().toInt();
+            pending = pending.mid(nl + 1);
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        QVERIFY2(committed >= killAt, qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
+        QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+        if (rowsInPlainCopy(file, m_db.file(QStringLiteral("plain.sys"))) < committed) ++missedByPlainCopies;
+
+        const QString copy = m_db.file(QStringLiteral("copy-%1.sys").arg(trial));
+        QCOMPARE(db::CopyDatabaseFile(file, copy), QString());
+        QVERIFY(rowsIn(copy) >= committed);
+        const QString backup = m_db.file(QStringLiteral("backup-%1.bak").arg(trial));
+        auto reopened = openFile(file);
+        QCOMPARE(reopened->BackupTo(backup), QString());
+        QVERIFY(rowsIn(backup) >= committed);
+        QCOMPARE(reopened->CheckIntegrity(), QString());
+    }
+    // The fixture shows the fault it guards against.
+    QVERIFY(missedByPlainCopies > 0);
+}
+
+// With --commit-loop FILE the program inserts into T row after row, one
+// transaction each, telling each committed row on its output, until killed.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--commit-loop") == 0) {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        c.SetSource(QString::fromLocal8Bit(argv[2]));
+        if (!c.Open()) return 2;
+        for (int i = 1;; ++i) {
+            if (!c.Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'committed')"), {i})) return 3;
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
+    }
+    TstDbWal t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_db_wal.moc"
