@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 
@@ -93,6 +94,7 @@ private slots:
     void logOfADeletedFileIsNotTaken();
     void settleRefusesAHeldFile();
     void killedWriterLosesNoCopiedRow();
+    void killedRestoreLeavesOneWholeSet();
 
 private:
     Scratch m_db;
@@ -285,6 +287,47 @@ void TstDbWal::killedWriterLosesNoCopiedRow()
     QVERIFY(missedByPlainCopies > 0);
 }
 
+// A restore killed at random moments, over and over, while another program
+// has the set open: the set is always one of the two backups, whole.
+void TstDbWal::killedRestoreLeavesOneWholeSet()
+{
+    const QString live = m_db.file(QStringLiteral("restored-live.sys"));
+    QStringList backups;
+    {
+        db::Connection maker;
+        maker.SetKind(db::KindFile);
+        QCOMPARE(maker.CreateDatabase(live, {}), QString());
+        auto c = openFile(live);
+        EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40), Pad TEXT)"));
+        for (const char* mark : {"first", "second"}) {
+            QVERIFY(c->BeginTrans());
+            EXEC(*c, QStringLiteral("Delete From T"));
+            const int rows = qstrcmp(mark, "first") == 0 ? 3000 : 2000;
+            for (int i = 0; i < rows; ++i)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont, Pad) Values (?, ?, ?)"),
+                                   {QVariant(i), QVariant(QString::fromLatin1(mark)), QVariant(QString(600, u'p'))}));
+            QVERIFY(c->CommitTrans());
+            backups << m_db.file(QStringLiteral("%1.bak").arg(QLatin1String(mark)));
+            QCOMPARE(c->BackupTo(backups.last()), QString());
+        }
+    }
+    auto other = openFile(live);
+    for (int trial = 0; trial < 4; ++trial) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--restore-loop"), live} + backups);
+        QVERIFY(child.waitForStarted());
+        QThread::msleep(100 + QRandomGenerator::global()->bounded(400));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        QCOMPARE(other->CheckIntegrity(), QString());
+        const QString mark = Scalar(*other, QStringLiteral("Select Min(Cont) & '/' & Max(Cont) & '/' & Count(*) From T")).toString();
+        QVERIFY2(mark == QStringLiteral("first/first/3000") || mark == QStringLiteral("second/second/2000"), qPrintable(mark));
+    }
+    other.reset();
+    auto again = openFile(live);
+    QCOMPARE(again->CheckIntegrity(), QString());
+}
+
 // With --commit-loop FILE the program inserts into T row after row, one
 // transaction each, telling each committed row on its output, until killed.
 int main(int argc, char** argv)
@@ -300,6 +343,15 @@ int main(int argc, char** argv)
             std::printf("%d\n", i);
             std::fflush(stdout);
         }
+    }
+    // With --restore-loop LIVE A B it restores the file from A and B in turn until killed.
+    if (argc == 5 && qstrcmp(argv[1], "--restore-loop") == 0) {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        c.SetSource(QString::fromLocal8Bit(argv[2]));
+        if (!c.Open()) return 2;
+        for (int i = 0;; ++i)
+            if (!c.RestoreFrom(QString::fromLocal8Bit(argv[3 + i % 2])).isEmpty()) return 3;
     }
     TstDbWal t;
     return QTest::qExec(&t, argc, argv);
