@@ -34,6 +34,36 @@ QString Marker(const QString& file)
     auto c = OpenFile(file);
     return Scalar(c.get(), QStringLiteral("Select Cont From Sys_Info Where Code='CorpName'"));
 }
+
+// A set file with a row committed that is still only in the log beside the
+// file: two connections stay open, so that neither folds it in at its close.
+struct LoggedSetFile {
+    std::unique_ptr<db::Connection> writer, reader;
+};
+bool MakeLoggedSet(const QString& file, LoggedSetFile* set)
+{
+    if (!MakeFile(file, QStringLiteral("tmpvq")))
+        return false;
+    set->writer = OpenFile(file);
+    set->reader = OpenFile(file);
+    return set->reader->IsOpen()
+           && set->writer->Execute(QStringLiteral("Insert Into Sys_Info (Code, Cont) Values ('LogMark', 'in the log')"));
+}
+QString LogMark(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("<no file>");
+    auto c = OpenFile(file);
+    return Scalar(c.get(), QStringLiteral("Select Cont From Sys_Info Where Code='LogMark'"));
+}
+QStringList SideFiles(const QString& file)
+{
+    QStringList out;
+    for (const char* tail : {"-wal", "-shm", "-journal"})
+        if (QFileInfo::exists(file + QLatin1String(tail)))
+            out << QLatin1String(tail);
+    return out;
+}
 } // namespace
 
 class TstSetWork : public QObject {
@@ -220,6 +250,95 @@ private slots:
         const QString free = dir.filePath(QStringLiteral("work/y.sys"));
         QVERIFY(CopySetFileTo(chosen, free));
         QCOMPARE(Marker(free), QStringLiteral("imported"));
+    }
+
+    void copiesHoldRowsStillInTheLog_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char* p : {"backup", "restore", "import", "template copy"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+
+    // Every copy of a set file holds the rows that are still only in the log
+    // beside it (a plain copy of the file alone misses them).
+    void copiesHoldRowsStillInTheLog()
+    {
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("logged.sys"));
+        LoggedSetFile set;
+        QVERIFY(MakeLoggedSet(file, &set));
+        QVERIFY(QFile::copy(file, dir.filePath(QStringLiteral("plain.sys"))));
+        QVERIFY(LogMark(dir.filePath(QStringLiteral("plain.sys"))) != QStringLiteral("in the log"));
+
+        const QString out = dir.filePath(QStringLiteral("out.sys"));
+        if (path == QLatin1String("backup")) {
+            QVERIFY(BackupSetFile(*set.writer, file, out));
+        } else if (path == QLatin1String("restore")) {
+            QVERIFY(MakeSet(out, QStringLiteral("live")));
+            auto live = OpenFile(out);
+            QVERIFY(RestoreSetFile(*live, file, out));
+        } else if (path == QLatin1String("import")) {
+            QVERIFY(CopySetFileTo(file, out));
+        } else {
+            // The template of a new set, as in the data-root mode where the
+            // program works on the template itself.
+            QVERIFY(CreateSetFile(file, out, QStringLiteral("新帐套")));
+            QCOMPARE(Marker(out), QStringLiteral("新帐套"));
+        }
+        QCOMPARE(LogMark(out), QStringLiteral("in the log"));
+        QCOMPARE(SideFiles(out), QStringList());
+        QCOMPARE(OpenFile(out)->CheckIntegrity(), QString());
+        QCOMPARE(Scalar(set.reader.get(), QStringLiteral("Select Cont From Sys_Info Where Code='LogMark'")),
+                 QStringLiteral("in the log"));
+        QVERIFY(dbtest::OwnTemps(dir.path()).isEmpty());
+    }
+
+    // A restore while another program has the set open: that program sees the
+    // backup, and what it writes afterwards stays with it, in a sound file.
+    void restoreWhileTheSetIsOpenElsewhere()
+    {
+        QTemporaryDir dir;
+        const QString live = dir.filePath(QStringLiteral("live.sys"));
+        const QString good = dir.filePath(QStringLiteral("good.bak"));
+        QVERIFY(MakeSet(good, QStringLiteral("backup")));
+        LoggedSetFile other;
+        QVERIFY(MakeLoggedSet(live, &other));
+        auto set = OpenFile(live);
+
+        QVERIFY(RestoreSetFile(*set, good, live));
+        QCOMPARE(Scalar(other.reader.get(), QStringLiteral("Select Cont From Sys_Info Where Code='CorpName'")),
+                 QStringLiteral("backup"));
+        QCOMPARE(Scalar(other.reader.get(), QStringLiteral("Select Count(*) From Sys_Info Where Code='LogMark'")),
+                 QStringLiteral("0"));
+        EXEC_ON(other.writer, QStringLiteral("Update Sys_Info Set Cont='after' Where Code='CorpName'"));
+        other.writer.reset();
+        other.reader.reset();
+        QCOMPARE(SideFiles(live), QStringList());
+        QCOMPARE(OpenFile(live)->CheckIntegrity(), QString());
+        QCOMPARE(Marker(live), QStringLiteral("after"));
+        QVERIFY(dbtest::OwnTemps(dir.path()).isEmpty());
+    }
+
+    // A set deleted from the list goes with its log, also while it is open
+    // elsewhere; a new set of that code then starts clean.
+    void deletedSetTakesItsLog()
+    {
+        testsupport::ProgramFolder prog;
+        SysSetting().DftPathWork = prog.path();
+        const QString file = SetFilePath(QStringLiteral("gone"));
+        LoggedSetFile set;
+        QVERIFY(MakeLoggedSet(file, &set));
+        QCOMPARE(SideFiles(file), (QStringList{QStringLiteral("-wal"), QStringLiteral("-shm")}));
+        QVERIFY(RemoveSetStorage(nullptr, false, QStringLiteral("gone"), file));
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(SideFiles(file), QStringList());
+        QVERIFY(MakeSet(file, QStringLiteral("new")));
+        QCOMPARE(LogMark(file), QStringLiteral("<none>"));
+        QCOMPARE(OpenFile(file)->CheckIntegrity(), QString());
+        set = LoggedSetFile();
+        QCOMPARE(Marker(file), QStringLiteral("new"));
+        SysSetting().DftPathWork.clear();
     }
 
     // A server backup imported under a code whose database another program
