@@ -425,7 +425,8 @@ private:
         if (sqlite3_open_v2(QFile::encodeName(copyFile).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             reason = QString::fromUtf8(sqlite3_errmsg(h));
         } else if (live > 0 && pageSize(h) != live) {
-            const QByteArray sql = "PRAGMA page_size=" + QByteArray::number(live) + "; VACUUM";
+            // The page size changes only by a rewrite outside the log form.
+            const QByteArray sql = "PRAGMA journal_mode=DELETE; PRAGMA page_size=" + QByteArray::number(live) + "; VACUUM";
             if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 reason = QString::fromUtf8(sqlite3_errmsg(h));
         }

@@ -90,6 +90,7 @@ private slots:
     void copiesHoldRowsStillInTheLog_data();
     void copiesHoldRowsStillInTheLog();
     void restoreUnderAnotherConnection();
+    void restoreOfAnotherPageSize();
     void deletionTakesTheLog();
     void logOfADeletedFileIsNotTaken();
     void settleRefusesAHeldFile();
@@ -186,6 +187,32 @@ void TstDbWal::restoreUnderAnotherConnection()
     QCOMPARE(again->CheckIntegrity(), QString());
     QCOMPARE(Scalar(*again, QStringLiteral("Select Count(*) From T")).toInt(), 51);
     QCOMPARE(Scalar(*again, QStringLiteral("Select Cont From T Where ID = 999")).toString(), QStringLiteral("after"));
+}
+
+// A backup written with another page size than the live file's is restored
+// all the same (the engine writes pages over a logged file only of its size).
+void TstDbWal::restoreOfAnotherPageSize()
+{
+    const QString small = m_db.file(QStringLiteral("small-pages.sys"));
+    {
+        db::Connection maker;
+        maker.SetKind(db::KindFile);
+        QCOMPARE(maker.CreateDatabase(small, {}), QString());
+        auto c = openFile(small);
+        EXEC(*c, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        EXEC(*c, QStringLiteral("PRAGMA page_size=1024"));
+        EXEC(*c, QStringLiteral("VACUUM"));
+        EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
+        for (int i = 1; i <= 500; ++i)
+            QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'small')"), {i}));
+        QCOMPARE(Scalar(*c, QStringLiteral("PRAGMA page_size")).toInt(), 1024);
+    }
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("big-pages.sys"), 20, &set));
+    QCOMPARE(Scalar(*set.writer, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+    QCOMPARE(set.writer->RestoreFrom(small), QString());
+    QCOMPARE(Scalar(*set.reader, QStringLiteral("Select Count(*) From T Where Cont = 'small'")).toInt(), 500);
+    QCOMPARE(set.writer->CheckIntegrity(), QString());
 }
 
 // A file dropped while another program has it open goes with its log.
