@@ -460,8 +460,153 @@ private:
             schemaChanged();
         const char* affected = PQcmdTuples(r.r);
         if (affected && *affected) out->affected = QByteArray(affected).toLongLong();
-        if (PQresultStatus(r.r) == PGRES_TUPLES_OK) return readResult(r.r, out, err);
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK && !readResult(r.r, out, err)) return false;
+        return catchUpCounters(sql, err);
+    }
+
+    // A counter column given its value by an insert moves its sequence on
+    // to the highest value, so that the next generated one follows it.
+    bool catchUpCounters(const QString& sql, QString* err)
+    {
+        QStringList calls;
+        for (const InsertTarget& t : insertTargets(sql)) {
+            const CounterColumns& cc = counterColumns(t.table);
+            for (const QString& col : cc.columns)
+                if (t.allColumns || t.columns.contains(col))
+                    calls << QStringLiteral("SELECT vb_counter_catch_up(%1::oid::regclass, '%2')")
+                                 .arg(cc.table).arg(QString(col).replace(u'\'', QStringLiteral("''")));
+        }
+        if (calls.isEmpty()) return true;
+        return command(calls.join(QStringLiteral("; ")), err);
+    }
+
+    struct InsertTarget {
+        QString table;      // as written, a name without quotes folded to lower case
+        QStringList columns; // the names given, as the server stores them
+        bool allColumns = false; // no list: every column
+    };
+
+    // Reads a name (quoted or not, dotted) at i; empty when there is none.
+    static QString readName(const QString& s, qsizetype& i, bool keepQuotes)
+    {
+        QString out;
+        for (;;) {
+            if (i < s.size() && s[i] == u'"') {
+                qsizetype j = i + 1;
+                QString part;
+                while (j < s.size()) {
+                    if (s[j] == u'"') {
+                        if (j + 1 < s.size() && s[j + 1] == u'"') {
+                            part += u'"';
+                            j += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    part += s[j++];
+                }
+                if (j >= s.size()) return {};
+                out += keepQuotes ? s.mid(i, j + 1 - i) : part;
+                i = j + 1;
+            } else {
+                const qsizetype b = i;
+                while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'$')) ++i;
+                if (i == b) return {};
+                QString part = s.mid(b, i - b);
+                for (QChar& c : part)
+                    if (c.unicode() < 128) c = c.toLower();
+                out += part;
+            }
+            if (i < s.size() && s[i] == u'.') {
+                out += u'.';
+                ++i;
+                continue;
+            }
+            return out;
+        }
+    }
+
+    static void skipBlanks(const QString& s, qsizetype& i)
+    {
+        while (i < s.size() && s[i].isSpace()) ++i;
+    }
+
+    static bool word(const QString& s, qsizetype& i, QLatin1String w)
+    {
+        if (s.size() - i < w.size() || QStringView(s).mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
+        if (i + w.size() < s.size() && (s[i + w.size()].isLetterOrNumber() || s[i + w.size()] == u'_')) return false;
+        i += w.size();
         return true;
+    }
+
+    // The tables and columns the inserts of a statement text write.
+    static QList<InsertTarget> insertTargets(const QString& sql)
+    {
+        QList<InsertTarget> out;
+        qsizetype at = 0;
+        skipBlanks(sql, at);
+        if (!sql.contains(u';')) {
+            if (sql.size() - at < 6 || QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0) return out;
+        }
+        for (qsizetype start = 0; start < sql.size();) {
+            qsizetype end = sql.indexOf(u';', start);
+            if (end < 0) end = sql.size();
+            qsizetype i = start;
+            skipBlanks(sql, i);
+            InsertTarget t;
+            if (word(sql, i, QLatin1String("insert")) && (skipBlanks(sql, i), word(sql, i, QLatin1String("into")))) {
+                skipBlanks(sql, i);
+                t.table = readName(sql, i, true);
+                skipBlanks(sql, i);
+                if (!t.table.isEmpty()) {
+                    if (i < end && sql[i] == u'(' && !(skipBlanks(sql, ++i), word(sql, i, QLatin1String("select")))) {
+                        for (;;) {
+                            skipBlanks(sql, i);
+                            const QString col = readName(sql, i, false);
+                            if (col.isEmpty()) break;
+                            t.columns << col.section(u'.', -1);
+                            skipBlanks(sql, i);
+                            if (i < end && sql[i] == u',') {
+                                ++i;
+                                continue;
+                            }
+                            break;
+                        }
+                    } else if (!word(sql, i, QLatin1String("default"))) {
+                        t.allColumns = true; // VALUES or a query for every column
+                    }
+                    out << t;
+                }
+            }
+            start = end + 1;
+        }
+        return out;
+    }
+
+    struct CounterColumns {
+        QString table;       // its oid
+        QStringList columns; // the counter columns
+    };
+
+    // The counter columns of a table, read once (again after a schema change).
+    const CounterColumns& counterColumns(const QString& table)
+    {
+        auto it = m_counters.constFind(table);
+        if (it != m_counters.constEnd()) return *it;
+        CounterColumns cc;
+        const QByteArray name = table.toUtf8();
+        const char* values[1] = {name.constData()};
+        PgResult r(PQexecParams(m_conn,
+                                "SELECT c.oid, a.attname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+                                "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.oid = to_regclass($1) "
+                                "AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL",
+                                1, nullptr, values, nullptr, nullptr, 0));
+        if (r.ok())
+            for (int row = 0; row < PQntuples(r.r); ++row) {
+                cc.table = QString::fromLatin1(PQgetvalue(r.r, row, 0));
+                cc.columns << QString::fromUtf8(PQgetvalue(r.r, row, 1));
+            }
+        return *m_counters.insert(table, cc);
     }
 
     static bool changesSchema(const QString& sql)
@@ -477,6 +622,7 @@ private:
     void schemaChanged()
     {
         m_tables.clear();
+        m_counters.clear();
         if (!m_prepared.empty()) m_deallocateAll = true;
         m_prepared.clear();
         m_lru.clear();
@@ -484,6 +630,7 @@ private:
 
     void forgetPrepared()
     {
+        m_counters.clear();
         m_prepared.clear();
         m_lru.clear();
         m_deallocate.clear();
@@ -769,6 +916,7 @@ private:
     qint64 m_statementNo = 0;
     Oid m_citext = 0, m_memo = 0, m_bit = 0;
     QHash<Oid, TableInfo> m_tables;
+    QHash<QString, CounterColumns> m_counters; // by the name an insert gives
 };
 
 } // namespace

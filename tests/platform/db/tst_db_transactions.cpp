@@ -69,6 +69,9 @@ private slots:
     void preparedBeyondBound();
     void schemaChangeUnderPrepared();
     void killedSessionWithPrepared();
+    void countersAfterGivenValues_data();
+    void countersAfterGivenValues();
+    void oldCounterTriggersDropped();
 
 private:
     Scratch m_db;
@@ -325,6 +328,73 @@ void TstDbTransactions::killedSessionWithPrepared()
     QVERIFY(Scalar(*c, QStringLiteral("Select pg_backend_pid()")).toInt() != pid);
     QVERIFY(c->Execute(QStringLiteral("Insert Into TT (ID) Values (?)"), {3}));
     QCOMPARE(ids(*c), QStringLiteral("1;2;3"));
+}
+
+void TstDbTransactions::countersAfterGivenValues_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("given"); // writes IDs 1 to 40 (or up to 40), one way or another
+    const QList<QPair<const char*, const char*>> cases = {
+        {"column list", "Insert Into Cnt (Name, ID) Values ('x', 40)"},
+        {"bracketed names", "Insert Into [Cnt] ([Name], [ID]) Values ('x', 40)"},
+        {"no column list", "Insert Into Cnt Values (40, 'x')"},
+        {"insert select", "Insert Into Cnt (ID, Name) Select ID + 30, Name From Src"},
+        {"several statements", "Insert Into Src (ID, Name) Values (3, 'q'); Insert Into Cnt (ID, Name) Values (40, 'x')"},
+        {"parameters", "params"},
+        {"record set", "recordset"},
+    };
+    for (int kind : {0, 1})
+        for (const auto& [name, sql] : cases)
+            QTest::addRow("%s %s", qPrintable(KindName(kind)), name) << kind << QString::fromUtf8(sql);
+}
+
+// Whatever way an insert gives the counter column its value, the next
+// generated value follows the highest one; inside a transaction too.
+void TstDbTransactions::countersAfterGivenValues()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, given);
+    DB_OPEN(c, m_db, kind);
+    if (c->TableExists(QStringLiteral("Cnt"))) EXEC(*c, QStringLiteral("Drop Table Cnt"));
+    if (c->TableExists(QStringLiteral("Src"))) EXEC(*c, QStringLiteral("Drop Table Src"));
+    EXEC(*c, QStringLiteral("CREATE TABLE Cnt (ID COUNTER, Name VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("CREATE TABLE Src (ID INTEGER, Name VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("Insert Into Src (ID, Name) Values (10, 'a')"));
+    EXEC(*c, QStringLiteral("Insert Into Cnt (Name) Values ('first')"));
+    QVERIFY(c->BeginTrans());
+    if (given == u"params") {
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Cnt (ID, Name) Values (?, ?)"), {40, QStringLiteral("x")}));
+    } else if (given == u"recordset") {
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Cnt Where 1=-1"));
+        QVERIFY(rs);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 40);
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("x"));
+        rs->Update();
+    } else {
+        EXEC(*c, given);
+    }
+    EXEC(*c, QStringLiteral("Insert Into Cnt (Name) Values ('next')"));
+    QVERIFY(c->CommitTrans());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select ID From Cnt Where Name = 'next'")).toInt(), 41);
+}
+
+// Tables made by an earlier version carry a counter trigger: opening the
+// database takes it away, and their counters keep working.
+void TstDbTransactions::oldCounterTriggersDropped()
+{
+    DB_OPEN(c, m_db, db::KindServer);
+    EXEC(*c, QStringLiteral("CREATE TABLE Cnt (ID COUNTER, Name VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("CREATE TRIGGER vb_counter_id AFTER INSERT ON Cnt FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('id')"));
+    EXEC(*c, QStringLiteral("CREATE OR REPLACE FUNCTION vb_functions_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 6 $$"));
+    const QString triggers = QStringLiteral("Select Count(*) From pg_trigger Where tgname Like 'vb_counter%'");
+    QCOMPARE(Scalar(*c, triggers).toInt(), 1);
+    c->Close();
+    QVERIFY(c->Open());
+    QCOMPARE(Scalar(*c, triggers).toInt(), 0);
+    EXEC(*c, QStringLiteral("Insert Into Cnt (ID, Name) Values (5, 'a')"));
+    EXEC(*c, QStringLiteral("Insert Into Cnt (Name) Values ('b')"));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select ID From Cnt Where Name = 'b'")).toInt(), 6);
 }
 
 QTEST_GUILESS_MAIN(TstDbTransactions)
