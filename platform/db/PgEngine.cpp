@@ -189,13 +189,40 @@ public:
     {
         *out = Result();
         if (!ready(sql, params, timeoutSec, err)) return false;
-        PgResult r = params.isEmpty() ? PgResult(PQexec(m_conn, sql.toUtf8().constData())) : execBound(sql, params);
+        // The counters an insert gives values to catch up in the same round trip.
+        bool unknown = false;
+        const QList<QByteArray> catchUp = counterCalls(sql, &unknown);
+        PgResult r = params.isEmpty() ? execPlain(sql, catchUp) : execBound(sql, params, catchUp);
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
             sessionGone(err);
             return false;
         }
-        return finish(r, sql, params.isEmpty(), out, err);
+        if (!finish(r, sql, params.isEmpty(), out, err)) return false;
+        // A table the text made itself was not there to be asked before.
+        return !unknown || catchUpCounters(sql, err);
+    }
+
+    // Without parameters: the simple protocol (the text may hold several
+    // statements), the statements of extra after it.
+    PgResult execPlain(const QString& sql, const QList<QByteArray>& extra)
+    {
+        if (extra.isEmpty()) return PgResult(PQexec(m_conn, sql.toUtf8().constData()));
+        QByteArray text = sql.toUtf8();
+        for (const QByteArray& e : extra) text += "\n;" + e;
+        if (!PQsendQuery(m_conn, text.constData())) return PgResult();
+        std::vector<PgResult> all;
+        while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
+        return pick(all, int(all.size()) - int(extra.size()) - 1);
+    }
+
+    // The first failure among the results, else the one at main.
+    static PgResult pick(std::vector<PgResult>& all, int main)
+    {
+        for (PgResult& each : all)
+            if (!each.ok()) return std::move(each);
+        if (main < 0 || main >= int(all.size())) return PgResult();
+        return std::move(all[main]);
     }
 
     // Inside a transaction the savepoint, the statement and its release go
@@ -246,7 +273,7 @@ public:
             if (m_timeoutInTransaction) m_timeout = -1; // SET is undone with it
             return false;
         }
-        return finish(r, sql, params.isEmpty(), out, err);
+        return finish(r, sql, params.isEmpty(), out, err) && catchUpCounters(sql, err);
     }
 
     bool control(const QString& sql, QString* err) override
@@ -460,24 +487,37 @@ private:
             schemaChanged();
         const char* affected = PQcmdTuples(r.r);
         if (affected && *affected) out->affected = QByteArray(affected).toLongLong();
-        if (PQresultStatus(r.r) == PGRES_TUPLES_OK && !readResult(r.r, out, err)) return false;
-        return catchUpCounters(sql, err);
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK) return readResult(r.r, out, err);
+        return true;
     }
 
     // A counter column given its value by an insert moves its sequence on
     // to the highest value, so that the next generated one follows it.
     bool catchUpCounters(const QString& sql, QString* err)
     {
-        QStringList calls;
-        for (const InsertTarget& t : insertTargets(sql)) {
-            const CounterColumns& cc = counterColumns(t.table);
-            for (const QString& col : cc.columns)
-                if (t.allColumns || t.columns.contains(col))
-                    calls << QStringLiteral("SELECT vb_counter_catch_up(%1::oid::regclass, '%2')")
-                                 .arg(cc.table).arg(QString(col).replace(u'\'', QStringLiteral("''")));
-        }
+        const QList<QByteArray> calls = counterCalls(sql);
         if (calls.isEmpty()) return true;
-        return command(calls.join(QStringLiteral("; ")), err);
+        return command(QString::fromUtf8(calls.join("; ")), err);
+    }
+
+    // The statements that move on the counters the inserts of sql give
+    // values to; *unknown tells of a table that is not there (yet).
+    QList<QByteArray> counterCalls(const QString& sql, bool* unknown = nullptr)
+    {
+        QList<QByteArray> calls;
+        if (unknown) *unknown = false;
+        for (const InsertTarget& t : insertTargets(sql)) {
+            const CounterColumns* cc = counterColumns(t.table);
+            if (!cc) {
+                if (unknown) *unknown = true;
+                continue;
+            }
+            for (const QString& col : cc->columns)
+                if (t.allColumns || t.columns.contains(col))
+                    calls << "SELECT vb_counter_catch_up(" + cc->table.toLatin1() + "::oid::regclass, '"
+                                 + QString(col).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+        }
+        return calls;
     }
 
     struct InsertTarget {
@@ -588,25 +628,27 @@ private:
         QStringList columns; // the counter columns
     };
 
-    // The counter columns of a table, read once (again after a schema change).
-    const CounterColumns& counterColumns(const QString& table)
+    // The counter columns of a table, read once (again after a schema
+    // change); null when there is no such table or it cannot be asked.
+    const CounterColumns* counterColumns(const QString& table)
     {
         auto it = m_counters.constFind(table);
-        if (it != m_counters.constEnd()) return *it;
-        CounterColumns cc;
+        if (it != m_counters.constEnd()) return &*it;
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return nullptr;
         const QByteArray name = table.toUtf8();
         const char* values[1] = {name.constData()};
         PgResult r(PQexecParams(m_conn,
-                                "SELECT c.oid, a.attname FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-                                "AND a.attnum > 0 AND NOT a.attisdropped WHERE c.oid = to_regclass($1) "
-                                "AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL",
+                                "SELECT c.oid, a.attname FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
+                                "AND a.attnum > 0 AND NOT a.attisdropped "
+                                "AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL "
+                                "WHERE c.oid = to_regclass($1)",
                                 1, nullptr, values, nullptr, nullptr, 0));
-        if (r.ok())
-            for (int row = 0; row < PQntuples(r.r); ++row) {
-                cc.table = QString::fromLatin1(PQgetvalue(r.r, row, 0));
-                cc.columns << QString::fromUtf8(PQgetvalue(r.r, row, 1));
-            }
-        return *m_counters.insert(table, cc);
+        if (!r.ok() || PQntuples(r.r) == 0) return nullptr;
+        CounterColumns cc;
+        cc.table = QString::fromLatin1(PQgetvalue(r.r, 0, 0));
+        for (int row = 0; row < PQntuples(r.r); ++row)
+            if (!PQgetisnull(r.r, row, 1)) cc.columns << QString::fromUtf8(PQgetvalue(r.r, row, 1));
+        return &*m_counters.insert(table, cc);
     }
 
     static bool changesSchema(const QString& sql)
@@ -666,7 +708,7 @@ private:
 
     // A statement with parameters: prepared on the server the first time
     // (in the same round trip as its first run), then run by name.
-    PgResult execBound(const QString& sql, const QVariantList& params)
+    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
     {
         const Bound b = bind(params);
         QString key = sql;
@@ -681,8 +723,17 @@ private:
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (auto it = m_prepared.find(key); it != m_prepared.end()) {
                 m_lru.splice(m_lru.begin(), m_lru, it->second.place);
-                PgResult r(PQexecPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(), b.lengths.data(),
-                                          b.formats.data(), 0));
+                PgResult r;
+                if (extra.isEmpty()) {
+                    r = PgResult(PQexecPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(),
+                                                b.lengths.data(), b.formats.data(), 0));
+                } else if (PQenterPipelineMode(m_conn)) {
+                    PQsendQueryPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0);
+                    sendAll(extra);
+                    std::vector<PgResult> all = pipelineResults(1 + int(extra.size()));
+                    r = pick(all, 0);
+                }
                 // The tables changed under the statement (elsewhere): it is
                 // prepared again and run once more where nothing was lost.
                 if (!r.ok() && attempt == 0 && planChanged(r.r)) {
@@ -693,9 +744,15 @@ private:
                 }
                 return r;
             }
-            return prepareAndRun(key, sql, b);
+            return prepareAndRun(key, sql, b, extra);
         }
         return PgResult();
+    }
+
+    void sendAll(const QList<QByteArray>& statements)
+    {
+        for (const QByteArray& each : statements)
+            PQsendQueryParams(m_conn, each.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     }
 
     static bool missing(PGresult* r)
@@ -712,7 +769,7 @@ private:
                || (state && qstrcmp(state, "26000") == 0); // the statement is not there any more
     }
 
-    PgResult prepareAndRun(const QString& key, const QString& sql, const Bound& b)
+    PgResult prepareAndRun(const QString& key, const QString& sql, const Bound& b, const QList<QByteArray>& extra)
     {
         // The least recently used statement makes room; it is deallocated
         // in the same round trip.
@@ -740,8 +797,9 @@ private:
         }
         PQsendPrepare(m_conn, name.constData(), text.constData(), b.count(), b.types.data());
         PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(), b.formats.data(), 0);
-        std::vector<PgResult> results = pipelineResults(sent + 2);
-        if (int(results.size()) != sent + 2) return results.empty() ? PgResult() : std::move(results.back());
+        sendAll(extra);
+        std::vector<PgResult> results = pipelineResults(sent + 2 + int(extra.size()));
+        if (int(results.size()) != sent + 2 + int(extra.size())) return pick(results, -1);
         // Tried once: a statement that cannot be deallocated is not there.
         m_deallocate.clear();
         m_deallocateAll = false;
@@ -750,6 +808,8 @@ private:
         if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
         m_lru.push_front(key);
         m_prepared.emplace(key, Prepared{name, m_lru.begin()});
+        for (int i = sent + 2; i < int(results.size()); ++i)
+            if (!results[i].ok()) return std::move(results[i]);
         return std::move(results[sent + 1]);
     }
 
