@@ -702,7 +702,17 @@ private:
             }
             all.emplace_back(p);
         }
-        PQexitPipelineMode(m_conn);
+        if (!PQexitPipelineMode(m_conn) && PQstatus(m_conn) == CONNECTION_OK) {
+            // Results that were not told apart: read up to the sync, so
+            // that the session takes statements again.
+            for (int guard = 0; guard < 4 * statements + 8; ++guard) {
+                PGresult* p = PQgetResult(m_conn);
+                const bool sync = p && PQresultStatus(p) == PGRES_PIPELINE_SYNC;
+                if (p) PQclear(p);
+                if (sync) break;
+            }
+            PQexitPipelineMode(m_conn);
+        }
         return all;
     }
 
