@@ -18,7 +18,7 @@ QDateTime now() { return rt::Now(); }
 bool tryExecute(db::Connection* c, const QString& sql, const QVariantList& params, int timeoutSec = 600)
 {
     try {
-        return c && c->Execute(sql, params, timeoutSec);
+        return c && c->TryExecute(sql, params, timeoutSec);
     } catch (...) {
         return false;
     }

@@ -171,10 +171,10 @@ void InitDbSys()
         v.SysVer = GetSysVer(sys);
         switch (v.DBSysVer) {
         case 0:
-            sys->Execute(QStringLiteral("Alter Table AnlyList Add IsHide int "), 600);
+            sys->TryExecute(QStringLiteral("Alter Table AnlyList Add IsHide int "));
             break;
         case 1:
-            sys->Execute(QStringLiteral("Alter Table GridDisp Add Name Varchar(250) "), 600);
+            sys->TryExecute(QStringLiteral("Alter Table GridDisp Add Name Varchar(250) "));
             if (!sys->LastError().isEmpty()) {
                 sys->Execute(QStringLiteral("Update GridDisp Set Name=Caption"), 600);
                 sys->Execute(QStringLiteral("Update DBInfo Set DBSysVer=2 Where DBVer=(select Max(DBVer) From DBInfo)"), 600);

@@ -114,7 +114,7 @@ void frmLogin::Form_Load()
         if (chkLoadDB->Value() == forms::CheckBox::vbChecked) {
             FillUserList();
             if (cmbUserID->ListCount() == 0 && Connection())
-                Connection()->Execute(QStringLiteral("alter table Sys_Users add IsGroup int Default(0)"), 600);
+                Connection()->TryExecute(QStringLiteral("alter table Sys_Users add IsGroup int Default(0)"));
         } else {
             LoadCmbHistory(this, cmbUserID);
         }

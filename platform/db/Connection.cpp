@@ -21,6 +21,8 @@
 
 namespace db {
 
+static_assert(DefaultTimeout == detail::ConnectionTimeout);
+
 namespace {
 LinkWatcher& linkWatcher()
 {
@@ -41,15 +43,70 @@ void detail::NoteLink(bool lost, const QString& server)
     if (const LinkWatcher& w = linkWatcher()) w(lost ? LinkEvent::Lost : LinkEvent::Answered, server);
 }
 
+namespace {
+
+QString failedLevelText() { return QStringLiteral("事务中已有语句失败，请先撤销该事务"); }
+
+// The engine as the record sets of a connection see it: every call goes on
+// to the connection's engine, and a write that fails is noted, so that the
+// connection counts it as a failed statement of its transaction. While the
+// connection's innermost transaction level has failed, writes are refused.
+class WriterEngine final : public detail::Engine {
+public:
+    explicit WriterEngine(std::shared_ptr<detail::Engine> inner) : m_inner(std::move(inner)) {}
+    bool failed = false;   // a write failed since the connection last looked
+    bool refuse = false;   // the connection's innermost level has failed
+
+    int kind() const override { return m_inner->kind(); }
+    bool open(const detail::Settings& s, QString* err) override { return m_inner->open(s, err); }
+    void close() override { m_inner->close(); }
+    bool isOpen() const override { return m_inner->isOpen(); }
+    bool run(const QString& sql, const QVariantList& params, int timeoutSec, detail::Result* out, QString* err) override
+    {
+        if (refuse) {
+            *out = detail::Result();
+            *err = failedLevelText();
+            return false;
+        }
+        // The file engine keeps no time-out of its own between statements.
+        if (timeoutSec < 0 && m_inner->kind() == KindFile) timeoutSec = detail::ConnectionTimeoutSec;
+        if (m_inner->run(sql, params, timeoutSec, out, err)) return true;
+        failed = true;
+        return false;
+    }
+    bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, detail::Result* out, QString* err) override
+    {
+        return m_inner->tryRun(sql, params, timeoutSec, out, err);
+    }
+    bool control(const QString& sql, QString* err) override { return m_inner->control(sql, err); }
+    bool inTransaction() const override { return m_inner->inTransaction(); }
+    QString marker(int n) const override { return m_inner->marker(n); }
+    bool lost() const override { return m_inner->lost(); }
+    QString backupTo(const QString& file) override { return m_inner->backupTo(file); }
+    QString restoreFrom(const QString& file) override { return m_inner->restoreFrom(file); }
+    bool createTableAs(const QString& table, const QString& query, const QVariantList& params, int timeoutSec,
+                       qint64* affected, QString* err) override
+    {
+        return m_inner->createTableAs(table, query, params, timeoutSec, affected, err);
+    }
+
+private:
+    std::shared_ptr<detail::Engine> m_inner;
+};
+
+} // namespace
+
 struct Connection::Impl {
     int kind = KindFile;
     QString source, dbName, user, password;
     std::shared_ptr<detail::Engine> engine;
+    std::shared_ptr<WriterEngine> writer; // what the record sets write through
     QString lastError;
     int rowsAffected = 0;
     QHash<QString, sql::Translation> translations; // statements run in loops are translated once
     int depth = 0;       // transaction nesting
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
+    bool failed = false; // a statement of the innermost level failed
 
     detail::Settings settings() const { return {source, dbName, user, password, false}; }
 
@@ -67,6 +124,34 @@ struct Connection::Impl {
         return false;
     }
 
+    // The time-out the engine gets: the file engine has no session to keep
+    // one, it is told the connection's.
+    int timeoutFor(int timeoutSec) const
+    {
+        return timeoutSec < 0 && kind == KindFile ? detail::ConnectionTimeoutSec : timeoutSec;
+    }
+
+    void setFailed(bool f)
+    {
+        failed = f && depth > 0;
+        if (writer) writer->refuse = failed;
+    }
+
+    // A statement failed: inside a transaction its level has failed.
+    bool failStatement(const QString& why)
+    {
+        if (depth > 0) setFailed(true);
+        return fail(why);
+    }
+
+    // Takes in the writes of record sets that failed since the last look.
+    void takeWrites()
+    {
+        if (!writer || !writer->failed) return;
+        writer->failed = false;
+        if (depth > 0) setFailed(true);
+    }
+
     // Notices a transaction that the engine ended on its own.
     void checkTransaction()
     {
@@ -77,16 +162,20 @@ struct Connection::Impl {
     {
         lastError.clear();
         if (!engine || !engine->isOpen()) return fail(QStringLiteral("连接未打开"));
+        takeWrites();
         checkTransaction();
         return true;
     }
 
     // Ready for statements: after a lost transaction nothing runs until the
-    // caller ends it, so that the rest of its work does not go in on its own.
+    // caller ends it, so that the rest of its work does not go in on its own;
+    // after a failed statement nothing runs at its level until the caller
+    // rolls the level back.
     bool usable()
     {
         if (!ready()) return false;
         if (broken) return fail(QStringLiteral("事务已中断（连接断开或数据库撤销了事务），请先结束该事务"));
+        if (failed) return fail(failedLevelText());
         return true;
     }
 
@@ -107,11 +196,20 @@ struct Connection::Impl {
     // Ends one level of a lost transaction.
     void endBroken()
     {
+        setFailed(false);
         if (--depth > 0) return;
         depth = 0;
         broken = false;
         QString ignore;
         if (engine && engine->isOpen()) engine->control(QStringLiteral("ROLLBACK"), &ignore);
+    }
+
+    // Takes back the work of the innermost level (the engine's statement).
+    bool rollbackLevel(QString* err)
+    {
+        const QString sql = depth == 1 ? QStringLiteral("ROLLBACK")
+                                       : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(depth - 1);
+        return engine->control(sql, err);
     }
 };
 
@@ -252,6 +350,7 @@ bool Connection::Open()
     QString err;
     if (!e->open(d->settings(), &err)) return d->fail(err);
     d->engine = std::move(e);
+    d->writer = std::make_shared<WriterEngine>(d->engine);
     return true;
 }
 
@@ -263,8 +362,10 @@ void Connection::Close()
         d->engine->close();
         d->engine.reset();
     }
+    d->writer.reset();
     d->depth = 0;
     d->broken = false;
+    d->failed = false;
 }
 
 // --- statements ---------------------------------------------------------------
@@ -279,18 +380,18 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& p
     if (!d->usable()) return nullptr;
     const sql::Translation tr = d->translate(sql);
     if (tr.paramCount != params.size()) {
-        d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
+        d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
         return nullptr;
     }
     detail::Result r;
     QString err;
-    if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
-        d->fail(err);
+    if (!d->engine->run(tr.text, params, d->timeoutFor(timeoutSec), &r, &err)) {
+        d->failStatement(err);
         d->checkTransaction();
         return nullptr;
     }
     d->rowsAffected = int(r.affected);
-    return Recordset::Impl::FromResult(d->engine, std::move(r));
+    return Recordset::Impl::FromResult(d->writer, std::move(r));
 }
 
 bool Connection::Execute(const QString& sql, int timeoutSec)
@@ -298,7 +399,52 @@ bool Connection::Execute(const QString& sql, int timeoutSec)
     return Execute(sql, QVariantList(), timeoutSec);
 }
 
+namespace {
+
+// Runs a translated statement on the engine; tryOnly: the engine's form for
+// a statement whose failure leaves a transaction as it was.
+bool runTranslated(Connection::Impl& d, const sql::Translation& tr, const QVariantList& params, int timeoutSec, bool tryOnly,
+                   QString* err)
+{
+    detail::Engine& e = *d.engine;
+    const int timeout = d.timeoutFor(timeoutSec);
+    if (!tr.intoTable.isEmpty()) {
+        qint64 affected = 0;
+        const bool guard = tryOnly && e.inTransaction();
+        if (guard && !e.control(QStringLiteral("SAVEPOINT vb_try"), err)) return false;
+        if (!e.createTableAs(tr.intoTable, tr.intoQuery, params, timeout, &affected, err)) {
+            QString ignore;
+            if (guard) e.control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
+            return false;
+        }
+        if (guard && !e.control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err)) return false;
+        d.rowsAffected = int(affected);
+        return true;
+    }
+    detail::Result r;
+    if (!(tryOnly ? e.tryRun(tr.text, params, timeout, &r, err) : e.run(tr.text, params, timeout, &r, err))) return false;
+    d.rowsAffected = int(r.affected);
+    return true;
+}
+
+} // namespace
+
 bool Connection::Execute(const QString& sql, const QVariantList& params, int timeoutSec)
+{
+    d->rowsAffected = 0;
+    if (!d->usable()) return false;
+    const sql::Translation tr = d->translate(sql);
+    if (tr.paramCount != params.size())
+        return d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
+    QString err;
+    if (!runTranslated(*d, tr, params, timeoutSec, false, &err)) {
+        d->checkTransaction();
+        return d->failStatement(err);
+    }
+    return true;
+}
+
+bool Connection::TryExecute(const QString& sql, const QVariantList& params, int timeoutSec)
 {
     d->rowsAffected = 0;
     if (!d->usable()) return false;
@@ -306,21 +452,10 @@ bool Connection::Execute(const QString& sql, const QVariantList& params, int tim
     if (tr.paramCount != params.size())
         return d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
     QString err;
-    if (!tr.intoTable.isEmpty()) {
-        qint64 affected = 0;
-        if (!d->engine->createTableAs(tr.intoTable, tr.intoQuery, params, timeoutSec, &affected, &err)) {
-            d->checkTransaction();
-            return d->fail(err);
-        }
-        d->rowsAffected = int(affected);
-        return true;
-    }
-    detail::Result r;
-    if (!d->engine->run(tr.text, params, timeoutSec, &r, &err)) {
-        d->checkTransaction();
+    if (!runTranslated(*d, tr, params, timeoutSec, true, &err)) {
+        d->checkTransaction(); // an engine that lost the transaction all the same
         return d->fail(err);
     }
-    d->rowsAffected = int(r.affected);
     return true;
 }
 
@@ -340,7 +475,7 @@ qint64 catalogCount(Connection::Impl& d, const QString& sqliteSql, const QString
     detail::Result r;
     QString err;
     if (!d.engine->run(d.kind == KindFile ? sqliteSql : pgSql, {name}, 60, &r, &err)) {
-        d.fail(err);
+        d.failStatement(err);
         return -1;
     }
     return r.rows.isEmpty() ? 0 : r.rows.first().value(0).toLongLong();
@@ -576,7 +711,7 @@ bool Connection::BeginTrans()
     if (!d->usable()) return false;
     QString err;
     const QString sql = d->depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
-    if (!d->engine->control(sql, &err)) return d->fail(err);
+    if (!d->engine->control(sql, &err)) return d->failStatement(err);
     ++d->depth;
     return true;
 }
@@ -591,14 +726,22 @@ bool Connection::CommitTrans()
                             : QStringLiteral("事务已中断，未能提交"));
     }
     QString err;
-    const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
-    const bool ok = d->engine->control(sql, &err);
-    if (!ok && d->depth == 1) {
-        // A refused commit leaves nothing half done.
+    bool ok = !d->failed;
+    if (ok) {
+        const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
+        ok = d->engine->control(sql, &err);
+    } else {
+        err = QStringLiteral("事务中有语句失败，事务未能提交，其中的修改已撤销");
+    }
+    if (!ok) {
+        // A refused commit leaves nothing half done: the level's work is
+        // taken back, and for the level above it is a failed statement.
         QString ignore;
-        if (d->engine->inTransaction()) d->engine->control(QStringLiteral("ROLLBACK"), &ignore);
+        if (d->depth > 1 || d->engine->inTransaction()) d->rollbackLevel(&ignore);
+        if (d->depth > 1 && !d->engine->inTransaction()) d->broken = true;
     }
     --d->depth;
+    d->setFailed(!ok);
     return ok ? true : d->fail(err);
 }
 
@@ -612,10 +755,9 @@ bool Connection::RollbackTrans()
         return true;
     }
     QString err;
-    const QString sql = d->depth == 1 ? QStringLiteral("ROLLBACK")
-                                      : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
-    const bool ok = d->engine->control(sql, &err);
+    const bool ok = d->rollbackLevel(&err);
     --d->depth;
+    d->setFailed(false);
     if (ok) return true;
     if (!d->engine->inTransaction()) {
         // The session went with the transaction (a lost connection): the work

@@ -34,6 +34,12 @@ namespace db {
 
 enum Kind : int { KindFile = 0, KindServer = 1 };
 
+// The time-out of a statement whose caller names none: the connection's own
+// (600 seconds), which a server session keeps from one statement to the
+// next. A statement given another time-out runs under that one; the
+// statements after it get the connection's again.
+inline constexpr int DefaultTimeout = -1;
+
 // The link to a database server, as the connections find it: Lost when a
 // session that was open is found gone (the server stopped, the network
 // broke) and cannot be opened again at once; Answered when a session is
@@ -70,23 +76,29 @@ public:
     void Close();
 
     // A buffered record set with an exact row count; nullptr when the statement fails.
-    RecordsetPtr OpenRecordset(const QString& sql, int timeoutSec = 300);
-    RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec = 300);
+    RecordsetPtr OpenRecordset(const QString& sql, int timeoutSec = DefaultTimeout);
+    RecordsetPtr OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec = DefaultTimeout);
     // A braced list of values of one type ({id}, {code, name}) binds as parameters, not as a time-out.
     template <typename T>
-    RecordsetPtr OpenRecordset(const QString& sql, std::initializer_list<T> params, int timeoutSec = 300)
+    RecordsetPtr OpenRecordset(const QString& sql, std::initializer_list<T> params, int timeoutSec = DefaultTimeout)
     {
         return OpenRecordset(sql, toList(params), timeoutSec);
     }
-    bool Execute(const QString& sql, int timeoutSec = 600);
-    bool Execute(const QString& sql, const QVariantList& params, int timeoutSec = 600); // "?" placeholders
+    bool Execute(const QString& sql, int timeoutSec = DefaultTimeout);
+    bool Execute(const QString& sql, const QVariantList& params, int timeoutSec = DefaultTimeout); // "?" placeholders
     template <typename T>
-    bool Execute(const QString& sql, std::initializer_list<T> params, int timeoutSec = 600)
+    bool Execute(const QString& sql, std::initializer_list<T> params, int timeoutSec = DefaultTimeout)
     {
         return Execute(sql, toList(params), timeoutSec);
     }
+    // A statement that may fail while the work around it goes on (a step
+    // that adds a column the database may have already): as Execute, but
+    // inside a transaction it runs under its own savepoint, so that a
+    // failure takes back only its own work and leaves the transaction
+    // usable. The failure is reported as by Execute.
+    bool TryExecute(const QString& sql, const QVariantList& params = {}, int timeoutSec = DefaultTimeout);
     int RowsAffected() const;        // of the last Execute
-    bool EmptyTable(const QString& table, int timeoutSec = 600);
+    bool EmptyTable(const QString& table, int timeoutSec = DefaultTimeout);
     bool TableExists(const QString& name);
     bool ViewExists(const QString& name);
     bool DatabaseExists(const QString& name); // kind 1: on the server; kind 0: the file exists
@@ -102,8 +114,20 @@ public:
 
     // Transactions, nestable: the outermost level is the engine's transaction,
     // inner levels are savepoints, so an inner rollback takes back only the
-    // work since its own BeginTrans. A statement that fails inside a
-    // transaction leaves the transaction usable on both kinds. A session the
+    // work since its own BeginTrans.
+    //
+    // A statement that fails inside a transaction (Execute, OpenRecordset,
+    // BeginTrans, and the writes of record sets opened on this connection,
+    // which raise their error) fails the innermost level, on both kinds:
+    // every later statement at that level fails with "事务中已有语句失败，
+    // 请先撤销该事务", also record-set writes, until the caller ends the
+    // level. RollbackTrans of a failed level succeeds and leaves the level
+    // above as it was; CommitTrans of a failed level fails and takes the
+    // level's work back, and for the level above that is a failed statement
+    // in turn, so that a failure never goes unseen into a commit. Statements
+    // whose failure the caller expects go through TryExecute.
+    //
+    // A session the
     // server ends inside a transaction takes the work with it: statements
     // fail, also the writes of record sets opened on this connection, until
     // the caller has ended every level (CommitTrans fails,

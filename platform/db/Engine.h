@@ -9,6 +9,11 @@
 
 namespace db::detail {
 
+// The time-out a statement gets when its caller names none: the
+// connection's own, which the server's sessions keep between statements.
+inline constexpr int ConnectionTimeout = -1;
+inline constexpr int ConnectionTimeoutSec = 600;
+
 struct Column {
     QString name;
     int type = 0;        // field type code (adInteger …)
@@ -40,6 +45,19 @@ public:
     // several statements separated by ";" are run in order and the result is
     // that of the last one.
     virtual bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) = 0;
+    // As run, for a statement whose failure the caller expects and goes on
+    // after: inside a transaction it runs under its own savepoint, so that a
+    // failure takes back its own work only and leaves the transaction as it
+    // was (usable on every engine); outside one it is run.
+    virtual bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err)
+    {
+        if (!inTransaction()) return run(sql, params, timeoutSec, out, err);
+        if (!control(QStringLiteral("SAVEPOINT vb_try"), err)) return false;
+        if (run(sql, params, timeoutSec, out, err)) return control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err);
+        QString ignore;
+        control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
+        return false;
+    }
     // Transaction control and statements that must run as they are.
     virtual bool control(const QString& sql, QString* err) = 0;
     virtual bool inTransaction() const = 0;

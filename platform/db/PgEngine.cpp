@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <libpq-fe.h>
+#include <list>
+#include <unordered_map>
 
 namespace db::detail {
 
@@ -138,7 +140,8 @@ public:
         if (zone.isEmpty()) zone = QStringLiteral("UTC");
         const QString setup = QStringLiteral(
             "SET datestyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1; "
-            "SET client_min_messages = warning; SET intervalstyle = postgres");
+            "SET client_min_messages = warning; SET intervalstyle = postgres; SET statement_timeout = %1")
+            .arg(qint64(ConnectionTimeoutSec) * 1000);
         if (!command(setup, err)) { close(); return false; }
         QString ignore;
         QString zoneSql = QStringLiteral("SET TimeZone = '%1'").arg(QString(zone).replace(u'\'', QStringLiteral("''")));
@@ -149,6 +152,7 @@ public:
             command(zoneSql, &ignore);
         }
         m_setup = setup + QStringLiteral("; ") + zoneSql;
+        m_timeout = ConnectionTimeoutSec;
         if (!s.maintenance && !ensureFunctions(err)) { close(); return false; }
         if (!loadTypeOids(err)) { close(); return false; }
         m_lost = false;
@@ -164,6 +168,7 @@ public:
             m_conn = nullptr;
         }
         m_tables.clear();
+        forgetPrepared();
         m_timeout = -1;
         m_lost = false;
         m_transactionLost = false;
@@ -183,55 +188,92 @@ public:
     bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) override
     {
         *out = Result();
-        if (!m_conn) {
-            *err = QStringLiteral("连接未打开");
+        if (!ready(sql, params, timeoutSec, err)) return false;
+        // The counters an insert gives values to catch up in the same round trip.
+        bool unknown = false;
+        const QList<QByteArray> catchUp = counterCalls(sql, &unknown);
+        PgResult r = params.isEmpty() ? execPlain(sql, catchUp) : execBound(sql, params, catchUp);
+        if (!r.ok()) {
+            *err = resultError(m_conn, r.r);
+            sessionGone(err);
             return false;
         }
-        if (!RefuseNul(sql, params, err)) return false;
-        // Nothing of a transaction that went with its session goes in on a
-        // new session, not even through a record set, until it is ended.
-        if (m_transactionLost) {
-            *err = transactionLostText();
-            return false;
-        }
-        if (!revive(err)) return false;
-        if (timeoutSec != m_timeout) {
-            QString e;
-            if (command(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(timeoutSec, 0)) * 1000), &e))
-                m_timeout = timeoutSec;
-            else if (PQstatus(m_conn) != CONNECTION_OK) {
-                *err = e;
-                return false;
-            }
-        }
-        // In a transaction a failed statement must not end the transaction, as
-        // with the other engine: each statement runs under a savepoint.
-        const bool guard = PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
-        if (guard && !command(QStringLiteral("SAVEPOINT vb_stmt"), err)) return false;
+        if (!finish(r, sql, params.isEmpty(), out, err)) return false;
+        // A table the text made itself was not there to be asked before.
+        return !unknown || catchUpCounters(sql, err);
+    }
 
-        PgResult r = exec(sql, params);
+    // Without parameters: the simple protocol (the text may hold several
+    // statements), the statements of extra after it.
+    PgResult execPlain(const QString& sql, const QList<QByteArray>& extra)
+    {
+        if (extra.isEmpty()) return PgResult(PQexec(m_conn, sql.toUtf8().constData()));
+        QByteArray text = sql.toUtf8();
+        for (const QByteArray& e : extra) text += "\n;" + e;
+        if (!PQsendQuery(m_conn, text.constData())) return PgResult();
+        std::vector<PgResult> all;
+        while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
+        return pick(all, int(all.size()) - int(extra.size()) - 1);
+    }
+
+    // The first failure among the results, else the one at main.
+    static PgResult pick(std::vector<PgResult>& all, int main)
+    {
+        for (PgResult& each : all)
+            if (!each.ok()) return std::move(each);
+        if (main < 0 || main >= int(all.size())) return PgResult();
+        return std::move(all[main]);
+    }
+
+    // Inside a transaction the savepoint, the statement and its release go
+    // in one round trip; only a failure takes a second one, to roll back to
+    // the savepoint.
+    bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) override
+    {
+        if (!m_conn || PQtransactionStatus(m_conn) != PQTRANS_INTRANS) return run(sql, params, timeoutSec, out, err);
+        *out = Result();
+        if (!ready(sql, params, timeoutSec, err)) return false;
+        PgResult r;
+        if (params.isEmpty()) {
+            // Simple protocol: the text may hold several statements.
+            const QByteArray text = "SAVEPOINT vb_try;\n" + sql.toUtf8() + "\n;RELEASE SAVEPOINT vb_try";
+            if (PQsendQuery(m_conn, text.constData())) {
+                std::vector<PgResult> all;
+                while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
+                for (PgResult& each : all)
+                    if (!each.ok()) {
+                        r = std::move(each);
+                        break;
+                    }
+                if (!r.r && all.size() >= 3) r = std::move(all[all.size() - 2]);
+            }
+        } else {
+            const Bound b = bind(params);
+            const QByteArray text = sql.toUtf8();
+            std::vector<PgResult> all;
+            if (PQenterPipelineMode(m_conn)) {
+                PQsendQueryParams(m_conn, "SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
+                b.send(m_conn, text);
+                PQsendQueryParams(m_conn, "RELEASE SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
+                all = pipelineResults(3);
+            }
+            for (PgResult& each : all)
+                if (!each.ok()) {
+                    r = std::move(each);
+                    break;
+                }
+            if (!r.r && all.size() == 3) r = std::move(all[1]);
+        }
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
             if (sessionGone(err)) return false;
-            if (guard) {
-                QString e;
-                command(QStringLiteral("ROLLBACK TO SAVEPOINT vb_stmt; RELEASE SAVEPOINT vb_stmt"), &e);
-            }
+            QString ignore;
+            if (PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+                command(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
+            if (m_timeoutInTransaction) m_timeout = -1; // SET is undone with it
             return false;
         }
-        if (guard) {
-            QString e;
-            command(QStringLiteral("RELEASE SAVEPOINT vb_stmt"), &e);
-        }
-        noteLink(false);
-        const QByteArray tag = PQcmdStatus(r.r);
-        if (tag.startsWith("CREATE") || tag.startsWith("ALTER") || tag.startsWith("DROP")) m_tables.clear();
-        const char* affected = PQcmdTuples(r.r);
-        if (affected && *affected) out->affected = QByteArray(affected).toLongLong();
-        if (PQresultStatus(r.r) == PGRES_TUPLES_OK) {
-            if (!readResult(r.r, out, err)) return false;
-        }
-        return true;
+        return finish(r, sql, params.isEmpty(), out, err) && catchUpCounters(sql, err);
     }
 
     bool control(const QString& sql, QString* err) override
@@ -259,11 +301,22 @@ public:
         m_transactionLost = false;
         // Work that starts outside a transaction may go to a new session.
         if (!m_inTransaction && !revive(err)) return false;
-        if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) m_timeout = -1; // SET is undone with it
-        const bool ok = command(sql, err);
+        if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) && m_timeoutInTransaction)
+            m_timeout = -1; // SET is undone with it
+        bool ok;
+        if (verb == QLatin1String("COMMIT") && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+            // The server would take the commit of a failed transaction for a rollback.
+            QString ignore;
+            command(QStringLiteral("ROLLBACK"), &ignore);
+            *err = QStringLiteral("事务中有语句失败，事务未能提交，其中的修改已撤销");
+            ok = false;
+        } else {
+            ok = command(sql, err);
+        }
         if (ok) noteLink(false);
         m_inTransaction = PQtransactionStatus(m_conn) == PQTRANS_INTRANS || PQtransactionStatus(m_conn) == PQTRANS_INERROR;
         if (ends) m_transactionLost = false;
+        if (!m_inTransaction) m_timeoutInTransaction = false;
         return ok;
     }
 
@@ -328,6 +381,7 @@ private:
         PQreset(m_conn);
         m_timeout = -1;
         m_tables.clear();
+        forgetPrepared();
         m_inTransaction = false;
         if (PQstatus(m_conn) != CONNECTION_OK) {
             *err = lostText(QString::fromUtf8(PQerrorMessage(m_conn)));
@@ -335,7 +389,7 @@ private:
             return false;
         }
         QString ignore;
-        command(m_setup, &ignore);
+        if (command(m_setup, &ignore)) m_timeout = ConnectionTimeoutSec;
         if (hadTransaction) {
             *err = transactionLostText();
             noteLink(true);
@@ -345,42 +399,428 @@ private:
         return true;
     }
 
-    PgResult exec(const QString& sql, const QVariantList& params)
+    // Parameters in the form the server takes them: text, with the type of
+    // the program's value (none for text, which takes the column's).
+    struct Bound {
+        std::vector<Oid> types;
+        std::vector<QByteArray> store;
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        int count() const { return int(types.size()); }
+        bool send(PGconn* c, const QByteArray& text) const
+        {
+            return PQsendQueryParams(c, text.constData(), count(), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        }
+    };
+
+    static Bound bind(const QVariantList& params)
     {
-        const QByteArray text = sql.toUtf8();
-        // PQexecParams runs one statement; without parameters PQexec allows several.
-        if (params.isEmpty()) return PgResult(PQexec(m_conn, text.constData()));
-        std::vector<Oid> types(params.size());
-        std::vector<QByteArray> store(params.size());
-        std::vector<const char*> values(params.size());
-        std::vector<int> lengths(params.size()), formats(params.size(), 0);
-        for (int i = 0; i < params.size(); ++i) {
+        Bound b;
+        const int n = int(params.size());
+        b.types.assign(n, 0);
+        b.store.resize(n);
+        b.values.assign(n, nullptr);
+        b.lengths.assign(n, 0);
+        b.formats.assign(n, 0);
+        for (int i = 0; i < n; ++i) {
             const QVariant& v = params[i];
-            if (!v.isValid() || v.isNull()) {
-                types[i] = 0;
-                values[i] = nullptr;
-                continue;
-            }
+            if (!v.isValid() || v.isNull()) continue;
             switch (v.typeId()) {
-            case QMetaType::Bool: types[i] = oidInt2; store[i] = v.toBool() ? "1" : "0"; break;
+            case QMetaType::Bool: b.types[i] = oidInt2; b.store[i] = v.toBool() ? "1" : "0"; break;
             case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
             case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
             case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-                types[i] = oidInt8; store[i] = QByteArray::number(v.toLongLong()); break;
+                b.types[i] = oidInt8; b.store[i] = QByteArray::number(v.toLongLong()); break;
             case QMetaType::Double: case QMetaType::Float:
-                types[i] = oidFloat8;
-                store[i] = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
+                b.types[i] = oidFloat8;
+                b.store[i] = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
                 break;
-            case QMetaType::QDateTime: types[i] = oidTimestamp; store[i] = StoredDateText(v.toDateTime()).toLatin1(); break;
-            case QMetaType::QDate: types[i] = oidTimestamp; store[i] = StoredDateText(QDateTime(v.toDate(), QTime(0, 0))).toLatin1(); break;
-            case QMetaType::QByteArray: types[i] = oidBytea; store[i] = "\\x" + v.toByteArray().toHex(); break;
-            default: types[i] = 0; store[i] = v.toString().toUtf8();
+            case QMetaType::QDateTime: b.types[i] = oidTimestamp; b.store[i] = StoredDateText(v.toDateTime()).toLatin1(); break;
+            case QMetaType::QDate: b.types[i] = oidTimestamp; b.store[i] = StoredDateText(QDateTime(v.toDate(), QTime(0, 0))).toLatin1(); break;
+            case QMetaType::QByteArray: b.types[i] = oidBytea; b.store[i] = "\\x" + v.toByteArray().toHex(); break;
+            default: b.types[i] = 0; b.store[i] = v.toString().toUtf8();
             }
-            values[i] = store[i].constData();
-            lengths[i] = int(store[i].size());
+            b.values[i] = b.store[i].constData();
+            b.lengths[i] = int(b.store[i].size());
         }
-        return PgResult(PQexecParams(m_conn, text.constData(), int(params.size()), types.data(), values.data(),
-                                     lengths.data(), formats.data(), 0));
+        return b;
+    }
+
+    // Checks before a statement, and the time-out it is to run under.
+    bool ready(const QString& sql, const QVariantList& params, int timeoutSec, QString* err)
+    {
+        if (!m_conn) {
+            *err = QStringLiteral("连接未打开");
+            return false;
+        }
+        if (!RefuseNul(sql, params, err)) return false;
+        // Nothing of a transaction that went with its session goes in on a
+        // new session, not even through a record set, until it is ended.
+        if (m_transactionLost) {
+            *err = transactionLostText();
+            return false;
+        }
+        if (!revive(err)) return false;
+        // The session keeps the connection's time-out; another one is set
+        // only for the statement that asks for it.
+        const int want = timeoutSec < 0 ? ConnectionTimeoutSec : timeoutSec;
+        if (want != m_timeout) {
+            QString e;
+            if (command(QStringLiteral("SET statement_timeout = %1").arg(qint64(qMax(want, 0)) * 1000), &e)) {
+                m_timeout = want;
+                if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) m_timeoutInTransaction = true;
+            } else if (PQstatus(m_conn) != CONNECTION_OK) {
+                *err = e;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // What a statement that went through leaves behind.
+    bool finish(const PgResult& r, const QString& sql, bool plain, Result* out, QString* err)
+    {
+        noteLink(false);
+        const QByteArray tag = PQcmdStatus(r.r);
+        if (tag.startsWith("CREATE") || tag.startsWith("ALTER") || tag.startsWith("DROP")
+            || (plain && sql.contains(u';') && changesSchema(sql)))
+            schemaChanged();
+        const char* affected = PQcmdTuples(r.r);
+        if (affected && *affected) out->affected = QByteArray(affected).toLongLong();
+        if (PQresultStatus(r.r) == PGRES_TUPLES_OK) return readResult(r.r, out, err);
+        return true;
+    }
+
+    // A counter column given its value by an insert moves its sequence on
+    // to the highest value, so that the next generated one follows it.
+    bool catchUpCounters(const QString& sql, QString* err)
+    {
+        const QList<QByteArray> calls = counterCalls(sql);
+        if (calls.isEmpty()) return true;
+        return command(QString::fromUtf8(calls.join("; ")), err);
+    }
+
+    // The statements that move on the counters the inserts of sql give
+    // values to; *unknown tells of a table that is not there (yet).
+    QList<QByteArray> counterCalls(const QString& sql, bool* unknown = nullptr)
+    {
+        QList<QByteArray> calls;
+        if (unknown) *unknown = false;
+        for (const InsertTarget& t : insertTargets(sql)) {
+            const CounterColumns* cc = counterColumns(t.table);
+            if (!cc) {
+                if (unknown) *unknown = true;
+                continue;
+            }
+            for (const QString& col : cc->columns)
+                if (t.allColumns || t.columns.contains(col))
+                    calls << "SELECT vb_counter_catch_up(" + cc->table.toLatin1() + "::oid::regclass, '"
+                                 + QString(col).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+        }
+        return calls;
+    }
+
+    struct InsertTarget {
+        QString table;      // as written, a name without quotes folded to lower case
+        QStringList columns; // the names given, as the server stores them
+        bool allColumns = false; // no list: every column
+    };
+
+    // Reads a name (quoted or not, dotted) at i; empty when there is none.
+    static QString readName(const QString& s, qsizetype& i, bool keepQuotes)
+    {
+        QString out;
+        for (;;) {
+            if (i < s.size() && s[i] == u'"') {
+                qsizetype j = i + 1;
+                QString part;
+                while (j < s.size()) {
+                    if (s[j] == u'"') {
+                        if (j + 1 < s.size() && s[j + 1] == u'"') {
+                            part += u'"';
+                            j += 2;
+                            continue;
+                        }
+                        break;
+                    }
+                    part += s[j++];
+                }
+                if (j >= s.size()) return {};
+                out += keepQuotes ? s.mid(i, j + 1 - i) : part;
+                i = j + 1;
+            } else {
+                const qsizetype b = i;
+                while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == u'_' || s[i] == u'$')) ++i;
+                if (i == b) return {};
+                QString part = s.mid(b, i - b);
+                for (QChar& c : part)
+                    if (c.unicode() < 128) c = c.toLower();
+                out += part;
+            }
+            if (i < s.size() && s[i] == u'.') {
+                out += u'.';
+                ++i;
+                continue;
+            }
+            return out;
+        }
+    }
+
+    static void skipBlanks(const QString& s, qsizetype& i)
+    {
+        while (i < s.size() && s[i].isSpace()) ++i;
+    }
+
+    static bool word(const QString& s, qsizetype& i, QLatin1String w)
+    {
+        if (s.size() - i < w.size() || QStringView(s).mid(i, w.size()).compare(w, Qt::CaseInsensitive) != 0) return false;
+        if (i + w.size() < s.size() && (s[i + w.size()].isLetterOrNumber() || s[i + w.size()] == u'_')) return false;
+        i += w.size();
+        return true;
+    }
+
+    // The tables and columns the inserts of a statement text write.
+    static QList<InsertTarget> insertTargets(const QString& sql)
+    {
+        QList<InsertTarget> out;
+        qsizetype at = 0;
+        skipBlanks(sql, at);
+        if (!sql.contains(u';')) {
+            if (sql.size() - at < 6 || QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0) return out;
+        }
+        for (qsizetype start = 0; start < sql.size();) {
+            qsizetype end = sql.indexOf(u';', start);
+            if (end < 0) end = sql.size();
+            qsizetype i = start;
+            skipBlanks(sql, i);
+            InsertTarget t;
+            if (word(sql, i, QLatin1String("insert")) && (skipBlanks(sql, i), word(sql, i, QLatin1String("into")))) {
+                skipBlanks(sql, i);
+                t.table = readName(sql, i, true);
+                skipBlanks(sql, i);
+                if (!t.table.isEmpty()) {
+                    if (i < end && sql[i] == u'(' && !(skipBlanks(sql, ++i), word(sql, i, QLatin1String("select")))) {
+                        for (;;) {
+                            skipBlanks(sql, i);
+                            const QString col = readName(sql, i, false);
+                            if (col.isEmpty()) break;
+                            t.columns << col.section(u'.', -1);
+                            skipBlanks(sql, i);
+                            if (i < end && sql[i] == u',') {
+                                ++i;
+                                continue;
+                            }
+                            break;
+                        }
+                    } else if (!word(sql, i, QLatin1String("default"))) {
+                        t.allColumns = true; // VALUES or a query for every column
+                    }
+                    out << t;
+                }
+            }
+            start = end + 1;
+        }
+        return out;
+    }
+
+    struct CounterColumns {
+        QString table;       // its oid
+        QStringList columns; // the counter columns
+    };
+
+    // The counter columns of a table, read once (again after a schema
+    // change); null when there is no such table or it cannot be asked.
+    const CounterColumns* counterColumns(const QString& table)
+    {
+        auto it = m_counters.constFind(table);
+        if (it != m_counters.constEnd()) return &*it;
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return nullptr;
+        const QByteArray name = table.toUtf8();
+        const char* values[1] = {name.constData()};
+        PgResult r(PQexecParams(m_conn,
+                                "SELECT c.oid, a.attname FROM pg_class c LEFT JOIN pg_attribute a ON a.attrelid = c.oid "
+                                "AND a.attnum > 0 AND NOT a.attisdropped "
+                                "AND pg_get_serial_sequence(c.oid::regclass::text, a.attname) IS NOT NULL "
+                                "WHERE c.oid = to_regclass($1)",
+                                1, nullptr, values, nullptr, nullptr, 0));
+        if (!r.ok() || PQntuples(r.r) == 0) return nullptr;
+        CounterColumns cc;
+        cc.table = QString::fromLatin1(PQgetvalue(r.r, 0, 0));
+        for (int row = 0; row < PQntuples(r.r); ++row)
+            if (!PQgetisnull(r.r, row, 1)) cc.columns << QString::fromUtf8(PQgetvalue(r.r, row, 1));
+        return &*m_counters.insert(table, cc);
+    }
+
+    static bool changesSchema(const QString& sql)
+    {
+        for (const char* w : {"CREATE ", "ALTER ", "DROP "})
+            if (sql.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+        return false;
+    }
+
+    // The tables' columns may have changed: what was read or prepared of
+    // them is forgotten (the prepared statements go with the next statement
+    // that is prepared).
+    void schemaChanged()
+    {
+        m_tables.clear();
+        m_counters.clear();
+        if (!m_prepared.empty()) m_deallocateAll = true;
+        m_prepared.clear();
+        m_lru.clear();
+    }
+
+    void forgetPrepared()
+    {
+        m_counters.clear();
+        m_prepared.clear();
+        m_lru.clear();
+        m_deallocate.clear();
+        m_deallocateAll = false;
+    }
+
+    // The results of the statements sent in pipeline mode, one each, up to
+    // the sync; leaves pipeline mode.
+    std::vector<PgResult> pipelineResults(int statements)
+    {
+        std::vector<PgResult> all;
+        if (!PQpipelineSync(m_conn)) {
+            PQexitPipelineMode(m_conn);
+            return all;
+        }
+        int ends = 0;
+        for (;;) {
+            PGresult* p = PQgetResult(m_conn);
+            if (!p) {
+                // The end of one statement's results; a broken session gives no more.
+                if (PQstatus(m_conn) != CONNECTION_OK || ++ends > statements + 1) break;
+                continue;
+            }
+            if (PQresultStatus(p) == PGRES_PIPELINE_SYNC) {
+                PQclear(p);
+                break;
+            }
+            all.emplace_back(p);
+        }
+        if (!PQexitPipelineMode(m_conn) && PQstatus(m_conn) == CONNECTION_OK) {
+            // Results that were not told apart: read up to the sync, so
+            // that the session takes statements again.
+            for (int guard = 0; guard < 4 * statements + 8; ++guard) {
+                PGresult* p = PQgetResult(m_conn);
+                const bool sync = p && PQresultStatus(p) == PGRES_PIPELINE_SYNC;
+                if (p) PQclear(p);
+                if (sync) break;
+            }
+            PQexitPipelineMode(m_conn);
+        }
+        return all;
+    }
+
+    // A statement with parameters: prepared on the server the first time
+    // (in the same round trip as its first run), then run by name.
+    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
+    {
+        const Bound b = bind(params);
+        QString key = sql;
+        key.reserve(sql.size() + 1 + b.count() * 5);
+        key += QChar(0);
+        for (Oid t : b.types) key += QString::number(t) + u',';
+        // An aborted transaction takes nothing but its end: the statement
+        // only fetches the reason.
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+            return PgResult(PQexecParams(m_conn, sql.toUtf8().constData(), b.count(), b.types.data(), b.values.data(),
+                                         b.lengths.data(), b.formats.data(), 0));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (auto it = m_prepared.find(key); it != m_prepared.end()) {
+                m_lru.splice(m_lru.begin(), m_lru, it->second.place);
+                PgResult r;
+                if (extra.isEmpty()) {
+                    r = PgResult(PQexecPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(),
+                                                b.lengths.data(), b.formats.data(), 0));
+                } else if (PQenterPipelineMode(m_conn)) {
+                    PQsendQueryPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0);
+                    sendAll(extra);
+                    std::vector<PgResult> all = pipelineResults(1 + int(extra.size()));
+                    r = pick(all, 0);
+                }
+                // The tables changed under the statement (elsewhere): it is
+                // prepared again and run once more where nothing was lost.
+                if (!r.ok() && attempt == 0 && planChanged(r.r)) {
+                    if (!missing(r.r)) m_deallocate << it->second.name;
+                    m_lru.erase(it->second.place);
+                    m_prepared.erase(it);
+                    if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) continue;
+                }
+                return r;
+            }
+            return prepareAndRun(key, sql, b, extra);
+        }
+        return PgResult();
+    }
+
+    void sendAll(const QList<QByteArray>& statements)
+    {
+        for (const QByteArray& each : statements)
+            PQsendQueryParams(m_conn, each.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    }
+
+    static bool missing(PGresult* r)
+    {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        return state && qstrcmp(state, "26000") == 0;
+    }
+
+    static bool planChanged(PGresult* r)
+    {
+        const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        return (state && qstrcmp(state, "0A000") == 0 && primary && QByteArray(primary).contains("cached plan"))
+               || (state && qstrcmp(state, "26000") == 0); // the statement is not there any more
+    }
+
+    PgResult prepareAndRun(const QString& key, const QString& sql, const Bound& b, const QList<QByteArray>& extra)
+    {
+        // The least recently used statement makes room; it is deallocated
+        // in the same round trip.
+        while (m_prepared.size() >= size_t(PreparedLimit)) {
+            const auto it = m_prepared.find(m_lru.back());
+            m_deallocate << it->second.name;
+            m_prepared.erase(it);
+            m_lru.pop_back();
+        }
+        const QByteArray name = "vbs" + QByteArray::number(++m_statementNo);
+        const QByteArray text = sql.toUtf8();
+        if (!PQenterPipelineMode(m_conn)) return PgResult(PQexecParams(m_conn, text.constData(), b.count(), b.types.data(),
+                                                                       b.values.data(), b.lengths.data(), b.formats.data(), 0));
+        int sent = 0;
+        const bool all = m_deallocateAll;
+        const QList<QByteArray> gone = m_deallocate;
+        if (all) {
+            PQsendQueryParams(m_conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            ++sent;
+        } else {
+            for (const QByteArray& g : gone) {
+                PQsendQueryParams(m_conn, ("DEALLOCATE " + g).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+                ++sent;
+            }
+        }
+        PQsendPrepare(m_conn, name.constData(), text.constData(), b.count(), b.types.data());
+        PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(), b.formats.data(), 0);
+        sendAll(extra);
+        std::vector<PgResult> results = pipelineResults(sent + 2 + int(extra.size()));
+        if (int(results.size()) != sent + 2 + int(extra.size())) return pick(results, -1);
+        // Tried once: a statement that cannot be deallocated is not there.
+        m_deallocate.clear();
+        m_deallocateAll = false;
+        for (int i = 0; i < sent; ++i)
+            if (!results[i].ok()) return std::move(results[i]);
+        if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
+        m_lru.push_front(key);
+        m_prepared.emplace(key, Prepared{name, m_lru.begin()});
+        for (int i = sent + 2; i < int(results.size()); ++i)
+            if (!results[i].ok()) return std::move(results[i]);
+        return std::move(results[sent + 1]);
     }
 
     bool ensureFunctions(QString* err)
@@ -530,9 +970,23 @@ private:
     bool m_transactionLost = false; // a transaction went with its session and is not yet ended
     QString m_setup;              // the session settings, again after a reconnect
     bool m_inTransaction = false; // as last seen by a transaction command
-    int m_timeout = -1;
+    int m_timeout = -1;           // the session's statement time-out; -1 unknown
+    bool m_timeoutInTransaction = false; // set inside the open transaction (a rollback undoes it)
+    // Statements prepared on the server, by text and parameter types, the
+    // most recently used first; deallocations that are still to be sent.
+    static constexpr int PreparedLimit = 256;
+    struct Prepared {
+        QByteArray name;
+        std::list<QString>::iterator place;
+    };
+    std::unordered_map<QString, Prepared> m_prepared;
+    std::list<QString> m_lru;
+    QList<QByteArray> m_deallocate;
+    bool m_deallocateAll = false;
+    qint64 m_statementNo = 0;
     Oid m_citext = 0, m_memo = 0, m_bit = 0;
     QHash<Oid, TableInfo> m_tables;
+    QHash<QString, CounterColumns> m_counters; // by the name an insert gives
 };
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // Raise the version whenever the script changes: databases with another
 // version get the script again when a connection opens them.
-constexpr int kVersion = 6;
+constexpr int kVersion = 7;
 
 const char* const kScript = R"SQL(
 SET LOCAL check_function_bodies = off;
@@ -22,7 +22,30 @@ BEGIN
 END
 $do$;
 
--- Counter columns: explicit values move the sequence on, as an auto-number does.
+-- Counter columns: explicit values move the sequence on, as an auto-number
+-- does. The engine calls vb_counter_catch_up after an insert that gives a
+-- counter column its value; tables of earlier versions lose their triggers.
+CREATE OR REPLACE FUNCTION vb_counter_catch_up(tbl regclass, col text) RETURNS void LANGUAGE plpgsql AS $f$
+DECLARE seq text; mx bigint; lv bigint; called boolean;
+BEGIN
+  seq := pg_get_serial_sequence(tbl::text, col);
+  IF seq IS NULL THEN RETURN; END IF;
+  EXECUTE format('SELECT max(%I) FROM %s', col, tbl) INTO mx;
+  EXECUTE format('SELECT last_value, is_called FROM %s', seq) INTO lv, called;
+  IF mx IS NOT NULL AND (mx > lv OR (mx = lv AND NOT called)) THEN
+    PERFORM setval(seq, mx, true);
+  END IF;
+END
+$f$;
+DO $do$
+DECLARE t record;
+BEGIN
+  FOR t IN SELECT tg.tgname, tg.tgrelid::regclass AS tbl FROM pg_trigger tg
+           WHERE tg.tgname LIKE 'vb\_counter\_%' AND NOT tg.tgisinternal LOOP
+    EXECUTE format('DROP TRIGGER %I ON %s', t.tgname, t.tbl);
+  END LOOP;
+END
+$do$;
 CREATE OR REPLACE FUNCTION vb_counter_sync() RETURNS trigger LANGUAGE plpgsql AS $f$
 DECLARE seq text; mx bigint; lv bigint; called boolean;
 BEGIN

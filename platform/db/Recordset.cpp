@@ -550,7 +550,7 @@ void Recordset::Update()
     sql += returning;
     detail::Result r;
     QString err;
-    if (!w.engine->run(sql, params, 300, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Update"));
+    if (!w.engine->run(sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Update"));
     if (r.affected == 0 && r.rows.isEmpty())
         rt::Raise(rt::errDatabase, QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Update"));
     applyReturned(d.get(), row, w, r);
@@ -586,7 +586,7 @@ void Recordset::Delete()
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(d->baseTable, rowCondition(d.get(), *w.engine, row, &params));
         detail::Result r;
         QString err;
-        if (!w.engine->run(sql, params, 300, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Delete"));
+        if (!w.engine->run(sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Delete"));
         if (r.affected == 0)
             rt::Raise(rt::errDatabase, QStringLiteral("找不到要删除的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Delete"));
     }

@@ -417,12 +417,6 @@ QString emitAll(const Toks& v, int kind)
     return emitRange(v, 0, int(v.size()), kind, &n);
 }
 
-QString counterTrigger(const QString& tableSql, const QString& column)
-{
-    return QStringLiteral(";\nCREATE TRIGGER vb_counter_%1 AFTER INSERT ON %2 FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('%1')")
-        .arg(column, tableSql);
-}
-
 // The last token of a possibly dotted name (a.b) that starts at nameAt.
 int dottedNameEnd(const Toks& v, int nameAt)
 {
@@ -487,11 +481,11 @@ bool rewriteCreateTable(Toks& v, int kind)
         part.toks = rewriteColumnDef(v, b, e, kind, tablePk, pkOther, &part.info);
         cols.push_back(std::move(part));
     }
-    QStringList counters;
+    // A counter needs nothing beside its column: on the server the engine
+    // moves its sequence on after an insert that gives the column a value.
     bool dropPk = false;
     for (const Part& p : cols) {
         if (!p.info.counter) continue;
-        counters << p.info.column;
         if (kind == 0 && tablePk && pkColumns == QStringList{p.info.column}) dropPk = true;
     }
     Toks body;
@@ -518,13 +512,6 @@ bool rewriteCreateTable(Toks& v, int kind)
     res.insert(res.end(), body.begin(), body.end());
     res.push_back(v[close]);
     res.insert(res.end(), tail.begin(), tail.end());
-    if (kind == 1 && !counters.isEmpty()) {
-        Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
-        const QString tableSql = emitAll(nameToks, kind);
-        // Trailing blanks stay at the very end.
-        while (!res.empty() && !sig(res.back())) res.pop_back();
-        for (const QString& col : counters) res.push_back(raw(counterTrigger(tableSql, col)));
-    }
     v = res;
     return true;
 }
@@ -553,11 +540,10 @@ bool rewriteAlterAdd(Toks& v, int kind)
     Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
     const QString tableSql = emitAll(nameToks, kind);
     Toks res;
-    QStringList counters, defaults;
+    QStringList defaults;
     for (int pi = 0; pi < int(parts.size()); ++pi) {
         ColumnRewrite info;
         Toks def = rewriteColumnDef(v, parts[pi].first, parts[pi].second, kind, false, false, &info);
-        if (info.counter) counters << info.column;
         if (pi == 0) {
             res = head;
             res.push_back(raw(QStringLiteral("ADD ")));
@@ -614,10 +600,6 @@ bool rewriteAlterAdd(Toks& v, int kind)
         int s = 0;
         while (s < int(def.size()) && !sig(def[s])) ++s;
         res.insert(res.end(), def.begin() + s, def.end());
-    }
-    if (kind == 1 && !counters.isEmpty()) {
-        while (!res.empty() && !sig(res.back())) res.pop_back();
-        for (const QString& c : counters) res.push_back(raw(counterTrigger(tableSql, c)));
     }
     if (!defaults.isEmpty()) {
         while (!res.empty() && !sig(res.back())) res.pop_back();

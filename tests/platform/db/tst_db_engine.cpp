@@ -494,8 +494,9 @@ void TstDbEngine::transactions()
     QVERIFY(!c->RollbackTrans());
 }
 
-// A refused statement inside a transaction leaves the transaction usable, as
-// the program expects from both kinds (it tries ALTER TABLE and goes on).
+// A statement tried inside a transaction (the program tries ALTER TABLE and
+// goes on) leaves the transaction usable on both kinds; a statement that
+// fails through Execute or a record set fails the transaction.
 void TstDbEngine::failedStatementInTransaction()
 {
     QFETCH(int, kind);
@@ -503,11 +504,19 @@ void TstDbEngine::failedStatementInTransaction()
     EXEC(*c, QStringLiteral("CREATE TABLE TT (ID INTEGER)"));
     QVERIFY(c->BeginTrans());
     EXEC(*c, QStringLiteral("Insert Into TT (ID) Values (1)"));
-    QVERIFY(!c->Execute(QStringLiteral("Insert Into NoSuchTable (ID) Values (2)")));
-    QVERIFY(!c->OpenRecordset(QStringLiteral("Select Nothing From TT")));
+    QVERIFY(!c->TryExecute(QStringLiteral("Insert Into NoSuchTable (ID) Values (2)")));
     EXEC(*c, QStringLiteral("Insert Into TT (ID) Values (3)"));
     QVERIFY(c->InTransaction());
     QVERIFY(c->CommitTrans());
+    QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID From TT Order By ID"))), QStringLiteral("1;3"));
+
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Insert Into TT (ID) Values (4)"));
+    QVERIFY(!c->OpenRecordset(QStringLiteral("Select Nothing From TT")));
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into TT (ID) Values (5)")));
+    QVERIFY(c->InTransaction());
+    QVERIFY(!c->CommitTrans());
+    QVERIFY(!c->InTransaction());
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select ID From TT Order By ID"))), QStringLiteral("1;3"));
 }
 
@@ -625,11 +634,19 @@ void TstDbEngine::divisionByZero()
     QVERIFY(!c->Execute(QStringLiteral("Select ID, Amount/Qty As R Into Quot From Bill")));
     QVERIFY(c->LastError().contains(reason));
     QVERIFY(!c->TableExists(QStringLiteral("Quot")));
-    // In a transaction the refused statement leaves the transaction usable.
+    // In a transaction the refused statement, when tried, leaves the
+    // transaction usable; run as a plain statement it fails the transaction.
     QVERIFY(c->BeginTrans());
     EXEC(*c, QStringLiteral("Update Bill Set Qty = 7 Where ID = 1"));
-    QVERIFY(!c->Execute(QStringLiteral("Update Bill Set Amount = 1/0 Where ID = 2")));
+    QVERIFY(!c->TryExecute(QStringLiteral("Update Bill Set Amount = 1/0 Where ID = 2")));
+    QVERIFY(c->LastError().contains(reason));
     QVERIFY(c->CommitTrans());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Qty From Bill Where ID = 1")).toInt(), 7);
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Update Bill Set Qty = 8 Where ID = 1"));
+    QVERIFY(!c->Execute(QStringLiteral("Update Bill Set Amount = 1/0 Where ID = 2")));
+    QVERIFY(c->LastError().contains(reason));
+    QVERIFY(!c->CommitTrans());
     QCOMPARE(Scalar(*c, QStringLiteral("Select Qty From Bill Where ID = 1")).toInt(), 7);
     // Null divided by zero stays Null, and other divisions still go through.
     QVERIFY(Scalar(*c, QStringLiteral("Select Max(Amount)/0 From Bill Where ID = 99")).isNull());

@@ -192,8 +192,7 @@ void TstDbTranslate::translate_data()
            "S SMALLINT, B BIGINT, R REAL, N INTEGER)"
         << "CREATE TABLE Sys_Users (ID serial PRIMARY KEY, Code citext, Memo vb_memo, BDate timestamp(0) DEFAULT (vb_date()), "
            "IsGroup vb_bit DEFAULT 0, Amount numeric(18,4), Price numeric(19,4), F double precision, D double precision, S smallint, "
-           "B bigint, R real, N integer);\n"
-           "CREATE TRIGGER vb_counter_id AFTER INSERT ON Sys_Users FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('id')";
+           "B bigint, R real, N integer)";
     QTest::newRow("create table server flavour")
         << "CREATE TABLE [Pub_ParmSet] ( [ParentID] [int] NULL  DEFAULT (0), [Code] [nvarchar] (50) NULL , [Value] [decimal](18, 8) NULL  DEFAULT (0), [IsSys] [int] NULL )ON [PRIMARY]"
         << "CREATE TABLE [Pub_ParmSet] ( [ParentID] INTEGER NULL  DEFAULT (0), [Code] VARCHAR(50) COLLATE NOCASE NULL , [Value] NUMERIC(18,8) NULL  DEFAULT (0), [IsSys] INTEGER NULL )"
@@ -201,8 +200,7 @@ void TstDbTranslate::translate_data()
     QTest::newRow("identity and table key")
         << "CREATE TABLE T2 (ID INTEGER IDENTITY(1,1) NOT NULL, Code VARCHAR(20) COLLATE Chinese_PRC_CI_AS, CONSTRAINT PK_T2 PRIMARY KEY (ID))"
         << "CREATE TABLE T2 (ID INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL, Code VARCHAR(20) COLLATE NOCASE )"
-        << "CREATE TABLE T2 (ID serial  NOT NULL, Code citext , CONSTRAINT PK_T2 PRIMARY KEY (ID));\n"
-           "CREATE TRIGGER vb_counter_id AFTER INSERT ON T2 FOR EACH STATEMENT EXECUTE FUNCTION vb_counter_sync('id')";
+        << "CREATE TABLE T2 (ID serial  NOT NULL, Code citext , CONSTRAINT PK_T2 PRIMARY KEY (ID))";
     QTest::newRow("short text")
         << "CREATE TABLE T (A TEXT(50), B MEMO, C YESNO, D CURRENCY, E LONG)"
         << "CREATE TABLE T (A VARCHAR(50) COLLATE NOCASE, B TEXT COLLATE NOCASE, C BIT, D NUMERIC(19,4), E INTEGER)"
