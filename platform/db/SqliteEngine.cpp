@@ -28,7 +28,26 @@ QString BackupFileFault(const QString& file)
 
 QString StoredDateText(const QDateTime& at)
 {
-    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = at.date();
+    const int year = d.year();
+    if (!at.isValid() || year < 1 || year > 9999) return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = at.time();
+    char16_t text[19] = {};
+    auto put = [&text](int at, int width, int value) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10) text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, 4, year);
+    text[4] = u'-';
+    put(5, 2, d.month());
+    text[7] = u'-';
+    put(8, 2, d.day());
+    text[10] = u' ';
+    put(11, 2, t.hour());
+    text[13] = u':';
+    put(14, 2, t.minute());
+    text[16] = u':';
+    put(17, 2, t.second());
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 namespace {
@@ -287,14 +306,16 @@ public:
             return false;
         }
         *out = Result();
-        if (!RefuseNul(sql, params, err)) return false;
         m_deadline.start();
         m_timeoutMs = timeoutSec > 0 ? qint64(timeoutSec) * 1000 : 0;
         if (m_statementsOf != m_db) {
             m_statements.clear();
             m_statementsOf = m_db;
         }
-        if (Prepared* kept = m_statements.find(sql)) return runPrepared(*kept, params, out, err);
+        // A kept text passed the check for the character 0 when it was prepared.
+        if (Prepared* kept = m_statements.find(sql))
+            return RefuseNul(QString(), params, err) && runPrepared(*kept, params, out, err);
+        if (!RefuseNul(sql, params, err)) return false;
 
         const QByteArray text = sql.toUtf8();
         const char* p = text.constData();
@@ -562,8 +583,9 @@ private:
         sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
 
-    // Binds params (when given) and steps the statement through; the statement
-    // is reset afterwards, so a kept one holds no lock between runs.
+    // Binds params (when given: one for every marker, so no earlier value is
+    // left) and steps the statement through; the statement is reset
+    // afterwards, so a kept one holds no lock between runs.
     bool runPrepared(Prepared& p, const QVariantList& params, Result* out, QString* err)
     {
         if (!params.isEmpty()) {
@@ -573,10 +595,11 @@ private:
                 return false;
             }
             for (int i = 0; i < params.size(); ++i) bind(p.st, i + 1, params[i]);
+        } else if (sqlite3_bind_parameter_count(p.st) > 0) {
+            sqlite3_clear_bindings(p.st); // markers without values are Null, as in a fresh statement
         }
         const bool ok = step(p, out, err);
         sqlite3_reset(p.st);
-        if (!params.isEmpty()) sqlite3_clear_bindings(p.st);
         return ok;
     }
 

@@ -28,6 +28,8 @@ private slots:
     void closeReopenRestore();
     void storedDates_data();
     void storedDates();
+    void boundDates_data();
+    void boundDates();
     void expressionTypes_data();
     void expressionTypes();
 
@@ -312,6 +314,31 @@ void TstDbStatements::storedDates()
     QVERIFY(rs);
     QCOMPARE(rs->FieldType(0), int(db::adDate));
     QCOMPARE(rs->Value(0), read);
+}
+
+void TstDbStatements::boundDates_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 7))) << "2024-01-05 09:30:07";
+    QTest::newRow("milliseconds left out") << QVariant(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))
+                                           << "2024-12-31 23:59:59";
+    QTest::newRow("early year") << QVariant(QDateTime(QDate(999, 3, 4), QTime(0, 0))) << "0999-03-04 00:00:00";
+    QTest::newRow("day alone") << QVariant(QDate(2023, 7, 8)) << "2023-07-08 00:00:00";
+    QTest::newRow("utc kept as given") << QVariant(QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC)) << "2024-06-01 12:00:00";
+    QTest::newRow("invalid") << QVariant(QDateTime(QDate(2024, 2, 30), QTime(1, 0))) << "";
+}
+
+void TstDbStatements::boundDates()
+{
+    // A bound date is stored in the stored form, whatever it was bound as.
+    QFETCH(QVariant, value);
+    QFETCH(QString, stored);
+    DB_OPEN(c, m_db, db::KindFile);
+    if (!c->TableExists(QStringLiteral("B"))) EXEC(*c, QStringLiteral("Create Table B (T VARCHAR(30))"));
+    EXEC(*c, QStringLiteral("Delete From B"));
+    QVERIFY(c->Execute(QStringLiteral("Insert Into B (T) Values (?)"), {value}));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select T From B")).toString(), stored);
 }
 
 void TstDbStatements::expressionTypes_data()
