@@ -147,7 +147,7 @@ void TstDbStatements::schemaChanges()
     // A kept statement over a table that is gone fails cleanly, and works again once it is back.
     EXEC(*c, QStringLiteral("Drop Table T"));
     QVERIFY(!c->OpenRecordset(all));
-    QVERIFY2(c->LastError().contains(QStringLiteral("T")), qPrintable(c->LastError()));
+    QCOMPARE(c->LastError(), QStringLiteral("no such table: T")); // as a fresh statement would say
     EXEC(*c, QStringLiteral("Create Table T (A INTEGER, B VARCHAR(10))"));
     QVERIFY(c->Execute(insert, {3, QStringLiteral("back")}));
     QCOMPARE(rowsText(c->OpenRecordset(all)), QStringLiteral("A=3 B=back"));
