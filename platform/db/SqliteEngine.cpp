@@ -33,8 +33,8 @@ QString StoredDateText(const QDateTime& at)
     if (!at.isValid() || year < 1 || year > 9999) return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QTime t = at.time();
     char16_t text[19] = {};
-    auto put = [&text](int at, int width, int value) {
-        for (int i = at + width - 1; i >= at; --i, value /= 10) text[i] = char16_t(u'0' + value % 10);
+    auto put = [&text](int pos, int width, int value) {
+        for (int i = pos + width - 1; i >= pos; --i, value /= 10) text[i] = char16_t(u'0' + value % 10);
     };
     put(0, 4, year);
     text[4] = u'-';
@@ -52,9 +52,9 @@ QString StoredDateText(const QDateTime& at)
 
 namespace {
 
-// Date columns come out of the engine as the text stored in the file; the
-// record set turns them into dates when they are first read. While this is
-// false the engine still converts them itself as it reads the rows.
+// When true, the values of date columns leave the engine as the text stored
+// in the file, for the record set to turn into dates when they are first
+// read; while false the engine turns them into dates as it reads the rows.
 constexpr bool kDatesAsStoredText = false;
 
 bool isDateKind(int type) { return type == adDate || type == adDBDate || type == adDBTime || type == adDBTimeStamp; }
