@@ -2,6 +2,7 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Engine.h"
+#include "platform/db/LruCache.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/TempFiles.h"
@@ -103,7 +104,8 @@ struct Connection::Impl {
     std::shared_ptr<WriterEngine> writer; // what the record sets write through
     QString lastError;
     int rowsAffected = 0;
-    QHash<QString, sql::Translation> translations; // statements run in loops are translated once
+    // Statements run in loops are translated once; the texts used last are kept.
+    detail::LruCache<QString, sql::Translation> translations{1024};
     int depth = 0;       // transaction nesting
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
     bool failed = false; // a statement of the innermost level failed
@@ -112,10 +114,8 @@ struct Connection::Impl {
 
     const sql::Translation& translate(const QString& sql)
     {
-        auto it = translations.constFind(sql);
-        if (it != translations.constEnd()) return *it;
-        if (translations.size() >= 512) translations.clear();
-        return *translations.insert(sql, sql::Translate(sql, kind));
+        if (const sql::Translation* kept = translations.find(sql)) return *kept;
+        return translations.insert(sql, sql::Translate(sql, kind));
     }
 
     bool fail(const QString& why)

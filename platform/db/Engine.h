@@ -90,6 +90,9 @@ public:
 };
 
 std::unique_ptr<Engine> MakeSqliteEngine();
+// The statements the SQLite engines of this process keep prepared (each
+// connection keeps at most a fixed number of them).
+int SqliteStatementsKept();
 std::unique_ptr<Engine> MakePgEngine();
 
 // Tells the link watcher (Connection.h) of a lost session or a server that

@@ -1,4 +1,5 @@
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/Engine.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -1413,7 +1414,7 @@ QDateTime ParseDateLiteral(const QString& text)
 
 QString DateText(const QDateTime& at)
 {
-    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return detail::StoredDateText(at);
 }
 
 QString IntervalLetter(const QString& word)

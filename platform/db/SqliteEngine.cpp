@@ -1,6 +1,7 @@
 // Kind 0: an embedded SQLite file.
 #include "platform/db/Engine.h"
 #include "platform/db/DatabaseFiles.h"
+#include "platform/db/LruCache.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/TempFiles.h"
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace db::detail {
 
@@ -26,17 +29,46 @@ QString BackupFileFault(const QString& file)
 
 QString StoredDateText(const QDateTime& at)
 {
-    return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = at.date();
+    const int year = d.year();
+    if (!at.isValid() || year < 1 || year > 9999) return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = at.time();
+    char16_t text[19] = {};
+    auto put = [&text](int pos, int width, int value) {
+        for (int i = pos + width - 1; i >= pos; --i, value /= 10) text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, 4, year);
+    text[4] = u'-';
+    put(5, 2, d.month());
+    text[7] = u'-';
+    put(8, 2, d.day());
+    text[10] = u' ';
+    put(11, 2, t.hour());
+    text[13] = u':';
+    put(14, 2, t.minute());
+    text[16] = u':';
+    put(17, 2, t.second());
+    return QString(reinterpret_cast<const QChar*>(text), 19);
 }
 
 namespace {
 
-// The field type code of a declared column type.
+// When true, the values of date columns leave the engine as the text stored
+// in the file, for the record set to turn into dates when they are first
+// read; while false the engine turns them into dates as it reads the rows.
+constexpr bool kDatesAsStoredText = false;
+
+bool isDateKind(int type) { return type == adDate || type == adDBDate || type == adDBTime || type == adDBTimeStamp; }
+
+// The field type code of a declared column type (its first word, brackets
+// left out; SQLite's affinity rules for the words we do not know).
 int typeOfDecl(const QString& declIn)
 {
     QString decl = declIn.trimmed().toUpper();
     decl.remove(u'[').remove(u']');
-    const QString word = decl.section(QRegularExpression(QStringLiteral("[ (]")), 0, 0);
+    qsizetype wordEnd = 0;
+    while (wordEnd < decl.size() && decl[wordEnd] != u' ' && decl[wordEnd] != u'(') ++wordEnd;
+    const QString word = decl.left(wordEnd);
     static const QHash<QString, int> h = {
         {"INTEGER", adInteger}, {"INT", adInteger}, {"LONG", adInteger}, {"INT4", adInteger}, {"MEDIUMINT", adInteger},
         {"SMALLINT", adSmallInt}, {"SHORT", adSmallInt}, {"INT2", adSmallInt}, {"TINYINT", adSmallInt}, {"BYTE", adSmallInt},
@@ -56,7 +88,6 @@ int typeOfDecl(const QString& declIn)
     };
     const auto it = h.find(word);
     if (it != h.end()) return *it;
-    // SQLite's affinity rules for anything else.
     if (decl.contains(QLatin1String("INT"))) return adInteger;
     if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("CLOB")) || decl.contains(QLatin1String("TEXT")))
         return adVarWChar;
@@ -72,8 +103,65 @@ const QRegularExpression& storedDateRe()
     return re;
 }
 
+// Whether a text has the stored form of a date ("yyyy-MM-dd HH:mm:ss"), as
+// storedDateRe() tells; plain ASCII is checked by hand, anything else (other
+// scripts' digits) goes to the expression.
+bool isStoredDateText(const QString& s)
+{
+    qsizetype n = s.size();
+    if (n < 19 || n > 20) return false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80) return storedDateRe().match(s).hasMatch();
+    if (n == 20) {
+        if (c[19] != u'\n') return false; // "$" also matches before a final line break
+        n = 19;
+    }
+    static const char form[] = "9999-99-99 99:99:99";
+    for (qsizetype i = 0; i < 19; ++i) {
+        if (form[i] == '9' ? (c[i] < u'0' || c[i] > u'9') : c[i] != char16_t(form[i])) return false;
+    }
+    return true;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss[.f[f[f]]]" read by hand (text of 8 or
+// 16 bit code units); false when the text is not of that form or not a valid
+// date, and the caller then tries the slower readings.
+template <typename Ch>
+bool readStoredForm(const Ch* s, qsizetype n, QDateTime* out)
+{
+    if (n < 19 || n == 20 || n > 23) return false;
+    if (s[4] != Ch('-') || s[7] != Ch('-') || s[10] != Ch(' ') || s[13] != Ch(':') || s[16] != Ch(':')) return false;
+    if (n > 19 && s[19] != Ch('.')) return false;
+    auto number = [s](qsizetype at, qsizetype len) {
+        int v = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            if (s[i] < Ch('0') || s[i] > Ch('9')) return -1;
+            v = v * 10 + int(s[i] - Ch('0'));
+        }
+        return v;
+    };
+    const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0) return false;
+    int ms = 0;
+    if (n > 19) {
+        ms = number(20, n - 20);
+        if (ms < 0) return false;
+        for (qsizetype k = n - 20; k < 3; ++k) ms *= 10;
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec);
+    if (!date.isValid() || !time.isValid()) return false;
+    const QDateTime at(date, time);
+    if (!at.isValid()) return false;
+    *out = ms ? at.addMSecs(ms) : at;
+    return true;
+}
+
 QDateTime parseStoredDate(const QString& s)
 {
+    QDateTime fast;
+    if (readStoredForm(reinterpret_cast<const char16_t*>(s.constData()), s.size(), &fast)) return fast;
     if (s.size() == 19) {
         QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (d.isValid()) return d;
@@ -148,7 +236,30 @@ QVariant NormalizeValue(int type, const QVariant& v)
 
 namespace {
 
-QVariant convertTo(int type, const QVariant& v) { return NormalizeValue(type, v); }
+std::atomic<int> statementsKept{0};
+
+// A prepared statement with its result columns (type: the declared type
+// code, 0 for an expression column); finalized with its holder.
+struct Prepared {
+    sqlite3_stmt* st = nullptr;
+    QList<Column> columns;
+    int prepared = -1; // sqlite3's count of preparing it again when the columns were read
+
+    explicit Prepared(sqlite3_stmt* s) : st(s) { ++statementsKept; }
+    Prepared(Prepared&& o) noexcept : st(std::exchange(o.st, nullptr)), columns(std::move(o.columns)), prepared(o.prepared) {}
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    Prepared& operator=(Prepared&&) = delete;
+    ~Prepared()
+    {
+        if (!st) return;
+        sqlite3_finalize(st);
+        --statementsKept;
+    }
+};
+
+// Statements kept prepared per connection.
+constexpr qsizetype kStatementsKept = 256;
 
 class SqliteEngine final : public Engine {
 public:
@@ -172,6 +283,7 @@ public:
 
     void close() override
     {
+        m_statements.clear(); // the handle closes only once its statements are finalized
         if (m_db) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
@@ -195,9 +307,17 @@ public:
             return false;
         }
         *out = Result();
-        if (!RefuseNul(sql, params, err)) return false;
         m_deadline.start();
         m_timeoutMs = timeoutSec > 0 ? qint64(timeoutSec) * 1000 : 0;
+        if (m_statementsOf != m_db) {
+            m_statements.clear();
+            m_statementsOf = m_db;
+        }
+        // A kept text passed the check for the character 0 when it was prepared.
+        if (Prepared* kept = m_statements.find(sql))
+            return RefuseNul(QString(), params, err) && runPrepared(*kept, params, out, err);
+        if (!RefuseNul(sql, params, err)) return false;
+
         const QByteArray text = sql.toUtf8();
         const char* p = text.constData();
         const char* end = p + text.size();
@@ -205,31 +325,23 @@ public:
         while (p < end) {
             sqlite3_stmt* st = nullptr;
             const char* tail = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail);
+            const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), first ? SQLITE_PREPARE_PERSISTENT : 0, &st, &tail);
             if (rc != SQLITE_OK) {
                 *err = errorText();
                 return false;
             }
             p = tail;
             if (!st) continue; // blanks or a comment
+            Prepared one(st);
             if (!first && !params.isEmpty()) {
-                sqlite3_finalize(st);
                 *err = QStringLiteral("带参数的语句只能有一条");
                 return false;
             }
-            if (first && !params.isEmpty()) {
-                if (sqlite3_bind_parameter_count(st) != params.size()) {
-                    sqlite3_finalize(st);
-                    *err = QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个")
-                               .arg(sqlite3_bind_parameter_count(st)).arg(params.size());
-                    return false;
-                }
-                for (int i = 0; i < params.size(); ++i) bind(st, i + 1, params[i]);
-            }
+            // A text of one statement is kept for its next run.
+            if (first && onlyBlanks(p, end))
+                return runPrepared(m_statements.insert(sql, std::move(one)), params, out, err);
             first = false;
-            const bool ok = step(st, out, err);
-            sqlite3_finalize(st);
-            if (!ok) return false;
+            if (!runPrepared(one, params, out, err)) return false;
         }
         return true;
     }
@@ -493,44 +605,115 @@ private:
         sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
 
-    bool step(sqlite3_stmt* st, Result* out, QString* err)
+    // Binds params (when given: one for every marker, so no earlier value is
+    // left) and steps the statement through; the statement is reset
+    // afterwards, so a kept one holds no lock between runs.
+    bool runPrepared(Prepared& p, const QVariantList& params, Result* out, QString* err)
     {
-        const int n = sqlite3_column_count(st);
-        QList<Column> cols;
-        QList<QVariantList> rows;
-        QList<int> declTypes;
+        if (!params.isEmpty()) {
+            const int wanted = sqlite3_bind_parameter_count(p.st);
+            if (wanted != params.size()) {
+                *err = QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(wanted).arg(params.size());
+                return false;
+            }
+            for (int i = 0; i < params.size(); ++i) bind(p.st, i + 1, params[i]);
+        } else if (sqlite3_bind_parameter_count(p.st) > 0) {
+            sqlite3_clear_bindings(p.st); // markers without values are Null, as in a fresh statement
+        }
+        const bool ok = step(p, out, err);
+        sqlite3_reset(p.st);
+        return ok;
+    }
+
+    // The result columns of a statement: names, declared types, base table and column.
+    static void readColumns(Prepared& p)
+    {
+        const int n = sqlite3_column_count(p.st);
+        p.columns.clear();
+        p.columns.reserve(n);
         for (int i = 0; i < n; ++i) {
             Column c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            const char* decl = sqlite3_column_decltype(st, i);
-            declTypes << (decl ? typeOfDecl(QString::fromUtf8(decl)) : 0);
-            const char* table = sqlite3_column_table_name(st, i);
-            const char* origin = sqlite3_column_origin_name(st, i);
+            c.name = QString::fromUtf8(sqlite3_column_name(p.st, i));
+            const char* decl = sqlite3_column_decltype(p.st, i);
+            c.type = decl ? typeOfDecl(QString::fromUtf8(decl)) : 0;
+            const char* table = sqlite3_column_table_name(p.st, i);
+            const char* origin = sqlite3_column_origin_name(p.st, i);
             if (table && origin) {
                 c.table = quoteIdent(QString::fromUtf8(table));
                 c.column = quoteIdent(QString::fromUtf8(origin));
             }
-            cols << c;
+            p.columns << c;
         }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            QVariantList row;
-            row.reserve(n);
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, i))); break;
-                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, i)); break;
-                case SQLITE_TEXT:
-                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                      sqlite3_column_bytes(st, i)));
-                    break;
-                case SQLITE_BLOB:
-                    row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-                    break;
-                default: row << QVariant();
-                }
+    }
+
+    // A value of the current row in the form of its column's declared type
+    // (NormalizeValue's forms, made straight from the stored value); type 0
+    // (an expression column) gives the value as stored.
+    static QVariant readValue(sqlite3_stmt* st, int i, int type)
+    {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: {
+            const qlonglong x = sqlite3_column_int64(st, i);
+            switch (type) {
+            case adSmallInt:
+            case adInteger:
+                if (x >= INT_MIN && x <= INT_MAX) return int(x);
+                return x;
+            case adBoolean: return x != 0;
+            case adSingle:
+            case adDouble:
+            case adNumeric:
+            case adCurrency:
+            case adDecimal: return double(x);
+            case adVarWChar:
+            case adLongVarWChar: return QString::number(x);
+            default: return x;
             }
-            rows << row;
+        }
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_column_double(st, i);
+            switch (type) {
+            case adBoolean: return x != 0;
+            case adVarWChar:
+            case adLongVarWChar: return QString::number(x, 'g', 17);
+            default: return x;
+            }
+        }
+        case SQLITE_TEXT: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int size = sqlite3_column_bytes(st, i);
+            if (!kDatesAsStoredText && isDateKind(type)) {
+                QDateTime at;
+                if (readStoredForm(text, size, &at)) return at;
+                return NormalizeValue(type, QString::fromUtf8(text, size));
+            }
+            if (type == adBoolean) return textTruth(QString::fromUtf8(text, size));
+            return QString::fromUtf8(text, size);
+        }
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+        default: return {};
+        }
+    }
+
+    bool step(Prepared& p, Result* out, QString* err)
+    {
+        sqlite3_stmt* st = p.st;
+        int rc = sqlite3_step(st);
+        // sqlite3 prepares a statement again when the schema changed since
+        // (only ever in its first step); its columns may have changed with it.
+        const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (prepared != p.prepared) {
+            readColumns(p);
+            p.prepared = prepared;
+        }
+        const QList<Column>& cols = p.columns;
+        const int n = int(cols.size());
+        QList<QVariantList> rows;
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            QVariantList& row = rows.emplaceBack();
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row.append(readValue(st, i, cols[i].type));
         }
         if (rc != SQLITE_DONE) {
             *err = errorText();
@@ -539,47 +722,56 @@ private:
         if (!sqlite3_stmt_readonly(st)) out->affected = sqlite3_changes64(m_db);
         if (n == 0) return true;
 
-        // Column types: declared, or from the values of an expression column.
-        for (int i = 0; i < n; ++i) {
-            int type = declTypes[i];
-            if (type == 0) {
-                bool anyInt = false, anyFloat = false, anyText = false, anyBlob = false, allDates = true, big = false;
-                for (const QVariantList& r : rows) {
-                    const QVariant& v = r[i];
-                    if (v.isNull()) continue;
-                    switch (v.typeId()) {
-                    case QMetaType::LongLong: {
-                        anyInt = true;
-                        const qlonglong x = v.toLongLong();
-                        if (x < INT_MIN || x > INT_MAX) big = true;
-                        break;
-                    }
-                    case QMetaType::Double: anyFloat = true; break;
-                    case QMetaType::QString:
-                        anyText = true;
-                        if (allDates && !storedDateRe().match(v.toString()).hasMatch()) allDates = false;
-                        break;
-                    default: anyBlob = true;
-                    }
-                }
-                if (anyBlob) type = adBinary;
-                else if (anyText) type = (allDates && !anyInt && !anyFloat) ? adDate : adVarWChar;
-                else if (anyFloat) type = adDouble;
-                else if (anyInt) type = big ? adBigInt : adInteger;
-                else type = adVarWChar;
-            }
-            cols[i].type = type;
-        }
-        for (QVariantList& r : rows)
-            for (int i = 0; i < n; ++i) r[i] = convertTo(cols[i].type, r[i]);
+        // An expression column is typed from its values.
         out->columns = cols;
-        out->rows = rows;
+        for (int i = 0; i < n; ++i) {
+            if (cols[i].type != 0) continue;
+            bool anyInt = false, anyFloat = false, anyText = false, anyBlob = false, allDates = true, big = false;
+            for (const QVariantList& r : std::as_const(rows)) {
+                const QVariant& v = r[i];
+                if (v.isNull()) continue;
+                switch (v.typeId()) {
+                case QMetaType::LongLong: {
+                    anyInt = true;
+                    const qlonglong x = v.toLongLong();
+                    if (x < INT_MIN || x > INT_MAX) big = true;
+                    break;
+                }
+                case QMetaType::Double: anyFloat = true; break;
+                case QMetaType::QString:
+                    anyText = true;
+                    if (allDates && !isStoredDateText(v.toString())) allDates = false;
+                    break;
+                default: anyBlob = true;
+                }
+            }
+            int type;
+            if (anyBlob) type = adBinary;
+            else if (anyText) type = (allDates && !anyInt && !anyFloat) ? adDate : adVarWChar;
+            else if (anyFloat) type = adDouble;
+            else if (anyInt) type = big ? adBigInt : adInteger;
+            else type = adVarWChar;
+            out->columns[i].type = type;
+            if (kDatesAsStoredText && isDateKind(type)) continue;
+            for (QVariantList& r : rows) r[i] = NormalizeValue(type, r[i]);
+        }
+        out->rows = std::move(rows);
         out->hasRows = true;
+        return true;
+    }
+
+    // Whether only blanks and statement ends are left of a text.
+    static bool onlyBlanks(const char* p, const char* end)
+    {
+        for (; p < end; ++p)
+            if (*p != ';' && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') return false;
         return true;
     }
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    LruCache<QString, Prepared> m_statements{kStatementsKept}; // by statement text
+    sqlite3* m_statementsOf = nullptr;                          // the handle they were prepared on
     QElapsedTimer m_deadline;
     qint64 m_timeoutMs = 0;
 };
@@ -589,6 +781,11 @@ private:
 std::unique_ptr<Engine> MakeSqliteEngine()
 {
     return std::make_unique<SqliteEngine>();
+}
+
+int SqliteStatementsKept()
+{
+    return statementsKept.load();
 }
 
 } // namespace db::detail

@@ -1,0 +1,74 @@
+#pragma once
+// A bounded map that keeps the entries used last (internal to the database
+// layer: translated statements, prepared statements).
+//
+// At most bound() entries are kept. Finding an entry makes it the most
+// recently used; inserting into a full cache drops the least recently used
+// entry (its value is destroyed then, so a value that owns a resource frees it
+// in its destructor). Nothing else drops entries: a full cache is never
+// emptied whole. A pointer or reference to a kept value stays valid until that
+// entry is dropped, replaced or the cache cleared.
+#include <QHash>
+#include <QtGlobal>
+#include <list>
+#include <utility>
+
+namespace db::detail {
+
+template <typename Key, typename Value>
+class LruCache {
+public:
+    explicit LruCache(qsizetype bound) : m_bound(bound < 1 ? 1 : bound) {}
+    LruCache(const LruCache&) = delete;
+    LruCache& operator=(const LruCache&) = delete;
+
+    // The value kept for key, made the most recently used; nullptr when none is kept.
+    Value* find(const Key& key)
+    {
+        const auto it = m_index.constFind(key);
+        if (it == m_index.constEnd()) return nullptr;
+        m_order.splice(m_order.begin(), m_order, *it);
+        return &m_order.front().second;
+    }
+
+    // Keeps value for key as the most recently used entry, in place of one
+    // kept for the same key; drops the least recently used entry when full.
+    Value& insert(const Key& key, Value value)
+    {
+        remove(key);
+        while (qsizetype(m_order.size()) >= m_bound) {
+            m_index.remove(m_order.back().first);
+            m_order.pop_back();
+        }
+        m_order.emplace_front(key, std::move(value));
+        m_index.insert(key, m_order.begin());
+        return m_order.front().second;
+    }
+
+    // Drops the entry of key, if one is kept.
+    void remove(const Key& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end()) return;
+        m_order.erase(*it);
+        m_index.erase(it);
+    }
+
+    // Drops every entry (for a change that makes all of them wrong).
+    void clear()
+    {
+        m_index.clear();
+        m_order.clear();
+    }
+
+    qsizetype size() const { return qsizetype(m_order.size()); }
+    qsizetype bound() const { return m_bound; }
+
+private:
+    using Entries = std::list<std::pair<Key, Value>>;
+    qsizetype m_bound;
+    Entries m_order; // most recently used first
+    QHash<Key, typename Entries::iterator> m_index;
+};
+
+} // namespace db::detail
