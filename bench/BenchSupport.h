@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -88,6 +89,8 @@ inline bool ParseOptions(int argc, char** argv, Options* o, const char* extra = 
 
 // ---------------------------------------------------------------- timing
 
+inline QString Thousands(int n) { return QLocale(QLocale::English).toString(n); }
+
 inline double Seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
 
 inline double Median(std::vector<double> v)
@@ -159,7 +162,7 @@ public:
         add(o);
     }
     // A time workload: less is better; ratio = program time / raw time.
-    void Time(const QString& workload, const Pair& p, double maxRatio)
+    void Time(const QString& workload, const Pair& p, double maxRatio, const QString& note = {})
     {
         Outcome o;
         o.workload = workload;
@@ -170,6 +173,7 @@ public:
         o.ratio = p.program / p.raw;
         o.ratioText = QStringLiteral("%1× raw").arg(o.ratio, 0, 'f', 2);
         o.met = o.ratio <= maxRatio;
+        o.note = note;
         add(o);
     }
     // Growth of the program's time from a small to a large count: ratio = large / small.

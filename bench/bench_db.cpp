@@ -366,11 +366,14 @@ double programRead(db::Connection& c, qint64* sink)
 }
 
 // Raw: stepping the same statement and making a number or a QString of
-// every value.
-double rawRead(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
+// every value. keep holds them in rows as a buffered read holds them (the
+// figure the record set is set against); without it every value is dropped
+// at once.
+double rawRead(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
 {
     bench::RawSqlite raw;
     if (!raw.Open(file, pragmas)) return -1;
+    QList<QVariantList> rows;
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* st = raw.Prepare(sql);
@@ -379,18 +382,21 @@ double rawRead(const QString& file, const QStringList& pragmas, const QString& s
     qint64 n = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        if (keep) row.reserve(cols);
         for (int i = 0; i < cols; ++i) {
+            QVariant v;
             switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: n += sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: n += qint64(sqlite3_column_double(st, i)); break;
+            case SQLITE_INTEGER: v = sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
             case SQLITE_NULL: break;
-            default: {
-                const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                    sqlite3_column_bytes(st, i));
-                n += s.size();
+            default:
+                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
             }
-            }
+            n += v.typeId();
+            if (keep) row.append(std::move(v));
         }
+        if (keep) rows.append(std::move(row));
     }
     sqlite3_finalize(st);
     const double s = Seconds(t);
@@ -398,7 +404,7 @@ double rawRead(const QString& file, const QStringList& pragmas, const QString& s
         std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
         return -1;
     }
-    *sink += n;
+    *sink += n + rows.size();
     return s;
 }
 
@@ -414,14 +420,15 @@ void runSqlite(const bench::Options& o, const QString& dir, const std::vector<Bi
     const QStringList pragmas = bench::ProgramPragmas(c);
     std::printf("SQLite (%s), pragmas of the program's connection, set on the raw one too:\n  %s\n", qPrintable(file),
                 qPrintable(pragmas.join(u' ')));
+    std::printf("  the stock update as the engine receives it: %s\n", qPrintable(c.Translate(StockUpdate)));
     const double lines = double(bills.size()) * LinesPerBill;
     if (o.writes) {
         const Pair e = bench::Alternate("bills through Execute", o.reps, [&] { return programExecute(c, bills); },
                                         [&] { return rawSqliteBills(c, file, pragmas, bills); });
-        results.Rate(QStringLiteral("%1 bills, SQLite, Execute").arg(bills.size()), e, lines, "lines/s", 0.5);
+        results.Rate(QStringLiteral("%1 bills, SQLite, Execute").arg(bench::Thousands(int(bills.size()))), e, lines, "lines/s", 0.5);
         const Pair r = bench::Alternate("bills through Recordset", o.reps, [&] { return programRecordset(c, bills); },
                                         [&] { return rawSqliteBills(c, file, pragmas, bills); });
-        results.Rate(QStringLiteral("%1 bills, SQLite, Recordset").arg(bills.size()), r, lines, "lines/s", 0.5);
+        results.Rate(QStringLiteral("%1 bills, SQLite, Recordset").arg(bench::Thousands(int(bills.size()))), r, lines, "lines/s", 0.5);
     }
     if (o.reads) {
         std::printf("  filling %d rows x 10 columns …\n", o.rows);
@@ -429,8 +436,13 @@ void runSqlite(const bench::Options& o, const QString& dir, const std::vector<Bi
         const QString sql = c.Translate(QStringLiteral("Select * From BenchRows"));
         qint64 sink = 0;
         const Pair p = bench::Alternate("rows into a record set, fields by name", o.reps, [&] { return programRead(c, &sink); },
-                                        [&] { return rawRead(file, pragmas, sql, &sink); });
-        results.Time(QStringLiteral("%1 rows × 10 columns into a Recordset, SQLite").arg(o.rows), p, 1.5);
+                                        [&] { return rawRead(file, pragmas, sql, true, &sink); });
+        std::vector<double> dropped;
+        for (int i = 0; i < o.reps; ++i) dropped.push_back(rawRead(file, pragmas, sql, false, &sink));
+        const double d = bench::Median(dropped);
+        results.Time(QStringLiteral("%1 rows × 10 columns into a Recordset, SQLite").arg(bench::Thousands(o.rows)), p, 1.5,
+                     QStringLiteral("(raw keeps the values in rows; stepping and dropping them: %1 s, program %2× that)")
+                         .arg(d, 0, 'f', 3).arg(p.program / d, 0, 'f', 1));
         if (sink == 42) std::printf(" "); // keeps the reads from being left out
     }
 }
@@ -460,14 +472,15 @@ void runServer(const bench::Options& o, const QString& pgText, const std::vector
     c.SetDBName(name);
     if (c.Open()) {
         const QString conninfo = pgText + QStringLiteral(" dbname=") + name.toLower();
-        std::printf("PostgreSQL (%s, database %s)\n", qPrintable(c.Source()), qPrintable(name));
+        std::printf("PostgreSQL (%s, database %s)\n  the stock update as the server receives it: %s\n", qPrintable(c.Source()),
+                    qPrintable(name), qPrintable(c.Translate(StockUpdate)));
         const double lines = double(bills.size()) * LinesPerBill;
         const Pair e = bench::Alternate("bills through Execute", o.reps, [&] { return programExecute(c, bills); },
                                         [&] { return rawPgBills(c, conninfo, bills); });
-        results.Rate(QStringLiteral("%1 bills, PostgreSQL, Execute").arg(bills.size()), e, lines, "lines/s", 0.5);
+        results.Rate(QStringLiteral("%1 bills, PostgreSQL, Execute").arg(bench::Thousands(int(bills.size()))), e, lines, "lines/s", 0.5);
         const Pair r = bench::Alternate("bills through Recordset", o.reps, [&] { return programRecordset(c, bills); },
                                         [&] { return rawPgBills(c, conninfo, bills); });
-        results.Rate(QStringLiteral("%1 bills, PostgreSQL, Recordset").arg(bills.size()), r, lines, "lines/s", 0.5);
+        results.Rate(QStringLiteral("%1 bills, PostgreSQL, Recordset").arg(bench::Thousands(int(bills.size()))), r, lines, "lines/s", 0.5);
     } else {
         std::printf("cannot open database %s: %s\n", qPrintable(name), qPrintable(c.LastError()));
     }

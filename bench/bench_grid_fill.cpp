@@ -65,11 +65,14 @@ double programFill(db::Connection& c, int rows, qint64* sink)
     return s;
 }
 
-// Raw: the same statement stepped, every value made a QString.
-double rawFill(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
+// Raw: the same statement stepped, every value made a QString. keep holds
+// them in rows as the grid holds its cells (the figure the fill is set
+// against); without it every text is dropped at once.
+double rawFill(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
 {
     bench::RawSqlite raw;
     if (!raw.Open(file, pragmas)) return -1;
+    QList<QStringList> rows;
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* st = raw.Prepare(sql);
@@ -78,6 +81,8 @@ double rawFill(const QString& file, const QStringList& pragmas, const QString& s
     qint64 n = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList row;
+        if (keep) row.reserve(cols);
         for (int i = 0; i < cols; ++i) {
             QString s;
             switch (sqlite3_column_type(st, i)) {
@@ -88,7 +93,9 @@ double rawFill(const QString& file, const QStringList& pragmas, const QString& s
                 s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
             }
             n += s.size();
+            if (keep) row.append(std::move(s));
         }
+        if (keep) rows.append(std::move(row));
     }
     sqlite3_finalize(st);
     const double s = Seconds(t);
@@ -96,11 +103,9 @@ double rawFill(const QString& file, const QStringList& pragmas, const QString& s
         std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
         return -1;
     }
-    *sink += n;
+    *sink += n + rows.size();
     return s;
 }
-
-QString thousands(int n) { return QLocale(QLocale::English).toString(n); }
 
 } // namespace
 
@@ -125,50 +130,64 @@ int main(int argc, char** argv)
     const QStringList pragmas = bench::ProgramPragmas(c);
     std::printf("bench_grid_fill: %s and %s rows x 10 columns through LoadGridBySQL; %d runs a side, alternating\n"
                 "SQLite (%s), pragmas of the program's connection, set on the raw one too:\n  %s\n",
-                qPrintable(thousands(small)), qPrintable(thousands(large)), o.reps, qPrintable(file), qPrintable(pragmas.join(u' ')));
-    std::printf("  filling %s rows …\n", qPrintable(thousands(large)));
+                qPrintable(bench::Thousands(small)), qPrintable(bench::Thousands(large)), o.reps, qPrintable(file), qPrintable(pragmas.join(u' ')));
+    std::printf("  filling %s rows …\n", qPrintable(bench::Thousands(large)));
     if (!bench::MakeRowTable(c, large)) return 1;
 
     bench::Results results;
     qint64 sink = 0;
     auto fill = [&](int rows) {
         const QString sql = c.Translate(selectOf(rows));
-        return bench::Alternate(qPrintable(QStringLiteral("%1 rows into a grid").arg(thousands(rows))), o.reps,
-                                [&] { return programFill(c, rows, &sink); }, [&] { return rawFill(file, pragmas, sql, &sink); });
+        return bench::Alternate(qPrintable(QStringLiteral("%1 rows into a grid").arg(bench::Thousands(rows))), o.reps,
+                                [&] { return programFill(c, rows, &sink); },
+                                [&] { return rawFill(file, pragmas, sql, true, &sink); });
+    };
+    // The raw read that drops every text at once, for comparison.
+    auto dropped = [&](int rows, const Pair& p) {
+        const QString sql = c.Translate(selectOf(rows));
+        std::vector<double> t;
+        for (int i = 0; i < o.reps; ++i) t.push_back(rawFill(file, pragmas, sql, false, &sink));
+        const double d = bench::Median(t);
+        return QStringLiteral("(raw keeps the texts in rows; stepping and dropping them: %1 s, program %2× that)")
+            .arg(d, 0, 'f', 3).arg(p.program / d, 0, 'f', 1);
     };
     const QString target = QStringLiteral("≤ 1.5× raw");
     const Pair p10 = fill(small);
-    results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(thousands(small)), p10, 1.5);
+    results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(small)), p10, 1.5,
+                 p10.ok ? dropped(small, p10) : QString());
 
     // One fill at 40% of the large count tells whether the large one can finish.
     double probeSec = 0;
     if (large > small && probe > small && p10.ok) {
-        std::printf("  one fill of %s rows to see how the time grows …", qPrintable(thousands(probe)));
+        std::printf("  one fill of %s rows to see how the time grows …", qPrintable(bench::Thousands(probe)));
         std::fflush(stdout);
         probeSec = programFill(c, probe, &sink);
         std::printf(" %.3f s\n", probeSec);
     }
-    const QString growth = QStringLiteral("grid fill growth, %1 → %2 rows").arg(thousands(small), thousands(large));
+    const QString growth = QStringLiteral("grid fill growth, %1 → %2 rows").arg(bench::Thousands(small), bench::Thousands(large));
     if (large <= small) {
         // nothing larger to measure
     } else if (probeSec < 0 || !p10.ok) {
-        results.Failed(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(thousands(large)), target);
+        results.Failed(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), target);
     } else if (probeSec > o.gridCapSec) {
         const double grows = probeSec / p10.program, rowsGrow = double(probe) / small;
-        // time ~ rows^k: k from the two points, the large fill foreseen from it
+        // time ~ rows^k, k from the two points; the large fill foreseen from
+        // the probe with k, or with the square of the rows when k is larger
+        // (the two points are too close to tell more)
         const double k = std::log(grows) / std::log(rowsGrow);
-        const double foreseen = p10.program * std::pow(double(large) / small, k);
+        const double foreseen = probeSec * std::pow(double(large) / probe, std::min(k, 2.0));
         const QString note = QStringLiteral("left out: %1 rows took %2 s (%3× the time of %4 rows; time grows as rows^%5), "
-                                            "%6 rows would take about %7 s")
-                                 .arg(thousands(probe)).arg(probeSec, 0, 'f', 1).arg(grows, 0, 'f', 1).arg(thousands(small))
-                                 .arg(k, 0, 'f', 1).arg(thousands(large)).arg(foreseen, 0, 'f', 0);
-        results.Skipped(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(thousands(large)), target, note,
+                                            "%6 rows would take at least %7 s")
+                                 .arg(bench::Thousands(probe)).arg(probeSec, 0, 'f', 1).arg(grows, 0, 'f', 1).arg(bench::Thousands(small))
+                                 .arg(k, 0, 'f', 1).arg(bench::Thousands(large)).arg(foreseen, 0, 'f', 0);
+        results.Skipped(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), target, note,
                         QStringLiteral("> %1 s").arg(o.gridCapSec, 0, 'f', 0));
-        results.Skipped(growth, QStringLiteral("≤ 12×"), QStringLiteral("**no**: about %1× foreseen").arg(foreseen / p10.program, 0, 'f', 0),
+        results.Skipped(growth, QStringLiteral("≤ 12×"), QStringLiteral("**no**: at least %1× foreseen").arg(foreseen / p10.program, 0, 'f', 0),
                         QStringLiteral("%1 s → ~%2 s").arg(p10.program, 0, 'f', 3).arg(foreseen, 0, 'f', 0));
     } else {
         const Pair p100 = fill(large);
-        results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(thousands(large)), p100, 1.5);
+        results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), p100, 1.5,
+                     p100.ok ? dropped(large, p100) : QString());
         if (p100.ok) results.Growth(growth, p10.program, p100.program, 12);
     }
     results.PrintSummary(QStringLiteral("Grid fill against the raw engine (median of %1, alternating)").arg(o.reps));
