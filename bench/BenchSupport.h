@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -88,6 +89,15 @@ inline bool ParseOptions(int argc, char** argv, Options* o, const char* extra = 
 }
 
 // ---------------------------------------------------------------- timing
+
+// The machine's load average (1, 5, 15 minutes): figures taken beside
+// other work are noisier, and raw runs suffer as much as the program's.
+inline QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
 
 inline QString Thousands(int n) { return QLocale(QLocale::English).toString(n); }
 
@@ -211,7 +221,7 @@ public:
 
     void PrintSummary(const QString& title) const
     {
-        std::printf("\n### %s\n\n", qPrintable(title));
+        std::printf("\n### %s\n\nload average at the end: %s\n\n", qPrintable(title), qPrintable(LoadAverage()));
         std::printf("| workload | program | raw | ratio | target | met |\n|---|---|---|---|---|---|\n");
         for (const Outcome& o : m_list) {
             const QString met = !o.measured ? QStringLiteral("–") : o.met ? QStringLiteral("yes") : QStringLiteral("**no**");

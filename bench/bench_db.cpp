@@ -562,8 +562,9 @@ int main(int argc, char** argv)
         std::printf("cannot make a folder for the database files\n");
         return 1;
     }
-    std::printf("bench_db: %d bills of 1 header + %d lines + %d stock updates; %d rows read; %d runs a side, alternating\n",
-                o.bills, LinesPerBill, LinesPerBill, o.rows, o.reps);
+    std::printf("bench_db: %d bills of 1 header + %d lines + %d stock updates; %d rows read; %d runs a side, alternating; "
+                "load average %s\n",
+                o.bills, LinesPerBill, LinesPerBill, o.rows, o.reps, qPrintable(bench::LoadAverage()));
     const std::vector<Bill> bills = makeBills(o.bills);
     bench::Results results;
     if (o.sqlite) runSqlite(o, tmp.path(), bills, results);

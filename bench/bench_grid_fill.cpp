@@ -128,9 +128,9 @@ int main(int argc, char** argv)
     db::Connection c;
     if (!bench::OpenProgramFile(c, file)) return 1;
     const QStringList pragmas = bench::ProgramPragmas(c);
-    std::printf("bench_grid_fill: %s and %s rows x 10 columns through LoadGridBySQL; %d runs a side, alternating\n"
+    std::printf("bench_grid_fill: %s and %s rows x 10 columns through LoadGridBySQL; %d runs a side, alternating; load average %s\n"
                 "SQLite (%s), pragmas of the program's connection, set on the raw one too:\n  %s\n",
-                qPrintable(bench::Thousands(small)), qPrintable(bench::Thousands(large)), o.reps, qPrintable(file), qPrintable(pragmas.join(u' ')));
+                qPrintable(bench::Thousands(small)), qPrintable(bench::Thousands(large)), o.reps, qPrintable(bench::LoadAverage()), qPrintable(file), qPrintable(pragmas.join(u' ')));
     std::printf("  filling %s rows …\n", qPrintable(bench::Thousands(large)));
     if (!bench::MakeRowTable(c, large)) return 1;
 
