@@ -1,0 +1,403 @@
+#pragma once
+// Shared pieces of the benchmarks that put the program beside the raw
+// engine: command-line options, alternating runs with their medians, the
+// result lines and the closing summary table, a raw SQLite handle with the
+// program's pragmas, and the 10-column table the read and grid figures use.
+//
+// A workload is run as program, raw, program, raw … (the repetitions of the
+// options), and each side's figure is the median of its runs. Rates (lines/s)
+// give the ratio program / raw, more is better; times give program time / raw
+// time ("× raw"), less is better.
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sqlite3.h>
+#include <vector>
+
+namespace bench {
+
+// ---------------------------------------------------------------- options
+
+struct Options {
+    int reps = 5;              // repetitions of each side
+    int bills = 2000;          // bills of the write workloads
+    int rows = 100000;         // rows of the record-set read
+    int gridRows = 100000;     // largest grid fill (the small one is gridRows / 10)
+    double gridCapSec = 30;    // the largest fill is skipped when 40% of it already takes longer
+    QString dir;               // folder of the SQLite files (default: a temporary folder in the working folder)
+    bool sqlite = true, server = true, writes = true, reads = true;
+};
+
+inline void Usage(const char* program, const char* extra)
+{
+    std::printf("usage: %s [--quick] [--reps N] [--bills N] [--rows N] [--grid-rows N] [--grid-cap SEC]\n"
+                "          [--dir FOLDER] [--sqlite-only] [--pg-only] [--writes-only] [--reads-only]\n%s",
+                program, extra);
+}
+
+// false after printing the usage (unknown option or --help).
+inline bool ParseOptions(int argc, char** argv, Options* o, const char* extra = "")
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        auto next = [&](int* into) {
+            if (i + 1 >= argc) return false;
+            *into = std::max(1, std::atoi(argv[++i]));
+            return true;
+        };
+        if (a == "--quick") {
+            o->reps = 3;
+            o->bills = 500;
+        } else if (a == "--reps") {
+            if (!next(&o->reps)) return Usage(argv[0], extra), false;
+        } else if (a == "--bills") {
+            if (!next(&o->bills)) return Usage(argv[0], extra), false;
+        } else if (a == "--rows") {
+            if (!next(&o->rows)) return Usage(argv[0], extra), false;
+        } else if (a == "--grid-rows") {
+            if (!next(&o->gridRows)) return Usage(argv[0], extra), false;
+        } else if (a == "--grid-cap" && i + 1 < argc) {
+            o->gridCapSec = std::max(1.0, std::atof(argv[++i]));
+        } else if (a == "--dir" && i + 1 < argc) {
+            o->dir = QString::fromLocal8Bit(argv[++i]);
+        } else if (a == "--sqlite-only") {
+            o->server = false;
+        } else if (a == "--pg-only") {
+            o->sqlite = false;
+        } else if (a == "--writes-only") {
+            o->reads = false;
+        } else if (a == "--reads-only") {
+            o->writes = false;
+        } else {
+            Usage(argv[0], extra);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- timing
+
+// The machine's load average (1, 5, 15 minutes): figures taken beside
+// other work are noisier, and raw runs suffer as much as the program's.
+inline QString LoadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+inline QString Thousands(int n) { return QLocale(QLocale::English).toString(n); }
+
+inline double Seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+inline double Median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One side of a run gives its time in seconds, or a negative value when it
+// failed (it has printed why).
+using Side = std::function<double()>;
+
+struct Pair {
+    double program = 0, raw = 0; // median seconds
+    bool ok = true;
+};
+
+// program, raw, program, raw …; each run's time printed on one line.
+inline Pair Alternate(const char* what, int reps, const Side& program, const Side& raw)
+{
+    std::vector<double> p, r;
+    std::printf("  %-44s", what);
+    std::fflush(stdout);
+    for (int i = 0; i < reps; ++i) {
+        const double a = program();
+        if (a < 0) return {0, 0, false};
+        const double b = raw();
+        if (b < 0) return {0, 0, false};
+        p.push_back(a);
+        r.push_back(b);
+        std::printf(" %.3f/%.3f", a, b);
+        std::fflush(stdout);
+    }
+    std::printf("  s (program/raw)\n");
+    return {Median(p), Median(r), true};
+}
+
+// ---------------------------------------------------------------- results
+
+struct Outcome {
+    QString workload;
+    QString program;   // the figure as printed, with its unit
+    QString raw;
+    double ratio = 0;
+    QString ratioText; // "0.57" or "3.4× raw"
+    QString target;
+    bool met = false;
+    QString note;      // why there is no figure, or what else to know
+    bool measured = true;
+};
+
+class Results {
+public:
+    // A rate workload: count units per second, more is better; ratio = program / raw.
+    void Rate(const QString& workload, const Pair& p, double count, const char* unit, double minRatio)
+    {
+        Outcome o;
+        o.workload = workload;
+        o.target = QStringLiteral("≥ %1").arg(minRatio, 0, 'f', 2);
+        if (!p.ok) return Failed(workload, o.target);
+        const double prog = count / p.program, raw = count / p.raw;
+        o.program = QStringLiteral("%1 %2").arg(prog, 0, 'f', 0).arg(QLatin1String(unit));
+        o.raw = QStringLiteral("%1 %2").arg(raw, 0, 'f', 0).arg(QLatin1String(unit));
+        o.ratio = prog / raw;
+        o.ratioText = QString::number(o.ratio, 'f', 2);
+        o.met = o.ratio >= minRatio;
+        add(o);
+    }
+    // A time workload: less is better; ratio = program time / raw time.
+    void Time(const QString& workload, const Pair& p, double maxRatio, const QString& note = {})
+    {
+        Outcome o;
+        o.workload = workload;
+        o.target = QStringLiteral("≤ %1× raw").arg(maxRatio, 0, 'f', 1);
+        if (!p.ok) return Failed(workload, o.target);
+        o.program = seconds(p.program);
+        o.raw = seconds(p.raw);
+        o.ratio = p.program / p.raw;
+        o.ratioText = QStringLiteral("%1× raw").arg(o.ratio, 0, 'f', 2);
+        o.met = o.ratio <= maxRatio;
+        o.note = note;
+        add(o);
+    }
+    // Growth of the program's time from a small to a large count: ratio = large / small.
+    void Growth(const QString& workload, double small, double large, double maxRatio, const QString& note = {})
+    {
+        Outcome o;
+        o.workload = workload;
+        o.program = QStringLiteral("%1 → %2").arg(seconds(small), seconds(large));
+        o.raw = QStringLiteral("–");
+        o.ratio = large / small;
+        o.ratioText = QStringLiteral("%1×").arg(o.ratio, 0, 'f', 1);
+        o.target = QStringLiteral("≤ %1×").arg(maxRatio, 0, 'f', 0);
+        o.met = o.ratio <= maxRatio;
+        o.note = note;
+        add(o);
+    }
+    void Skipped(const QString& workload, const QString& target, const QString& note, const QString& program = {})
+    {
+        Outcome o;
+        o.workload = workload;
+        o.program = program.isEmpty() ? QStringLiteral("–") : program;
+        o.raw = QStringLiteral("–");
+        o.ratioText = QStringLiteral("–");
+        o.target = target;
+        o.note = note;
+        o.measured = false;
+        add(o);
+    }
+    void Failed(const QString& workload, const QString& target) { Skipped(workload, target, QStringLiteral("failed (see above)")); }
+
+    int Unmet() const
+    {
+        return int(std::count_if(m_list.begin(), m_list.end(), [](const Outcome& o) { return !o.measured || !o.met; }));
+    }
+
+    void PrintSummary(const QString& title) const
+    {
+        std::printf("\n### %s\n\nload average at the end: %s\n\n", qPrintable(title), qPrintable(LoadAverage()));
+        std::printf("| workload | program | raw | ratio | target | met |\n|---|---|---|---|---|---|\n");
+        for (const Outcome& o : m_list) {
+            const QString met = !o.measured ? QStringLiteral("–") : o.met ? QStringLiteral("yes") : QStringLiteral("**no**");
+            QString ratio = o.ratioText;
+            if (o.measured && !o.met) ratio = QStringLiteral("**%1**").arg(ratio);
+            std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(o.workload), qPrintable(o.program), qPrintable(o.raw),
+                        qPrintable(ratio), qPrintable(o.target), qPrintable(met + (o.note.isEmpty() ? QString() : u' ' + o.note)));
+        }
+        std::printf("\n");
+    }
+
+private:
+    static QString seconds(double s) { return s < 10 ? QStringLiteral("%1 s").arg(s, 0, 'f', 3) : QStringLiteral("%1 s").arg(s, 0, 'f', 1); }
+    void add(const Outcome& o)
+    {
+        m_list << o;
+        std::printf("  => %-50s program %-16s raw %-16s ratio %-10s target %-10s %s%s\n", qPrintable(o.workload),
+                    qPrintable(o.program), qPrintable(o.raw), qPrintable(o.ratioText), qPrintable(o.target),
+                    !o.measured ? "" : o.met ? "met" : "NOT MET", qPrintable(o.note.isEmpty() ? QString() : u' ' + o.note));
+    }
+    QList<Outcome> m_list;
+};
+
+// ---------------------------------------------------------------- SQLite
+
+// A program connection on a fresh SQLite file made the program's way.
+inline bool OpenProgramFile(db::Connection& c, const QString& file)
+{
+    c.SetKind(db::KindFile);
+    const QString why = c.CreateDatabase(file, {});
+    if (!why.isEmpty()) {
+        std::printf("cannot make %s: %s\n", qPrintable(file), qPrintable(why));
+        return false;
+    }
+    c.SetSource(file);
+    if (!c.Open()) {
+        std::printf("cannot open %s: %s\n", qPrintable(file), qPrintable(c.LastError()));
+        return false;
+    }
+    return true;
+}
+
+// The pragmas that decide the cost of a write or a read, as the program's
+// open connection has them: "name=value" each.
+inline QStringList ProgramPragmas(db::Connection& c)
+{
+    QStringList out;
+    for (const char* name : {"journal_mode", "synchronous", "cache_size", "temp_store", "locking_mode", "mmap_size",
+                             "foreign_keys", "cache_spill", "wal_autocheckpoint"}) {
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        if (!rs || rs->Eof()) continue;
+        out << QStringLiteral("%1=%2").arg(QLatin1String(name), rs->Value(0).toString());
+    }
+    return out;
+}
+
+// A plain sqlite3 handle on the same file with the same pragmas.
+class RawSqlite {
+public:
+    ~RawSqlite() { sqlite3_close_v2(m_db); }
+    bool Open(const QString& file, const QStringList& pragmas)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return fail("open");
+        sqlite3_busy_timeout(m_db, 10000);
+        for (const QString& p : pragmas)
+            if (!Exec(QStringLiteral("PRAGMA ") + p)) return false;
+        return true;
+    }
+    bool Exec(const QString& sql)
+    {
+        char* msg = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+            std::printf("raw sqlite: %s: %s\n", qPrintable(sql), msg ? msg : "?");
+            sqlite3_free(msg);
+            return false;
+        }
+        return true;
+    }
+    sqlite3_stmt* Prepare(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            fail(qPrintable(sql));
+            return nullptr;
+        }
+        return st;
+    }
+    // Binds the values in order; texts as UTF-8, dates as the stored text.
+    static void Bind(sqlite3_stmt* st, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values[i];
+            const int at = i + 1;
+            switch (v.typeId()) {
+            case QMetaType::UnknownType: sqlite3_bind_null(st, at); break;
+            case QMetaType::Int: case QMetaType::LongLong: sqlite3_bind_int64(st, at, v.toLongLong()); break;
+            case QMetaType::Bool: sqlite3_bind_int(st, at, v.toBool()); break;
+            case QMetaType::Double: sqlite3_bind_double(st, at, v.toDouble()); break;
+            case QMetaType::QDateTime: {
+                const QByteArray u = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+                sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray u = v.toString().toUtf8();
+                sqlite3_bind_text(st, at, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+    }
+    // Runs a prepared write once with the values; false (printed) on failure.
+    bool Run(sqlite3_stmt* st, const QVariantList& values)
+    {
+        sqlite3_reset(st);
+        Bind(st, values);
+        if (sqlite3_step(st) != SQLITE_DONE) return fail("step");
+        return true;
+    }
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    bool fail(const char* what)
+    {
+        std::printf("raw sqlite: %s: %s\n", what, m_db ? sqlite3_errmsg(m_db) : "?");
+        return false;
+    }
+    sqlite3* m_db = nullptr;
+};
+
+// ---------------------------------------------------------------- the 10-column table
+
+// ID integer, four texts, a date, two numbers, a truth value and a memo.
+inline const QStringList& RowFields()
+{
+    static const QStringList f = {QStringLiteral("ID"),     QStringLiteral("Code"),    QStringLiteral("Name"),
+                                  QStringLiteral("Spec"),   QStringLiteral("Unit"),    QStringLiteral("BillDate"),
+                                  QStringLiteral("Qty"),    QStringLiteral("Price"),   QStringLiteral("IsStop"),
+                                  QStringLiteral("Remark")};
+    return f;
+}
+
+// Makes BenchRows with rows 1..count through bound inserts of the program
+// (so the values are stored as the program stores them).
+inline bool MakeRowTable(db::Connection& c, int count)
+{
+    if (!c.Execute(QStringLiteral("CREATE TABLE BenchRows (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Spec VARCHAR(50), "
+                                  "Unit VARCHAR(20), BillDate DATETIME, Qty FLOAT, Price FLOAT, IsStop BIT, Remark TEXT)"))) {
+        std::printf("  create failed: %s\n", qPrintable(c.LastError()));
+        return false;
+    }
+    db::Transaction tr(c);
+    const QDateTime base(QDate(2026, 1, 1), QTime(8, 0));
+    const QString sql = QStringLiteral("Insert Into BenchRows (ID, Code, Name, Spec, Unit, BillDate, Qty, Price, IsStop, Remark) "
+                                       "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 1; i <= count; ++i) {
+        const QVariantList v{i,
+                             QStringLiteral("SP%1").arg((i * 7919) % 1000003, 7, 10, QLatin1Char('0')),
+                             QStringLiteral("物品名称%1").arg(i % 977),
+                             QStringLiteral("规格%1").arg(i % 13),
+                             QStringLiteral("个"),
+                             base.addSecs(qint64(i) * 61),
+                             double((i * 37) % 1000),
+                             ((i * 113) % 100000) / 100.0,
+                             i % 5 == 0,
+                             i % 7 ? QVariant() : QVariant(QStringLiteral("备注%1").arg(i % 100))};
+        if (!c.Execute(sql, v)) {
+            std::printf("  fill failed: %s\n", qPrintable(c.LastError()));
+            return false;
+        }
+    }
+    if (!tr.Commit()) {
+        std::printf("  fill commit failed: %s\n", qPrintable(c.LastError()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace bench

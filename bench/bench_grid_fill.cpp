@@ -1,0 +1,196 @@
+// Grid fill against the raw engine, in the same run: a table of 10 columns
+// loaded into a grid through LoadGridBySQL, at a tenth of the rows and at all
+// of them, beside stepping the same statement through the sqlite3 C API and
+// making a QString of every value. Also the growth of the fill from the small
+// count to the large one (a linear fill grows tenfold).
+// The large fill is left out when 40% of its rows already take longer than
+// the cap (--grid-cap, 30 s): a fill that grows with the square of the rows
+// would take minutes there.
+#include "BenchSupport.h"
+#include "grids/GridEx.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using bench::Pair;
+using bench::Seconds;
+
+// A grid shaped as GridInitByType makes one: a caption row, a fixed column,
+// one column per field keyed by its name, with the field's data type.
+std::unique_ptr<grid::GridModel> shapedGrid()
+{
+    auto g = std::make_unique<grid::GridModel>();
+    const QStringList& fields = bench::RowFields();
+    const int types[] = {grid::dtLong,   grid::dtString, grid::dtString, grid::dtString,  grid::dtString,
+                         grid::dtDate,   grid::dtDouble, grid::dtDouble, grid::dtBoolean, grid::dtString};
+    g->SetRows(1);
+    g->SetFixedRows(1);
+    g->SetCols(int(fields.size()) + 1);
+    g->SetFixedCols(1);
+    for (int i = 0; i < fields.size(); ++i) {
+        g->SetColKey(i + 1, fields[i]);
+        g->SetColDataType(i + 1, types[i]);
+        g->SetTextMatrix(0, i + 1, fields[i]);
+    }
+    return g;
+}
+
+QString selectOf(int rows) { return QStringLiteral("Select * From BenchRows Where ID <= %1").arg(rows); }
+
+// Program: one fill of a fresh grid (the grid is made and dropped outside the time).
+double programFill(db::Connection& c, int rows, qint64* sink)
+{
+    std::unique_ptr<grid::GridModel> g = shapedGrid();
+    QElapsedTimer t;
+    t.start();
+    if (!LoadGridBySQL(g.get(), &c, selectOf(rows))) {
+        std::printf("  fill failed: %s\n", qPrintable(c.LastError()));
+        return -1;
+    }
+    const double s = Seconds(t);
+    if (g->Rows() != rows + 1) {
+        std::printf("  the grid got %d rows, %d expected\n", g->Rows() - 1, rows);
+        return -1;
+    }
+    *sink += g->TextMatrix(rows, 2).size();
+    return s;
+}
+
+// Raw: the same statement stepped, every value made a QString. keep holds
+// them in rows as the grid holds its cells (the figure the fill is set
+// against); without it every text is dropped at once.
+double rawFill(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
+{
+    bench::RawSqlite raw;
+    if (!raw.Open(file, pragmas)) return -1;
+    QList<QStringList> rows;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = raw.Prepare(sql);
+    if (!st) return -1;
+    const int cols = sqlite3_column_count(st);
+    qint64 n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList row;
+        if (keep) row.reserve(cols);
+        for (int i = 0; i < cols; ++i) {
+            QString s;
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
+            case SQLITE_NULL: break;
+            default:
+                s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+            }
+            n += s.size();
+            if (keep) row.append(std::move(s));
+        }
+        if (keep) rows.append(std::move(row));
+    }
+    sqlite3_finalize(st);
+    const double s = Seconds(t);
+    if (rc != SQLITE_DONE) {
+        std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
+        return -1;
+    }
+    *sink += n + rows.size();
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::Options o;
+    if (!bench::ParseOptions(argc, argv, &o)) return 2;
+    const int large = o.gridRows, small = std::max(1, o.gridRows / 10), probe = std::max(small, o.gridRows * 2 / 5);
+
+    QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
+                                      : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
+    if (!tmp.isValid()) {
+        std::printf("cannot make a folder for the database file\n");
+        return 1;
+    }
+    const QString file = QDir(tmp.path()).filePath(QStringLiteral("grid.sys"));
+    db::Connection c;
+    if (!bench::OpenProgramFile(c, file)) return 1;
+    const QStringList pragmas = bench::ProgramPragmas(c);
+    std::printf("bench_grid_fill: %s and %s rows x 10 columns through LoadGridBySQL; %d runs a side, alternating; load average %s\n"
+                "SQLite (%s), pragmas of the program's connection, set on the raw one too:\n  %s\n",
+                qPrintable(bench::Thousands(small)), qPrintable(bench::Thousands(large)), o.reps, qPrintable(bench::LoadAverage()), qPrintable(file), qPrintable(pragmas.join(u' ')));
+    std::printf("  filling %s rows …\n", qPrintable(bench::Thousands(large)));
+    if (!bench::MakeRowTable(c, large)) return 1;
+
+    bench::Results results;
+    qint64 sink = 0;
+    auto fill = [&](int rows) {
+        const QString sql = c.Translate(selectOf(rows));
+        return bench::Alternate(qPrintable(QStringLiteral("%1 rows into a grid").arg(bench::Thousands(rows))), o.reps,
+                                [&] { return programFill(c, rows, &sink); },
+                                [&] { return rawFill(file, pragmas, sql, true, &sink); });
+    };
+    // The raw read that drops every text at once, for comparison.
+    auto dropped = [&](int rows, const Pair& p) {
+        const QString sql = c.Translate(selectOf(rows));
+        std::vector<double> t;
+        for (int i = 0; i < o.reps; ++i) t.push_back(rawFill(file, pragmas, sql, false, &sink));
+        const double d = bench::Median(t);
+        return QStringLiteral("(raw keeps the texts in rows; stepping and dropping them: %1 s, program %2× that)")
+            .arg(d, 0, 'f', 3).arg(p.program / d, 0, 'f', 1);
+    };
+    const QString target = QStringLiteral("≤ 1.5× raw");
+    const Pair p10 = fill(small);
+    results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(small)), p10, 1.5,
+                 p10.ok ? dropped(small, p10) : QString());
+
+    // One fill at 40% of the large count tells whether the large one can finish.
+    double probeSec = 0;
+    if (large > small && probe > small && p10.ok) {
+        std::printf("  one fill of %s rows to see how the time grows …", qPrintable(bench::Thousands(probe)));
+        std::fflush(stdout);
+        probeSec = programFill(c, probe, &sink);
+        std::printf(" %.3f s\n", probeSec);
+    }
+    const QString growth = QStringLiteral("grid fill growth, %1 → %2 rows").arg(bench::Thousands(small), bench::Thousands(large));
+    if (large <= small) {
+        // nothing larger to measure
+    } else if (probeSec < 0 || !p10.ok) {
+        results.Failed(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), target);
+    } else if (probeSec > o.gridCapSec) {
+        const double grows = probeSec / p10.program, rowsGrow = double(probe) / small;
+        // time ~ rows^k, k from the two points; the large fill foreseen from
+        // the probe with k, or with the square of the rows when k is larger
+        // (the two points are too close to tell more)
+        const double k = std::log(grows) / std::log(rowsGrow);
+        const double foreseen = probeSec * std::pow(double(large) / probe, std::min(k, 2.0));
+        const QString note = QStringLiteral("left out: %1 rows took %2 s (%3× the time of %4 rows; time grows as rows^%5), "
+                                            "%6 rows would take at least %7 s")
+                                 .arg(bench::Thousands(probe)).arg(probeSec, 0, 'f', 1).arg(grows, 0, 'f', 1).arg(bench::Thousands(small))
+                                 .arg(k, 0, 'f', 1).arg(bench::Thousands(large)).arg(foreseen, 0, 'f', 0);
+        results.Skipped(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), target, note,
+                        QStringLiteral("> %1 s").arg(o.gridCapSec, 0, 'f', 0));
+        results.Skipped(growth, QStringLiteral("≤ 12×"), QStringLiteral("**no**: at least %1× foreseen").arg(foreseen / p10.program, 0, 'f', 0),
+                        QStringLiteral("%1 s → ~%2 s").arg(p10.program, 0, 'f', 3).arg(foreseen, 0, 'f', 0));
+    } else {
+        const Pair p100 = fill(large);
+        results.Time(QStringLiteral("%1 rows into a grid (LoadGridBySQL)").arg(bench::Thousands(large)), p100, 1.5,
+                     p100.ok ? dropped(large, p100) : QString());
+        if (p100.ok) results.Growth(growth, p10.program, p100.program, 12);
+    }
+    results.PrintSummary(QStringLiteral("Grid fill against the raw engine (median of %1, alternating)").arg(o.reps));
+    if (sink == 42) std::printf(" "); // keeps the reads from being left out
+    return 0;
+}
