@@ -21,16 +21,56 @@ std::shared_ptr<clsGridDisp> definition(int gridType)
     return gGridDisp()->ByType(gridType);
 }
 
-QString fieldText(const db::Recordset& rs, int i)
+// "yyyy-MM-dd HH:mm:ss", written digit by digit.
+QString dateText(const QDateTime& at)
 {
-    const QVariant v = rs.Value(i);
+    const QDate day = at.date();
+    const QTime time = at.time();
+    const int y = day.year();
+    if (!at.isValid() || y < 1 || y > 9999)
+        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString s(19, Qt::Uninitialized);
+    QChar* p = s.data();
+    auto put = [&p](int v, int width) {
+        for (int k = width - 1; k >= 0; --k, v /= 10)
+            p[k] = QChar(u'0' + v % 10);
+        p += width;
+    };
+    auto sep = [&p](char16_t c) { *p++ = QChar(c); };
+    put(y, 4);
+    sep(u'-');
+    put(day.month(), 2);
+    sep(u'-');
+    put(day.day(), 2);
+    sep(u' ');
+    put(time.hour(), 2);
+    sep(u':');
+    put(time.minute(), 2);
+    sep(u':');
+    put(time.second(), 2);
+    return s;
+}
+
+// A field's value as the grid shows it: dates "yyyy-MM-dd HH:mm:ss", truth
+// values True/False, Null empty, anything else as its text.
+QString fieldText(const QVariant& v)
+{
     if (v.isNull())
         return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::Bool)
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+    case QMetaType::QDateTime:
+        return dateText(*static_cast<const QDateTime*>(v.constData()));
+    case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.toString();
+    case QMetaType::Int:
+        return QString::number(v.toInt());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    default:
+        return v.toString();
+    }
 }
 
 QString colText(const QVariantMap& col, const char* name)
@@ -116,26 +156,51 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int /*flags*
 
 void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
 {
-    std::vector<int> target(size_t(rs->FieldCount()), -1);
+    const int fields = rs->FieldCount();
+    std::vector<int> target(size_t(fields), -1);
+    std::vector<char> checkCol(size_t(g->Cols()), 0);
     int idField = -1;
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-        target[size_t(i)] = g->ColIndex(rs->FieldName(i));
+    int width = 0; // texts per row: up to the last grid column filled
+    for (int i = 0; i < fields; ++i) {
+        const int c = g->ColIndex(rs->FieldName(i));
+        target[size_t(i)] = c;
+        if (c >= 0) {
+            width = std::max(width, c + 1);
+            checkCol[size_t(c)] = g->ColDataType(c) == grid::dtBoolean;
+        }
         if (rowData && rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             idField = i;
     }
     g->SetRedraw(false);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int r = g->Rows();
-        g->SetRows(r + 1);
-        for (int i = 0; i < rs->FieldCount(); ++i) {
+    // The rows from the current record to the last, made at once; trimmed to
+    // those filled should the set stop early.
+    const int first = g->Rows();
+    const int count = rs->Eof() ? 0 : rs->RecordCount() - std::max(rs->AbsolutePosition(), 1) + 1;
+    g->SetRows(first + std::max(count, 0));
+    struct Trim {
+        grid::GridModel* g;
+        int end;
+        ~Trim()
+        {
+            if (g->Rows() > end)
+                g->SetRows(end);
+        }
+    } trim{g, first};
+    for (int r = first; !rs->Eof(); rs->MoveNext(), ++r) {
+        if (r >= g->Rows())
+            g->SetRows(r + 1);
+        trim.end = r + 1;
+        std::vector<QString> texts(static_cast<size_t>(width));
+        for (int i = 0; i < fields; ++i) {
             const int c = target[size_t(i)];
             if (c < 0)
                 continue;
-            if (g->ColDataType(c) == grid::dtBoolean)
-                g->SetCellChecked(r, c, rt::StrToBool(fieldText(*rs, i)));
-            else
-                g->SetTextMatrix(r, c, fieldText(*rs, i));
+            QString text = fieldText(rs->Value(i));
+            if (checkCol[size_t(c)])
+                text = rt::StrToBool(text) ? QStringLiteral("True") : QStringLiteral("False");
+            texts[size_t(c)] = std::move(text);
         }
+        g->SetRowTexts(r, std::move(texts));
         if (idField >= 0)
             g->SetRowData(r, rs->Value(idField));
     }
