@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -34,6 +35,13 @@ QVariant coerce(int type, const QVariant& v)
         return rt::CLng(v);
     case adBigInt:
     case 21: {
+        // Whole numbers as they are: a double holds them only up to 2^53.
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
+            return v.toLongLong();
+        if (v.typeId() == QMetaType::ULongLong) {
+            if (v.toULongLong() > quint64(std::numeric_limits<qlonglong>::max())) rt::Raise(rt::errOverflow);
+            return v.toLongLong();
+        }
         const double d = rt::CDbl(v);
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18) rt::Raise(rt::errOverflow);
         return qlonglong(std::nearbyint(d));
