@@ -3,6 +3,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/SqlTranslate.h"
 
+#include <array>
 #include <charconv>
 
 namespace db::detail {
@@ -20,6 +21,28 @@ int digitsAt(QStringView s, qsizetype at, int n)
         v = v * 10 + int(c - u'0');
     }
     return v;
+}
+
+// A local date-time of whole seconds. Making one costs a look-up in the time
+// zone rules, and lists repeat their dates (the day of a bill on each of its
+// lines), so the last ones made are kept, by their fields, per thread.
+QDateTime localAt(const QDate& day, int h, int mi, int s)
+{
+    struct Made {
+        quint64 key = 0;
+        QDateTime at;
+    };
+    thread_local std::array<Made, 256> made;
+    const quint64 key = ((quint64(day.toJulianDay()) << 17 | quint64(h) << 12 | quint64(mi) << 6 | quint64(s)) << 1) | 1;
+    Made& m = made[size_t((key * 0x9E3779B97F4A7C15ull) >> 56)];
+    if (m.key == key)
+        return m.at;
+    QDateTime at(day, QTime(h, mi, s));
+    if (at.isValid()) {
+        m.key = key;
+        m.at = at;
+    }
+    return at;
 }
 
 // "yyyy-MM-dd" at the start of s (at least 10 characters); invalid when s
@@ -45,10 +68,9 @@ QDateTime wholeSeconds(QStringView s, char16_t sep)
     const int h = digitsAt(s, 11, 2), mi = digitsAt(s, 14, 2), sec = digitsAt(s, 17, 2);
     if (h < 0 || mi < 0 || sec < 0)
         return {};
-    const QTime time(h, mi, sec);
-    if (!time.isValid())
+    if (!QTime::isValid(h, mi, sec, 0))
         return {};
-    return QDateTime(day, time);
+    return localAt(day, h, mi, sec);
 }
 
 // The milliseconds of a fraction ".fff…" (the point included), rounded.
@@ -84,7 +106,7 @@ QDateTime ParseStoredDate(QStringView s)
         // "yyyy-MM-dd": midnight of that day.
         if (digitsAt(s, 0, 4) >= 0 && s[4] == u'-' && digitsAt(s, 5, 2) >= 0 && s[7] == u'-' && digitsAt(s, 8, 2) >= 0) {
             const QDate day = dayOf(s);
-            return day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+            return day.isValid() ? localAt(day, 0, 0, 0) : QDateTime();
         }
     } else if (n >= 19) {
         if (n == 19) {
