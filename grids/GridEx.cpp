@@ -11,6 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -51,13 +53,95 @@ QString dateText(const QDateTime& at)
     return s;
 }
 
+// A number as QVariant::toString writes it (the shortest digits that read back
+// as the same number; plain unless the exponent form is shorter, "e+05"),
+// without the general number formatter.
+QString numberText(double d)
+{
+    if (!std::isfinite(d) || d == 0)
+        return QVariant(d).toString();
+    char sci[32];
+    const auto done = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    if (done.ec != std::errc())
+        return QVariant(d).toString();
+    // sci: [-]d[.ddd]e(+|-)XX
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    int n = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    ++p;
+    const bool expNegative = *p == '-';
+    int x = 0;
+    for (++p; p < done.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    if (expNegative)
+        x = -x;
+    const int absX = x < 0 ? -x : x;
+    const int expLen = n + (n > 1 ? 1 : 0) + 2 + (absX >= 100 ? 3 : 2);
+    const int decLen = x >= n - 1 ? x + 1 : (x >= 0 ? n + 1 : n + 1 - x);
+    char out[400];
+    int k = 0;
+    if (negative)
+        out[k++] = '-';
+    if (decLen <= expLen) {
+        if (x < 0) {
+            out[k++] = '0';
+            out[k++] = '.';
+            for (int z = 0; z < -x - 1; ++z)
+                out[k++] = '0';
+            for (int i = 0; i < n; ++i)
+                out[k++] = digits[i];
+        } else {
+            for (int i = 0; i <= x || i < n; ++i) {
+                if (i == x + 1)
+                    out[k++] = '.';
+                out[k++] = i < n ? digits[i] : '0';
+            }
+        }
+    } else {
+        out[k++] = digits[0];
+        if (n > 1) {
+            out[k++] = '.';
+            for (int i = 1; i < n; ++i)
+                out[k++] = digits[i];
+        }
+        out[k++] = 'e';
+        out[k++] = expNegative ? '-' : '+';
+        if (absX >= 100)
+            out[k++] = char('0' + absX / 100);
+        out[k++] = char('0' + absX / 10 % 10);
+        out[k++] = char('0' + absX % 10);
+    }
+    return QString::fromLatin1(out, k);
+}
+
+// A whole number in decimal, as QString::number writes it.
+QString wholeText(qlonglong v)
+{
+    char16_t buf[24];
+    int k = 24;
+    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        buf[--k] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        buf[--k] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + k), 24 - k);
+}
+
 // A field's value as the grid shows it: dates "yyyy-MM-dd HH:mm:ss", truth
 // values True/False, Null empty, anything else as its text.
 QString fieldText(const QVariant& v)
 {
-    if (v.isNull())
-        return {};
     switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
     case QMetaType::QString:
         return *static_cast<const QString*>(v.constData());
     case QMetaType::QDateTime:
@@ -65,11 +149,13 @@ QString fieldText(const QVariant& v)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Int:
-        return QString::number(v.toInt());
+        return wholeText(*static_cast<const int*>(v.constData()));
     case QMetaType::LongLong:
-        return QString::number(v.toLongLong());
+        return wholeText(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double:
+        return numberText(*static_cast<const double*>(v.constData()));
     default:
-        return v.toString();
+        return v.isNull() ? QString() : v.toString();
     }
 }
 

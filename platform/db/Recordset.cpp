@@ -461,8 +461,12 @@ QVariant Recordset::Value(const QString& name) const
 
 QVariant Recordset::Value(int index) const
 {
-    checkIndex(d.get(), index);
-    return d->cell(currentRow(d.get()), index);
+    Impl* p = d.get();
+    // Loaders read every field of every row: the usual case without the checks' calls.
+    if (!p->closed && index >= 0 && index < p->columns.size() && onRow(p) && !p->rows[p->pos].deleted)
+        return p->cell(p->rows[p->pos], index);
+    checkIndex(p, index);
+    return p->cell(currentRow(p), index);
 }
 
 QList<QVariantList> Recordset::RowValues() const

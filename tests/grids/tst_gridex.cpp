@@ -10,7 +10,11 @@
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -105,6 +109,11 @@ private slots:
         QTest::newRow("zero") << int(db::adInteger) << QVariant(0) << "0" << "False";
         QTest::newRow("negative") << int(db::adInteger) << QVariant(-7) << "-7" << "True";
         QTest::newRow("big number") << int(db::adBigInt) << QVariant(qlonglong(9007199254740993LL)) << "9007199254740993" << "True";
+        QTest::newRow("largest number") << int(db::adBigInt) << QVariant(std::numeric_limits<qlonglong>::max())
+                                        << "9223372036854775807" << "True";
+        QTest::newRow("smallest number") << int(db::adBigInt) << QVariant(std::numeric_limits<qlonglong>::min())
+                                         << "-9223372036854775808" << "True";
+        QTest::newRow("smallest int") << int(db::adInteger) << QVariant(std::numeric_limits<int>::min()) << "-2147483648" << "True";
         QTest::newRow("fraction") << int(db::adDouble) << QVariant(1234.5) << "1234.5" << "True";
         QTest::newRow("binary fraction") << int(db::adDouble) << QVariant(0.1 + 0.2) << "0.30000000000000004" << "True";
         QTest::newRow("large") << int(db::adDouble) << QVariant(1e21) << "1e+21" << "True";
@@ -151,6 +160,44 @@ private slots:
         QCOMPARE(g.CellChecked(1, 2), check == QLatin1String("True"));
         QCOMPARE(g.RowData(1), QVariant(5));
         QVERIFY(rs->Eof());
+    }
+
+    // Numbers show as the general formatter writes them, across magnitudes,
+    // signs, exponent forms and binary fractions.
+    void fillShowsNumbersAsTheGeneralFormatter()
+    {
+        QList<double> values = {0.0, -0.0, 1, -1, 0.1 + 0.2, 1e21, 1e-7, 123456789012345678.0, 5e-324, -1.7976931348623157e308,
+                                2.2250738585072014e-308, 1e100, 1e-100, 9.999999999999999e22, 0.001, 0.0001, 1e4, 1e5,
+                                qInf(), -qInf(), qQNaN()};
+        for (int e = -30; e <= 30; ++e)
+            for (double m : {1.0, 1.5, 1.2345, 9.87654321, 3.0000000000000004, 7.0 / 3})
+                values << m * std::pow(10.0, e) << -m * std::pow(10.0, e);
+        for (int k = -2000; k <= 2000; ++k)
+            values << k / 100.0 << k / 1000.0 << k * 1234.5678;
+        QRandomGenerator random(12);
+        while (values.size() < 30000) {
+            const quint64 bits = random.generate64();
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            if (std::isfinite(d))
+                values << d;
+        }
+        db::RecordsetPtr rs = db::Recordset::CreateDetached({{QStringLiteral("N"), db::adDouble}});
+        for (double d : values) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("N"), d);
+            rs->Update();
+        }
+        rs->MoveFirst();
+        grid::GridModel g;
+        g.SetRows(1);
+        g.SetCols(2);
+        g.SetColKey(1, QStringLiteral("N"));
+        LoadGridByRs(&g, rs.get(), false);
+        QCOMPARE(g.Rows(), int(values.size()) + 1);
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(g.TextMatrix(i + 1, 1) == QVariant(values[i]).toString(),
+                     qPrintable(g.TextMatrix(i + 1, 1) + QStringLiteral(" / ") + QVariant(values[i]).toString()));
     }
 
     // Fields go to the columns of their names (any case, Chinese names too),
