@@ -126,6 +126,13 @@ QDateTime ParseStoredDate(QStringView s)
                 return at.addMSecs(fractionMSecs(s.sliced(19)));
         }
     }
+    // Every form of the literal parser starts with a digit after blanks:
+    // other texts (empty ones among them) are no date, without its look.
+    qsizetype i = 0;
+    while (i < n && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r')))
+        ++i;
+    if (i == n || s[i] < u'0' || s[i] > u'9')
+        return {};
     return sql::ParseDateLiteral(s.toString());
 }
 

@@ -633,6 +633,9 @@ void TstDbRecordset::storedDates_data()
     QTest::newRow("month first") << "01/05/2024 10:20:30" << at(2024, 1, 5, 10, 20, 30);
     QTest::newRow("time only") << "10:20:30" << at(1899, 12, 30, 10, 20, 30);
     QTest::newRow("spaces around") << " 2024-01-05 " << at(2024, 1, 5);
+    QTest::newRow("tab and line ends around") << "\t\r\n2024-01-05 10:20\n" << at(2024, 1, 5, 10, 20);
+    QTest::newRow("blanks only") << " \t " << QDateTime();
+    QTest::newRow("sign first") << "-2024-01-05" << QDateTime();
     QTest::newRow("letter in the year") << "2O24-01-05 00:00:00" << QDateTime();
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("words") << "yesterday" << QDateTime();
