@@ -11,6 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -21,16 +23,140 @@ std::shared_ptr<clsGridDisp> definition(int gridType)
     return gGridDisp()->ByType(gridType);
 }
 
-QString fieldText(const db::Recordset& rs, int i)
+// "yyyy-MM-dd HH:mm:ss", written digit by digit.
+QString dateText(const QDateTime& at)
 {
-    const QVariant v = rs.Value(i);
-    if (v.isNull())
+    const QDate day = at.date();
+    const QTime time = at.time();
+    const int y = day.year();
+    if (!at.isValid() || y < 1 || y > 9999)
+        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString s(19, Qt::Uninitialized);
+    QChar* p = s.data();
+    auto put = [&p](int v, int width) {
+        for (int k = width - 1; k >= 0; --k, v /= 10)
+            p[k] = QChar(u'0' + v % 10);
+        p += width;
+    };
+    auto sep = [&p](char16_t c) { *p++ = QChar(c); };
+    put(y, 4);
+    sep(u'-');
+    put(day.month(), 2);
+    sep(u'-');
+    put(day.day(), 2);
+    sep(u' ');
+    put(time.hour(), 2);
+    sep(u':');
+    put(time.minute(), 2);
+    sep(u':');
+    put(time.second(), 2);
+    return s;
+}
+
+// A number as QVariant::toString writes it (the shortest digits that read back
+// as the same number; plain unless the exponent form is shorter, "e+05"),
+// without the general number formatter.
+QString numberText(double d)
+{
+    if (!std::isfinite(d) || d == 0)
+        return QVariant(d).toString();
+    char sci[32];
+    const auto done = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
+    if (done.ec != std::errc())
+        return QVariant(d).toString();
+    // sci: [-]d[.ddd]e(+|-)XX
+    const char* p = sci;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[24];
+    int n = 0;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    ++p;
+    const bool expNegative = *p == '-';
+    int x = 0;
+    for (++p; p < done.ptr; ++p)
+        x = x * 10 + (*p - '0');
+    if (expNegative)
+        x = -x;
+    const int absX = x < 0 ? -x : x;
+    const int expLen = n + (n > 1 ? 1 : 0) + 2 + (absX >= 100 ? 3 : 2);
+    const int decLen = x >= n - 1 ? x + 1 : (x >= 0 ? n + 1 : n + 1 - x);
+    char out[400];
+    int k = 0;
+    if (negative)
+        out[k++] = '-';
+    if (decLen <= expLen) {
+        if (x < 0) {
+            out[k++] = '0';
+            out[k++] = '.';
+            for (int z = 0; z < -x - 1; ++z)
+                out[k++] = '0';
+            for (int i = 0; i < n; ++i)
+                out[k++] = digits[i];
+        } else {
+            for (int i = 0; i <= x || i < n; ++i) {
+                if (i == x + 1)
+                    out[k++] = '.';
+                out[k++] = i < n ? digits[i] : '0';
+            }
+        }
+    } else {
+        out[k++] = digits[0];
+        if (n > 1) {
+            out[k++] = '.';
+            for (int i = 1; i < n; ++i)
+                out[k++] = digits[i];
+        }
+        out[k++] = 'e';
+        out[k++] = expNegative ? '-' : '+';
+        if (absX >= 100)
+            out[k++] = char('0' + absX / 100);
+        out[k++] = char('0' + absX / 10 % 10);
+        out[k++] = char('0' + absX % 10);
+    }
+    return QString::fromLatin1(out, k);
+}
+
+// A whole number in decimal, as QString::number writes it.
+QString wholeText(qlonglong v)
+{
+    char16_t buf[24];
+    int k = 24;
+    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        buf[--k] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        buf[--k] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + k), 24 - k);
+}
+
+// A field's value as the grid shows it: dates "yyyy-MM-dd HH:mm:ss", truth
+// values True/False, Null empty, anything else as its text.
+QString fieldText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
         return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::Bool)
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+    case QMetaType::QDateTime:
+        return dateText(*static_cast<const QDateTime*>(v.constData()));
+    case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    return v.toString();
+    case QMetaType::Int:
+        return wholeText(*static_cast<const int*>(v.constData()));
+    case QMetaType::LongLong:
+        return wholeText(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double:
+        return numberText(*static_cast<const double*>(v.constData()));
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
 }
 
 QString colText(const QVariantMap& col, const char* name)
@@ -116,26 +242,51 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int /*flags*
 
 void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
 {
-    std::vector<int> target(size_t(rs->FieldCount()), -1);
+    const int fields = rs->FieldCount();
+    std::vector<int> target(size_t(fields), -1);
+    std::vector<char> checkCol(size_t(g->Cols()), 0);
     int idField = -1;
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-        target[size_t(i)] = g->ColIndex(rs->FieldName(i));
+    int width = 0; // texts per row: up to the last grid column filled
+    for (int i = 0; i < fields; ++i) {
+        const int c = g->ColIndex(rs->FieldName(i));
+        target[size_t(i)] = c;
+        if (c >= 0) {
+            width = std::max(width, c + 1);
+            checkCol[size_t(c)] = g->ColDataType(c) == grid::dtBoolean;
+        }
         if (rowData && rs->FieldName(i).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             idField = i;
     }
     g->SetRedraw(false);
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const int r = g->Rows();
-        g->SetRows(r + 1);
-        for (int i = 0; i < rs->FieldCount(); ++i) {
+    // The rows from the current record to the last, made at once; trimmed to
+    // those filled should the set stop early.
+    const int first = g->Rows();
+    const int count = rs->Eof() ? 0 : rs->RecordCount() - std::max(rs->AbsolutePosition(), 1) + 1;
+    g->SetRows(first + std::max(count, 0));
+    struct Trim {
+        grid::GridModel* g;
+        int end;
+        ~Trim()
+        {
+            if (g->Rows() > end)
+                g->SetRows(end);
+        }
+    } trim{g, first};
+    for (int r = first; !rs->Eof(); rs->MoveNext(), ++r) {
+        if (r >= g->Rows())
+            g->SetRows(r + 1);
+        trim.end = r + 1;
+        std::vector<QString> texts(static_cast<size_t>(width));
+        for (int i = 0; i < fields; ++i) {
             const int c = target[size_t(i)];
             if (c < 0)
                 continue;
-            if (g->ColDataType(c) == grid::dtBoolean)
-                g->SetCellChecked(r, c, rt::StrToBool(fieldText(*rs, i)));
-            else
-                g->SetTextMatrix(r, c, fieldText(*rs, i));
+            QString text = fieldText(rs->Value(i));
+            if (checkCol[size_t(c)])
+                text = rt::StrToBool(text) ? QStringLiteral("True") : QStringLiteral("False");
+            texts[size_t(c)] = std::move(text);
         }
+        g->SetRowTexts(r, std::move(texts));
         if (idField >= 0)
             g->SetRowData(r, rs->Value(idField));
     }

@@ -127,6 +127,14 @@ inline bool RefuseNul(const QString& sql, const QVariantList& params, QString* e
 // The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
 QString StoredDateText(const QDateTime& at);
 
+// A date as an engine gives it in text: "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",
+// "yyyy-MM-ddTHH:mm:ss" (anything after the seconds ignored), a fraction of
+// the second after a space form (".f…", rounded to the millisecond, rounding
+// up into the next second or day), else any text sql::ParseDateLiteral
+// takes. Local time. Invalid when the text is no date or names no real
+// day or time (2026-02-30, 24:00:00).
+QDateTime ParseStoredDate(QStringView s);
+
 // Why file cannot be the backup of a restore (a folder, or no file at all);
 // empty when it is a file.
 QString BackupFileFault(const QString& file);

@@ -4,7 +4,9 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace db {
 
@@ -33,6 +35,13 @@ QVariant coerce(int type, const QVariant& v)
         return rt::CLng(v);
     case adBigInt:
     case 21: {
+        // Whole numbers as they are: a double holds them only up to 2^53.
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt)
+            return v.toLongLong();
+        if (v.typeId() == QMetaType::ULongLong) {
+            if (v.toULongLong() > quint64(std::numeric_limits<qlonglong>::max())) rt::Raise(rt::errOverflow);
+            return v.toLongLong();
+        }
         const double d = rt::CDbl(v);
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18) rt::Raise(rt::errOverflow);
         return qlonglong(std::nearbyint(d));
@@ -66,15 +75,105 @@ QString unquote(const QString& q)
 
 } // namespace
 
+namespace {
+
+// A character of a field name as names are compared: lower case, code point by
+// code point (ASCII without a table look-up). i moves past it.
+inline char32_t foldedAt(QStringView s, qsizetype& i)
+{
+    const char16_t c = s[i++].unicode();
+    if (c < 0x80) return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c);
+    char32_t u = c;
+    if (QChar::isHighSurrogate(c) && i < s.size() && QChar::isLowSurrogate(s[i].unicode()))
+        u = QChar::surrogateToUcs4(c, s[i++].unicode());
+    return QChar::toLower(u);
+}
+
+size_t nameHash(QStringView s)
+{
+    size_t h = 1469598103934665603ull;
+    for (qsizetype i = 0; i < s.size();) {
+        h ^= foldedAt(s, i);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+        if (foldedAt(a, i) != foldedAt(b, j)) return false;
+    return i == a.size() && j == b.size();
+}
+
+} // namespace
+
+void Recordset::Impl::indexColumns()
+{
+    const size_t n = size_t(columns.size());
+    dateColumn.assign(n, false);
+    for (size_t i = 0; i < n; ++i) dateColumn[i] = GetFieldKind(columns[qsizetype(i)].type) == 2;
+    size_t cap = 4;
+    while (cap < 2 * n) cap *= 2;
+    nameSlots.assign(cap, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const QString& name = columns[qsizetype(i)].name;
+        size_t at = nameHash(name) & (cap - 1);
+        bool taken = false; // a column before it has that name: the first one wins
+        while (nameSlots[at] >= 0 && !taken) {
+            taken = sameName(columns[nameSlots[at]].name, name);
+            at = (at + 1) & (cap - 1);
+        }
+        if (!taken) nameSlots[at] = int(i);
+    }
+}
+
+int Recordset::Impl::findField(QStringView name) const
+{
+    const size_t mask = nameSlots.size() - 1;
+    for (size_t at = nameHash(name) & mask;; at = (at + 1) & mask) {
+        const int i = nameSlots[at];
+        if (i < 0) return -1;
+        if (sameName(columns[i].name, name)) return i;
+    }
+}
+
+namespace {
+
+// A date column's value as the engine left it (its stored text) becomes a date;
+// a text that is no date stays as it is.
+inline void settleDate(QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString) return;
+    const QDateTime at = detail::ParseStoredDate(*static_cast<const QString*>(v.constData()));
+    if (at.isValid()) v = at;
+}
+
+} // namespace
+
+const QVariant& Recordset::Impl::cell(Row& row, int i)
+{
+    if (dateColumn[size_t(i)]) {
+        settleDate(row.values[i]);
+        if (!row.original.isEmpty()) settleDate(row.original[i]);
+    }
+    return row.values[i];
+}
+
+const QVariant& Recordset::Impl::originalCell(Row& row, int i)
+{
+    if (row.original.isEmpty()) return cell(row, i);
+    if (dateColumn[size_t(i)]) settleDate(row.original[i]);
+    return row.original[i];
+}
+
 RecordsetPtr Recordset::Impl::FromResult(std::weak_ptr<detail::Engine> engine, detail::Result&& result)
 {
     auto d = std::make_unique<Impl>();
     d->engine = std::move(engine);
-    d->columns = result.columns;
-    for (int i = 0; i < d->columns.size(); ++i) {
-        const QString key = d->columns[i].name.toLower();
-        if (!d->index.contains(key)) d->index.insert(key, i);
-    }
+    d->columns = std::move(result.columns);
+    d->indexColumns();
     // Updatable when every column that comes from a table comes from the same one.
     QString table;
     bool single = true;
@@ -90,15 +189,8 @@ RecordsetPtr Recordset::Impl::FromResult(std::weak_ptr<detail::Engine> engine, d
                 d->keyColumn = i;
                 break;
             }
-    d->rows.reserve(result.rows.size());
-    const int n = int(d->columns.size());
-    for (QVariantList& values : result.rows) {
-        Row r;
-        r.original = values;
-        r.values = std::move(values);
-        r.dirty = QList<bool>(n, false);
-        d->rows.push_back(std::move(r));
-    }
+    d->rows.resize(result.rows.size());
+    for (qsizetype i = 0; i < result.rows.size(); ++i) d->rows[i].values = std::move(result.rows[i]);
     d->pos = 0;
     return std::make_shared<Recordset>(std::move(d));
 }
@@ -112,9 +204,8 @@ RecordsetPtr Recordset::CreateDetached(const QList<FieldDef>& fields)
         c.name = f.name;
         c.type = f.type;
         d->columns << c;
-        const QString key = f.name.toLower();
-        if (!d->index.contains(key)) d->index.insert(key, int(d->columns.size()) - 1);
     }
+    d->indexColumns();
     return std::make_shared<Recordset>(std::move(d));
 }
 
@@ -180,9 +271,9 @@ Recordset::Impl::Row& currentRow(Recordset::Impl* d)
 int fieldOrRaise(const Recordset::Impl* d, const QString& name)
 {
     requireOpen(d);
-    const auto it = d->index.find(name.toLower());
-    if (it == d->index.end()) rt::Raise(rt::errItemNotFound, {}, name);
-    return *it;
+    const int i = d->findField(name);
+    if (i < 0) rt::Raise(rt::errItemNotFound, {}, name);
+    return i;
 }
 
 void checkIndex(const Recordset::Impl* d, int index)
@@ -354,7 +445,7 @@ int Recordset::FieldType(const QString& name) const
 int Recordset::FieldIndex(const QString& name) const
 {
     requireOpen(d.get());
-    return d->index.value(name.toLower(), -1);
+    return d->findField(name);
 }
 
 bool Recordset::HasField(const QString& name) const
@@ -365,13 +456,17 @@ bool Recordset::HasField(const QString& name) const
 QVariant Recordset::Value(const QString& name) const
 {
     const int i = fieldOrRaise(d.get(), name);
-    return currentRow(d.get()).values[i];
+    return d->cell(currentRow(d.get()), i);
 }
 
 QVariant Recordset::Value(int index) const
 {
-    checkIndex(d.get(), index);
-    return currentRow(d.get()).values[index];
+    Impl* p = d.get();
+    // Loaders read every field of every row: the usual case without the checks' calls.
+    if (!p->closed && index >= 0 && index < p->columns.size() && onRow(p) && !p->rows[p->pos].deleted)
+        return p->cell(p->rows[p->pos], index);
+    checkIndex(p, index);
+    return p->cell(currentRow(p), index);
 }
 
 QList<QVariantList> Recordset::RowValues() const
@@ -379,9 +474,12 @@ QList<QVariantList> Recordset::RowValues() const
     requireOpen(d.get());
     QList<QVariantList> out;
     out.reserve(liveCount(d.get()));
-    for (const Impl::Row& r : d->rows)
-        if (!r.deleted)
-            out << r.values;
+    const int n = int(d->columns.size());
+    for (Impl::Row& r : d->rows) {
+        if (r.deleted) continue;
+        for (int i = 0; i < n; ++i) d->cell(r, i);
+        out << r.values;
+    }
     return out;
 }
 
@@ -406,6 +504,9 @@ void Recordset::SetValue(int index, const QVariant& value)
     Impl::Row& row = currentRow(d.get());
     const QVariant v = coerce(d->columns[index].type, value);
     if (d->edit == Impl::Edit::None) d->edit = Impl::Edit::Editing;
+    const int n = int(d->columns.size());
+    if (row.original.isEmpty()) row.original = row.values; // the row as read, for finding it again
+    if (row.dirty.isEmpty()) row.dirty = QList<bool>(n, false);
     row.values[index] = v;
     row.dirty[index] = true;
 }
@@ -417,8 +518,6 @@ void Recordset::AddNew()
     Impl::Row r;
     const int n = int(d->columns.size());
     r.values = QVariantList(n);
-    r.original = QVariantList(n);
-    r.dirty = QList<bool>(n, false);
     r.added = true;
     d->posBeforeAdd = d->pos;
     d->rows.push_back(std::move(r));
@@ -432,65 +531,187 @@ QString Recordset::BaseTable() const { return d->detached ? QString() : unquote(
 
 namespace {
 
-struct WriteContext {
-    std::shared_ptr<detail::Engine> engine;
-    QStringList returning;
-    QList<int> returningCols;
-};
+enum WriteMode { wmInsert, wmUpdateByKey, wmUpdateByValues, wmDeleteByKey, wmDeleteByValues };
 
-WriteContext writeContext(Recordset::Impl* d)
+std::shared_ptr<detail::Engine> writeEngine(Recordset::Impl* d)
 {
-    WriteContext w;
-    w.engine = d->engine.lock();
-    if (!w.engine || !w.engine->isOpen()) rt::Raise(rt::errObjectClosed, QStringLiteral("记录集的连接已关闭。"));
+    std::shared_ptr<detail::Engine> e = d->engine.lock();
+    if (!e || !e->isOpen()) rt::Raise(rt::errObjectClosed, QStringLiteral("记录集的连接已关闭。"));
     if (d->baseTable.isEmpty()) rt::Raise(rt::errDatabase, QStringLiteral("记录集不可更新：它不是单一表的查询。"));
-    for (int i = 0; i < d->columns.size(); ++i)
-        if (!d->columns[i].column.isEmpty()) {
-            w.returning << d->columns[i].column;
-            w.returningCols << i;
-        }
-    return w;
+    return e;
+}
+
+// A value written to a column that the database may keep otherwise than the
+// set holds it, so that it is read back after the write: exact and
+// single-precision numbers on the server (rounded to the column), dates with
+// milliseconds or another time zone (kept to the whole second, local),
+// values of kinds the set does not know.
+bool mayComeBackOtherwise(const detail::Engine& e, int type, const QVariant& v)
+{
+    if (isNullValue(v)) return false;
+    switch (type) {
+    case adSmallInt: case adInteger: case adTinyInt: case 17: case 18: case 19: case adBigInt: case 21:
+    case adDouble: case adBoolean: case adVarWChar: case adLongVarWChar:
+        return false;
+    case adSingle: case adCurrency: case adDecimal: case adNumeric:
+        return e.kind() != 0;
+    case adBinary:
+        return v.typeId() != QMetaType::QByteArray;
+    case adDate: case adDBDate: case adDBTime: case adDBTimeStamp: {
+        if (v.typeId() != QMetaType::QDateTime) return true;
+        const QDateTime at = v.toDateTime();
+        return at.timeSpec() != Qt::LocalTime || at.time().msec() != 0;
+    }
+    default:
+        return true;
+    }
 }
 
 // The condition that finds the row as it was read: by ID, else by every value.
-QString rowCondition(const Recordset::Impl* d, const detail::Engine& e, const Recordset::Impl::Row& row,
-                     QVariantList* params)
+// Parameters are numbered from first on.
+QString rowCondition(const Recordset::Impl* d, const detail::Engine& e, const Recordset::Impl::WriteText& w, int first)
 {
     QStringList terms;
-    auto term = [&](int i) {
+    int param = first;
+    auto term = [&](int i, bool null) {
         const Column& c = d->columns[i];
-        const QVariant& v = row.original[i];
-        if (isNullValue(v)) {
+        if (null) {
             terms << c.column + QStringLiteral(" IS NULL");
             return;
         }
-        params->push_back(v);
-        const QString m = e.marker(int(params->size()));
-        if (e.kind() == 0) terms << QStringLiteral("%1 = %2 COLLATE BINARY").arg(c.column, m);
-        else if (c.caseless) terms << QStringLiteral("%1::text = %2::text").arg(c.column, m);
-        else terms << QStringLiteral("%1 = %2").arg(c.column, m);
+        const QString m = e.marker(param++);
+        if (e.kind() == 0) terms << c.column + QStringLiteral(" = ") + m + QStringLiteral(" COLLATE BINARY");
+        else if (c.caseless) terms << c.column + QStringLiteral("::text = ") + m + QStringLiteral("::text");
+        else terms << c.column + QStringLiteral(" = ") + m;
     };
-    if (d->keyColumn >= 0 && !isNullValue(row.original[d->keyColumn])) {
-        term(d->keyColumn);
+    if (w.mode == wmUpdateByKey || w.mode == wmDeleteByKey) {
+        term(d->keyColumn, false);
     } else {
         for (int i = 0; i < d->columns.size(); ++i) {
             const Column& c = d->columns[i];
             if (c.column.isEmpty() || c.type == adBinary || c.type == adLongVarWChar) continue;
-            term(i);
+            term(i, i < 64 ? (w.nulls >> i) & 1 : !w.whereCols.contains(i));
         }
     }
     const QString rowId = e.kind() == 0 ? QStringLiteral("rowid") : QStringLiteral("ctid");
-    return QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE %3 LIMIT 1)").arg(rowId, d->baseTable, terms.join(QStringLiteral(" AND ")));
+    return rowId + QStringLiteral(" = (SELECT ") + rowId + QStringLiteral(" FROM ") + d->baseTable + QStringLiteral(" WHERE ")
+           + terms.join(QStringLiteral(" AND ")) + QStringLiteral(" LIMIT 1)");
 }
 
-void applyReturned(Recordset::Impl* d, Recordset::Impl::Row& row, const WriteContext& w, const detail::Result& r)
+// The statement that writes the current row in its present shape: which
+// columns it sets, which come back, which of the row's old values are Null.
+// Made once per shape (sets of up to 64 columns) and used again.
+enum class Write { Insert, Update, Delete };
+
+Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e, Write what, Recordset::Impl::Row& row,
+                                     const QList<int>& dirty)
 {
-    if (r.rows.isEmpty()) return;
-    const QVariantList& back = r.rows.first();
-    for (int k = 0; k < w.returningCols.size() && k < back.size(); ++k) {
-        const int i = w.returningCols[k];
-        row.values[i] = detail::NormalizeValue(d->columns[i].type, back[k]);
+    using WriteText = Recordset::Impl::WriteText;
+    const int n = int(d->columns.size());
+    const bool cacheable = n <= 64;
+    WriteText w;
+    auto bit = [](int i) { return i < 64 ? quint64(1) << i : quint64(0); };
+    const bool writing = what != Write::Delete;
+    if (writing) {
+        w.setCols = dirty;
+        for (int i : dirty) w.set |= bit(i);
     }
+    if (what == Write::Insert) {
+        w.mode = wmInsert;
+        for (int i = 0; i < n; ++i)
+            if (!d->columns[i].column.isEmpty()
+                && (!row.dirty.value(i) || mayComeBackOtherwise(e, d->columns[i].type, row.values[i])))
+                w.backCols << i;
+    } else {
+        if (writing)
+            for (int i : dirty)
+                if (mayComeBackOtherwise(e, d->columns[i].type, row.values[i])) w.backCols << i;
+        const bool byKey = d->keyColumn >= 0 && !isNullValue(d->originalCell(row, d->keyColumn));
+        w.mode = writing ? (byKey ? wmUpdateByKey : wmUpdateByValues) : (byKey ? wmDeleteByKey : wmDeleteByValues);
+        if (byKey) {
+            w.whereCols << d->keyColumn;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const Column& c = d->columns[i];
+                if (c.column.isEmpty() || c.type == adBinary || c.type == adLongVarWChar) continue;
+                if (isNullValue(d->originalCell(row, i))) w.nulls |= bit(i);
+                else w.whereCols << i;
+            }
+        }
+    }
+    for (int i : w.backCols) w.back |= bit(i);
+
+    if (cacheable) {
+        auto& texts = d->writeTexts;
+        for (size_t k = texts.size(); k-- > 0;) {
+            const WriteText& t = texts[k];
+            if (t.mode == w.mode && t.set == w.set && t.back == w.back && t.nulls == w.nulls) {
+                if (k + 1 != texts.size()) std::rotate(texts.begin() + qsizetype(k), texts.begin() + qsizetype(k) + 1, texts.end());
+                return texts.back();
+            }
+        }
+    }
+
+    const QString& table = d->baseTable;
+    switch (w.mode) {
+    case wmInsert:
+        if (w.setCols.isEmpty()) {
+            w.sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QString cols, marks;
+            for (int k = 0; k < w.setCols.size(); ++k) {
+                if (k) {
+                    cols += u',';
+                    marks += u',';
+                }
+                cols += d->columns[w.setCols[k]].column;
+                marks += e.marker(k + 1);
+            }
+            w.sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks
+                    + u')';
+        }
+        break;
+    case wmUpdateByKey:
+    case wmUpdateByValues: {
+        QString sets;
+        for (int k = 0; k < w.setCols.size(); ++k) {
+            if (k) sets += QStringLiteral(", ");
+            sets += d->columns[w.setCols[k]].column + QStringLiteral(" = ") + e.marker(k + 1);
+        }
+        w.sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets + QStringLiteral(" WHERE ")
+                + rowCondition(d, e, w, int(w.setCols.size()) + 1);
+        break;
+    }
+    default:
+        w.sql = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + rowCondition(d, e, w, 1);
+    }
+    if (!w.backCols.isEmpty()) {
+        w.sql += QStringLiteral(" RETURNING ");
+        for (int k = 0; k < w.backCols.size(); ++k) {
+            if (k) w.sql += u',';
+            w.sql += d->columns[w.backCols[k]].column;
+        }
+    }
+    if (cacheable) {
+        constexpr size_t kept = 16;
+        if (d->writeTexts.size() >= kept) d->writeTexts.erase(d->writeTexts.begin());
+        d->writeTexts.push_back(w);
+    }
+    return w;
+}
+
+// Runs a write: the new values, then the old values that find the row.
+detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::Impl::WriteText& w, Recordset::Impl::Row& row,
+                        const char* what)
+{
+    QVariantList params;
+    params.reserve(w.setCols.size() + w.whereCols.size());
+    for (int i : w.setCols) params << row.values[i];
+    for (int i : w.whereCols) params << d->originalCell(row, i);
+    detail::Result r;
+    QString err;
+    if (!e.run(w.sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QString::fromLatin1(what));
+    return r;
 }
 
 } // namespace
@@ -502,8 +723,8 @@ void Recordset::Update()
     if (!onRow(d.get())) rt::Raise(rt::errNoCurrentRecord);
     Impl::Row& row = d->rows[d->pos];
     auto finish = [&] {
-        row.original = row.values;
-        row.dirty = QList<bool>(d->columns.size(), false);
+        row.original.clear(); // the values are what the database holds now
+        row.dirty.clear();
         row.added = false;
         d->edit = Impl::Edit::None;
     };
@@ -512,48 +733,28 @@ void Recordset::Update()
         return;
     }
     QList<int> dirty;
-    for (int i = 0; i < d->columns.size(); ++i)
+    for (int i = 0; i < row.dirty.size(); ++i)
         if (row.dirty[i]) dirty << i;
     if (d->edit == Impl::Edit::Editing && dirty.isEmpty()) {
         finish();
         return;
     }
-    const WriteContext w = writeContext(d.get());
+    const std::shared_ptr<detail::Engine> e = writeEngine(d.get());
     for (int i : dirty)
         if (d->columns[i].column.isEmpty())
             rt::Raise(rt::errDatabase, QStringLiteral("字段“%1”不可更新。").arg(d->columns[i].name));
-
-    QString sql;
-    QVariantList params;
-    const QString returning = w.returning.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + w.returning.join(u',');
-    if (d->edit == Impl::Edit::Adding) {
-        if (dirty.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(d->baseTable);
-        } else {
-            QStringList cols, marks;
-            for (int i : dirty) {
-                cols << d->columns[i].column;
-                params << row.values[i];
-                marks << w.engine->marker(int(params.size()));
-            }
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(d->baseTable, cols.join(u','), marks.join(u','));
-        }
-    } else {
-        QStringList sets;
-        for (int i : dirty) {
-            params << row.values[i];
-            sets << QStringLiteral("%1 = %2").arg(d->columns[i].column, w.engine->marker(int(params.size())));
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(d->baseTable, sets.join(QStringLiteral(", ")), rowCondition(d.get(), *w.engine, row, &params));
-    }
-    sql += returning;
-    detail::Result r;
-    QString err;
-    if (!w.engine->run(sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Update"));
+    const Impl::WriteText w =
+        writeText(d.get(), *e, d->edit == Impl::Edit::Adding ? Write::Insert : Write::Update, row, dirty);
+    const detail::Result r = runWrite(d.get(), *e, w, row, "Update");
     if (r.affected == 0 && r.rows.isEmpty())
         rt::Raise(rt::errDatabase, QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Update"));
-    applyReturned(d.get(), row, w, r);
+    if (!r.rows.isEmpty()) {
+        const QVariantList& back = r.rows.first();
+        for (int k = 0; k < w.backCols.size() && k < back.size(); ++k) {
+            const int i = w.backCols[k];
+            row.values[i] = detail::NormalizeValue(d->columns[i].type, back[k]);
+        }
+    }
     finish();
 }
 
@@ -565,8 +766,9 @@ void Recordset::CancelUpdate()
         d->pos = qMin(d->posBeforeAdd, int(d->rows.size()));
     } else if (d->edit == Impl::Edit::Editing && onRow(d.get())) {
         Impl::Row& row = d->rows[d->pos];
-        row.values = row.original;
-        row.dirty = QList<bool>(d->columns.size(), false);
+        if (!row.original.isEmpty()) row.values = row.original;
+        row.original.clear();
+        row.dirty.clear();
     }
     d->edit = Impl::Edit::None;
 }
@@ -581,12 +783,9 @@ void Recordset::Delete()
     Impl::Row& row = currentRow(d.get());
     if (d->edit == Impl::Edit::Editing) CancelUpdate();
     if (!d->detached) {
-        const WriteContext w = writeContext(d.get());
-        QVariantList params;
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(d->baseTable, rowCondition(d.get(), *w.engine, row, &params));
-        detail::Result r;
-        QString err;
-        if (!w.engine->run(sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QStringLiteral("Delete"));
+        const std::shared_ptr<detail::Engine> e = writeEngine(d.get());
+        const Impl::WriteText w = writeText(d.get(), *e, Write::Delete, row, {});
+        const detail::Result r = runWrite(d.get(), *e, w, row, "Delete");
         if (r.affected == 0)
             rt::Raise(rt::errDatabase, QStringLiteral("找不到要删除的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Delete"));
     }

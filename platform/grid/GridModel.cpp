@@ -300,7 +300,12 @@ void GridModel::SetRows(int n)
     if (n < Rows()) {
         m_rows.resize(size_t(n));
     } else {
-        m_rows.reserve(size_t(n));
+        // Geometric growth: a grid grown a row at a time moves its rows only
+        // a logarithmic number of times.
+        if (size_t(n) > m_rows.capacity()) {
+            m_rows.reserve(std::max(size_t(n), m_rows.capacity() * 2));
+            ++m_rowStorageMoves;
+        }
         while (Rows() < n)
             m_rows.push_back(newRow());
     }
@@ -787,7 +792,10 @@ int GridModel::AddItem(const QString& text, int index)
             rec.cells.push_back(parts[i]);
     }
     const bool atEnd = at == Rows();
+    const size_t capacity = m_rows.capacity();
     m_rows.insert(m_rows.begin() + at, std::move(rec));
+    if (m_rows.capacity() != capacity)
+        ++m_rowStorageMoves;
     if (!atEnd) {
         if (m_row >= at)
             ++m_row;
@@ -862,6 +870,16 @@ void GridModel::SetTextMatrix(int r, int c, const QString& text)
         rec.cells.resize(size_t(c) + 1);
     }
     rec.cells[size_t(c)] = text;
+    notifyCells();
+}
+void GridModel::SetRowTexts(int r, std::vector<QString> texts)
+{
+    RowRec& rec = rowAt(r);
+    if (texts.size() > m_cols.size())
+        texts.resize(m_cols.size());
+    while (!texts.empty() && texts.back().isEmpty())
+        texts.pop_back();
+    rec.cells = std::move(texts);
     notifyCells();
 }
 double GridModel::ValueMatrix(int r, int c) const

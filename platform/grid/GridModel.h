@@ -284,6 +284,10 @@ public:
     // ---- cells
     QString TextMatrix(int r, int c) const;
     void SetTextMatrix(int r, int c, const QString& text);
+    // Every text of row r at once: texts[c] for column c, from column 0 on;
+    // columns past the end of texts become empty, texts past the last column
+    // are dropped. What SetTextMatrix on each column would leave, for loaders.
+    void SetRowTexts(int r, std::vector<QString> texts);
     // The cell's value: -1/0 for check cells, the date serial for dates, the
     // number for number texts ("1,234.5" included), else the leading number.
     double ValueMatrix(int r, int c) const;
@@ -439,6 +443,8 @@ public:
     // A size the view measured in pixels as design twips (for UserResize).
     int DesignTwips(int pixels) const;
     bool IsRowShown(int r) const; // not hidden and not collapsed away
+    // How many times the row storage moved to a larger block (for tests of growth).
+    int RowStorageMoves() const { return m_rowStorageMoves; }
 
 signals:
     // Events.
@@ -555,6 +561,7 @@ private:
     void matchComboIndex(); // the chosen entry follows the edit text
 
     std::vector<RowRec> m_rows;
+    int m_rowStorageMoves = 0;
     std::vector<ColRec> m_cols;
     int m_fixedRows = 1, m_fixedCols = 1;
     int m_row = -1, m_col = -1, m_rowSel = -1, m_colSel = -1;

@@ -6,10 +6,15 @@
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -85,6 +90,192 @@ private slots:
         QVERIFY(!g.CellChecked(2, dft));
         QCOMPARE(g.RowData(2).toInt(), 9);
         QVERIFY(!LoadGridBySQL(&g, &c, QStringLiteral("Select * From NoSuchTable")));
+    }
+
+    // What each kind of value shows in a text column and in a check column.
+    void fillShowsEachKindOfValue_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("check");
+        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+            return QVariant(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)));
+        };
+        QTest::newRow("null number") << int(db::adInteger) << QVariant() << "" << "False";
+        QTest::newRow("null date") << int(db::adDate) << QVariant() << "" << "False";
+        QTest::newRow("null text") << int(db::adVarWChar) << QVariant() << "" << "False";
+        QTest::newRow("number") << int(db::adInteger) << QVariant(42) << "42" << "True";
+        QTest::newRow("zero") << int(db::adInteger) << QVariant(0) << "0" << "False";
+        QTest::newRow("negative") << int(db::adInteger) << QVariant(-7) << "-7" << "True";
+        QTest::newRow("big number") << int(db::adBigInt) << QVariant(qlonglong(9007199254740993LL)) << "9007199254740993" << "True";
+        QTest::newRow("largest number") << int(db::adBigInt) << QVariant(std::numeric_limits<qlonglong>::max())
+                                        << "9223372036854775807" << "True";
+        QTest::newRow("smallest number") << int(db::adBigInt) << QVariant(std::numeric_limits<qlonglong>::min())
+                                         << "-9223372036854775808" << "True";
+        QTest::newRow("smallest int") << int(db::adInteger) << QVariant(std::numeric_limits<int>::min()) << "-2147483648" << "True";
+        QTest::newRow("fraction") << int(db::adDouble) << QVariant(1234.5) << "1234.5" << "True";
+        QTest::newRow("binary fraction") << int(db::adDouble) << QVariant(0.1 + 0.2) << "0.30000000000000004" << "True";
+        QTest::newRow("large") << int(db::adDouble) << QVariant(1e21) << "1e+21" << "True";
+        QTest::newRow("numeric") << int(db::adNumeric) << QVariant(12.0) << "12" << "True";
+        QTest::newRow("date and time") << int(db::adDate) << at(2024, 5, 6, 7, 8, 9) << "2024-05-06 07:08:09" << "False";
+        QTest::newRow("midnight") << int(db::adDate) << at(2024, 5, 6) << "2024-05-06 00:00:00" << "False";
+        QTest::newRow("milliseconds not shown") << int(db::adDBTimeStamp) << at(2024, 12, 31, 23, 59, 59, 999)
+                                                << "2024-12-31 23:59:59" << "False";
+        QTest::newRow("year 1000") << int(db::adDate) << at(1000, 1, 1) << "1000-01-01 00:00:00" << "False";
+        QTest::newRow("last day") << int(db::adDate) << at(9999, 12, 31, 23, 59, 59) << "9999-12-31 23:59:59" << "False";
+        QTest::newRow("true") << int(db::adBoolean) << QVariant(true) << "True" << "True";
+        QTest::newRow("false") << int(db::adBoolean) << QVariant(false) << "False" << "False";
+        QTest::newRow("text") << int(db::adVarWChar) << QVariant(QStringLiteral("a'b")) << "a'b" << "False";
+        QTest::newRow("chinese text") << int(db::adVarWChar) << QVariant(QStringLiteral("物品")) << "物品" << "False";
+        QTest::newRow("empty text") << int(db::adVarWChar) << QVariant(QString()) << "" << "False";
+        QTest::newRow("text true") << int(db::adVarWChar) << QVariant(QStringLiteral("True")) << "True" << "True";
+        QTest::newRow("text zero") << int(db::adVarWChar) << QVariant(QStringLiteral("0")) << "0" << "False";
+    }
+
+    void fillShowsEachKindOfValue()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QFETCH(QString, check);
+        db::RecordsetPtr rs = db::Recordset::CreateDetached(
+            {{QStringLiteral("ID"), db::adInteger}, {QStringLiteral("V"), type}, {QStringLiteral("C"), type}});
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 5);
+        rs->SetValue(QStringLiteral("V"), value);
+        rs->SetValue(QStringLiteral("C"), value);
+        rs->Update();
+        rs->MoveFirst();
+        grid::GridModel g;
+        g.SetRows(1);
+        g.SetCols(3);
+        g.SetColKey(1, QStringLiteral("v"));
+        g.SetColKey(2, QStringLiteral("C"));
+        g.SetColDataType(2, grid::dtBoolean);
+        LoadGridByRs(&g, rs.get(), true);
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, 1), text);
+        QCOMPARE(g.TextMatrix(1, 2), check);
+        QCOMPARE(g.CellChecked(1, 2), check == QLatin1String("True"));
+        QCOMPARE(g.RowData(1), QVariant(5));
+        QVERIFY(rs->Eof());
+    }
+
+    // Numbers show as the general formatter writes them, across magnitudes,
+    // signs, exponent forms and binary fractions.
+    void fillShowsNumbersAsTheGeneralFormatter()
+    {
+        QList<double> values = {0.0, -0.0, 1, -1, 0.1 + 0.2, 1e21, 1e-7, 123456789012345678.0, 5e-324, -1.7976931348623157e308,
+                                2.2250738585072014e-308, 1e100, 1e-100, 9.999999999999999e22, 0.001, 0.0001, 1e4, 1e5,
+                                qInf(), -qInf(), qQNaN()};
+        for (int e = -30; e <= 30; ++e)
+            for (double m : {1.0, 1.5, 1.2345, 9.87654321, 3.0000000000000004, 7.0 / 3})
+                values << m * std::pow(10.0, e) << -m * std::pow(10.0, e);
+        for (int k = -2000; k <= 2000; ++k)
+            values << k / 100.0 << k / 1000.0 << k * 1234.5678;
+        QRandomGenerator random(12);
+        while (values.size() < 30000) {
+            const quint64 bits = random.generate64();
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            if (std::isfinite(d))
+                values << d;
+        }
+        db::RecordsetPtr rs = db::Recordset::CreateDetached({{QStringLiteral("N"), db::adDouble}});
+        for (double d : values) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("N"), d);
+            rs->Update();
+        }
+        rs->MoveFirst();
+        grid::GridModel g;
+        g.SetRows(1);
+        g.SetCols(2);
+        g.SetColKey(1, QStringLiteral("N"));
+        LoadGridByRs(&g, rs.get(), false);
+        QCOMPARE(g.Rows(), int(values.size()) + 1);
+        for (int i = 0; i < values.size(); ++i)
+            QVERIFY2(g.TextMatrix(i + 1, 1) == QVariant(values[i]).toString(),
+                     qPrintable(g.TextMatrix(i + 1, 1) + QStringLiteral(" / ") + QVariant(values[i]).toString()));
+    }
+
+    // Fields go to the columns of their names (any case, Chinese names too),
+    // a later field of a name over an earlier one; fields without a column
+    // are left out; RowData from the ID field when asked; the rows come after
+    // those already there, sized at once.
+    void fillPutsFieldsInTheirColumns()
+    {
+        db::Connection& c = *gDbSys();
+        QVERIFY(c.Execute(QStringLiteral("Create Table G (ID int, 名称 varchar(20), Code varchar(10), Extra varchar(5), "
+                                         "Made datetime, IsOn bit)")));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(c.Execute(QStringLiteral("Insert Into G Values (?, ?, ?, ?, ?, ?)"),
+                              {i * 10, QStringLiteral("商品%1").arg(i), QStringLiteral("C%1").arg(i), QStringLiteral("x"),
+                               QDateTime(QDate(2024, 1, i), QTime(9, 30)), i % 2}));
+        grid::GridModel g;
+        g.SetRows(1);
+        g.SetCols(6);
+        const QStringList keys = {"", "名称", "CODE", "made", "IsOn", "Other"};
+        for (int k = 1; k < keys.size(); ++k)
+            g.SetColKey(k, keys[k]);
+        g.SetColDataType(4, grid::dtBoolean);
+        g.AddItem(QStringLiteral("\tkept"));
+        g.SetRowData(1, -1);
+        const QString sql = QStringLiteral("Select id, 名称, Extra As Code, Code, Made, IsOn, Extra From G Order By ID");
+        QVERIFY(LoadGridBySQL(&g, &c, sql, false, 0, true));
+        QCOMPARE(g.Rows(), 7);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
+        QCOMPARE(g.RowData(1), QVariant(-1));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("商品1"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("C1")); // the later "Code"
+        QCOMPARE(g.TextMatrix(4, 3), QStringLiteral("2024-01-03 09:30:00"));
+        QVERIFY(g.CellChecked(4, 4));
+        QVERIFY(!g.CellChecked(5, 4));
+        QCOMPARE(g.TextMatrix(6, 5), QString());
+        QCOMPARE(g.TextMatrix(6, 0), QString());
+        QCOMPARE(g.RowData(6), QVariant(50));
+
+        // From a set part-read: its remaining rows, without RowData; the row
+        // storage sized once for them.
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From G Order By ID"));
+        QVERIFY(rs);
+        rs->MoveNext();
+        rs->MoveNext();
+        grid::GridModel rest;
+        rest.SetRows(1);
+        rest.SetCols(3);
+        rest.SetColKey(1, QStringLiteral("Code"));
+        const int moves = rest.RowStorageMoves();
+        LoadGridByRs(&rest, rs.get(), false);
+        QCOMPARE(rest.Rows(), 4);
+        QCOMPARE(rest.TextMatrix(1, 1), QStringLiteral("C3"));
+        QCOMPARE(rest.TextMatrix(3, 1), QStringLiteral("C5"));
+        QVERIFY(!rest.RowData(1).isValid());
+        QVERIFY(rest.RowStorageMoves() - moves <= 1);
+
+        // An empty set adds no row; clearing keeps the fixed rows only.
+        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), false, 0, true));
+        QCOMPARE(g.Rows(), 7);
+        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), true, 0, true));
+        QCOMPARE(g.Rows(), 1);
+
+        // Many rows: sized once, not grown row by row.
+        QVERIFY(c.Execute(QStringLiteral("Create Table M (ID int, Code varchar(10))")));
+        QVERIFY(c.BeginTrans());
+        for (int i = 0; i < 3000; ++i)
+            QVERIFY(c.Execute(QStringLiteral("Insert Into M Values (?, ?)"), {i, QStringLiteral("M%1").arg(i)}));
+        QVERIFY(c.CommitTrans());
+        grid::GridModel many;
+        many.SetRows(1);
+        many.SetCols(2);
+        many.SetColKey(1, QStringLiteral("Code"));
+        const int before = many.RowStorageMoves();
+        QVERIFY(LoadGridBySQL(&many, &c, QStringLiteral("Select * From M Order By ID"), true, 0, true));
+        QCOMPARE(many.Rows(), 3001);
+        QCOMPARE(many.TextMatrix(3000, 1), QStringLiteral("M2999"));
+        QCOMPARE(many.RowData(3000), QVariant(2999));
+        QCOMPARE(many.RowStorageMoves() - before, 1);
     }
 
     void savedWidthsComeBackAtTheNextSetUp()

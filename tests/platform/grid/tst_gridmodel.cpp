@@ -223,6 +223,62 @@ private slots:
         QCOMPARE(g.Row(), -1);
     }
 
+    // Rows added one at a time (by Rows or AddItem) move the row storage a
+    // logarithmic number of times, not once per row.
+    void rowsGrowGeometrically()
+    {
+        const int rows = 100000;
+        GridModel bySetRows;
+        shape(bySetRows, 0);
+        const int before = bySetRows.RowStorageMoves();
+        for (int r = 1; r <= rows; ++r)
+            bySetRows.SetRows(r + 1);
+        QCOMPARE(bySetRows.Rows(), rows + 1);
+        QVERIFY2(bySetRows.RowStorageMoves() - before <= 20, qPrintable(QString::number(bySetRows.RowStorageMoves())));
+
+        GridModel byAddItem;
+        shape(byAddItem, 0);
+        for (int r = 1; r <= rows; ++r)
+            byAddItem.AddItem(QStringLiteral("\tr%1").arg(r));
+        QVERIFY2(byAddItem.RowStorageMoves() <= 20, qPrintable(QString::number(byAddItem.RowStorageMoves())));
+        QCOMPARE(byAddItem.TextMatrix(rows, 1), QStringLiteral("r%1").arg(rows));
+
+        // Shrinking and growing back within the storage moves nothing.
+        const int moves = bySetRows.RowStorageMoves();
+        bySetRows.SetRows(10);
+        bySetRows.SetRows(rows);
+        QCOMPARE(bySetRows.RowStorageMoves(), moves);
+        QCOMPARE(bySetRows.TextMatrix(rows - 1, 1), QString());
+    }
+
+    void rowTextsAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("expected"); // columns 0..3 after the call
+        QTest::newRow("every column") << QStringList{"a", "b", "c", "d"} << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("fewer: the rest empty") << QStringList{"a", "b"} << QStringList{"a", "b", "", ""};
+        QTest::newRow("more: the rest dropped") << QStringList{"a", "b", "c", "d", "e"} << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("empty ones inside and at the end") << QStringList{"", "b", "", ""} << QStringList{"", "b", "", ""};
+        QTest::newRow("none") << QStringList{} << QStringList{"", "", "", ""};
+    }
+
+    void rowTextsAtOnce()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, expected);
+        GridModel g;
+        shape(g, 2);
+        for (int c = 0; c < 4; ++c)
+            g.SetTextMatrix(1, c, QStringLiteral("old%1").arg(c));
+        QSignalSpy cells(&g, &GridModel::cellsChanged);
+        g.SetRowTexts(1, std::vector<QString>(texts.begin(), texts.end()));
+        QCOMPARE(cells.count(), 1);
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(g.TextMatrix(1, c), expected[c]);
+        QCOMPARE(column(g, 1).last(), QStringLiteral("r2")); // the next row keeps its texts
+        QCOMPARE(ErrorOf([&] { g.SetRowTexts(3, {}); }), 381);
+    }
+
     void rowDataNumberOrObject()
     {
         GridModel g;
