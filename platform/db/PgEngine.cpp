@@ -947,7 +947,7 @@ private:
                     continue;
                 case oidInt8: values << QVariant(QByteArray(s, len).toLongLong()); continue;
                 case oidFloat4: case oidFloat8: case oidNumeric: values << QVariant(QByteArray(s, len).toDouble()); continue;
-                case oidDate: case oidTimestamp: values << QVariant(parseTimestamp(QString::fromLatin1(s, len), false)); continue;
+                case oidDate: case oidTimestamp: values << QVariant(QString::fromLatin1(s, len)); continue; // made a date when first read
                 case oidTimestamptz: values << QVariant(parseTimestamp(QString::fromLatin1(s, len), true)); continue;
                 case oidTime: {
                     const QTime t = QTime::fromString(QString::fromLatin1(s, len).left(8), QStringLiteral("HH:mm:ss"));

@@ -53,10 +53,8 @@ QString StoredDateText(const QDateTime& at)
 
 namespace {
 
-// When true, the values of date columns leave the engine as the text stored
-// in the file, for the record set to turn into dates when they are first
-// read; while false the engine turns them into dates as it reads the rows.
-constexpr bool kDatesAsStoredText = false;
+// The values of date columns leave the engine as the text stored in the
+// file; the record set turns them into dates when they are first read.
 
 bool isDateKind(int type) { return type == adDate || type == adDBDate || type == adDBTime || type == adDBTimeStamp; }
 
@@ -124,59 +122,6 @@ bool isStoredDateText(const QString& s)
     return true;
 }
 
-// The stored form "yyyy-MM-dd HH:mm:ss[.f[f[f]]]" read by hand (text of 8 or
-// 16 bit code units); false when the text is not of that form or not a valid
-// date, and the caller then tries the slower readings.
-template <typename Ch>
-bool readStoredForm(const Ch* s, qsizetype n, QDateTime* out)
-{
-    if (n < 19 || n == 20 || n > 23) return false;
-    if (s[4] != Ch('-') || s[7] != Ch('-') || s[10] != Ch(' ') || s[13] != Ch(':') || s[16] != Ch(':')) return false;
-    if (n > 19 && s[19] != Ch('.')) return false;
-    auto number = [s](qsizetype at, qsizetype len) {
-        int v = 0;
-        for (qsizetype i = at; i < at + len; ++i) {
-            if (s[i] < Ch('0') || s[i] > Ch('9')) return -1;
-            v = v * 10 + int(s[i] - Ch('0'));
-        }
-        return v;
-    };
-    const int y = number(0, 4), mo = number(5, 2), d = number(8, 2), h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0) return false;
-    int ms = 0;
-    if (n > 19) {
-        ms = number(20, n - 20);
-        if (ms < 0) return false;
-        for (qsizetype k = n - 20; k < 3; ++k) ms *= 10;
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid()) return false;
-    const QDateTime at(date, time);
-    if (!at.isValid()) return false;
-    *out = ms ? at.addMSecs(ms) : at;
-    return true;
-}
-
-QDateTime parseStoredDate(const QString& s)
-{
-    QDateTime fast;
-    if (readStoredForm(reinterpret_cast<const char16_t*>(s.constData()), s.size(), &fast)) return fast;
-    if (s.size() == 19) {
-        QDateTime d = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (d.isValid()) return d;
-    }
-    if (s.size() >= 19 && s[10] == u'T') {
-        QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-        if (d.isValid()) return d;
-    }
-    if (s.size() > 19 && s[19] == u'.') {
-        QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (d.isValid()) return d.addMSecs(qRound(s.mid(19).toDouble() * 1000));
-    }
-    return sql::ParseDateLiteral(s);
-}
-
 bool textTruth(const QString& s)
 {
     const QString t = s.trimmed();
@@ -199,7 +144,7 @@ QVariant NormalizeValue(int type, const QVariant& v)
     case adDBTime:
     case adDBTimeStamp:
         if (mt == QMetaType::QString) {
-            const QDateTime d = parseStoredDate(v.toString());
+            const QDateTime d = ParseStoredDate(v.toString());
             if (d.isValid()) return d;
         }
         return v;
@@ -682,11 +627,6 @@ private:
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int size = sqlite3_column_bytes(st, i);
-            if (!kDatesAsStoredText && isDateKind(type)) {
-                QDateTime at;
-                if (readStoredForm(text, size, &at)) return at;
-                return NormalizeValue(type, QString::fromUtf8(text, size));
-            }
             if (type == adBoolean) return textTruth(QString::fromUtf8(text, size));
             return QString::fromUtf8(text, size);
         }
@@ -752,7 +692,7 @@ private:
             else if (anyInt) type = big ? adBigInt : adInteger;
             else type = adVarWChar;
             out->columns[i].type = type;
-            if (kDatesAsStoredText && isDateKind(type)) continue;
+            if (isDateKind(type)) continue; // made dates when first read
             for (QVariantList& r : rows) r[i] = NormalizeValue(type, r[i]);
         }
         out->rows = std::move(rows);
