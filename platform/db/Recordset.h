@@ -73,6 +73,11 @@ public:
     QVariant Value(int index) const;
     bool IsNull(const QString& name) const;
     QString Text(const QString& name) const;  // value as text, empty for Null
+    // A date field's value on the current row while it is still the text the
+    // database gave, when that text has the form "yyyy-MM-dd HH:mm:ss" (the
+    // form lists show dates in): the text itself, without making a date of
+    // it first. A null text for any other value or field (read it by Value).
+    QString StoredDateText(int index) const;
     void SetValue(const QString& name, const QVariant& value);
     void SetValue(int index, const QVariant& value);
     // The values of every live row, in order, as Value reads them on the row

@@ -7,6 +7,7 @@
 #include "grids/GridEx.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RecordsetImpl.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -160,6 +161,51 @@ private slots:
         QCOMPARE(g.CellChecked(1, 2), check == QLatin1String("True"));
         QCOMPARE(g.RowData(1), QVariant(5));
         QVERIFY(rs->Eof());
+    }
+
+    // Dates as the engines leave them (their stored texts) show exactly as the
+    // same values show once read as dates, whatever form the text has.
+    void fillShowsStoredDateTextsAsDates()
+    {
+        const QStringList texts = {QStringLiteral("2024-05-06 07:08:09"), QStringLiteral("2024-05-06 07:08:09.5"),
+                                   QStringLiteral("2024-05-06"), QStringLiteral("2024-05-06T07:08:09"),
+                                   QStringLiteral("2026-02-30 10:00:00"), QStringLiteral("2024-05-06 24:00:00"),
+                                   QStringLiteral("0000-01-01 00:00:00"), QStringLiteral("not a date"),
+                                   QStringLiteral("2024/5/6 7:08"), QStringLiteral("２０２４-05-06 07:08:09")};
+        db::detail::Result r;
+        r.hasRows = true;
+        for (const QString& name : {QStringLiteral("ID"), QStringLiteral("Made")}) {
+            db::detail::Column c;
+            c.name = name;
+            c.type = name == QLatin1String("ID") ? db::adInteger : db::adDate;
+            r.columns << c;
+        }
+        for (int i = 0; i < texts.size(); ++i)
+            r.rows << QVariantList{i, texts[i]};
+        r.rows << QVariantList{int(texts.size()), QVariant()};
+        auto fill = [&](bool readFirst) {
+            db::RecordsetPtr rs = db::Recordset::Impl::FromResult({}, db::detail::Result(r));
+            if (readFirst) {
+                for (; !rs->Eof(); rs->MoveNext())
+                    rs->Value(1);
+                rs->MoveFirst();
+            }
+            auto g = std::make_unique<grid::GridModel>();
+            g->SetRows(1);
+            g->SetCols(2);
+            g->SetColKey(1, QStringLiteral("Made"));
+            LoadGridByRs(g.get(), rs.get(), false);
+            return g;
+        };
+        const auto fresh = fill(false), read = fill(true);
+        QCOMPARE(fresh->Rows(), int(texts.size()) + 2);
+        for (int row = 1; row < fresh->Rows(); ++row)
+            QCOMPARE(fresh->TextMatrix(row, 1), read->TextMatrix(row, 1));
+        QCOMPARE(fresh->TextMatrix(1, 1), QStringLiteral("2024-05-06 07:08:09"));
+        QCOMPARE(fresh->TextMatrix(2, 1), QStringLiteral("2024-05-06 07:08:09"));
+        QCOMPARE(fresh->TextMatrix(3, 1), QStringLiteral("2024-05-06 00:00:00"));
+        QCOMPARE(fresh->TextMatrix(5, 1), QStringLiteral("2026-02-30 10:00:00"));
+        QCOMPARE(fresh->TextMatrix(int(texts.size()) + 1, 1), QString());
     }
 
     // Numbers show as the general formatter writes them, across magnitudes,

@@ -727,6 +727,18 @@ void TstDbRecordset::storedDateTextsBecomeDatesWhenRead()
     rs->CancelUpdate();
     QCOMPARE(rs->Value(QStringLiteral("Stamp")), stamp);
     QCOMPARE(rs->Value(QStringLiteral("Note")), QVariant(QStringLiteral("2024-05-06")));
+
+    // The stored text itself, while it is one in the form lists show.
+    rs = db::Recordset::Impl::FromResult({}, db::detail::Result(r));
+    QCOMPARE(rs->StoredDateText(0), QStringLiteral("2024-05-06 07:08:09"));
+    QVERIFY(rs->StoredDateText(1).isNull()); // a fraction
+    QVERIFY(rs->StoredDateText(2).isNull()); // a day alone
+    QVERIFY(rs->StoredDateText(3).isNull()); // no date column
+    QCOMPARE(rs->Value(0), made);
+    QVERIFY(rs->StoredDateText(0).isNull()); // a date now
+    rs->MoveNext();
+    QVERIFY(rs->StoredDateText(0).isNull());
+    QVERIFY(rs->StoredDateText(2).isNull());
 }
 
 // A row read with its dates as texts is found again by those dates when it
