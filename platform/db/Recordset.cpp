@@ -111,6 +111,7 @@ bool sameName(QStringView a, QStringView b)
 
 void Recordset::Impl::indexColumns()
 {
+    asked = {};
     const size_t n = size_t(columns.size());
     dateColumn.assign(n, false);
     for (size_t i = 0; i < n; ++i) dateColumn[i] = GetFieldKind(columns[qsizetype(i)].type) == 2;
@@ -127,6 +128,17 @@ void Recordset::Impl::indexColumns()
         }
         if (!taken) nameSlots[at] = int(i);
     }
+}
+
+int Recordset::Impl::fieldByAddress(const QString& name) const
+{
+    const quintptr at = quintptr(name.constData());
+    AskedName& a = asked[(at >> 4 ^ at >> 9) & (asked.size() - 1)];
+    if (a.name.constData() == name.constData() && a.name.size() == name.size() && !name.isNull()) return a.column;
+    const int i = findField(name);
+    a.name = name;
+    a.column = i;
+    return i;
 }
 
 int Recordset::Impl::findField(QStringView name) const
@@ -271,7 +283,7 @@ Recordset::Impl::Row& currentRow(Recordset::Impl* d)
 int fieldOrRaise(const Recordset::Impl* d, const QString& name)
 {
     requireOpen(d);
-    const int i = d->findField(name);
+    const int i = d->fieldByAddress(name);
     if (i < 0) rt::Raise(rt::errItemNotFound, {}, name);
     return i;
 }

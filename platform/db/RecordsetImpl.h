@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QStringView>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,16 @@ struct Recordset::Impl {
     QList<detail::Column> columns;
     std::vector<bool> dateColumn; // by column: a date kind, whose texts become dates when first read
     std::vector<int> nameSlots;   // open-addressing table of column numbers by name (case-insensitive), -1 free
+    // The names last asked for, by the address of their text: a loop asks for
+    // the same few names row after row. The copy kept holds its text alive and
+    // unchanged (a text is copied before it is changed while shared), so the
+    // same address is the same name.
+    struct AskedName {
+        QString name;
+        int column = -1;
+    };
+    mutable std::array<AskedName, 16> asked;
+    int fieldByAddress(const QString& name) const;
     QList<Row> rows;
     int deletedRows = 0;  // rows marked deleted, so that the live count costs nothing
     int pos = 0;          // -1 = BOF, rows.size() = EOF

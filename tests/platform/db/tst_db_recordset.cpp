@@ -68,6 +68,7 @@ private slots:
     void storedDateTextsFindTheirRow();
     void fieldNames_data();
     void fieldNames();
+    void fieldNamesAskedAgain();
     void updateHoldsWhatTheDatabaseHolds_data() { AddKindRows(); }
     void updateHoldsWhatTheDatabaseHolds();
     void writeStatementPerShape_data() { AddKindRows(); }
@@ -819,6 +820,34 @@ void TstDbRecordset::fieldNames()
         EXPECT_RT_ERROR(rt::errItemNotFound, rs->Value(name));
         EXPECT_RT_ERROR(rt::errItemNotFound, rs->SetValue(name, 1));
     }
+}
+
+// Names asked for again and again, and texts changed in place between the
+// questions, find the column their text names at that moment.
+void TstDbRecordset::fieldNamesAskedAgain()
+{
+    QList<db::Recordset::FieldDef> defs;
+    for (int i = 0; i < 40; ++i) defs << db::Recordset::FieldDef{QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0')), db::adInteger};
+    RecordsetPtr rs = db::Recordset::CreateDetached(defs);
+    rs->AddNew();
+    for (int i = 0; i < 40; ++i) rs->SetValue(i, i);
+    rs->Update();
+    QString name = QStringLiteral("f00");
+    name.detach();
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 40; ++i) {
+            name[1] = QChar(u'0' + i / 10);
+            name[2] = QChar(u'0' + i % 10);
+            QCOMPARE(rs->Value(name), QVariant(i));
+            const QString copy = QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(rs->Value(copy), QVariant(i));
+        }
+    name = QStringLiteral("F99");
+    EXPECT_RT_ERROR(rt::errItemNotFound, rs->Value(name));
+    name[1] = QChar(u'0');
+    name[2] = QChar(u'7');
+    QCOMPARE(rs->Value(name), QVariant(7));
+    EXPECT_RT_ERROR(rt::errItemNotFound, rs->Value(QString()));
 }
 
 // After Update the set holds what the database holds: the counter, the
