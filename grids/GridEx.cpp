@@ -440,10 +440,18 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
         const int lo = std::min(before, after);
         const int last = std::min(g->Rows() - 1, std::max(before, after) + span - 1);
         ui::ProgressScope progress(QStringLiteral("正在更新 序号"));
-        db::Transaction t(*c);
+        // The rows are written in the order of their ids, as every writer of
+        // many rows does, so that two stations renumbering at once wait for
+        // each other instead of locking each other out.
+        std::vector<std::pair<QVariant, int>> byId;
         for (int row = lo; row <= last; ++row)
-            if (!c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"),
-                            QVariantList{row, g->RowData(row)}))
+            byId.emplace_back(g->RowData(row), row);
+        std::stable_sort(byId.begin(), byId.end(), [](const auto& a, const auto& b) {
+            return QVariant::compare(a.first, b.first) == QPartialOrdering::Less;
+        });
+        db::Transaction t(*c);
+        for (const auto& [id, row] : byId)
+            if (!c->Execute(QStringLiteral("update ") + tbl + QStringLiteral(" set OrderNo=? where id=?"), QVariantList{row, id}))
                 rt::Raise(rt::errDatabase, c->LastError());
         if (!t.Commit())
             rt::Raise(rt::errDatabase, c->LastError());

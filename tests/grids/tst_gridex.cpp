@@ -432,11 +432,22 @@ private slots:
         QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, OrderNo int)")));
         for (int id = 1; id <= 7; ++id)
             QVERIFY(c.Execute(QStringLiteral("Insert Into T Values (?, ?)"), {id, id}));
+        QVERIFY(c.Execute(QStringLiteral("Create Table Written (N Integer Primary Key, ID int)")));
+        QVERIFY(c.Execute(QStringLiteral("Create Trigger T_Written After Update On T Begin "
+                                         "Insert Into Written (ID) Values (new.ID); End")));
         grid::GridModel g;
         fillOutline(g, {{1, 1}, {2, 2}, {3, 3}, {4, 1}, {5, 2}, {6, 3}, {7, 1}});
         g.SetRow(fromRow);
         ProcGridMove(&g, moveKind, true, &c, QStringLiteral("T"));
         QCOMPARE(idsInRows(g), order);
+        // The rows are written in the order of their ids.
+        db::RecordsetPtr written = c.OpenRecordset(QStringLiteral("Select ID From Written Order By N"));
+        QVERIFY(written);
+        QList<int> ids;
+        for (; !written->Eof(); written->MoveNext())
+            ids << written->Value(0).toInt();
+        QVERIFY(!ids.isEmpty());
+        QVERIFY2(std::is_sorted(ids.begin(), ids.end()), qPrintable(QVariant::fromValue(ids).toString()));
         for (int r = 1; r < g.Rows(); ++r) {
             db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select OrderNo From T Where ID=?"), {g.RowData(r).toInt()});
             QVERIFY(rs && !rs->Eof());
