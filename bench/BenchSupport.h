@@ -400,4 +400,41 @@ inline bool MakeRowTable(db::Connection& c, int count)
     return true;
 }
 
+// Raw: a statement stepped on its own handle, every value made by make(st,
+// column, &n) — the least a program must do to hold what it read. keep
+// holds the values in rows, as a buffered read holds them (the figure the
+// program is set against); without it every value is dropped at once.
+// Seconds, or -1 when the read fails.
+template <typename Cell, typename Make>
+double RawRows(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink, Make make)
+{
+    RawSqlite raw;
+    if (!raw.Open(file, pragmas)) return -1;
+    QList<QList<Cell>> rows;
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = raw.Prepare(sql);
+    if (!st) return -1;
+    const int cols = sqlite3_column_count(st);
+    qint64 n = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QList<Cell> row;
+        if (keep) row.reserve(cols);
+        for (int i = 0; i < cols; ++i) {
+            Cell v = make(st, i, &n);
+            if (keep) row.append(std::move(v));
+        }
+        if (keep) rows.append(std::move(row));
+    }
+    sqlite3_finalize(st);
+    const double s = Seconds(t);
+    if (rc != SQLITE_DONE) {
+        std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
+        return -1;
+    }
+    *sink += n + rows.size();
+    return s;
+}
+
 } // namespace bench

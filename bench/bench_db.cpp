@@ -371,41 +371,17 @@ double programRead(db::Connection& c, qint64* sink)
 // at once.
 double rawRead(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
 {
-    bench::RawSqlite raw;
-    if (!raw.Open(file, pragmas)) return -1;
-    QList<QVariantList> rows;
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = raw.Prepare(sql);
-    if (!st) return -1;
-    const int cols = sqlite3_column_count(st);
-    qint64 n = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariantList row;
-        if (keep) row.reserve(cols);
-        for (int i = 0; i < cols; ++i) {
-            QVariant v;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: v = sqlite3_column_int64(st, i); break;
-            case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
-            case SQLITE_NULL: break;
-            default:
-                v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-            }
-            n += v.typeId();
-            if (keep) row.append(std::move(v));
+    return bench::RawRows<QVariant>(file, pragmas, sql, keep, sink, [](sqlite3_stmt* st, int i, qint64* n) {
+        QVariant v;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: v = sqlite3_column_int64(st, i); break;
+        case SQLITE_FLOAT: v = sqlite3_column_double(st, i); break;
+        case SQLITE_NULL: break;
+        default: v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
         }
-        if (keep) rows.append(std::move(row));
-    }
-    sqlite3_finalize(st);
-    const double s = Seconds(t);
-    if (rc != SQLITE_DONE) {
-        std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
-        return -1;
-    }
-    *sink += n + rows.size();
-    return s;
+        *n += v.typeId();
+        return v;
+    });
 }
 
 // ---------------------------------------------------------------- the runs

@@ -70,41 +70,17 @@ double programFill(db::Connection& c, int rows, qint64* sink)
 // against); without it every text is dropped at once.
 double rawFill(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
 {
-    bench::RawSqlite raw;
-    if (!raw.Open(file, pragmas)) return -1;
-    QList<QStringList> rows;
-    QElapsedTimer t;
-    t.start();
-    sqlite3_stmt* st = raw.Prepare(sql);
-    if (!st) return -1;
-    const int cols = sqlite3_column_count(st);
-    qint64 n = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        QStringList row;
-        if (keep) row.reserve(cols);
-        for (int i = 0; i < cols; ++i) {
-            QString s;
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
-            case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
-            case SQLITE_NULL: break;
-            default:
-                s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-            }
-            n += s.size();
-            if (keep) row.append(std::move(s));
+    return bench::RawRows<QString>(file, pragmas, sql, keep, sink, [](sqlite3_stmt* st, int i, qint64* n) {
+        QString s;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
+        case SQLITE_NULL: break;
+        default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
         }
-        if (keep) rows.append(std::move(row));
-    }
-    sqlite3_finalize(st);
-    const double s = Seconds(t);
-    if (rc != SQLITE_DONE) {
-        std::printf("  raw read failed: %s\n", sqlite3_errmsg(raw.Handle()));
-        return -1;
-    }
-    *sink += n + rows.size();
-    return s;
+        *n += s.size();
+        return s;
+    });
 }
 
 } // namespace
