@@ -768,11 +768,10 @@ private:
         return PgResult();
     }
 
-    // Whether a statement that gave result r reads rows whose columns
-    // follow its tables (a query, not a write that returns some columns).
-    static bool isRead(const QString& sql, const PgResult& r)
+    // Whether a statement is no write, so that the rows it gives may follow
+    // its tables' columns (a write returns the columns it names).
+    static bool isRead(const QString& sql)
     {
-        if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) return false;
         qsizetype i = 0;
         skipBlanks(sql, i);
         for (const char* w : {"insert", "update", "delete"})
@@ -838,7 +837,7 @@ private:
             if (!results[i].ok()) return std::move(results[i]);
         if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
         m_lru.push_front(key);
-        m_prepared.emplace(key, Prepared{name, m_lru.begin(), isRead(sql, results[sent + 1])});
+        m_prepared.emplace(key, Prepared{name, m_lru.begin(), isRead(sql)});
         for (int i = sent + 2; i < int(results.size()); ++i)
             if (!results[i].ok()) return std::move(results[i]);
         return std::move(results[sent + 1]);
@@ -999,7 +998,7 @@ private:
     struct Prepared {
         QByteArray name;
         std::list<QString>::iterator place;
-        bool read = false; // gives rows of the tables' columns (not a write's RETURNING)
+        bool read = false; // not a write: its rows follow the tables' columns
     };
     std::unordered_map<QString, Prepared> m_prepared;
     std::list<QString> m_lru;
