@@ -194,6 +194,8 @@ public:
         const QList<QByteArray> catchUp = counterCalls(sql, &unknown);
         PgResult r = params.isEmpty() ? execPlain(sql, catchUp) : execBound(sql, params, catchUp);
         if (!r.ok()) {
+            // The table may have been made again elsewhere: its counters are read anew.
+            if (!catchUp.isEmpty()) m_counters.clear();
             *err = resultError(m_conn, r.r);
             sessionGone(err);
             return false;
@@ -514,8 +516,8 @@ private:
             }
             for (const QString& col : cc->columns)
                 if (t.allColumns || t.columns.contains(col))
-                    calls << "SELECT vb_counter_catch_up(" + cc->table.toLatin1() + "::oid::regclass, '"
-                                 + QString(col).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
+                    calls << "SELECT vb_counter_catch_up('" + QString(t.table).replace(u'\'', QStringLiteral("''")).toUtf8()
+                                 + "'::regclass, '" + QString(col).replace(u'\'', QStringLiteral("''")).toUtf8() + "')";
         }
         return calls;
     }
@@ -733,6 +735,13 @@ private:
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (auto it = m_prepared.find(key); it != m_prepared.end()) {
                 m_lru.splice(m_lru.begin(), m_lru, it->second.place);
+                // A read kept from before may find its tables changed by
+                // another session, which the server refuses for a kept
+                // statement; inside a transaction that refusal would fail the
+                // transaction, so there the read is sent whole.
+                if (it->second.read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+                    return PgResult(PQexecParams(m_conn, sql.toUtf8().constData(), b.count(), b.types.data(), b.values.data(),
+                                                 b.lengths.data(), b.formats.data(), 0));
                 PgResult r;
                 if (extra.isEmpty()) {
                     r = PgResult(PQexecPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(),
@@ -757,6 +766,17 @@ private:
             return prepareAndRun(key, sql, b, extra);
         }
         return PgResult();
+    }
+
+    // Whether a statement is no write, so that the rows it gives may follow
+    // its tables' columns (a write returns the columns it names).
+    static bool isRead(const QString& sql)
+    {
+        qsizetype i = 0;
+        skipBlanks(sql, i);
+        for (const char* w : {"insert", "update", "delete"})
+            if (word(sql, i, QLatin1String(w))) return false;
+        return true;
     }
 
     void sendAll(const QList<QByteArray>& statements)
@@ -817,7 +837,7 @@ private:
             if (!results[i].ok()) return std::move(results[i]);
         if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
         m_lru.push_front(key);
-        m_prepared.emplace(key, Prepared{name, m_lru.begin()});
+        m_prepared.emplace(key, Prepared{name, m_lru.begin(), isRead(sql)});
         for (int i = sent + 2; i < int(results.size()); ++i)
             if (!results[i].ok()) return std::move(results[i]);
         return std::move(results[sent + 1]);
@@ -978,6 +998,7 @@ private:
     struct Prepared {
         QByteArray name;
         std::list<QString>::iterator place;
+        bool read = false; // not a write: its rows follow the tables' columns
     };
     std::unordered_map<QString, Prepared> m_prepared;
     std::list<QString> m_lru;

@@ -69,9 +69,11 @@ private slots:
     void preparedBeyondBound();
     void schemaChangeUnderPrepared();
     void killedSessionWithPrepared();
+    void sessionEndedInsidePipeline();
     void countersAfterGivenValues_data();
     void countersAfterGivenValues();
     void oldCounterTriggersDropped();
+    void countersOfTableMadeAgainElsewhere();
 
 private:
     Scratch m_db;
@@ -310,6 +312,18 @@ void TstDbTransactions::schemaChangeUnderPrepared()
         QCOMPARE(rs->FieldCount(), 4);
         QVERIFY(t.Commit());
     }
+    // Changed on another session while this one keeps the statement, then
+    // run inside a transaction: the transaction goes on and commits.
+    QVERIFY(other->Execute(QStringLiteral("Alter Table TT Add Note varchar(10)")));
+    {
+        db::Transaction t(*c);
+        rs = c->OpenRecordset(sql, {1});
+        QVERIFY2(rs, qPrintable(c->LastError()));
+        QCOMPARE(rs->FieldCount(), 5);
+        QVERIFY2(c->Execute(QStringLiteral("Insert Into TT (ID, Name) Values (?, ?)"), {2, QStringLiteral("b")}), qPrintable(c->LastError()));
+        QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+    }
+    QCOMPARE(ids(*c), QStringLiteral("1;2"));
 }
 
 // A session the server ends under prepared statements: the next statement
@@ -328,6 +342,38 @@ void TstDbTransactions::killedSessionWithPrepared()
     QVERIFY(Scalar(*c, QStringLiteral("Select pg_backend_pid()")).toInt() != pid);
     QVERIFY(c->Execute(QStringLiteral("Insert Into TT (ID) Values (?)"), {3}));
     QCOMPARE(ids(*c), QStringLiteral("1;2;3"));
+}
+
+// A session that ends while its statements are in one round trip (here it
+// ends itself): the statement fails as lost, the next ones go to a new
+// session, prepared or not, in a transaction or not.
+void TstDbTransactions::sessionEndedInsidePipeline()
+{
+    DB_OPEN(c, m_db, db::KindServer);
+    EXEC(*c, QStringLiteral("CREATE TABLE TT (ID INTEGER PRIMARY KEY)"));
+    const QString end = QStringLiteral("Select pg_terminate_backend(pg_backend_pid()) Where 1 = ?");
+    const QList<std::function<bool()>> endings = {
+        [&] { return c->Execute(end, {1}); },                 // prepared with its first run
+        [&] { return c->Execute(end, {1}); },                 // kept from before: prepared again
+        [&] { return c->Execute(QStringLiteral("Insert Into TT (ID) Select ? Where pg_terminate_backend(pg_backend_pid())"), {99}); },
+        [&] {
+            db::Transaction t(*c);
+            return c->TryExecute(end, {1}) && t.Commit();
+        },
+    };
+    int next = 1;
+    for (int i = 0; i < endings.size(); ++i) {
+        QVERIFY2(!endings[i](), qPrintable(QString::number(i)));
+        QVERIFY2(c->Execute(QStringLiteral("Insert Into TT (ID) Values (?)"), {next}), qPrintable(QString::number(i) + u' ' + c->LastError()));
+        ++next;
+        {
+            db::Transaction t(*c);
+            QVERIFY2(c->Execute(QStringLiteral("Insert Into TT (ID) Values (?)"), {next}), qPrintable(c->LastError()));
+            QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+        }
+        ++next;
+    }
+    QCOMPARE(ids(*c), QStringLiteral("1;2;3;4;5;6;7;8"));
 }
 
 void TstDbTransactions::countersAfterGivenValues_data()
@@ -395,6 +441,25 @@ void TstDbTransactions::oldCounterTriggersDropped()
     EXEC(*c, QStringLiteral("Insert Into Cnt (ID, Name) Values (5, 'a')"));
     EXEC(*c, QStringLiteral("Insert Into Cnt (Name) Values ('b')"));
     QCOMPARE(Scalar(*c, QStringLiteral("Select ID From Cnt Where Name = 'b'")).toInt(), 6);
+}
+
+// A table that another session drops and makes again: inserts here that
+// give its counter a value go in, and the counter follows them.
+void TstDbTransactions::countersOfTableMadeAgainElsewhere()
+{
+    DB_OPEN(c, m_db, db::KindServer);
+    const QString make = QStringLiteral("CREATE TABLE Cnt (ID COUNTER, Name VARCHAR(10))");
+    EXEC(*c, make);
+    EXEC(*c, QStringLiteral("Insert Into Cnt (ID, Name) Values (5, 'a')"));
+    QVERIFY(c->Execute(QStringLiteral("Insert Into Cnt (ID, Name) Values (?, ?)"), {6, QStringLiteral("b")}));
+    auto other = sameDatabase(*c);
+    QVERIFY(other);
+    QVERIFY(other->Execute(QStringLiteral("Drop Table Cnt")));
+    QVERIFY(other->Execute(make));
+    QVERIFY2(c->Execute(QStringLiteral("Insert Into Cnt (ID, Name) Values (7, 'c')")), qPrintable(c->LastError()));
+    QVERIFY2(c->Execute(QStringLiteral("Insert Into Cnt (ID, Name) Values (?, ?)"), {8, QStringLiteral("d")}), qPrintable(c->LastError()));
+    EXEC(*c, QStringLiteral("Insert Into Cnt (Name) Values ('next')"));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select ID From Cnt Where Name = 'next'")).toInt(), 9);
 }
 
 QTEST_GUILESS_MAIN(TstDbTransactions)
