@@ -10,7 +10,7 @@ namespace {
 
 // Raise the version whenever the script changes: databases with another
 // version get the script again when a connection opens them.
-constexpr int kVersion = 7;
+constexpr int kVersion = 8;
 
 const char* const kScript = R"SQL(
 SET LOCAL check_function_bodies = off;
@@ -30,6 +30,9 @@ DECLARE seq text; mx bigint; lv bigint; called boolean;
 BEGIN
   seq := pg_get_serial_sequence(tbl::text, col);
   IF seq IS NULL THEN RETURN; END IF;
+  -- One catch-up of a table at a time, to the end of its transaction: two
+  -- stations reading the sequence at once could set it back otherwise.
+  PERFORM pg_advisory_xact_lock((770517::bigint << 32) | tbl::oid::bigint);
   EXECUTE format('SELECT max(%I) FROM %s', col, tbl) INTO mx;
   EXECUTE format('SELECT last_value, is_called FROM %s', seq) INTO lv, called;
   IF mx IS NOT NULL AND (mx > lv OR (mx = lv AND NOT called)) THEN
