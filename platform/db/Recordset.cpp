@@ -42,6 +42,12 @@ QVariant coerce(int type, const QVariant& v)
             if (v.toULongLong() > quint64(std::numeric_limits<qlonglong>::max())) rt::Raise(rt::errOverflow);
             return v.toLongLong();
         }
+        if (v.typeId() == QMetaType::QString) {
+            // A text of a whole number as it reads, digit for digit.
+            bool ok = false;
+            const qlonglong x = static_cast<const QString*>(v.constData())->trimmed().toLongLong(&ok);
+            if (ok) return x;
+        }
         const double d = rt::CDbl(v);
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18) rt::Raise(rt::errOverflow);
         return qlonglong(std::nearbyint(d));

@@ -902,7 +902,8 @@ void TstDbRecordset::writeStatementPerShape()
     QCOMPARE(Scalar(*c, QStringLiteral("Select Max(Goods) From cjb")).toInt(), 30);
 }
 
-// Whole numbers past 2^53 are written and read back digit for digit.
+// Whole numbers past 2^53, given as numbers or as texts, are written and read
+// back digit for digit.
 void TstDbRecordset::bigWholeNumbersKeepEveryDigit()
 {
     QFETCH(int, kind);
@@ -911,7 +912,8 @@ void TstDbRecordset::bigWholeNumbersKeepEveryDigit()
     RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From big Where 1=-1"));
     QVERIFY(rs);
     const QList<QVariant> values = {QVariant(qlonglong(9007199254740993LL)), QVariant(qulonglong(9223372036854775807ULL)),
-                                    QVariant(qlonglong(-9223372036854775807LL)), QVariant(int(-5)), QVariant(QStringLiteral("42"))};
+                                    QVariant(qlonglong(-9223372036854775807LL)), QVariant(int(-5)), QVariant(QStringLiteral("42")),
+                                    QVariant(QStringLiteral("9007199254740993")), QVariant(QStringLiteral(" -9223372036854775807 "))};
     for (int i = 0; i < values.size(); ++i) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("ID"), i);
