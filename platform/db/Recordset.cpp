@@ -720,6 +720,34 @@ detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::
     return r;
 }
 
+// On the file engine a computed default of a column added later is filled by
+// a trigger after the insert, which RETURNING does not see: on a table with
+// triggers the columns to read back are read again from the row just added.
+void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, const Recordset::Impl::WriteText& w, detail::Result* r)
+{
+    if (e.kind() != 0 || w.backCols.isEmpty()) return;
+    QString err;
+    if (d->fileTriggers < 0) {
+        detail::Result t;
+        // The row is written: should the question fail, RETURNING's values stand.
+        d->fileTriggers =
+            e.run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                  {unquote(d->baseTable.section(u'.', -1))}, detail::ConnectionTimeout, &t, &err)
+            && !t.rows.isEmpty() && t.rows.first().value(0).toLongLong() > 0;
+    }
+    if (!d->fileTriggers) return;
+    QString cols;
+    for (int i : w.backCols) {
+        if (!cols.isEmpty()) cols += u',';
+        cols += d->columns[i].column;
+    }
+    detail::Result again;
+    if (e.run(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + d->baseTable + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
+              {}, detail::ConnectionTimeout, &again, &err)
+        && !again.rows.isEmpty())
+        r->rows = std::move(again.rows);
+}
+
 } // namespace
 
 void Recordset::Update()
@@ -751,7 +779,8 @@ void Recordset::Update()
             rt::Raise(rt::errDatabase, QStringLiteral("字段“%1”不可更新。").arg(d->columns[i].name));
     const Impl::WriteText w =
         writeText(d.get(), *e, d->edit == Impl::Edit::Adding ? Write::Insert : Write::Update, row, dirty);
-    const detail::Result r = runWrite(d.get(), *e, w, row, "Update");
+    detail::Result r = runWrite(d.get(), *e, w, row, "Update");
+    if (w.mode == wmInsert) rereadAfterTriggers(d.get(), *e, w, &r);
     if (r.affected == 0 && r.rows.isEmpty())
         rt::Raise(rt::errDatabase, QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Update"));
     if (!r.rows.isEmpty()) {

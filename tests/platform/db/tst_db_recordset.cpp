@@ -70,6 +70,8 @@ private slots:
     void fieldNames();
     void updateHoldsWhatTheDatabaseHolds_data() { AddKindRows(); }
     void updateHoldsWhatTheDatabaseHolds();
+    void addedRowHoldsDefaultsOfAddedColumns_data() { AddKindRows(); }
+    void addedRowHoldsDefaultsOfAddedColumns();
     void writeStatementPerShape_data() { AddKindRows(); }
     void writeStatementPerShape();
     void bigWholeNumbersKeepEveryDigit_data() { AddKindRows(); }
@@ -867,6 +869,35 @@ void TstDbRecordset::updateHoldsWhatTheDatabaseHolds()
     rs->Update();
     QCOMPARE(rs->Value(QStringLiteral("ID")), QVariant(11));
     sameAsStored(11);
+}
+
+// Columns added to a table later with a computed default: a row added through
+// a record set holds the default the database gave it, as on the server.
+void TstDbRecordset::addedRowHoldsDefaultsOfAddedColumns()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE pay (ID COUNTER, Code VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("ALTER TABLE pay ADD Made DATETIME DEFAULT (Now())"));
+    EXEC(*c, QStringLiteral("ALTER TABLE pay ADD Qty INTEGER DEFAULT (2 * 3)"));
+    RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From pay Where 1=-1"));
+    QVERIFY(rs);
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B")}) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Code"), code);
+        rs->Update();
+        const int id = rs->Value(QStringLiteral("ID")).toInt();
+        QCOMPARE(rs->Value(QStringLiteral("Qty")), QVariant(6));
+        QVERIFY(!rs->IsNull(QStringLiteral("Made")));
+        QCOMPARE(rs->Value(QStringLiteral("Made")), Scalar(*c, QStringLiteral("Select Made From pay Where ID = %1").arg(id)));
+    }
+    // A value given is kept.
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Code"), QStringLiteral("C"));
+    rs->SetValue(QStringLiteral("Qty"), 1);
+    rs->Update();
+    QCOMPARE(rs->Value(QStringLiteral("Qty")), QVariant(1));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Qty From pay Where Code = 'C'")).toInt(), 1);
 }
 
 // Rows of one shape share a statement; rows whose old values differ in Null
