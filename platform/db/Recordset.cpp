@@ -722,10 +722,11 @@ detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::
 
 // On the file engine a computed default of a column added later is filled by
 // a trigger after the insert, which RETURNING does not see: on a table with
-// triggers the columns to read back are read again from the row just added.
-void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, const Recordset::Impl::WriteText& w, detail::Result* r)
+// triggers the row just added is read again, so that the set holds what the
+// file holds.
+void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, Recordset::Impl::Row& row)
 {
-    if (e.kind() != 0 || w.backCols.isEmpty()) return;
+    if (e.kind() != 0) return;
     QString err;
     if (d->fileTriggers < 0) {
         detail::Result t;
@@ -737,15 +738,22 @@ void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, const Recordset:
     }
     if (!d->fileTriggers) return;
     QString cols;
-    for (int i : w.backCols) {
+    QList<int> read;
+    for (int i = 0; i < d->columns.size(); ++i) {
+        if (d->columns[i].column.isEmpty()) continue;
         if (!cols.isEmpty()) cols += u',';
         cols += d->columns[i].column;
+        read << i;
     }
+    if (read.isEmpty()) return;
     detail::Result again;
-    if (e.run(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + d->baseTable + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
-              {}, detail::ConnectionTimeout, &again, &err)
-        && !again.rows.isEmpty())
-        r->rows = std::move(again.rows);
+    if (!e.run(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + d->baseTable + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
+               {}, detail::ConnectionTimeout, &again, &err)
+        || again.rows.isEmpty())
+        return;
+    const QVariantList& back = again.rows.first();
+    for (int k = 0; k < read.size() && k < back.size(); ++k)
+        row.values[read[k]] = detail::NormalizeValue(d->columns[read[k]].type, back[k]);
 }
 
 } // namespace
@@ -779,8 +787,7 @@ void Recordset::Update()
             rt::Raise(rt::errDatabase, QStringLiteral("字段“%1”不可更新。").arg(d->columns[i].name));
     const Impl::WriteText w =
         writeText(d.get(), *e, d->edit == Impl::Edit::Adding ? Write::Insert : Write::Update, row, dirty);
-    detail::Result r = runWrite(d.get(), *e, w, row, "Update");
-    if (w.mode == wmInsert) rereadAfterTriggers(d.get(), *e, w, &r);
+    const detail::Result r = runWrite(d.get(), *e, w, row, "Update");
     if (r.affected == 0 && r.rows.isEmpty())
         rt::Raise(rt::errDatabase, QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Update"));
     if (!r.rows.isEmpty()) {
@@ -790,6 +797,7 @@ void Recordset::Update()
             row.values[i] = detail::NormalizeValue(d->columns[i].type, back[k]);
         }
     }
+    if (w.mode == wmInsert) rereadAfterTriggers(d.get(), *e, row);
     finish();
 }
 

@@ -891,13 +891,17 @@ void TstDbRecordset::addedRowHoldsDefaultsOfAddedColumns()
         QVERIFY(!rs->IsNull(QStringLiteral("Made")));
         QCOMPARE(rs->Value(QStringLiteral("Made")), Scalar(*c, QStringLiteral("Select Made From pay Where ID = %1").arg(id)));
     }
-    // A value given is kept.
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("Code"), QStringLiteral("C"));
-    rs->SetValue(QStringLiteral("Qty"), 1);
-    rs->Update();
-    QCOMPARE(rs->Value(QStringLiteral("Qty")), QVariant(1));
-    QCOMPARE(Scalar(*c, QStringLiteral("Select Qty From pay Where Code = 'C'")).toInt(), 1);
+    // A value given, and Null given: the set holds what the database made of them.
+    for (const auto& [code, qty] : QList<QPair<QString, QVariant>>{{"C", 1}, {"D", QVariant()}}) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Code"), code);
+        rs->SetValue(QStringLiteral("Qty"), qty);
+        rs->Update();
+        const QVariant stored = Scalar(*c, QStringLiteral("Select Qty From pay Where Code = '%1'").arg(code));
+        if (qty.isValid()) QCOMPARE(stored.toInt(), 1);
+        QCOMPARE(rs->Value(QStringLiteral("Qty")).isNull(), stored.isNull());
+        if (!stored.isNull()) QCOMPARE(rs->Value(QStringLiteral("Qty")).toInt(), stored.toInt());
+    }
 }
 
 // Rows of one shape share a statement; rows whose old values differ in Null
