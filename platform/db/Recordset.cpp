@@ -42,6 +42,12 @@ QVariant coerce(int type, const QVariant& v)
             if (v.toULongLong() > quint64(std::numeric_limits<qlonglong>::max())) rt::Raise(rt::errOverflow);
             return v.toLongLong();
         }
+        if (v.typeId() == QMetaType::QString) {
+            // A text of a whole number as it reads, digit for digit.
+            bool ok = false;
+            const qlonglong x = static_cast<const QString*>(v.constData())->trimmed().toLongLong(&ok);
+            if (ok) return x;
+        }
         const double d = rt::CDbl(v);
         if (!std::isfinite(d) || std::fabs(d) > 9.2e18) rt::Raise(rt::errOverflow);
         return qlonglong(std::nearbyint(d));
@@ -741,6 +747,42 @@ detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::
     return r;
 }
 
+// On the file engine a computed default of a column added later is filled by
+// a trigger after the insert, which RETURNING does not see: on a table with
+// triggers the row just added is read again, so that the set holds what the
+// file holds.
+void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, Recordset::Impl::Row& row)
+{
+    if (e.kind() != 0) return;
+    QString err;
+    if (d->fileTriggers < 0) {
+        detail::Result t;
+        // The row is written: should the question fail, RETURNING's values stand.
+        d->fileTriggers =
+            e.run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE"),
+                  {unquote(d->baseTable.section(u'.', -1))}, detail::ConnectionTimeout, &t, &err)
+            && !t.rows.isEmpty() && t.rows.first().value(0).toLongLong() > 0;
+    }
+    if (!d->fileTriggers) return;
+    QString cols;
+    QList<int> read;
+    for (int i = 0; i < d->columns.size(); ++i) {
+        if (d->columns[i].column.isEmpty()) continue;
+        if (!cols.isEmpty()) cols += u',';
+        cols += d->columns[i].column;
+        read << i;
+    }
+    if (read.isEmpty()) return;
+    detail::Result again;
+    if (!e.run(QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM ") + d->baseTable + QStringLiteral(" WHERE rowid = last_insert_rowid()"),
+               {}, detail::ConnectionTimeout, &again, &err)
+        || again.rows.isEmpty())
+        return;
+    const QVariantList& back = again.rows.first();
+    for (int k = 0; k < read.size() && k < back.size(); ++k)
+        row.values[read[k]] = detail::NormalizeValue(d->columns[read[k]].type, back[k]);
+}
+
 } // namespace
 
 void Recordset::Update()
@@ -782,6 +824,7 @@ void Recordset::Update()
             row.values[i] = detail::NormalizeValue(d->columns[i].type, back[k]);
         }
     }
+    if (w.mode == wmInsert) rereadAfterTriggers(d.get(), *e, row);
     finish();
 }
 

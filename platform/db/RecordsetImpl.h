@@ -56,6 +56,7 @@ struct Recordset::Impl {
     QString baseTable;    // quoted; empty when not updatable
     int keyColumn = -1;   // the column "ID" of the base table
     std::vector<WriteText> writeTexts; // most recently used last
+    int fileTriggers = -1; // file engine: whether triggers fill columns of the base table (-1: not asked yet)
 
     // Column bookkeeping after columns is filled: the name table, the date columns.
     void indexColumns();

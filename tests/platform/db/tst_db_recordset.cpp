@@ -71,6 +71,8 @@ private slots:
     void fieldNamesAskedAgain();
     void updateHoldsWhatTheDatabaseHolds_data() { AddKindRows(); }
     void updateHoldsWhatTheDatabaseHolds();
+    void addedRowHoldsDefaultsOfAddedColumns_data() { AddKindRows(); }
+    void addedRowHoldsDefaultsOfAddedColumns();
     void writeStatementPerShape_data() { AddKindRows(); }
     void writeStatementPerShape();
     void bigWholeNumbersKeepEveryDigit_data() { AddKindRows(); }
@@ -910,6 +912,39 @@ void TstDbRecordset::updateHoldsWhatTheDatabaseHolds()
     sameAsStored(11);
 }
 
+// Columns added to a table later with a computed default: a row added through
+// a record set holds the default the database gave it, as on the server.
+void TstDbRecordset::addedRowHoldsDefaultsOfAddedColumns()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE pay (ID COUNTER, Code VARCHAR(10))"));
+    EXEC(*c, QStringLiteral("ALTER TABLE pay ADD Made DATETIME DEFAULT (Now())"));
+    EXEC(*c, QStringLiteral("ALTER TABLE pay ADD Qty INTEGER DEFAULT (2 * 3)"));
+    RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From pay Where 1=-1"));
+    QVERIFY(rs);
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B")}) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Code"), code);
+        rs->Update();
+        const int id = rs->Value(QStringLiteral("ID")).toInt();
+        QCOMPARE(rs->Value(QStringLiteral("Qty")), QVariant(6));
+        QVERIFY(!rs->IsNull(QStringLiteral("Made")));
+        QCOMPARE(rs->Value(QStringLiteral("Made")), Scalar(*c, QStringLiteral("Select Made From pay Where ID = %1").arg(id)));
+    }
+    // A value given, and Null given: the set holds what the database made of them.
+    for (const auto& [code, qty] : QList<QPair<QString, QVariant>>{{"C", 1}, {"D", QVariant()}}) {
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Code"), code);
+        rs->SetValue(QStringLiteral("Qty"), qty);
+        rs->Update();
+        const QVariant stored = Scalar(*c, QStringLiteral("Select Qty From pay Where Code = '%1'").arg(code));
+        if (qty.isValid()) QCOMPARE(stored.toInt(), 1);
+        QCOMPARE(rs->Value(QStringLiteral("Qty")).isNull(), stored.isNull());
+        if (!stored.isNull()) QCOMPARE(rs->Value(QStringLiteral("Qty")).toInt(), stored.toInt());
+    }
+}
+
 // Rows of one shape share a statement; rows whose old values differ in Null
 // (found by their values) are of another shape and must not take it.
 void TstDbRecordset::writeStatementPerShape()
@@ -943,7 +978,8 @@ void TstDbRecordset::writeStatementPerShape()
     QCOMPARE(Scalar(*c, QStringLiteral("Select Max(Goods) From cjb")).toInt(), 30);
 }
 
-// Whole numbers past 2^53 are written and read back digit for digit.
+// Whole numbers past 2^53, given as numbers or as texts, are written and read
+// back digit for digit.
 void TstDbRecordset::bigWholeNumbersKeepEveryDigit()
 {
     QFETCH(int, kind);
@@ -952,7 +988,8 @@ void TstDbRecordset::bigWholeNumbersKeepEveryDigit()
     RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From big Where 1=-1"));
     QVERIFY(rs);
     const QList<QVariant> values = {QVariant(qlonglong(9007199254740993LL)), QVariant(qulonglong(9223372036854775807ULL)),
-                                    QVariant(qlonglong(-9223372036854775807LL)), QVariant(int(-5)), QVariant(QStringLiteral("42"))};
+                                    QVariant(qlonglong(-9223372036854775807LL)), QVariant(int(-5)), QVariant(QStringLiteral("42")),
+                                    QVariant(QStringLiteral("9007199254740993")), QVariant(QStringLiteral(" -9223372036854775807 "))};
     for (int i = 0; i < values.size(); ++i) {
         rs->AddNew();
         rs->SetValue(QStringLiteral("ID"), i);
