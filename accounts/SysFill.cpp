@@ -87,9 +87,11 @@ void copyLoop(db::Recordset* src, db::Recordset* dst, const std::function<void(i
             }
         }
         try {
-            dst->Update();
+            // A row the destination refuses is left out; the next one goes on
+            // (also inside the caller's transaction).
+            if (!dst->TryUpdate())
+                dst->CancelUpdate();
         } catch (...) {
-            // A row the destination refuses is left out; the next one goes on.
             try {
                 dst->CancelUpdate();
             } catch (...) {

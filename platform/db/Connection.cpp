@@ -77,6 +77,12 @@ public:
     }
     bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, detail::Result* out, QString* err) override
     {
+        if (refuse) {
+            *out = detail::Result();
+            *err = failedLevelText();
+            return false;
+        }
+        if (timeoutSec < 0 && m_inner->kind() == KindFile) timeoutSec = detail::ConnectionTimeoutSec;
         return m_inner->tryRun(sql, params, timeoutSec, out, err);
     }
     bool control(const QString& sql, QString* err) override { return m_inner->control(sql, err); }

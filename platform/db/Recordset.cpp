@@ -734,8 +734,10 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
 }
 
 // Runs a write: the new values, then the old values that find the row.
+// Runs a write. A refused one raises, or with refused given (the "try and go
+// on" form) takes back only itself and leaves the reason there.
 detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::Impl::WriteText& w, Recordset::Impl::Row& row,
-                        const char* what)
+                        const char* what, QString* refused = nullptr)
 {
     QVariantList params;
     params.reserve(w.setCols.size() + w.whereCols.size());
@@ -743,7 +745,12 @@ detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::
     for (int i : w.whereCols) params << d->originalCell(row, i);
     detail::Result r;
     QString err;
-    if (!e.run(w.sql, params, detail::ConnectionTimeout, &r, &err)) rt::Raise(rt::errDatabase, err, QString::fromLatin1(what));
+    const bool ok = refused ? e.tryRun(w.sql, params, detail::ConnectionTimeout, &r, &err)
+                            : e.run(w.sql, params, detail::ConnectionTimeout, &r, &err);
+    if (!ok) {
+        if (!refused) rt::Raise(rt::errDatabase, err, QString::fromLatin1(what));
+        *refused = err.isEmpty() ? QStringLiteral("数据库操作失败") : err;
+    }
     return r;
 }
 
@@ -787,6 +794,19 @@ void rereadAfterTriggers(Recordset::Impl* d, detail::Engine& e, Recordset::Impl:
 
 void Recordset::Update()
 {
+    write(nullptr);
+}
+
+bool Recordset::TryUpdate(QString* why)
+{
+    QString refused;
+    write(&refused);
+    if (why) *why = refused;
+    return refused.isEmpty();
+}
+
+void Recordset::write(QString* refused)
+{
     requireOpen(d.get());
     if (d->edit == Impl::Edit::None) return;
     if (!onRow(d.get())) rt::Raise(rt::errNoCurrentRecord);
@@ -814,9 +834,14 @@ void Recordset::Update()
             rt::Raise(rt::errDatabase, QStringLiteral("字段“%1”不可更新。").arg(d->columns[i].name));
     const Impl::WriteText w =
         writeText(d.get(), *e, d->edit == Impl::Edit::Adding ? Write::Insert : Write::Update, row, dirty);
-    const detail::Result r = runWrite(d.get(), *e, w, row, "Update");
-    if (r.affected == 0 && r.rows.isEmpty())
-        rt::Raise(rt::errDatabase, QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Update"));
+    const detail::Result r = runWrite(d.get(), *e, w, row, "Update", refused);
+    if (refused && !refused->isEmpty()) return;
+    if (r.affected == 0 && r.rows.isEmpty()) {
+        const QString gone = QStringLiteral("找不到要更新的行。一些值可能已在最后一次读取后已更改。");
+        if (!refused) rt::Raise(rt::errDatabase, gone, QStringLiteral("Update"));
+        *refused = gone;
+        return;
+    }
     if (!r.rows.isEmpty()) {
         const QVariantList& back = r.rows.first();
         for (int k = 0; k < w.backCols.size() && k < back.size(); ++k) {

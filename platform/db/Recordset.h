@@ -93,6 +93,12 @@ public:
     // the cursor stays on it until the next move.
     void AddNew();
     void Update();
+    // Update in the "try and go on" form, for work that leaves out the rows
+    // the database refuses: a refused write (or a row no longer there) gives
+    // false with the reason in why, keeps the edit pending (for
+    // CancelUpdate), and inside a transaction takes back only itself, so that
+    // the transaction goes on. Misuse raises as with Update.
+    bool TryUpdate(QString* why = nullptr);
     void CancelUpdate();
     void Delete();                   // the current row
     bool EditPending() const;
@@ -103,6 +109,7 @@ public:
     Impl* impl() const { return d.get(); }
 
 private:
+    void write(QString* refused); // Update; refused given: the "try and go on" form
     std::unique_ptr<Impl> d;
 };
 

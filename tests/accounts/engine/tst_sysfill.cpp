@@ -228,6 +228,31 @@ private slots:
                  QStringList({QStringLiteral("1|12.5|True|2024-05-06"), QStringLiteral("2|<null>|False|<null>")}));
     }
 
+    // Inside the caller's transaction a row the destination refuses is left
+    // out and the rest goes in: the transaction still commits.
+    void copyInTransactionLeavesOutRefusedRows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.sys"));
+        QVERIFY(MakeFile(path, {}));
+        auto c = OpenFile(path);
+        EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
+        EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
+        EXEC_ON(c, QStringLiteral("Create Unique Index U_ID On U (ID)"));
+        for (int id : {1, 2, 2, 3})
+            EXEC_ON(c, QStringLiteral("Insert Into T Values (%1)").arg(id));
+        {
+            db::Transaction t(*c);
+            db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T Order By rowid"));
+            db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U Where 1=-1"));
+            DBCopyRecordset(src.get(), dst.get());
+            QVERIFY(c->Execute(QStringLiteral("Insert Into U Values (4)")));
+            QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+        }
+        QCOMPARE(Rows(c.get(), QStringLiteral("Select ID From U Order By ID")),
+                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    }
+
     void copyShowsAndEndsTheProgressLine()
     {
         QTemporaryDir dir;

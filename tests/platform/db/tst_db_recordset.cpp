@@ -462,6 +462,33 @@ void TstDbRecordset::writesInTransaction()
         QVERIFY(c->InTransaction());
     }
     QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From T")).toInt(), 0);
+
+    // The "try and go on" form: a refused write takes back only itself, its
+    // edit stays pending, and the transaction goes on to commit.
+    EXEC(*c, QStringLiteral("Insert Into T (ID, Name) Values (1, 'one')"));
+    EXEC(*c, QStringLiteral("CREATE UNIQUE INDEX T_ID ON T (ID)")); // the one above went with its transaction
+    {
+        db::Transaction t(*c);
+        RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From T Where 1=-1"));
+        QVERIFY(rs);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 2);
+        QVERIFY(rs->TryUpdate());
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 1);
+        QString why;
+        QVERIFY(!rs->TryUpdate(&why));
+        QVERIFY(!why.isEmpty());
+        QVERIFY(rs->EditPending());
+        rs->SetValue(QStringLiteral("ID"), 3);
+        QVERIFY(rs->TryUpdate(&why));
+        QVERIFY(why.isEmpty());
+        QVERIFY(c->Execute(QStringLiteral("Update T Set Name = 'all' Where ID > 1")));
+        QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+    }
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From T")).toInt(), 3);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From T Where Name = 'all' And ID In (2, 3)")).toInt(), 2);
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Name From T Where ID = 1")).toString(), QStringLiteral("one"));
 }
 
 // A text with the character 0 is refused by a record set's write as by a
