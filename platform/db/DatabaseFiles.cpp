@@ -62,7 +62,8 @@ namespace detail {
 
 bool SideNamesFit(const QString& file)
 {
-    return QFile::encodeName(QFileInfo(file).fileName()).size() + qsizetype(qstrlen("-journal")) <= 255;
+    // The log and its index ("-wal", "-shm"); a logged file needs no journal.
+    return QFile::encodeName(QFileInfo(file).fileName()).size() + qsizetype(qstrlen("-wal")) <= 255;
 }
 
 void LeaveLogForm(const QString& file)

@@ -53,8 +53,8 @@ bool RemoveDatabaseFile(const QString& file);
 void RemoveOrphanSideFiles(const QString& file);
 
 namespace detail {
-// Whether the names beside a database file fit the file system's limit of
-// 255 bytes for a name. A file whose log cannot be made beside it is kept in
+// Whether the names of the log beside a database file ("-wal", "-shm") fit
+// the file system's limit of 255 bytes for a name. A file whose log cannot be made beside it is kept in
 // the rollback-journal form (LeaveLogForm), and is replaced whole rather than
 // written through the engine.
 bool SideNamesFit(const QString& file);

@@ -99,6 +99,8 @@ private slots:
     void killedWriterLosesNoCopiedRow();
     void killedRestoreLeavesOneWholeSet();
     void backupInsideATransaction();
+    void longNames_data();
+    void longNames();
     void setInAFolderWithoutWriteRights_data();
     void setInAFolderWithoutWriteRights();
 
@@ -382,6 +384,39 @@ void TstDbWal::backupInsideATransaction()
     auto copy = openFile(out);
     QCOMPARE(Scalar(*copy, QStringLiteral("Select Count(*) From T Where Cont = 'uncommitted'")).toInt(), 0);
     QCOMPARE(copy->CheckIntegrity(), QString());
+}
+
+void TstDbWal::longNames_data()
+{
+    QTest::addColumn<int>("length"); // bytes of the file's name
+    QTest::newRow("log and journal fit") << 247;
+    QTest::newRow("only the log fits") << 248;
+    QTest::newRow("log just fits") << 251;
+}
+
+// A set whose name leaves room for the log's names beside it takes rows,
+// and keeps them through a backup and a restore under that name.
+void TstDbWal::longNames()
+{
+    QFETCH(int, length);
+    const QString file = m_db.file(QString(length - 4, u'n') + QStringLiteral(".sys"));
+    QCOMPARE(QFile::encodeName(QFileInfo(file).fileName()).size(), qsizetype(length));
+    db::Connection maker;
+    maker.SetKind(db::KindFile);
+    QCOMPARE(maker.CreateDatabase(file, {}), QString());
+    {
+        auto c = openFile(file);
+        QVERIFY(c->IsOpen());
+        EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
+        for (int i = 1; i <= 5; ++i) QVERIFY2(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'long')"), {i}), qPrintable(c->LastError()));
+        const QString backup = m_db.file(QStringLiteral("long.bak"));
+        QCOMPARE(c->BackupTo(backup), QString());
+        EXEC(*c, QStringLiteral("Delete From T"));
+        QCOMPARE(c->RestoreFrom(backup), QString());
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (6, 'after')")));
+    }
+    QCOMPARE(sideFiles(file), QStringList());
+    QCOMPARE(rowsIn(file), 6);
 }
 
 void TstDbWal::setInAFolderWithoutWriteRights_data()
