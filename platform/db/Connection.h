@@ -150,7 +150,8 @@ public:
     QString Compact();                                     // VACUUM (kind 0: the log folded in after it)
     // Kind 0: a copy through the engine's backup, with the rows still in the
     // log, as one file with nothing beside it (see DatabaseFiles.h); kind 1:
-    // pg_dump -Fc.
+    // pg_dump -Fc. Both copy the committed state: inside a transaction of the
+    // connection, its work is not in the backup.
     QString BackupTo(const QString& file);
     // Replaces the open database with the backup and reopens it; a failed
     // restore leaves the database as it was. Kind 0: the backup is copied into

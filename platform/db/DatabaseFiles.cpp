@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 #include <cstdio>
 
@@ -61,7 +62,8 @@ namespace detail {
 
 bool SideNamesFit(const QString& file)
 {
-    return QFile::encodeName(QFileInfo(file).fileName()).size() + qsizetype(qstrlen("-journal")) <= 255;
+    // The log and its index ("-wal", "-shm"); a logged file needs no journal.
+    return QFile::encodeName(QFileInfo(file).fileName()).size() + qsizetype(qstrlen("-wal")) <= 255;
 }
 
 void LeaveLogForm(const QString& file)
@@ -119,6 +121,25 @@ QString CopyOpenDatabase(sqlite3* src, const QString& dest)
     return reason;
 }
 
+bool IsUnwritable(int rc)
+{
+    rc &= 0xff;
+    return rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM;
+}
+
+sqlite3* ReadUnwritable(const QString& file)
+{
+    if (anySideFile(file)) return nullptr;
+    // Unchanging for as long as it is read: the engine neither locks it nor looks for a log.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return nullptr;
+    }
+    return h;
+}
+
 sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase)
 {
     *notADatabase = false;
@@ -134,13 +155,20 @@ sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase
         sqlite3_busy_timeout(h, 10000);
         rc = readSchema(h);
     }
-    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_PERM) {
+    if (IsUnwritable(rc)) {
         // A file on a medium that cannot be written is read as it is.
         sqlite3_close_v2(h);
         h = nullptr;
         rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(h, 10000);
+            rc = readSchema(h);
+        }
+    }
+    if (IsUnwritable(rc)) {
+        if (sqlite3* as = ReadUnwritable(file)) {
+            sqlite3_close_v2(h);
+            h = as;
             rc = readSchema(h);
         }
     }

@@ -53,8 +53,8 @@ bool RemoveDatabaseFile(const QString& file);
 void RemoveOrphanSideFiles(const QString& file);
 
 namespace detail {
-// Whether the names beside a database file fit the file system's limit of
-// 255 bytes for a name. A file whose log cannot be made beside it is kept in
+// Whether the names of the log beside a database file ("-wal", "-shm") fit
+// the file system's limit of 255 bytes for a name. A file whose log cannot be made beside it is kept in
 // the rollback-journal form (LeaveLogForm), and is replaced whole rather than
 // written through the engine.
 bool SideNamesFit(const QString& file);
@@ -69,9 +69,18 @@ QString CopyOpenDatabase(sqlite3* src, const QString& dest);
 QString BackupInto(sqlite3* dest, sqlite3* src);
 // Opens a database file as the source of a copy: for writing when it can be
 // (so that a log of a program that was killed is recovered and folded in at
-// close), otherwise for reading. nullptr with *reason when it does not open
-// or is no readable database (*notADatabase then true).
+// close), otherwise for reading, as ReadUnwritable does when nothing can be
+// made beside it. nullptr with *reason when it does not open or is no
+// readable database (*notADatabase then true).
 sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase);
+// Whether an engine code of opening or first reading a file tells that the
+// file, or the folder for its log, cannot be written.
+bool IsUnwritable(int rc);
+// Opens a file in a folder that cannot be written (a disc, an installed
+// program's folder) to read as it is, when nothing lies beside it: no log can
+// be made there and there is none to take in. nullptr when something lies
+// beside it or it does not open; the handle reads, never writes.
+sqlite3* ReadUnwritable(const QString& file);
 } // namespace detail
 
 } // namespace db

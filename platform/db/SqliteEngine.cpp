@@ -339,7 +339,9 @@ public:
     {
         if (!m_db) return QStringLiteral("连接未打开");
         const QString tmp = NewTempBeside(file);
-        QString reason = CopyOpenDatabase(m_db, tmp);
+        // Inside a transaction its own work is not copied: the committed
+        // state is read through a connection of the copy's own.
+        QString reason = inTransaction() ? CopyDatabaseFile(m_path, tmp) : CopyOpenDatabase(m_db, tmp);
         if (reason.isEmpty() && !ReplaceDatabaseFile(tmp, file).isEmpty())
             reason = QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
         if (!reason.isEmpty()) RemoveDatabaseFile(tmp);
@@ -435,18 +437,20 @@ private:
             close();
             return false;
         }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 10000);
-        sqlite3_progress_handler(m_db, 2000, &SqliteEngine::progress, this);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) != SQLITE_OK
-            || sqlite3_step(st) != SQLITE_ROW) {
+        int read = readSchema();
+        // A file in a folder that cannot be written has no log beside it: it is read as it is.
+        if (IsUnwritable(read)) {
+            if (sqlite3* as = ReadUnwritable(m_path)) {
+                sqlite3_close_v2(m_db);
+                m_db = as;
+                read = readSchema();
+            }
+        }
+        if (read != SQLITE_OK) {
             *err = QStringLiteral("不是有效的数据库文件：%1").arg(errorText());
-            sqlite3_finalize(st);
             close();
             return false;
         }
-        sqlite3_finalize(st);
         // Commits go to the log beside the file and are synced there at every
         // commit; a file system that cannot keep the log keeps its journal.
         if (logFits) sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -457,6 +461,23 @@ private:
         }
         RegisterSqliteFunctions(m_db);
         return true;
+    }
+
+    // Sets the handle up and reads its schema; the engine's code of that read.
+    int readSchema()
+    {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 10000);
+        sqlite3_progress_handler(m_db, 2000, &SqliteEngine::progress, this);
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) rc = SQLITE_OK;
+            else if (rc == SQLITE_DONE) rc = SQLITE_ERROR;
+        }
+        sqlite3_finalize(st);
+        return rc;
     }
 
     static int progress(void* self)

@@ -11,8 +11,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
+#include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace dbtest;
 
@@ -96,6 +98,11 @@ private slots:
     void settleRefusesAHeldFile();
     void killedWriterLosesNoCopiedRow();
     void killedRestoreLeavesOneWholeSet();
+    void backupInsideATransaction();
+    void longNames_data();
+    void longNames();
+    void setInAFolderWithoutWriteRights_data();
+    void setInAFolderWithoutWriteRights();
 
 private:
     Scratch m_db;
@@ -355,6 +362,161 @@ void TstDbWal::killedRestoreLeavesOneWholeSet()
     QCOMPARE(again->CheckIntegrity(), QString());
 }
 
+// A backup taken while the connection's own transaction is open holds what
+// was committed, not the transaction's work, which may yet be taken back.
+void TstDbWal::backupInsideATransaction()
+{
+    LoggedSet set;
+    QVERIFY(makeLoggedSet(m_db, QStringLiteral("in-transaction.sys"), 40, &set));
+    set.reader.reset();
+    const QString out = m_db.file(QStringLiteral("in-transaction.bak"));
+    QVERIFY(set.writer->BeginTrans());
+    EXEC(*set.writer, QStringLiteral("Delete From T Where ID > 10"));
+    QVERIFY(set.writer->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'uncommitted')"), {500}));
+    QCOMPARE(set.writer->BackupTo(out), QString());
+    // The transaction goes on after the backup and is taken back.
+    QVERIFY(set.writer->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'uncommitted')"), {501}));
+    QCOMPARE(Scalar(*set.writer, QStringLiteral("Select Count(*) From T")).toInt(), 12);
+    QVERIFY(set.writer->RollbackTrans());
+    QCOMPARE(Scalar(*set.writer, QStringLiteral("Select Count(*) From T")).toInt(), 40);
+    QCOMPARE(sideFiles(out), QStringList());
+    QCOMPARE(rowsIn(out), 40);
+    auto copy = openFile(out);
+    QCOMPARE(Scalar(*copy, QStringLiteral("Select Count(*) From T Where Cont = 'uncommitted'")).toInt(), 0);
+    QCOMPARE(copy->CheckIntegrity(), QString());
+}
+
+void TstDbWal::longNames_data()
+{
+    QTest::addColumn<int>("length"); // bytes of the file's name
+    QTest::newRow("log and journal fit") << 247;
+    QTest::newRow("only the log fits") << 248;
+    QTest::newRow("log just fits") << 251;
+}
+
+// A set whose name leaves room for the log's names beside it takes rows,
+// and keeps them through a backup and a restore under that name.
+void TstDbWal::longNames()
+{
+    QFETCH(int, length);
+    const QString file = m_db.file(QString(length - 4, u'n') + QStringLiteral(".sys"));
+    QCOMPARE(QFile::encodeName(QFileInfo(file).fileName()).size(), qsizetype(length));
+    db::Connection maker;
+    maker.SetKind(db::KindFile);
+    QCOMPARE(maker.CreateDatabase(file, {}), QString());
+    {
+        auto c = openFile(file);
+        QVERIFY(c->IsOpen());
+        EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
+        for (int i = 1; i <= 5; ++i) QVERIFY2(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'long')"), {i}), qPrintable(c->LastError()));
+        const QString backup = m_db.file(QStringLiteral("long.bak"));
+        QCOMPARE(c->BackupTo(backup), QString());
+        EXEC(*c, QStringLiteral("Delete From T"));
+        QCOMPARE(c->RestoreFrom(backup), QString());
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (6, 'after')")));
+    }
+    QCOMPARE(sideFiles(file), QStringList());
+    QCOMPARE(rowsIn(file), 6);
+}
+
+void TstDbWal::setInAFolderWithoutWriteRights_data()
+{
+    QTest::addColumn<QString>("op");
+    for (const char* op : {"open", "copy", "restore"})
+        QTest::newRow(op) << QString::fromLatin1(op);
+}
+
+// A set on a medium or in a folder the user cannot write to (a backup on a
+// disc, the templates of an installed program): no log can be made beside
+// it, and it is read, copied and restored from all the same. The work runs
+// in a child process of a user without write rights to the folder.
+void TstDbWal::setInAFolderWithoutWriteRights()
+{
+    QFETCH(QString, op);
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                      | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(base.path(), open));
+    const QString ro = base.filePath(QStringLiteral("只读")), rw = base.filePath(QStringLiteral("rw"));
+    QVERIFY(QDir().mkpath(ro) && QDir().mkpath(rw));
+    QVERIFY(QFile::setPermissions(rw, open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    const QString set = QDir(ro).filePath(QStringLiteral("账套 备份.sys"));
+    {
+        db::Connection maker;
+        maker.SetKind(db::KindFile);
+        QCOMPARE(maker.CreateDatabase(set, {}), QString());
+        auto c = openFile(set);
+        EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
+        for (int i = 1; i <= 30; ++i) QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'kept')"), {i}));
+    }
+    QCOMPARE(sideFiles(set), QStringList());
+    QVERIFY(QFile::setPermissions(set, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    if (!root) QVERIFY(QFile::setPermissions(ro, open & ~QFileDevice::WriteOwner));
+    const QByteArray before = [&] {
+        QFile f(set);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QProcess child;
+    if (root)
+        child.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(9);
+        });
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-set"), op, set, rw});
+    const bool ran = child.waitForFinished(60000);
+    if (!root) QFile::setPermissions(ro, open);
+    if (child.error() == QProcess::FailedToStart || child.exitCode() == 9)
+        QSKIP("the test program cannot run as a user without write rights here");
+    QVERIFY(ran);
+    const QString said = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    QVERIFY2(child.exitCode() == 0, qPrintable(said));
+    QCOMPARE(said, QStringLiteral("30"));
+    // Nothing was written to the file or left beside it.
+    QCOMPARE(sideFiles(set), QStringList());
+    QFile f(set);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll() == before);
+}
+
+// With --read-set OP SET DIR the program reads the set (open), copies it
+// (copy) or restores a new set in DIR from it (restore), and tells the rows
+// of T it finds; exit code 1 with the reason when that fails.
+static int readSet(const QString& op, const QString& set, const QString& dir)
+{
+    QString reason;
+    QString read = set;
+    if (op == QLatin1String("copy")) {
+        read = QDir(dir).filePath(QStringLiteral("copy.sys"));
+        reason = db::CopyDatabaseFile(set, read);
+    } else if (op == QLatin1String("restore")) {
+        read = QDir(dir).filePath(QStringLiteral("live.sys"));
+        db::Connection maker;
+        maker.SetKind(db::KindFile);
+        reason = maker.CreateDatabase(read, {});
+        if (reason.isEmpty()) {
+            auto c = openFile(read);
+            reason = c->IsOpen() ? c->RestoreFrom(set) : c->LastError();
+        }
+    }
+    if (reason.isEmpty()) {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        c.SetSource(read);
+        if (!c.Open()) {
+            reason = c.LastError();
+        } else if (db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Count(*) From T"))) {
+            std::printf("%d\n", rs->Value(0).toInt());
+            return 0;
+        } else {
+            reason = c.LastError();
+        }
+    }
+    std::printf("%s\n", reason.toUtf8().constData());
+    return 1;
+}
+
 // With --commit-loop FILE the program inserts into T row after row, one
 // transaction each, telling each committed row on its output, until killed.
 int main(int argc, char** argv)
@@ -380,6 +542,8 @@ int main(int argc, char** argv)
         for (int i = 0;; ++i)
             if (!c.RestoreFrom(QString::fromLocal8Bit(argv[3 + i % 2])).isEmpty()) return 3;
     }
+    if (argc == 5 && qstrcmp(argv[1], "--read-set") == 0)
+        return readSet(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     TstDbWal t;
     return QTest::qExec(&t, argc, argv);
 }
