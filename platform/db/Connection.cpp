@@ -477,10 +477,10 @@ namespace {
 // The count of an internal catalog query (engine SQL, not translated); -1 on failure.
 qint64 catalogCount(Connection::Impl& d, const QString& sqliteSql, const QString& pgSql, const QString& name)
 {
-    if (!d.ready()) return -1;
+    if (!d.usable()) return -1;
     detail::Result r;
     QString err;
-    if (!d.engine->run(d.kind == KindFile ? sqliteSql : pgSql, {name}, 60, &r, &err)) {
+    if (!d.engine->run(d.kind == KindFile ? sqliteSql : pgSql, {name}, d.timeoutFor(DefaultTimeout), &r, &err)) {
         d.failStatement(err);
         return -1;
     }

@@ -113,6 +113,9 @@ void TstDbTransactions::failedStatementFailsLevel()
     QVERIFY2(c->LastError().contains(QStringLiteral("事务中已有语句失败")), qPrintable(c->LastError()));
     QVERIFY(!c->OpenRecordset(QStringLiteral("Select ID From TT")));
     QVERIFY(!addThroughRecordset(*c, 4));
+    // The catalog questions are refused alike on both engines.
+    QVERIFY(!c->TableExists(QStringLiteral("TT")));
+    QVERIFY2(c->LastError().contains(QStringLiteral("事务中已有语句失败")), qPrintable(c->LastError()));
     QVERIFY(!c->BeginTrans());
     QVERIFY(c->InTransaction());
     QVERIFY(!c->CommitTrans());
