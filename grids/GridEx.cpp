@@ -5,6 +5,7 @@
 #include "grids/GridDisp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlTranslate.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
@@ -21,36 +22,6 @@ std::shared_ptr<clsGridDisp> definition(int gridType)
     if (!gGridDisp())
         return nullptr;
     return gGridDisp()->ByType(gridType);
-}
-
-// "yyyy-MM-dd HH:mm:ss", written digit by digit.
-QString dateText(const QDateTime& at)
-{
-    const QDate day = at.date();
-    const QTime time = at.time();
-    const int y = day.year();
-    if (!at.isValid() || y < 1 || y > 9999)
-        return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QString s(19, Qt::Uninitialized);
-    QChar* p = s.data();
-    auto put = [&p](int v, int width) {
-        for (int k = width - 1; k >= 0; --k, v /= 10)
-            p[k] = QChar(u'0' + v % 10);
-        p += width;
-    };
-    auto sep = [&p](char16_t c) { *p++ = QChar(c); };
-    put(y, 4);
-    sep(u'-');
-    put(day.month(), 2);
-    sep(u'-');
-    put(day.day(), 2);
-    sep(u' ');
-    put(time.hour(), 2);
-    sep(u':');
-    put(time.minute(), 2);
-    sep(u':');
-    put(time.second(), 2);
-    return s;
 }
 
 // A number as QVariant::toString writes it (the shortest digits that read back
@@ -145,7 +116,7 @@ QString fieldText(const QVariant& v)
     case QMetaType::QString:
         return *static_cast<const QString*>(v.constData());
     case QMetaType::QDateTime:
-        return dateText(*static_cast<const QDateTime*>(v.constData()));
+        return db::sql::DateText(*static_cast<const QDateTime*>(v.constData()));
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Int:
