@@ -38,6 +38,24 @@ int readSchema(sqlite3* h)
     return rc;
 }
 
+// Opens file with flags into *h and reads its schema; the engine's code of
+// the first of the two that failed. *h is to be closed either way.
+int openAndRead(const QByteArray& file, int flags, int busyMs, sqlite3** h)
+{
+    int rc = sqlite3_open_v2(file.constData(), h, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(*h, busyMs);
+        rc = readSchema(*h);
+    }
+    return rc;
+}
+
+// Why a file did not open or read as a database.
+QString openFailure(sqlite3* h, int rc)
+{
+    return isNotADatabase(rc) ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
+}
+
 void removeWithSides(const QString& file)
 {
     QFile::remove(file);
@@ -150,20 +168,12 @@ sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase
     LeaveLogForm(file);
     const QByteArray name = QFile::encodeName(file);
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 10000);
-        rc = readSchema(h);
-    }
+    int rc = openAndRead(name, SQLITE_OPEN_READWRITE, 10000, &h);
     if (IsUnwritable(rc)) {
         // A file on a medium that cannot be written is read as it is.
         sqlite3_close_v2(h);
         h = nullptr;
-        rc = sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(h, 10000);
-            rc = readSchema(h);
-        }
+        rc = openAndRead(name, SQLITE_OPEN_READONLY, 10000, &h);
     }
     if (IsUnwritable(rc)) {
         if (sqlite3* as = ReadUnwritable(file)) {
@@ -174,7 +184,7 @@ sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase
     }
     if (rc != SQLITE_OK) {
         *notADatabase = isNotADatabase(rc);
-        *reason = *notADatabase ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
+        *reason = openFailure(h, rc);
         sqlite3_close_v2(h);
         return nullptr;
     }
@@ -200,14 +210,10 @@ QString SettleDatabaseFile(const QString& file)
     if (!QFileInfo(file).isFile()) return QStringLiteral("数据库文件不存在：%1").arg(shown(file));
     detail::LeaveLogForm(file);
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = openAndRead(QFile::encodeName(file), SQLITE_OPEN_READWRITE, 2000, &h);
     QString reason;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 2000);
-        rc = readSchema(h);
-    }
     if (rc != SQLITE_OK) {
-        reason = isNotADatabase(rc) ? QStringLiteral("不是有效的数据库文件：%1").arg(errorOf(h)) : errorOf(h);
+        reason = openFailure(h, rc);
     } else {
         // The log folded in; the last connection's close then deletes it, so
         // that a log still there after the close is another connection's.
