@@ -623,7 +623,7 @@ QString rowCondition(const Recordset::Impl* d, const detail::Engine& e, const Re
         for (int i = 0; i < d->columns.size(); ++i) {
             const Column& c = d->columns[i];
             if (c.column.isEmpty() || c.type == adBinary || c.type == adLongVarWChar) continue;
-            term(i, i < 64 ? (w.nulls >> i) & 1 : !w.whereCols.contains(i));
+            term(i, !w.whereCols.contains(i));
         }
     }
     const QString rowId = e.kind() == 0 ? QStringLiteral("rowid") : QStringLiteral("ctid");
@@ -733,9 +733,9 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
     return w;
 }
 
-// Runs a write: the new values, then the old values that find the row.
-// Runs a write. A refused one raises, or with refused given (the "try and go
-// on" form) takes back only itself and leaves the reason there.
+// Runs a write with the new values, then the old values that find the row.
+// A refused one raises, or with refused given (the "try and go on" form)
+// takes back only itself and leaves the reason there.
 detail::Result runWrite(Recordset::Impl* d, detail::Engine& e, const Recordset::Impl::WriteText& w, Recordset::Impl::Row& row,
                         const char* what, QString* refused = nullptr)
 {
