@@ -135,6 +135,10 @@ QString StoredDateText(const QDateTime& at);
 // day or time (2026-02-30, 24:00:00).
 QDateTime ParseStoredDate(QStringView s);
 
+// Whether s is exactly "yyyy-MM-dd HH:mm:ss" in ASCII digits: the form only,
+// the day and time it names are not checked.
+bool IsStoredDateForm(QStringView s);
+
 // Why file cannot be the backup of a restore (a folder, or no file at all);
 // empty when it is a file.
 QString BackupFileFault(const QString& file);

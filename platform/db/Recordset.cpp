@@ -517,13 +517,7 @@ QString Recordset::StoredDateText(int index) const
     const QVariant& v = currentRow(d.get()).values[index];
     if (!d->dateColumn[size_t(index)] || v.typeId() != QMetaType::QString) return {};
     const QString& s = *static_cast<const QString*>(v.constData());
-    if (s.size() != 19) return {};
-    static constexpr char16_t form[] = u"9999-99-99 99:99:99";
-    for (qsizetype i = 0; i < 19; ++i) {
-        const char16_t c = s[i].unicode();
-        if (form[i] == u'9' ? (c < u'0' || c > u'9') : c != form[i]) return {};
-    }
-    return s;
+    return detail::IsStoredDateForm(s) ? s : QString();
 }
 
 void Recordset::SetValue(const QString& name, const QVariant& value)

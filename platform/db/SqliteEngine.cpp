@@ -106,20 +106,13 @@ const QRegularExpression& storedDateRe()
 // scripts' digits) goes to the expression.
 bool isStoredDateText(const QString& s)
 {
-    qsizetype n = s.size();
+    const qsizetype n = s.size();
     if (n < 19 || n > 20) return false;
     const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
     for (qsizetype i = 0; i < n; ++i)
         if (c[i] >= 0x80) return storedDateRe().match(s).hasMatch();
-    if (n == 20) {
-        if (c[19] != u'\n') return false; // "$" also matches before a final line break
-        n = 19;
-    }
-    static const char form[] = "9999-99-99 99:99:99";
-    for (qsizetype i = 0; i < 19; ++i) {
-        if (form[i] == '9' ? (c[i] < u'0' || c[i] > u'9') : c[i] != char16_t(form[i])) return false;
-    }
-    return true;
+    if (n == 20 && c[19] != u'\n') return false; // "$" also matches before a final line break
+    return IsStoredDateForm(QStringView(s).first(19));
 }
 
 bool textTruth(const QString& s)

@@ -99,6 +99,17 @@ int fractionMSecs(QStringView frac)
 
 } // namespace
 
+bool IsStoredDateForm(QStringView s)
+{
+    if (s.size() != 19) return false;
+    static constexpr char16_t form[] = u"9999-99-99 99:99:99";
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = s[i].unicode();
+        if (form[i] == u'9' ? (c < u'0' || c > u'9') : c != form[i]) return false;
+    }
+    return true;
+}
+
 QDateTime ParseStoredDate(QStringView s)
 {
     const qsizetype n = s.size();
