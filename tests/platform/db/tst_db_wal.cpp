@@ -20,6 +20,14 @@ using namespace dbtest;
 
 namespace {
 
+// Makes an empty database file; the reason it was not made, else empty.
+QString createFile(const QString& file)
+{
+    db::Connection maker;
+    maker.SetKind(db::KindFile);
+    return maker.CreateDatabase(file, {});
+}
+
 std::unique_ptr<db::Connection> openFile(const QString& file)
 {
     auto c = std::make_unique<db::Connection>();
@@ -68,9 +76,7 @@ struct LoggedSet {
 bool makeLoggedSet(Scratch& scratch, const QString& name, int rows, LoggedSet* set)
 {
     set->file = scratch.file(name);
-    db::Connection maker;
-    maker.SetKind(db::KindFile);
-    if (!maker.CreateDatabase(set->file, {}).isEmpty()) return false;
+    if (!createFile(set->file).isEmpty()) return false;
     set->writer = openFile(set->file);
     set->reader = openFile(set->file);
     if (!set->writer->IsOpen() || !set->reader->IsOpen()) return false;
@@ -146,9 +152,7 @@ void TstDbWal::copiesHoldRowsStillInTheLog()
     } else if (path == QLatin1String("restore from it")) {
         const QString other = m_db.file(QStringLiteral("other.sys"));
         db::RemoveDatabaseFile(other);
-        db::Connection maker;
-        maker.SetKind(db::KindFile);
-        QCOMPARE(maker.CreateDatabase(other, {}), QString());
+        QCOMPARE(createFile(other), QString());
         auto o = openFile(other);
         QCOMPARE(o->RestoreFrom(set.file), QString());
         QCOMPARE(Scalar(*o, QStringLiteral("Select Count(*) From T")).toInt(), set.rows);
@@ -202,9 +206,7 @@ void TstDbWal::restoreOfAnotherPageSize()
 {
     const QString small = m_db.file(QStringLiteral("small-pages.sys"));
     {
-        db::Connection maker;
-        maker.SetKind(db::KindFile);
-        QCOMPARE(maker.CreateDatabase(small, {}), QString());
+        QCOMPARE(createFile(small), QString());
         auto c = openFile(small);
         EXEC(*c, QStringLiteral("PRAGMA journal_mode=DELETE"));
         EXEC(*c, QStringLiteral("PRAGMA page_size=1024"));
@@ -246,9 +248,7 @@ void TstDbWal::logOfADeletedFileIsNotTaken()
         const QString file = m_db.file(QStringLiteral("new-%1.sys").arg(QLatin1String(made)));
         QVERIFY(QFile::copy(set.file + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
         if (qstrcmp(made, "created") == 0) {
-            db::Connection maker;
-            maker.SetKind(db::KindFile);
-            QCOMPARE(maker.CreateDatabase(file, {}), QString());
+            QCOMPARE(createFile(file), QString());
         } else {
             QCOMPARE(set.reader->BackupTo(file), QString());
         }
@@ -282,9 +282,7 @@ void TstDbWal::killedWriterLosesNoCopiedRow()
     for (int trial = 0; trial < 3; ++trial) {
         const QString file = m_db.file(QStringLiteral("killed-%1.sys").arg(trial));
         {
-            db::Connection maker;
-            maker.SetKind(db::KindFile);
-            QCOMPARE(maker.CreateDatabase(file, {}), QString());
+            QCOMPARE(createFile(file), QString());
             auto c = openFile(file);
             EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
         }
@@ -328,9 +326,7 @@ void TstDbWal::killedRestoreLeavesOneWholeSet()
     const QString live = m_db.file(QStringLiteral("restored-live.sys"));
     QStringList backups;
     {
-        db::Connection maker;
-        maker.SetKind(db::KindFile);
-        QCOMPARE(maker.CreateDatabase(live, {}), QString());
+        QCOMPARE(createFile(live), QString());
         auto c = openFile(live);
         EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40), Pad TEXT)"));
         for (const char* mark : {"first", "second"}) {
@@ -401,9 +397,7 @@ void TstDbWal::longNames()
     QFETCH(int, length);
     const QString file = m_db.file(QString(length - 4, u'n') + QStringLiteral(".sys"));
     QCOMPARE(QFile::encodeName(QFileInfo(file).fileName()).size(), qsizetype(length));
-    db::Connection maker;
-    maker.SetKind(db::KindFile);
-    QCOMPARE(maker.CreateDatabase(file, {}), QString());
+    QCOMPARE(createFile(file), QString());
     {
         auto c = openFile(file);
         QVERIFY(c->IsOpen());
@@ -444,9 +438,7 @@ void TstDbWal::setInAFolderWithoutWriteRights()
     QVERIFY(QFile::setPermissions(rw, open | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     const QString set = QDir(ro).filePath(QStringLiteral("账套 备份.sys"));
     {
-        db::Connection maker;
-        maker.SetKind(db::KindFile);
-        QCOMPARE(maker.CreateDatabase(set, {}), QString());
+        QCOMPARE(createFile(set), QString());
         auto c = openFile(set);
         EXEC(*c, QStringLiteral("CREATE TABLE T (ID INTEGER, Cont VARCHAR(40))"));
         for (int i = 1; i <= 30; ++i) QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Cont) Values (?, 'kept')"), {i}));
@@ -492,9 +484,7 @@ static int readSet(const QString& op, const QString& set, const QString& dir)
         reason = db::CopyDatabaseFile(set, read);
     } else if (op == QLatin1String("restore")) {
         read = QDir(dir).filePath(QStringLiteral("live.sys"));
-        db::Connection maker;
-        maker.SetKind(db::KindFile);
-        reason = maker.CreateDatabase(read, {});
+        reason = createFile(read);
         if (reason.isEmpty()) {
             auto c = openFile(read);
             reason = c->IsOpen() ? c->RestoreFrom(set) : c->LastError();
