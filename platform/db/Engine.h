@@ -51,9 +51,17 @@ public:
     // was (usable on every engine); outside one it is run.
     virtual bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err)
     {
-        if (!inTransaction()) return run(sql, params, timeoutSec, out, err);
+        return underTrySavepoint([&] { return run(sql, params, timeoutSec, out, err); }, err);
+    }
+    // Runs step (true when it went through; its reason in *err otherwise)
+    // as tryRun runs its statement: inside a transaction under its own
+    // savepoint, taken back when step fails; outside one as it is.
+    template <typename Step>
+    bool underTrySavepoint(Step&& step, QString* err)
+    {
+        if (!inTransaction()) return step();
         if (!control(QStringLiteral("SAVEPOINT vb_try"), err)) return false;
-        if (run(sql, params, timeoutSec, out, err)) return control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err);
+        if (step()) return control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err);
         QString ignore;
         control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
         return false;
