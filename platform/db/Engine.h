@@ -10,7 +10,8 @@
 namespace db::detail {
 
 // The time-out a statement gets when its caller names none: the
-// connection's own, which the server's sessions keep between statements.
+// connection's own (ConnectionTimeoutSec), which the server's sessions keep
+// between statements.
 inline constexpr int ConnectionTimeout = -1;
 inline constexpr int ConnectionTimeoutSec = 600;
 
@@ -43,7 +44,8 @@ public:
     virtual bool isOpen() const = 0;
     // Runs translated SQL. With parameters it must be one statement; without,
     // several statements separated by ";" are run in order and the result is
-    // that of the last one.
+    // that of the last one. timeoutSec: seconds, or ConnectionTimeout (the
+    // connection gives the file engine seconds always).
     virtual bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) = 0;
     // As run, for a statement whose failure the caller expects and goes on
     // after: inside a transaction it runs under its own savepoint, so that a
