@@ -797,18 +797,12 @@ private:
         const QByteArray name = "vbs" + QByteArray::number(++m_statementNo);
         const QByteArray text = sql.toUtf8();
         if (!PQenterPipelineMode(m_conn)) return b.exec(m_conn, text);
-        int sent = 0;
-        const bool all = m_deallocateAll;
-        const QList<QByteArray> gone = m_deallocate;
-        if (all) {
-            PQsendQueryParams(m_conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0);
-            ++sent;
-        } else {
-            for (const QByteArray& g : gone) {
-                PQsendQueryParams(m_conn, ("DEALLOCATE " + g).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-                ++sent;
-            }
-        }
+        QList<QByteArray> deallocations;
+        if (m_deallocateAll) deallocations << "DEALLOCATE ALL";
+        else
+            for (const QByteArray& g : std::as_const(m_deallocate)) deallocations << "DEALLOCATE " + g;
+        sendAll(deallocations);
+        const int sent = int(deallocations.size());
         PQsendPrepare(m_conn, name.constData(), text.constData(), b.count(), b.types.data());
         PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(), b.formats.data(), 0);
         sendAll(extra);
