@@ -48,6 +48,13 @@ namespace {
 
 QString failedLevelText() { return QStringLiteral("事务中已有语句失败，请先撤销该事务"); }
 
+// The time-out an engine of kind is given: the file engine has no session to
+// keep one, it is told the connection's.
+int engineTimeout(int kind, int timeoutSec)
+{
+    return timeoutSec < 0 && kind == KindFile ? detail::ConnectionTimeoutSec : timeoutSec;
+}
+
 // The engine as the record sets of a connection see it: every call goes on
 // to the connection's engine, and a write that fails is noted, so that the
 // connection counts it as a failed statement of its transaction. While the
@@ -64,26 +71,15 @@ public:
     bool isOpen() const override { return m_inner->isOpen(); }
     bool run(const QString& sql, const QVariantList& params, int timeoutSec, detail::Result* out, QString* err) override
     {
-        if (refuse) {
-            *out = detail::Result();
-            *err = failedLevelText();
-            return false;
-        }
-        // The file engine keeps no time-out of its own between statements.
-        if (timeoutSec < 0 && m_inner->kind() == KindFile) timeoutSec = detail::ConnectionTimeoutSec;
-        if (m_inner->run(sql, params, timeoutSec, out, err)) return true;
+        if (refused(out, err)) return false;
+        if (m_inner->run(sql, params, engineTimeout(m_inner->kind(), timeoutSec), out, err)) return true;
         failed = true;
         return false;
     }
     bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, detail::Result* out, QString* err) override
     {
-        if (refuse) {
-            *out = detail::Result();
-            *err = failedLevelText();
-            return false;
-        }
-        if (timeoutSec < 0 && m_inner->kind() == KindFile) timeoutSec = detail::ConnectionTimeoutSec;
-        return m_inner->tryRun(sql, params, timeoutSec, out, err);
+        if (refused(out, err)) return false;
+        return m_inner->tryRun(sql, params, engineTimeout(m_inner->kind(), timeoutSec), out, err);
     }
     bool control(const QString& sql, QString* err) override { return m_inner->control(sql, err); }
     bool inTransaction() const override { return m_inner->inTransaction(); }
@@ -98,6 +94,14 @@ public:
     }
 
 private:
+    bool refused(detail::Result* out, QString* err) const
+    {
+        if (!refuse) return false;
+        *out = detail::Result();
+        *err = failedLevelText();
+        return true;
+    }
+
     std::shared_ptr<detail::Engine> m_inner;
 };
 
@@ -130,12 +134,7 @@ struct Connection::Impl {
         return false;
     }
 
-    // The time-out the engine gets: the file engine has no session to keep
-    // one, it is told the connection's.
-    int timeoutFor(int timeoutSec) const
-    {
-        return timeoutSec < 0 && kind == KindFile ? detail::ConnectionTimeoutSec : timeoutSec;
-    }
+    int timeoutFor(int timeoutSec) const { return engineTimeout(kind, timeoutSec); }
 
     void setFailed(bool f)
     {
@@ -407,29 +406,35 @@ bool Connection::Execute(const QString& sql, int timeoutSec)
 
 namespace {
 
-// Runs a translated statement on the engine; tryOnly: the engine's form for
-// a statement whose failure leaves a transaction as it was.
-bool runTranslated(Connection::Impl& d, const sql::Translation& tr, const QVariantList& params, int timeoutSec, bool tryOnly,
-                   QString* err)
+// Runs a statement of the caller's; tryOnly: the engine's form for a
+// statement whose failure leaves a transaction as it was, and is no failed
+// statement of the transaction.
+bool runStatement(Connection::Impl& d, const QString& sql, const QVariantList& params, int timeoutSec, bool tryOnly)
 {
+    d.rowsAffected = 0;
+    if (!d.usable()) return false;
+    const auto failed = [&](const QString& why) { return tryOnly ? d.fail(why) : d.failStatement(why); };
+    const sql::Translation tr = d.translate(sql);
+    if (tr.paramCount != params.size())
+        return failed(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
     detail::Engine& e = *d.engine;
     const int timeout = d.timeoutFor(timeoutSec);
+    QString err;
+    qint64 affected = 0;
+    bool ok;
     if (!tr.intoTable.isEmpty()) {
-        qint64 affected = 0;
-        const bool guard = tryOnly && e.inTransaction();
-        if (guard && !e.control(QStringLiteral("SAVEPOINT vb_try"), err)) return false;
-        if (!e.createTableAs(tr.intoTable, tr.intoQuery, params, timeout, &affected, err)) {
-            QString ignore;
-            if (guard) e.control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
-            return false;
-        }
-        if (guard && !e.control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err)) return false;
-        d.rowsAffected = int(affected);
-        return true;
+        const auto create = [&] { return e.createTableAs(tr.intoTable, tr.intoQuery, params, timeout, &affected, &err); };
+        ok = tryOnly ? e.underTrySavepoint(create, &err) : create();
+    } else {
+        detail::Result r;
+        ok = tryOnly ? e.tryRun(tr.text, params, timeout, &r, &err) : e.run(tr.text, params, timeout, &r, &err);
+        affected = r.affected;
     }
-    detail::Result r;
-    if (!(tryOnly ? e.tryRun(tr.text, params, timeout, &r, err) : e.run(tr.text, params, timeout, &r, err))) return false;
-    d.rowsAffected = int(r.affected);
+    if (!ok) {
+        d.checkTransaction(); // also an engine that lost the transaction all the same
+        return failed(err);
+    }
+    d.rowsAffected = int(affected);
     return true;
 }
 
@@ -437,32 +442,12 @@ bool runTranslated(Connection::Impl& d, const sql::Translation& tr, const QVaria
 
 bool Connection::Execute(const QString& sql, const QVariantList& params, int timeoutSec)
 {
-    d->rowsAffected = 0;
-    if (!d->usable()) return false;
-    const sql::Translation tr = d->translate(sql);
-    if (tr.paramCount != params.size())
-        return d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
-    QString err;
-    if (!runTranslated(*d, tr, params, timeoutSec, false, &err)) {
-        d->checkTransaction();
-        return d->failStatement(err);
-    }
-    return true;
+    return runStatement(*d, sql, params, timeoutSec, false);
 }
 
 bool Connection::TryExecute(const QString& sql, const QVariantList& params, int timeoutSec)
 {
-    d->rowsAffected = 0;
-    if (!d->usable()) return false;
-    const sql::Translation tr = d->translate(sql);
-    if (tr.paramCount != params.size())
-        return d->fail(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
-    QString err;
-    if (!runTranslated(*d, tr, params, timeoutSec, true, &err)) {
-        d->checkTransaction(); // an engine that lost the transaction all the same
-        return d->fail(err);
-    }
-    return true;
+    return runStatement(*d, sql, params, timeoutSec, true);
 }
 
 int Connection::RowsAffected() const { return d->rowsAffected; }

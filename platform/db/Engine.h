@@ -10,7 +10,8 @@
 namespace db::detail {
 
 // The time-out a statement gets when its caller names none: the
-// connection's own, which the server's sessions keep between statements.
+// connection's own (ConnectionTimeoutSec), which the server's sessions keep
+// between statements.
 inline constexpr int ConnectionTimeout = -1;
 inline constexpr int ConnectionTimeoutSec = 600;
 
@@ -43,7 +44,8 @@ public:
     virtual bool isOpen() const = 0;
     // Runs translated SQL. With parameters it must be one statement; without,
     // several statements separated by ";" are run in order and the result is
-    // that of the last one.
+    // that of the last one. timeoutSec: seconds, or ConnectionTimeout (the
+    // connection gives the file engine seconds always).
     virtual bool run(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err) = 0;
     // As run, for a statement whose failure the caller expects and goes on
     // after: inside a transaction it runs under its own savepoint, so that a
@@ -51,9 +53,17 @@ public:
     // was (usable on every engine); outside one it is run.
     virtual bool tryRun(const QString& sql, const QVariantList& params, int timeoutSec, Result* out, QString* err)
     {
-        if (!inTransaction()) return run(sql, params, timeoutSec, out, err);
+        return underTrySavepoint([&] { return run(sql, params, timeoutSec, out, err); }, err);
+    }
+    // Runs step (true when it went through; its reason in *err otherwise)
+    // as tryRun runs its statement: inside a transaction under its own
+    // savepoint, taken back when step fails; outside one as it is.
+    template <typename Step>
+    bool underTrySavepoint(Step&& step, QString* err)
+    {
+        if (!inTransaction()) return step();
         if (!control(QStringLiteral("SAVEPOINT vb_try"), err)) return false;
-        if (run(sql, params, timeoutSec, out, err)) return control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err);
+        if (step()) return control(QStringLiteral("RELEASE SAVEPOINT vb_try"), err);
         QString ignore;
         control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
         return false;

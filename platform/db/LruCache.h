@@ -5,8 +5,8 @@
 // At most bound() entries are kept. Finding an entry makes it the most
 // recently used; inserting into a full cache drops the least recently used
 // entry (its value is destroyed then, so a value that owns a resource frees it
-// in its destructor). Nothing else drops entries: a full cache is never
-// emptied whole. A pointer or reference to a kept value stays valid until that
+// in its destructor). Nothing else drops entries but remove, takeLeastRecent
+// and clear: a full cache is never emptied whole. A pointer or reference to a kept value stays valid until that
 // entry is dropped, replaced or the cache cleared.
 #include <QHash>
 #include <QtGlobal>
@@ -52,6 +52,16 @@ public:
         if (it == m_index.end()) return;
         m_order.erase(*it);
         m_index.erase(it);
+    }
+
+    // Drops the least recently used entry and gives its value (for a value
+    // whose resource is freed elsewhere); the cache must not be empty.
+    Value takeLeastRecent()
+    {
+        Value value = std::move(m_order.back().second);
+        m_index.remove(m_order.back().first);
+        m_order.pop_back();
+        return value;
     }
 
     // Drops every entry (for a change that makes all of them wrong).

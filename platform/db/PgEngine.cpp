@@ -1,5 +1,6 @@
 // Kind 1: a PostgreSQL server through libpq.
 #include "platform/db/Engine.h"
+#include "platform/db/LruCache.h"
 #include "platform/db/PgInstall.h"
 #include "platform/db/Recordset.h"
 
@@ -7,8 +8,6 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <libpq-fe.h>
-#include <list>
-#include <unordered_map>
 
 namespace db::detail {
 
@@ -212,10 +211,18 @@ public:
         if (extra.isEmpty()) return PgResult(PQexec(m_conn, sql.toUtf8().constData()));
         QByteArray text = sql.toUtf8();
         for (const QByteArray& e : extra) text += "\n;" + e;
-        if (!PQsendQuery(m_conn, text.constData())) return PgResult();
-        std::vector<PgResult> all;
-        while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
+        std::vector<PgResult> all = sendPlain(text);
         return pick(all, int(all.size()) - int(extra.size()) - 1);
+    }
+
+    // The results of the statements of text, sent in the simple protocol;
+    // none when it could not be sent.
+    std::vector<PgResult> sendPlain(const QByteArray& text)
+    {
+        std::vector<PgResult> all;
+        if (PQsendQuery(m_conn, text.constData()))
+            while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
+        return all;
     }
 
     // The first failure among the results, else the one at main.
@@ -238,33 +245,18 @@ public:
         PgResult r;
         if (params.isEmpty()) {
             // Simple protocol: the text may hold several statements.
-            const QByteArray text = "SAVEPOINT vb_try;\n" + sql.toUtf8() + "\n;RELEASE SAVEPOINT vb_try";
-            if (PQsendQuery(m_conn, text.constData())) {
-                std::vector<PgResult> all;
-                while (PGresult* p = PQgetResult(m_conn)) all.emplace_back(p);
-                for (PgResult& each : all)
-                    if (!each.ok()) {
-                        r = std::move(each);
-                        break;
-                    }
-                if (!r.r && all.size() >= 3) r = std::move(all[all.size() - 2]);
-            }
+            std::vector<PgResult> all = sendPlain("SAVEPOINT vb_try;\n" + sql.toUtf8() + "\n;RELEASE SAVEPOINT vb_try");
+            r = pick(all, all.size() >= 3 ? int(all.size()) - 2 : -1);
         } else {
             const Bound b = bind(params);
-            const QByteArray text = sql.toUtf8();
             std::vector<PgResult> all;
             if (PQenterPipelineMode(m_conn)) {
                 PQsendQueryParams(m_conn, "SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
-                b.send(m_conn, text);
+                b.send(m_conn, sql.toUtf8());
                 PQsendQueryParams(m_conn, "RELEASE SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
                 all = pipelineResults(3);
             }
-            for (PgResult& each : all)
-                if (!each.ok()) {
-                    r = std::move(each);
-                    break;
-                }
-            if (!r.r && all.size() == 3) r = std::move(all[1]);
+            r = pick(all, all.size() == 3 ? 1 : -1);
         }
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
@@ -412,6 +404,11 @@ private:
         bool send(PGconn* c, const QByteArray& text) const
         {
             return PQsendQueryParams(c, text.constData(), count(), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        }
+        // The statement sent whole, not prepared, and its result.
+        PgResult exec(PGconn* c, const QByteArray& text) const
+        {
+            return PgResult(PQexecParams(c, text.constData(), count(), types.data(), values.data(), lengths.data(), formats.data(), 0));
         }
     };
 
@@ -667,16 +664,14 @@ private:
     {
         m_tables.clear();
         m_counters.clear();
-        if (!m_prepared.empty()) m_deallocateAll = true;
+        if (m_prepared.size() > 0) m_deallocateAll = true;
         m_prepared.clear();
-        m_lru.clear();
     }
 
     void forgetPrepared()
     {
         m_counters.clear();
         m_prepared.clear();
-        m_lru.clear();
         m_deallocate.clear();
         m_deallocateAll = false;
     }
@@ -729,25 +724,21 @@ private:
         for (Oid t : b.types) key += QString::number(t) + u',';
         // An aborted transaction takes nothing but its end: the statement
         // only fetches the reason.
-        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR)
-            return PgResult(PQexecParams(m_conn, sql.toUtf8().constData(), b.count(), b.types.data(), b.values.data(),
-                                         b.lengths.data(), b.formats.data(), 0));
+        if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return b.exec(m_conn, sql.toUtf8());
         for (int attempt = 0; attempt < 2; ++attempt) {
-            if (auto it = m_prepared.find(key); it != m_prepared.end()) {
-                m_lru.splice(m_lru.begin(), m_lru, it->second.place);
+            if (const Prepared* kept = m_prepared.find(key)) {
                 // A read kept from before may find its tables changed by
                 // another session, which the server refuses for a kept
                 // statement; inside a transaction that refusal would fail the
                 // transaction, so there the read is sent whole.
-                if (it->second.read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-                    return PgResult(PQexecParams(m_conn, sql.toUtf8().constData(), b.count(), b.types.data(), b.values.data(),
-                                                 b.lengths.data(), b.formats.data(), 0));
+                if (kept->read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+                    return b.exec(m_conn, sql.toUtf8());
                 PgResult r;
                 if (extra.isEmpty()) {
-                    r = PgResult(PQexecPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(),
+                    r = PgResult(PQexecPrepared(m_conn, kept->name.constData(), b.count(), b.values.data(),
                                                 b.lengths.data(), b.formats.data(), 0));
                 } else if (PQenterPipelineMode(m_conn)) {
-                    PQsendQueryPrepared(m_conn, it->second.name.constData(), b.count(), b.values.data(), b.lengths.data(),
+                    PQsendQueryPrepared(m_conn, kept->name.constData(), b.count(), b.values.data(), b.lengths.data(),
                                         b.formats.data(), 0);
                     sendAll(extra);
                     std::vector<PgResult> all = pipelineResults(1 + int(extra.size()));
@@ -756,9 +747,8 @@ private:
                 // The tables changed under the statement (elsewhere): it is
                 // prepared again and run once more where nothing was lost.
                 if (!r.ok() && attempt == 0 && planChanged(r.r)) {
-                    if (!missing(r.r)) m_deallocate << it->second.name;
-                    m_lru.erase(it->second.place);
-                    m_prepared.erase(it);
+                    if (!missing(r.r)) m_deallocate << kept->name;
+                    m_prepared.remove(key);
                     if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) continue;
                 }
                 return r;
@@ -803,28 +793,16 @@ private:
     {
         // The least recently used statement makes room; it is deallocated
         // in the same round trip.
-        while (m_prepared.size() >= size_t(PreparedLimit)) {
-            const auto it = m_prepared.find(m_lru.back());
-            m_deallocate << it->second.name;
-            m_prepared.erase(it);
-            m_lru.pop_back();
-        }
+        while (m_prepared.size() >= m_prepared.bound()) m_deallocate << m_prepared.takeLeastRecent().name;
         const QByteArray name = "vbs" + QByteArray::number(++m_statementNo);
         const QByteArray text = sql.toUtf8();
-        if (!PQenterPipelineMode(m_conn)) return PgResult(PQexecParams(m_conn, text.constData(), b.count(), b.types.data(),
-                                                                       b.values.data(), b.lengths.data(), b.formats.data(), 0));
-        int sent = 0;
-        const bool all = m_deallocateAll;
-        const QList<QByteArray> gone = m_deallocate;
-        if (all) {
-            PQsendQueryParams(m_conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0);
-            ++sent;
-        } else {
-            for (const QByteArray& g : gone) {
-                PQsendQueryParams(m_conn, ("DEALLOCATE " + g).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-                ++sent;
-            }
-        }
+        if (!PQenterPipelineMode(m_conn)) return b.exec(m_conn, text);
+        QList<QByteArray> deallocations;
+        if (m_deallocateAll) deallocations << "DEALLOCATE ALL";
+        else
+            for (const QByteArray& g : std::as_const(m_deallocate)) deallocations << "DEALLOCATE " + g;
+        sendAll(deallocations);
+        const int sent = int(deallocations.size());
         PQsendPrepare(m_conn, name.constData(), text.constData(), b.count(), b.types.data());
         PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(), b.formats.data(), 0);
         sendAll(extra);
@@ -836,8 +814,7 @@ private:
         for (int i = 0; i < sent; ++i)
             if (!results[i].ok()) return std::move(results[i]);
         if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
-        m_lru.push_front(key);
-        m_prepared.emplace(key, Prepared{name, m_lru.begin(), isRead(sql)});
+        m_prepared.insert(key, Prepared{name, isRead(sql)});
         for (int i = sent + 2; i < int(results.size()); ++i)
             if (!results[i].ok()) return std::move(results[i]);
         return std::move(results[sent + 1]);
@@ -997,11 +974,9 @@ private:
     static constexpr int PreparedLimit = 256;
     struct Prepared {
         QByteArray name;
-        std::list<QString>::iterator place;
         bool read = false; // not a write: its rows follow the tables' columns
     };
-    std::unordered_map<QString, Prepared> m_prepared;
-    std::list<QString> m_lru;
+    LruCache<QString, Prepared> m_prepared{PreparedLimit};
     QList<QByteArray> m_deallocate;
     bool m_deallocateAll = false;
     qint64 m_statementNo = 0;

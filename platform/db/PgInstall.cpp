@@ -10,7 +10,7 @@ namespace {
 
 // Raise the version whenever the script changes: databases with another
 // version get the script again when a connection opens them.
-constexpr int kVersion = 8;
+constexpr int kVersion = 9;
 
 const char* const kScript = R"SQL(
 SET LOCAL check_function_bodies = off;
@@ -49,16 +49,10 @@ BEGIN
   END LOOP;
 END
 $do$;
+-- What the triggers of earlier versions call, until they are dropped.
 CREATE OR REPLACE FUNCTION vb_counter_sync() RETURNS trigger LANGUAGE plpgsql AS $f$
-DECLARE seq text; mx bigint; lv bigint; called boolean;
 BEGIN
-  seq := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), TG_ARGV[0]);
-  IF seq IS NULL THEN RETURN NULL; END IF;
-  EXECUTE format('SELECT max(%I) FROM %I.%I', TG_ARGV[0], TG_TABLE_SCHEMA, TG_TABLE_NAME) INTO mx;
-  EXECUTE format('SELECT last_value, is_called FROM %s', seq) INTO lv, called;
-  IF mx IS NOT NULL AND (mx > lv OR (mx = lv AND NOT called)) THEN
-    PERFORM setval(seq, mx, true);
-  END IF;
+  PERFORM vb_counter_catch_up(TG_RELID::regclass, TG_ARGV[0]);
   RETURN NULL;
 END
 $f$;
