@@ -215,14 +215,12 @@ void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
 {
     const int fields = rs->FieldCount();
     std::vector<int> target(size_t(fields), -1);
-    std::vector<char> dateField(size_t(fields), 0);
     std::vector<char> checkCol(size_t(g->Cols()), 0);
     int idField = -1;
     int width = 0; // texts per row: up to the last grid column filled
     for (int i = 0; i < fields; ++i) {
         const int c = g->ColIndex(rs->FieldName(i));
         target[size_t(i)] = c;
-        dateField[size_t(i)] = db::GetFieldKind(rs->FieldType(i)) == 2;
         if (c >= 0) {
             width = std::max(width, c + 1);
             checkCol[size_t(c)] = g->ColDataType(c) == grid::dtBoolean;
@@ -254,15 +252,8 @@ void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
             const int c = target[size_t(i)];
             if (c < 0)
                 continue;
-            if (dateField[size_t(i)]) {
-                // A date still in its stored form is shown as it is.
-                QString stored = rs->StoredDateText(i);
-                if (!stored.isNull() && !checkCol[size_t(c)]) {
-                    texts[size_t(c)] = std::move(stored);
-                    continue;
-                }
-            }
-            const QVariant v = rs->Value(i);
+            // A date still in its stored form is shown as it is.
+            const QVariant& v = rs->ListValue(i);
             QString text = fieldText(v);
             if (checkCol[size_t(c)] && v.typeId() != QMetaType::Bool)
                 text = rt::StrToBool(text) ? QStringLiteral("True") : QStringLiteral("False");

@@ -511,13 +511,15 @@ QString Recordset::Text(const QString& name) const
     return rt::CStr(Value(name));
 }
 
-QString Recordset::StoredDateText(int index) const
+const QVariant& Recordset::ListValue(int index) const
 {
     checkIndex(d.get(), index);
-    const QVariant& v = currentRow(d.get()).values[index];
-    if (!d->dateColumn[size_t(index)] || v.typeId() != QMetaType::QString) return {};
-    const QString& s = *static_cast<const QString*>(v.constData());
-    return detail::IsStoredDateForm(s) ? s : QString();
+    Impl::Row& row = currentRow(d.get());
+    const QVariant& v = row.values[index];
+    if (d->dateColumn[size_t(index)] && v.typeId() == QMetaType::QString
+        && detail::IsStoredDateForm(*static_cast<const QString*>(v.constData())))
+        return v;
+    return d->cell(row, index);
 }
 
 void Recordset::SetValue(const QString& name, const QVariant& value)

@@ -73,11 +73,12 @@ public:
     QVariant Value(int index) const;
     bool IsNull(const QString& name) const;
     QString Text(const QString& name) const;  // value as text, empty for Null
-    // A date field's value on the current row while it is still the text the
-    // database gave, when that text has the form "yyyy-MM-dd HH:mm:ss" (the
-    // form lists show dates in): the text itself, without making a date of
-    // it first. A null text for any other value or field (read it by Value).
-    QString StoredDateText(int index) const;
+    // The current row's value of a field for a list to show: as Value gives
+    // it, except that a date field's value still held as the text the
+    // database gave, in the form "yyyy-MM-dd HH:mm:ss" (the form lists show
+    // dates in), stays that text. A reference to the value held, without a
+    // copy: valid until the set moves or its row changes.
+    const QVariant& ListValue(int index) const;
     void SetValue(const QString& name, const QVariant& value);
     void SetValue(int index, const QVariant& value);
     // The values of every live row, in order, as Value reads them on the row

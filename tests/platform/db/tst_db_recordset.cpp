@@ -758,17 +758,19 @@ void TstDbRecordset::storedDateTextsBecomeDatesWhenRead()
     QCOMPARE(rs->Value(QStringLiteral("Stamp")), stamp);
     QCOMPARE(rs->Value(QStringLiteral("Note")), QVariant(QStringLiteral("2024-05-06")));
 
-    // The stored text itself, while it is one in the form lists show.
+    // For a list: the stored text itself while it is one in the form lists
+    // show, otherwise what Value gives.
     rs = db::Recordset::Impl::FromResult({}, db::detail::Result(r));
-    QCOMPARE(rs->StoredDateText(0), QStringLiteral("2024-05-06 07:08:09"));
-    QVERIFY(rs->StoredDateText(1).isNull()); // a fraction
-    QVERIFY(rs->StoredDateText(2).isNull()); // a day alone
-    QVERIFY(rs->StoredDateText(3).isNull()); // no date column
+    QCOMPARE(rs->ListValue(0), QVariant(QStringLiteral("2024-05-06 07:08:09")));
+    QCOMPARE(rs->ListValue(1), stamp); // a fraction
+    QCOMPARE(rs->ListValue(2), day);   // a day alone
+    QCOMPARE(rs->ListValue(3), QVariant(QStringLiteral("2024-05-06"))); // no date column
     QCOMPARE(rs->Value(0), made);
-    QVERIFY(rs->StoredDateText(0).isNull()); // a date now
+    QCOMPARE(rs->ListValue(0), made); // a date now
     rs->MoveNext();
-    QVERIFY(rs->StoredDateText(0).isNull());
-    QVERIFY(rs->StoredDateText(2).isNull());
+    QCOMPARE(rs->ListValue(0), QVariant(QStringLiteral("not a date")));
+    QVERIFY(rs->ListValue(1).isNull());
+    QCOMPARE(rs->ListValue(2), QVariant(at(2020, 1, 2, 3, 4, 5)));
 }
 
 // A row read with its dates as texts is found again by those dates when it
