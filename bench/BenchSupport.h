@@ -358,7 +358,7 @@ private:
 inline const QStringList& RowFields()
 {
     static const QStringList f = {QStringLiteral("ID"),     QStringLiteral("Code"),    QStringLiteral("Name"),
-                                  QStringLiteral("Spec"),   QStringLiteral("Unit"),    QStringLiteral("BillDate"),
+                                  QStringLiteral("Model"),  QStringLiteral("Unit"),    QStringLiteral("BillDate"),
                                   QStringLiteral("Qty"),    QStringLiteral("Price"),   QStringLiteral("IsStop"),
                                   QStringLiteral("Remark")};
     return f;
@@ -368,14 +368,14 @@ inline const QStringList& RowFields()
 // (so the values are stored as the program stores them).
 inline bool MakeRowTable(db::Connection& c, int count)
 {
-    if (!c.Execute(QStringLiteral("CREATE TABLE BenchRows (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Spec VARCHAR(50), "
+    if (!c.Execute(QStringLiteral("CREATE TABLE BenchRows (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Model VARCHAR(50), "
                                   "Unit VARCHAR(20), BillDate DATETIME, Qty FLOAT, Price FLOAT, IsStop BIT, Remark TEXT)"))) {
         std::printf("  create failed: %s\n", qPrintable(c.LastError()));
         return false;
     }
     db::Transaction tr(c);
     const QDateTime base(QDate(2026, 1, 1), QTime(8, 0));
-    const QString sql = QStringLiteral("Insert Into BenchRows (ID, Code, Name, Spec, Unit, BillDate, Qty, Price, IsStop, Remark) "
+    const QString sql = QStringLiteral("Insert Into BenchRows (ID, Code, Name, Model, Unit, BillDate, Qty, Price, IsStop, Remark) "
                                        "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= count; ++i) {
         const QVariantList v{i,
