@@ -35,6 +35,14 @@ inline std::unique_ptr<db::Connection> OpenFile(const QString& file)
     return c;
 }
 
+// A new empty database file, opened; nullptr when it cannot be made.
+inline std::unique_ptr<db::Connection> OpenNewFile(const QString& file)
+{
+    if (!MakeFile(file, QString()))
+        return nullptr;
+    return OpenFile(file);
+}
+
 // The rows of a query, each row its fields' texts joined by "|".
 inline QStringList Rows(db::Connection* c, const QString& sql)
 {

@@ -211,9 +211,8 @@ private slots:
         QVERIFY(DBAdoConnect(gDbAdoRef()));
         db::Connection* ado = gDbAdo();
 
-        const QString otherPath = m_prog->file(QStringLiteral("other.sys"));
-        QVERIFY(MakeFile(otherPath, {}));
-        auto other = OpenFile(otherPath);
+        auto other = OpenNewFile(m_prog->file(QStringLiteral("other.sys")));
+        QVERIFY(other);
         EXEC_ON(other, QStringLiteral("Create Table Pub_TypeList (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), Foreign1 INTEGER)"));
         EXEC_ON(other, QStringLiteral("Insert Into Pub_TypeList Values (1, 'A', '甲', 5)"));
         EXEC_ON(other, QStringLiteral("Insert Into Pub_TypeList Values (2, 'B', '乙', 6)"));

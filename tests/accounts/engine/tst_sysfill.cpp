@@ -185,9 +185,8 @@ private slots:
         QFETCH(int, routine);
         QFETCH(QString, skip);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("copy.sys"));
-        QVERIFY(MakeFile(path, {}));
-        auto c = OpenFile(path);
+        auto c = OpenNewFile(dir.filePath(QStringLiteral("copy.sys")));
+        QVERIFY(c && c->IsOpen());
         EXEC_ON(c, QStringLiteral("Create Table Src (ID INTEGER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, "
                                "Flag BIT, Extra VARCHAR(10))"));
         EXEC_ON(c, QStringLiteral("Create Table Dst (ID COUNTER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, Flag BIT)"));
@@ -213,9 +212,8 @@ private slots:
     void byTypeConvertsByTheSourceKind()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("kind.sys"));
-        QVERIFY(MakeFile(path, {}));
-        auto c = OpenFile(path);
+        auto c = OpenNewFile(dir.filePath(QStringLiteral("kind.sys")));
+        QVERIFY(c && c->IsOpen());
         // Typed source fields into text fields: the source kind decides.
         EXEC_ON(c, QStringLiteral("Create Table Dst (ID INTEGER, Amount VARCHAR(20), Flag VARCHAR(20), MakeDate VARCHAR(20))"));
         EXEC_ON(c, QStringLiteral("Create Table NumDst (ID INTEGER, Amount FLOAT, Flag BIT, MakeDate DATETIME)"));
@@ -233,9 +231,8 @@ private slots:
     void copyInTransactionLeavesOutRefusedRows()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("p.sys"));
-        QVERIFY(MakeFile(path, {}));
-        auto c = OpenFile(path);
+        auto c = OpenNewFile(dir.filePath(QStringLiteral("p.sys")));
+        QVERIFY(c && c->IsOpen());
         EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
         EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
         EXEC_ON(c, QStringLiteral("Create Unique Index U_ID On U (ID)"));
@@ -256,9 +253,8 @@ private slots:
     void copyShowsAndEndsTheProgressLine()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("p.sys"));
-        QVERIFY(MakeFile(path, {}));
-        auto c = OpenFile(path);
+        auto c = OpenNewFile(dir.filePath(QStringLiteral("p.sys")));
+        QVERIFY(c && c->IsOpen());
         EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
         EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
         EXEC_ON(c, QStringLiteral("Insert Into T Values (1)"));
