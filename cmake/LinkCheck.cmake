@@ -6,7 +6,7 @@
 
 # Engines that work on the control models, which share their targets with the
 # views in platform/ (the grid, the windows' controls).
-set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io)
+set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup)
 # Folders whose engines may not reach Qt Widgets (platform/ is the widget layer).
 set(_velbo_engine_folders core security lookup controls grids trees records goods bills reports io designers
     verticals accounts)
@@ -38,6 +38,11 @@ function(_velbo_place target out_folder out_forms)
   get_property(libraries GLOBAL PROPERTY VELBO_LIBRARIES)
   if(NOT engine STREQUAL target AND engine IN_LIST libraries)
     set(forms TRUE)
+    # A forms folder listed on a line of its own has that line's layer.
+    string(REPLACE "/" "_" forms_key "${rel}/forms")
+    if(DEFINED _velbo_layer_of_${forms_key})
+      set(rel "${rel}/forms")
+    endif()
   endif()
   set(${out_folder} ${rel} PARENT_SCOPE)
   set(${out_forms} ${forms} PARENT_SCOPE)

@@ -14,7 +14,8 @@ namespace layering {
 namespace {
 
 // Where a repo-relative path sits: the deepest listed folder holding it, that
-// folder's line in the layers file, and whether it is in the folder's forms/.
+// folder's line in the layers file, and whether it is in the folder's forms/
+// (also when that forms/ is listed on a line of its own).
 struct Place {
     QString folder;
     int layer = -1;
@@ -32,7 +33,8 @@ Place PlaceOf(const QString& path, const QHash<QString, int>& layers, const QSet
         }
     }
     if (p.layer >= 0)
-        p.forms = windowFolders.contains(p.folder) || path.mid(p.folder.size() + 1).startsWith(QLatin1String("forms/"));
+        p.forms = windowFolders.contains(p.folder) || path.mid(p.folder.size() + 1).startsWith(QLatin1String("forms/")) ||
+                  (p.folder.endsWith(QLatin1String("/forms")) && layers.contains(p.folder.chopped(6)));
     return p;
 }
 

@@ -26,12 +26,14 @@ void TestLayering::sourceTree()
     QVERIFY2(bad.isEmpty(), "the includes warned about above break the order of cmake/Layers.txt");
 }
 
-// A small tree: mid/ui is listed above its parent mid, and gone/ does not exist.
+// A small tree: mid/ui is listed above its parent mid, low/forms stands on a
+// line of its own above mid, and gone/ does not exist.
 static const char* const kFixtureLayers =
     "# fixture\n"
     "low\n"
     "mid peer gone   # peers\n"
     "mid/ui\n"
+    "low/forms\n"
     "high\n"
     "@top\n";
 
@@ -54,16 +56,24 @@ void TestLayering::fixture_data()
         << QByteArray("#include \"mid/Engine.h\"\n#include \"mid/forms/dlgA.h\"\n")
         << "mid/Engine.cpp:2: engine file includes mid/forms/dlgA.h";
     QTest::newRow("engine includes lower forms") << "high/Engine.cpp"
+        << QByteArray("#include \"mid/forms/dlgA.h\"\n")
+        << "high/Engine.cpp:1: engine file includes mid/forms/dlgA.h";
+    QTest::newRow("engine includes forms listed above it") << "mid/Engine.cpp"
         << QByteArray("#include \"low/forms/dlgB.h\"\n")
-        << "high/Engine.cpp:1: engine file includes low/forms/dlgB.h";
+        << "mid/Engine.cpp:1: includes low/forms/dlgB.h (low/forms is above mid)";
+    QTest::newRow("own-line forms includes its higher engines") << "low/forms/dlgB.cpp"
+        << QByteArray("#include \"mid/M.h\"\n#include \"low/L.h\"\n#include \"mid/forms/dlgA.h\"\n") << QString();
+    QTest::newRow("own-line forms includes higher forms") << "low/forms/dlgB.cpp"
+        << QByteArray("#include \"high/forms/dlgC.h\"\n")
+        << "low/forms/dlgB.cpp:1: includes high/forms/dlgC.h (high is above low/forms)";
     QTest::newRow("forms includes higher forms") << "mid/forms/dlgA.cpp"
         << QByteArray("#include \"high/forms/dlgC.h\"\n")
         << "mid/forms/dlgA.cpp:1: includes high/forms/dlgC.h (high is above mid)";
 
     QTest::newRow("downward") << "mid/ui/Down.cpp"
         << QByteArray("#include \"mid/ui/W.h\"\n#include \"mid/M.h\"\n#include \"low/L.h\"\n") << QString();
-    QTest::newRow("forms includes own and lower forms") << "mid/forms/dlgA.cpp"
-        << QByteArray("#include \"mid/forms/dlgA.h\"\n#include \"low/forms/dlgB.h\"\n#include \"mid/M.h\"\n")
+    QTest::newRow("forms includes own and lower forms") << "mid/ui/forms/dlgU.cpp"
+        << QByteArray("#include \"mid/ui/forms/dlgU.h\"\n#include \"mid/forms/dlgA.h\"\n#include \"mid/M.h\"\n")
         << QString();
     QTest::newRow("window folder includes forms") << "top/Main.cpp"
         << QByteArray("#include \"high/forms/dlgC.h\"\n#include \"mid/M.h\"\n") << QString();
