@@ -789,6 +789,23 @@ QString Connection::Quote(const QString& text)
     return u'\'' + t + u'\'';
 }
 
+QString Connection::LikeEscape(const QString& text)
+{
+    QString t;
+    t.reserve(text.size() + 4);
+    for (QChar ch : text) {
+        if (ch == u'!' || ch == u'%' || ch == u'_')
+            t += u'!';
+        t += ch;
+    }
+    return t;
+}
+
+QString Connection::LikeEscapeClause()
+{
+    return QStringLiteral(" Escape '!'");
+}
+
 QString Connection::DateLiteral(const QDateTime& at) const
 {
     if (!at.isValid()) return QStringLiteral("Null");

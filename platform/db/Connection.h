@@ -142,6 +142,11 @@ public:
 
     // Literals in the form this kind's statements expect.
     static QString Quote(const QString& text);     // 'text' with inner quotes doubled
+    // A LIKE pattern piece that matches text literally: %, _ and the escape
+    // character ! are each preceded by "!". Compare as "X Like ? Escape '!'"
+    // (LikeEscapeClause()) with the pattern bound, e.g. "%" + LikeEscape(t) + "%".
+    static QString LikeEscape(const QString& text);
+    static QString LikeEscapeClause();               // " Escape '!'"
     QString DateLiteral(const QDateTime& at) const; // #yyyy-MM-dd HH:mm:ss# or 'yyyy-MM-dd HH:mm:ss'
     static QString NumberLiteral(double value);    // locale-free, up to 15 significant digits
     QString Literal(const QVariant& value) const;  // Null, number, bool (as 0/1), date or quoted text

@@ -25,6 +25,8 @@ private slots:
     void clock();
     void caseInsensitive_data() { AddKindRows(); }
     void caseInsensitive();
+    void likeEscape_data() { AddKindRows(); }
+    void likeEscape();
     void selectIntoKeepsTypes_data() { AddKindRows(); }
     void selectIntoKeepsTypes();
     void counterColumn_data() { AddKindRows(); }
@@ -347,6 +349,29 @@ void TstDbEngine::caseInsensitive()
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select Code From Goods Order By Code"))), QStringLiteral("A1;a3;B1;b2"));
     QCOMPARE(rowsText(c->OpenRecordset(QStringLiteral("Select Code, Count(*) From Goods Group By Code Order By Code"))),
              QStringLiteral("A1|1;a3|1;B1|1;b2|1"));
+}
+
+// Typed text matched literally: the wildcards of LIKE and the escape
+// character itself, bound as a parameter, on either kind.
+void TstDbEngine::likeEscape()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE Goods (Code VARCHAR(20))"));
+    for (const char* code : {"a%b", "axb", "a_b", "a!b", "A%B2", "ab"})
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Goods (Code) Values (?)"), {QString::fromLatin1(code)}));
+    const auto count = [&](const QString& typed) {
+        db::RecordsetPtr rs = c->OpenRecordset(
+            QStringLiteral("Select Count(*) From Goods Where Code Like ?") + db::Connection::LikeEscapeClause(),
+            {QStringLiteral("%") + db::Connection::LikeEscape(typed) + QStringLiteral("%")});
+        return rs ? rs->Value(0).toInt() : -1;
+    };
+    QCOMPARE(count(QStringLiteral("a%b")), 2); // a%b and A%B2, not axb
+    QCOMPARE(count(QStringLiteral("a_b")), 1);
+    QCOMPARE(count(QStringLiteral("a!b")), 1);
+    QCOMPARE(count(QStringLiteral("%")), 2);
+    QCOMPARE(count(QStringLiteral("b")), 6);
+    QCOMPARE(count(QStringLiteral("'")), 0);
 }
 
 void TstDbEngine::selectIntoKeepsTypes()
