@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/SysParm.h"
 #include "core/System.h"
+#include "lookup/Lists.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -48,6 +49,7 @@ Result OpenAccountSet(const SetLogin& login)
     // the lists with the system parameters, then the rights (which follow the
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
+    InitSysComboList(session.Db());
     LoadParmSet();
     InitUserPermAll(0);
     session.AnnounceOpened();

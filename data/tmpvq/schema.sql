@@ -107,3 +107,52 @@ CREATE TABLE Sys_MoneyTran (
   XS FLOAT,
   OrderNo INTEGER
 );
+
+-- Numbering: TP_OrderCode, TP_OrderCodeTaken; members: Mem_YHType, Mem_Grade, Member.
+
+-- Counters of the bill types, one row per type.
+CREATE TABLE TP_OrderCode (
+  OrderType INTEGER,
+  OrderNumber INTEGER DEFAULT 0
+);
+
+-- Numbers given out on a server set and not yet saved in their table.
+CREATE TABLE TP_OrderCodeTaken (
+  TableName VARCHAR(50),
+  CodeField VARCHAR(50),
+  Code VARCHAR(100),
+  UserID INTEGER,
+  TakenAt DATETIME
+);
+CREATE UNIQUE INDEX TP_OrderCodeTaken_Code ON TP_OrderCodeTaken (TableName, CodeField, Code);
+
+-- Discount types of member cards (YHType 3: counted-use cards).
+CREATE TABLE Mem_YHType (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  Agio FLOAT,
+  YHType INTEGER,
+  OrderNo INTEGER
+);
+
+-- Member grades by spending threshold.
+CREATE TABLE Mem_Grade (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  Data FLOAT,
+  Agio FLOAT,
+  OrderNo INTEGER
+);
+
+-- Members.
+CREATE TABLE Member (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  YHType INTEGER,
+  YHAgio FLOAT,
+  MemGrade VARCHAR(50),
+  TotalXF FLOAT DEFAULT 0
+);
