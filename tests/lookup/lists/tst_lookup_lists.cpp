@@ -6,6 +6,7 @@
 #include "lookup/Lists.h"
 #include "lookup/MemGrade.h"
 #include "platform/db/DbFixture.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 
 class TstLookupLists : public QObject {
@@ -84,6 +85,9 @@ void TstLookupLists::conversions()
     EXEC(*c, QStringLiteral("CREATE TABLE Sys_UnitTran (Name VARCHAR(50), BaseUnit VARCHAR(50), XS FLOAT, OrderNo INTEGER)"));
     EXEC(*c, QStringLiteral("CREATE TABLE Sys_MoneyTran (Name VARCHAR(50), BaseUnit VARCHAR(50), XS FLOAT, OrderNo INTEGER)"));
     EXEC(*c, QStringLiteral("INSERT INTO Sys_UnitTran VALUES ('个', '个', 1, 1), ('箱', '个', 24, 2)"));
+    EXEC(*c, QStringLiteral("CREATE TABLE Pub_ParmSet (ParentID INTEGER, ID INTEGER, Code VARCHAR(50), Name VARCHAR(50), OrderNo INTEGER, Value TEXT, IsSys INTEGER)"));
+    EXEC(*c, QStringLiteral("INSERT INTO Pub_ParmSet VALUES (1, 1, 'NeedAudit', 'x', 1, '1', 1)"));
+    ui::ScriptedDialogsScope dialogs;
     InitSysParms();
     QCOMPARE(gdicUnitTran().Count(), 2);
     QCOMPARE(gdicUnitTran().Item(QStringLiteral("箱K"))->dXS, 24.0);
@@ -114,7 +118,7 @@ void TstLookupLists::comboListAndNames()
     EXEC(*c, QStringLiteral("CREATE TABLE Pub_TypeList (ID INTEGER, Code VARCHAR(50))"));
     EXEC(*c, QStringLiteral("CREATE TABLE Pub_TypeDetail (ID INTEGER, ObjID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50))"));
     EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeList VALUES (1, 'Unit'), (2, 'Empty'), (3, 'O''Brien')"));
-    EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeDetail VALUES (1, 1, 2, '02', 'b'), (2, 1, 1, '01', 'a'), (3, 1, 3, '03', ''), (4, 3, 1, 'x', 'q')"));
+    EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeDetail VALUES (1, 1, 2, '02', 'b'), (2, 1, 1, '01', 'a'), (3, 1, 3, '03', ''), (4, 3, 4, 'x', 'q')"));
     QCOMPARE(GetGridComboList(QStringLiteral("Unit"), QString()), QStringLiteral("||a|b"));
     QCOMPARE(GetGridComboList(QStringLiteral("Empty"), QString()), QStringLiteral("|"));
     QCOMPARE(GetGridComboList(QStringLiteral("O'Brien"), QString()), QStringLiteral("||q"));

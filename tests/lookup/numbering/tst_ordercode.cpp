@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "lookup/OrderCode.h"
 #include "platform/db/DbFixture.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QSet>
 #include <thread>
