@@ -133,7 +133,7 @@ void TstLookupLists::comboListAndNames()
     QCOMPARE(GetCalcParmKeyByName(dict, QString()), QString());
     QCOMPARE(GetIDByCode(QStringLiteral("03"), QStringLiteral("Pub_TypeDetail")), 3L);
     QCOMPARE(GetIDByCode(QStringLiteral("' or 1=1 --"), QStringLiteral("Pub_TypeDetail")), 0L);
-    QCOMPARE(GetTableFieldList(QStringLiteral("Pub_TypeList")), QStringLiteral("ID,Code"));
+    QCOMPARE(GetTableFieldList(QStringLiteral("Pub_TypeList")).toLower(), QStringLiteral("id,code")); // the server folds names
     QCOMPARE(GetTableFieldList(QString()), QString());
     QVERIFY_THROWS_EXCEPTION(rt::Error, GetTableFieldList(QStringLiteral("NoSuchTable")));
 }
