@@ -423,3 +423,77 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
                       rt::Err().Description);
     }
 }
+
+bool GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table, bool noSysCheck, bool, int)
+{
+    std::vector<int> rows;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->IsSelected(r))
+            rows.push_back(r);
+    if (rows.empty() && g->Row() >= g->FixedRows() && g->Row() < g->Rows()) {
+        const int lo = std::min(g->Row(), std::max(g->RowSel(), g->FixedRows()));
+        const int hi = std::max(g->Row(), std::min(g->RowSel(), g->Rows() - 1));
+        for (int r = lo; r <= hi; ++r)
+            rows.push_back(r);
+    }
+    if (rows.empty()) {
+        ui::MsgBox(QStringLiteral("没有选中行，无法删除!"), ui::vbExclamation);
+        return false;
+    }
+    QString text = QStringLiteral("是否删除下列行？删除后数据将不可恢复：");
+    for (int r : rows) {
+        QStringList cells;
+        for (int col = g->FixedCols(); col < g->Cols(); ++col)
+            if (!g->ColHidden(col))
+                cells << g->TextMatrix(r, col);
+        text += QLatin1Char('\r') + cells.join(QLatin1Char(' '));
+    }
+    if (ui::MsgBox(text, ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+        return false;
+    const int sysCol = g->ColIndex(QStringLiteral("IsSys"));
+    const int idCol = g->ColIndex(QStringLiteral("ID"));
+    if (!noSysCheck && sysCol >= 0)
+        for (int r : rows) {
+            const QString cell = g->TextMatrix(r, sysCol).trimmed();
+            bool isSys = false;
+            try {
+                isSys = !cell.isEmpty() && rt::CBool(cell);
+            } catch (...) {
+                rt::Err().Clear();
+            }
+            if (isSys) {
+                ui::MsgBox(QStringLiteral("不能删除系统初始化数据！"), ui::vbExclamation);
+                return false;
+            }
+        }
+    if (!c || idCol < 0)
+        return false;
+    {
+        db::Transaction tx(*c);
+        const QString sql = QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =?");
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+            bool ok = false;
+            const qint64 id = g->TextMatrix(*it, idCol).trimmed().toLongLong(&ok);
+            if (!ok)
+                continue;
+            if (!c->Execute(sql, {QVariant(id)}, 600)) {
+                const QString why = c->LastError();
+                WriteErrorLog("mdlGrid", QStringLiteral("GridDelFromDB"), sql, why);
+                ui::MsgBox(QStringLiteral("删除失败：") + why, ui::vbExclamation);
+                return false;
+            }
+        }
+        if (!tx.Commit()) {
+            ui::MsgBox(QStringLiteral("删除失败：") + c->LastError(), ui::vbExclamation);
+            return false;
+        }
+    }
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        g->RemoveItem(*it);
+    ui::MainShell().ProgressOn(QStringLiteral("正在更新 序号"));
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->FixedCols() > 0)
+            g->SetTextMatrix(r, 0, QString::number(r - g->FixedRows() + 1));
+    ui::MainShell().ProgressOff();
+    return true;
+}

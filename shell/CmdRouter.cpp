@@ -6,6 +6,9 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 #include "security/Permissions.h"
+#include "security/forms/dlgPwd.h"
+#include "security/forms/dlgSysLog.h"
+#include "core/Session.h"
 #include "shell/frmMain.h"
 
 bool WinCmdMsg(int lMsgID)
@@ -23,6 +26,24 @@ bool WinCmdMsg(int lMsgID)
                 return true;
             dlgSysInfo* dlg = dlgSysInfo::instance();
             dlg->SetMsgID(lMsgID);
+            if (!dlg->IsShown())
+                dlg->Show(forms::vbModeless, frmMain::instance());
+            return true;
+        }
+        case msgPwdSet: {
+            if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
+                return true;
+            dlgPwd dlg;
+            dlg.Init(gDbAdo(), LoginUser().UserName, 0);
+            dlg.Show(forms::vbModal, frmMain::instance());
+            return true;
+        }
+        case msgSysLogEx:
+        case msgSysLog: {
+            if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
+                return true;
+            dlgSysLog* dlg = dlgSysLog::instance();
+            dlg->Init(110);
             if (!dlg->IsShown())
                 dlg->Show(forms::vbModeless, frmMain::instance());
             return true;

@@ -7,6 +7,9 @@ enum RouterCommand : int {
     msgBackup = 1102,   // backup of the open set
     msgRestore = 1103,  // restore of the open set
     msgSysInfo = 1106,  // company information
+    msgSysLogEx = 1031, // system log (as 1293)
+    msgPwdSet = 1292,   // the operator's own password
+    msgSysLog = 1293,   // system log
 };
 
 // Runs one command; true when the identifier is one the router knows.

@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "shell/CmdRouter.h"
 #include "accounts/Accounts.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/DbMaint.h"
@@ -125,6 +126,7 @@ void frmMain::BuildMenus()
         {cmdAccountSet, "帐套管理(&A)...", false, "AccountSet"}, {cmdBackup, "数据备份(&B)...", true, "Backup"},
         {cmdRestore, "数据恢复(&R)...", false, "Restore"},       {cmdDBClear, "数据清除(&D)...", false, "DBClear"},
         {cmdCompact, "压缩数据库(&Y)", false, "Compact"},        {cmdSysInfo, "单位资料(&I)...", true, "SysInfo"},
+        {msgPwdSet, "口令设置(&P)...", true, "Edit"},           {msgSysLog, "系统日志(&G)...", false, "Find"},
         {cmdLanguage, "切换语言(&L)", true, "Language"},         {cmdOption, "外观选项(&O)...", false, "Option"},
         {cmdExit, "退出(&X)", true, "Exit"},
     };
@@ -291,6 +293,10 @@ void frmMain::MenuCommand(int id)
         }
         case cmdExit:
             close();
+            break;
+        case msgPwdSet:
+        case msgSysLog:
+            WinCmdMsg(id);
             break;
         default:
             break;

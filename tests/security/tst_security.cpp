@@ -151,6 +151,80 @@ private slots:
         dlg.Unload();
     }
 
+    // 应用 writes trimmed values as often as it is pressed; Cancel after it keeps them.
+    void loginDbApplyThenCancel()
+    {
+        testsupport::ProgramFolder folder;
+        folder.write(QStringLiteral("SysInfo.ini"), "[DBSet]\r\nDBType=1\r\n");
+        gIniSys().SpecifyIni(folder.file(QStringLiteral("SysInfo.ini")), true);
+        ui::ScriptedDialogsScope dialogs;
+        frmLoginDB dlg;
+        dlg.InitEx(QStringLiteral("srv"), QStringLiteral("u"), QString(), QStringLiteral("p_mgr"));
+        dlg.Show();
+        QCOMPARE(dlg.Caption(), QStringLiteral("数据库连接设置"));
+        QCOMPARE(dlg.txtServer->Text(), QStringLiteral("srv"));
+        QCOMPARE(dlg.txtDBName->Text(), QStringLiteral("p_mgr"));
+        dlg.txtServer->SetText(QStringLiteral(" host1 "));
+        dlg.txtUserName->SetText(QStringLiteral(" velbo "));
+        dlg.txtDBName->SetText(QStringLiteral(" shop_mgr "));
+        dlg.cmdApply->OperatorClick();
+        QVERIFY(dlg.IsShown());
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBSource")), QStringLiteral("host1"));
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBUser")), QStringLiteral("velbo"));
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBPwd")), QString()); // empty stays empty
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBProj")), QStringLiteral("shop_mgr"));
+        QCOMPARE(DBSetting().DBSource, QStringLiteral("host1"));
+        dlg.txtPwd->SetText(QStringLiteral("pw2"));
+        dlg.cmdApply->OperatorClick();
+        const QString stored = gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBPwd"));
+        QVERIFY(stored != QStringLiteral("pw2"));
+        QCOMPARE(DecodePwd(stored), QStringLiteral("pw2"));
+        dlg.txtServer->SetText(QStringLiteral("other"));
+        dlg.cmdCancel->OperatorClick();
+        QCOMPARE(dlg.Modal, 2);
+        QCOMPARE(gIniSys().ReadString(QStringLiteral("DBSet"), QStringLiteral("DBSource")), QStringLiteral("host1"));
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // 测试连接 against the test server: a missing project database is told
+    // apart from a server that cannot be reached.
+    void loginDbTest()
+    {
+        const QString pg = qEnvironmentVariable("VELBO_TEST_PG");
+        if (pg.trimmed().isEmpty())
+            QSKIP("VELBO_TEST_PG is not set");
+        QString host = QStringLiteral("127.0.0.1"), port, user, password;
+        for (const QString& part : pg.split(u' ', Qt::SkipEmptyParts)) {
+            const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
+            if (key == u"host") host = value;
+            else if (key == u"port") port = value;
+            else if (key == u"user") user = value;
+            else if (key == u"password") password = value;
+        }
+        const QString source = port.isEmpty() ? host : host + u':' + port;
+        testsupport::ProgramFolder folder;
+        folder.write(QStringLiteral("SysInfo.ini"), "[DBSet]\r\nDBType=1\r\n");
+        gIniSys().SpecifyIni(folder.file(QStringLiteral("SysInfo.ini")), true);
+        const QByteArray before = folder.read(QStringLiteral("SysInfo.ini"));
+        ui::ScriptedDialogsScope dialogs;
+        frmLoginDB dlg;
+        dlg.InitEx(source, user, password, QStringLiteral("no_such_db_here"));
+        dlg.Show();
+        dlg.cmdTest->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("连接服务器成功，但是数据库no_such_db_here并不存在，建议先创建数据库！")});
+        dialogs->clear();
+        dlg.txtDBName->SetText(QStringLiteral(" postgres "));
+        dlg.cmdTest->OperatorClick();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("连接服务器和数据库成功!")});
+        dialogs->clear();
+        dlg.txtServer->SetText(QStringLiteral("127.0.0.1:1"));
+        dlg.cmdTest->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages()[0].startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：")));
+        QCOMPARE(folder.read(QStringLiteral("SysInfo.ini")), before);
+        dlg.Unload();
+    }
+
     void loginDbCancelWritesNothing()
     {
         testsupport::ProgramFolder folder;

@@ -1,5 +1,7 @@
 // User names: one name whatever its letter case, on both engines.
 #include "platform/db/DbFixture.h"
+#include "SetFixture.h"
+#include "core/Passwords.h"
 #include "security/Users.h"
 
 class TstUsers : public QObject {
@@ -57,6 +59,86 @@ private slots:
         QVERIFY(c->Execute(QStringLiteral("DROP TABLE Sys_Users")));
         QVERIFY(!CheckNewUserName(c, QStringLiteral("walker")).ok);
         QVERIFY(!CheckNewUserName(nullptr, QStringLiteral("walker")).ok);
+    }
+
+    // Passwords are read and written for the user a name stands for; an
+    // unknown user is a failure, never a silent success.
+    void userPasswords_data() { dbtest::AddKindRows(); }
+    void userPasswords()
+    {
+        QFETCH(int, kind);
+        sectest::TemplateSet set;
+        SEC_OPEN(set, kind);
+        db::Connection* c = gDbAdo();
+        QString plain = QStringLiteral("x");
+        QVERIFY(ReadUserPwd(c, QStringLiteral("Admin"), &plain).ok);
+        QCOMPARE(plain, QString());
+        QVERIFY(SetUserPwd(c, QStringLiteral("admin"), QStringLiteral("  s3cret ")).ok);
+        const QString stored = sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=2"));
+        QVERIFY(stored != QStringLiteral("s3cret"));
+        QCOMPARE(DecodePwd(stored), QStringLiteral("s3cret"));
+        QVERIFY(ReadUserPwd(c, QStringLiteral("Admin"), &plain).ok);
+        QCOMPARE(plain, QStringLiteral("s3cret"));
+        QVERIFY(SetUserPwd(c, QStringLiteral("Admin"), QString()).ok);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=2")), QString());
+        for (const QString& who : {QStringLiteral("Nobody"), QStringLiteral("x' Or '1'='1")}) {
+            const Result r = SetUserPwd(c, who, QStringLiteral("p"));
+            QVERIFY(!r.ok);
+            QCOMPARE(r.reason, QStringLiteral("用户") + who + QStringLiteral("不存在！"));
+            QVERIFY(!ReadUserPwd(c, who, &plain).ok);
+        }
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=2")), QString());
+    }
+
+    void addUser_data() { dbtest::AddKindRows(); }
+    void addUser()
+    {
+        QFETCH(int, kind);
+        sectest::TemplateSet set;
+        SEC_OPEN(set, kind);
+        db::Connection* c = gDbAdo();
+        long id = 0;
+        QVERIFY(AddUser(c, QStringLiteral("  Walker "), 3, QStringLiteral(" pw "), &id).ok);
+        QCOMPARE(id, 3L);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Name || '|' || ParentID From Sys_Users Where ID=3")), QStringLiteral("Walker|3"));
+        QCOMPARE(DecodePwd(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=3"))), QStringLiteral("pw"));
+        QVERIFY(AddUser(c, QStringLiteral("O'Neil"), 1, QString(), &id).ok);
+        QCOMPARE(id, 4L);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=4")), QString());
+        // Refusals leave the table as it was.
+        const struct { const char* name; const char* reason; } refused[] = {
+            {"", "用户名不能为空！"},
+            {"   ", "用户名不能为空！"},
+            {" walker", "用户名walker已经存在，请重新输入！"},
+            {"ADMIN ", "用户名ADMIN已经存在，请重新输入！"},
+        };
+        for (const auto& t : refused) {
+            const Result r = AddUser(c, QString::fromUtf8(t.name), 1, QString(), &id);
+            QVERIFY2(!r.ok, t.name);
+            QCOMPARE(r.reason, QString::fromUtf8(t.reason));
+        }
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("4"));
+    }
+
+    // The simple user list reads and deletes by UserName.
+    void userList_data() { dbtest::AddKindRows(); }
+    void userList()
+    {
+        QFETCH(int, kind);
+        sectest::TemplateSet set;
+        SEC_OPEN(set, kind);
+        db::Connection* c = gDbAdo();
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, Name, UserName, Grade) Values (3, 1, 'b', 'O''Brien', 1)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, Name, UserName, Grade) Values (4, 1, 'c', 'O''Brien', 0)")));
+        QList<UserListRow> rows;
+        QVERIFY(LoadUserList(c, &rows).ok);
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[1].UserName, QStringLiteral("Admin"));
+        QCOMPARE(rows[1].Grade, QString());
+        QCOMPARE(rows[2].UserName, QStringLiteral("O'Brien"));
+        QCOMPARE(rows[2].Grade, QStringLiteral("1"));
+        QVERIFY(DeleteUserByUserName(c, QStringLiteral("O'Brien")).ok);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("2"));
     }
 
 private:
