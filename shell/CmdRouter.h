@@ -7,6 +7,8 @@ enum RouterCommand : int {
     msgBackup = 1102,   // backup of the open set
     msgRestore = 1103,  // restore of the open set
     msgSysInfo = 1106,  // company information
+    msgUserSet = 1073,  // users and rights (permission editor, modal)
+    msgOperMng = 1249,  // operators and rights (permission editor, modeless)
 };
 
 // Runs one command; true when the identifier is one the router knows.

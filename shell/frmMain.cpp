@@ -1,4 +1,5 @@
 #include "shell/frmMain.h"
+#include "shell/CmdRouter.h"
 #include "accounts/Accounts.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/DbMaint.h"
@@ -125,6 +126,7 @@ void frmMain::BuildMenus()
         {cmdAccountSet, "帐套管理(&A)...", false, "AccountSet"}, {cmdBackup, "数据备份(&B)...", true, "Backup"},
         {cmdRestore, "数据恢复(&R)...", false, "Restore"},       {cmdDBClear, "数据清除(&D)...", false, "DBClear"},
         {cmdCompact, "压缩数据库(&Y)", false, "Compact"},        {cmdSysInfo, "单位资料(&I)...", true, "SysInfo"},
+        {cmdUserSet, "用户设置(&U)...", false, "UserSet"},
         {cmdLanguage, "切换语言(&L)", true, "Language"},         {cmdOption, "外观选项(&O)...", false, "Option"},
         {cmdExit, "退出(&X)", true, "Exit"},
     };
@@ -270,6 +272,9 @@ void frmMain::MenuCommand(int id)
         }
         case cmdCompact:
             Compact();
+            break;
+        case cmdUserSet:
+            WinCmdMsg(msgUserSet);
             break;
         case cmdSysInfo: {
             dlgSysInfo* dlg = dlgSysInfo::instance();

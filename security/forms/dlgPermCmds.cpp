@@ -3,6 +3,7 @@
 // the copy of a group's rights.
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
+#include "core/SysDb.h"
 #include "core/Session.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
