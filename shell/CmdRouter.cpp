@@ -9,6 +9,8 @@
 #include "security/forms/dlgPwd.h"
 #include "security/forms/dlgSysLog.h"
 #include "core/Session.h"
+#include "security/forms/dlgPerm.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/frmMain.h"
 
 bool WinCmdMsg(int lMsgID)
@@ -46,6 +48,20 @@ bool WinCmdMsg(int lMsgID)
             dlg->Init(110);
             if (!dlg->IsShown())
                 dlg->Show(forms::vbModeless, frmMain::instance());
+        case msgUserSet:
+        case msgOperMng: {
+            if (!RequireOpenSet())
+                return true;
+            // Administrators only: both user-administration objects must allow browsing.
+            if (IsOperDenied(msgUserSet, 1) || IsOperDenied(msgOperMng, 1)) {
+                ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
+                               QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
+                           ui::vbExclamation);
+                return true;
+            }
+            dlgPerm* dlg = dlgPerm::instance();
+            if (!dlg->IsShown())
+                dlg->Show(lMsgID == msgUserSet ? forms::vbModal : forms::vbModeless, frmMain::instance());
             return true;
         }
         default:

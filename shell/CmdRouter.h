@@ -10,6 +10,8 @@ enum RouterCommand : int {
     msgSysLogEx = 1031, // system log (as 1293)
     msgPwdSet = 1292,   // the operator's own password
     msgSysLog = 1293,   // system log
+    msgUserSet = 1073,  // users and rights (permission editor, modal)
+    msgOperMng = 1249,  // operators and rights (permission editor, modeless)
 };
 
 // Runs one command; true when the identifier is one the router knows.

@@ -126,7 +126,8 @@ void frmMain::BuildMenus()
         {cmdAccountSet, "帐套管理(&A)...", false, "AccountSet"}, {cmdBackup, "数据备份(&B)...", true, "Backup"},
         {cmdRestore, "数据恢复(&R)...", false, "Restore"},       {cmdDBClear, "数据清除(&D)...", false, "DBClear"},
         {cmdCompact, "压缩数据库(&Y)", false, "Compact"},        {cmdSysInfo, "单位资料(&I)...", true, "SysInfo"},
-        {msgPwdSet, "口令设置(&P)...", true, "Edit"},           {msgSysLog, "系统日志(&G)...", false, "Find"},
+        {cmdUserSet, "用户设置(&U)...", true, "UserSet"},       {msgPwdSet, "口令设置(&P)...", false, "Edit"},
+        {msgSysLog, "系统日志(&G)...", false, "Find"},
         {cmdLanguage, "切换语言(&L)", true, "Language"},         {cmdOption, "外观选项(&O)...", false, "Option"},
         {cmdExit, "退出(&X)", true, "Exit"},
     };
@@ -272,6 +273,9 @@ void frmMain::MenuCommand(int id)
         }
         case cmdCompact:
             Compact();
+            break;
+        case cmdUserSet:
+            WinCmdMsg(msgUserSet);
             break;
         case cmdSysInfo: {
             dlgSysInfo* dlg = dlgSysInfo::instance();

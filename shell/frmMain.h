@@ -26,6 +26,7 @@ enum MainCommand : int {
     cmdLanguage = 107,     // interface language switch
     cmdOption = 108,       // appearance options
     cmdExit = 109,
+    cmdUserSet = 110,      // users and rights
 };
 
 class frmMain : public QMainWindow, public forms::HourglassShell {

@@ -415,6 +415,9 @@ private slots:
             QTest::newRow("router backup" + how) << int(msgBackup) << true << connected;
             QTest::newRow("router restore" + how) << int(msgRestore) << true << connected;
             QTest::newRow("router company information" + how) << int(msgSysInfo) << true << connected;
+            QTest::newRow("users and rights" + how) << int(cmdUserSet) << false << connected;
+            QTest::newRow("router users and rights" + how) << int(msgUserSet) << true << connected;
+            QTest::newRow("router operators" + how) << int(msgOperMng) << true << connected;
         }
     }
     void commandsWithoutAnOpenSetSaySo()
@@ -455,6 +458,7 @@ private slots:
         QTest::newRow("clean-up") << int(cmdDBClear) << "dlgDBClear" << -1;
         QTest::newRow("company information") << int(cmdSysInfo) << "dlgSysInfo" << -1;
         QTest::newRow("options") << int(cmdOption) << "frmOption" << -1;
+        QTest::newRow("users and rights") << int(cmdUserSet) << "dlgPerm" << -1;
     }
     void menuCommandsOpenTheirDialogs()
     {
@@ -493,6 +497,30 @@ private slots:
         // restoring, the dialog leaves the set open again.
         QCOMPARE(openWhileShown, command != cmdRestore);
         QVERIFY(gDbAdo()->IsOpen());
+        frmMain::destroy();
+    }
+
+    // The permission editor is for administrators: a refusal of either user
+    // administration object names the operator and opens nothing.
+    void userSetNeedsBothAdministratorRights()
+    {
+        AccountSet set;
+        LogIn();
+        clsUserPerm denied;
+        denied.UserID = LoginUser().UserID;
+        denied.ObjID = msgOperMng;
+        UserPerms().Set(denied);
+        ui::ScriptedDialogsScope dialogs;
+        QStringList shown;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            f.Unload();
+        });
+        QVERIFY(WinCmdMsg(msgUserSet));
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(dialogs->messages(),
+                 QStringList{QStringLiteral("用户") + LoginUser().UserName +
+                             QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！")});
         frmMain::destroy();
     }
 

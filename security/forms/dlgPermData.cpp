@@ -1,0 +1,219 @@
+#include "security/forms/dlgPermData.h"
+#include "core/Session.h"
+#include "core/SoftParm.h"
+#include "core/SysParm.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "trees/GroupTree.h"
+#include <QHash>
+
+namespace permdata {
+
+namespace {
+
+QString PermTable() { return QStringLiteral("Sys_Permission"); }
+
+Result Fail(db::Connection* c)
+{
+    return Result::Fail(c && !c->LastError().isEmpty() ? c->LastError() : QStringLiteral("数据库操作失败"));
+}
+
+// Writes the PermString of one (UserID, RoleID) row, adding the row when missing.
+bool WriteRow(db::Connection* c, long rightsID, qlonglong roleID, const QString& perm, bool newIDs)
+{
+    db::RecordsetPtr rs = c->OpenRecordset(
+        QStringLiteral("Select ID From Sys_Permission Where UserID=? And RoleID=?"),
+        QVariantList{qlonglong(rightsID), roleID});
+    if (!rs)
+        return false;
+    if (!rs->Eof())
+        return c->Execute(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
+                          QVariantList{perm, qlonglong(rightsID), roleID});
+    if (newIDs)
+        return c->Execute(QStringLiteral("Insert Into Sys_Permission (ID, UserID, RoleID, PermString) Values (?, ?, ?, ?)"),
+                          QVariantList{GetNewID(c, PermTable()), qlonglong(rightsID), roleID, perm});
+    return c->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
+                      QVariantList{qlonglong(rightsID), roleID, perm});
+}
+
+} // namespace
+
+long RptRoleID() { return 100000 + SoftParm().SoftID; }
+
+QChar LetterAt(const QString& rights, int n)
+{
+    return n >= 1 && n <= rights.size() ? rights.at(n - 1) : QChar();
+}
+
+QString BuildPermString(const QString& current, const QMap<int, bool>& ticked)
+{
+    QString out(10, u'X');
+    for (auto it = ticked.begin(); it != ticked.end(); ++it) {
+        if (it.key() < 1 || it.key() > 10)
+            return {};
+        out[it.key() - 1] = it.value() ? u'A' : u'X';
+    }
+    for (int n = 1; n <= 10; ++n)
+        if (LetterAt(current, n) == u'S' && ticked.contains(n))
+            out[n - 1] = u'S';
+    out[7] = u'X';
+    return out;
+}
+
+QString BuildIdList(const QList<long>& ids)
+{
+    QString list = QStringLiteral("|");
+    for (long id : ids)
+        list += QString::number(id) + u'|';
+    return list;
+}
+
+bool ListHasID(const QString& list, long id) { return list.contains(u'|' + QString::number(id) + u'|'); }
+
+long PermUserID(db::Connection* c, long userID, long& temp, QString& name)
+{
+    if (!c || DataVersion().DBVer <= 13)
+        return userID;
+    try {
+        if (ParmSet().UsePermGroup == 1) {
+            db::RecordsetPtr rs = c->OpenRecordset(
+                QStringLiteral("SELECT S.PermID, U.Name AS UserAuthName FROM Sys_Users AS S LEFT JOIN Sys_PermGroup AS U "
+                               "ON S.PermID = U.ID Where S.ID=?"),
+                QVariantList{qlonglong(userID)});
+            if (!rs || rs->Eof())
+                return userID;
+            const long perm = long(rt::Val(rs->Text(QStringLiteral("PermID"))));
+            if (perm == 0)
+                return userID;
+            name = rs->Text(QStringLiteral("UserAuthName"));
+            return perm;
+        }
+        db::RecordsetPtr rs = c->OpenRecordset(
+            QStringLiteral("SELECT S.IsTemp, S.ID, S.UserAuthID, U.Name AS UserAuthName FROM Sys_Users AS S "
+                           "LEFT JOIN Sys_Users AS U ON S.UserAuthID = U.ID Where S.ID=?"),
+            QVariantList{qlonglong(userID)});
+        if (!rs || rs->Eof())
+            return userID;
+        temp = long(rt::Val(rs->Text(QStringLiteral("IsTemp"))));
+        const long auth = long(rt::Val(rs->Text(QStringLiteral("UserAuthID"))));
+        if (auth != 0) {
+            name = rs->Text(QStringLiteral("UserAuthName"));
+            return auth;
+        }
+    } catch (const rt::Error&) {
+        rt::Err().Clear();
+    }
+    return userID;
+}
+
+long GroupPermBase(const QString& table)
+{
+    static const QHash<QString, long> bases = {
+        {QStringLiteral("jxc_ck"), 102000},        {QStringLiteral("pub_cjgroup"), 105000},
+        {QStringLiteral("pub_cjb"), 105000},       {QStringLiteral("pub_vengroup"), 110000},
+        {QStringLiteral("pub_vender"), 110000},    {QStringLiteral("pub_cusgroup"), 120000},
+        {QStringLiteral("pub_customer"), 120000},  {QStringLiteral("ht_group"), 140000},
+        {QStringLiteral("htb"), 140000},           {QStringLiteral("equip_group"), 150000},
+        {QStringLiteral("equipment"), 150000},     {QStringLiteral("sys_ugroup"), 150000},
+        {QStringLiteral("rs_empgroup"), 170000},   {QStringLiteral("rs_employee"), 170000},
+        {QStringLiteral("hotel_group"), 310000},   {QStringLiteral("hotel"), 310000},
+        {QStringLiteral("cy_group"), 320000},      {QStringLiteral("cy_table"), 320000},
+        {QStringLiteral("ht_filegroup"), 330000},  {QStringLiteral("rs_dagroup"), 370000},
+        {QStringLiteral("rs_dab"), 370000},        {QStringLiteral("oa_flowgroup"), 380000},
+        {QStringLiteral("yl_spgroup"), 2740000},   {QStringLiteral("yl_sp"), 2740000},
+    };
+    return bases.value(table.toLower(), 0);
+}
+
+Result SaveRights(db::Connection* c, long rightsID, const QList<RightsRow>& rows, const QString& rptList, bool newIDs)
+{
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    db::Transaction trans(*c);
+    for (const RightsRow& r : rows)
+        if (!WriteRow(c, rightsID, r.roleID.toLongLong(), r.permString, newIDs))
+            return Fail(c);
+    const qlonglong rpt = RptRoleID();
+    if (!WriteRow(c, rightsID, rpt, rptList, newIDs))
+        return Fail(c);
+    if (!c->Execute(QStringLiteral("Update Sys_Permission Set IsRpt=1 Where UserID=? And RoleID=?"),
+                    QVariantList{qlonglong(rightsID), rpt}, 600) ||
+        !c->Execute(QStringLiteral("Update Sys_Permission Set PermID=UserID"), 600))
+        return Fail(c);
+    if (!trans.Commit())
+        return Fail(c);
+    return Result::Ok();
+}
+
+Result CopyRights(db::Connection* c, long source, long target)
+{
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select RoleID, PermString From Sys_Permission Where UserID=? Order By ID"),
+                                           QVariantList{qlonglong(source)});
+    if (!rs)
+        return Fail(c);
+    QList<QPair<QVariant, QString>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows.append({rs->Value(QStringLiteral("RoleID")), rs->Text(QStringLiteral("PermString"))});
+    rs->Close();
+    db::Transaction trans(*c);
+    if (!c->Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"), QVariantList{qlonglong(target)}, 600))
+        return Fail(c);
+    for (const auto& r : rows)
+        if (!c->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString, PermID) Values (?, ?, ?, ?)"),
+                        QVariantList{qlonglong(target), r.first, r.second, qlonglong(target)}))
+            return Fail(c);
+    if (!trans.Commit())
+        return Fail(c);
+    return Result::Ok();
+}
+
+Result DeleteSubject(db::Connection* c, const QString& table, long id, const QString& relTable)
+{
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    db::Transaction trans(*c);
+    if (!c->Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =?"), QVariantList{qlonglong(id)}, 600))
+        return Fail(c);
+    if (table.compare(QStringLiteral("Sys_Users"), Qt::CaseInsensitive) == 0 &&
+        !c->Execute(QStringLiteral("Delete From Sys_Permission Where UserID=?"), QVariantList{qlonglong(id)}, 600))
+        return Fail(c);
+    if (!relTable.isEmpty() &&
+        !c->Execute(QStringLiteral("Update ") + relTable + QStringLiteral(" set GroupID=1 where GroupID=?"),
+                    QVariantList{qlonglong(id)}, 600))
+        return Fail(c);
+    if (!trans.Commit())
+        return Fail(c);
+    return Result::Ok();
+}
+
+Result SetTemplateMark(db::Connection* c, long user, int temp, bool& upgraded)
+{
+    upgraded = false;
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    if (c->Execute(QStringLiteral("Update  Sys_Users Set  IsTemp=? Where ID=?"), QVariantList{temp, qlonglong(user)}))
+        return Result::Ok();
+    // A database from before templates: the columns are added, the mark is set next time.
+    const QString why = c->LastError();
+    const bool a = c->TryExecute(QStringLiteral("alter table Sys_Users add UserAuthID int default 0"));
+    const bool b = c->TryExecute(QStringLiteral("alter table Sys_Users add IsTemp int default 0 "));
+    if (!a && !b)
+        return Result::Fail(why);
+    upgraded = true;
+    return Result::Ok();
+}
+
+Result SetTemplateOf(db::Connection* c, long user, long templateID)
+{
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    if (!c->Execute(QStringLiteral("Update  Sys_Users Set  UserAuthID=? Where ID=?"),
+                    QVariantList{qlonglong(templateID), qlonglong(user)}))
+        return Fail(c);
+    return Result::Ok();
+}
+
+} // namespace permdata
