@@ -364,8 +364,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("text of an entry") << "销售部"
-                                          << QStringList{"loadList department 1 0", "SelectTreeNode host 1811 5 Sys_UGroup 0"};
+        // Typing an entry's text chooses it: no reload needed.
+        QTest::newRow("text of an entry") << "销售部" << QStringList{"SelectTreeNode host 1811 5 Sys_UGroup 0"};
         QTest::newRow("text of no entry") << "不存在"
                                           << QStringList{"loadList department 1 0", "SelectTreeNode host 1811 0 Sys_UGroup 0"};
     }

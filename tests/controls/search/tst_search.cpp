@@ -70,7 +70,7 @@ QStringList Labels(const ControlItems& items)
     return out;
 }
 
-const QList<Col> kSearchCols = {{"Name", "名称", 202}, {"Kind", "类别", 3}, {"Amount", "金额", 5}, {"BillDate", "日期", 7}};
+const QList<Col> kSearchCols = {{"Name", "名称", 202}, {"Kind", "类别", 202}, {"Amount", "金额", 5}, {"BillDate", "日期", 7}};
 
 } // namespace
 
