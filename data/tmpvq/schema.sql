@@ -107,3 +107,62 @@ CREATE TABLE Sys_MoneyTran (
   XS FLOAT,
   OrderNo INTEGER
 );
+
+-- Tables the look-up fills of the generated forms read: bank accounts,
+-- contracts with their payment plans and seals, equipment sub-types and
+-- employees (columns those fills use; the modules that own them add theirs).
+-- Written so that a table another module declared first is kept as it is.
+CREATE TABLE IF NOT EXISTS Pub_Bank (
+  ID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  BANKAccount VARCHAR(100)
+);
+
+CREATE TABLE IF NOT EXISTS HTB (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  BeginDate DATETIME,
+  Custom1 VARCHAR(255),
+  Custom2 VARCHAR(255),
+  Custom3 VARCHAR(255)
+);
+
+CREATE TABLE IF NOT EXISTS HT_SFJH (
+  ID INTEGER,
+  HTID INTEGER,
+  Name VARCHAR(100),
+  HTSFType INTEGER,
+  YSMoney FLOAT,
+  WSFMoney FLOAT,
+  YSDate DATETIME,
+  YiShouMoney FLOAT
+);
+
+CREATE TABLE IF NOT EXISTS HT_YZB (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  YZState VARCHAR(50),
+  ProjName VARCHAR(255)
+);
+
+CREATE TABLE IF NOT EXISTS Equip_TypeX (
+  ID INTEGER,
+  EquipType VARCHAR(100),
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  OrderNo INTEGER
+);
+
+CREATE TABLE IF NOT EXISTS RS_Employee (
+  ID INTEGER,
+  GroupID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  NewDepartMent VARCHAR(100),
+  Tel VARCHAR(50),
+  MobileTel VARCHAR(50)
+);
