@@ -44,7 +44,7 @@ bool DiscountTypeRate(int id, double& rate)
     db::RecordsetPtr rs = open(gDbAdo(), QStringLiteral("Select Agio From Mem_YHType Where ID=?"), {id});
     const bool found = !rs->Eof();
     if (found)
-        rate = rt::Val(rs->Text(0));
+        rate = rt::Val(rs->Text(rs->FieldName(0)));
     rs->Close();
     return found;
 }
@@ -89,7 +89,7 @@ void fillPostCode(ClickAction& a, ControlItems& items)
     a.step([&] {
         db::RecordsetPtr rs = open(gDbSys(), QStringLiteral("Select * From AreaCity Where ID=?"), {id});
         if (!rs->Eof())
-            post->SetText(rs->Text(0));
+            post->SetText(rs->Text(rs->FieldName(0)));
         rs->Close();
     });
 }
@@ -209,7 +209,7 @@ void fillEmployee(ClickAction& a, ControlItems& items, ControlItem& item)
                                    {item.Text()});
         if (!rs->Eof()) {
             setText(items, QStringLiteral("custom3"), rs->Text(QStringLiteral("Tel")));
-            setText(items, QStringLiteral("NewDepartMent"), rs->Text(0));
+            setText(items, QStringLiteral("NewDepartMent"), rs->Text(rs->FieldName(0)));
         }
         rs->Close();
     });
