@@ -111,8 +111,7 @@ CREATE TABLE Sys_MoneyTran (
 -- Tables the look-up fills of the generated forms read: bank accounts,
 -- contracts with their payment plans and seals, equipment sub-types and
 -- employees (columns those fills use; the modules that own them add theirs).
--- Written so that a table another module declared first is kept as it is.
-CREATE TABLE IF NOT EXISTS Pub_Bank (
+CREATE TABLE Pub_Bank (
   ID INTEGER,
   OrderNo INTEGER,
   Code VARCHAR(50),
@@ -120,7 +119,7 @@ CREATE TABLE IF NOT EXISTS Pub_Bank (
   BANKAccount VARCHAR(100)
 );
 
-CREATE TABLE IF NOT EXISTS HTB (
+CREATE TABLE HTB (
   ID INTEGER,
   Code VARCHAR(50),
   Name VARCHAR(255),
@@ -130,7 +129,7 @@ CREATE TABLE IF NOT EXISTS HTB (
   Custom3 VARCHAR(255)
 );
 
-CREATE TABLE IF NOT EXISTS HT_SFJH (
+CREATE TABLE HT_SFJH (
   ID INTEGER,
   HTID INTEGER,
   Name VARCHAR(100),
@@ -141,7 +140,7 @@ CREATE TABLE IF NOT EXISTS HT_SFJH (
   YiShouMoney FLOAT
 );
 
-CREATE TABLE IF NOT EXISTS HT_YZB (
+CREATE TABLE HT_YZB (
   ID INTEGER,
   Code VARCHAR(50),
   Name VARCHAR(100),
@@ -149,7 +148,7 @@ CREATE TABLE IF NOT EXISTS HT_YZB (
   ProjName VARCHAR(255)
 );
 
-CREATE TABLE IF NOT EXISTS Equip_TypeX (
+CREATE TABLE Equip_TypeX (
   ID INTEGER,
   EquipType VARCHAR(100),
   Code VARCHAR(50),
@@ -157,7 +156,7 @@ CREATE TABLE IF NOT EXISTS Equip_TypeX (
   OrderNo INTEGER
 );
 
-CREATE TABLE IF NOT EXISTS RS_Employee (
+CREATE TABLE RS_Employee (
   ID INTEGER,
   GroupID INTEGER,
   Code VARCHAR(50),
