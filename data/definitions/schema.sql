@@ -162,3 +162,33 @@ CREATE TABLE DBTblField (
   NotNull INTEGER,
   BtnCaption VARCHAR(50)
 );
+
+-- Fields of the bill headers' input layouts: the fields of a bill type with
+-- the layout measures of its header.
+CREATE TABLE OrderListField (
+  ID INTEGER,
+  ObjID INTEGER,
+  OrderType INTEGER,
+  GridType INTEGER,
+  Row INTEGER,
+  Col INTEGER,
+  Code VARCHAR(50),
+  Title VARCHAR(100),
+  Field VARCHAR(100),
+  Style INTEGER DEFAULT 0,
+  RowCount INTEGER DEFAULT 1,
+  ColCount INTEGER DEFAULT 1,
+  HasButton INTEGER,
+  DataType INTEGER,
+  DataFormat INTEGER,
+  IsMultiLine INTEGER,
+  CmbStyle INTEGER,
+  IsLocked INTEGER,
+  NotNull INTEGER,
+  BtnCaption VARCHAR(50),
+  RowHeight FLOAT,
+  ColWidth FLOAT,
+  lblWidth FLOAT,
+  SpaceColWidth FLOAT,
+  SpaceRowHeight FLOAT
+);

@@ -156,3 +156,61 @@ CREATE TABLE Member (
   MemGrade VARCHAR(50),
   TotalXF FLOAT DEFAULT 0
 );
+
+-- Tables the look-up fills of the generated forms read: bank accounts,
+-- contracts with their payment plans and seals, equipment sub-types and
+-- employees (columns those fills use; the modules that own them add theirs).
+CREATE TABLE Pub_Bank (
+  ID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  BANKAccount VARCHAR(100)
+);
+
+CREATE TABLE HTB (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  BeginDate DATETIME,
+  Custom1 VARCHAR(255),
+  Custom2 VARCHAR(255),
+  Custom3 VARCHAR(255)
+);
+
+CREATE TABLE HT_SFJH (
+  ID INTEGER,
+  HTID INTEGER,
+  Name VARCHAR(100),
+  HTSFType INTEGER,
+  YSMoney FLOAT,
+  WSFMoney FLOAT,
+  YSDate DATETIME,
+  YiShouMoney FLOAT
+);
+
+CREATE TABLE HT_YZB (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  YZState VARCHAR(50),
+  ProjName VARCHAR(255)
+);
+
+CREATE TABLE Equip_TypeX (
+  ID INTEGER,
+  EquipType VARCHAR(100),
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  OrderNo INTEGER
+);
+
+CREATE TABLE RS_Employee (
+  ID INTEGER,
+  GroupID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  NewDepartMent VARCHAR(100),
+  Tel VARCHAR(50),
+  MobileTel VARCHAR(50)
+);

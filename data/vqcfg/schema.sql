@@ -77,3 +77,22 @@ CREATE TABLE AnlyList (
   RsCount INTEGER,
   IsHide INTEGER
 );
+
+-- Countries and provinces (AreaGroup: ParentID 0 countries, 1 provinces) and
+-- the cities of each province with their post codes (AreaCity: ObjID is the
+-- province's AreaGroup ID; the post code is the first column).
+CREATE TABLE AreaGroup (
+  ID INTEGER,
+  ParentID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100)
+);
+
+CREATE TABLE AreaCity (
+  PostCode VARCHAR(20),
+  ID INTEGER,
+  ObjID INTEGER,
+  OrderNo INTEGER,
+  City VARCHAR(100)
+);
