@@ -48,6 +48,8 @@ bool WinCmdMsg(int lMsgID)
             dlg->Init(110);
             if (!dlg->IsShown())
                 dlg->Show(forms::vbModeless, frmMain::instance());
+            return true;
+        }
         case msgUserSet:
         case msgOperMng: {
             if (!RequireOpenSet())
