@@ -21,3 +21,21 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field)
         return 1;
     }
 }
+
+long GetMinID(db::Connection* c, const QString& table, const QString& field)
+{
+    if (!c)
+        return 0;
+    try {
+        db::RecordsetPtr rs =
+            c->OpenRecordset(QStringLiteral("select Min(") + field + QStringLiteral(") from ") + table + QStringLiteral(" "));
+        if (!rs || rs->Eof() || rs->FieldCount() == 0)
+            return 0;
+        const QVariant v = rs->Value(0);
+        if (!v.isValid() || v.isNull() || v.toString().isEmpty())
+            return 0;
+        return long(rt::Val(v.toString()));
+    } catch (const rt::Error&) {
+        return 0;
+    }
+}
