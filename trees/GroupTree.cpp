@@ -21,3 +21,8 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field)
         return 1;
     }
 }
+
+QString GetParentIndexS(db::Connection*, long, const QString&)
+{
+    return {};
+}
