@@ -1,27 +1,23 @@
 #include "security/Permissions.h"
-#include "core/Session.h"
 #include "platform/ui/Dialogs.h"
 
-void InitUserPermAll(int)
+long glngPermUserID() { return UserPerms().PermUserID(); }
+Result InitUserPermAll(long) { UserPerms().Clear(); return Result::Ok(); }
+long GetPermUserID(long userID, long*, QString*) { return userID; }
+bool InitUserRoles() { return true; }
+bool InitUserPermission(long) { return true; }
+bool InitUserRptPerm() { return true; }
+bool InitUserGroupPerm(long, long) { return true; }
+
+bool IsOperDenied(long objID, int right)
 {
-    // The rights tables come with the users subsystem; until then the cache
-    // holds no record and every operation is allowed.
-    UserPerms().Clear();
+    const clsPerm* perm = UserPerms().Find(glngPermUserID(), objID);
+    return perm && !perm->IsValidOper(right);
 }
 
-bool IsOperDenied(long objID, int operNo)
+bool IsOperDeniedMsg(long objID, int right)
 {
-    // No user name is special: an administrator has the rights the records give.
-    const LoginIdentity& who = LoginUser();
-    const clsUserPerm* perm = UserPerms().Find(who.UserID, objID);
-    if (!perm)
-        return false;
-    return !perm->TestOper(operNo);
-}
-
-bool IsOperDeniedMsg(long objID, int operNo)
-{
-    if (!IsOperDenied(objID, operNo))
+    if (!IsOperDenied(objID, right))
         return false;
     ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
                    QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") + QStringLiteral("\r\r") +
@@ -29,3 +25,23 @@ bool IsOperDeniedMsg(long objID, int operNo)
                ui::vbExclamation);
     return true;
 }
+
+bool IsAdministrator() { return !IsOperDenied(1073, 1) && !IsOperDenied(1249, 1); }
+bool CheckRptPerm(long) { return true; }
+bool HasUserRight(long, long, int) { return false; }
+bool CheckUserPwdPerm(const QString&, const QString&, long, int, bool*) { return false; }
+QString GetBillManFilter(int, long) { return {}; }
+long GetPropPermID(const clsProp&) { return 0; }
+long GetOrderCmdID(int) { return 0; }
+long GetGroupPermType(const QString&) { return 0; }
+QString GetGroupPermString(long, long, Result*) { return QStringLiteral("all"); }
+QString GetGroupPermList(long, long, Result*) { return {}; }
+QString GetGroupPermSql(const QString&, const QString&, long, long, long, Result*) { return {}; }
+Result InitUserCKPerm() { return Result::Ok(); }
+QString gstrPermCKList() { return UserPerms().PermCKList(); }
+QString& gstrUserGroupName()
+{
+    static QString name;
+    return name;
+}
+void LoadUserGroupName() {}

@@ -184,9 +184,9 @@ private slots:
             gDbAdoRef() = OpenFile(file);
         // What an earlier set left behind.
         ParmSet().NeedAudit = 1;
-        clsUserPerm stale;
+        clsPerm stale;
         stale.UserID = 2;
-        stale.ObjID = 7;
+        stale.MsgID = 7;
         UserPerms().Set(stale);
 
         Login login;
