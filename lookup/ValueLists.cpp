@@ -11,6 +11,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
 #include "trees/GroupTree.h"
 #include <QRegularExpression>
 #include <cmath>
@@ -444,9 +445,7 @@ void SetTableListLoader(TableListLoader loader) { tableLoader() = std::move(load
 
 QString GroupScopeCondition(const QString& groupTable, const QString& field)
 {
-    QString cond;
-    (void)groupTable;
-    (void)field;
+    const QString cond = GetGroupPermSql(groupTable, field, 0, 0, 0);
     return cond.trimmed().isEmpty() ? QStringLiteral(" 1=1") : cond;
 }
 

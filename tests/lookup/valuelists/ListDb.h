@@ -22,6 +22,7 @@ inline bool Fill(db::Connection& c)
         " (301, 3, 1, '', '身份证', 2.5, 0), (302, 3, 2, '', '护照', 3.5, 0),"
         " (601, 6, 1, '', '引号项', 0, 0), (701, 7, 1, '', '经理', 0, 0), (801, 8, 1, '', '外协', 0, 0),"
         " (7201, 72, 1, '', '盘盈', 0, 1), (7202, 72, 2, '', '盘亏', 0, -1)",
+        "CREATE TABLE Sys_Permission (ID INTEGER, UserID INTEGER, RoleID INTEGER, PermString TEXT, IsRpt INTEGER, PermID INTEGER)",
         "CREATE TABLE JXC_CK (ID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50))",
         "INSERT INTO JXC_CK VALUES (11, 2, '02', '二号仓'), (10, 1, '01', '总仓'), (12, 3, '03', '退货仓')",
         "CREATE TABLE Sys_UGroup (ID INTEGER, ParentID INTEGER, Code VARCHAR(50), Name VARCHAR(50))",
