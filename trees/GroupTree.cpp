@@ -22,7 +22,6 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field)
     }
 }
 
-<<<<<<< HEAD
 long GetMinID(db::Connection* c, const QString& table, const QString& field)
 {
     if (!c)
@@ -39,9 +38,9 @@ long GetMinID(db::Connection* c, const QString& table, const QString& field)
     } catch (const rt::Error&) {
         return 0;
     }
-=======
+}
+
 QString GetParentIndexS(db::Connection*, long, const QString&)
 {
     return {};
->>>>>>> rights
 }
