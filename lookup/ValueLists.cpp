@@ -179,7 +179,7 @@ struct FixedEntry {
 };
 
 struct FixedList {
-    std::initializer_list<const char*> keys;
+    std::vector<const char*> keys;
     std::vector<FixedEntry> entries;
     bool selectFirst;
     bool thenTypeList;
