@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/Registry.h"
 #include "platform/ui/Dialogs.h"
+#include <map>
 
 using namespace testsupport;
 
@@ -30,6 +31,23 @@ class TstValueLists : public QObject {
 
     dbtest::Scratch m_scratch;
     QTemporaryDir m_home;
+
+    std::map<int, std::unique_ptr<db::Connection>> m_shared;
+
+    // One filled set per kind for the read-only rows of a table.
+    bool openShared(int kind)
+    {
+        CurrentSession().Reset();
+        std::unique_ptr<db::Connection>& c = m_shared[kind];
+        if (!c) {
+            c = m_scratch.make(kind);
+            if (!c || !listdb::Fill(*c))
+                return false;
+        }
+        gDbAdoRef() = std::move(c);
+        return true;
+    }
+    void giveBack(int kind) { m_shared[kind] = std::move(gDbAdoRef()); }
 
     bool openSet(int kind)
     {
@@ -54,6 +72,7 @@ private slots:
     void cleanupTestCase()
     {
         CurrentSession().Reset();
+        m_shared.clear();
         ResetSettingsStore();
         rt::reg::SetStoreFile(QString());
     }
@@ -120,7 +139,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, index);
         QFETCH(QString, tag);
-        QVERIFY(openSet(kind));
+        QVERIFY(openShared(kind));
         DataVersion().DBVer = dbVer;
         glngUseMember() = member;
         ProgramFolder folder;
@@ -132,6 +151,7 @@ private slots:
         QCOMPARE(cmb->Tag(), tag);
         if (field != u"color")
             QCOMPARE(folder.logLines(), QStringList());
+        giveBack(kind);
     }
 
     void generatedLists()
