@@ -49,6 +49,7 @@ Result OpenAccountSet(const SetLogin& login)
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
     LoadParmSet();
+    LoadUserGroupName();
     InitUserPermAll(0);
     session.AnnounceOpened();
     return Result::Ok();
