@@ -350,9 +350,7 @@ bool CheckUserPwdPerm(const QString& name, const QString& pwd, long objID, int r
     // The typed name stands for one user whatever its letter case, as at
     // login; group rows are no users.
     db::RecordsetPtr rs = OpenLogged(QStringLiteral("CheckUserPwdPerm"),
-                                     QStringLiteral("Select ID, Name, Pwd From Sys_Users Where Lower(Name) = Lower(?) "
-                                                    "And (IsGroup Is Null Or IsGroup=0)"),
-                                     {QVariant(name)});
+                                     QStringLiteral("Select ID, Name, Pwd, IsGroup From Sys_Users"));
     if (!rs) {
         ui::MsgBox(refusal, ui::vbExclamation);
         return false;
@@ -360,6 +358,10 @@ bool CheckUserPwdPerm(const QString& name, const QString& pwd, long objID, int r
     QStringList names, pwds;
     QList<long> ids;
     while (!rs->Eof()) {
+        if (NumVal(rs->Text(QStringLiteral("IsGroup"))) != 0 || !SameUserName(rs->Text(QStringLiteral("Name")), name)) {
+            rs->MoveNext();
+            continue;
+        }
         names << rs->Text(QStringLiteral("Name"));
         ids << NumVal(rs->Text(QStringLiteral("ID")));
         pwds << rs->Text(QStringLiteral("Pwd"));
