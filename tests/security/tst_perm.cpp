@@ -1,6 +1,7 @@
 // The rights cache loaded from the rights tables on both engines, the letter
 // rules of rights texts, the function, report and supervisor tests, and the
 // data-scope filters of grouped tables.
+#include "TestSupport.h"
 #include "PermSupport.h"
 #include "core/Passwords.h"
 #include "core/Session.h"
@@ -497,6 +498,39 @@ private slots:
         QVERIFY(Run(gDbAdo(), QStringLiteral("INSERT INTO Sys_Permission (ID, UserID, RoleID, PermString) VALUES (22, 8, 102012, '|1|2|')")));
         QVERIFY(InitUserPermAll(0).ok);
         QCOMPARE(gstrPermCKList(), QStringLiteral("'O''库','东库'"));
+    }
+
+    void shippedRoleTree()
+    {
+        // The template's role tree under the product's role index: every bill
+        // command and the administrator objects are protected; a row of the
+        // operator refuses and the refusal names the operator.
+        testsupport::ProgramFolder prog(true);
+        const QString file = prog.file(QStringLiteral("Data/tmpvq.sys"));
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+        auto c = std::make_unique<db::Connection>();
+        c->SetKind(db::KindFile);
+        c->SetSource(file);
+        QVERIFY(c->Open());
+        gDbAdoRef() = std::move(c);
+        db::RecordsetPtr node = gDbAdo()->OpenRecordset(QStringLiteral("Select ID From Sys_Roles Where Code='1073'"));
+        QVERIFY(node && !node->Eof());
+        QVERIFY(Run(gDbAdo(), QStringLiteral("INSERT INTO Sys_Permission (UserID, RoleID, PermString) VALUES (2, ?, 'XAAAAAAXAA')"),
+                    {node->Value(QStringLiteral("ID"))}));
+        LogIn(QStringLiteral("Admin"), 2);
+        QVERIFY(InitUserPermAll(0).ok);
+        QList<long> objects{1073, 1249, 1034, 1811, 100012};
+        for (int type : {1, 2, 3, 4, 9, 31, 33, 35, 36, 41, 42, 43, 44, 45, 48, 51, 52, 53, 54, 55, 56, 57, 58, 71, 81, 101,
+                         2451, 4701, 4702, 4703, 4704})
+            objects << GetOrderCmdID(type);
+        for (long obj : objects)
+            QVERIFY2(UserPerms().Find(2, obj), qPrintable(QString::number(obj)));
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(IsOperDeniedMsg(1073, 1));
+        QVERIFY(!IsOperDeniedMsg(1073, 2));
+        QVERIFY(!IsOperDeniedMsg(1221, 1));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("用户Admin") + kRefusal});
+        QVERIFY(!IsAdministrator());
     }
 
     void fixedTables()
