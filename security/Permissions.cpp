@@ -17,6 +17,11 @@ namespace {
 
 const char* const kModule = "mdlSystem";
 
+// The set whose rights are being loaded: the open set unless a load names
+// another one.
+db::Connection* g_loadSet = nullptr;
+db::Connection* RightsDb() { return g_loadSet ? g_loadSet : gDbAdo(); }
+
 long SoftID() { return SoftParm().SoftID; }
 long RptObjID() { return 100000 + SoftID(); }
 QVariant IdArg(long v) { return QVariant::fromValue<qlonglong>(v); }
@@ -40,7 +45,7 @@ QString RoleIndexList()
 
 QString SetError()
 {
-    db::Connection* c = gDbAdo();
+    db::Connection* c = RightsDb();
     return c && c->IsOpen() ? c->LastError() : QStringLiteral("没有打开的帐套");
 }
 
@@ -48,7 +53,7 @@ QString SetError()
 // no set or the statement fails.
 db::RecordsetPtr OpenLogged(const QString& proc, const QString& sql, const QVariantList& params = {})
 {
-    db::Connection* c = gDbAdo();
+    db::Connection* c = RightsDb();
     if (!c || !c->IsOpen()) {
         WriteErrorLog(kModule, proc, {}, SetError());
         return {};
@@ -179,8 +184,13 @@ bool ReadPermRow(const QString& proc, long subject, long roleID, QString* text, 
 
 long glngPermUserID() { return UserPerms().PermUserID(); }
 
-Result InitUserPermAll(long parentNode)
+Result InitUserPermAll(long parentNode, db::Connection* set)
 {
+    struct LoadSet {
+        explicit LoadSet(db::Connection* c) : old(g_loadSet) { g_loadSet = c; }
+        ~LoadSet() { g_loadSet = old; }
+        db::Connection* old;
+    } scope(set);
     UserPermCache& cache = UserPerms();
     cache.Clear();
     cache.SetPermUserID(GetPermUserID(LoginUser().UserID));
@@ -199,7 +209,7 @@ long GetPermUserID(long userID, long* tempFlag, QString* authName)
     const long result = userID;
     if (DataVersion().DBVer <= 13)
         return result;
-    db::Connection* c = gDbAdo();
+    db::Connection* c = RightsDb();
     if (!c || !c->IsOpen())
         return result;
     const QVariantList id{IdArg(userID)};
@@ -483,7 +493,7 @@ QString GetGroupPermSql(const QString& table, const QString& field, long offset,
             const long id = NumVal(rs->Text(QStringLiteral("ID")));
             QString ids = QString::number(id);
             if (subGroupFlag == 1) {
-                const QString parents = GetParentIndexS(gDbAdo(), id, table);
+                const QString parents = GetParentIndexS(RightsDb(), id, table);
                 if (!parents.isEmpty())
                     ids = parents + QLatin1Char(',') + ids;
             }
