@@ -5,6 +5,7 @@
 #include "accounts/SetMaint.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SoftParm.h"
 #include "core/SysParm.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
@@ -49,7 +50,10 @@ Result OpenAccountSet(const SetLogin& login)
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
     LoadParmSet();
+    LoadUserGroupName();
     InitUserPermAll(0);
+    if (const long base = GetGroupPermType(SoftParm().TableGroup))
+        InitUserGroupPerm(base, LoginUser().UserID);
     session.AnnounceOpened();
     return Result::Ok();
 }

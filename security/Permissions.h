@@ -33,6 +33,8 @@
 #include "security/PropInfo.h"
 #include <QString>
 
+namespace db { class Connection; }
+
 // Right numbers: position n of the ten-letter function rights.
 enum PermOper : int {
     operBrowse = 1,
@@ -56,8 +58,10 @@ long glngPermUserID();
 // a new empty cache, the subject, the role defaults, the subject's own rows,
 // the report row and the warehouse list. Callers pass 0. A failure of any
 // step is returned and leaves the cache marked failed (everything refused);
-// the records loaded before it stay.
-Result InitUserPermAll(long parentNode = 0);
+// the records loaded before it stay. The rights are read from the open set,
+// or from the set given (a set the operator has just logged in to without
+// opening it, such as one to be deleted).
+Result InitUserPermAll(long parentNode = 0, db::Connection* set = nullptr);
 
 // The subject for a user: with a data version above 13, the user's
 // permission group (UsePermGroup = 1 and Sys_Users.PermID not 0) or the

@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include <QSet>
+#include <QStringList>
 
 int GetNewID(db::Connection* c, const QString& table, const QString& field)
 {
@@ -40,7 +42,29 @@ long GetMinID(db::Connection* c, const QString& table, const QString& field)
     }
 }
 
-QString GetParentIndexS(db::Connection*, long, const QString&)
+QString GetParentIndexS(db::Connection* c, long groupID, const QString& table)
 {
-    return {};
+    if (!c)
+        return {};
+    QStringList ids;
+    QSet<long> seen{groupID};
+    long id = groupID;
+    try {
+        for (;;) {
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ParentID From ") + table +
+                                                       QStringLiteral(" Where ID=?"),
+                                                   {QVariant::fromValue<qlonglong>(id)});
+            if (!rs || rs->Eof())
+                break;
+            const long parent = long(rt::Val(rs->Text(QStringLiteral("ParentID"))));
+            // A loop in the tree ends at the first group met again.
+            if (parent == 0 || seen.contains(parent))
+                break;
+            seen.insert(parent);
+            ids << QString::number(parent);
+            id = parent;
+        }
+    } catch (const rt::Error&) {
+    }
+    return ids.join(QLatin1Char(','));
 }
