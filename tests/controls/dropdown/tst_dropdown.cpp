@@ -86,6 +86,40 @@ private slots:
         QCOMPARE(check->cmbBox->ListCount(), 2); // the value list is cleared first
     }
 
+    void listsKeepToTheDataScope_data() { dbtest::AddKindRows(); }
+    void listsKeepToTheDataScope()
+    {
+        QFETCH(int, kind);
+        QVERIFY(openSet(kind));
+        EXEC(*gDbAdo(), QStringLiteral("INSERT INTO Sys_Permission VALUES (1, 0, 120000, '|3|5|', 0, 0), (2, 0, 110000, '|3|', 0, 0)"));
+        Form f;
+        ControlItem* customer = f.add("ComboBox", QStringLiteral("cmbCustomer"), QStringLiteral("Customer"));
+        CtrlItems_GotFocus(&f.items, customer, 0);
+        QCOMPARE(customer->cmbBox->ListCount(), 2);
+        QCOMPARE(customer->cmbBox->List(1), QStringLiteral("乙客户"));
+        glngUseMember() = 1; // members carry no scope
+        ControlItem* member = f.add("ComboBox", QStringLiteral("cmbMember"), QStringLiteral("J_CorpName"));
+        CtrlItems_GotFocus(&f.items, member, 0);
+        glngUseMember() = 0;
+        QCOMPARE(member->cmbBox->ListCount(), 2);
+        QCOMPARE(member->cmbBox->List(0), QStringLiteral("会员一"));
+        ControlItem* vender = f.add("ComboBox", QStringLiteral("cmbVender"), QStringLiteral("Y_CorpName"));
+        CtrlItems_GotFocus(&f.items, vender, 0);
+        QCOMPARE(vender->cmbBox->ListCount(), 1);
+        QCOMPARE(vender->cmbBox->List(0), QStringLiteral("华南100%纸业"));
+        QStringList seen;
+        SetPopCodeChooser([&](forms::Control*, const db::RecordsetPtr& rows) {
+            for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
+                seen << rows->Text(QStringLiteral("Code"));
+            return -1;
+        });
+        ControlItem* typed = f.add("TextBox", QStringLiteral("txtVender"), QStringLiteral("vender"));
+        typed->SetText(QStringLiteral("纸业"));
+        CtrlItems_KeyPress(&f.items, typed, 13);
+        QCOMPARE(seen, QStringList{QStringLiteral("V01")}); // 华北纸业 lies outside the scope
+        QCOMPARE(typed->Text(), QStringLiteral("纸业"));     // cancelled: the text stays
+    }
+
     void cardKindRulesTheDiscountType()
     {
         QVERIFY(openSet(db::KindFile));
