@@ -5,6 +5,7 @@
 #include "accounts/SetMaint.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SoftParm.h"
 #include "core/SysParm.h"
 #include "core/System.h"
 #include "lookup/Lists.h"
@@ -51,7 +52,10 @@ Result OpenAccountSet(const SetLogin& login)
     GetDBVer(session.Db());
     InitSysComboList(session.Db());
     LoadParmSet();
+    LoadUserGroupName();
     InitUserPermAll(0);
+    if (const long base = GetGroupPermType(SoftParm().TableGroup))
+        InitUserGroupPerm(base, LoginUser().UserID);
     session.AnnounceOpened();
     return Result::Ok();
 }

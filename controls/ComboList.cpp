@@ -1,11 +1,13 @@
 #include "controls/ComboList.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
+#include "lookup/ValueLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include <cmath>
 
 int AddToComboBoxList(forms::ComboBox* combo, const QString& text)
 {
@@ -47,55 +49,109 @@ int AddToComboBoxList(forms::ComboBox* combo, const QString& text)
     return result;
 }
 
-void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& dispField,
-                        const QString& selKey, bool restore)
+namespace {
+
+int itemCode(const db::RecordsetPtr& rs)
 {
-    // 381 and 3265 are passed over; any other error ends the fill and is logged.
-    auto step = [&](auto&& f) -> bool {
-        try {
-            f();
-        } catch (const rt::Error& e) {
-            if (e.number() == rt::errBadIndex || e.number() == rt::errItemNotFound)
-                return true;
-            rt::Err().Set(e);
-            WriteErrorLog("mdlPublic", QStringLiteral("LoadComboListBySql"), dispField + QLatin1Char('|') + sql);
-            return false;
-        } catch (const std::exception& e) {
-            rt::Err().Set(e);
-            WriteErrorLog("mdlPublic", QStringLiteral("LoadComboListBySql"), dispField + QLatin1Char('|') + sql);
-            return false;
-        }
-        return true;
-    };
-    db::RecordsetPtr rs;
-    if (!step([&] {
-            if (!combo || !conn)
-                rt::Raise(rt::errObjectNotSet);
-            rs = conn->OpenRecordset(sql, 300);
-            if (!rs)
-                rt::Raise(rt::errDatabase, conn->LastError());
-        }))
-        return;
-    while (!rs->Eof()) {
-        if (!step([&] {
-                combo->AddItem(rs->Text(dispField));
-                combo->SetItemData(combo->NewIndex(), int(rt::Val(rs->Text(QStringLiteral("ID")))));
-            }))
-            return;
-        rs->MoveNext();
+    try {
+        const QVariant v = rs->Value(QStringLiteral("ID"));
+        if (v.isNull() || !rt::IsNumeric(v))
+            return 0;
+        const double d = std::nearbyint(rt::CDbl(v)); // the default rounding: halves to even
+        if (d > 2147483647.0 || d < -2147483648.0)
+            return 0;
+        return int(d);
+    } catch (const std::exception&) {
+        return 0;
     }
-    rs->Close();
-    if (!restore)
+}
+
+QString caption(const db::RecordsetPtr& rs, const ComboField& field)
+{
+    return rt::CStr(field.index >= 0 ? rs->Value(field.index) : rs->Value(field.name));
+}
+
+} // namespace
+
+void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const ComboField& field,
+                       const QString& selKey, bool select, QString* keyUsed)
+{
+    if (!combo || !rs)
         return;
-    step([&] {
-        QString key = selKey;
-        if (key.isEmpty())
-            key = (combo->Parent() ? combo->Parent()->Name() : QString()) + combo->Name();
+    try {
+        while (!rs->Eof()) {
+            try {
+                const QString text = caption(rs, field);
+                combo->AddItem(text);
+                combo->SetItemData(combo->NewIndex(), itemCode(rs));
+            } catch (const std::exception&) {
+                // a row that cannot be read adds nothing
+            }
+            rs->MoveNext();
+        }
+    } catch (const std::exception&) {
+    }
+    if (!select)
+        return;
+    QString key = selKey;
+    if (key.isEmpty())
+        key = (combo->Parent() ? combo->Parent()->Name() : QString()) + combo->Name();
+    if (keyUsed)
+        *keyUsed = key;
+    try {
         int index = int(rt::Val(rt::CStr(GetRegSetting(key, 0))));
         if (index < 0)
             index = 0;
-        if (index > combo->ListCount() - 1)
-            index = combo->ListCount() - 1;
-        combo->SetListIndex(index);
+        if (combo->ListCount() > 0)
+            combo->SetListIndex(index < combo->ListCount() ? index : combo->ListCount() - 1);
+    } catch (const std::exception&) {
+    }
+}
+
+void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const ComboField& field,
+                        const QString& selKey, bool select, QString* keyUsed)
+{
+    auto fail = [&](const QString& why) {
+        WriteErrorLog("mdlControl", QStringLiteral("LoadComboListBySql"), field.Text() + QLatin1Char('|') + sql, why);
+    };
+    try {
+        if (!combo || !conn)
+            rt::Raise(rt::errObjectNotSet);
+        db::RecordsetPtr rs = conn->OpenRecordset(sql, 300);
+        if (!rs) {
+            fail(conn->LastError());
+            return;
+        }
+        if (rs->RecordCount() < 1)
+            return;
+        LoadComboListByRs(combo, rs, field, selKey, select, keyUsed);
+        rs->Close();
+    } catch (const rt::Error& e) {
+        if (e.number() == rt::errBadIndex || e.number() == rt::errItemNotFound)
+            return;
+        rt::Err().Set(e);
+        fail({});
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        fail({});
+    }
+}
+
+void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const ComboField& field,
+                          const QString& selKey, bool select, QString* keyUsed)
+{
+    LoadComboListBySql(combo, conn, QStringLiteral("Select * From ") + table + QStringLiteral(" Order By OrderNo"), field,
+                       selKey, select, keyUsed);
+}
+
+void InstallComboListLoaders()
+{
+    SetTableListLoader([](forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& field) {
+        LoadComboListBySql(combo, conn, sql, field, QString(), true);
     });
 }
+
+namespace {
+// The value lists get the loader as soon as the program holds this file.
+const bool installed = (InstallComboListLoaders(), true);
+} // namespace

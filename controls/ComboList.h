@@ -1,6 +1,24 @@
 #pragma once
 // Combo box list helpers: a history list that keeps the last eight entries,
-// and a list filled from a statement with the rows' ID as item data.
+// and the loaders that fill a list from a table, a statement or an open
+// record set, one entry per row: the display column as the caption, the row's
+// ID (rounded, halves to even; 0 when empty, not a number or missing) as the
+// item data. The loaders only append; they never remove an entry.
+//
+// Remembered position: with select set, the loaders then choose the position
+// the settings store keeps under the key (GetRegSetting, default 0; negative
+// counts as 0, past the end chooses the last entry). An empty key stands for
+// the form's name followed at once by the combo box's name; keyUsed, when
+// given, receives the key actually read. The forms store the position
+// themselves when the operator changes the choice.
+//
+// Errors: a failed open of the statement, and any error other than 381 (a bad
+// index) and 3265 (a missing column), end the loader after one line in the
+// error log ("mdlControl", "LoadComboListBySql", context the display column,
+// "|" and the statement); nothing is shown. A statement without rows leaves
+// the combo box as it was, also its choice. A row whose display column cannot
+// be read adds no entry.
+#include "platform/db/Recordset.h"
 #include <QString>
 
 namespace forms { class ComboBox; }
@@ -11,9 +29,30 @@ namespace db { class Connection; }
 // nine or more, and returns 0.
 int AddToComboBoxList(forms::ComboBox* combo, const QString& text);
 
-// Adds one entry per row of the statement (display field as text, the row's
-// ID as item data) without clearing the list. With restore set it then selects
-// the index the settings store keeps under selKey (or form name + combo name
-// when selKey is empty), clamped to the list.
-void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& dispField,
-                        const QString& selKey = {}, bool restore = false);
+// The display column of a loader: by name, or by its index in the row.
+struct ComboField {
+    ComboField(const QString& name) : name(name) {}
+    ComboField(const char* name) : name(QString::fromUtf8(name)) {}
+    ComboField(int index) : index(index) {}
+    QString name;
+    int index = -1;
+    QString Text() const { return index >= 0 ? QString::number(index) : name; }
+};
+
+// "Select * From " + table + " Order By OrderNo", loaded as by LoadComboListBySql.
+void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const ComboField& field,
+                          const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+
+// The rows of the statement.
+void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const ComboField& field,
+                        const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+
+// The rows of an open record set from its current row to its end. Reports
+// nothing: a failing step is passed over.
+void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const ComboField& field,
+                       const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+
+// Hands the statement loader to the field value lists of lookup/ValueLists.h,
+// which read their table lists through it. Done once when the program links
+// this file; callers may repeat it at no cost.
+void InstallComboListLoaders();

@@ -2,15 +2,67 @@
 #include "platform/db/Connection.h"
 #include <QFileInfo>
 
+QString clsPerm::Key() const
+{
+    return UserPermCache::Key(UserID, MsgID);
+}
+
+bool clsPerm::IsValidOper(long oper) const
+{
+    if (oper < 1 || oper > PermString.size())
+        return false;
+    return PermString.at(int(oper - 1)) == QLatin1Char('A');
+}
+
+bool clsPerm::IsValidRpt(long id) const
+{
+    return PermString.contains(QLatin1Char('|') + QString::number(id) + QLatin1Char('|'));
+}
+
+bool clsPerm::IsValidOperByKey(const QString& key) const
+{
+    bool ok = false;
+    const long oper = key.mid(1).toLong(&ok);
+    return ok && IsValidOper(oper);
+}
+
 QString UserPermCache::Key(long userID, long objID)
 {
     return QString::number(userID) + QLatin1Char('K') + QString::number(objID);
 }
 
-const clsUserPerm* UserPermCache::Find(long userID, long objID) const
+void UserPermCache::Clear()
 {
-    auto it = m_items.constFind(Key(userID, objID));
+    m_items.clear();
+    m_permUserID = 0;
+    m_ckList.clear();
+    m_loadFailed = false;
+}
+
+bool UserPermCache::Add(const clsPerm& perm)
+{
+    const QString key = perm.Key();
+    if (m_items.contains(key))
+        return false;
+    m_items.insert(key, perm);
+    return true;
+}
+
+const clsPerm* UserPermCache::Find(long userID, long objID) const
+{
+    return Find(Key(userID, objID));
+}
+
+const clsPerm* UserPermCache::Find(const QString& key) const
+{
+    auto it = m_items.constFind(key);
     return it == m_items.constEnd() ? nullptr : &it.value();
+}
+
+clsPerm* UserPermCache::FindMutable(const QString& key)
+{
+    auto it = m_items.find(key);
+    return it == m_items.end() ? nullptr : &it.value();
 }
 
 Session::Session() = default;

@@ -9,8 +9,8 @@
 // UserPerms() and DataVersion() are thin functions over the one session.
 // Tests put it back to the start state with Reset().
 #include <QHash>
+#include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -25,26 +25,68 @@ struct LoginIdentity {
     bool LoggedIn = false;
 };
 
-// One permission record: the operations the user holds on one object.
-struct clsUserPerm {
-    long UserID = 0;
-    long ObjID = 0;
-    QSet<int> Opers;
-    bool TestOper(int operNo) const { return Opers.contains(operNo); }
+// One permission record: the rights of one permission subject (a user, a
+// permission group or a template user) on one protected object. Function
+// rights are ten letters, position n for right n: "A" granted, "X" not
+// granted, "S" not applicable; any other letter or a text too short to reach
+// position n means not granted. Report and data-scope rights are lists of
+// identifiers, each followed by "|", after a leading "|" (as in |3|17|).
+struct clsPerm {
+    long UserID = 0;       // the subject
+    long PermID = 0;
+    QString UserName;
+    QString RoleID;        // Sys_Roles.ID of the node, as text
+    QString RoleName;
+    QString PermString;    // the rights text
+    QString PermStringEx;
+    long MsgID = 0;        // the object identifier
+
+    // UserID, "K", MsgID (12K1073).
+    QString Key() const;
+    // The letter at position oper (from 1) is "A", exactly.
+    bool IsValidOper(long oper) const;
+    // The text holds "|" + id + "|".
+    bool IsValidRpt(long id) const;
+    // As IsValidOper for the number after the column key's first letter
+    // ("R1" -> 1, "R10" -> 10); false when none follows.
+    bool IsValidOperByKey(const QString& key) const;
 };
 
-// The rights of the logged-in user held in memory, keyed by the user
-// identifier, "K" and the permission object identifier.
+// The rights of the logged-in operator held in memory, keyed by the subject
+// identifier, "K" and the object identifier. It also keeps the subject whose
+// rights apply, the warehouse names the subject may see, and whether the last
+// load failed: after a failed load every test refuses, since what the
+// operator may do is not known.
 class UserPermCache {
 public:
-    void Clear() { m_items.clear(); }
+    // Drops every record; the subject, the warehouse list and the failure
+    // mark go back to their start values.
+    void Clear();
     static QString Key(long userID, long objID);
-    void Set(const clsUserPerm& perm) { m_items.insert(Key(perm.UserID, perm.ObjID), perm); }
-    const clsUserPerm* Find(long userID, long objID) const;
+    // Adds or replaces the record under its Key().
+    void Set(const clsPerm& perm) { m_items.insert(perm.Key(), perm); }
+    // Adds the record unless its key is present; false when it was.
+    bool Add(const clsPerm& perm);
+    void Remove(const QString& key) { m_items.remove(key); }
+    const clsPerm* Find(long userID, long objID) const;
+    const clsPerm* Find(const QString& key) const;
+    clsPerm* FindMutable(const QString& key);
     int Count() const { return int(m_items.size()); }
+    QList<clsPerm> Records() const { return m_items.values(); }
+
+    long PermUserID() const { return m_permUserID; }
+    void SetPermUserID(long id) { m_permUserID = id; }
+    // 'A','B' - the warehouses the subject may see; empty: every one.
+    QString PermCKList() const { return m_ckList; }
+    void SetPermCKList(const QString& list) { m_ckList = list; }
+    bool LoadFailed() const { return m_loadFailed; }
+    void SetLoadFailed(bool failed) { m_loadFailed = failed; }
 
 private:
-    QHash<QString, clsUserPerm> m_items;
+    QHash<QString, clsPerm> m_items;
+    long m_permUserID = 0;
+    QString m_ckList;
+    bool m_loadFailed = false;
 };
 
 struct DataVersionValues {

@@ -231,7 +231,7 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
             keeper.IdentityTaken();
             if (!ShowLogin(set.get()))
                 return;
-            InitUserPermAll(0);
+            InitUserPermAll(0, set.get());
             if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
                 ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
                                QStringLiteral("没有对该操作的权限，需要具有管理员权限的才能删除帐套！") + QStringLiteral("\r\r") +

@@ -214,3 +214,44 @@ CREATE TABLE RS_Employee (
   Tel VARCHAR(50),
   MobileTel VARCHAR(50)
 );
+
+-- Rights: Sys_Roles (the role tree: one node per protected object, Code = its
+-- command identifier, 0 for a heading; PermString = the default letters),
+-- Sys_Permission (one row per subject and object), Sys_PermGroup (the
+-- permission groups) and Sys_UGroup (the user groups).
+CREATE TABLE Sys_Roles (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  PermString VARCHAR(50),
+  RelKey VARCHAR(255)
+);
+
+CREATE TABLE Sys_Permission (
+  ID COUNTER,
+  UserID INTEGER,
+  RoleID INTEGER,
+  PermString TEXT,
+  IsRpt INTEGER DEFAULT 0,
+  PermID INTEGER DEFAULT 0
+);
+
+CREATE TABLE Sys_PermGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  RelKey VARCHAR(255)
+);
+
+CREATE TABLE Sys_UGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  RelKey VARCHAR(255)
+);

@@ -36,11 +36,13 @@ private slots:
         who.UserID = 5;
         who.BranchName = QStringLiteral("东区");
         s.LogIn(who);
-        clsUserPerm perm;
+        clsPerm perm;
         perm.UserID = 5;
-        perm.ObjID = 42;
-        perm.Opers = {1, 2};
+        perm.MsgID = 42;
+        perm.PermString = QStringLiteral("AAXXXXXXXX");
         s.Perms().Set(perm);
+        s.Perms().SetPermUserID(5);
+        s.Perms().SetLoadFailed(true);
         s.Version().DBVer = 15;
         s.SetSetName(QStringLiteral("总账"));
 
@@ -54,6 +56,8 @@ private slots:
         QCOMPARE(s.User().BranchName, QStringLiteral("总部"));
         QVERIFY(!s.User().LoggedIn);
         QCOMPARE(s.Perms().Count(), 0);
+        QCOMPARE(s.Perms().PermUserID(), 0L);
+        QVERIFY(!s.Perms().LoadFailed());
         QCOMPARE(s.Version().DBVer, 0);
         QCOMPARE(s.SetName(), QString());
         QCOMPARE(s.DisplayName(), QString());

@@ -1,5 +1,6 @@
 // The rights tests before protected commands and the server connection settings dialog.
 #include "TestSupport.h"
+#include "PermSupport.h"
 #include "core/Session.h"
 #include "core/Passwords.h"
 #include "core/Settings.h"
@@ -54,15 +55,8 @@ private slots:
         QFETCH(int, oper);
         QFETCH(bool, denied);
         LogIn(user, 7);
-        if (!held.isEmpty()) {
-            clsUserPerm p;
-            p.UserID = 7;
-            p.ObjID = 1073;
-            for (int o : held)
-                if (o > 0)
-                    p.Opers.insert(o);
-            UserPerms().Set(p);
-        }
+        if (!held.isEmpty())
+            testsupport::GrantOpers(7, 1073, held);
         ui::ScriptedDialogsScope dialogs;
         QCOMPARE(IsOperDenied(1073, oper), denied);
         QVERIFY(dialogs->messages().isEmpty());
@@ -77,17 +71,17 @@ private slots:
             QVERIFY(dialogs->messages().isEmpty());
     }
 
-    void initUserPermAllEmptiesTheCache()
+    void initUserPermAllWithoutASetRefusesEverything()
     {
+        // The rights cannot be read: the old records go and, since what the
+        // operator may do is not known, every test refuses.
         LogIn(QStringLiteral("Clerk"), 3);
-        clsUserPerm p;
-        p.UserID = 3;
-        p.ObjID = 1249;
-        UserPerms().Set(p);
-        QVERIFY(IsOperDenied(1249, 1));
-        InitUserPermAll(0);
-        QCOMPARE(UserPerms().Count(), 0);
+        testsupport::GrantOpers(3, 1249, {1});
         QVERIFY(!IsOperDenied(1249, 1));
+        QVERIFY(!InitUserPermAll(0).ok);
+        QCOMPARE(UserPerms().Count(), 0);
+        QVERIFY(IsOperDenied(1249, 1));
+        QVERIFY(IsOperDenied(999999, 1));
     }
 
     void loginDbOkWritesDBSetAndReloads()

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "PermSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
@@ -781,11 +782,7 @@ private slots:
         LogIn(QStringLiteral("Clerk"), 5);
         UserPerms().Clear();
         if (denied) {
-            clsUserPerm perm;
-            perm.UserID = 5;
-            perm.ObjID = msgSysInfo;
-            perm.Opers = {2};
-            UserPerms().Set(perm);
+            testsupport::GrantOpers(5, msgSysInfo, {2});
         }
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();

@@ -2,6 +2,7 @@
 // emptied entry by entry on a scratch account set.
 #include "AccountSetFixture.h"
 #include "TestSupport.h"
+#include "PermSupport.h"
 #include "accounts/forms/dlgDBClear.h"
 #include "core/Calc.h"
 #include "core/SoftParm.h"
@@ -174,11 +175,7 @@ private slots:
         useTableList(TestList);
         LoginUser().UserName = QStringLiteral("Clerk");
         LoginUser().UserID = 5;
-        clsUserPerm perm;
-        perm.UserID = 5;
-        perm.ObjID = object;
-        perm.Opers = {2, 3};
-        UserPerms().Set(perm);
+        testsupport::GrantOpers(5, object, {2, 3});
         ui::ScriptedDialogsScope dialogs;
         dlgDBClear dlg;
         dlg.Init(set.conn());

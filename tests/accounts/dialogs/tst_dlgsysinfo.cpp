@@ -2,6 +2,7 @@
 // definitions of the shipped system database.
 #include "AccountSetFixture.h"
 #include "TestSupport.h"
+#include "PermSupport.h"
 #include "GridFit.h"
 #include "core/ui/CtrlFont.h"
 #include "core/ui/WinPos.h"
@@ -90,11 +91,7 @@ class TstDlgSysInfo : public QObject {
     {
         LoginUser().UserName = QStringLiteral("Clerk");
         LoginUser().UserID = 5;
-        clsUserPerm perm;
-        perm.UserID = 5;
-        perm.ObjID = object;
-        perm.Opers = opers;
-        UserPerms().Set(perm);
+        testsupport::GrantOpers(5, object, opers.values());
     }
 
 private slots:

@@ -184,9 +184,9 @@ private slots:
             gDbAdoRef() = OpenFile(file);
         // What an earlier set left behind.
         ParmSet().NeedAudit = 1;
-        clsUserPerm stale;
+        clsPerm stale;
         stale.UserID = 2;
-        stale.ObjID = 7;
+        stale.MsgID = 7;
         UserPerms().Set(stale);
 
         Login login;
@@ -204,7 +204,10 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QVERIFY(loadedWhenAnnounced);
         QCOMPARE(DataVersion().DBVer, 17);
-        QCOMPARE(UserPerms().Count(), 0);
+        // The rights are those of this set's role tree; the earlier set's record is gone.
+        QVERIFY(!UserPerms().Find(2, 7));
+        QVERIFY(!UserPerms().LoadFailed());
+        QVERIFY(UserPerms().Count() > 0);
         QCOMPARE(ParmSet().MoneyLen, 4.0);
         QCOMPARE(ParmSet().NeedAudit, 0);
         QCOMPARE(ParmSet().AmountLen, 2.0); // unchanged rows come from the set too
