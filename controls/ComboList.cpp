@@ -1,7 +1,7 @@
 #include "controls/ComboList.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
-#include "lookup/ValueLists.h"
+#include "controls/ValueLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -144,14 +144,3 @@ void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QS
                        selKey, select, keyUsed);
 }
 
-void InstallComboListLoaders()
-{
-    SetTableListLoader([](forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& field) {
-        LoadComboListBySql(combo, conn, sql, field, QString(), true);
-    });
-}
-
-namespace {
-// The value lists get the loader as soon as the program holds this file.
-const bool installed = (InstallComboListLoaders(), true);
-} // namespace

@@ -52,7 +52,3 @@ void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QStr
 void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const ComboField& field,
                        const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
 
-// Hands the statement loader to the field value lists of lookup/ValueLists.h,
-// which read their table lists through it. Done once when the program links
-// this file; callers may repeat it at no cost.
-void InstallComboListLoaders();

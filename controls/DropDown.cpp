@@ -5,7 +5,7 @@
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "grids/PopCodeList.h"
-#include "lookup/ValueLists.h"
+#include "controls/ValueLists.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 
@@ -82,7 +82,6 @@ void CtrlItems_GotFocus(ControlItems* items, ControlItem* item, long param)
 {
     if (!items || !item || item->ControlType != ctlComboBox || !item->cmbBox)
         return;
-    InstallComboListLoaders();
     forms::ComboBox* cmb = item->cmbBox;
     QString text;
     step([&] { text = item->Text(); });

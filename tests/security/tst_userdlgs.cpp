@@ -1,5 +1,6 @@
 // The password, add-user and user-list dialogs and the system log viewer,
 // driven as windows on an account set of each kind.
+#include "PermSupport.h"
 #include "SetFixture.h"
 #include "TestSupport.h"
 #include "core/Passwords.h"
@@ -228,11 +229,7 @@ private slots:
         // A clerk with right 1 on 1073 but not right 4: the tool bar refuses, the pop-up deletes.
         LoginUser().UserName = QStringLiteral("Clerk");
         LoginUser().UserID = 5;
-        clsUserPerm perm;
-        perm.UserID = 5;
-        perm.ObjID = 1073;
-        perm.Opers = {1};
-        UserPerms().Set(perm);
+        testsupport::GrantOpers(5, 1073, {1});
         g->Select(2, code);
         dlg.RunCommand(QStringLiteral("Delete"));
         dlg.RunCommand(QStringLiteral("Export"));

@@ -507,10 +507,7 @@ private slots:
     {
         AccountSet set;
         LogIn();
-        clsUserPerm denied;
-        denied.UserID = LoginUser().UserID;
-        denied.ObjID = msgOperMng;
-        UserPerms().Set(denied);
+        testsupport::GrantOpers(LoginUser().UserID, msgOperMng, {});
         ui::ScriptedDialogsScope dialogs;
         QStringList shown;
         forms::ModalHookScope hook([&](forms::Form& f) {

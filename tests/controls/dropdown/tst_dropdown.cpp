@@ -7,7 +7,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "grids/PopCodeList.h"
-#include "lookup/ValueLists.h"
+#include "controls/ValueLists.h"
 #include "platform/db/DbFixture.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Registry.h"

@@ -1,4 +1,5 @@
-#include "lookup/ValueLists.h"
+#include "controls/ValueLists.h"
+#include "controls/ComboList.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
@@ -31,12 +32,6 @@ QList<RateTypeItem>& gdicRateType()
 }
 
 namespace {
-
-TableListLoader& tableLoader()
-{
-    static TableListLoader loader;
-    return loader;
-}
 
 QString lower(const QString& s) { return s.toLower(); }
 
@@ -107,8 +102,7 @@ void selectFirst(forms::ComboBox* cmb)
 void loadTable(forms::ComboBox* cmb, db::Connection* conn, const QString& sql, const QString& field = QStringLiteral("Name"))
 {
     step([&] {
-        if (tableLoader())
-            tableLoader()(cmb, conn, sql, field);
+        LoadComboListBySql(cmb, conn, sql, field, QString(), true);
     });
 }
 
@@ -441,7 +435,6 @@ std::optional<QString> typeListCode(const QString& key)
 
 } // namespace
 
-void SetTableListLoader(TableListLoader loader) { tableLoader() = std::move(loader); }
 
 QString GroupScopeCondition(const QString& groupTable, const QString& field)
 {

@@ -54,11 +54,3 @@ struct RateTypeItem {
     int ID = 0;
 };
 QList<RateTypeItem>& gdicRateType();
-
-// The loader the lists read from tables go through: appends one entry per
-// row of the statement (caption the display column, item data the row's ID)
-// and then chooses the combo box's remembered position. The control engine
-// installs it (controls/ComboList.h); until then those lists stay empty.
-using TableListLoader =
-    std::function<void(forms::ComboBox* cmb, db::Connection* conn, const QString& sql, const QString& displayField)>;
-void SetTableListLoader(TableListLoader loader);

@@ -4,7 +4,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/System.h"
-#include "lookup/ValueLists.h"
+#include "controls/ValueLists.h"
 #include "platform/db/DbFixture.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Registry.h"
@@ -67,7 +67,6 @@ private slots:
         SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
                    {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
         SetIniStore(m_home.filePath(QStringLiteral("Config.ini")));
-        InstallComboListLoaders();
     }
     void cleanupTestCase()
     {
