@@ -1,4 +1,8 @@
 #include "controls/ClickDispatch.h"
+#include "controls/Availability.h"
+#include "controls/ComboFill.h"
+#include "controls/Upload.h"
+#include "controls/ValueLists.h"
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "core/ErrorLog.h"
@@ -95,6 +99,21 @@ void CtrlItems_Click(ControlItems& items, ControlItem& item)
         rt::Err().Set(e);
         WriteErrorLog("mdlControl", QStringLiteral("CtrlItems_Click"), type == ctlCheckBox ? QString() : key, {});
     }
+}
+
+ControlServices::ControlServices()
+    : comboFill([](ControlItems& items, ControlItem& item, const QString& key) { ComboFillByKey(items, item, key); }),
+      availability([](ControlItems& items, ControlItem& item, const QString& key) {
+          if (item.ControlType == ctlCheckBox)
+              CheckAvailability(items, item, key);
+          else
+              ComboAvailability(items, item, key);
+      }),
+      upload(UploadFilePath),
+      updateCodeByName(UpdateCtrlCodeByName),
+      loadList([](forms::ComboBox* cmb, const QString& field, bool clear, int param) { LoadCmbList(cmb, field, clear, param); }),
+      typeListIdByField([](const QString& field) { return int(GetTypeListIDByField(field)); })
+{
 }
 
 ControlServices& ClickServices()

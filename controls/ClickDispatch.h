@@ -41,10 +41,16 @@ QString ClickKey(const ControlItem& item);
 // Dispatches the click of item, an item of items.
 void CtrlItems_Click(ControlItems& items, ControlItem& item);
 
-// The actions that live beside the dispatch, installed by the files that
-// hold them; an empty one does nothing (updateCodeByName: the name may be
-// written; typeListIdByField: no list, 0).
+// The actions the dispatch and the pickers call. A new set holds the real
+// ones: comboFill ComboFillByKey, availability ComboAvailability or (check
+// boxes) CheckAvailability, upload UploadFilePath, updateCodeByName
+// UpdateCtrlCodeByName, loadList LoadCmbList, typeListIdByField
+// GetTypeListIDByField. Tests put recorders in their place and give the real
+// ones back with ClickServices() = ControlServices(). An empty entry does
+// nothing (updateCodeByName: the name may be written; typeListIdByField: no
+// list, 0).
 struct ControlServices {
+    ControlServices();
     // Selection fills and availability rules: (collection, clicked item, key).
     std::function<void(ControlItems&, ControlItem&, const QString&)> comboFill;
     std::function<void(ControlItems&, ControlItem&, const QString&)> availability;

@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
+#include "lookup/MemGrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -38,15 +39,17 @@ int selectedId(forms::ComboBox* c)
     return c->ItemData(c->ListIndex());
 }
 
-// The discount rate of a member discount type; false when there is no such type.
+// The discount rate of a member discount type, from the discount types held
+// for the open set (read first when none are held); false when there is no
+// such type.
 bool DiscountTypeRate(int id, double& rate)
 {
-    db::RecordsetPtr rs = open(gDbAdo(), QStringLiteral("Select Agio From Mem_YHType Where ID=?"), {id});
-    const bool found = !rs->Eof();
-    if (found)
-        rate = rt::Val(rs->Text(rs->FieldName(0)));
-    rs->Close();
-    return found;
+    if (gdicYHType().Count() == 0)
+        InitYHType();
+    const auto type = gdicYHType().Item(QString::number(id) + QLatin1Char('K'));
+    if (type)
+        rate = type->Value;
+    return bool(type);
 }
 
 // A number read from a row, written back as text.
@@ -119,13 +122,7 @@ void fillCardType(ClickAction& a, ControlItems& items, ControlItem& item)
         return;
     QString sql;
     bool on = true;
-    if (kind == QStringLiteral("折扣卡"))
-        on = false;
-    else if (kind == QStringLiteral("储值卡"))
-        sql = QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo");
-    else if (kind == QStringLiteral("计次卡"))
-        sql = QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo");
-    else
+    if (!CardKindDiscountTypes(kind, on, sql))
         return;
     a.step([&] {
         if (yh->cmbBox)
@@ -216,6 +213,21 @@ void fillEmployee(ClickAction& a, ControlItems& items, ControlItem& item)
 }
 
 } // namespace
+
+bool CardKindDiscountTypes(const QString& kind, bool& enabled, QString& sql)
+{
+    enabled = true;
+    sql.clear();
+    if (kind == QStringLiteral("折扣卡"))
+        enabled = false;
+    else if (kind == QStringLiteral("储值卡"))
+        sql = QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo");
+    else if (kind == QStringLiteral("计次卡"))
+        sql = QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo");
+    else
+        return false;
+    return true;
+}
 
 bool ComboFillByKey(ControlItems& items, ControlItem& item, const QString& key)
 {

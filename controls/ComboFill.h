@@ -11,7 +11,8 @@
 //   "dbid"          DBName = the combo's text
 //   "corpprovince"  CorpCity list = the cities of the province (system database)
 //   "corpcity"      CorpPost = the city's post code, once province and city are chosen
-//   "yhtype"        the combo's tag = the member discount type's rate
+//   "yhtype"        the combo's tag = the rate of the member discount type (the
+//                   discount types held for the open set, lookup/MemGrade.h)
 //   "memgrade"      the combo's tag and yhagio = the grade's discount ("1" without a row)
 //   "memcardtype"   the yhtype list and whether yhtype, pwd, pwdex are enabled
 //   "sfkname"       the item's tag = the plan's HTSFType; YSMoney, WSFMoney, YSDate, YiShouMoney
@@ -38,6 +39,12 @@ public:
 // Runs the fill of the key for the chosen entry of item's combo box; false
 // when the key has no fill (nothing done).
 bool ComboFillByKey(ControlItems& items, ControlItem& item, const QString& key);
+
+// The discount types a member card kind offers ("折扣卡", "储值卡",
+// "计次卡"): enabled tells whether the discount type and the passwords are
+// open to input, sql reads the list of discount types (empty: the list stays
+// empty). False for any other kind, which has no rule.
+bool CardKindDiscountTypes(const QString& kind, bool& enabled, QString& sql);
 
 // The contract of that name (id below 1) or of that id fills htcode (Code),
 // projname (Name), Custom1, Custom2 and Custom3; id takes the contract's ID

@@ -1,4 +1,5 @@
 #include "controls/DropDown.h"
+#include "controls/ComboFill.h"
 #include "controls/ComboList.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
@@ -8,17 +9,9 @@
 #include "controls/ValueLists.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/runtime/Error.h"
 
 namespace {
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 bool isOneOf(const QString& key, std::initializer_list<const char*> keys)
 {
@@ -28,23 +21,6 @@ bool isOneOf(const QString& key, std::initializer_list<const char*> keys)
     return false;
 }
 
-// Folds person, vendor and department keys onto one key; others unchanged.
-QString keyAlias(const QString& k)
-{
-    if (k == u"jyknowledge")
-        return QStringLiteral("knowledge");
-    if (isOneOf(k, {"empman", "lrman", "reqman", "bxman", "lyman"}))
-        return QStringLiteral("empman");
-    if (isOneOf(k, {"bgman", "newbgman", "linkman"}))
-        return QStringLiteral("bgman");
-    if (isOneOf(k, {"jsdw", "vender", "fbvender"}))
-        return QStringLiteral("vender");
-    if (isOneOf(k, {"wxdepartment", "jsdepartment", "indepartment", "outdepartment", "usedepartment", "newdepartment",
-                    "olddepartment", "department"}))
-        return QStringLiteral("department");
-    return k;
-}
-
 // The discount type of a member card follows the card kind.
 void cardTypeRule(ControlItems* items, ControlItem* item)
 {
@@ -52,28 +28,21 @@ void cardTypeRule(ControlItems* items, ControlItem* item)
     if (!kind)
         return;
     QString text;
-    step([&] { text = kind->cmbBox ? kind->cmbBox->Text() : kind->Text(); });
+    rt::PassOver([&] { text = kind->cmbBox ? kind->cmbBox->Text() : kind->Text(); });
     auto passwords = [&](bool on) {
         for (const char* f : {"pwd", "pwdex"})
             if (ControlItem* p = items->GetItem(QString::fromLatin1(f)))
-                step([&] { p->SetEnabled(on); });
+                rt::PassOver([&] { p->SetEnabled(on); });
     };
-    if (text == u"折扣卡") {
-        step([&] { item->cmbBox->Clear(); });
-        step([&] { item->SetEnabled(false); });
-        passwords(false);
+    bool on = true;
+    QString sql;
+    if (!CardKindDiscountTypes(text, on, sql))
         return;
-    }
-    const bool stored = text == u"储值卡";
-    if (!stored && text != u"计次卡")
-        return;
-    step([&] { item->cmbBox->Clear(); });
-    step([&] { item->SetEnabled(true); });
-    LoadComboListBySql(item->cmbBox, gDbAdo(),
-                       stored ? QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo")
-                              : QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo"),
-                       QStringLiteral("Name"), QString(), true);
-    passwords(true);
+    rt::PassOver([&] { item->cmbBox->Clear(); });
+    rt::PassOver([&] { item->SetEnabled(on); });
+    if (!sql.isEmpty())
+        LoadComboListBySql(item->cmbBox, gDbAdo(), sql, QStringLiteral("Name"), QString(), true);
+    passwords(on);
 }
 
 } // namespace
@@ -84,8 +53,8 @@ void CtrlItems_GotFocus(ControlItems* items, ControlItem* item, long param)
         return;
     forms::ComboBox* cmb = item->cmbBox;
     QString text;
-    step([&] { text = item->Text(); });
-    const QString key = keyAlias(item->FieldName.toLower());
+    rt::PassOver([&] { text = item->Text(); });
+    const QString key = GetFieldKeyAlias(item->FieldName).toLower();
     if (key == u"yhtype") {
         cardTypeRule(items, item);
         return;
@@ -129,7 +98,7 @@ void CtrlItems_GotFocus(ControlItems* items, ControlItem* item, long param)
     }
     item->IsLoadList = true;
     if (setBack)
-        step([&] { item->SetText(text); });
+        rt::PassOver([&] { item->SetText(text); });
 }
 
 void CtrlItems_KeyPress(ControlItems* items, ControlItem* item, int KeyAscii)
@@ -155,7 +124,7 @@ void CtrlItems_KeyPress(ControlItems* items, ControlItem* item, int KeyAscii)
     if (!conn)
         return;
     QString typed;
-    step([&] { typed = item->Text(); });
+    rt::PassOver([&] { typed = item->Text(); });
     const QString cond = GroupScopeCondition(groupTable, QStringLiteral("GroupID"));
     db::RecordsetPtr rs = conn->OpenRecordset(
         QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + firstColumn + QStringLiteral("=? And ") + cond,
@@ -167,13 +136,13 @@ void CtrlItems_KeyPress(ControlItems* items, ControlItem* item, int KeyAscii)
         forms::Control* near = item->cmbBox ? static_cast<forms::Control*>(item->cmbBox) : item->mCtrl.data();
         if (!ShowPopCodeListByTextBoxEx(near, typed, table, name, cond))
             return;
-        step([&] { item->SetText(name); });
+        rt::PassOver([&] { item->SetText(name); });
     }
     rs = conn->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=?"), {typed});
     if (!rs)
         return;
     if (rs->RecordCount() < 1)
-        step([&] {
+        rt::PassOver([&] {
             if (item->mCtrl && item->mCtrl->Parent())
                 item->mCtrl->Parent()->FocusNext();
         });

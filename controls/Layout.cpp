@@ -1,6 +1,6 @@
 #include "controls/Layout.h"
 #include "controls/ControlItems.h"
-#include "controls/Transfer.h"
+#include "controls/ValueLists.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
@@ -9,6 +9,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/SysColor.h"
+#include "security/Permissions.h"
 #include <limits>
 
 namespace {
@@ -191,22 +192,13 @@ void InitControls(ControlItems& items, db::Recordset& rs)
 
 namespace {
 
-// The name of the operator's user group; empty when it cannot be read.
+// The operator's group name, read once after login; read again when it is
+// still empty (a form built before the login's read).
 QString OperatorGroupName()
 {
-    QString name;
-    rt::PassOver([&] {
-        db::Connection* c = gDbAdo();
-        if (!c)
-            return;
-        auto rs = c->OpenRecordset(
-            QStringLiteral("Select G.Name From Sys_Users U Inner Join Sys_UGroup G On G.ID = U.GroupID "
-                           "Where U.ID = ?"),
-            {QVariant(qlonglong(LoginUser().UserID))});
-        if (rs && !rs->Eof())
-            name = rs->Text(QStringLiteral("Name"));
-    });
-    return name;
+    if (gstrUserGroupName().isEmpty())
+        rt::PassOver([] { LoadUserGroupName(); });
+    return gstrUserGroupName();
 }
 
 } // namespace
@@ -217,7 +209,7 @@ int InitCmbListByKey(forms::ComboBox* cmb, const QString& key)
     if (k == QLatin1String("zzcxtype")) {
         if (cmb) {
             cmb->Clear();
-            LoadFieldValueList(cmb, k);
+            LoadCmbList(cmb, k);
         }
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "controls/Search.h"
 #include "controls/ControlItems.h"
+#include "controls/Layout.h"
 #include "core/ErrorLog.h"
 #include "core/SysDb.h"
 #include "platform/db/Connection.h"
@@ -108,7 +109,7 @@ void AddList(ControlItems& items, const Column& c, int left, int top, int width,
 {
     forms::Control* combo = Need(items.AddCtrl(ctlComboBox, c.key, c.title, left, top, width, height));
     if (auto* cmb = qobject_cast<forms::ComboBox*>(combo)) cmb->AddItem(QStringLiteral("所有"));
-    const int answer = InitCmbListByKey(combo, c.key);
+    const int answer = InitCmbListByKey(qobject_cast<forms::ComboBox*>(combo), c.key);
     if (withButton && answer == 1)
         Need(items.AddCtrl(ctlCommandButton, c.key, QStringLiteral("..."), Pos(qint64(left) + width), top, 350, height));
 }
@@ -353,12 +354,4 @@ QString GetCtrlsSqlWhere(ControlItems& items, const db::Recordset* rs, int like)
         });
     }
     return where;
-}
-
-int InitCmbListByKey(forms::Control* combo, const QString& key)
-{
-    Q_UNUSED(combo);
-    const QString k = GetFieldKeyAlias(key.toLower()).toLower();
-    if (k == QStringLiteral("department")) return 1;
-    return 0;
 }

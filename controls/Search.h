@@ -53,9 +53,3 @@ void InitControlsEx1(ControlItems& items, db::Recordset& rs);
 // chosen entry's item data); like 1 makes text drop-downs match by
 // containment.
 QString GetCtrlsSqlWhere(ControlItems& items, const db::Recordset* rs, int like);
-
-// The drop-down list preparation of a search drop-down by its key: 1 for the
-// department keys (their line gets a "..." button in the one-column layout),
-// 0 otherwise. With UseDftDept 1 a department drop-down shows the operator's
-// group name.
-int InitCmbListByKey(forms::Control* combo, const QString& key);

@@ -1,5 +1,6 @@
 #include "controls/Transfer.h"
 #include "controls/ControlItems.h"
+#include "controls/ValueLists.h"
 #include "core/ErrorLog.h"
 #include "core/RecordHelp.h"
 #include "platform/db/Recordset.h"
@@ -8,14 +9,9 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
+#include <functional>
 
 namespace {
-
-std::function<void(forms::ComboBox*, const QString&)>& Loader()
-{
-    static std::function<void(forms::ComboBox*, const QString&)> loader;
-    return loader;
-}
 
 bool NeverTransferred(const QString& lower)
 {
@@ -33,7 +29,7 @@ bool IsCodedCombo(const QString& lower)
 void FillOnce(ControlItem* item)
 {
     if (!item->IsLoadList) {
-        LoadFieldValueList(item->cmbBox, item->FieldName);
+        LoadCmbList(item->cmbBox, item->FieldName);
         item->IsLoadList = true;
     }
 }
@@ -119,17 +115,6 @@ bool PassedOver(const rt::Error& e)
 }
 
 } // namespace
-
-void LoadFieldValueList(forms::ComboBox* cmb, const QString& field)
-{
-    if (cmb && Loader())
-        Loader()(cmb, field);
-}
-
-void SetFieldValueListLoader(std::function<void(forms::ComboBox*, const QString&)> loader)
-{
-    Loader() = std::move(loader);
-}
 
 bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
 {

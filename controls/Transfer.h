@@ -15,22 +15,13 @@
 // is written to the error log ("mdlControl", "SerialAdoRs") and stops the
 // transfer; the items before it stay transferred.
 #include <QString>
-#include <functional>
 
 class ControlItems;
 namespace db {
 class Recordset;
-}
-namespace forms {
-class ComboBox;
 }
 
 // The placeholder date of a picker bound to a missing date.
 inline constexpr const char* kNoDateText = "1901-01-01";
 
 bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load);
-
-// Fills a drop-down with the value list of its field (clearing it first).
-// The value lists install their loader here; without one nothing is added.
-void LoadFieldValueList(forms::ComboBox* cmb, const QString& field);
-void SetFieldValueListLoader(std::function<void(forms::ComboBox*, const QString&)> loader);

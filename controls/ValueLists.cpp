@@ -1,5 +1,6 @@
 #include "controls/ValueLists.h"
 #include "controls/ComboList.h"
+#include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
@@ -43,35 +44,6 @@ bool isOneOf(const QString& key, std::initializer_list<const char*> keys)
     return false;
 }
 
-// Folds field keys of one kind onto one key (compared in lower case); any
-// other key comes back as it was given.
-QString fieldKeyAlias(const QString& key)
-{
-    const QString k = lower(key);
-    if (k == u"jyknowledge")
-        return QStringLiteral("knowledge");
-    if (isOneOf(k, {"empman", "lrman", "reqman", "bxman", "lyman"}))
-        return QStringLiteral("empman");
-    if (isOneOf(k, {"bgman", "newbgman", "linkman"}))
-        return QStringLiteral("bgman");
-    if (isOneOf(k, {"jsdw", "vender", "fbvender"}))
-        return QStringLiteral("vender");
-    if (isOneOf(k, {"wxdepartment", "jsdepartment", "indepartment", "outdepartment", "usedepartment", "newdepartment",
-                    "olddepartment", "department"}))
-        return QStringLiteral("department");
-    return key;
-}
-
-// Runs one step of a fill; a failure is passed over.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 int wholeNumber(const QVariant& v)
 {
     if (v.isNull() || !rt::IsNumeric(v))
@@ -84,7 +56,7 @@ int wholeNumber(const QVariant& v)
 
 void add(forms::ComboBox* cmb, const QString& caption, std::optional<int> code = std::nullopt)
 {
-    step([&] {
+    rt::PassOver([&] {
         cmb->AddItem(caption);
         if (code)
             cmb->SetItemData(cmb->NewIndex(), *code);
@@ -93,7 +65,7 @@ void add(forms::ComboBox* cmb, const QString& caption, std::optional<int> code =
 
 void selectFirst(forms::ComboBox* cmb)
 {
-    step([&] {
+    rt::PassOver([&] {
         if (cmb->ListCount() > 0)
             cmb->SetListIndex(0);
     });
@@ -101,7 +73,7 @@ void selectFirst(forms::ComboBox* cmb)
 
 void loadTable(forms::ComboBox* cmb, db::Connection* conn, const QString& sql, const QString& field = QStringLiteral("Name"))
 {
-    step([&] {
+    rt::PassOver([&] {
         LoadComboListBySql(cmb, conn, sql, field, QString(), true);
     });
 }
@@ -128,7 +100,7 @@ void loadTypeList(forms::ComboBox* cmb, const QString& code, const QString& key)
     if (!list || list->RecordCount() < 1)
         return;
     QString tblName;
-    step([&] { tblName = list->Text(QStringLiteral("tblName")).trimmed(); });
+    rt::PassOver([&] { tblName = list->Text(QStringLiteral("tblName")).trimmed(); });
     list->Close();
 
     QString sql;
@@ -151,7 +123,7 @@ void loadTypeList(forms::ComboBox* cmb, const QString& code, const QString& key)
     const bool detailRows = tblName.isEmpty() || lower(tblName) == u"pub_typedetail";
     std::optional<long> objID;
     while (!rs->Eof()) {
-        step([&] {
+        rt::PassOver([&] {
             cmb->AddItem(rs->Text(QStringLiteral("Name")));
             if (detailRows) {
                 const QVariant v = rs->Value(key == u"memcerttype" ? QStringLiteral("Data") : QStringLiteral("ID"));
@@ -310,13 +282,13 @@ bool fillFromTable(forms::ComboBox* cmb, const QString& key, long param, bool& t
     }
     if (key == u"billman") {
         loadTable(cmb, ado, QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"));
-        step([&] { cmb->SetText(LoginUser().UserName); });
+        rt::PassOver([&] { cmb->SetText(LoginUser().UserName); });
         return true;
     }
     if (isOneOf(key, {"inck", "outck", "ckname", "ckset"})) {
         const QString cond = GroupScopeCondition(QStringLiteral("JXC_CK"), QStringLiteral("ID"));
         if (cond.trimmed() != u"1=1") {
-            step([&] { cmb->Clear(); });
+            rt::PassOver([&] { cmb->Clear(); });
             loadTable(cmb, ado, QStringLiteral("Select * From JXC_CK where ") + cond + QStringLiteral("  Order By OrderNo"));
             selectFirst(cmb);
         } else {
@@ -447,8 +419,8 @@ void LoadCmbList(forms::ComboBox* cmb, const QString& field, bool clear, long pa
     if (!cmb)
         return;
     if (clear)
-        step([&] { cmb->Clear(); });
-    const QString key = lower(fieldKeyAlias(field));
+        rt::PassOver([&] { cmb->Clear(); });
+    const QString key = lower(GetFieldKeyAlias(field));
     QString code = field;
     bool thenTypeList = false;
     if (fillFixed(cmb, key, param, thenTypeList) || fillFromTable(cmb, key, param, thenTypeList)) {
@@ -458,7 +430,7 @@ void LoadCmbList(forms::ComboBox* cmb, const QString& field, bool clear, long pa
         if (!c->isEmpty())
             code = *c;
     }
-    step([&] { loadTypeList(cmb, code, key); });
+    rt::PassOver([&] { loadTypeList(cmb, code, key); });
 }
 
 QString TypeListCodeOfField(const QString& field)

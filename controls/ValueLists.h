@@ -38,9 +38,9 @@ long GetTypeListIDByField(const QString& field);
 // The list code GetTypeListIDByField looks for ("InDepartMent" -> "Department").
 QString TypeListCodeOfField(const QString& field);
 
-// The data-scope condition of the logged-in operator over a grouped table
-// ("GroupID In (3,5,0)"), or " 1=1" when nothing restricts, ready to follow
-// " Where ".
+// The operator's data-scope condition of GetGroupPermSql (security/
+// Permissions.h) over a grouped table ("GroupID In (3,5,0)"), " 1=1" where
+// that condition is empty, so that it can always follow " Where " or " And ".
 QString GroupScopeCondition(const QString& groupTable, const QString& field);
 
 // Member mode: 1 makes the customer lists read the member table Member in

@@ -1,4 +1,7 @@
 #include "controls/Availability.h"
+#include "controls/ClickDispatch.h"
+#include "controls/Pickers.h"
+#include "lookup/MemGrade.h"
 #include "controls/ComboFill.h"
 #include "controls/ControlItems.h"
 #include "controls/Upload.h"
@@ -92,6 +95,34 @@ const char* const kTables[] = {
     "INSERT INTO HT_YZB VALUES (1, 'YZ1', '正常', ''), (2, 'YZ2', '作废', ''), (3, 'YZ3', '正常', '东区')",
 };
 
+// The type-list dialog: the operator picks the row of ID id and name name.
+struct PickedRow : TypeSetPicker {
+    QString id, name;
+    QString* opened = nullptr;
+    void Init(const QString& key, db::Connection*, const QString& table, bool) override { *opened = key + u' ' + table; }
+    void SetReadMode() override {}
+    void SetGridShowTree(int) override {}
+    void SetParentInfo(forms::Form*, ControlItem*) override {}
+    void ShowModal() override {}
+    int ModalResult() const override { return 1; }
+    int GetGridShowTree() const override { return 0; }
+    bool SelectedNodeText(QString*) const override { return false; }
+    QString GridCell(const QString& key) const override { return key == QLatin1String("ID") ? id : name; }
+    void Close() override {}
+};
+
+struct PickRow : PickerService {
+    QString id, name, opened;
+    std::unique_ptr<TypeSetPicker> NewTypeSet() override
+    {
+        auto dlg = std::make_unique<PickedRow>();
+        dlg->id = id;
+        dlg->name = name;
+        dlg->opened = &opened;
+        return dlg;
+    }
+};
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -125,6 +156,8 @@ class TstClickFills : public QObject {
                 return false;
             }
         gDbAdoRef() = std::move(c);
+        // What opening a set does: the member discount types of the set are read.
+        InitYHType();
         return true;
     }
 
@@ -393,6 +426,53 @@ private slots:
         ControlItem* n = h.text(QStringLiteral("DateN"), QStringLiteral("keep"));
         QVERIFY(ComboAvailability(h.items, *u, QStringLiteral("periodunit")));
         QCOMPARE(n->Text(), next);
+    }
+
+    // A click on a generated control reaches the real fills, rules, list
+    // look-ups and code fills, with nothing installed beforehand.
+    void clickRunsTheRealActions()
+    {
+        QVERIFY(openSet(db::KindFile));
+        ClickServices() = ControlServices();
+        Host h;
+        ControlItem* bank = h.combo(QStringLiteral("AccountCode"), {{QStringLiteral("B02"), 2}}, 0);
+        ControlItem* bankName = h.text(QStringLiteral("AccountName"));
+        ControlItem* days = h.check(QStringLiteral("UseDaysFlag"), 0);
+        ControlItem* end = h.text(QStringLiteral("EndDate"));
+        CtrlItems_Click(h.items, *bank);
+        QCOMPARE(bankName->Text(), QStringLiteral("农行"));
+        CtrlItems_Click(h.items, *days);
+        QVERIFY(!end->Enabled());
+
+        // The department button: the list of the field is found (Department, 3),
+        // the picked row's Code fills deptcode and its name the field.
+        PickRow picker;
+        picker.id = QStringLiteral("41");
+        picker.name = QStringLiteral("销售部");
+        PickerService* before = InstallPickers(&picker);
+        ControlItem* dept = h.combo(QStringLiteral("Department"));
+        ControlItem* code = h.text(QStringLiteral("deptcode"));
+        CtrlItems_Click(h.items, *h.button(QStringLiteral("Department")));
+        InstallPickers(before);
+        QCOMPARE(picker.opened, QStringLiteral("3K Pub_TypeDetail"));
+        QCOMPARE(dept->Tag(), QStringLiteral("3"));
+        QCOMPARE(code->Text(), QStringLiteral("D-01"));
+        QCOMPARE(dept->Text(), QStringLiteral("销售部"));
+    }
+
+    // The discount rate comes from the discount types held for the open set,
+    // which the next set opening reads again.
+    void discountRateFromHeldTypes()
+    {
+        QVERIFY(openSet(db::KindFile));
+        Host h;
+        ControlItem* yh = h.combo(QStringLiteral("YHType"), {{QStringLiteral("九折"), 1}}, 0);
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Update Mem_YHType Set Agio=0.7 Where ID=1")));
+        QVERIFY(ComboFillByKey(h.items, *yh, QStringLiteral("yhtype")));
+        QCOMPARE(yh->Tag(), QStringLiteral("0.9"));
+        InitYHType();
+        QVERIFY(ComboFillByKey(h.items, *yh, QStringLiteral("yhtype")));
+        QCOMPARE(yh->Tag(), QStringLiteral("0.7"));
     }
 
     // Upload into a share folder made for the test.

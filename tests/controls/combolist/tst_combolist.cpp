@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "controls/SettingsHome.h"
 #include "controls/ComboList.h"
 #include "core/Settings.h"
 #include "platform/db/DbFixture.h"
@@ -24,7 +25,7 @@ class TstComboList : public QObject {
     Q_OBJECT
 
     dbtest::Scratch m_scratch;
-    QTemporaryDir m_home;
+    std::unique_ptr<testsupport::SettingsHome> m_settings;
 
     db::Connection* listDb()
     {
@@ -39,16 +40,11 @@ class TstComboList : public QObject {
 private slots:
     void initTestCase()
     {
-        rt::reg::SetStoreFile(m_home.filePath(QStringLiteral("registry.ini")));
-        ResetSettingsStore();
-        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
-                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
-        SetIniStore(m_home.filePath(QStringLiteral("Config.ini")));
+        m_settings = std::make_unique<testsupport::SettingsHome>();
     }
     void cleanupTestCase()
     {
-        ResetSettingsStore();
-        rt::reg::SetStoreFile(QString());
+        m_settings.reset();
     }
 
     void history_data()

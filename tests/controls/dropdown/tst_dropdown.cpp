@@ -1,5 +1,6 @@
 #include "ListDb.h"
 #include "TestSupport.h"
+#include "controls/SettingsHome.h"
 #include "controls/ComboList.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
@@ -18,7 +19,7 @@ class TstDropDown : public QObject {
     Q_OBJECT
 
     dbtest::Scratch m_scratch;
-    QTemporaryDir m_home;
+    std::unique_ptr<testsupport::SettingsHome> m_settings;
 
     bool openSet(int kind)
     {
@@ -48,17 +49,12 @@ class TstDropDown : public QObject {
 private slots:
     void initTestCase()
     {
-        rt::reg::SetStoreFile(m_home.filePath(QStringLiteral("registry.ini")));
-        ResetSettingsStore();
-        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
-                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
-        SetIniStore(m_home.filePath(QStringLiteral("Config.ini")));
+        m_settings = std::make_unique<testsupport::SettingsHome>();
     }
     void cleanupTestCase()
     {
         CurrentSession().Reset();
-        ResetSettingsStore();
-        rt::reg::SetStoreFile(QString());
+        m_settings.reset();
     }
     void cleanup() { SetPopCodeChooser({}); }
 

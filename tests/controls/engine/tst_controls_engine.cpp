@@ -4,6 +4,8 @@
 #include "controls/ControlItems.h"
 #include "controls/Layout.h"
 #include "controls/Transfer.h"
+#include "core/SysParm.h"
+#include "security/Permissions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -470,6 +472,42 @@ private slots:
     }
 
     // The shipped layouts, built on a real form from the definitions database.
+    // A drop-down made by a layout is prepared by its key: the assembly kind
+    // gets its list at once, a department key answers 1 and, with UseDftDept
+    // 1, shows the operator's group name; every other key is left for its
+    // focus.
+    void dropDownsPreparedByKey()
+    {
+        struct Case {
+            QString key;
+            int useDftDept, answer;
+            QStringList list;
+            QString text;
+        };
+        const QList<Case> cases = {
+            {"ZZCXType", 0, 0, {"组装单", "拆卸单"}, "组装单"},
+            {"InDepartMent", 1, 1, {"所有"}, "销售部"},
+            {"department", 0, 1, {"所有"}, ""},
+            {"Remark", 1, 0, {"所有"}, ""},
+        };
+        const QString groupBefore = gstrUserGroupName();
+        gstrUserGroupName() = QStringLiteral("销售部");
+        for (const Case& k : cases) {
+            HostForm host;
+            auto* cmb = host.form.Create<forms::ComboBox>(QStringLiteral("cmb") + k.key);
+            cmb->AddItem(QStringLiteral("所有"));
+            ParmSet().UseDftDept = k.useDftDept;
+            QCOMPARE(InitCmbListByKey(cmb, k.key), k.answer);
+            QStringList list;
+            for (int i = 0; i < cmb->ListCount(); ++i)
+                list << cmb->List(i);
+            QCOMPARE(list, k.list);
+            QCOMPARE(cmb->Text(), k.text);
+        }
+        ParmSet().UseDftDept = 0;
+        gstrUserGroupName() = groupBefore;
+    }
+
     void shippedLayoutsOnAForm()
     {
         const QString file = m_dir.filePath(QStringLiteral("defs.db"));

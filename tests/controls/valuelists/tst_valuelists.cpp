@@ -1,5 +1,6 @@
 #include "ListDb.h"
 #include "TestSupport.h"
+#include "controls/SettingsHome.h"
 #include "controls/ComboList.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -30,7 +31,7 @@ class TstValueLists : public QObject {
     Q_OBJECT
 
     dbtest::Scratch m_scratch;
-    QTemporaryDir m_home;
+    std::unique_ptr<testsupport::SettingsHome> m_settings;
 
     std::map<int, std::unique_ptr<db::Connection>> m_shared;
 
@@ -62,18 +63,13 @@ class TstValueLists : public QObject {
 private slots:
     void initTestCase()
     {
-        rt::reg::SetStoreFile(m_home.filePath(QStringLiteral("registry.ini")));
-        ResetSettingsStore();
-        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
-                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
-        SetIniStore(m_home.filePath(QStringLiteral("Config.ini")));
+        m_settings = std::make_unique<testsupport::SettingsHome>();
     }
     void cleanupTestCase()
     {
         CurrentSession().Reset();
         m_shared.clear();
-        ResetSettingsStore();
-        rt::reg::SetStoreFile(QString());
+        m_settings.reset();
     }
     void cleanup()
     {
