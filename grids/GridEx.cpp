@@ -326,7 +326,9 @@ int GridInsertRow(grid::GridModel* g, bool after)
     return r;
 }
 
-bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
+// The selected data rows, top first: the rows marked selected, else the
+// range between the current row and the selection's other end.
+static std::vector<int> SelectedDataRows(grid::GridModel* g)
 {
     std::vector<int> rows;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
@@ -338,6 +340,12 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
         for (int r = lo; r <= hi; ++r)
             rows.push_back(r);
     }
+    return rows;
+}
+
+bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
+{
+    const std::vector<int> rows = SelectedDataRows(g);
     if (rows.empty()) {
         ui::MsgBox(QStringLiteral("请选定要删除的行！"), ui::vbExclamation, title);
         return false;
@@ -426,16 +434,7 @@ void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c
 
 bool GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table, bool noSysCheck, bool, int)
 {
-    std::vector<int> rows;
-    for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (g->IsSelected(r))
-            rows.push_back(r);
-    if (rows.empty() && g->Row() >= g->FixedRows() && g->Row() < g->Rows()) {
-        const int lo = std::min(g->Row(), std::max(g->RowSel(), g->FixedRows()));
-        const int hi = std::max(g->Row(), std::min(g->RowSel(), g->Rows() - 1));
-        for (int r = lo; r <= hi; ++r)
-            rows.push_back(r);
-    }
+    const std::vector<int> rows = SelectedDataRows(g);
     if (rows.empty()) {
         ui::MsgBox(QStringLiteral("没有选中行，无法删除!"), ui::vbExclamation);
         return false;
