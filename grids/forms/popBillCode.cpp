@@ -29,7 +29,7 @@ popBillCode::popBillCode(QWidget* parent) : forms::Form(QStringLiteral("popBillC
     grdList->SetTextMatrix(0, 0, QStringLiteral("编号"));
     grdList->SetTextMatrix(0, 1, QStringLiteral("名称"));
     grdList->SetColWidth(0, 1800);
-    grdList->SetColWidth(1, 3300);
+    grdList->SetColWidth(1, 3000);
     grdList->SetSelectionMode(grid::selByRow);
     grdList->SetEditable(0);
     m_view = new grid::GridView(grdList);
@@ -58,6 +58,7 @@ int popBillCode::ShowList(forms::Control* near, const db::RecordsetPtr& rows)
     rows->MoveFirst();
     grdList->Select(grdList->FixedRows(), 0);
     grdList->SetTopRow(grdList->FixedRows());
+    grdList->SetLeftCol(0);
     PlaceUnder(near);
     QWidget* owner = near && near->View() ? near->View()->window() : nullptr;
     Show(forms::vbModal, owner);
@@ -65,6 +66,13 @@ int popBillCode::ShowList(forms::Control* near, const db::RecordsetPtr& rows)
     if (IsShown())
         Unload();
     return mlngChosen;
+}
+
+void popBillCode::showEvent(QShowEvent* event)
+{
+    forms::Form::showEvent(event);
+    // The keys go to the list at once.
+    m_view->setFocus();
 }
 
 void popBillCode::PlaceUnder(forms::Control* near)

@@ -33,6 +33,9 @@ public:
 
     grid::GridModel* grdList = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void grdList_KeyDown(int& keyCode, int shift);
     void grdList_DblClick();

@@ -135,15 +135,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QRect at;
         int rows = 0;
+        int leftCol = -1;
         forms::ModalHookScope hook([&](forms::Form& f) {
             at = f.frameGeometry();
             rows = static_cast<popBillCode&>(f).grdList->Rows() - 1;
+            leftCol = static_cast<popBillCode&>(f).grdList->LeftCol();
             static_cast<popBillCode&>(f).Cancel();
         });
         QString typed = QStringLiteral("LS"); // only the short code holds it
         QString name;
         QVERIFY(!ShowPopCodeListByTextBoxEx(box, typed, QStringLiteral("RS_Employee"), name, QStringLiteral(" 1=1")));
         QCOMPARE(rows, 1);
+        QCOMPARE(leftCol, 0); // the code column is in sight
         const QPoint below = box->View()->mapToGlobal(QPoint(0, box->View()->height()));
         QCOMPARE(at.left(), below.x());
         QCOMPARE(at.top(), below.y());
