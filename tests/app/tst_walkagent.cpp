@@ -1,6 +1,8 @@
 // The walk agent: where a named control stands on the screen, which windows
 // are up, and the same answers over its local socket.
 #include "app/WalkAgent.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/forms/Form.h"
@@ -162,6 +164,26 @@ private slots:
         QCOMPARE(WalkAgent::Where(QStringLiteral("txtField(1)")), std::optional<QPoint>(centre(second->View())));
         QCOMPARE(WalkAgent::Where(QStringLiteral("txtField")), std::optional<QPoint>(centre(first->View())));
         QCOMPARE(WalkAgent::Where(QStringLiteral("txtField(2)")), std::nullopt);
+    }
+
+    // A form laid out at run time by the control collection: its controls
+    // by the names the collection gives them (frame name and field code).
+    void findsControlsTheCollectionMade()
+    {
+        forms::Form form(QStringLiteral("frmInput"));
+        form.Move(0, 0, 9000, 6000);
+        auto* frame = form.Create<forms::Frame>(QStringLiteral("fraMain"));
+        frame->Move(120, 120, 8000, 4000);
+        ControlItems items;
+        items.SetForm(&form, frame);
+        forms::Control* code = items.AddCtrl(ctlTextBox, QStringLiteral("Code"), QStringLiteral("编号"), 1200, 300, 2000, 300);
+        forms::Control* man = items.AddCtrl(ctlComboBox, QStringLiteral("EmpMan"), QStringLiteral("经手人"), 1200, 900, 2000, 300);
+        QVERIFY(code && man);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(code->Name(), QStringLiteral("fraMainCode"));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("fraMainCode")), std::optional<QPoint>(centre(code->View())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("fraMainEmpMan")), std::optional<QPoint>(centre(man->View())));
     }
 
     void answersOtherRequestsWithAnError_data()
