@@ -15,6 +15,7 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "grids/GridDisp.h"
+#include "grids/forms/popBillCode.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/forms/WaitCursor.h"
@@ -241,6 +242,8 @@ void Main()
     // The core reaches the template copy of the account set, the tree-like
     // controls and the installed printers through these hooks.
     InstallTreeLanguage();
+    // The Enter look-ups offer their near matches in the code pick list.
+    InitGridsForms();
     SetParmTableCopy(&DBUpdateTableSysToAdo);
     UseInstalledPrinters();
     // A lost database server is told to the operator once, in plain words.

@@ -1,5 +1,7 @@
 #include "app/WalkAgent.h"
+#include "platform/forms/Form.h"
 #include "platform/grid/GridView.h"
+#include "platform/tree/TreeView.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -103,6 +105,16 @@ std::optional<QPoint> itemIn(QWidget* w, const QString& name)
         const QAbstractItemModel* m = view->model();
         if (!m)
             return std::nullopt;
+        auto* treeView = qobject_cast<tree::TreeView*>(view);
+        // A node of a tree matches by its text or its key.
+        auto matches = [&](const QModelIndex& i) {
+            if (captionIs(i.data(Qt::DisplayRole).toString(), name))
+                return true;
+            if (!treeView || i.column() != 0)
+                return false;
+            const tree::Node node = treeView->nodeAt(i);
+            return node && !node.Key().isEmpty() && node.Key() == name;
+        };
         QList<QModelIndex> todo{QModelIndex()};
         int seen = 0;
         while (!todo.isEmpty() && seen < 5000) {
@@ -113,15 +125,45 @@ std::optional<QPoint> itemIn(QWidget* w, const QString& name)
                     ++seen;
                     if (c == 0 && m->hasChildren(i))
                         todo << i;
-                    if (!captionIs(i.data(Qt::DisplayRole).toString(), name))
+                    if (!matches(i))
                         continue;
-                    const QRect rect = view->visualRect(i);
+                    QRect rect = view->visualRect(i);
+                    if (!rect.isEmpty() && !rect.intersects(view->viewport()->rect())) {
+                        // Shown under open parents but scrolled away: brought into sight.
+                        view->scrollTo(i);
+                        rect = view->visualRect(i);
+                    }
                     if (rect.intersects(view->viewport()->rect()))
                         return centreOf(view->viewport(), rect);
                 }
         }
     }
     return std::nullopt;
+}
+
+// The widget of a control of a form shown in the window, by the control's
+// name as the form knows it (letter case aside; "name(index)" for a member of
+// a control array): also controls of other families hosted on the form
+// (grids, trees), whose widgets carry no name of their own, and controls the
+// form made at run time.
+QWidget* controlView(QWidget* window, const QString& name)
+{
+    static const QRegularExpression arrayName(QStringLiteral("^(.+)\\((\\d+)\\)$"));
+    QString base = name;
+    int index = -1;
+    if (const QRegularExpressionMatch m = arrayName.match(name); m.hasMatch()) {
+        base = m.captured(1);
+        index = m.captured(2).toInt();
+    }
+    for (forms::Form* f : forms::OpenForms()) {
+        if (!f || f->window() != window)
+            continue;
+        for (forms::Control* c : f->Controls())
+            if (c->Name().compare(base, Qt::CaseInsensitive) == 0 && (index < 0 || c->Index() == index) &&
+                shown(c->View()))
+                return c->View();
+    }
+    return nullptr;
 }
 
 // One window: object names first, then captions and the items inside.
@@ -132,6 +174,8 @@ std::optional<QPoint> findIn(QWidget* window, const QString& name)
     for (QWidget* w : all)
         if (shown(w) && w->objectName() == name && w != window)
             return centreOf(w, w->rect());
+    if (QWidget* w = controlView(window, name))
+        return centreOf(w, w->rect());
     for (QWidget* w : all) {
         if (!shown(w))
             continue;

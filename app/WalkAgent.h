@@ -11,9 +11,14 @@
 //
 //   where <name>  -> "<x> <y>": the centre, in screen pixels, of the visible
 //                    control whose object name, caption or text, or accessible
-//                    name is <name>: a widget, a tool-bar button, an item of
-//                    the menu bar or of an open menu, a tab, a cell of a list
-//                    or grid; a window's title as a last resort. A caption
+//                    name is <name>: a widget, a control of a form by the
+//                    name the form gives it (letter case aside, "name(3)" for
+//                    a member of a control array; also grids and trees hosted
+//                    on the form and controls made at run time), a tool-bar
+//                    button, an item of the menu bar or of an open menu, a
+//                    tab, a cell of a list or grid, a node of a tree by its
+//                    text or key (scrolled into sight when its parents are
+//                    open); a window's title as a last resort. A caption
 //                    matches with or without its access key ("确定(&Y)",
 //                    "确定") and a trailing "...". The open menu, the modal
 //                    dialog and the active window are searched first, then

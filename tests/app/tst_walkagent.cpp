@@ -1,8 +1,13 @@
 // The walk agent: where a named control stands on the screen, which windows
 // are up, and the same answers over its local socket.
 #include "app/WalkAgent.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/tree/TreeView.h"
 #include <QDialog>
 #include <QLabel>
 #include <QLocalSocket>
@@ -111,6 +116,74 @@ private slots:
                 windows.contains(QStringLiteral("active\tfrmMain\t演示帐套_Velbo销售管理")));
         // A window's title is the last resort.
         QCOMPARE(WalkAgent::Where(QStringLiteral("登录")), std::optional<QPoint>(dlg.frameGeometry().center()));
+    }
+
+    // The controls of a form by the names the form gives them: a tree view
+    // hosted on it (its widget carries no name), its nodes by text and key,
+    // controls made at run time and members of a control array.
+    void findsFormControlsAndTreeNodes()
+    {
+        forms::Form form(QStringLiteral("dlgPerm"));
+        form.SetCaption(QStringLiteral("权限设置"));
+        form.Move(0, 0, 9000, 6000);
+        auto* users = new tree::TreeModel(&form);
+        auto* view = new tree::TreeView(users);
+        view->setGeometry(10, 10, 240, 150);
+        form.Host(QStringLiteral("TreeView"), QStringLiteral("treeUser"), view, users);
+        const tree::Node top = users->Nodes().Add(tree::Node(), tree::tvwLast, QStringLiteral("G1"), QStringLiteral("管理组"));
+        const tree::Node admin = users->Nodes().Add(top, tree::tvwChild, QStringLiteral("U2"), QStringLiteral("Admin"));
+        tree::Node last;
+        for (int i = 0; i < 40; ++i)
+            last = users->Nodes().Add(top, tree::tvwChild, QStringLiteral("U%1").arg(100 + i), QStringLiteral("用户%1").arg(i));
+        const tree::Node hidden = users->Nodes().Add(admin, tree::tvwChild, QStringLiteral("H"), QStringLiteral("隐藏"));
+        top.SetExpanded(true);
+        auto* code = form.Controls().Add<forms::TextBox>(QStringLiteral("txtCode"));
+        code->Move(4000, 300, 1500, 300);
+        auto* first = form.Controls().Add<forms::TextBox>(QStringLiteral("txtField"), nullptr, 0);
+        first->Move(4000, 900, 1500, 300);
+        auto* second = form.Controls().Add<forms::TextBox>(QStringLiteral("txtField"), nullptr, 1);
+        second->Move(4000, 1500, 1500, 300);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QCOMPARE(WalkAgent::Where(QStringLiteral("treeUser")), std::optional<QPoint>(centre(view)));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("TREEUSER")), std::optional<QPoint>(centre(view)));
+        const QPoint adminAt = view->viewport()->mapToGlobal(view->visualRect(view->indexOfNode(admin)).center());
+        QCOMPARE(WalkAgent::Where(QStringLiteral("Admin")), std::optional<QPoint>(adminAt));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("U2")), std::optional<QPoint>(adminAt));
+        // A node below the bottom of the view is scrolled into sight.
+        const auto lastAt = WalkAgent::Where(QStringLiteral("用户39"));
+        QVERIFY(lastAt);
+        QCOMPARE(*lastAt, view->viewport()->mapToGlobal(view->visualRect(view->indexOfNode(last)).center()));
+        QVERIFY(view->viewport()->rect().contains(view->viewport()->mapFromGlobal(*lastAt)));
+        // A node under a closed parent is not on the screen.
+        QCOMPARE(WalkAgent::Where(QStringLiteral("隐藏")), std::nullopt);
+        Q_UNUSED(hidden);
+
+        QCOMPARE(WalkAgent::Where(QStringLiteral("txtCode")), std::optional<QPoint>(centre(code->View())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("txtField(1)")), std::optional<QPoint>(centre(second->View())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("txtField")), std::optional<QPoint>(centre(first->View())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("txtField(2)")), std::nullopt);
+    }
+
+    // A form laid out at run time by the control collection: its controls
+    // by the names the collection gives them (frame name and field code).
+    void findsControlsTheCollectionMade()
+    {
+        forms::Form form(QStringLiteral("frmInput"));
+        form.Move(0, 0, 9000, 6000);
+        auto* frame = form.Create<forms::Frame>(QStringLiteral("fraMain"));
+        frame->Move(120, 120, 8000, 4000);
+        ControlItems items;
+        items.SetForm(&form, frame);
+        forms::Control* code = items.AddCtrl(ctlTextBox, QStringLiteral("Code"), QStringLiteral("编号"), 1200, 300, 2000, 300);
+        forms::Control* man = items.AddCtrl(ctlComboBox, QStringLiteral("EmpMan"), QStringLiteral("经手人"), 1200, 900, 2000, 300);
+        QVERIFY(code && man);
+        form.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(code->Name(), QStringLiteral("fraMainCode"));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("fraMainCode")), std::optional<QPoint>(centre(code->View())));
+        QCOMPARE(WalkAgent::Where(QStringLiteral("fraMainEmpMan")), std::optional<QPoint>(centre(man->View())));
     }
 
     void answersOtherRequestsWithAnError_data()
