@@ -361,9 +361,10 @@ void GridModel::SetFixedRows(int n)
         rt::Raise(rt::errInvalidCall);
     if (n > Rows())
         SetRows(n);
-    m_fixedRows = n;
-    if (m_topRow < n)
+    // An unscrolled grid stays unscrolled: its top row follows the fixed rows.
+    if (m_topRow < n || m_topRow == m_fixedRows)
         m_topRow = n;
+    m_fixedRows = n;
     structureChanged();
 }
 
@@ -373,9 +374,9 @@ void GridModel::SetFixedCols(int n)
         rt::Raise(rt::errInvalidCall);
     if (n > Cols())
         SetCols(n);
-    m_fixedCols = n;
-    if (m_leftCol < n)
+    if (m_leftCol < n || m_leftCol == m_fixedCols)
         m_leftCol = n;
+    m_fixedCols = n;
     notifyLayout();
 }
 

@@ -980,6 +980,25 @@ private slots:
         QCOMPARE(g.Row(), 1);
     }
 
+    // A grid that was not scrolled shows its first scrolling row and column
+    // after the fixed ones change; a scrolled one keeps its place.
+    void fixedCountsKeepAnUnscrolledGridAtItsStart()
+    {
+        GridModel g;
+        shape(g, 100);
+        QCOMPARE(g.LeftCol(), 1);
+        g.SetFixedCols(0);
+        g.SetFixedRows(0);
+        QCOMPARE(g.LeftCol(), 0);
+        QCOMPARE(g.TopRow(), 0);
+        g.SetFixedRows(2);
+        QCOMPARE(g.TopRow(), 2);
+        g.SetVisibleRowCount(10);
+        g.SetTopRow(40);
+        g.SetFixedRows(1);
+        QCOMPARE(g.TopRow(), 40);
+    }
+
     void scrollAndResizeCancel()
     {
         GridModel g;
