@@ -1,12 +1,7 @@
 #include "security/forms/dlgPermData.h"
-#include "core/Session.h"
 #include "core/SoftParm.h"
-#include "core/SysParm.h"
 #include "platform/db/Connection.h"
-#include "platform/runtime/Convert.h"
-#include "platform/runtime/Error.h"
 #include "trees/GroupTree.h"
-#include <QHash>
 
 namespace permdata {
 
