@@ -54,11 +54,10 @@ bool WinCmdMsg(int lMsgID)
         case msgOperMng: {
             if (!RequireOpenSet())
                 return true;
-            // Administrators only: both user-administration objects must allow browsing.
-            if (IsOperDenied(msgUserSet, 1) || IsOperDenied(msgOperMng, 1)) {
-                ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
-                               QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
-                           ui::vbExclamation);
+            // Administrators only: both user-administration objects must allow
+            // browsing; the first that refuses is told to the operator.
+            if (!IsAdministrator()) {
+                IsOperDeniedMsg(IsOperDenied(lMsgID, 1) ? lMsgID : (lMsgID == msgUserSet ? msgOperMng : msgUserSet), 1);
                 return true;
             }
             dlgPerm* dlg = dlgPerm::instance();

@@ -13,6 +13,7 @@
 #include "platform/tree/TreeView.h"
 #include "platform/ui/SysColor.h"
 #include "platform/ui/Twips.h"
+#include "security/Permissions.h"
 #include "security/forms/dlgPermData.h"
 #include "trees/forms/TreeIndex.h"
 #include <QPointer>
@@ -138,7 +139,7 @@ void dlgPerm::Init(const QString& strKey, db::Connection* c)
 void dlgPerm::SetGroupSet(const QString& strGroupName)
 {
     mstrRptTable = strGroupName;
-    mlngGroupRoleBase = permdata::GroupPermBase(strGroupName);
+    mlngGroupRoleBase = GetGroupPermType(strGroupName);
     mlngGroupMode = 1;
 }
 

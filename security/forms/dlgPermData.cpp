@@ -1,12 +1,7 @@
 #include "security/forms/dlgPermData.h"
-#include "core/Session.h"
 #include "core/SoftParm.h"
-#include "core/SysParm.h"
 #include "platform/db/Connection.h"
-#include "platform/runtime/Convert.h"
-#include "platform/runtime/Error.h"
 #include "trees/GroupTree.h"
-#include <QHash>
 
 namespace permdata {
 
@@ -70,61 +65,6 @@ QString BuildIdList(const QList<long>& ids)
 }
 
 bool ListHasID(const QString& list, long id) { return list.contains(u'|' + QString::number(id) + u'|'); }
-
-long PermUserID(db::Connection* c, long userID, long& temp, QString& name)
-{
-    if (!c || DataVersion().DBVer <= 13)
-        return userID;
-    try {
-        if (ParmSet().UsePermGroup == 1) {
-            db::RecordsetPtr rs = c->OpenRecordset(
-                QStringLiteral("SELECT S.PermID, U.Name AS UserAuthName FROM Sys_Users AS S LEFT JOIN Sys_PermGroup AS U "
-                               "ON S.PermID = U.ID Where S.ID=?"),
-                QVariantList{qlonglong(userID)});
-            if (!rs || rs->Eof())
-                return userID;
-            const long perm = long(rt::Val(rs->Text(QStringLiteral("PermID"))));
-            if (perm == 0)
-                return userID;
-            name = rs->Text(QStringLiteral("UserAuthName"));
-            return perm;
-        }
-        db::RecordsetPtr rs = c->OpenRecordset(
-            QStringLiteral("SELECT S.IsTemp, S.ID, S.UserAuthID, U.Name AS UserAuthName FROM Sys_Users AS S "
-                           "LEFT JOIN Sys_Users AS U ON S.UserAuthID = U.ID Where S.ID=?"),
-            QVariantList{qlonglong(userID)});
-        if (!rs || rs->Eof())
-            return userID;
-        temp = long(rt::Val(rs->Text(QStringLiteral("IsTemp"))));
-        const long auth = long(rt::Val(rs->Text(QStringLiteral("UserAuthID"))));
-        if (auth != 0) {
-            name = rs->Text(QStringLiteral("UserAuthName"));
-            return auth;
-        }
-    } catch (const rt::Error&) {
-        rt::Err().Clear();
-    }
-    return userID;
-}
-
-long GroupPermBase(const QString& table)
-{
-    static const QHash<QString, long> bases = {
-        {QStringLiteral("jxc_ck"), 102000},        {QStringLiteral("pub_cjgroup"), 105000},
-        {QStringLiteral("pub_cjb"), 105000},       {QStringLiteral("pub_vengroup"), 110000},
-        {QStringLiteral("pub_vender"), 110000},    {QStringLiteral("pub_cusgroup"), 120000},
-        {QStringLiteral("pub_customer"), 120000},  {QStringLiteral("ht_group"), 140000},
-        {QStringLiteral("htb"), 140000},           {QStringLiteral("equip_group"), 150000},
-        {QStringLiteral("equipment"), 150000},     {QStringLiteral("sys_ugroup"), 150000},
-        {QStringLiteral("rs_empgroup"), 170000},   {QStringLiteral("rs_employee"), 170000},
-        {QStringLiteral("hotel_group"), 310000},   {QStringLiteral("hotel"), 310000},
-        {QStringLiteral("cy_group"), 320000},      {QStringLiteral("cy_table"), 320000},
-        {QStringLiteral("ht_filegroup"), 330000},  {QStringLiteral("rs_dagroup"), 370000},
-        {QStringLiteral("rs_dab"), 370000},        {QStringLiteral("oa_flowgroup"), 380000},
-        {QStringLiteral("yl_spgroup"), 2740000},   {QStringLiteral("yl_sp"), 2740000},
-    };
-    return bases.value(table.toLower(), 0);
-}
 
 Result SaveRights(db::Connection* c, long rightsID, const QList<RightsRow>& rows, const QString& rptList, bool newIDs)
 {

@@ -30,16 +30,6 @@ QString BuildIdList(const QList<long>& ids);
 // Whether the list holds the id ("|" id "|").
 bool ListHasID(const QString& list, long id);
 
-// The subject whose rights a user takes: in permission-group mode the
-// user's permission group, else the template user it names; the user itself
-// when there is none, on an old data version or when the tables cannot be
-// read. temp receives the user's template mark (user mode only), name the
-// name of the subject taken.
-long PermUserID(db::Connection* c, long userID, long& temp, QString& name);
-
-// The base number of a grouped table (0 for a table that is not grouped).
-long GroupPermBase(const QString& table);
-
 struct RightsRow {
     QString roleID;     // Sys_Roles.ID
     QString permString; // the ten letters

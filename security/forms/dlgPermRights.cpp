@@ -56,7 +56,7 @@ long dlgPerm::RightsID(QString* authName, long* temp) const
         return subject;
     long t = 0;
     QString name;
-    const long id = permdata::PermUserID(gDbAdo(), subject, t, name);
+    const long id = GetPermUserID(subject, &t, &name);
     if (authName)
         *authName = name;
     if (temp)

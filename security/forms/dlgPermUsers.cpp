@@ -1,13 +1,25 @@
 #include "security/forms/dlgPermUsers.h"
-#include "core/NotBuilt.h"
+#include "core/Session.h"
+#include "platform/ui/Shell.h"
+#include "security/forms/dlgAddUser.h"
+#include "security/forms/dlgPwd.h"
 
-bool PermAddUser(long, long&, QString&)
+bool PermAddUser(long parentID, long& id, QString& name)
 {
-    ShowNotBuilt(QStringLiteral("增加用户"));
-    return false;
+    dlgAddUser dlg;
+    dlg.SetConnection(gDbAdo());
+    dlg.Init(parentID);
+    dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+    if (dlg.ModalResult != 1)
+        return false;
+    id = dlg.mlngUserID;
+    name = dlg.mstrUserName;
+    return true;
 }
 
-void PermEditPassword(const QString&)
+void PermEditPassword(const QString& userName)
 {
-    ShowNotBuilt(QStringLiteral("修改密码"));
+    dlgPwd dlg;
+    dlg.Init(gDbAdo(), userName, 1);
+    dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
 }

@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include "security/forms/dlgPerm.h"
 #include <QTest>
 #include <optional>
 
@@ -502,20 +503,36 @@ private slots:
     }
 
     // The permission editor is for administrators: a refusal of either user
-    // administration object names the operator and opens nothing.
+    // administration object names the operator once and opens nothing, from
+    // either command.
+    void userSetNeedsBothAdministratorRights_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QList<int>>("refused");
+        for (int command : {int(msgUserSet), int(msgOperMng)}) {
+            const QByteArray c = QByteArray::number(command);
+            QTest::newRow(c + " without 1249") << command << QList<int>{msgOperMng};
+            QTest::newRow(c + " without 1073") << command << QList<int>{msgUserSet};
+            QTest::newRow(c + " without both") << command << QList<int>{msgUserSet, msgOperMng};
+        }
+    }
     void userSetNeedsBothAdministratorRights()
     {
+        QFETCH(int, command);
+        QFETCH(QList<int>, refused);
         AccountSet set;
         LogIn();
-        testsupport::GrantOpers(LoginUser().UserID, msgOperMng, {});
+        for (int obj : refused)
+            testsupport::GrantOpers(LoginUser().UserID, obj, {});
         ui::ScriptedDialogsScope dialogs;
         QStringList shown;
         forms::ModalHookScope hook([&](forms::Form& f) {
             shown << f.Name();
             f.Unload();
         });
-        QVERIFY(WinCmdMsg(msgUserSet));
+        QVERIFY(WinCmdMsg(command));
         QVERIFY(shown.isEmpty());
+        QVERIFY(!dlgPerm::instance()->IsShown());
         QCOMPARE(dialogs->messages(),
                  QStringList{QStringLiteral("用户") + LoginUser().UserName +
                              QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！")});

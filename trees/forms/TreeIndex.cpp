@@ -259,7 +259,7 @@ bool SaveUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, lo
         if (!ok || !trans.Commit())
             rt::Raise(rt::errDatabase, c->LastError());
         ui::MsgBox(QStringLiteral("已经成功保存！"), ui::vbInformation);
-        InitUserPermAll(0);
+        InitUserGroupPerm(base, user);
         return true;
     } catch (const std::exception& e) {
         rt::Err().Set(e);

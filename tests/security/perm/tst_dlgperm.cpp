@@ -1,9 +1,12 @@
 // The permission editor driven as a window (tree clicks, grid ticks, tool-bar
-// buttons, menu commands, scripted answers) over a small account set, on
+// buttons, menu commands, scripted answers) over an account set made from the
+// shipped template with a small set of users and roles put in its tables, on
 // SQLite and on PostgreSQL: what it saves it shows again after a reopen, and
 // every rewrite of rights is whole or not at all.
 #include "TestSupport.h"
+#include "security/SetFixture.h"
 #include "platform/db/DbFixture.h"
+#include "core/Passwords.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -17,23 +20,13 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInput.h"
+#include "security/forms/dlgAddUser.h"
 #include "security/forms/dlgPerm.h"
 #include "security/forms/dlgPermData.h"
+#include "security/forms/dlgPwd.h"
 #include <QTest>
 
 namespace {
-
-const char* const kSchema[] = {
-    "CREATE TABLE Sys_Users (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50), "
-    "Pwd VARCHAR(255), PermID INTEGER DEFAULT 0, UserAuthID INTEGER DEFAULT 0, IsTemp INTEGER DEFAULT 0)",
-    "CREATE TABLE Sys_Roles (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50), "
-    "PermString VARCHAR(50))",
-    "CREATE TABLE Sys_Permission (ID COUNTER, UserID INTEGER, RoleID INTEGER, PermString VARCHAR(255), "
-    "IsRpt INTEGER DEFAULT 0, PermID INTEGER)",
-    "CREATE TABLE Sys_PermGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50))",
-    "CREATE TABLE Pub_ParmSet (ParentID INTEGER DEFAULT 0, ID INTEGER DEFAULT 0, Code VARCHAR(50), Name VARCHAR(50), "
-    "OrderNo INTEGER DEFAULT 0, Value TEXT DEFAULT '0', IsSys INTEGER)",
-};
 
 struct UserRow { int id, parent; const char* name; int isTemp; };
 const UserRow kUsers[] = {
@@ -105,18 +98,20 @@ int RowOf(grid::GridModel* g, long msgID)
 
 class TstDlgPerm : public QObject {
     Q_OBJECT
-    dbtest::Scratch m_scratch;
+    sectest::TemplateSet m_set;
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
     QTemporaryDir m_dir;
 
-    // A set with users, roles and the rights of the first user group.
+    // A set from the shipped template whose users, roles and rights are
+    // replaced by the fixture's: users, roles and the rights of the first
+    // user group.
     bool MakeSet(int kind)
     {
-        auto c = m_scratch.make(kind);
-        if (!c)
+        if (!m_set.open(kind))
             return false;
-        for (const char* s : kSchema)
-            if (!c->Execute(QString::fromUtf8(s)))
+        db::Connection* c = gDbAdo();
+        for (const char* table : {"Sys_Users", "Sys_Roles", "Sys_Permission", "Sys_PermGroup"})
+            if (!c->Execute(QStringLiteral("Delete From ") + QString::fromLatin1(table)))
                 return false;
         for (const UserRow& u : kUsers)
             c->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsTemp) Values (?, ?, ?, ?, '', ?)"),
@@ -129,7 +124,6 @@ class TstDlgPerm : public QObject {
                  {1, 10, "AXXXXXXXXX"}, {1, 100012, "|3|"}, {1, 150012, "|7|"}, {4, 10, "XXXXXXXXXX"}})
             c->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
                        QVariantList{user, role, QString::fromUtf8(perm)});
-        gDbAdoRef() = std::move(c);
         return true;
     }
 
@@ -176,6 +170,7 @@ private slots:
         if (dlgPerm* f = dlgPerm::instance(); f->IsLoaded())
             f->Unload();
         CurrentSession().Reset();
+        m_set.close();
     }
     void cleanupTestCase() { CloseSysDbs(); }
 
@@ -195,6 +190,10 @@ private slots:
     void selectionChecks();
     void groupRightsMode_data() { dbtest::AddKindRows(); }
     void groupRightsMode();
+    void addUserAndPassword_data() { dbtest::AddKindRows(); }
+    void addUserAndPassword();
+    void opensOnTheShippedTemplate_data() { dbtest::AddKindRows(); }
+    void opensOnTheShippedTemplate();
 };
 
 #define NEED_KIND()                                                        \
@@ -529,6 +528,10 @@ void TstDlgPerm::groupRightsMode()
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存！")});
     }
     QCOMPARE(RightsOf(c, 4).filter(QStringLiteral("120012=")), QStringList{QStringLiteral("120012=|1|2|")});
+    // The saved scope is the cached one of that subject at once.
+    const clsPerm* cached = UserPerms().Find(4, 120012);
+    QVERIFY(cached);
+    QCOMPARE(cached->PermString, QStringLiteral("|1|2|"));
     f->tblSel->ClickButton(QStringLiteral("Exit"));
     // Reopened in the same mode the checks come back; a plain opening shows the reports again.
     f->SetGroupSet(QStringLiteral("Pub_CusGroup"));
@@ -541,6 +544,122 @@ void TstDlgPerm::groupRightsMode()
     f = Open();
     QCOMPARE(f->treeRpt->Tag().toString(), QStringLiteral("AnlyList"));
     QCOMPARE(f->treeRpt->Nodes().Count(), 5);
+}
+
+void TstDlgPerm::addUserAndPassword()
+{
+    NEED_KIND();
+    db::Connection* c = gDbAdo();
+    dlgPerm* f = Open();
+    Click(f, "1K");
+    QStringList opened;
+    {
+        // Cancelled: no row, no node.
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            opened << form.Name();
+            dynamic_cast<dlgAddUser&>(form).cmdCancel->OperatorClick();
+        });
+        QVERIFY(f->tbrTop->ClickButton(QStringLiteral("AddUser")));
+    }
+    QCOMPARE(opened, QStringList{QStringLiteral("dlgAddUser")});
+    QCOMPARE(f->treeUser->Nodes().Count(), 7);
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("7"));
+    {
+        // Typed into the dialog and confirmed: the row under the selected group, a node for it.
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& dlg = dynamic_cast<dlgAddUser&>(form);
+            QVERIFY(dlg.IsModal());
+            dlg.txtUserName->SetText(QStringLiteral(" 王五 "));
+            dlg.txtPwdNew->SetText(QStringLiteral("pw1"));
+            dlg.txtPwdCheck->SetText(QStringLiteral("pw1"));
+            dlg.cmdOk->OperatorClick();
+        });
+        QVERIFY(f->tbrTop->ClickButton(QStringLiteral("AddUser")));
+    }
+    const QString id = Scalar(c, QStringLiteral("Select ID From Sys_Users Where Name=?"), {QStringLiteral("王五")});
+    QCOMPARE(id, QStringLiteral("8"));
+    QCOMPARE(Scalar(c, QStringLiteral("Select ParentID From Sys_Users Where ID=8")), QStringLiteral("1"));
+    QCOMPARE(DecodePwd(Scalar(c, QStringLiteral("Select Pwd From Sys_Users Where ID=8"))), QStringLiteral("pw1"));
+    tree::Node added = f->treeUser->Nodes().Item(QStringLiteral("8K"));
+    QCOMPARE(added.Text(), QStringLiteral("王五"));
+    QCOMPARE(added.Parent().Key(), QStringLiteral("1K"));
+    QCOMPARE(added.Tag().toInt(), f->treeUser->Nodes().Item(QStringLiteral("1K")).Tag().toInt() + 1);
+    // The new user takes rights like any other.
+    Click(f, "8K");
+    QCOMPARE(f->CurUserID(), 8L);
+    QVERIFY(f->grdPage->Rows() > 2);
+
+    // The administrator's change of the selected user's password: no old password asked.
+    QString caption;
+    bool noteShown = false;
+    {
+        ui::ScriptedDialogsScope dialogs;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& dlg = dynamic_cast<dlgPwd&>(form);
+            caption = dlg.Caption();
+            noteShown = dlg.lblNote2->Visible();
+            dlg.txtPwdNew->SetText(QStringLiteral("neu"));
+            dlg.txtPwdCheck->SetText(QStringLiteral("neu"));
+            dlg.cmdOk->OperatorClick();
+        });
+        QVERIFY(f->tbrTop->ClickButton(QStringLiteral("EditPwd")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("修改密码成功！")});
+    }
+    QCOMPARE(caption, QStringLiteral("修改密码王五"));
+    QVERIFY(noteShown);
+    QCOMPARE(DecodePwd(Scalar(c, QStringLiteral("Select Pwd From Sys_Users Where ID=8"))), QStringLiteral("neu"));
+
+    // Reopened, the editor shows the user where it was added.
+    f->Unload();
+    f = Open();
+    QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("8K")).Parent().Key(), QStringLiteral("1K"));
+}
+
+// A set made from the shipped template as it stands: the role tree under its
+// headings and the administrator's grid filled from the role defaults.
+void TstDlgPerm::opensOnTheShippedTemplate()
+{
+    QFETCH(int, kind);
+    if (kind == db::KindServer && !dbtest::TestServer().ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    QVERIFY(m_set.open(kind));
+    // The product's parameters as shipped (its role index among them).
+    InitSoftParm();
+    QVERIFY(!SoftParm().RoleStrIndex.isEmpty());
+    dlgPerm* f = Open();
+    QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("2K")).Text(), QStringLiteral("Admin"));
+    QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("2K")).Parent().Key(), QStringLiteral("1K"));
+    tree::TreeModel* roles = f->treeRole;
+    // Two levels: the listed top headings and their children.
+    const QString tops = SoftParm().RoleStrIndex;
+    const int nodes = Scalar(gDbAdo(), QStringLiteral("Select Count(*) From Sys_Roles Where ID In (%1) Or ParentID In (%1)").arg(tops)).toInt();
+    QVERIFY(nodes > 20);
+    QCOMPARE(roles->Nodes().Count(), nodes);
+    struct Heading { const char* key; const char* parent; const char* text; };
+    const Heading headings[] = {
+        {"1K", nullptr, "系统管理"}, {"15K", nullptr, "资料分组"}, {"18K", nullptr, "单据"}, {"52K", nullptr, "报表"},
+        {"19K", "18K", "采购管理"}, {"26K", "18K", "销售管理"}, {"2K", "1K", "用户设置"}, {"3K", "1K", "操作员管理"},
+    };
+    for (const Heading& h : headings) {
+        tree::Node n = roles->Nodes().Item(QString::fromLatin1(h.key));
+        QVERIFY2(!n.IsNothing(), h.key);
+        QCOMPARE(n.Text(), QString::fromUtf8(h.text));
+        QCOMPARE(n.Parent().IsNothing() ? QString() : n.Parent().Key(), h.parent ? QString::fromLatin1(h.parent) : QString());
+    }
+
+    Click(f, "2K");
+    QCOMPARE(f->Caption(), QStringLiteral("权限管理[Admin]"));
+    grid::GridModel* g = f->grdPage;
+    // Every object node a row (headings and the report object not), each with its default letters.
+    const int functions = Scalar(gDbAdo(), QStringLiteral("Select Count(*) From Sys_Roles Where Code<>'0' And Code<>'100012'")).toInt();
+    QCOMPARE(g->Rows(), functions + 2);
+    QCOMPARE(g->TextMatrix(2, 0), QStringLiteral("1073"));
+    QCOMPARE(g->TextMatrix(2, Col(g, "Name")), QStringLiteral("用户设置"));
+    for (int r = 2; r < g->Rows(); ++r) {
+        QVERIFY2(g->TextMatrix(r, 0).toLong() > 0, qPrintable(QString::number(r)));
+        for (const char* right : {"R1", "R4", "R7", "R10"})
+            QCOMPARE(g->TextMatrix(r, Col(g, right)), QStringLiteral("True"));
+    }
 }
 
 QTEST_MAIN(TstDlgPerm)
