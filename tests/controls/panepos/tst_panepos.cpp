@@ -4,13 +4,12 @@
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/panes/Elastic.h"
+#include "PosStoreSupport.h"
 #include "TestSupport.h"
 #include <QTest>
 
 namespace {
 
-const char kTable[] =
-    "CREATE TABLE RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)";
 
 // The stored row as "state width height" ("-" for Null), "<none>" or "<n rows>".
 QString row(db::Connection* c, const QString& name)
@@ -35,23 +34,7 @@ class TstPanePos : public QObject {
     dbtest::Scratch m_scratch;
     testsupport::ProgramFolder m_folder;
 
-    db::Connection* openStore(int kind)
-    {
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            return nullptr;
-        db::Connection* c = m_scratch.open(kind);
-        if (c && !c->TableExists(QStringLiteral("RegPostion")))
-            c->Execute(QString::fromLatin1(kTable));
-        if (c)
-            SetPosStoreDb(c);
-        return c;
-    }
-
-#define OPEN_STORE(var)                                                     \
-    QFETCH(int, kind);                                                      \
-    db::Connection* var = openStore(kind);                                  \
-    if (!var && kind == db::KindServer) QSKIP("VELBO_TEST_PG is not set");  \
-    QVERIFY(var)
+#define OPEN_STORE(var) OPEN_POS_STORE(m_scratch, var)
 
     // A container of two rows and two columns laid out at 6000 x 4000 twips.
     static void shape(panes::ElasticModel& m)
@@ -108,7 +91,7 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, row);
         QFETCH(int, loaded);
-        db::Connection* c = openStore(kind);
+        db::Connection* c = testsupport::OpenPosStore(m_scratch, kind);
         if (!c && kind == db::KindServer)
             QSKIP("VELBO_TEST_PG is not set");
         QVERIFY(c);
@@ -195,7 +178,7 @@ private slots:
         QVERIFY2(lines[1].contains(QStringLiteral("RegSaveElasticPos")), qPrintable(lines[1]));
 
         db::Connection* c = m_scratch.open(db::KindFile);
-        c->Execute(QString::fromLatin1(kTable));
+        c->Execute(QString::fromLatin1(testsupport::kRegPostionTable));
         SetPosStoreDb(c);
         RegSaveElasticPos(QStringLiteral("frmX"), &m, panes::elcRowHeight, 7, 1);
         QCOMPARE(row(c, QStringLiteral("frmX")), QStringLiteral("<none>"));

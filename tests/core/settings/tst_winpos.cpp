@@ -1,3 +1,4 @@
+#include "PosStoreSupport.h"
 #include "SettingsFixture.h"
 #include "core/ui/WinPos.h"
 #include "platform/db/DbFixture.h"
@@ -9,7 +10,6 @@ using namespace rt::reg;
 
 namespace {
 
-const char kTable[] = "CREATE TABLE RegPostion (Name VARCHAR(255), State INTEGER, Left FLOAT, Top FLOAT, Width FLOAT, Height FLOAT)";
 
 struct Bounds {
     int state, left, top, width, height;
@@ -41,23 +41,7 @@ class TstWinPos : public QObject {
 
     dbtest::Scratch m_scratch;
 
-    db::Connection* openStore(int kind)
-    {
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            return nullptr;
-        db::Connection* c = m_scratch.open(kind);
-        if (c && !c->TableExists(QStringLiteral("RegPostion")))
-            c->Execute(QString::fromLatin1(kTable));
-        if (c)
-            SetPosStoreDb(c);
-        return c;
-    }
-
-#define OPEN_STORE(var)                                             \
-    QFETCH(int, kind);                                              \
-    db::Connection* var = openStore(kind);                          \
-    if (!var && kind == db::KindServer) QSKIP("VELBO_TEST_PG is not set"); \
-    QVERIFY(var)
+#define OPEN_STORE(var) OPEN_POS_STORE(m_scratch, var)
 
 private slots:
     void cleanup() { ResetPosStore(); }
