@@ -421,6 +421,34 @@ private slots:
         QVERIFY(!SerialAdoRs(nullptr, rs.get(), true));
     }
 
+
+    // A drop-down with a companion column saves its own column also when the
+    // record has no companion column (the companion's write alone is skipped).
+    void companionColumnMissingKeepsTheOwnValue()
+    {
+        for (const char* field : {"YHType", "ZJMethod"}) {
+            HostForm host;
+            auto& items = host.items;
+            const QString name = QString::fromLatin1(field);
+            items.AddCtrl(ctlComboBox, name, {}, 0, 0, 10, 10);
+            items.AddCtrl(ctlTextBox, QStringLiteral("Name"), {}, 0, 0, 10, 10);
+            ControlItem* item = items.GetItem(name);
+            forms::ComboBox* cmb = item->cmbBox;
+            cmb->AddItem(QStringLiteral("甲类"));
+            cmb->SetItemData(cmb->NewIndex(), 5);
+            item->IsLoadList = true;
+            cmb->SetListIndex(0);
+            item->SetTag(QStringLiteral("0.8"));
+            items.GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("乙"));
+            auto rs = db::Recordset::CreateDetached({{name, db::adVarWChar}, {"Name", db::adVarWChar}});
+            rs->AddNew();
+            rs->Update();
+            rs->MoveFirst();
+            QVERIFY(SerialAdoRs(&items, rs.get(), false));
+            QCOMPARE(rs->Text(name), QStringLiteral("甲类"));
+            QCOMPARE(rs->Text(QStringLiteral("Name")), QStringLiteral("乙"));
+        }
+    }
     // A coded drop-down whose record value matches no entry shows nothing, so
     // that saving this record does not write the previous record's entry.
     void codedComboWithoutMatchIsCleared()
