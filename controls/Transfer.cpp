@@ -204,6 +204,11 @@ bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
                             });
                         } else {
                             text = item->Text();
+                            // A numeric column is shown by the entry of its item
+                            // data; the chosen entry saves that item data back.
+                            if (cmb && cmb->ListIndex() >= 0 && IsNumericType(rs->FieldType(field))
+                                && cmb->List(cmb->ListIndex()) == text)
+                                text = QString::number(cmb->ItemData(cmb->ListIndex()));
                         }
                         break;
                     }

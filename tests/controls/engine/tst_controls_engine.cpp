@@ -422,6 +422,32 @@ private slots:
     }
 
 
+    // A listed drop-down over a numeric column shows the entry whose item data
+    // is the value, and saves that entry's item data back, not the number of
+    // its caption (which would turn every choice into 0).
+    void listedComboOverNumberRoundTrips()
+    {
+        HostForm host;
+        auto& items = host.items;
+        items.AddCtrl(ctlComboBox, QStringLiteral("MarryState"), {}, 0, 0, 10, 10);
+        items.AddCtrl(ctlComboBox, QStringLiteral("Sex"), {}, 0, 0, 10, 10);
+        ControlItem* item = items.GetItem(QStringLiteral("MarryState"));
+        auto rs = db::Recordset::CreateDetached({{"MarryState", db::adInteger}, {"Sex", db::adVarWChar}});
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("MarryState"), 2);
+        rs->SetValue(QStringLiteral("Sex"), QStringLiteral("女"));
+        rs->Update();
+        rs->MoveFirst();
+        QVERIFY(SerialAdoRs(&items, rs.get(), true));
+        QCOMPARE(item->Text(), QStringLiteral("离异"));
+        QVERIFY(SerialAdoRs(&items, rs.get(), false));
+        QCOMPARE(rs->Value(QStringLiteral("MarryState")).toInt(), 2);
+        QCOMPARE(rs->Text(QStringLiteral("Sex")), QStringLiteral("女"));
+        item->cmbBox->SetListIndex(1);
+        QVERIFY(SerialAdoRs(&items, rs.get(), false));
+        QCOMPARE(rs->Value(QStringLiteral("MarryState")).toInt(), 1);
+    }
+
     // A drop-down with a companion column saves its own column also when the
     // record has no companion column (the companion's write alone is skipped).
     void companionColumnMissingKeepsTheOwnValue()
