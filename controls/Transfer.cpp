@@ -114,6 +114,19 @@ bool PassedOver(const rt::Error& e)
     return e.number() == rt::errItemNotFound || e.number() == rt::errBadIndex;
 }
 
+// The companion column of a drop-down: a record without it (or a list
+// position that is gone) skips this write alone, the drop-down's own column
+// is still written.
+void WriteCompanion(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const rt::Error& e) {
+        if (!PassedOver(e))
+            throw;
+    }
+}
+
 } // namespace
 
 bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
@@ -182,13 +195,20 @@ bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
                                 text = QString::number(cmb->ItemData(cmb->ListIndex()));
                         } else if (lower == QLatin1String("yhtype")) {
                             text = item->Text();
-                            rs->SetValue(QStringLiteral("YHTypeVal"), rt::Val(item->Tag()));
+                            WriteCompanion([&] { rs->SetValue(QStringLiteral("YHTypeVal"), rt::Val(item->Tag())); });
                         } else if (lower == QLatin1String("zjmethod")) {
                             text = item->Text();
-                            if (cmb && cmb->ListIndex() >= 0)
-                                rs->SetValue(QStringLiteral("zjtype"), cmb->ItemData(cmb->ListIndex()));
+                            WriteCompanion([&] {
+                                if (cmb && cmb->ListIndex() >= 0)
+                                    rs->SetValue(QStringLiteral("zjtype"), cmb->ItemData(cmb->ListIndex()));
+                            });
                         } else {
                             text = item->Text();
+                            // A numeric column is shown by the entry of its item
+                            // data; the chosen entry saves that item data back.
+                            if (cmb && cmb->ListIndex() >= 0 && IsNumericType(rs->FieldType(field))
+                                && cmb->List(cmb->ListIndex()) == text)
+                                text = QString::number(cmb->ItemData(cmb->ListIndex()));
                         }
                         break;
                     }

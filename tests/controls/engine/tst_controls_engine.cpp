@@ -421,6 +421,60 @@ private slots:
         QVERIFY(!SerialAdoRs(nullptr, rs.get(), true));
     }
 
+
+    // A listed drop-down over a numeric column shows the entry whose item data
+    // is the value, and saves that entry's item data back, not the number of
+    // its caption (which would turn every choice into 0).
+    void listedComboOverNumberRoundTrips()
+    {
+        HostForm host;
+        auto& items = host.items;
+        items.AddCtrl(ctlComboBox, QStringLiteral("MarryState"), {}, 0, 0, 10, 10);
+        items.AddCtrl(ctlComboBox, QStringLiteral("Sex"), {}, 0, 0, 10, 10);
+        ControlItem* item = items.GetItem(QStringLiteral("MarryState"));
+        auto rs = db::Recordset::CreateDetached({{"MarryState", db::adInteger}, {"Sex", db::adVarWChar}});
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("MarryState"), 2);
+        rs->SetValue(QStringLiteral("Sex"), QStringLiteral("女"));
+        rs->Update();
+        rs->MoveFirst();
+        QVERIFY(SerialAdoRs(&items, rs.get(), true));
+        QCOMPARE(item->Text(), QStringLiteral("离异"));
+        QVERIFY(SerialAdoRs(&items, rs.get(), false));
+        QCOMPARE(rs->Value(QStringLiteral("MarryState")).toInt(), 2);
+        QCOMPARE(rs->Text(QStringLiteral("Sex")), QStringLiteral("女"));
+        item->cmbBox->SetListIndex(1);
+        QVERIFY(SerialAdoRs(&items, rs.get(), false));
+        QCOMPARE(rs->Value(QStringLiteral("MarryState")).toInt(), 1);
+    }
+
+    // A drop-down with a companion column saves its own column also when the
+    // record has no companion column (the companion's write alone is skipped).
+    void companionColumnMissingKeepsTheOwnValue()
+    {
+        for (const char* field : {"YHType", "ZJMethod"}) {
+            HostForm host;
+            auto& items = host.items;
+            const QString name = QString::fromLatin1(field);
+            items.AddCtrl(ctlComboBox, name, {}, 0, 0, 10, 10);
+            items.AddCtrl(ctlTextBox, QStringLiteral("Name"), {}, 0, 0, 10, 10);
+            ControlItem* item = items.GetItem(name);
+            forms::ComboBox* cmb = item->cmbBox;
+            cmb->AddItem(QStringLiteral("甲类"));
+            cmb->SetItemData(cmb->NewIndex(), 5);
+            item->IsLoadList = true;
+            cmb->SetListIndex(0);
+            item->SetTag(QStringLiteral("0.8"));
+            items.GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("乙"));
+            auto rs = db::Recordset::CreateDetached({{name, db::adVarWChar}, {"Name", db::adVarWChar}});
+            rs->AddNew();
+            rs->Update();
+            rs->MoveFirst();
+            QVERIFY(SerialAdoRs(&items, rs.get(), false));
+            QCOMPARE(rs->Text(name), QStringLiteral("甲类"));
+            QCOMPARE(rs->Text(QStringLiteral("Name")), QStringLiteral("乙"));
+        }
+    }
     // A coded drop-down whose record value matches no entry shows nothing, so
     // that saving this record does not write the previous record's entry.
     void codedComboWithoutMatchIsCleared()
