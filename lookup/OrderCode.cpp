@@ -26,6 +26,8 @@ constexpr int kTakenDays = 1;
 constexpr int kTakeAttempts = 5;
 // The search for a free serial gives up after this many numbers held.
 constexpr int kMaxSerialSteps = 1000000;
+// ... or after this many serials in a row that give numbers it has tried.
+constexpr int kMaxRepeats = 10000;
 
 QString styleOf(const QString& format)
 {
@@ -152,9 +154,14 @@ Result search(db::Connection* c, const OrderCodeRequest& r, const QString& table
     if (Result res = countExisting(c, r, table, w, count); !res)
         return res;
     const QString prefix = OrderCodePrefix(r.preCode);
-    for (int serial = count + 1, steps = 0;; ++serial, ++steps) {
+    // Numbers found held already: a format that reads the serial as a date
+    // comes back to them, and once it yields nothing new the search ends.
+    QSet<QString> seen;
+    for (int serial = count + 1, steps = 0, repeats = 0;; ++serial, ++steps) {
         const QString number = BuildOrderCode(r.format, prefix, date, r.userID, serial, r.isBill);
-        bool held = taken.contains(number);
+        const bool repeat = seen.contains(number);
+        repeats = repeat ? repeats + 1 : 0;
+        bool held = repeat || taken.contains(number);
         if (!held) {
             Result res;
             if (r.isBill) {
@@ -179,8 +186,9 @@ Result search(db::Connection* c, const OrderCodeRequest& r, const QString& table
             code = number;
             return Result::Ok();
         }
+        seen.insert(number);
         if (number == BuildOrderCode(r.format, prefix, date, r.userID, serial + 1, r.isBill) ||
-            steps >= kMaxSerialSteps)
+            steps >= kMaxSerialSteps || repeats >= kMaxRepeats)
             return Result::Fail(QStringLiteral("编号格式[") + r.format + QStringLiteral("]生成的编号[") + number +
                                     QStringLiteral("]已经存在，该格式不含流水号，无法生成新的编号，请修改编号格式！"),
                                 errNoFreeOrderCode);

@@ -358,7 +358,7 @@ bool CheckUserPwdPerm(const QString& name, const QString& pwd, long objID, int r
 {
     const QString refusal = QStringLiteral("用户") + name + QStringLiteral("不存在或者密码错误！请重新输入");
     // The typed name stands for one user whatever its letter case, as at
-    // login; group rows are no users.
+    // login; group rows and rows without a name are no users.
     db::RecordsetPtr rs = OpenLogged(QStringLiteral("CheckUserPwdPerm"),
                                      QStringLiteral("Select ID, Name, Pwd, IsGroup From Sys_Users"));
     if (!rs) {
@@ -368,7 +368,8 @@ bool CheckUserPwdPerm(const QString& name, const QString& pwd, long objID, int r
     QStringList names, pwds;
     QList<long> ids;
     while (!rs->Eof()) {
-        if (NumVal(rs->Text(QStringLiteral("IsGroup"))) != 0 || !SameUserName(rs->Text(QStringLiteral("Name")), name)) {
+        if (NumVal(rs->Text(QStringLiteral("IsGroup"))) != 0 || rs->IsNull(QStringLiteral("Name")) ||
+            !SameUserName(rs->Text(QStringLiteral("Name")), name)) {
             rs->MoveNext();
             continue;
         }

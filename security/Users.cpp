@@ -56,6 +56,8 @@ Result FindUser(db::Connection* conn, const QString& name, long* id, QString* st
     QList<long> ids;
     QStringList pwds;
     for (; !rs->Eof(); rs->MoveNext()) {
+        if (rs->IsNull(QStringLiteral("Name")))
+            continue; // a row without a name is no one's
         names << rs->Text(QStringLiteral("Name"));
         ids << long(rs->Value(QStringLiteral("ID")).toLongLong());
         pwds << rs->Text(QStringLiteral("Pwd"));

@@ -360,6 +360,8 @@ private slots:
             QTest::newRow(k + " pasted condition") << kind << "x' Or '1'='1" << "" << 1073L << false << -1;
             QTest::newRow(k + " group row") << kind << "管理员组" << "" << 1073L << false << -1;
             QTest::newRow(k + " unknown") << kind << "Nobody" << "" << 1073L << false << -1;
+            // A row without a name is no one's, as at login.
+            QTest::newRow(k + " nameless row") << kind << "" << "" << 1249L << false << -1;
         }
     }
     void supervisorCheck()
@@ -372,6 +374,10 @@ private slots:
         QFETCH(int, granted);
         if (!OpenRightsSet(kind))
             QSKIP("VELBO_TEST_PG is not set");
+        // A row without name or password, holding the right of 1249.
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("INSERT INTO Sys_Users (ID, ParentID, IsGroup) VALUES (99, 0, 0)")));
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("INSERT INTO Sys_Permission (UserID, RoleID, PermString) "
+                                                 "Select 99, RoleID, PermString From Sys_Permission Where UserID = 7")));
         ui::ScriptedDialogsScope dialogs;
         bool out = true;
         bool* const untouched = &out;

@@ -81,13 +81,16 @@ private slots:
         QCOMPARE(plain, QStringLiteral("s3cret"));
         QVERIFY(SetUserPwd(c, QStringLiteral("Admin"), QString()).ok);
         QCOMPARE(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=2")), QString());
-        for (const QString& who : {QStringLiteral("Nobody"), QStringLiteral("x' Or '1'='1")}) {
+        // A row without a name is no one's: an empty name does not reach it.
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO Sys_Users (ID, ParentID) VALUES (9, 0)")));
+        for (const QString& who : {QStringLiteral("Nobody"), QStringLiteral("x' Or '1'='1"), QString()}) {
             const Result r = SetUserPwd(c, who, QStringLiteral("p"));
             QVERIFY(!r.ok);
             QCOMPARE(r.reason, QStringLiteral("用户") + who + QStringLiteral("不存在！"));
             QVERIFY(!ReadUserPwd(c, who, &plain).ok);
         }
         QCOMPARE(sectest::Scalar(QStringLiteral("Select Pwd From Sys_Users Where ID=2")), QString());
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users Where ID=9 And Pwd Is Null")), QStringLiteral("1"));
     }
 
     void addUser_data() { dbtest::AddKindRows(); }

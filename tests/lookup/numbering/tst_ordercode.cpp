@@ -6,6 +6,7 @@
 #include "platform/db/DbFixture.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include <QElapsedTimer>
 #include <QSet>
 #include <thread>
 
@@ -26,6 +27,7 @@ private slots:
     void failures_data() { dbtest::AddKindRows(); }
     void failures();
     void spentStyleTellsOperator();
+    void cyclingStyleTellsOperator();
     void stepCounter();
     void twoWorkstations();
 
@@ -257,6 +259,35 @@ void TstOrderCode::spentStyleTellsOperator()
     QCOMPARE(GetOrderCodeEx(QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("K"), QString(), QString(),
                             QStringLiteral("BillDate")),
              QStringLiteral("K202002290001"));
+    CurrentSession().Reset();
+}
+
+// A number format that reads the serial as a date ("d": its day) only ever
+// yields 31 numbers: once they are all held the search stops at once with the
+// message, instead of trying serial after serial.
+void TstOrderCode::cyclingStyleTellsOperator()
+{
+    testsupport::ProgramFolder folder;
+    ui::ScriptedDialogsScope dialogs;
+    auto c = m_scratch.make(db::KindFile);
+    QVERIFY(c);
+    QList<Bill> bills;
+    for (int day = 1; day <= 31; ++day)
+        bills << Bill{1, "2017-01-03 00:00", QStringLiteral("00%1").arg(day)};
+    makeBills(c.get(), bills);
+    CurrentSession().DbRef() = std::move(c);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(GetOrderCode(1, QString(), QStringLiteral("d"), QStringLiteral("2017-01-03")), QString());
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(dialogs->messages().size(), 1);
+    QVERIFY(dialogs->messages().first().contains(QStringLiteral("无法生成新的编号")));
+    // A format whose numbers repeat for a while and then go on still finds one.
+    bills.clear();
+    for (int day = 1; day <= 30; ++day)
+        bills << Bill{1, "2017-01-03 00:00", QStringLiteral("00%1").arg(day)};
+    makeBills(CurrentSession().Db(), bills);
+    QCOMPARE(GetOrderCode(1, QString(), QStringLiteral("d"), QStringLiteral("2017-01-03")), QStringLiteral("0031"));
     CurrentSession().Reset();
 }
 
