@@ -4,6 +4,7 @@
 #include "core/SoftParm.h"
 #include "core/SysParm.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -90,68 +92,35 @@ void ShowRefusal(const QString& what)
                ui::vbExclamation);
 }
 
-// Adds the role nodes of one level to the cache; headings are followed down
-// to every depth (each once, so a loop in the tree ends).
-bool LoadRoleNodes(const QString& where, const QVariantList& params, QSet<long>& seenHeadings)
+// What the walk of the role tree does with a node that has a Code: the row
+// of the node, its Code and its ID.
+using RoleNodeAction = std::function<void(db::Recordset& row, long code, long id)>;
+
+// The rows of the top of the role tree: the children of the product's role
+// index nodes, or every node when the product names none.
+QString RoleTopWhere()
 {
-    db::RecordsetPtr rs =
-        OpenLogged(QStringLiteral("InitUserRoles"), QStringLiteral(" SELECT R.* FROM Sys_Roles As R ") + where, params);
-    if (!rs)
-        return false;
-    const long subject = glngPermUserID();
-    QList<long> headings;
-    while (!rs->Eof()) {
-        const long code = NumVal(rs->Text(QStringLiteral("Code")));
-        const long id = NumVal(rs->Text(QStringLiteral("ID")));
-        if (code != 0) {
-            clsPerm p;
-            p.UserID = subject;
-            p.PermString = rs->Text(QStringLiteral("PermString"));
-            p.RoleID = QString::number(id);
-            p.RoleName = rs->Text(QStringLiteral("Name"));
-            p.MsgID = code;
-            UserPerms().Add(p); // the first node read for an object wins
-        } else if (id != 0 && !seenHeadings.contains(id)) {
-            seenHeadings.insert(id);
-            headings << id;
-        }
-        rs->MoveNext();
-    }
-    rs->Close();
-    bool ok = true;
-    for (long h : headings)
-        ok = LoadRoleNodes(QStringLiteral(" Where R.ParentID =?"), {IdArg(h)}, seenHeadings) && ok;
-    return ok;
+    const QString list = RoleIndexList();
+    return list.isEmpty() ? QString() : QStringLiteral(" Where R.ParentID In ( ") + list + QStringLiteral(")");
 }
 
-// Lays the subject's own rows of one level (and of every heading below it)
-// over the defaults.
-bool ApplySubjectRows(long parentNode, QSet<long>& seenHeadings)
+// Walks the role tree from the level select + where reads (select names the
+// node table "R"): every node of the level with a Code goes to act, in the
+// order read; headings (Code 0) are then followed down to every depth, each
+// once, so a loop in the tree ends. False (after the error log line under
+// proc) when a level cannot be read; the other levels are still walked.
+bool WalkRoleTree(const QString& proc, const QString& select, const QString& where, const QVariantList& params,
+                  QSet<long>& seenHeadings, const RoleNodeAction& act)
 {
-    QString sql = QStringLiteral(" SELECT R.ParentID,R.ID, R.Code, R.Name, P.PermString,P.RoleID,P.UserID "
-                                 " FROM Sys_Roles AS R LEFT JOIN Sys_Permission AS P ON R.ID = P.RoleID ");
-    QVariantList params;
-    if (parentNode == 0) {
-        const QString list = RoleIndexList();
-        if (!list.isEmpty())
-            sql += QStringLiteral(" Where R.ParentID In ( ") + list + QStringLiteral(") ");
-    } else {
-        sql += QStringLiteral(" Where  R.ParentID = ?");
-        params << IdArg(parentNode);
-    }
-    db::RecordsetPtr rs = OpenLogged(QStringLiteral("InitUserPermission"), sql, params);
+    db::RecordsetPtr rs = OpenLogged(proc, select + where, params);
     if (!rs)
         return false;
-    const long subject = glngPermUserID();
     QList<long> headings;
     while (!rs->Eof()) {
         const long code = NumVal(rs->Text(QStringLiteral("Code")));
         const long id = NumVal(rs->Text(QStringLiteral("ID")));
         if (code != 0) {
-            if (!rs->IsNull(QStringLiteral("UserID")) && NumVal(rs->Text(QStringLiteral("UserID"))) == subject) {
-                if (clsPerm* p = UserPerms().FindMutable(UserPermCache::Key(subject, code)))
-                    p->PermString = rs->Text(QStringLiteral("PermString"));
-            }
+            act(*rs, code, id);
         } else if (id != 0 && !seenHeadings.contains(id)) {
             seenHeadings.insert(id);
             headings << id;
@@ -161,7 +130,7 @@ bool ApplySubjectRows(long parentNode, QSet<long>& seenHeadings)
     rs->Close();
     bool ok = true;
     for (long h : headings)
-        ok = ApplySubjectRows(h, seenHeadings) && ok;
+        ok = WalkRoleTree(proc, select, QStringLiteral(" Where R.ParentID = ?"), {IdArg(h)}, seenHeadings, act) && ok;
     return ok;
 }
 
@@ -253,18 +222,43 @@ long GetPermUserID(long userID, long* tempFlag, QString* authName)
 bool InitUserRoles()
 {
     QSet<long> seen;
-    const QString list = RoleIndexList();
-    const QString where =
-        list.isEmpty() ? QString() : QStringLiteral(" Where R.ParentID In ( ") + list + QStringLiteral(")");
-    return LoadRoleNodes(where, {}, seen);
+    const long subject = glngPermUserID();
+    return WalkRoleTree(QStringLiteral("InitUserRoles"), QStringLiteral(" SELECT R.* FROM Sys_Roles As R "), RoleTopWhere(), {},
+                        seen, [subject](db::Recordset& row, long code, long id) {
+                            clsPerm p;
+                            p.UserID = subject;
+                            p.PermString = row.Text(QStringLiteral("PermString"));
+                            p.RoleID = QString::number(id);
+                            p.RoleName = row.Text(QStringLiteral("Name"));
+                            p.MsgID = code;
+                            UserPerms().Add(p); // the first node read for an object wins
+                        });
 }
 
+// Lays the subject's own rows of the level under parentNode (the top when 0)
+// and of every heading below it over the defaults.
 bool InitUserPermission(long parentNode)
 {
     QSet<long> seen;
-    if (parentNode != 0)
+    QString where;
+    QVariantList params;
+    if (parentNode != 0) {
         seen.insert(parentNode);
-    return ApplySubjectRows(parentNode, seen);
+        where = QStringLiteral(" Where R.ParentID = ?");
+        params << IdArg(parentNode);
+    } else {
+        where = RoleTopWhere();
+    }
+    const long subject = glngPermUserID();
+    return WalkRoleTree(QStringLiteral("InitUserPermission"),
+                        QStringLiteral(" SELECT R.ParentID,R.ID, R.Code, R.Name, P.PermString,P.RoleID,P.UserID "
+                                       " FROM Sys_Roles AS R LEFT JOIN Sys_Permission AS P ON R.ID = P.RoleID "),
+                        where, params, seen, [subject](db::Recordset& row, long code, long) {
+                            if (row.IsNull(QStringLiteral("UserID")) || NumVal(row.Text(QStringLiteral("UserID"))) != subject)
+                                return;
+                            if (clsPerm* p = UserPerms().FindMutable(UserPermCache::Key(subject, code)))
+                                p->PermString = row.Text(QStringLiteral("PermString"));
+                        });
 }
 
 bool InitUserRptPerm()
