@@ -9,6 +9,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Dialogs.h"
+#include "trees/GroupTree.h"
 #include <QSet>
 
 QString& gstrDeptCode()
@@ -206,8 +207,7 @@ Result searchAndTake(db::Connection* c, const OrderCodeRequest& r, const QString
     for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
         code.clear();
         db::Transaction tr(*c);
-        if (!c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"),
-                        {QString(tableKey + QLatin1Char('.') + fieldKey)}))
+        if (!LockNewID(c, table, codeField))
             return dbFail(c);
         if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TakenAt < ?"),
                         {rt::Now().addDays(-kTakenDays)}))

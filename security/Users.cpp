@@ -105,6 +105,10 @@ Result AddUser(db::Connection* conn, const QString& name, long parentID, const Q
     if (!conn)
         return Result::Fail();
     db::Transaction tx(*conn);
+    // Another workstation adding a user waits here until this one commits, so
+    // both the name check and the largest ID see its row.
+    if (!LockNewID(conn, QStringLiteral("Sys_Users"), QStringLiteral("ID")))
+        return Result::Fail(conn->LastError());
     if (const Result r = CheckNewUserName(conn, wanted); !r)
         return r;
     const long id = GetNewID(conn, QStringLiteral("Sys_Users"), QStringLiteral("ID"));

@@ -41,7 +41,10 @@ Result SetUserPwd(db::Connection* conn, const QString& name, const QString& plai
 // table), Name = the trimmed name, ParentID, Pwd = the encoded trimmed
 // password. Refused with "用户名不能为空！" for an empty name and with the
 // failure of CheckNewUserName for a name taken (both checked on the same
-// trimmed text that is stored). The new ID in *newID. One transaction.
+// trimmed text that is stored). The new ID in *newID. One transaction, which
+// holds the numbering lock of Sys_Users.ID (LockNewID) from before the name
+// check to the commit, so two workstations adding at once on the server get
+// IDs of their own and cannot both take one name.
 Result AddUser(db::Connection* conn, const QString& name, long parentID, const QString& plainPwd, long* newID);
 
 // One row of the simple user list: the list name and its grade (0 超级用户,

@@ -24,6 +24,16 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field)
     }
 }
 
+bool LockNewID(db::Connection* c, const QString& table, const QString& field)
+{
+    if (!c)
+        return false;
+    if (c->Kind() != db::KindServer)
+        return true;
+    const QString key = table.toLower() + QLatin1Char('.') + (field.isEmpty() ? QStringLiteral("id") : field.toLower());
+    return c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {key});
+}
+
 long GetMinID(db::Connection* c, const QString& table, const QString& field)
 {
     if (!c)

@@ -3,6 +3,9 @@
 #include "SetFixture.h"
 #include "core/Passwords.h"
 #include "security/Users.h"
+#include <QSet>
+#include <memory>
+#include <thread>
 
 class TstUsers : public QObject {
     Q_OBJECT
@@ -121,6 +124,59 @@ private slots:
             QCOMPARE(r.reason, QString::fromUtf8(t.reason));
         }
         QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("4"));
+    }
+
+    // Two workstations adding users at the same moment on the server: every
+    // new user gets an identifier of its own, and of two asking for the same
+    // name exactly one gets it.
+    void addUserTwoWorkstations()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        sectest::TemplateSet set;
+        SEC_OPEN(set, db::KindServer);
+        db::Connection* c = gDbAdo();
+        const int before = sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")).toInt();
+        std::unique_ptr<db::Connection> pc[2];
+        for (auto& p : pc) {
+            p = std::make_unique<db::Connection>();
+            dbtest::SetServer(*p, dbtest::TestServer(), c->DBName());
+            QVERIFY2(p->Open(), qPrintable(p->LastError()));
+        }
+        constexpr int perPC = 12;
+        QList<long> ids[2];
+        QStringList errors[2];
+        int sharedWon[2] = {0, 0};
+        auto work = [&](int i) {
+            for (int n = 0; n < perPC; ++n) {
+                long id = 0;
+                const QString own = QStringLiteral("pc%1-%2").arg(i).arg(n);
+                if (const Result r = AddUser(pc[i].get(), own, 1, QString(), &id); r.ok)
+                    ids[i] << id;
+                else
+                    errors[i] << own + QStringLiteral(": ") + r.reason;
+                const QString shared = QStringLiteral("both-%1").arg(n);
+                if (const Result r = AddUser(pc[i].get(), shared, 1, QString(), &id); r.ok) {
+                    ids[i] << id;
+                    ++sharedWon[i];
+                } else if (r.reason != QStringLiteral("用户名") + shared + QStringLiteral("已经存在，请重新输入！")) {
+                    errors[i] << shared + QStringLiteral(": ") + r.reason;
+                }
+            }
+        };
+        std::thread a(work, 0), b(work, 1);
+        a.join();
+        b.join();
+        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join(u'\n')));
+        QSet<long> distinct(ids[0].begin(), ids[0].end());
+        distinct.unite(QSet<long>(ids[1].begin(), ids[1].end()));
+        QCOMPARE(int(distinct.size()), int(ids[0].size() + ids[1].size()));
+        QCOMPARE(sharedWon[0] + sharedWon[1], perPC);
+        const int added = 2 * perPC + perPC;
+        QCOMPARE(int(distinct.size()), added);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")).toInt(), before + added);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(Distinct ID) From Sys_Users")).toInt(), before + added);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(Distinct Lower(Name)) From Sys_Users")).toInt(), before + added);
     }
 
     // The simple user list reads and deletes by UserName.
