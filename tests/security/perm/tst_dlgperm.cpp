@@ -712,6 +712,16 @@ void TstDlgPerm::groupEdits()
     QCOMPARE(storedOrder(), expect);
     QCOMPARE(f->treeUser->SelectedItem().Key(), QStringLiteral("2K"));
     QVERIFY(dialogs->messages().isEmpty());
+    // A move the database refuses leaves the tree as stored.
+    if (kind == db::KindFile) {
+        QVERIFY(c->Execute(QStringLiteral("CREATE TRIGGER keep3 BEFORE UPDATE OF OrderNo ON Sys_Users WHEN old.ID=3 "
+                                          "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        Click(f, "3K");
+        f->PopupCommand(1041);
+        QCOMPARE(storedOrder(), expect);
+        QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+        QVERIFY(c->Execute(QStringLiteral("DROP TRIGGER keep3")));
+    }
 
     // Renaming to a name another row has is refused in place; the trimmed new name is stored.
     Click(f, "4K");
