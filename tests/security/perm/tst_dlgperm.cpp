@@ -208,6 +208,7 @@ private slots:
     void opensOnTheShippedTemplate();
     void groupEdits_data() { dbtest::AddKindRows(); }
     void groupEdits();
+    void permGroupRightsAfterModeSwitch();
 };
 
 #define NEED_KIND()                                                        \
@@ -760,6 +761,35 @@ void TstDlgPerm::groupEdits()
     f = Open();
     QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
     QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("4K")).Text(), QStringLiteral("王五"));
+}
+
+// The rights of a permission group are the group's own even when the mode box
+// is switched off while its tree is on show, and a user of the same number
+// takes a template.
+void TstDlgPerm::permGroupRightsAfterModeSwitch()
+{
+    QVERIFY(MakeSet(db::KindFile));
+    db::Connection* c = gDbAdo();
+    for (const auto& [id, parent, name] : std::initializer_list<std::tuple<int, int, const char*>>{
+             {1, 0, "权限组"}, {4, 1, "收银组"}})
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_PermGroup (ID, ParentID, OrderNo, Name) Values (?, ?, ?, ?)"),
+                           QVariantList{id, parent, id, QString::fromUtf8(name)}));
+    QVERIFY(c->Execute(QStringLiteral("Update Sys_Users Set UserAuthID=5 Where ID=4")));
+    ParmSet().UsePermGroup = 1;
+    dlgPerm* f = Open();
+    QCOMPARE(f->treeUser->Tag().toString(), QStringLiteral("Sys_PermGroup"));
+    f->chkUserPermGorup->OperatorClick();
+    QCOMPARE(ParmSet().UsePermGroup, 0);
+    Click(f, "4K");
+    grid::GridModel* g = f->grdPage;
+    QVERIFY(g->UserToggleCheck(RowOf(g, 1073), Col(g, "R1")));
+    {
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(f->tblSel->ClickButton(QStringLiteral("Save")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存！")});
+    }
+    QVERIFY(RightsOf(c, 5).isEmpty());
+    QCOMPARE(RightsOf(c, 4).filter(QStringLiteral("10=")), QStringList{QStringLiteral("10=AXXXXXXXXX")});
 }
 
 QTEST_MAIN(TstDlgPerm)
