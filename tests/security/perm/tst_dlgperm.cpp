@@ -209,6 +209,7 @@ private slots:
     void groupEdits_data() { dbtest::AddKindRows(); }
     void groupEdits();
     void permGroupRightsAfterModeSwitch();
+    void shippedPermGroupsTakeNewGroups();
 };
 
 #define NEED_KIND()                                                        \
@@ -790,6 +791,35 @@ void TstDlgPerm::permGroupRightsAfterModeSwitch()
     }
     QVERIFY(RightsOf(c, 5).isEmpty());
     QCOMPARE(RightsOf(c, 4).filter(QStringLiteral("10=")), QStringList{QStringLiteral("10=AXXXXXXXXX")});
+}
+
+// A new account set in permission-group mode has a group the operator can add
+// new groups beside.
+void TstDlgPerm::shippedPermGroupsTakeNewGroups()
+{
+    QVERIFY(m_set.open(db::KindFile));
+    InitSoftParm();
+    ParmSet().UsePermGroup = 1;
+    dlgPerm* f = Open();
+    QCOMPARE(f->treeUser->Tag().toString(), QStringLiteral("Sys_PermGroup"));
+    tree::Node beside;
+    for (int i = 1; i <= f->treeUser->Nodes().Count() && beside.IsNothing(); ++i)
+        if (!f->treeUser->Nodes().Item(i).Parent().IsNothing())
+            beside = f->treeUser->Nodes().Item(i);
+    QVERIFY(!beside.IsNothing());
+    f->treeUser->OperatorClick(beside);
+    ui::ScriptedDialogsScope dialogs;
+    {
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            d.txtName->SetText(QStringLiteral("收银组"));
+            d.cmdOK->OperatorClick();
+        });
+        QVERIFY(f->tbrTop->ClickButton(QStringLiteral("AddPerm")));
+    }
+    QVERIFY(dialogs->messages().isEmpty());
+    QCOMPARE(Scalar(gDbAdo(), QStringLiteral("Select ParentID From Sys_PermGroup Where Name=?"), {QStringLiteral("收银组")}),
+             QString::number(NodeKeyID(beside.Parent().Key())));
 }
 
 QTEST_MAIN(TstDlgPerm)
