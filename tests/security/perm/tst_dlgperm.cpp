@@ -820,6 +820,11 @@ void TstDlgPerm::shippedPermGroupsTakeNewGroups()
     QVERIFY(dialogs->messages().isEmpty());
     QCOMPARE(Scalar(gDbAdo(), QStringLiteral("Select ParentID From Sys_PermGroup Where Name=?"), {QStringLiteral("收银组")}),
              QString::number(NodeKeyID(beside.Parent().Key())));
+    // The new group is the one selected and the one whose rights are on show and saved.
+    const long added = Scalar(gDbAdo(), QStringLiteral("Select ID From Sys_PermGroup Where Name=?"), {QStringLiteral("收银组")}).toLong();
+    QCOMPARE(NodeKeyID(f->treeUser->SelectedItem().Key()), added);
+    QCOMPARE(f->CurUserID(), added);
+    QCOMPARE(f->Caption(), QStringLiteral("权限管理[收银组]"));
 }
 
 QTEST_MAIN(TstDlgPerm)
