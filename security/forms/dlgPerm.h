@@ -102,6 +102,8 @@ private:
     void treeUser_MouseDown(int button, int shift, double x, double y);
     void grdPage_MouseDown(int button, int shift, double x, double y);
     void ProcUserAdd(tree::TreeModel* t, int lMode);
+    // A group added to the user tree is selected: its rights come on show.
+    void AddGroup();
     void ProcEditPwd();
     void ProcPermCopyPaste(int lTemp, int lChoose);
     void ProcPermCopyGroup();

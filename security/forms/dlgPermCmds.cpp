@@ -33,7 +33,7 @@ void dlgPerm::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
     try {
         const QString key = button->Key().toLower();
         if (key == u"addperm") {
-            IndexAdd(treeUser, gDbAdo(), 0);
+            AddGroup();
         } else if (key == u"adduser") {
             ProcUserAdd(treeUser, 0);
         } else if (key == u"editpwd") {
@@ -85,6 +85,14 @@ void dlgPerm::ProcEditPwd()
         return;
     }
     PermEditPassword(sel.Text());
+}
+
+void dlgPerm::AddGroup()
+{
+    IndexAdd(treeUser, gDbAdo(), 0);
+    tree::Node sel = treeUser->SelectedItem();
+    if (!sel.IsNothing() && NodeKeyID(sel.Key()) != mlngCurUserID)
+        treeUser_NodeClick(sel);
 }
 
 void dlgPerm::ProcUserAdd(tree::TreeModel* t, int lMode)
@@ -278,7 +286,7 @@ void dlgPerm::PopupCommand(int id)
         case 8: SelectPerm(QStringLiteral("unselrow")); break;
         case 1035:
             if (permGroups)
-                IndexAdd(treeUser, gDbAdo(), 0);
+                AddGroup();
             else
                 ProcUserAdd(treeUser, 1);
             break;

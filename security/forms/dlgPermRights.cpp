@@ -52,7 +52,8 @@ long dlgPerm::RightsID(QString* authName, long* temp) const
 {
     tree::Node sel = treeUser->SelectedItem();
     const long subject = NodeKeyID(sel.Key());
-    if (ParmSet().UsePermGroup == 1 && treeUser->Tag().toString() == u"Sys_PermGroup")
+    // A permission group's rights are its own, whatever the mode box says now.
+    if (treeUser->Tag().toString() == u"Sys_PermGroup")
         return subject;
     long t = 0;
     QString name;

@@ -398,17 +398,25 @@ void IndexMoveUpDown(tree::TreeModel* t, db::Connection* c, int direction)
             return;
         t->MoveNode(sel, other, direction < 1 ? tree::tvwPrevious : tree::tvwNext);
         const QString table = TableOf(t);
-        db::Transaction trans(*c);
-        int order = 1;
-        for (tree::Node n = sel.FirstSibling(); !n.IsNothing(); n = n.Next(), ++order) {
-            if (n.Key().endsWith(QStringLiteral("\rT")))
-                continue;
-            if (!c->Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set OrderNo=? Where ID=?"),
-                            QVariantList{order, qlonglong(NodeKeyID(n.Key()))}))
-                rt::Raise(rt::errDatabase, c->LastError());
+        // The new order of the siblings is stored whole, or the node goes back.
+        const bool stored = [&] {
+            db::Transaction trans(*c);
+            int order = 1;
+            for (tree::Node n = sel.FirstSibling(); !n.IsNothing(); n = n.Next(), ++order) {
+                if (n.Key().endsWith(QStringLiteral("\rT")))
+                    continue;
+                if (!c->Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set OrderNo=? Where ID=?"),
+                                QVariantList{order, qlonglong(NodeKeyID(n.Key()))}))
+                    return false;
+            }
+            return trans.Commit();
+        }();
+        if (!stored) {
+            const QString why = c->LastError();
+            t->MoveNode(sel, other, direction < 1 ? tree::tvwNext : tree::tvwPrevious);
+            t->SetSelectedItem(sel);
+            rt::Raise(rt::errDatabase, why);
         }
-        if (!trans.Commit())
-            rt::Raise(rt::errDatabase, c->LastError());
         t->SetSelectedItem(sel);
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -20,10 +20,13 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInput.h"
+#include "records/forms/dlgInputDB.h"
+#include "platform/forms/Form.h"
 #include "security/forms/dlgAddUser.h"
 #include "security/forms/dlgPerm.h"
 #include "security/forms/dlgPermData.h"
 #include "security/forms/dlgPwd.h"
+#include "trees/forms/TreeIndex.h"
 #include <QTest>
 
 namespace {
@@ -80,6 +83,15 @@ QStringList CheckedKeys(tree::TreeModel* t)
     for (int i = 1; i <= t->Nodes().Count(); ++i)
         if (t->Nodes().Item(i).Checked())
             out << t->Nodes().Item(i).Key();
+    return out;
+}
+
+// The keys of a node's children in tree order.
+QStringList ChildKeys(tree::TreeModel* t, const char* parent)
+{
+    QStringList out;
+    for (tree::Node n = t->Nodes().Item(QString::fromLatin1(parent)).Child(); !n.IsNothing(); n = n.Next())
+        out << n.Key();
     return out;
 }
 
@@ -194,6 +206,10 @@ private slots:
     void addUserAndPassword();
     void opensOnTheShippedTemplate_data() { dbtest::AddKindRows(); }
     void opensOnTheShippedTemplate();
+    void groupEdits_data() { dbtest::AddKindRows(); }
+    void groupEdits();
+    void permGroupRightsAfterModeSwitch();
+    void shippedPermGroupsTakeNewGroups();
 };
 
 #define NEED_KIND()                                                        \
@@ -660,6 +676,155 @@ void TstDlgPerm::opensOnTheShippedTemplate()
         for (const char* right : {"R1", "R4", "R7", "R10"})
             QCOMPARE(g->TextMatrix(r, Col(g, right)), QStringLiteral("True"));
     }
+}
+
+
+// Moving, renaming and adding rows of the user tree from its menu: the tree and
+// the stored order and names agree, and a reopened editor shows the same.
+void TstDlgPerm::groupEdits()
+{
+    NEED_KIND();
+    db::Connection* c = gDbAdo();
+    const QString orderSql = QStringLiteral("Select ID From Sys_Users Where ParentID=1 Order By OrderNo");
+    auto storedOrder = [&] {
+        QStringList out;
+        db::RecordsetPtr rs = c->OpenRecordset(orderSql);
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            out << rs->Text(QStringLiteral("ID")) + u'K';
+        return out;
+    };
+    dlgPerm* f = Open();
+    const QStringList before{QStringLiteral("2K"), QStringLiteral("3K"), QStringLiteral("4K"), QStringLiteral("5K")};
+    QCOMPARE(ChildKeys(f->treeUser, "1K"), before);
+    ui::ScriptedDialogsScope dialogs;
+    // Up, then down twice; the last row cannot go further down.
+    Click(f, "4K");
+    f->PopupCommand(1041);
+    QStringList expect{QStringLiteral("2K"), QStringLiteral("4K"), QStringLiteral("3K"), QStringLiteral("5K")};
+    QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+    QCOMPARE(storedOrder(), expect);
+    Click(f, "5K");
+    f->PopupCommand(1042);
+    QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+    QCOMPARE(storedOrder(), expect);
+    Click(f, "2K");
+    f->PopupCommand(1042);
+    expect = QStringList{QStringLiteral("4K"), QStringLiteral("2K"), QStringLiteral("3K"), QStringLiteral("5K")};
+    QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+    QCOMPARE(storedOrder(), expect);
+    QCOMPARE(f->treeUser->SelectedItem().Key(), QStringLiteral("2K"));
+    QVERIFY(dialogs->messages().isEmpty());
+    // A move the database refuses leaves the tree as stored.
+    if (kind == db::KindFile) {
+        QVERIFY(c->Execute(QStringLiteral("CREATE TRIGGER keep3 BEFORE UPDATE OF OrderNo ON Sys_Users WHEN old.ID=3 "
+                                          "BEGIN SELECT RAISE(ABORT, 'kept'); END")));
+        Click(f, "3K");
+        f->PopupCommand(1041);
+        QCOMPARE(storedOrder(), expect);
+        QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+        QVERIFY(c->Execute(QStringLiteral("DROP TRIGGER keep3")));
+    }
+
+    // Renaming to a name another row has is refused in place; the trimmed new name is stored.
+    Click(f, "4K");
+    {
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            QCOMPARE(d.txtName->Text(), QStringLiteral("张三"));
+            d.txtName->SetText(QStringLiteral("李四"));
+            d.cmdOK->OperatorClick();
+            QVERIFY(d.IsLoaded());
+            d.txtName->SetText(QStringLiteral(" 王五 "));
+            d.cmdOK->OperatorClick();
+        });
+        f->PopupCommand(1038);
+    }
+    QCOMPARE(dialogs->messages(), (QStringList{QStringLiteral("分组[李四]已经存在，请重新输入！"), QStringLiteral("确定要保存修改的吗？ ")}));
+    QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("4K")).Text(), QStringLiteral("王五"));
+    QCOMPARE(Scalar(c, QStringLiteral("Select Name From Sys_Users Where ID=4")), QStringLiteral("王五"));
+
+    // A new group beside the selected row.
+    dialogs->clear();
+    Click(f, "7K");
+    {
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            d.txtName->SetText(QStringLiteral("新组"));
+            d.cmdOK->OperatorClick();
+        });
+        IndexAdd(f->treeUser, c, 0);
+    }
+    QVERIFY(dialogs->messages().isEmpty());
+    QCOMPARE(Scalar(c, QStringLiteral("Select ParentID From Sys_Users Where Name=?"), {QStringLiteral("新组")}), QStringLiteral("6"));
+
+    // What is stored is what a reopened editor shows.
+    f->Unload();
+    f = Open();
+    QCOMPARE(ChildKeys(f->treeUser, "1K"), expect);
+    QCOMPARE(f->treeUser->Nodes().Item(QStringLiteral("4K")).Text(), QStringLiteral("王五"));
+}
+
+// The rights of a permission group are the group's own even when the mode box
+// is switched off while its tree is on show, and a user of the same number
+// takes a template.
+void TstDlgPerm::permGroupRightsAfterModeSwitch()
+{
+    QVERIFY(MakeSet(db::KindFile));
+    db::Connection* c = gDbAdo();
+    for (const auto& [id, parent, name] : std::initializer_list<std::tuple<int, int, const char*>>{
+             {1, 0, "权限组"}, {4, 1, "收银组"}})
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_PermGroup (ID, ParentID, OrderNo, Name) Values (?, ?, ?, ?)"),
+                           QVariantList{id, parent, id, QString::fromUtf8(name)}));
+    QVERIFY(c->Execute(QStringLiteral("Update Sys_Users Set UserAuthID=5 Where ID=4")));
+    ParmSet().UsePermGroup = 1;
+    dlgPerm* f = Open();
+    QCOMPARE(f->treeUser->Tag().toString(), QStringLiteral("Sys_PermGroup"));
+    f->chkUserPermGorup->OperatorClick();
+    QCOMPARE(ParmSet().UsePermGroup, 0);
+    Click(f, "4K");
+    grid::GridModel* g = f->grdPage;
+    QVERIFY(g->UserToggleCheck(RowOf(g, 1073), Col(g, "R1")));
+    {
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(f->tblSel->ClickButton(QStringLiteral("Save")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存！")});
+    }
+    QVERIFY(RightsOf(c, 5).isEmpty());
+    QCOMPARE(RightsOf(c, 4).filter(QStringLiteral("10=")), QStringList{QStringLiteral("10=AXXXXXXXXX")});
+}
+
+// A new account set in permission-group mode has a group the operator can add
+// new groups beside.
+void TstDlgPerm::shippedPermGroupsTakeNewGroups()
+{
+    QVERIFY(m_set.open(db::KindFile));
+    InitSoftParm();
+    ParmSet().UsePermGroup = 1;
+    dlgPerm* f = Open();
+    QCOMPARE(f->treeUser->Tag().toString(), QStringLiteral("Sys_PermGroup"));
+    tree::Node beside;
+    for (int i = 1; i <= f->treeUser->Nodes().Count() && beside.IsNothing(); ++i)
+        if (!f->treeUser->Nodes().Item(i).Parent().IsNothing())
+            beside = f->treeUser->Nodes().Item(i);
+    QVERIFY(!beside.IsNothing());
+    f->treeUser->OperatorClick(beside);
+    ui::ScriptedDialogsScope dialogs;
+    {
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            d.txtName->SetText(QStringLiteral("收银组"));
+            d.cmdOK->OperatorClick();
+        });
+        QVERIFY(f->tbrTop->ClickButton(QStringLiteral("AddPerm")));
+    }
+    QVERIFY(dialogs->messages().isEmpty());
+    QCOMPARE(Scalar(gDbAdo(), QStringLiteral("Select ParentID From Sys_PermGroup Where Name=?"), {QStringLiteral("收银组")}),
+             QString::number(NodeKeyID(beside.Parent().Key())));
+    // The new group is the one selected and the one whose rights are on show and saved.
+    const long added = Scalar(gDbAdo(), QStringLiteral("Select ID From Sys_PermGroup Where Name=?"), {QStringLiteral("收银组")}).toLong();
+    QCOMPARE(NodeKeyID(f->treeUser->SelectedItem().Key()), added);
+    QCOMPARE(f->CurUserID(), added);
+    QCOMPARE(f->Caption(), QStringLiteral("权限管理[收银组]"));
 }
 
 QTEST_MAIN(TstDlgPerm)
