@@ -148,5 +148,9 @@ Result DeleteUserByUserName(db::Connection* conn, const QString& userName)
         return Result::Fail();
     if (!conn->Execute(QStringLiteral("Delete From Sys_Users Where UserName=?"), {QVariant(userName)}, 600))
         return Result::Fail(conn->LastError());
+    // A row listed without a user name (one added under its login name only)
+    // matches nothing: the user is still there, so the delete did not happen.
+    if (conn->RowsAffected() == 0)
+        return Result::Fail(QStringLiteral("用户") + userName + QStringLiteral("不存在！"));
     return Result::Ok();
 }

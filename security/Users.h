@@ -56,5 +56,5 @@ struct UserListRow {
 // Every row of Sys_Users in table order, by UserName and Grade.
 Result LoadUserList(db::Connection* conn, QList<UserListRow>* rows);
 // Deletes every row of Sys_Users whose UserName is userName. Fails with the
-// connection's error.
+// connection's error, or "用户" + userName + "不存在！" when no row was deleted.
 Result DeleteUserByUserName(db::Connection* conn, const QString& userName);

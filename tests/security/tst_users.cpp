@@ -198,6 +198,11 @@ private slots:
         QCOMPARE(rows[2].Grade, QStringLiteral("1"));
         QVERIFY(DeleteUserByUserName(c, QStringLiteral("O'Brien")).ok);
         QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("2"));
+        // A row listed without a user name is not deleted, and the delete says so.
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, Name) Values (5, 1, '王五')")));
+        QVERIFY(!DeleteUserByUserName(c, QString()).ok);
+        QVERIFY(!DeleteUserByUserName(c, QStringLiteral("nobody")).ok);
+        QCOMPARE(sectest::Scalar(QStringLiteral("Select Count(*) From Sys_Users")), QStringLiteral("3"));
     }
 
 private:
