@@ -6,7 +6,6 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
-#include "core/SysParm.h"
 #include "core/System.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"
@@ -50,8 +49,7 @@ Result OpenAccountSet(const SetLogin& login)
     // the lists with the system parameters, then the rights (which follow the
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
-    InitSysComboList(session.Db());
-    LoadParmSet();
+    InitSysComboList(session.Db()); // with the conversion tables and the system parameters
     LoadUserGroupName();
     InitUserPermAll(0);
     if (const long base = GetGroupPermType(SoftParm().TableGroup))

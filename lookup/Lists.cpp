@@ -122,9 +122,10 @@ void InitSysParms()
         gdicMoneyTran().Clear();
         QString base;
         readUnits(c, QStringLiteral("Select * From Sys_MoneyTran Order By OrderNo"), gdicMoneyTran(), &base);
-        LoadParmSet();
         gstrLocalMoney() = base.isEmpty() ? QStringLiteral("人民币") : base;
     });
+    // The system parameters load even when a conversion table cannot be read.
+    logged("InitSysParms", [] { LoadParmSet(); });
 }
 
 QString GetGridComboList(const QString& listCode, const QString& table, const QString&)

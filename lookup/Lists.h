@@ -75,10 +75,11 @@ QString& gstrLocalMoney();
 // row is logged ("InitSysComboList") and the next one read; a missing
 // NotDropDown column counts as 0.
 void InitSysComboList(db::Connection* c);
-// Rebuilds the unit and currency tables from the open set, reloads the system
-// parameters and sets the home currency. A failure (a name twice, an XS that
-// is no number, a missing table) is logged ("InitSysParms") and ends the
-// reload there: what was read stays, parameters and currency keep their values.
+// Rebuilds the unit and currency tables from the open set and sets the home
+// currency, then reloads the system parameters. A failure of the tables (a
+// name twice, an XS that is no number, a missing table) is logged
+// ("InitSysParms") and ends their reload there: what was read stays, the
+// currency keeps its value; the parameters are reloaded all the same.
 void InitSysParms();
 
 // The drop-down text of a grid column: "|" followed by "|" + name of every

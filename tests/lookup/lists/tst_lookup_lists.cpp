@@ -67,6 +67,7 @@ void TstLookupLists::typeLists()
     EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeList VALUES (1, 'Unit', '', 'Pub_Unit', 0)"));
     EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeList VALUES (2, 'PayType', 'PayType', '', NULL)"));
     EXEC(*c, QStringLiteral("INSERT INTO Pub_TypeList VALUES (4, 'Hidden', 'X', '', 1)"));
+    ui::ScriptedDialogsScope dialogs; // the set has no parameter table, which the parameters' load tells
     InitSysComboList(c);
     QCOMPARE(DataVersion().DBVer, version);
     QCOMPARE(gdicTypeList().Keys(), keys);
