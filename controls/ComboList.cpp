@@ -1,4 +1,5 @@
 #include "controls/ComboList.h"
+#include "controls/FillSteps.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "controls/ValueLists.h"
@@ -127,7 +128,7 @@ void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QStr
         LoadComboListByRs(combo, rs, field, selKey, select, keyUsed);
         rs->Close();
     } catch (const rt::Error& e) {
-        if (e.number() == rt::errBadIndex || e.number() == rt::errItemNotFound)
+        if (SkipsOneStep(e))
             return;
         rt::Err().Set(e);
         fail({});

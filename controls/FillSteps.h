@@ -9,6 +9,14 @@
 #include "platform/runtime/Error.h"
 #include <QString>
 
+// The two errors a step of a generated control's handler passes over: an
+// invalid list index (a combo box without a chosen entry) and a column
+// missing from a record.
+inline bool SkipsOneStep(const rt::Error& e)
+{
+    return e.number() == rt::errBadIndex || e.number() == rt::errItemNotFound;
+}
+
 class ClickAction {
 public:
     explicit ClickAction(const QString& key) : m_key(key) {}
@@ -22,7 +30,7 @@ public:
         try {
             work();
         } catch (const rt::Error& e) {
-            if (e.number() == rt::errBadIndex || e.number() == rt::errItemNotFound)
+            if (SkipsOneStep(e))
                 return true;
             end(e);
         } catch (const std::exception& e) {

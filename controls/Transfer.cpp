@@ -1,4 +1,5 @@
 #include "controls/Transfer.h"
+#include "controls/FillSteps.h"
 #include "controls/ControlItems.h"
 #include "controls/ValueLists.h"
 #include "core/ErrorLog.h"
@@ -109,11 +110,6 @@ void WriteColumn(db::Recordset& rs, const QString& field, QString text)
     }
 }
 
-bool PassedOver(const rt::Error& e)
-{
-    return e.number() == rt::errItemNotFound || e.number() == rt::errBadIndex;
-}
-
 // The companion column of a drop-down: a record without it (or a list
 // position that is gone) skips this write alone, the drop-down's own column
 // is still written.
@@ -122,7 +118,7 @@ void WriteCompanion(const std::function<void()>& write)
     try {
         write();
     } catch (const rt::Error& e) {
-        if (!PassedOver(e))
+        if (!SkipsOneStep(e))
             throw;
     }
 }
@@ -173,7 +169,7 @@ bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
                         break;
                     }
                 } catch (const rt::Error& e) {
-                    if (!PassedOver(e))
+                    if (!SkipsOneStep(e))
                         throw;
                 }
                 if (lower == QLatin1String("zzstate")) {
@@ -228,7 +224,7 @@ bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
                     if (write)
                         WriteColumn(*rs, field, text);
                 } catch (const rt::Error& e) {
-                    if (!PassedOver(e))
+                    if (!SkipsOneStep(e))
                         throw;
                 }
             }
