@@ -135,7 +135,6 @@ void GridRefreshDisp(grid::GridModel* g, int gridType, int permObj)
     def->UpdateGridDispEx(g);
     step([&] { disps.Add(def, key); });
     def->SetSearchSqlString(QString());
-    g->setProperty(kGridPermObjProperty, permObj);
     step([&] { GridHideCostCols(g, QStringLiteral("CostPrice")); });
     step([&] { GridHideCryptCols(g, gridType, permObj); });
 }

@@ -530,6 +530,13 @@ private slots:
         QCOMPARE(other.ColWidth(other.ColIndex(QStringLiteral("It's"))), 1700);
         QVERIFY(other.ColHidden(other.ColIndex(QStringLiteral("Secret"))));
 
+        // A rebuild for another permission object leaves the one of the set-up
+        // for the next save.
+        GridRefreshDisp(&g, 9016, 0);
+        QVERIFY(!g.ColHidden(secret));
+        GridSaveColWidth(&g, 9016);
+        QVERIFY(g.ColHidden(secret));
+
         // Grid type 0 or no grid: nothing is stored.
         g.SetColWidth(1, 99);
         GridSaveColWidth(&g, 0);
