@@ -410,9 +410,15 @@ private slots:
         QCOMPARE(again.ColKey(3), QStringLiteral("Memo"));
         QCOMPARE(again.TextMatrix(0, 3), QString()); // no captions asked for
 
-        // A grid type without columns is read again at every set-up.
+        // A grid type without columns leaves the grid's own columns, and is
+        // read again at every set-up.
         grid::GridModel later;
+        later.SetCols(3);
+        later.SetColKey(2, QStringLiteral("Own"));
         QVERIFY(!GridInitByType(&later, 9013));
+        QCOMPARE(later.Cols(), 3);
+        QCOMPARE(later.ColIndex(QStringLiteral("own")), 2);
+        QCOMPARE(later.Tag(), QVariant(QStringLiteral("9013")));
         addCols(9013, threeCols());
         QVERIFY(GridInitByType(&later, 9013));
         QCOMPARE(later.Cols(), 4);
