@@ -178,13 +178,42 @@ inline qint64 DeadPid()
     return pid;
 }
 
-// Overwrites 8 KiB in the middle of a file with bytes that make no page.
+// Damages a file so that it no longer passes an integrity check. An SQLite
+// file keeps its schema and its user table readable: the first page of the
+// table stored last (by page number) other than those is overwritten with
+// bytes that make no page, whatever tables the file holds. Any other file
+// gets 8 KiB in its middle overwritten.
 inline bool Damage(const QString& file)
 {
+    qint64 offset = -1, length = 8192;
+    {
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        c.SetSource(file);
+        if (c.Open()) {
+            const db::RecordsetPtr ps = c.OpenRecordset(QStringLiteral("pragma page_size"));
+            const db::RecordsetPtr rs = c.OpenRecordset(
+                QStringLiteral("select max(rootpage) from sqlite_master where type = 'table' and rootpage > 1 "
+                               "and lower(name) <> 'sys_users'"));
+            if (ps && rs && !ps->Eof() && !rs->Eof()) {
+                const qint64 pageSize = ps->Value(0).toLongLong();
+                const qint64 root = rs->Value(0).toLongLong();
+                if (pageSize > 0 && root > 1) {
+                    offset = (root - 1) * pageSize;
+                    length = pageSize;
+                }
+            }
+            c.Close();
+        }
+    }
     QFile f(file);
-    if (!f.open(QIODevice::ReadWrite) || f.size() < 24 * 1024) return false;
-    f.seek((f.size() / 2) & ~qint64(4095));
-    QByteArray junk(8192, '\0');
+    if (!f.open(QIODevice::ReadWrite)) return false;
+    if (offset < 0) {
+        if (f.size() < 24 * 1024) return false;
+        offset = (f.size() / 2) & ~qint64(4095);
+    }
+    f.seek(offset);
+    QByteArray junk(int(length), '\0');
     for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 131 + 7) & 0xff);
     return f.write(junk) == junk.size();
 }
