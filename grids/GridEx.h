@@ -7,19 +7,6 @@
 namespace grid { class GridModel; }
 namespace db { class Connection; class Recordset; }
 
-// The column definitions of a grid type are read from GridDisp of the system
-// database on first use and kept in the cache.
-void LoadGridDispCols(int gridType);
-
-// Sets the grid up from the definitions of the grid type: one fixed row with
-// the captions, one fixed column, one column per definition with its key,
-// width, format, alignment, data type and hidden state, a minimum row height
-// of 300 twips; the grid type goes into the grid's tag. Registers the grid for
-// the second-language captions. false when the grid type has no definition.
-bool GridInitByType(grid::GridModel* g, int gridType, bool caption = true, int flags = 0);
-
-// Writes the current column widths back to GridDisp of the system database.
-void GridSaveColWidth(grid::GridModel* g, int gridType);
 
 // Asks to delete the selected data rows ("删除下列行：" and the first few); Yes
 // removes them from the grid. false when none is selected or the operator said No.

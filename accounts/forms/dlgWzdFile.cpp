@@ -10,6 +10,7 @@
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
 #include "grids/GridLoad.h"
+#include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
