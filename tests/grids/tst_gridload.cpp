@@ -347,6 +347,14 @@ private slots:
         GridAppendSumRowEx(&none, true, true);
         QCOMPARE(none.TextMatrix(2, 1), QStringLiteral("合计："));
         QCOMPARE(none.TextMatrix(2, 2), QStringLiteral("0"));
+        // Refreshing in place on a grid of its caption row alone leaves the
+        // captions.
+        grid::GridModel captions;
+        shape(captions, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
+        captions.SetTextMatrix(0, 2, QStringLiteral("数量"));
+        GridAppendSumRowEx(&captions, false, false);
+        QCOMPARE(captions.Rows(), 1);
+        QCOMPARE(captions.TextMatrix(0, 2), QStringLiteral("数量"));
     }
 
     // The sum grid: every column 0 first, price columns never summed, the
