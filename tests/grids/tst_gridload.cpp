@@ -436,6 +436,11 @@ private slots:
         QCOMPARE(column(n, 1), (QStringList{"1", "2", "4", "7"}));
         QCOMPARE(n.TextMatrix(4, 2), QStringLiteral("合计："));
         QCOMPARE(n.TextMatrix(4, 4), QStringLiteral("25")); // 50 / 200
+        // With groups (by the first column, Qty, here) the subtotal rows keep
+        // their totals too; their labels go beside them.
+        QVERIFY(LoadGridByRsSum(&n, rs.get(), true, true));
+        QCOMPARE(column(n, 1), (QStringList{"1", "1", "2", "2", "4", "4", "7"}));
+        QCOMPARE(column(n, 2), (QStringList{"X", "小计：", "X", "小计：", "Y", "小计：", "合计："}));
         rs->MoveFirst();
         rs->SetValue(QStringLiteral("PreAmount"), 0);
         rs->Update();
