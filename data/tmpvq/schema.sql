@@ -158,7 +158,7 @@ CREATE TABLE Member (
 );
 
 -- Tables the look-up fills of the generated forms read: bank accounts,
--- projects, contracts with their payment plans and seals, equipment sub-types and
+-- contracts with their payment plans and seals, equipment sub-types and
 -- employees (columns those fills use; the modules that own them add theirs).
 CREATE TABLE Pub_Bank (
   ID INTEGER,
@@ -176,22 +176,6 @@ CREATE TABLE HTB (
   Custom1 VARCHAR(255),
   Custom2 VARCHAR(255),
   Custom3 VARCHAR(255)
-);
-
-CREATE TABLE HT_XMB (
-  ID INTEGER,
-  Code VARCHAR(50),
-  Name VARCHAR(255),
-  HTCust1 VARCHAR(255),
-  HTCust2 VARCHAR(255),
-  HTCust3 VARCHAR(255),
-  HTCust4 VARCHAR(255),
-  HTCust5 VARCHAR(255),
-  XMVal1 FLOAT,
-  XMVal2 FLOAT,
-  XMVal3 FLOAT,
-  XMVal4 FLOAT,
-  XMVal5 FLOAT
 );
 
 CREATE TABLE HT_SFJH (

@@ -36,7 +36,12 @@ struct InputForm : forms::Form, ContractHost {
 QString templateDir() { return qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/tmpvq"); }
 
 const char* const kRows[] = {
-    "INSERT INTO HT_XMB (ID, Code, Name, HTCust1, HTCust2, HTCust5, XMVal1, XMVal4) VALUES "
+    // Projects belong to the contract module, which adds the table to the
+    // template; this one lacks XMVal4.
+    "CREATE TABLE HT_XMB (ID INTEGER, Code VARCHAR(50), Name VARCHAR(255), HTCust1 VARCHAR(255), HTCust2 VARCHAR(255), "
+    "HTCust3 VARCHAR(255), HTCust4 VARCHAR(255), HTCust5 VARCHAR(255), XMVal1 FLOAT, XMVal2 FLOAT, XMVal3 FLOAT, "
+    "XMVal5 FLOAT)",
+    "INSERT INTO HT_XMB (ID, Code, Name, HTCust1, HTCust2, HTCust5, XMVal1, XMVal5) VALUES "
     "(7, 'XM7', '东区工程', '甲方', NULL, '五', 12.5, 3), (8, 'XM8', '西区工程', 'w1', 'w2', '', 1, 2), "
     "(9, 'XM9', '西区工程', 'dup', '', '', 0, 0)",
     "INSERT INTO HTB (ID, Code, Name, Custom1, Custom2, Custom3) VALUES "
@@ -114,6 +119,7 @@ private slots:
         ControlItem* cust2 = f.text(QStringLiteral("HTCust2"));
         ControlItem* val1 = f.text(QStringLiteral("XMVal1"));
         ControlItem* val4 = f.text(QStringLiteral("xmval4"));
+        ControlItem* val5 = f.text(QStringLiteral("XMVal5"));
 
         int id = 7;
         UpdateCtrlByXMB(f.items, QString(), id);
@@ -123,7 +129,8 @@ private slots:
         QCOMPARE(cust1->Text(), QStringLiteral("甲方"));
         QCOMPARE(cust2->Text(), QString()); // Null comes as the empty text
         QCOMPARE(val1->Text(), QStringLiteral("12.5"));
-        QCOMPARE(val4->Text(), QStringLiteral("3"));
+        QCOMPARE(val4->Text(), QStringLiteral("old")); // a field the record lacks
+        QCOMPARE(val5->Text(), QStringLiteral("3"));
         QCOMPARE(f.objId, 0); // a project tells the form nothing
 
         // By name: the first of two projects of the name.
