@@ -123,6 +123,13 @@ void dlgAdvSql::BuildControls()
     connect(mCtrlItems, &ControlItems::Click, this, &dlgAdvSql::mCtrlItems_Click);
     connect(mCtrlItems, &ControlItems::GotFocus, this, &dlgAdvSql::mCtrlItems_GotFocus);
     InitDynamicControlSql(mCtrlItems, this, frameParent, int(mlngGridType), 2);
+    // A value list starts on its "所有", so that it reads as "no restriction".
+    for (ControlItem* item : mCtrlItems->Items()) {
+        forms::ComboBox* cmb = item->cmbBox;
+        if (cmb && item->Tag().isEmpty() && cmb->Text().isEmpty() && cmb->ListCount() > 0 &&
+            cmb->List(0) == QStringLiteral("所有"))
+            rt::PassOver([&] { cmb->SetListIndex(0); });
+    }
 
     // Room for what was built: the window grows to show every control.
     int right = 0, bottom = 0;

@@ -183,8 +183,10 @@ private slots:
                 keys << i->FieldName;
             QCOMPARE(keys, (QStringList{"Name", "Amountstart", "Amountend", "BillDate", "BillDatestart", "BillDateend",
                                         "GroupID", "KindID"}));
+            QCOMPARE(Item(dlg, "GroupID")->Text(), QStringLiteral("所有"));
             QVERIFY(dlg.SetFocusTo(Item(dlg, "Name")->mCtrl));
             QCOMPARE(Item(dlg, "Name")->cmbBox->List(0), QStringLiteral("所有"));
+            QCOMPARE(Item(dlg, "Name")->Text(), QStringLiteral("所有"));
             Item(dlg, "Name")->SetText(QStringLiteral("ab"));
             dlg.chkSelType->OperatorClick();
             Item(dlg, "Amountstart")->SetText(QStringLiteral("100"));
@@ -341,6 +343,7 @@ private slots:
         dlgAdvSql d;
         run(d, kGridType, [](dlgAdvSql& dlg) {
             ui::ScriptedDialogsScope dialogs;
+            Item(dlg, "Name")->SetText(QString());
             QVERIFY(!dlg.IsValidData()); // "name" is on the dialog and empty
             QCOMPARE(dialogs->messages(), QStringList{"名称不能为空"});
             Item(dlg, "Name")->SetText(QStringLiteral("x"));
