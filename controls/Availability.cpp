@@ -2,6 +2,7 @@
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/FillSteps.h"
+#include "lookup/BillServices.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
@@ -83,32 +84,14 @@ bool CheckAvailability(ControlItems& items, ControlItem& item, const QString& ke
 
 void UpdateDateNByPeriod(ControlItems& items)
 {
-    ControlItem* next = items.GetItem(QStringLiteral("DateN"));
-    if (!next)
-        return;
-    ControlItem* unitItem = items.GetItem(QStringLiteral("PeriodUnit"));
-    ControlItem* periodItem = items.GetItem(QStringLiteral("Period"));
     ControlItem* lastItem = items.GetItem(QStringLiteral("DateL"));
-    if (!unitItem || !periodItem || !lastItem)
+    const QString last = lastItem ? lastItem->Text() : QString();
+    ControlItem* unitItem = items.GetItem(QStringLiteral("PeriodUnit"));
+    const QString interval = GetDateAddInterval(unitItem ? unitItem->Text().trimmed() : QString());
+    ControlItem* periodItem = items.GetItem(QStringLiteral("Period"));
+    const double period = periodItem ? rt::Val(periodItem->Text()) : 0;
+    ControlItem* next = items.GetItem(QStringLiteral("DateN"));
+    if (interval.isEmpty() || !next || !(period > 0) || !rt::IsDate(last))
         return;
-    const QString unit = unitItem->Text().trimmed();
-    QString interval;
-    if (unit == QStringLiteral("年"))
-        interval = QStringLiteral("yyyy");
-    else if (unit == QStringLiteral("月"))
-        interval = QStringLiteral("m");
-    else if (unit == QStringLiteral("日"))
-        interval = QStringLiteral("d");
-    else if (unit == QStringLiteral("小时"))
-        interval = QStringLiteral("h");
-    else
-        return;
-    const double period = rt::Val(periodItem->Text());
-    if (!(period > 0))
-        return;
-    const QString last = lastItem->Text();
-    if (!rt::IsDate(last))
-        return;
-    const QDateTime from = rt::CDate(last);
-    next->SetText(rt::CStr(rt::DateAdd(interval, period, from)));
+    next->SetText(rt::CStr(rt::DateAdd(interval, period, rt::CDate(last))));
 }

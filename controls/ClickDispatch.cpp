@@ -1,6 +1,7 @@
 #include "controls/ClickDispatch.h"
 #include "controls/Availability.h"
 #include "controls/ComboFill.h"
+#include "controls/FillIns.h"
 #include "controls/Upload.h"
 #include "controls/ValueLists.h"
 #include "controls/ControlItems.h"

@@ -3,7 +3,7 @@
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/FillSteps.h"
-#include "core/ErrorLog.h"
+#include "controls/FillIns.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "lookup/MemGrade.h"
@@ -12,7 +12,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
-#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -286,62 +285,4 @@ bool ComboFillByKey(ControlItems& items, ControlItem& item, const QString& key)
         return false;
     }
     return true;
-}
-
-void UpdateCtrlByHTB(ControlItems& items, const QString& name, int& id)
-{
-    db::Connection* c = need(gDbAdo());
-    db::RecordsetPtr rs = id < 1 ? open(c, QStringLiteral("Select * From HTB Where Name=?"), {name})
-                                 : open(c, QStringLiteral("Select * From HTB Where ID=?"), {id});
-    if (rs->Eof()) {
-        rs->Close();
-        return;
-    }
-    id = int(rt::Val(rs->Text(QStringLiteral("ID"))));
-    if (auto* host = dynamic_cast<ContractHost*>(items.mForm.data()))
-        host->SetObjID(id);
-    setText(items, QStringLiteral("htcode"), rs->Text(QStringLiteral("Code")));
-    setText(items, QStringLiteral("projname"), rs->Text(QStringLiteral("Name")));
-    for (const QString f : {QStringLiteral("Custom1"), QStringLiteral("Custom2"), QStringLiteral("Custom3")})
-        setText(items, f, rs->Text(f));
-    rs->Close();
-}
-
-bool UpdateCtrlCodeByName(ControlItems& items, const QString& fieldName, int id)
-{
-    try {
-        const QString key = fieldName.toLower();
-        if (key == QLatin1String("yzname")) {
-            db::RecordsetPtr rs = open(gDbAdo(), QStringLiteral("Select * From HT_YZB Where ID=?"), {id});
-            if (rs->Eof())
-                return false;
-            const QString code = rs->Text(QStringLiteral("Code"));
-            if (rs->Text(QStringLiteral("YZState")) != QStringLiteral("正常")) {
-                ui::MsgBox(QStringLiteral("印章【") + code + QStringLiteral("】不是正常状态,请选择正常状态印章！"),
-                           ui::vbExclamation);
-                return false;
-            }
-            const QString proj = rs->Text(QStringLiteral("ProjName"));
-            if (!proj.isEmpty()) {
-                ui::MsgBox(QStringLiteral("印章【") + code + QStringLiteral("】已经借出工程【") + proj +
-                               QStringLiteral("】了,请选择还未使用的工程！"),
-                           ui::vbExclamation);
-                return false;
-            }
-            setText(items, QStringLiteral("yzcode"), code);
-            return true;
-        }
-        if (key == QLatin1String("department")) {
-            db::RecordsetPtr rs = open(gDbAdo(), QStringLiteral("Select * From Pub_TypeDetail Where ID=?"), {id});
-            if (rs->Eof())
-                return false;
-            setText(items, QStringLiteral("deptcode"), rs->Text(QStringLiteral("Code")));
-            return true;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog("mdlControl", QStringLiteral("UpdateCtrlCodeByName"));
-        return false;
-    }
 }

@@ -1,4 +1,6 @@
 #include "controls/ControlItems.h"
+#include "core/ErrorLog.h"
+#include "platform/listview/ListViewModel.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -469,7 +471,7 @@ QString GetFieldKeyAlias(const QString& key)
     static const QStringList bg = {"bgman", "newbgman", "linkman"};
     static const QStringList vender = {"jsdw", "vender", "fbvender"};
     static const QStringList dept = {"wxdepartment", "jsdepartment", "indepartment", "outdepartment",
-                                     "usedepartment", "newdepartment", "olddepartment", "department"};
+                                     "usedepartment", "newdepartment", "olddepartment"};
     if (k == QLatin1String("jyknowledge"))
         return QStringLiteral("knowledge");
     if (emp.contains(k))
@@ -485,25 +487,45 @@ QString GetFieldKeyAlias(const QString& key)
 
 bool IsValidData(ControlItems& items)
 {
-    for (ControlItem* item : items) {
-        if (item->NotNull != 1)
-            continue;
-        if (item->ControlType != ctlTextBox && item->ControlType != ctlComboBox)
-            continue;
-        if (!item->Enabled())
-            continue;
-        bool empty = item->Text().trimmed().isEmpty();
-        if (item->ControlType == ctlComboBox && item->cmbBox && item->cmbBox->ListIndex() >= 0)
-            empty = false;
-        if (!empty)
-            continue;
-        QString caption = item->FieldName;
-        if (ControlItem* label = items.GetLableItem(item->FieldName); label && label->mCtrl)
-            caption = label->mCtrl->Caption();
-        ui::MsgBox(caption + QStringLiteral("不能为空"), ui::vbExclamation);
-        // The form may not be shown (a headless check): the message is what counts.
-        rt::PassOver([&] { item->SetFocus(); });
+    QString field;
+    try {
+        for (ControlItem* item : items) {
+            field = item->FieldName;
+            if (item->NotNull != 1)
+                continue;
+            if (item->ControlType != ctlTextBox && item->ControlType != ctlComboBox)
+                continue;
+            if (!item->Enabled())
+                continue;
+            bool empty = item->Text().trimmed().isEmpty();
+            if (item->ControlType == ctlComboBox && item->cmbBox && item->cmbBox->ListIndex() >= 0)
+                empty = false;
+            if (!empty)
+                continue;
+            ControlItem* label = items.GetLableItem(item->FieldName);
+            if (!label || !label->mCtrl)
+                rt::Raise(rt::errObjectNotSet, QStringLiteral("必填项目没有标签"));
+            ui::MsgBox(label->mCtrl->Caption() + QStringLiteral("不能为空"), ui::vbExclamation);
+            // The form may not be shown (a headless check): the message is what counts.
+            rt::PassOver([&] { item->SetFocus(); });
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        // A check that could not be made is no pass: the save must not go on.
+        rt::Err().Set(e);
+        const QString reason = rt::Err().Description;
+        WriteErrorLog("mdlControl", QStringLiteral("IsValidData"), field);
+        ui::MsgBox(QStringLiteral("无法检查必填项目【") + field + QStringLiteral("】：") + reason, ui::vbExclamation);
         return false;
     }
-    return true;
+}
+
+bool IsExistListItem(const QString& key, const listview::ListViewModel& list)
+{
+    const listview::ListItems& all = list.ListItems();
+    for (int i = 1; i <= all.Count(); ++i)
+        if (all.Item(i).Key() == key)
+            return true;
+    return false;
 }

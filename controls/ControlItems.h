@@ -33,6 +33,9 @@
 namespace forms {
 class Form;
 }
+namespace listview {
+class ListViewModel;
+}
 
 class ControlItems : public QObject {
     Q_OBJECT
@@ -164,15 +167,24 @@ private:
 };
 
 // Folds field keys of one kind onto one key, compared in lower case:
-// "jyknowledge" → "knowledge"; the person keys → "empman"; "bgman",
-// "newbgman", "linkman" → "bgman"; "jsdw", "vender", "fbvender" → "vender";
-// the department keys → "department". Any other key comes back as passed
-// (not lower-cased).
+// "jyknowledge" → "knowledge"; "empman", "lrman", "reqman", "bxman",
+// "lyman" → "empman"; "bgman", "newbgman", "linkman" → "bgman"; "jsdw",
+// "vender", "fbvender" → "vender"; "wxdepartment", "jsdepartment",
+// "indepartment", "outdepartment", "usedepartment", "newdepartment",
+// "olddepartment" → "department". Any other key ("knowledge" and
+// "department" themselves included) comes back as passed, not lower-cased.
 QString GetFieldKeyAlias(const QString& key);
 
 // The required-field check before a save: for the first enabled text or
-// combo item with NotNull 1 left empty (a combo counts as empty when its
-// trimmed text is empty and nothing is chosen) shows its label's caption
-// followed by "不能为空" with a warning icon, gives it the focus and returns
-// false; otherwise true.
+// combo item with NotNull 1 left empty (blanks only counts as empty; a combo
+// counts as empty when its trimmed text is empty and nothing is chosen)
+// shows its label's caption followed by "不能为空" with a warning icon, gives
+// it the focus and returns false; otherwise true. Date pickers, check boxes
+// and buttons never fail. A check that cannot be made (a required item
+// without its label, an item whose control is gone) is a failed check: it is
+// logged ("mdlControl", "IsValidData", the field name as context), the
+// operator is told which field, and the result is false.
 bool IsValidData(ControlItems& items);
+
+// Whether an item of the list view has exactly this key (letter case counts).
+bool IsExistListItem(const QString& key, const listview::ListViewModel& list);

@@ -166,7 +166,7 @@ bool DateUntouched(const ControlItem& item, bool isEnd)
 bool IsPeriodList(const ControlItems& items, const QString& key)
 {
     for (const ControlItem* other : items.Items())
-        if (other->ControlType == ctlDTPicker && other->Key.compare(key + QStringLiteral("start"), Qt::CaseInsensitive) == 0)
+        if (other->ControlType == ctlDTPicker && other->FieldName.compare(key + QStringLiteral("start"), Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -178,6 +178,18 @@ bool IsNumericField(const db::Recordset* rs, const QString& name)
 }
 
 } // namespace
+
+void ClearSearchDateBounds(ControlItem& from, ControlItem& to)
+{
+    if (auto* d = from.dtp.data()) {
+        d->SetValue(QString::fromLatin1(kStartDate));
+        MarkBuilt(d);
+    }
+    if (auto* d = to.dtp.data()) {
+        d->SetValue(Tomorrow());
+        MarkBuilt(d);
+    }
+}
 
 QString SearchColumnsSql(int gridType)
 {
@@ -309,7 +321,8 @@ QString GetCtrlsSqlWhere(ControlItems& items, const db::Recordset* rs, int like)
     QString where;
     for (ControlItem* item : items.Items()) {
         rt::PassOver([&] {
-            const QString key = item->Key;
+            // The field, not the control name: inside a frame the name starts with the frame's.
+            const QString key = item->FieldName;
             switch (item->ControlType) {
             case ctlTextBox: {
                 const QString value = item->Text();

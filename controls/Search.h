@@ -31,6 +31,7 @@
 #include <QString>
 
 class ControlItems;
+class ControlItem;
 namespace db { class Recordset; }
 namespace forms { class Control; class Form; }
 
@@ -47,6 +48,11 @@ void InitDynamicControlSql(ControlItems* items, forms::Form* frm, forms::Control
 // The two layouts over the column rows, rs positioned on its first row.
 void InitControlsEx(ControlItems& items, db::Recordset& rs);
 void InitControlsEx1(ControlItems& items, db::Recordset& rs);
+
+// Puts the two pickers of a date range back as they were built (from
+// 1900-01-01, to tomorrow): the range restricts nothing again until the
+// operator or a period choice moves a picker.
+void ClearSearchDateBounds(ControlItem& from, ControlItem& to);
 
 // The condition of the filled-in search items. rs supplies the field types of
 // the searched columns (a text drop-down over a numeric field compares its

@@ -3,6 +3,7 @@
 #include "controls/Pickers.h"
 #include "lookup/MemGrade.h"
 #include "controls/ComboFill.h"
+#include "controls/FillIns.h"
 #include "controls/ControlItems.h"
 #include "controls/Upload.h"
 #include "core/Session.h"
@@ -410,6 +411,9 @@ private slots:
         QTest::newRow("hours") << "2026-03-04 22:00:00" << "小时" << "5" << "2026-03-05 03:00:00";
         QTest::newRow("unknown unit") << "2026-01-31" << "公里" << "5" << "keep";
         QTest::newRow("period 0") << "2026-01-31" << "年" << "0" << "keep";
+        QTest::newRow("period negative") << "2026-01-31" << "月" << "-1" << "keep";
+        QTest::newRow("week is no unit") << "2026-01-31" << "周" << "1" << "keep";
+        QTest::newRow("hours over midnight") << "2026-12-10 22:00:00" << "小时" << "3" << "2026-12-11 01:00:00";
         QTest::newRow("period not a number") << "2026-01-31" << "年" << "abc" << "keep";
         QTest::newRow("last no date") << "明天" << "日" << "1" << "keep";
     }

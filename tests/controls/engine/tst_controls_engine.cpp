@@ -363,7 +363,7 @@ private slots:
         const QList<QPair<QString, QString>> cases = {
             {"JYKnowledge", "knowledge"}, {"LRMan", "empman"},       {"lyman", "empman"},
             {"LinkMan", "bgman"},         {"FBVender", "vender"},    {"jsdw", "vender"},
-            {"OutDepartment", "department"}, {"Department", "department"}, {"BillCode", "BillCode"}};
+            {"OutDepartment", "department"}, {"Department", "Department"}, {"BillCode", "BillCode"}};
         for (const auto& [key, alias] : cases)
             QCOMPARE(GetFieldKeyAlias(key), alias);
     }

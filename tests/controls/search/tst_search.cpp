@@ -317,6 +317,27 @@ private slots:
         QCOMPARE(GetCtrlsSqlWhere(items, nullptr, 0), QStringLiteral(" and BillDate<=#2026-12-21#"));
     }
 
+    // Inside a frame the controls are named after it; the terms still name
+    // the fields.
+    void conditionInsideAFrameNamesTheFields()
+    {
+        FixedClock clock(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+        forms::Form f(QStringLiteral("dlgAdvSql"));
+        auto* frame = f.Create<forms::Frame>(QStringLiteral("frameParent"));
+        ControlItems items;
+        items.SetForm(&f, frame);
+        auto cols = ColumnRows(kSearchCols);
+        InitControlsEx(items, *cols);
+        QCOMPARE(items.Items().first()->Key, QStringLiteral("frameParentName"));
+        items.GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("Li"));
+        items.GetItem(QStringLiteral("Amountend"))->SetText(QStringLiteral("9"));
+        items.GetItem(QStringLiteral("BillDate"))->SetText(QStringLiteral("本年至今"));
+        items.GetItem(QStringLiteral("BillDatestart"))->dtp->SetValue(QStringLiteral("2026-01-01"));
+        auto shape = db::Recordset::CreateDetached({{"Name", db::adVarWChar}});
+        QCOMPARE(GetCtrlsSqlWhere(items, shape.get(), 0),
+                 QStringLiteral(" and Name='Li' and Amount<=9 and BillDate>=#2026-01-01#"));
+    }
+
     void dropDownOfAnUnknownFieldComparesItemData()
     {
         forms::Form f(QStringLiteral("dlgAdvSql"));
