@@ -78,7 +78,7 @@ private slots:
         const QImage img = view.viewport()->grab().toImage();
         const QRect last = view.CellRect(2, 1);
         QVERIFY(!last.isEmpty());
-        QCOMPARE(img.pixelColor(last.center()), QColor(0, 0, 255));
+        QCOMPARE(img.pixelColor(last.center() + QPoint(0, last.height() / 2 - 2)), QColor(0, 0, 255)); // below the text
         QCOMPARE(img.pixelColor(QPoint(last.center().x(), last.bottom() + 40)), QColor(0, 255, 0));
         QCOMPARE(img.pixelColor(QPoint(img.width() - 5, 5)), QColor(0, 255, 0));
     }
