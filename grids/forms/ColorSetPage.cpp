@@ -8,13 +8,13 @@
 
 namespace {
 constexpr int kTwips = 15; // twips a pixel
-constexpr int kGridLeft = 120, kGridTop = 120, kGridWidth = 6360, kGridHeight = 3780;
+constexpr int kGridLeft = 120, kGridTop = 120, kGridWidth = 6720, kGridHeight = 3780;
 } // namespace
 
 ColorSetPage::ColorSetPage(QWidget* parent) : forms::Form(QStringLiteral("ColorSetPage"), parent)
 {
     SetCaption(QStringLiteral("颜色设置"));
-    Move(0, 0, 6600, 4800);
+    Move(0, 0, 6960, 4800);
     grdColor = new grid::GridModel(this);
     grdColor->setObjectName(QStringLiteral("grdColor"));
     InitColorGrid(grdColor);
