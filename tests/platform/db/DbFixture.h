@@ -4,6 +4,7 @@
 // (kind 1), made on first use in a test function and dropped when the next
 // function starts or the test case ends.
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,13 +179,50 @@ inline qint64 DeadPid()
     return pid;
 }
 
-// Overwrites 8 KiB in the middle of a file with bytes that make no page.
+// Overwrites 8 KiB in the middle of a file with bytes that make no page. In
+// a database file the stretch starts on a page boundary and passes over the
+// pages of the schema, so that the file still reads as the database it was,
+// with damaged contents, however the tables happen to lie in it.
 inline bool Damage(const QString& file)
 {
+    constexpr qint64 span = 8192;
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite) || f.size() < 24 * 1024) return false;
-    f.seek((f.size() / 2) & ~qint64(4095));
-    QByteArray junk(8192, '\0');
+    qint64 start = (f.size() / 2) & ~qint64(4095);
+    const QByteArray head = f.read(100);
+    if (head.startsWith(QByteArray("SQLite format 3", 16))) {
+        const int raw = (quint8(head[16]) << 8) | quint8(head[17]);
+        const qint64 pageSize = raw == 1 ? 65536 : raw;
+        QList<qint64> schemaPages; // numbered from 1
+        f.close();
+        {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(file);
+            if (c.Open()) {
+                auto rs = c.OpenRecordset(QStringLiteral("Select pageno From dbstat Where name = 'sqlite_schema'"));
+                for (; rs && !rs->Eof(); rs->MoveNext()) schemaPages << rs->Value(0).toLongLong();
+                rs.reset();
+                c.Close();
+            }
+        }
+        if (!f.open(QIODevice::ReadWrite)) return false;
+        if (pageSize > 0) {
+            start = (start / pageSize) * pageSize;
+            const auto hitsSchema = [&](qint64 at) {
+                for (qint64 p : std::as_const(schemaPages))
+                    if ((p - 1) * pageSize < at + span && p * pageSize > at) return true;
+                return false;
+            };
+            qint64 at = start;
+            while (at + span <= f.size() && hitsSchema(at)) at += pageSize;
+            if (at + span > f.size())
+                for (at = start; at > 0 && hitsSchema(at);) at -= pageSize;
+            start = at;
+        }
+    }
+    f.seek(start);
+    QByteArray junk(span, '\0');
     for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 131 + 7) & 0xff);
     return f.write(junk) == junk.size();
 }
