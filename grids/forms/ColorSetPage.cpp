@@ -1,5 +1,6 @@
 #include "grids/forms/ColorSetPage.h"
 #include "grids/GridColor.h"
+#include "core/Settings.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
@@ -39,10 +40,18 @@ ColorSetPage::~ColorSetPage() = default;
 void ColorSetPage::InitPage()
 {
     InitSetting(grdColor);
+    // The saved background of objects, so that saving writes back what it was.
+    bool ok = false;
+    const qint64 saved = GetRegSetting(QString::fromLatin1(ObjBackColorSetting)).toLongLong(&ok);
+    if (ok)
+        grdColor->SetBackColorBkg(saved);
+    m_filled = true;
 }
 
 Result ColorSetPage::SavePage()
 {
+    if (!m_filled)
+        return Result::Ok(); // nothing shown, nothing to write back
     return SaveColorSetting(grdColor);
 }
 

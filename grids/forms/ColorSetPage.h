@@ -17,9 +17,11 @@ public:
     ~ColorSetPage() override;
 
     // Fills the colour grid with the colours in force (the saved colours of
-    // the open set on first use).
+    // the open set on first use) and the grid's background with the saved
+    // background of objects.
     void InitPage();
-    // Writes the page's colours back (SaveColorSetting).
+    // Writes the page's colours back (SaveColorSetting); before InitPage
+    // there is nothing to write and nothing changes.
     Result SavePage();
 
     // The swatch's cell button (also what a click on it does).
@@ -37,4 +39,7 @@ public:
 
 signals:
     void Changed();
+
+private:
+    bool m_filled = false;
 };

@@ -38,11 +38,18 @@ private slots:
         const auto saved = Env::Table(c);
         ui::ScriptedDialogsScope dialogs;
 
+        SaveRegSetting(QString::fromLatin1(ObjBackColorSetting), 0x808080LL);
+        {
+            ColorSetPage unopened; // saved before it was filled: nothing is written
+            QVERIFY(unopened.SavePage().ok);
+            QCOMPARE(GetRegSetting(QString::fromLatin1(ObjBackColorSetting)).toLongLong(), 0x808080LL);
+        }
         ColorSetPage page;
         QSignalSpy changed(&page, &ColorSetPage::Changed);
         page.Show();
         page.InitPage();
         grid::GridModel& g = *page.grdColor;
+        QCOMPARE(g.BackColorBkg(), qint64(0x808080));
         QCOMPARE(g.Rows(), 4);
         QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("作废单据"));
         QCOMPARE(g.CellForeColor(2, 1), qint64(255));
@@ -52,6 +59,7 @@ private slots:
         // Untouched, saving changes nothing.
         QVERIFY(page.SavePage().ok);
         QCOMPARE(Env::Table(c), saved);
+        QCOMPARE(GetRegSetting(QString::fromLatin1(ObjBackColorSetting)).toLongLong(), 0x808080LL);
 
         // The back-colour swatch of row 2 through its cell button, clicked on the view.
         g.Select(2, 4);
