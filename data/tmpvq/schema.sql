@@ -255,3 +255,18 @@ CREATE TABLE Sys_UGroup (
   Name VARCHAR(50),
   RelKey VARCHAR(255)
 );
+
+-- The colour categories of the product (the product's TableColor; its rows
+-- are those of the product's ColorObjID): ID is also the index of the row's
+-- colours in force (-1 to 20); ForeColor / BackColor hold the saved colours
+-- as signed 32-bit colour numbers.
+CREATE TABLE Sys_Color (
+  ID INTEGER,
+  ObjID INTEGER,
+  Name1 VARCHAR(50),
+  Name VARCHAR(100),
+  RowOutlineLevel INTEGER DEFAULT 0,
+  ForeColor INTEGER DEFAULT 0,
+  BackColor INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0
+);

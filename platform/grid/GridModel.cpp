@@ -475,6 +475,13 @@ void GridModel::SetBackColor(qint64 ole)
     m_backColor = ole;
     notifyCells();
 }
+// ---- background beyond the cells
+void GridModel::SetBackColorBkg(qint64 ole)
+{
+    m_backColorBkg = ole;
+    notifyCells();
+}
+// ----
 void GridModel::SetForeColor(qint64 ole)
 {
     m_foreColor = ole;

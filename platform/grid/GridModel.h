@@ -204,6 +204,13 @@ public:
     void SetBackColor(qint64 ole);
     qint64 ForeColor() const { return m_foreColor; }
     void SetForeColor(qint64 ole);
+    // ---- background beyond the cells
+    // The colour of the grid's area that no cell covers (right of the last
+    // column, below the last row); the application workspace colour
+    // (0x8000000C) unless set.
+    qint64 BackColorBkg() const { return m_backColorBkg; }
+    void SetBackColorBkg(qint64 ole);
+    // ----
     void Clear(int where = 0); // 0 every cell, 1 data cells only (fixed rows and columns kept)
     // The font size of the grid's texts, in points.
     float FontSize() const { return m_fontSize; }
@@ -583,6 +590,7 @@ private:
     bool m_allowSelection = true, m_allowBigSelection = true, m_wordWrap = false;
     int m_explorerBar = exNone;
     qint64 m_backColor = 0x80000005LL, m_foreColor = 0x80000008LL;
+    qint64 m_backColorBkg = 0x8000000CLL;
     int m_rowHeightMin = 0;
     int m_mergeCells = mergeNever;
     int m_outlineCol = 0, m_outlineBar = 0;

@@ -442,7 +442,7 @@ void GridView::paintEvent(QPaintEvent*)
         return;
     flushLayout();
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), ui::ToQColor(0x8000000C)); // application workspace beyond the cells
+    p.fillRect(viewport()->rect(), ui::ToQColor(m_model->BackColorBkg())); // beyond the cells
     const auto rows = layoutRows();
     const auto cols = layoutCols();
     QSet<quint64> painted; // merged blocks already drawn, by their top-left cell

@@ -65,6 +65,11 @@ QString QtFileFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+bool Dialogs::ColorDialog(const QString&, qint64, qint64*)
+{
+    return false;
+}
+
 // ---- the installed service -----------------------------------------------
 
 namespace {
@@ -82,6 +87,7 @@ public:
     QString InputBox(const QString& prompt, const QString&, const QString&, bool*) override { missing(prompt); }
     QString FileDialog(const FileDialogRequest& request) override { missing(request.title); }
     QString BrowseFolder(const QString& title, const QString&) override { missing(title); }
+    bool ColorDialog(const QString& title, qint64, qint64*) override { missing(title); }
 };
 
 std::unique_ptr<Dialogs>& installed()
@@ -180,6 +186,25 @@ QString ScriptedDialogs::BrowseFolder(const QString& title, const QString& initi
 {
     m_shown.append({QStringLiteral("folder"), title, 0, title, initialDir});
     return takeChosenText();
+}
+
+bool ScriptedDialogs::ColorDialog(const QString& title, qint64 initial, qint64* chosen)
+{
+    m_shown.append({QStringLiteral("color"), title, 0, DialogCaption(title), QString::number(initial)});
+    if (m_queue.isEmpty())
+        return false;
+    const Answer a = m_queue.takeFirst();
+    bool ok = false;
+    const qint64 color = a.kind == Answer::Text ? a.text.toLongLong(&ok) : 0;
+    if (a.kind == Answer::Cancel)
+        return false;
+    if (!ok) {
+        problem(m_shown.last(), a);
+        return false;
+    }
+    if (chosen)
+        *chosen = color;
+    return true;
 }
 
 QString ScriptedDialogs::takeChosenText()

@@ -59,6 +59,15 @@ public:
     // The chosen path, empty when cancelled.
     virtual QString FileDialog(const FileDialogRequest& request) = 0;
     virtual QString BrowseFolder(const QString& title, const QString& initialDir = {}) = 0;
+
+    // ---- colour choice
+    // The colour dialog: caption title (empty = the application title),
+    // starting at initial (a stored colour number, SysColor.h). True with
+    // *chosen set (0x00BBGGRR) when the operator chose a colour; false, with
+    // *chosen untouched, when the dialog was cancelled. A service without a
+    // colour dialog answers as cancelled.
+    virtual bool ColorDialog(const QString& title, qint64 initial, qint64* chosen);
+
     // The window dialogs are shown over (the main window once it exists).
     virtual void SetOwner(QWidget* owner) { m_owner = owner; }
     QWidget* Owner() const { return m_owner; }
@@ -119,11 +128,12 @@ QWidget* DialogParent(QWidget* fallback);
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;   // "msgbox", "input", "file", "folder"
+        QString kind;   // "msgbox", "input", "file", "folder", "color"
         QString text;   // the message, the prompt, or the dialog title
         int style = 0;  // message box style; for "file" 1 when saving
         QString title;  // the caption as shown (the application title when none was given)
-        QString detail; // input: the default text; file: the filter; folder: the initial folder
+        QString detail; // input: the default text; file: the filter; folder: the initial folder;
+                        // color: the initial colour as a decimal number
     };
     struct Answer {
         enum Kind { Button, Text, Cancel } kind = Button;
@@ -142,11 +152,15 @@ public:
     void QueueMsgResult(int result) { m_queue.append({Answer::Button, result, {}}); }
     void QueueText(const QString& text) { m_queue.append({Answer::Text, 0, text}); }
     void QueueCancel() { m_queue.append({Answer::Cancel, 0, {}}); }
+    // A colour dialog answer (a cancel closes it without a colour); an empty
+    // queue cancels it too.
+    void QueueColor(qint64 color) { m_queue.append({Answer::Text, 0, QString::number(color)}); }
 
     int MsgBox(const QString& text, int style, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override;
     QString FileDialog(const FileDialogRequest& request) override;
     QString BrowseFolder(const QString& title, const QString& initialDir) override;
+    bool ColorDialog(const QString& title, qint64 initial, qint64* chosen) override;
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList messages() const;                   // the texts of the message boxes shown, in order

@@ -1,7 +1,9 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/SysColor.h"
 #include "platform/ui/Shell.h"
 #include <QApplication>
 #include <QDir>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -152,6 +154,17 @@ public:
     QString BrowseFolder(const QString& title, const QString& initialDir) override
     {
         return QFileDialog::getExistingDirectory(DialogParent(m_owner), title, initialDir);
+    }
+
+    bool ColorDialog(const QString& title, qint64 initial, qint64* chosen) override
+    {
+        QColorDialog dlg(ToQColor(initial), DialogParent(m_owner));
+        dlg.setWindowTitle(DialogCaption(title));
+        if (dlg.exec() != QDialog::Accepted || !dlg.selectedColor().isValid())
+            return false;
+        if (chosen)
+            *chosen = ToOleColor(dlg.selectedColor());
+        return true;
     }
 };
 

@@ -100,6 +100,21 @@ private slots:
         QCOMPARE(rs->Text(QStringLiteral("Pwd")), QString());
         rs = tmp.OpenRecordset(QStringLiteral("Select Max(DBVer) From Sys_DBInfo"));
         QVERIFY(rs && rs->Value(0).toInt() >= 15);
+
+        // The product's colour rows: in the set's colour table, with IDs the
+        // colour arrays hold.
+        rs = sys.OpenRecordset(QStringLiteral("select TableColor, ColorObjID From SoftParm where SoftID= 12"));
+        QVERIFY(rs && !rs->Eof());
+        const QString colorTable = rs->Text(QStringLiteral("TableColor"));
+        const int colorObj = rs->Value(QStringLiteral("ColorObjID")).toInt();
+        QVERIFY(!colorTable.isEmpty() && colorObj != 0);
+        rs = tmp.OpenRecordset(QStringLiteral("Select * From ") + colorTable + QStringLiteral(" Where ObjID=? Order By OrderNo"),
+                               QVariantList{colorObj});
+        QVERIFY(rs && rs->RecordCount() > 0);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int id = rs->Value(QStringLiteral("ID")).toInt();
+            QVERIFY2(id >= -1 && id <= 20, qPrintable(QString::number(id)));
+        }
     }
 };
 

@@ -62,6 +62,28 @@ private slots:
         QCOMPARE(view.CellRect(0, 2), view.CellRect(0, 3));
     }
 
+    // ---- background beyond the cells
+    // The area no cell covers takes the grid's BackColorBkg; cells keep theirs.
+    void paintsTheBackgroundBeyondTheCells()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 2);
+        QCOMPARE(g.BackColorBkg(), qint64(0x8000000C));
+        g.SetBackColorBkg(0x00FF00); // green
+        g.SetBackColor(0xFF0000);    // blue cells
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage img = view.viewport()->grab().toImage();
+        const QRect last = view.CellRect(2, 1);
+        QVERIFY(!last.isEmpty());
+        QCOMPARE(img.pixelColor(last.center() + QPoint(0, last.height() / 2 - 2)), QColor(0, 0, 255)); // below the text
+        QCOMPARE(img.pixelColor(QPoint(last.center().x(), last.bottom() + 40)), QColor(0, 255, 0));
+        QCOMPARE(img.pixelColor(QPoint(img.width() - 5, 5)), QColor(0, 255, 0));
+    }
+    // ----
+
     void clickAndKeyReachTheModel()
     {
         GridView view;

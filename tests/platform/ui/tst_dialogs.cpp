@@ -27,6 +27,7 @@ private slots:
     void mismatchedAnswers();
     void emptyQueueForOtherDialogs();
     void scopeRestoresPrevious();
+    void colorDialogAnswers();
 
     void qtMessageBox_data();
     void qtMessageBox();
@@ -177,6 +178,32 @@ void TestDialogs::emptyQueueForOtherDialogs()
     QCOMPARE(Ui().InputBox(QStringLiteral("数量"), {}, QStringLiteral("2"), &ok), QStringLiteral("2"));
     QCOMPARE(d->problems().size(), 1);
 }
+
+// ---- colour choice
+// A colour, a cancel, an empty queue and an answer that is no colour.
+void TestDialogs::colorDialogAnswers()
+{
+    ScriptedDialogsScope d;
+    qint64 chosen = 7;
+    d->QueueColor(0x80000005LL);
+    QVERIFY(Ui().ColorDialog(QStringLiteral("背景颜色"), 255, &chosen));
+    QCOMPARE(chosen, qint64(0x80000005LL));
+    QCOMPARE(d->shown().last().kind, QStringLiteral("color"));
+    QCOMPARE(d->shown().last().text, QStringLiteral("背景颜色"));
+    QCOMPARE(d->shown().last().detail, QStringLiteral("255"));
+    d->QueueCancel();
+    chosen = 7;
+    QVERIFY(!Ui().ColorDialog({}, 0, &chosen));
+    QCOMPARE(d->shown().last().title, QStringLiteral("进销存"));
+    QVERIFY(!Ui().ColorDialog({}, 0, &chosen)); // nothing queued
+    d->QueueMsgResult(vbOK);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ScriptedDialogs: color")));
+    QVERIFY(!Ui().ColorDialog(QStringLiteral("字体颜色"), 0, &chosen));
+    QCOMPARE(chosen, qint64(7));
+    QCOMPARE(d->problems().size(), 1);
+    QCOMPARE(d->pending(), 0);
+}
+// ----
 
 void TestDialogs::scopeRestoresPrevious()
 {
