@@ -9,6 +9,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridRows.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Registry.h"
