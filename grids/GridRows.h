@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QImage;
 namespace grid { class GridModel; }
 namespace db { class Connection; }
 
@@ -60,6 +61,9 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol);
 // be saved (no row is inserted then; the error is logged).
 int GridSaveNewRows(grid::GridModel* g, int relation, db::Connection* c, const QString& table,
                     const QString& field, const QVariant& value, int position = 0);
+
+// The row-mark picture ("BA" of the grid pictures).
+const QImage& RowMarkPicture();
 
 // mark 1 puts the row-mark picture into column 0 of the row; any other value
 // clears it.

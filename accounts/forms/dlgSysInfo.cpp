@@ -345,7 +345,7 @@ void dlgSysInfo::ProcDelCLInfo()
         QList<long> ids;
         for (int r : rows)
             ids << long(grdPage->RowData(r).toLongLong());
-        if (!GridDelSelRows(grdPage, Caption(), cName))
+        if (!GridDelSelRows(grdPage, QString(), cName))
             return;
         for (long id : ids)
             if (id > 0 && m_loaded.contains(id) && !m_deleted.contains(id))
