@@ -1,7 +1,8 @@
 #include "grids/GridRows.h"
 #include "core/ErrorLog.h"
 #include "grids/GoodsLine.h"
-//MERGE #include "grids/GridSum.h"
+#include "grids/GridLoad.h"
+#include "grids/GridSum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -240,25 +241,6 @@ void selectChildRows(grid::GridModel* g)
     }
 }
 
-// Fills the row from the record's fields by column key.
-void fillRowFromRecord(grid::GridModel* g, int row, const db::Recordset& rs)
-{
-    for (int col = 0; col < g->Cols(); ++col) {
-        const QString key = g->ColKey(col);
-        if (key.isEmpty() || key.startsWith(QLatin1Char('@')))
-            continue;
-        const int f = rs.FieldIndex(key);
-        if (f < 0)
-            continue;
-        if (g->ColDataType(col) == grid::dtBoolean) {
-            const QVariant v = rs.Value(f);
-            g->SetCellChecked(row, col, !v.isNull() && rt::StrToBool(v.toString()));
-        } else {
-            g->SetTextMatrix(row, col, rs.Text(rs.FieldName(f)));
-        }
-    }
-}
-
 QImage makeRowMarkPicture()
 {
     // A small red flag on a dark staff.
@@ -326,7 +308,7 @@ Result GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table
 {
     std::function<void()> after;
     if (updateSum)
-        after = [g] { (void)g; /*MERGE GridUpdateSumRow(g);*/ };
+        after = [g] { GridUpdateSumRow(g); };
     return deleteRows("GridDelFromDB", g, c, table, QString(), noSysCheck, false, typeID, after);
 }
 
@@ -458,8 +440,7 @@ int GridSaveNewRows(grid::GridModel* g, int relation, db::Connection* c, const Q
             g->SetCellChecked(row, col, false);
     try {
         rs->MoveFirst();
-        if (!rs->Eof())
-            fillRowFromRecord(g, row, *rs);
+        RefreshGridRowByRs(g, rs.get(), row);
     } catch (const std::exception&) {
         rt::Err().Clear();
     }

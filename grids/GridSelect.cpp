@@ -2,7 +2,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
-#include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/runtime/Convert.h"

@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("1"));
         QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("first"));
         QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
-        QCOMPARE(g.TextMatrix(1, 5), QStringLiteral("False"));
+        QVERIFY(!g.CellChecked(1, 5));
 
         // Next sibling of the node at the current row; OrderNo = position + 1.
         g.SetRow(1);
