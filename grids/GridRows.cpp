@@ -161,6 +161,8 @@ QString deleteInDatabase(grid::GridModel* g, db::Connection* c, const QString& t
                 ++removedAbove;
                 continue;
             }
+            if (g->IsTotalsRow(r))
+                continue;
             const long id = rowRecordID(g, r, idCol);
             if (id != 0 && !c->Execute(upd, {QVariant(r - removedAbove), QVariant(qint64(id))}, kTimeout))
                 return c->LastError();
@@ -181,6 +183,8 @@ void removeFromGrid(grid::GridModel* g, const std::vector<DeleteRow>& rows)
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         g->RemoveItem(it->row);
     for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        if (g->IsTotalsRow(r))
+            continue;
         if (g->FixedCols() > 0)
             g->SetTextMatrix(r, 0, QString::number(r));
         if (GoodsLinePtr line = GoodsLines().RowLine(*g, r))

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridRows.h"
+#include "grids/GridSum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
@@ -288,6 +289,36 @@ private slots:
         QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Count(*) From T")).toInt(), 2);
         QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Count(*) From TC")).toInt(), 4);
         QVERIFY(m_folder->logLines().last().contains(QStringLiteral("GridDelFromDBEx")));
+    }
+
+    // With the totals flag the totals row is summed again over the rows
+    // left; it is neither numbered nor written as a record.
+    void totalsFollowTheDelete()
+    {
+        db::Connection* c = m_scratch.open(db::KindFile);
+        QVERIFY(c);
+        makeTables(*c, 4);
+        for (bool updateSum : {false, true}) {
+            grid::GridModel g;
+            fillGrid(g, 4);
+            g.SetColKey(4, QStringLiteral("Amount"));
+            g.SetColDataType(4, grid::dtDouble);
+            GridAppendSumRowByRs(&g);
+            QCOMPARE(g.Rows(), 6);
+            QCOMPARE(g.ValueMatrix(5, 4), 101.0 + 102 + 103 + 104);
+            selectRows(g, {1, 3});
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbYes);
+            QVERIFY(GridDelFromDB(&g, c, QStringLiteral("T"), false, updateSum));
+            QCOMPARE(g.Rows(), 4);
+            QVERIFY(g.IsTotalsRow(3));
+            QCOMPARE(g.ValueMatrix(3, 4), updateSum ? 102.0 + 104 : 101.0 + 102 + 103 + 104);
+            QCOMPARE(g.TextMatrix(3, 0), QString());
+            if (!updateSum) { // the records are gone: put them back for the second round
+                QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, OrderNo) Values (1, 1), (3, 3)")));
+            }
+        }
+        QCOMPARE(tableState(*c, QStringLiteral("Select ID, OrderNo From T Order By ID")), QStringLiteral("2:1 4:2"));
     }
 
     // Equipment sheet rows (type 5106) have their equipment recomputed after
