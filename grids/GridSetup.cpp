@@ -110,7 +110,11 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int permObj)
     if (def->Count() == 0)
         def->CreatePage(gridType); // read again at every set-up while it has none
     step([&] { def->SetFixColWidth(0); });
-    step([&] { def->LoadToGrid(g, caption); });
+    // A grid type whose columns cannot be read (no GridDisp rows, no system
+    // database) leaves the grid with the columns its form gave it, instead
+    // of taking them all away.
+    if (def->Count() > 0)
+        step([&] { def->LoadToGrid(g, caption); });
     step([&] { g->SetTag(QString::number(gridType)); });
     g->setProperty(kGridPermObjProperty, permObj);
     step([&] {
