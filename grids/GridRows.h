@@ -31,11 +31,14 @@ bool ShowDelMsg(grid::GridModel* g, QString& text, int col, std::vector<int>& ro
 // does not read as a truth value) refuses the whole delete before anything is
 // deleted ("不能删除系统初始化数据！"). The deletes and the renumbering of
 // OrderNo of the remaining rows run in one transaction; the grid loses its rows
-// and is renumbered only after the commit. On a failure nothing is deleted, the
-// grid is unchanged, the error is logged (mdlGridEx, "strTablName:=" + table)
-// and shown. updateSum refreshes the totals row afterwards; typeID 5106 (the
-// equipment sheets) has the equipment's quantities recomputed for each row's
-// ObjID after the commit. Fails without a reason when the operator cancelled.
+// and is renumbered only after the commit (a table without OrderNo is only
+// renumbered in column 0; a totals row is left out). On a failure nothing is
+// deleted, the grid is unchanged, the error is logged (mdlGridEx,
+// "strTablName:=" + table) and shown as "删除失败：" + the reason. updateSum
+// refreshes the totals row afterwards; typeID 5106 (the equipment sheets) has
+// the equipment's quantities recomputed for each row's ObjID after the commit.
+// Every failure comes back without a reason: the operator cancelled or has
+// been told.
 Result GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table, bool noSysCheck = false,
                      bool updateSum = false, int typeID = 0);
 
