@@ -51,7 +51,3 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol);
 // true when rows were deleted.
 bool GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table, bool noSysCheck = false,
                    bool totals = false, int cmdID = 0);
-
-// Moves the current row among its siblings: 2 up, 3 down, 4 first, 5 last.
-// With save, renumbers OrderNo of the moved rows in the table by their RowData.
-void ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c, const QString& table);

@@ -5,6 +5,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridOrder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetImpl.h"
