@@ -14,7 +14,7 @@
 #include "core/SysParm.h"
 #include "core/SysDb.h"
 #include "core/System.h"
-#include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "grids/forms/popBillCode.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
