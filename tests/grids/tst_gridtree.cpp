@@ -42,16 +42,19 @@ void setUp(grid::GridModel& g)
     g.SetColKey(4, QStringLiteral("id"));
 }
 
-// Each row as "name:level:rowdata", placeholders as "-:level:rowdata".
+// Each row as "name:level:rowdata", placeholders as "-:level:rowdata"; rows
+// whose RowData is not set (the child rows of the two-level loader) show the
+// record id of their "id" column instead.
 QStringList shape(const grid::GridModel& g)
 {
     QStringList out;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
         const QString name = g.TextMatrix(r, 1);
+        const QVariant data = g.RowData(r);
         out << QStringLiteral("%1:%2:%3")
                    .arg(name.isEmpty() ? QStringLiteral("-") : name)
                    .arg(g.RowOutlineLevel(r))
-                   .arg(g.RowData(r).toLongLong());
+                   .arg(data.isValid() && data.toLongLong() != 0 ? data.toString() : g.TextMatrix(r, 4));
     }
     return out;
 }
