@@ -274,6 +274,8 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
         const int end = subtreeEnd(g, g->GetNodeRow(r, grid::ntLastSibling));
         QString tbl;
         if (save) {
+            if (!c)
+                rt::Raise(rt::errObjectNotSet, QStringLiteral("没有数据库连接"));
             tbl = orderTable(g, table);
             const int idCol = g->ColIndex(QStringLiteral("ID"));
             for (int i = first; i <= end; ++i)

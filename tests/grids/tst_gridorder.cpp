@@ -244,6 +244,11 @@ private slots:
         QCOMPARE(g.Row(), 5);
         QCOMPARE(names(g), (QStringList{"P", "B", "B1", "A", "C", "Q"}));
         QVERIFY(g.Redraw());
+        // Saving without a connection: refused before the node moves.
+        g.SetRow(2);
+        const Result r = ProcGridMove(&g, grid::nmDown, true, nullptr, QStringLiteral("T"));
+        QVERIFY(!r.ok && !r.reason.isEmpty());
+        QCOMPARE(names(g), (QStringList{"P", "B", "B1", "A", "C", "Q"}));
     }
 
     // Moves the table cannot follow fail with the reason before anything
