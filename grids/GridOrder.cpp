@@ -2,6 +2,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -70,6 +71,18 @@ RowRecord rowRecord(const grid::GridModel* g, int r, int idCol)
     return rec;
 }
 
+// A shown row-number column is widened to hold the numbers just written;
+// a hidden one (width 0) stays hidden, a wider one keeps its width.
+void fitNumbers(grid::GridModel* g)
+{
+    const int before = g->ColWidth(0);
+    if (before <= 0 || g->ColHidden(0))
+        return;
+    GridFitRowNoCol(g);
+    if (g->ColWidth(0) < before)
+        g->SetColWidth(0, before);
+}
+
 // Column 0 and, with save, OrderNo of rows from..to: every row is checked
 // before anything is written; the statements run in one transaction, in the
 // order of the identifiers (two stations renumbering at once then wait for
@@ -101,6 +114,7 @@ void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c
             g->SetTextMatrix(item.row, 0, QString::number(item.row));
             progress.SetValue(std::min(100, int(std::lround(++k * 100.0 / span))));
         }
+        fitNumbers(g);
         return;
     }
     if (!c)
@@ -120,6 +134,7 @@ void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c
         if (!t.Commit())
             rt::Raise(rt::errDatabase, c->LastError());
     }
+    fitNumbers(g);
     for (const Item& item : items)
         if (item.rec.line)
             item.rec.line->SetOrderNo(item.row);

@@ -366,6 +366,31 @@ private slots:
         }
     }
 
+    // Numbers written into a shown row-number column fit it; a hidden one
+    // stays hidden and a wide one keeps its width.
+    void rowNumberColumnFitsTheNumbers_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("after");
+        QTest::newRow("narrow") << 270 << 375;
+        QTest::newRow("hidden") << 0 << 0;
+        QTest::newRow("wide") << 900 << 900;
+    }
+    void rowNumberColumnFitsTheNumbers()
+    {
+        QFETCH(int, width);
+        QFETCH(int, after);
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetRows(11);
+        g.SetColWidth(0, width);
+        int from = 0, to = 0;
+        QString table;
+        QVERIFY(RefreshOrderNo(&g, from, to, false, nullptr, table).ok);
+        QCOMPARE(g.TextMatrix(10, 0), QStringLiteral("10"));
+        QCOMPARE(g.ColWidth(0), after);
+    }
+
     // Position words move the current row; GridGotoPos renumbers column 0.
     void gotoPos_data()
     {
