@@ -178,6 +178,8 @@ int targetRow(const grid::GridModel* g, const QString& word)
 // Moves the current row to the target and keeps it in view.
 void rowMove(grid::GridModel* g, int target)
 {
+    if (g->Row() < g->FixedRows() || g->Row() >= g->Rows())
+        rt::Raise(rt::errBadIndex); // a fixed row stays where it is
     g->SetRowPosition(g->Row(), target);
     g->SetRow(target);
     const int col = g->Col() >= 0 && g->Col() < g->Cols() ? g->Col() : g->FixedCols();

@@ -428,6 +428,22 @@ private slots:
         QVERIFY(!GridGotoPos(nullptr, word));
     }
 
+    // The caption row is not a row to move.
+    void gotoPosNeedsADataRow()
+    {
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetRows(1);
+        for (const char* t : {"a", "b"})
+            g.AddItem(QStringLiteral("x\t") + QString::fromLatin1(t));
+        g.SetRow(0);
+        QVERIFY(!GridGotoPos(&g, QStringLiteral("next")));
+        QCOMPARE(g.TextMatrix(0, 1), QString());
+        QCOMPARE(names(g), (QStringList{"a", "b"}));
+        QCOMPARE(m_folder->logLines().size(), 1);
+        QVERIFY(m_folder->logLines()[0].contains(QStringLiteral("mdlGridExGridGotoPos")));
+    }
+
     void gridSetRowNoCountsFromOne()
     {
         grid::GridModel g;
