@@ -136,6 +136,8 @@ bool IsGridTotalsRow(const grid::GridModel* g, int r)
 
 void GridAppendSumRowByRs(grid::GridModel* g, db::Recordset*, bool subtotalsOnly)
 {
+    if (!g)
+        return;
     const int row = g->Rows();
     g->SetRows(row + 1);
     markTotalsRow(g, row);
@@ -144,11 +146,15 @@ void GridAppendSumRowByRs(grid::GridModel* g, db::Recordset*, bool subtotalsOnly
 
 void GridAppendSumRowEx(grid::GridModel* g, bool subtotalsOnly, bool addRow)
 {
+    if (!g)
+        return;
+    // Refreshing in place needs a row below the fixed ones: the caption row
+    // is never taken for the totals row.
+    if (!addRow && g->Rows() <= g->FixedRows())
+        return;
     if (addRow)
         g->SetRows(g->Rows() + 1);
     const int row = g->Rows() - 1;
-    if (row < 0)
-        return;
     resetNumberCells(g, row);
     markTotalsRow(g, row);
     writeTotals(g, row, columnTotals(g, g->FixedRows(), row - 1, Rule::NoWholePrices, subtotalsOnly));

@@ -27,7 +27,8 @@ bool IsGridTotalsRow(const grid::GridModel* g, int r);
 void GridAppendSumRowByRs(grid::GridModel* g, db::Recordset* rs = nullptr, bool subtotalsOnly = false);
 
 // As GridAppendSumRowByRs, but whole-number price columns are left at "0";
-// with addRow false the last row is the totals row, refreshed in place.
+// with addRow false the last row is the totals row, refreshed in place (its
+// text cells kept), nothing when the grid has no row below the fixed ones.
 void GridAppendSumRowEx(grid::GridModel* g, bool subtotalsOnly = false, bool addRow = true);
 
 // Refreshes the totals row at the bottom of the grid, or appends one, after

@@ -384,6 +384,21 @@ private slots:
         QVERIFY(m_folder->logLines().value(0).contains(QStringLiteral("mdlGridExInitGridDispFromDB")));
     }
 
+    void aGridListWithoutASettingLeavesItAtZero()
+    {
+        QVERIFY2(gDbSys()->Execute(QStringLiteral("Alter Table GridList Drop Column WordWrap")), qPrintable(gDbSys()->LastError()));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Alter Table GridList Drop Column RowHeight")));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Insert Into GridList (GridType, SoftID, FixRows) Values (9019, 0, 2)")));
+        InitGridDispFromDB();
+        QVERIFY(m_folder->logLines().isEmpty());
+        auto d = gGridDisps()->ByType(9019);
+        QVERIFY(d);
+        QCOMPARE(d->GetFixRows(), 2);
+        QCOMPARE(d->GetWordWrap(), 0);
+        QCOMPARE(d->GetRowHeightMin(), 300);
+        QVERIFY(gGridDisps()->ByType(528));
+    }
+
     void setUpByGridType()
     {
         addCols(9012, threeCols());

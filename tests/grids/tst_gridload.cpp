@@ -347,6 +347,14 @@ private slots:
         GridAppendSumRowEx(&none, true, true);
         QCOMPARE(none.TextMatrix(2, 1), QStringLiteral("合计："));
         QCOMPARE(none.TextMatrix(2, 2), QStringLiteral("0"));
+        // Refreshing in place on a grid of its caption row alone leaves the
+        // captions.
+        grid::GridModel captions;
+        shape(captions, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
+        captions.SetTextMatrix(0, 2, QStringLiteral("数量"));
+        GridAppendSumRowEx(&captions, false, false);
+        QCOMPARE(captions.Rows(), 1);
+        QCOMPARE(captions.TextMatrix(0, 2), QStringLiteral("数量"));
     }
 
     // The sum grid: every column 0 first, price columns never summed, the
@@ -428,6 +436,11 @@ private slots:
         QCOMPARE(column(n, 1), (QStringList{"1", "2", "4", "7"}));
         QCOMPARE(n.TextMatrix(4, 2), QStringLiteral("合计："));
         QCOMPARE(n.TextMatrix(4, 4), QStringLiteral("25")); // 50 / 200
+        // With groups (by the first column, Qty, here) the subtotal rows keep
+        // their totals too; their labels go beside them.
+        QVERIFY(LoadGridByRsSum(&n, rs.get(), true, true));
+        QCOMPARE(column(n, 1), (QStringList{"1", "1", "2", "2", "4", "4", "7"}));
+        QCOMPARE(column(n, 2), (QStringList{"X", "小计：", "X", "小计：", "Y", "小计：", "合计："}));
         rs->MoveFirst();
         rs->SetValue(QStringLiteral("PreAmount"), 0);
         rs->Update();
