@@ -10,7 +10,6 @@
 // (in a database the bench makes and drops) beside the same statement read
 // through libpq into QStrings.
 #include "BenchSupport.h"
-#include "grids/GridEx.h"
 #include "grids/GridLoad.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"

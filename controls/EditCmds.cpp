@@ -130,6 +130,26 @@ bool dispatch(QObject* o, Cmd cmd)
     return false;
 }
 
+bool selectAllIn(QObject* o)
+{
+    if (!o)
+        return false;
+    if (auto* g = qobject_cast<grid::GridModel*>(o)) {
+        g->SelectAll();
+        return true;
+    }
+    if (auto* t = qobject_cast<forms::TextBox*>(o)) {
+        t->SetSelStart(0);
+        t->SetSelLength(int(t->Text().size()));
+        return true;
+    }
+    if (auto* r = qobject_cast<QTextEdit*>(o)) {
+        r->selectAll();
+        return true;
+    }
+    return false;
+}
+
 void run(QObject* control, Cmd cmd)
 {
     rt::PassOver([&] {
@@ -147,6 +167,19 @@ void run(QObject* control, Cmd cmd)
 void EditCut(QObject* control) { run(control, Cmd::Cut); }
 void EditCopy(QObject* control) { run(control, Cmd::Copy); }
 void EditPaste(QObject* control) { run(control, Cmd::Paste); }
+
+void EditSelectAll(QObject* control)
+{
+    rt::PassOver([&] {
+        if (auto* h = qobject_cast<forms::HostedControl*>(control)) {
+            if (!selectAllIn(h->Model()))
+                selectAllIn(h->View());
+            return;
+        }
+        selectAllIn(control);
+    });
+    rt::Err().Clear();
+}
 
 void ResetFormControls(forms::Form* form)
 {

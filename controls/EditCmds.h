@@ -1,5 +1,5 @@
 #pragma once
-// The main window's Cut, Copy and Paste on the control that has the focus in
+// The main window's Cut, Copy, Paste and Select all on the control that has the focus in
 // the active window, the clearing of a form's input boxes for a new bill, and
 // two settings of the workspace's navigation lists. The combo-box history
 // (AddToComboBoxList) is in controls/ComboList.h.
@@ -19,6 +19,11 @@ namespace listview { class ListViewModel; }
 void EditCut(QObject* control);
 void EditCopy(QObject* control);
 void EditPaste(QObject* control);
+// Select all, taking the control the same way: a grid with data rows that
+// allows selection gets every data cell selected (in list-box mode every data
+// row marked), a text box or rich text box its whole text; anything else,
+// no control at all included, is left alone. Errors are passed over.
+void EditSelectAll(QObject* control);
 
 // Every text box of the form (generated or not, remark boxes included) is
 // emptied and every date picker set to now; other controls keep their state.

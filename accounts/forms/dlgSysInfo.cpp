@@ -4,8 +4,8 @@
 #include "accounts/OpenSet.h"
 #include "core/ErrorLog.h"
 #include "core/ui/WinPos.h"
-#include "grids/GridEx.h"
 #include "grids/GridRows.h"
+#include "grids/GridOrder.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
@@ -275,6 +275,12 @@ void dlgSysInfo::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
 void dlgSysInfo::RunCommand(const QString& keyIn)
 {
     const QString key = keyIn.toLower();
+    // A move the table cannot follow is told, and the rows stay where they were.
+    const auto move = [this](int how) {
+        const Result r = ProcGridMove(grdPage, how, true, Connection(), QStringLiteral("Sys_Info"));
+        if (!r && !r.reason.isEmpty())
+            ui::MsgBox(QStringLiteral("移动失败：") + r.reason, ui::vbExclamation);
+    };
     if (key == QLatin1String("add"))
         ProcAddCLInfo();
     else if (key == QLatin1String("delete"))
@@ -282,13 +288,13 @@ void dlgSysInfo::RunCommand(const QString& keyIn)
     else if (key == QLatin1String("excel") || key == QLatin1String("export"))
         ExportSysInfo();
     else if (key == QLatin1String("first"))
-        ProcGridMove(grdPage, grid::nmFirst, true, Connection(), QStringLiteral("Sys_Info"));
+        move(grid::nmFirst);
     else if (key == QLatin1String("up"))
-        ProcGridMove(grdPage, grid::nmUp, true, Connection(), QStringLiteral("Sys_Info"));
+        move(grid::nmUp);
     else if (key == QLatin1String("down"))
-        ProcGridMove(grdPage, grid::nmDown, true, Connection(), QStringLiteral("Sys_Info"));
+        move(grid::nmDown);
     else if (key == QLatin1String("last"))
-        ProcGridMove(grdPage, grid::nmLast, true, Connection(), QStringLiteral("Sys_Info"));
+        move(grid::nmLast);
     else if (key == QLatin1String("edit"))
         ProcEditCell();
     else if (key == QLatin1String("save"))

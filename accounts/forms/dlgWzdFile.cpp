@@ -8,7 +8,6 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "core/ui/WinPos.h"
-#include "grids/GridEx.h"
 #include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"

@@ -5,7 +5,6 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
-#include "grids/GridEx.h"
 #include "grids/GridLoad.h"
 #include "grids/GridRows.h"
 #include "grids/GridSetup.h"

@@ -5,7 +5,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
-#include "grids/GridEx.h"
+#include "grids/GridOrder.h"
 #include "grids/GridLoad.h"
 #include "grids/GridRows.h"
 #include "platform/db/Connection.h"

@@ -9,7 +9,6 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
-#include "grids/GridEx.h"
 #include "grids/GridRows.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"

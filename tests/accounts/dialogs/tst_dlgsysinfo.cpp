@@ -250,6 +250,35 @@ private slots:
         dlg.Unload();
     }
 
+    // A row added but not saved has no record to number: the move is
+    // refused with the reason and nothing moves.
+    void movingAnUnsavedRowIsRefused()
+    {
+        AccountSet set;
+        replaceRows(set);
+        ui::ScriptedDialogsScope dialogs;
+        dlgSysInfo dlg;
+        dlg.Show();
+        grid::GridModel* g = dlg.grdPage;
+        auto orderOf = [&](int id) { return set.scalar(QStringLiteral("Select OrderNo From Sys_Info Where ID=?"), {id}).toInt(); };
+        dlg.RunCommand(QStringLiteral("Add"));
+        if (g->IsEditing())
+            g->CancelEdit();
+        const int added = g->Rows() - 1;
+        g->Select(added, 4);
+        dlg.RunCommand(QStringLiteral("First"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("移动失败：")) &&
+                     dialogs->messages().first().contains(QStringLiteral("没有记录编号")),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(g->Rows() - 1, added);
+        QCOMPARE(g->RowData(added).toInt(), 0);
+        QCOMPARE(g->RowData(1).toInt(), 1);
+        QCOMPARE(orderOf(1), 1);
+        QCOMPARE(g->Row(), added);
+        dlg.Unload();
+    }
+
     void popupMenuOverTheGrid()
     {
         AccountSet set;

@@ -197,6 +197,94 @@ private slots:
         QCOMPARE(dtp->Value(), date);
     }
 
+    // Select all on a grid: every data cell, only when there are data rows
+    // and both selection settings allow it; list-box grids mark every row.
+    void selectAllGrid_data()
+    {
+        QTest::addColumn<int>("rows"); // 1 = the fixed row only
+        QTest::addColumn<bool>("allowSelection");
+        QTest::addColumn<bool>("allowBig");
+        QTest::addColumn<bool>("listBox");
+        QTest::addColumn<bool>("selects");
+        QTest::newRow("data rows") << 4 << true << true << false << true;
+        QTest::newRow("list box") << 4 << true << true << true << true;
+        QTest::newRow("fixed row only") << 1 << true << true << false << false;
+        QTest::newRow("no selection") << 4 << false << true << false << false;
+        QTest::newRow("no big selection") << 4 << true << false << false << false;
+    }
+    void selectAllGrid()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, allowSelection);
+        QFETCH(bool, allowBig);
+        QFETCH(bool, listBox);
+        QFETCH(bool, selects);
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetFixedCols(1);
+        g.SetRows(rows);
+        g.SetFixedRows(1);
+        if (listBox)
+            g.SetSelectionMode(grid::selListBox);
+        g.SetAllowSelection(allowSelection);
+        g.SetAllowBigSelection(allowBig);
+        if (rows > 2)
+            g.Select(2, 2);
+        const int row = g.Row(), col = g.Col(), rowSel = g.RowSel(), colSel = g.ColSel();
+        EditSelectAll(&g);
+        if (selects) {
+            QCOMPARE(g.Row(), 1);
+            QCOMPARE(g.Col(), 1);
+            QCOMPARE(g.RowSel(), rows - 1);
+            QCOMPARE(g.ColSel(), 3);
+            QCOMPARE(g.SelectedRows(), rows - 1);
+        } else {
+            QCOMPARE(g.Row(), row);
+            QCOMPARE(g.Col(), col);
+            QCOMPARE(g.RowSel(), rowSel);
+            QCOMPARE(g.ColSel(), colSel);
+        }
+    }
+
+    // Text boxes and rich text boxes get their whole text selected, an empty
+    // one the caret at the start; a hosted grid is reached through its model;
+    // other controls and no control at all are left alone.
+    void selectAllOthers()
+    {
+        forms::Form f(QStringLiteral("frmTest"));
+        auto* t = f.Create<forms::TextBox>(QStringLiteral("txtMemo"));
+        t->SetText(QStringLiteral("甲乙丙"));
+        t->SetSelStart(1);
+        EditSelectAll(t);
+        QCOMPARE(t->SelStart(), 0);
+        QCOMPARE(t->SelLength(), 3);
+        QCOMPARE(t->SelText(), QStringLiteral("甲乙丙"));
+        auto* empty = f.Create<forms::TextBox>(QStringLiteral("txtEmpty"));
+        EditSelectAll(empty);
+        QCOMPARE(empty->SelStart(), 0);
+        QCOMPARE(empty->SelLength(), 0);
+
+        QTextEdit r;
+        r.setPlainText(QStringLiteral("ab\ncd"));
+        EditSelectAll(&r);
+        QCOMPARE(r.textCursor().selectionStart(), 0);
+        QCOMPARE(r.textCursor().selectionEnd(), 5);
+
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetRows(3);
+        forms::HostedControl* h = f.Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), new QWidget, &g);
+        EditSelectAll(h);
+        QCOMPARE(g.SelectedRows(), 2);
+        QCOMPARE(g.ColSel(), 2);
+
+        auto* cmb = f.Create<forms::ComboBox>(QStringLiteral("cmbType"));
+        cmb->SetText(QStringLiteral("甲"));
+        EditSelectAll(cmb);
+        EditSelectAll(nullptr);
+        QCOMPARE(cmb->Text(), QStringLiteral("甲"));
+    }
+
     void resetForm()
     {
         testsupport::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 30)));
