@@ -210,6 +210,7 @@ CREATE TABLE RS_Employee (
   GroupID INTEGER,
   Code VARCHAR(50),
   Name VARCHAR(50),
+  SName VARCHAR(50),
   NewDepartMent VARCHAR(100),
   Tel VARCHAR(50),
   MobileTel VARCHAR(50)
@@ -254,4 +255,25 @@ CREATE TABLE Sys_UGroup (
   Code VARCHAR(50),
   Name VARCHAR(50),
   RelKey VARCHAR(255)
+);
+
+-- Size groups of goods: FZ_SizeGroup (the groups), FZ_Size (the sizes) and
+-- FZ_SizeRel (one row per size of a group: ID = the size, ObjID = the group).
+CREATE TABLE FZ_SizeGroup (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_Size (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_SizeRel (
+  ID INTEGER,
+  ObjID INTEGER
 );

@@ -31,7 +31,7 @@ enum class Act { Enter, DownEnter, Escape, DownEscape, DoubleClickThird, DoubleC
 
 void act(popBillCode& list, Act a)
 {
-    auto* view = qobject_cast<grid::GridView*>(list.Controls().Find(QStringLiteral("grdList"))->View());
+    auto* view = qobject_cast<grid::GridView*>(list.Controls().Find(QStringLiteral("grdPage"))->View());
     QVERIFY(view);
     auto key = [&](Qt::Key k) { QTest::keyClick(view, k); };
     switch (a) {
@@ -39,9 +39,9 @@ void act(popBillCode& list, Act a)
     case Act::DownEnter: key(Qt::Key_Down); key(Qt::Key_Return); break;
     case Act::Escape: key(Qt::Key_Escape); break;
     case Act::DownEscape: key(Qt::Key_Down); key(Qt::Key_Escape); break;
-    case Act::DoubleClickThird: list.grdList->UserDblClick(3, 1); break;
+    case Act::DoubleClickThird: list.grdPage->UserDblClick(3, 1); break;
     case Act::DoubleClickHeaderThenEscape:
-        list.grdList->UserDblClick(0, 1);
+        list.grdPage->UserDblClick(0, 1);
         QVERIFY(list.IsShown()); // the header chooses nothing
         key(Qt::Key_Escape);
         break;
@@ -107,8 +107,8 @@ private slots:
             ++shows;
             auto* list = qobject_cast<popBillCode*>(&f);
             QVERIFY(list);
-            for (int r = list->grdList->FixedRows(); r < list->grdList->Rows(); ++r)
-                shown << list->grdList->TextMatrix(r, 0) + u' ' + list->grdList->TextMatrix(r, 1);
+            for (int r = list->grdPage->FixedRows(); r < list->grdPage->Rows(); ++r)
+                shown << list->grdPage->TextMatrix(r, 0) + u' ' + list->grdPage->TextMatrix(r, 1);
             ::act(*list, act);
         });
         QString typed = QStringLiteral("张");
@@ -138,8 +138,8 @@ private slots:
         int leftCol = -1;
         forms::ModalHookScope hook([&](forms::Form& f) {
             at = f.frameGeometry();
-            rows = static_cast<popBillCode&>(f).grdList->Rows() - 1;
-            leftCol = static_cast<popBillCode&>(f).grdList->LeftCol();
+            rows = static_cast<popBillCode&>(f).grdPage->Rows() - 1;
+            leftCol = static_cast<popBillCode&>(f).grdPage->LeftCol();
             static_cast<popBillCode&>(f).Cancel();
         });
         QString typed = QStringLiteral("LS"); // only the short code holds it
