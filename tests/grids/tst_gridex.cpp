@@ -4,6 +4,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "grids/GridEx.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -55,7 +56,7 @@ private slots:
         SoftParm().SoftID = 0;
         QVERIFY(OpenDbSys());
         InitGridDispFromDB();
-        QVERIFY(gGridDisp());
+        QVERIFY(gGridDisps());
     }
     void cleanup()
     {
@@ -77,7 +78,9 @@ private slots:
         QCOMPARE(g.TextMatrix(0, name), QStringLiteral("帐套代号"));
         QCOMPARE(g.ColWidth(name), 900);
         QCOMPARE(g.ColDataType(dft), int(grid::dtBoolean));
-        QVERIFY(!GridInitByType(&g, 987654)); // no such grid type
+        grid::GridModel none;
+        QVERIFY(!GridInitByType(&none, 987654)); // no such grid type: the fixed column only
+        QCOMPARE(none.Cols(), 1);
 
         db::Connection& c = *gDbSys(); // the folder's own copy
         QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, DBName varchar(20), IsDft bit, Other varchar(5))")));
