@@ -8,6 +8,7 @@
 // would take minutes there.
 #include "BenchSupport.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 

@@ -9,6 +9,7 @@
 #include "core/System.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -182,7 +183,7 @@ void dlgWzdFile::LoadDbList()
         if (const Result key = EnsureDbListKey(c); !key)
             WriteErrorLog(this, QStringLiteral("LoadDbList"), QString(), key.reason);
         ResolveLeftSets(c, DBSetting().DBType != 0);
-        if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList"), true, 0, true))
+        if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList")))
             rt::Raise(rt::errDatabase, c->LastError());
         SelectDefaultRow();
     } catch (const std::exception& e) {

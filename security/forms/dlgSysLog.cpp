@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
