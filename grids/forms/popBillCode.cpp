@@ -1,5 +1,6 @@
 #include "grids/forms/popBillCode.h"
-#include "grids/GridEx.h"
+#include "grids/GridLoad.h"
+#include "grids/GridSetup.h"
 #include "grids/forms/PopPlace.h"
 #include "platform/forms/Control.h"
 #include "platform/grid/GridModel.h"
@@ -41,17 +42,19 @@ popBillCode::~popBillCode() = default;
 
 void popBillCode::SetUp(const PopCodeRequest& request)
 {
-    if (request.gridType <= 0 || !GridInitByType(grdPage, request.gridType, true)) {
-        grdPage->SetCols(2);
+    if (request.gridType <= 0 || !GridInitByType(grdPage, request.gridType, true, 0)) {
+        // No layout of its own: the row number, Code and Name.
+        grdPage->SetCols(3);
         grdPage->SetRows(1);
         grdPage->SetFixedRows(1);
-        grdPage->SetFixedCols(0);
-        grdPage->SetColKey(0, QStringLiteral("Code"));
-        grdPage->SetColKey(1, QStringLiteral("Name"));
-        grdPage->SetTextMatrix(0, 0, QStringLiteral("编号"));
-        grdPage->SetTextMatrix(0, 1, QStringLiteral("名称"));
-        grdPage->SetColWidth(0, 1800);
-        grdPage->SetColWidth(1, 3000);
+        grdPage->SetFixedCols(1);
+        grdPage->SetColWidth(0, 270);
+        grdPage->SetColKey(1, QStringLiteral("Code"));
+        grdPage->SetColKey(2, QStringLiteral("Name"));
+        grdPage->SetTextMatrix(0, 1, QStringLiteral("编号"));
+        grdPage->SetTextMatrix(0, 2, QStringLiteral("名称"));
+        grdPage->SetColWidth(1, 1800);
+        grdPage->SetColWidth(2, 3000);
     }
     const int cost = grdPage->ColIndex(QStringLiteral("CostPrice"));
     if (request.hideCostPrice && cost > 0)
@@ -69,6 +72,7 @@ int popBillCode::ShowList(const PopCodeRequest& request, const db::RecordsetPtr&
     grdPage->SetRows(grdPage->FixedRows());
     rows->MoveFirst();
     LoadGridByRs(grdPage, rows.get(), true);
+    rows->MoveFirst();
     rows->MoveFirst();
     if (grdPage->Rows() > grdPage->FixedRows()) {
         grdPage->Select(grdPage->FixedRows(), grdPage->FixedCols());

@@ -1,6 +1,7 @@
 // The code pick list as a window: the near matches of a typed text listed
 // under the control, chosen with the keys or a double click, or cancelled.
 #include "core/Session.h"
+#include "grids/GridPop.h"
 #include "grids/PopCodeList.h"
 #include "grids/forms/popBillCode.h"
 #include "platform/db/DbFixture.h"
@@ -107,8 +108,10 @@ private slots:
             ++shows;
             auto* list = qobject_cast<popBillCode*>(&f);
             QVERIFY(list);
-            for (int r = list->grdPage->FixedRows(); r < list->grdPage->Rows(); ++r)
-                shown << list->grdPage->TextMatrix(r, 0) + u' ' + list->grdPage->TextMatrix(r, 1);
+            grid::GridModel* page = list->grdPage;
+            const int code = page->ColIndex(QStringLiteral("Code")), name = page->ColIndex(QStringLiteral("Name"));
+            for (int r = page->FixedRows(); r < page->Rows(); ++r)
+                shown << page->TextMatrix(r, code) + u' ' + page->TextMatrix(r, name);
             ::act(*list, act);
         });
         QString typed = QStringLiteral("张");
@@ -146,10 +149,49 @@ private slots:
         QString name;
         QVERIFY(!ShowPopCodeListByTextBoxEx(box, typed, QStringLiteral("RS_Employee"), name, QStringLiteral(" 1=1")));
         QCOMPARE(rows, 1);
-        QCOMPARE(leftCol, 0); // the code column is in sight
+        QCOMPARE(leftCol, 1); // the code column is in sight
         const QPoint below = box->View()->mapToGlobal(QPoint(0, box->View()->height()));
         QCOMPARE(at.left(), below.x());
         QCOMPARE(at.top(), below.y());
+    }
+
+    // The goods list under a bill-line cell: it opens just under the current
+    // cell (its row made current first), Enter takes the code.
+    void goodsListUnderACell()
+    {
+        QVERIFY(openSet());
+        QVERIFY(gDbAdo()->Execute(QStringLiteral(
+            "CREATE TABLE Pub_CJB (ID INTEGER, Code VARCHAR(50), Name VARCHAR(50), SName VARCHAR(50))")));
+        QVERIFY(gDbAdo()->Execute(QStringLiteral(
+            "INSERT INTO Pub_CJB VALUES (1, 'A001', '红色衬衫', 'HSCS'), (2, 'A002', '蓝色衬衫', 'LSCS')")));
+        forms::Form owner(QStringLiteral("frmBill"));
+        owner.Move(0, 0, 9000, 6000);
+        auto* lines = new grid::GridModel(&owner);
+        lines->SetCols(3);
+        lines->SetRows(4);
+        lines->SetFixedRows(1);
+        lines->SetFixedCols(1);
+        lines->SetColKey(1, QStringLiteral("CLCode"));
+        lines->SetColKey(2, QStringLiteral("Amount"));
+        auto* view = new grid::GridView(lines);
+        owner.Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdBill"), view, lines)->Move(300, 300, 8000, 4000);
+        owner.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        lines->Select(2, 1);
+        QRect at;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            at = f.frameGeometry();
+            auto& list = static_cast<popBillCode&>(f);
+            QTest::keyClick(list.Controls().Find(QStringLiteral("grdPage"))->View(), Qt::Key_Down);
+            QTest::keyClick(list.Controls().Find(QStringLiteral("grdPage"))->View(), Qt::Key_Return);
+        });
+        QString text = QStringLiteral("衬衫");
+        QVERIFY(ShowPopCodeList(lines, text, QStringLiteral("旧")));
+        QCOMPARE(text, QStringLiteral("A002"));
+        const QRect cell = view->CellRect(2, 1);
+        const QPoint below = view->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
+        QCOMPARE(at.left(), below.x());
+        QCOMPARE(at.top(), below.y() + 5); // 70 twips under the cell
     }
 
     // No near match: false at once, no window, nothing handed back.
