@@ -1,6 +1,10 @@
 // The code pick list as a window: the near matches of a typed text listed
 // under the control, chosen with the keys or a double click, or cancelled.
+#include "TestSupport.h"
 #include "core/Session.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "grids/GridSetup.h"
 #include "grids/GridPop.h"
 #include "grids/PopCodeList.h"
 #include "grids/forms/popBillCode.h"
@@ -192,6 +196,44 @@ private slots:
         const QPoint below = view->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
         QCOMPARE(at.left(), below.x());
         QCOMPARE(at.top(), below.y() + 5); // 70 twips under the cell
+    }
+
+    // The goods list takes the layout of its grid type; a user without the
+    // cost right does not see the cost column.
+    void goodsListLayoutAndCostRight()
+    {
+        testsupport::ProgramFolder folder(true);
+        SoftParm().SoftID = 0;
+        QVERIFY(OpenDbSys());
+        InitGridDispFromDB();
+        QVERIFY(openSet());
+        QVERIFY(gDbAdo()->Execute(QStringLiteral(
+            "CREATE TABLE Pub_CJB (ID INTEGER, Code VARCHAR(50), Name VARCHAR(50), SName VARCHAR(50), CostPrice FLOAT)")));
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("INSERT INTO Pub_CJB VALUES (1, 'A001', '红色衬衫', 'HSCS', 10.5)")));
+        for (bool denied : {false, true}) {
+            UserPerms().Clear();
+            UserPerms().SetLoadFailed(denied);
+            QStringList keys;
+            bool costHidden = false;
+            QString cost;
+            forms::ModalHookScope hook([&](forms::Form& f) {
+                grid::GridModel* page = static_cast<popBillCode&>(f).grdPage;
+                for (int c = page->FixedCols(); c < page->Cols(); ++c)
+                    keys << page->ColKey(c);
+                const int at = page->ColIndex(QStringLiteral("CostPrice"));
+                costHidden = at > 0 && page->ColHidden(at);
+                cost = at > 0 ? page->TextMatrix(1, at) : QString();
+                static_cast<popBillCode&>(f).Cancel();
+            });
+            QString text = QStringLiteral("衬衫");
+            QVERIFY(!ShowPopCodeList(nullptr, text, QStringLiteral("旧")));
+            QCOMPARE(text, QStringLiteral("旧"));
+            QCOMPARE(keys, (QStringList{"Code", "Name", "SName", "CostPrice"}));
+            QCOMPARE(cost, QStringLiteral("10.5"));
+            QCOMPARE(costHidden, denied);
+        }
+        UserPerms().Clear();
+        CloseSysDbs();
     }
 
     // No near match: false at once, no window, nothing handed back.
