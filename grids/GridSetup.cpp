@@ -110,7 +110,11 @@ bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int permObj)
     if (def->Count() == 0)
         def->CreatePage(gridType); // read again at every set-up while it has none
     step([&] { def->SetFixColWidth(0); });
-    step([&] { def->LoadToGrid(g, caption); });
+    // A grid type whose columns cannot be read (no GridDisp rows, no system
+    // database) leaves the grid with the columns its form gave it, instead
+    // of taking them all away.
+    if (def->Count() > 0)
+        step([&] { def->LoadToGrid(g, caption); });
     step([&] { g->SetTag(QString::number(gridType)); });
     g->setProperty(kGridPermObjProperty, permObj);
     step([&] {
@@ -135,7 +139,6 @@ void GridRefreshDisp(grid::GridModel* g, int gridType, int permObj)
     def->UpdateGridDispEx(g);
     step([&] { disps.Add(def, key); });
     def->SetSearchSqlString(QString());
-    g->setProperty(kGridPermObjProperty, permObj);
     step([&] { GridHideCostCols(g, QStringLiteral("CostPrice")); });
     step([&] { GridHideCryptCols(g, gridType, permObj); });
 }

@@ -31,8 +31,9 @@ void InitGridDispFromDB();
 // the grid type goes into the grid's Tag, the permission object into its
 // kGridPermObjProperty; the grid is registered for the interface-language
 // captions ("网格设置" + grid type) and the cost and confidential columns are
-// hidden where the user lacks the right. Nothing for grid type 0. True when
-// the definition has columns.
+// hidden where the user lacks the right. A grid type without columns leaves
+// the grid's own columns as they are. Nothing for grid type 0. True when the
+// definition has columns.
 bool GridInitByType(grid::GridModel* g, int gridType, bool caption = true, int permObj = 0);
 
 // Reads the grid type's columns again into a new cached definition, takes the

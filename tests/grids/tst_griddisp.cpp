@@ -384,6 +384,21 @@ private slots:
         QVERIFY(m_folder->logLines().value(0).contains(QStringLiteral("mdlGridExInitGridDispFromDB")));
     }
 
+    void aGridListWithoutASettingLeavesItAtZero()
+    {
+        QVERIFY2(gDbSys()->Execute(QStringLiteral("Alter Table GridList Drop Column WordWrap")), qPrintable(gDbSys()->LastError()));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Alter Table GridList Drop Column RowHeight")));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Insert Into GridList (GridType, SoftID, FixRows) Values (9019, 0, 2)")));
+        InitGridDispFromDB();
+        QVERIFY(m_folder->logLines().isEmpty());
+        auto d = gGridDisps()->ByType(9019);
+        QVERIFY(d);
+        QCOMPARE(d->GetFixRows(), 2);
+        QCOMPARE(d->GetWordWrap(), 0);
+        QCOMPARE(d->GetRowHeightMin(), 300);
+        QVERIFY(gGridDisps()->ByType(528));
+    }
+
     void setUpByGridType()
     {
         addCols(9012, threeCols());
@@ -410,9 +425,15 @@ private slots:
         QCOMPARE(again.ColKey(3), QStringLiteral("Memo"));
         QCOMPARE(again.TextMatrix(0, 3), QString()); // no captions asked for
 
-        // A grid type without columns is read again at every set-up.
+        // A grid type without columns leaves the grid's own columns, and is
+        // read again at every set-up.
         grid::GridModel later;
+        later.SetCols(3);
+        later.SetColKey(2, QStringLiteral("Own"));
         QVERIFY(!GridInitByType(&later, 9013));
+        QCOMPARE(later.Cols(), 3);
+        QCOMPARE(later.ColIndex(QStringLiteral("own")), 2);
+        QCOMPARE(later.Tag(), QVariant(QStringLiteral("9013")));
         addCols(9013, threeCols());
         QVERIFY(GridInitByType(&later, 9013));
         QCOMPARE(later.Cols(), 4);
@@ -529,6 +550,13 @@ private slots:
         QVERIFY(GridInitByType(&other, 9016, true, 777));
         QCOMPARE(other.ColWidth(other.ColIndex(QStringLiteral("It's"))), 1700);
         QVERIFY(other.ColHidden(other.ColIndex(QStringLiteral("Secret"))));
+
+        // A rebuild for another permission object leaves the one of the set-up
+        // for the next save.
+        GridRefreshDisp(&g, 9016, 0);
+        QVERIFY(!g.ColHidden(secret));
+        GridSaveColWidth(&g, 9016);
+        QVERIFY(g.ColHidden(secret));
 
         // Grid type 0 or no grid: nothing is stored.
         g.SetColWidth(1, 99);

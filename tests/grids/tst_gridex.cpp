@@ -79,9 +79,7 @@ private slots:
         QCOMPARE(g.TextMatrix(0, name), QStringLiteral("帐套代号"));
         QCOMPARE(g.ColWidth(name), 900);
         QCOMPARE(g.ColDataType(dft), int(grid::dtBoolean));
-        grid::GridModel none;
-        QVERIFY(!GridInitByType(&none, 987654)); // no such grid type: the fixed column only
-        QCOMPARE(none.Cols(), 1);
+        QVERIFY(!GridInitByType(&g, 987654)); // no such grid type
 
         db::Connection& c = *gDbSys(); // the folder's own copy
         QVERIFY(c.Execute(QStringLiteral("Create Table T (ID int, DBName varchar(20), IsDft bit, Other varchar(5))")));
