@@ -1,5 +1,6 @@
 #include "grids/GridLoad.h"
 #include "core/ErrorLog.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
@@ -124,15 +125,7 @@ QString fieldText(const QVariant& v)
     }
 }
 
-// A cell text as the loaders write it; a truth-value column gets True/False
-// for whatever value it reads as a truth value.
-QString cellText(const QVariant& v, bool checkCol)
-{
-    QString text = fieldText(v);
-    if (checkCol && v.typeId() != QMetaType::Bool)
-        text = rt::StrToBool(text) ? QStringLiteral("True") : QStringLiteral("False");
-    return text;
-}
+QString cellText(const QVariant& v, bool checkCol) { return GridCellText(v, checkCol); }
 
 // The column mask: for each column, the first field whose name equals its
 // key (letter case not counting), or -1.
@@ -167,6 +160,16 @@ struct ColumnMask {
     bool any() const { return width > 0; }
 };
 
+// Runs one step; an error in it is passed over.
+template <class F> void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+        rt::Err().Clear();
+    }
+}
+
 void logError(const char* proc, const QString& context = {})
 {
     WriteErrorLog("mdlGridEx", QString::fromLatin1(proc), context, rt::Err().Description);
@@ -181,6 +184,14 @@ struct RedrawOff {
 };
 
 } // namespace
+
+QString GridCellText(const QVariant& v, bool checkColumn)
+{
+    QString text = fieldText(v);
+    if (checkColumn && v.typeId() != QMetaType::Bool)
+        text = rt::StrToBool(text) ? QStringLiteral("True") : QStringLiteral("False");
+    return text;
+}
 
 bool LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool clear, int outlineLevel, bool nodeRows, int insertFlag,
                   int pageNo, int pageSize)
@@ -264,6 +275,7 @@ bool LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool clear, int outline
             }
             if (!inserting && g->Rows() > filled)
                 g->SetRows(filled);
+            GridFitRowNoCol(g);
         }
         return true;
     } catch (const std::exception& e) {
@@ -295,27 +307,136 @@ bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bo
     return done;
 }
 
-void LoadGridByRsEx(grid::GridModel*, db::Recordset*, bool) {}
+void LoadGridByRsEx(grid::GridModel* g, db::Recordset* rs, bool clear)
+{
+    if (!g || !rs)
+        return;
+    try {
+        RedrawOff redraw(g);
+        if (clear)
+            g->SetRows(g->FixedRows());
+        const ColumnMask mask(g, rs);
+        const int first = g->FixedCols();
+        const int keyField = first >= 0 && first < g->Cols() && !g->ColKey(first).isEmpty() ? rs->FieldIndex(g->ColKey(first)) : -1;
+        QSet<QString> seen;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (keyField >= 0) {
+                const QString v = fieldText(rs->Value(keyField)) + QLatin1Char('K');
+                if (seen.contains(v))
+                    continue;
+                seen.insert(v);
+            }
+            const int r = g->Rows();
+            g->SetRows(r + 1);
+            std::vector<QString> texts(static_cast<size_t>(std::max(mask.width, 1)));
+            texts[0] = wholeText(r);
+            for (int c = 0; c < mask.width; ++c)
+                if (const int f = mask.field[size_t(c)]; f >= 0)
+                    texts[size_t(c)] = cellText(rs->ListValue(f), mask.check[size_t(c)]);
+            g->SetRowTexts(r, std::move(texts));
+        }
+        if (rs->RecordCount() > 0)
+            rs->MoveFirst();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        logError("LoadGridByRsEx");
+    }
+}
 
-void RefreshGridRowByRs(grid::GridModel*, db::Recordset*, int) {}
+void RefreshGridRowByRs(grid::GridModel* g, db::Recordset* rs, int row)
+{
+    if (!g || !rs)
+        return;
+    try {
+        const ColumnMask mask(g, rs);
+        if (rs->RecordCount() < 1 || rs->Eof() || rs->Bof())
+            return;
+        for (int c = 0; c < mask.width; ++c) {
+            const int f = mask.field[size_t(c)];
+            if (f < 0)
+                continue;
+            const QVariant& v = rs->ListValue(f);
+            QString text;
+            if (g->ColDataType(c) == grid::dtBoolean) {
+                // A truth value as the number it stands for (True -1), so that
+                // a set field shows a set check box; other values by their
+                // leading number, Null 0.
+                if (v.typeId() == QMetaType::Bool)
+                    text = v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+                else
+                    text = rt::NumText(rt::Val(fieldText(v)));
+            } else {
+                text = fieldText(v);
+            }
+            step([&] { g->SetTextMatrix(row, c, text); });
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        logError("RefreshGridRowByRs");
+    }
+}
 
 int GridInsertRow(grid::GridModel* g, bool after)
 {
     if (!g)
         return 0;
-    int r = g->Row();
-    if (r < g->FixedRows())
-        r = g->FixedRows();
-    else if (after)
-        ++r;
-    if (r > g->Rows())
-        r = g->Rows();
-    g->AddItem(QString(), r);
-    g->SetRow(r);
+    step([&] {
+        if (g->Row() < 0)
+            g->SetRow(0);
+    });
+    int height = 0;
+    step([&] { height = g->Row() <= 0 ? 0 : g->RowHeight(g->Row()); });
+    const int fixed = g->FixedRows();
+    int r = fixed;
+    if (g->Rows() > fixed && g->Row() >= fixed && g->Row() < g->Rows()) {
+        r = after ? g->Row() + 1 : g->Row();
+    } else if (g->Rows() > fixed && g->Cols() > 1) {
+        // An information row on top stays there.
+        step([&] {
+            if (g->HasCellBackColor(fixed, 1) && g->CellBackColor(fixed, 1) == kInfoBackColor)
+                r = fixed + 1;
+        });
+    }
+    r = std::min(r, g->Rows());
+    step([&] { r = g->AddItem(QString(), r); });
+    step([&] { g->SetRow(r); });
+    if (height != 0)
+        step([&] { g->SetRowHeight(r, height); });
     return r;
 }
 
-int GridInsertNodeRow(grid::GridModel*, int, int)
+int GridInsertNodeRow(grid::GridModel* g, int relation, int position)
 {
-    return 0;
+    if (!g)
+        return 0;
+    const int fixed = g->FixedRows();
+    step([&] {
+        if (g->Row() < 0)
+            g->SetRow(fixed);
+    });
+    const int current = g->Row();
+    const int at = position == 0 ? current : position;
+    int height = 0;
+    step([&] { height = current <= 0 ? 0 : g->RowHeight(current); });
+    int r = -1;
+    if (g->Rows() > fixed && current >= fixed && current < g->Rows()) {
+        step([&] {
+            if (grid::GridNode node = g->GetNode(at))
+                if (grid::GridNode added = node.AddNode(relation, QString()))
+                    r = added.Row();
+        });
+    } else {
+        step([&] {
+            r = g->AddItem(QString(), fixed);
+            g->SetIsSubtotal(r, true);
+            g->SetRowOutlineLevel(r, 0);
+        });
+    }
+    if (r >= 0 && height != 0)
+        step([&] { g->SetRowHeight(r, height); });
+    step([&] {
+        if (g->Row() != current && current >= 0 && current < g->Rows())
+            g->SetRow(current);
+    });
+    return r;
 }

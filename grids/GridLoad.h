@@ -14,6 +14,7 @@
 // other error is written to the error log ("mdlGridEx" and the operation's
 // name) and ends the operation, leaving the rows written before it.
 #include <QString>
+#include <QVariant>
 
 namespace grid { class GridModel; }
 namespace db { class Connection; class Recordset; }
@@ -58,5 +59,10 @@ int GridInsertRow(grid::GridModel* g, bool after = false);
 // Inserts an empty outline row relative to the node of row position (0: the
 // current row) with the relation (2 first child, 3 last child, 6 next
 // sibling); on a grid without data rows (or no current data row) a top-level
-// node at FixedRows. The current row is not changed. Returns the new row.
+// node at FixedRows. The current row is not changed. Returns the new row,
+// -1 when the row has no node to add to.
 int GridInsertNodeRow(grid::GridModel* g, int relation, int position = 0);
+
+// The text a loader writes into a cell for a field value (see above); a
+// truth-value column gets True or False.
+QString GridCellText(const QVariant& value, bool checkColumn = false);

@@ -183,7 +183,7 @@ void dlgWzdFile::LoadDbList()
         if (const Result key = EnsureDbListKey(c); !key)
             WriteErrorLog(this, QStringLiteral("LoadDbList"), QString(), key.reason);
         ResolveLeftSets(c, DBSetting().DBType != 0);
-        if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList")))
+        if (!LoadGridBySQL(grdPage, c, QStringLiteral("Select * From DBList"), true, 0, true))
             rt::Raise(rt::errDatabase, c->LastError());
         SelectDefaultRow();
     } catch (const std::exception& e) {
