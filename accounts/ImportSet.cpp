@@ -20,7 +20,9 @@ bool CheckImportFile(const QString& file, QString* reason)
     test.SetUser(DBSetting().DBUser);
     if (!test.Open()) {
         if (reason)
-            *reason = QStringLiteral("数据库 不是一个有效的数据库！请检查后再导入！");
+            *reason = IsDamagedDatabaseError(test.LastError())
+                          ? QStringLiteral("数据库 已经损坏！请检查后再导入！") + QStringLiteral("\r\n") + test.LastError()
+                          : QStringLiteral("数据库 不是一个有效的数据库！请检查后再导入！");
         return false;
     }
     // A damaged file is refused before anything is copied or listed.

@@ -8,6 +8,7 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "lookup/Lists.h"
+#include "lookup/SizeGroups.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -50,6 +51,7 @@ Result OpenAccountSet(const SetLogin& login)
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
+    InitSizeGroups();
     LoadUserGroupName();
     InitUserPermAll(0);
     if (const long base = GetGroupPermType(SoftParm().TableGroup))

@@ -92,15 +92,25 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
     }
 }
 
+bool IsDamagedDatabaseError(const QString& error)
+{
+    return error.contains(QLatin1String("malformed"), Qt::CaseInsensitive);
+}
+
 QString SetFileRefusal(const QString& copy, const QString& shown)
 {
     db::Connection c;
     c.SetKind(db::KindFile);
     c.SetSource(copy);
     QString why;
-    if (!c.Open() || !c.TableExists(QStringLiteral("Sys_Users")))
-        why = QStringLiteral("文件[") + shown + QStringLiteral("]不是帐套数据库，请重新选择！");
-    else if (const QString faults = c.CheckIntegrity(); !faults.isEmpty())
+    if (!c.Open() || !c.TableExists(QStringLiteral("Sys_Users"))) {
+        // A database whose table list itself is damaged is a damaged file, not a foreign one.
+        const QString error = c.LastError();
+        if (IsDamagedDatabaseError(error))
+            why = QStringLiteral("文件[") + shown + QStringLiteral("]已经损坏，不能用来恢复，请重新选择！") + QStringLiteral("\r\n") + error;
+        else
+            why = QStringLiteral("文件[") + shown + QStringLiteral("]不是帐套数据库，请重新选择！");
+    } else if (const QString faults = c.CheckIntegrity(); !faults.isEmpty())
         why = QStringLiteral("文件[") + shown + QStringLiteral("]已经损坏，不能用来恢复，请重新选择！") + QStringLiteral("\r\n") + faults;
     c.Close();
     return why;

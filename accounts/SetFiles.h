@@ -43,6 +43,10 @@ bool IsAccountSetFile(const QString& file);
 // names the file as shown), or the empty text when it can stand in for one.
 QString SetFileRefusal(const QString& copy, const QString& shown);
 
+// Whether a database error says the file's pages are damaged (as opposed to
+// a file that is no database at all).
+bool IsDamagedDatabaseError(const QString& error);
+
 // Backs up the set's file source to target (replaced when there). The set is
 // closed for the copy and opened again afterwards, also when the copy fails;
 // a failure carries the reason and the number of CopyReplacing.

@@ -14,12 +14,16 @@
 #include "core/SysParm.h"
 #include "core/SysDb.h"
 #include "core/System.h"
+#include "goods/forms/popParms.h"
+#include "grids/GridCombo.h"
+#include "grids/GridPop.h"
 #include "grids/GridSetup.h"
 #include "grids/forms/popBillCode.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/ui/Dialogs.h"
+#include "records/forms/dlgInput.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "trees/forms/TreeLanguage.h"
@@ -244,6 +248,9 @@ void Main()
     InstallTreeLanguage();
     // The Enter look-ups offer their near matches in the code pick list.
     InitGridsForms();
+    // The pop-up cell editor and the batch edit of the grids.
+    SetPopEditorService(&ShowPopParms);
+    SetBatchEditDialog(&ShowBatchEditDialog);
     SetParmTableCopy(&DBUpdateTableSysToAdo);
     UseInstalledPrinters();
     // A lost database server is told to the operator once, in plain words.

@@ -1,5 +1,26 @@
 -- Account-set template: the empty set of books that every new account set starts from, with its users, log, company data and system parameters.
 
+-- Size groups of goods: FZ_SizeGroup (the groups), FZ_Size (the sizes) and
+-- FZ_SizeRel (one row per size of a group: ID = the size, ObjID = the group).
+CREATE TABLE FZ_SizeGroup (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_Size (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_SizeRel (
+  ID INTEGER,
+  ObjID INTEGER
+);
+
 -- Data version of the account set.
 CREATE TABLE Sys_DBInfo (
   DBVer INTEGER

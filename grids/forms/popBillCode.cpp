@@ -1,118 +1,130 @@
 #include "grids/forms/popBillCode.h"
-#include "grids/PopCodeList.h"
+#include "grids/GridLoad.h"
+#include "grids/GridSetup.h"
+#include "grids/forms/PopPlace.h"
 #include "platform/forms/Control.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
 #include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
-// 15 twips a pixel.
-constexpr int kTwips = 15;
 constexpr int kWidth = 5400;
 constexpr int kHeight = 3600;
+
+// The pointer of the screen is the plain arrow while the list is up.
+struct ArrowPointer {
+    ArrowPointer() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowPointer() { QGuiApplication::restoreOverrideCursor(); }
+};
 } // namespace
 
 popBillCode::popBillCode(QWidget* parent) : forms::Form(QStringLiteral("popBillCode"), parent)
 {
     SetCaption(QStringLiteral("请选择"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
     Move(0, 0, kWidth, kHeight);
-    grdList = new grid::GridModel(this);
-    grdList->SetCols(2);
-    grdList->SetRows(1);
-    grdList->SetFixedRows(1);
-    grdList->SetFixedCols(0);
-    grdList->SetColKey(0, QStringLiteral("Code"));
-    grdList->SetColKey(1, QStringLiteral("Name"));
-    grdList->SetTextMatrix(0, 0, QStringLiteral("编号"));
-    grdList->SetTextMatrix(0, 1, QStringLiteral("名称"));
-    grdList->SetColWidth(0, 1800);
-    grdList->SetColWidth(1, 3000);
-    grdList->SetSelectionMode(grid::selByRow);
-    grdList->SetEditable(0);
-    m_view = new grid::GridView(grdList);
-    m_view->setGeometry(0, 0, kWidth / kTwips, kHeight / kTwips);
-    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdList"), m_view, grdList);
+    grdPage = new grid::GridModel(this);
+    grdPage->SetSelectionMode(grid::selByRow);
+    grdPage->SetEditable(0);
+    m_view = new grid::GridView(grdPage);
+    m_view->setGeometry(0, 0, ui::ToPixels(kWidth), ui::ToPixels(kHeight));
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_view, grdPage);
 
-    connect(grdList, &grid::GridModel::KeyDown, this, &popBillCode::grdList_KeyDown);
-    connect(grdList, &grid::GridModel::DblClick, this, &popBillCode::grdList_DblClick);
+    connect(grdPage, &grid::GridModel::KeyDown, this, &popBillCode::grdPage_KeyDown);
+    connect(grdPage, &grid::GridModel::DblClick, this, &popBillCode::grdPage_DblClick);
 }
 
 popBillCode::~popBillCode() = default;
 
-int popBillCode::ShowList(forms::Control* near, const db::RecordsetPtr& rows)
+void popBillCode::SetUp(const PopCodeRequest& request)
+{
+    if (request.gridType <= 0 || !GridInitByType(grdPage, request.gridType, true, 0)) {
+        // No layout of its own: the row number, Code and Name.
+        grdPage->SetCols(3);
+        grdPage->SetRows(1);
+        grdPage->SetFixedRows(1);
+        grdPage->SetFixedCols(1);
+        grdPage->SetColWidth(0, 270);
+        grdPage->SetColKey(1, QStringLiteral("Code"));
+        grdPage->SetColKey(2, QStringLiteral("Name"));
+        grdPage->SetTextMatrix(0, 1, QStringLiteral("编号"));
+        grdPage->SetTextMatrix(0, 2, QStringLiteral("名称"));
+        grdPage->SetColWidth(1, 1800);
+        grdPage->SetColWidth(2, 3000);
+    }
+    const int cost = grdPage->ColIndex(QStringLiteral("CostPrice"));
+    if (request.hideCostPrice && cost > 0)
+        grdPage->SetColHidden(cost, true);
+}
+
+int popBillCode::ShowList(const PopCodeRequest& request, const db::RecordsetPtr& rows)
 {
     mlngChosen = -1;
-    grdList->SetRows(grdList->FixedRows());
+    ModalResult = 2;
     if (!rows || rows->RecordCount() < 1)
         return -1;
+    ArrowPointer arrow;
+    SetUp(request);
+    grdPage->SetRows(grdPage->FixedRows());
     rows->MoveFirst();
-    int r = grdList->FixedRows();
-    for (; !rows->Eof(); rows->MoveNext(), ++r) {
-        grdList->SetRows(r + 1);
-        grdList->SetTextMatrix(r, 0, rows->Text(QStringLiteral("Code")));
-        grdList->SetTextMatrix(r, 1, rows->Text(QStringLiteral("Name")));
+    LoadGridByRs(grdPage, rows.get(), true);
+    rows->MoveFirst();
+    rows->MoveFirst();
+    if (grdPage->Rows() > grdPage->FixedRows()) {
+        grdPage->Select(grdPage->FixedRows(), grdPage->FixedCols());
+        grdPage->SetTopRow(grdPage->FixedRows());
+        grdPage->ShowCell(grdPage->FixedRows(), grdPage->FixedCols());
     }
-    rows->MoveFirst();
-    grdList->Select(grdList->FixedRows(), 0);
-    grdList->SetTopRow(grdList->FixedRows());
-    grdList->SetLeftCol(0);
-    PlaceUnder(near);
-    QWidget* owner = near && near->View() ? near->View()->window() : nullptr;
+    grdPage->SetLeftCol(grdPage->FixedCols());
+    QWidget* owner = nullptr;
+    if (request.nearGrid) {
+        PopFormUnderCell(request.nearGrid, this);
+        if (grid::GridView* v = grid::GridView::Find(request.nearGrid))
+            owner = v->window();
+    } else if (request.nearCtrl) {
+        PopFormUnderTextBox(request.nearCtrl, this);
+        if (request.nearCtrl->View())
+            owner = request.nearCtrl->View()->window();
+    } else {
+        SetStartUpPosition(forms::vbStartUpOwner);
+    }
     Show(forms::vbModal, owner);
     // A hook or the operator may have left it open when the loop ended.
     if (IsShown())
         Unload();
-    return mlngChosen;
+    return ModalResult == 1 ? mlngChosen : -1;
 }
 
 void popBillCode::showEvent(QShowEvent* event)
 {
     forms::Form::showEvent(event);
-    // The keys go to the list at once.
+    // The list takes the size of its grid, and the keys go to it at once.
+    m_view->setGeometry(0, 0, width(), height());
     m_view->setFocus();
-}
-
-void popBillCode::PlaceUnder(forms::Control* near)
-{
-    QWidget* view = near ? near->View() : nullptr;
-    if (!view || !view->isVisible()) {
-        SetStartUpPosition(forms::vbStartUpOwner);
-        return;
-    }
-    QPoint at = view->mapToGlobal(QPoint(0, view->height()));
-    // Keep the whole list on the screen: above the control when there is no
-    // room below it.
-    if (QScreen* screen = view->screen()) {
-        const QRect area = screen->availableGeometry();
-        const int w = kWidth / kTwips, h = kHeight / kTwips;
-        if (at.y() + h > area.bottom())
-            at.setY(view->mapToGlobal(QPoint(0, 0)).y() - h);
-        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - w)));
-        at.setY(qMax(area.top(), at.y()));
-    }
-    SetStartUpPosition(forms::vbStartUpManual);
-    Move(at.x() * kTwips, at.y() * kTwips, kWidth, kHeight);
 }
 
 void popBillCode::Confirm()
 {
-    const int row = grdList->Row();
-    if (row < grdList->FixedRows() || row >= grdList->Rows())
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
         return;
-    mlngChosen = row - grdList->FixedRows();
+    mlngChosen = row - grdPage->FixedRows();
+    ModalResult = 1;
     Unload();
 }
 
 void popBillCode::Cancel()
 {
     mlngChosen = -1;
+    ModalResult = 2;
     Unload();
 }
 
-void popBillCode::grdList_KeyDown(int& keyCode, int shift)
+void popBillCode::grdPage_KeyDown(int& keyCode, int shift)
 {
     Q_UNUSED(shift);
     if (keyCode == ui::vbKeyReturn) {
@@ -124,19 +136,19 @@ void popBillCode::grdList_KeyDown(int& keyCode, int shift)
     }
 }
 
-void popBillCode::grdList_DblClick()
+void popBillCode::grdPage_DblClick()
 {
-    const int row = grdList->MouseRow();
-    if (row < grdList->FixedRows() || row >= grdList->Rows())
+    const int row = grdPage->MouseRow();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
         return;
-    grdList->Select(row, 0);
+    grdPage->Select(row, grdPage->FixedCols());
     Confirm();
 }
 
 void InitGridsForms()
 {
-    SetPopCodeChooser([](forms::Control* near, const db::RecordsetPtr& rows) {
+    SetPopCodeChooser([](const PopCodeRequest& request, const db::RecordsetPtr& rows) {
         popBillCode list;
-        return list.ShowList(near, rows);
+        return list.ShowList(request, rows);
     });
 }

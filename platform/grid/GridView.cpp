@@ -139,6 +139,24 @@ void GridView::applyFont()
     setFont(f);
 }
 
+// ---- Finding the view of a model
+GridView* GridView::Find(const GridModel* model)
+{
+    if (!model)
+        return nullptr;
+    GridView* any = nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* v = qobject_cast<GridView*>(w);
+        if (!v || v->model() != model)
+            continue;
+        if (v->isVisible())
+            return v;
+        if (!any)
+            any = v;
+    }
+    return any;
+}
+
 GridView::~GridView()
 {
     if (!m_model)

@@ -35,6 +35,11 @@ public:
     // The editor widget while a cell is being edited (null otherwise).
     QWidget* Editor() const { return m_editor; }
 
+    // ---- Finding the view of a model (pop-ups placed under a cell)
+    // The view that shows the model and is on the screen (else any view of
+    // it); null when none does.
+    static GridView* Find(const GridModel* model);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -142,6 +142,53 @@ private slots:
         QCOMPARE(Marker(live), QStringLiteral("backup"));
     }
 
+    // Which file is refused how: one whose table list is damaged (every page
+    // after the first overwritten) is damaged, not foreign; text is no set.
+    void refusalTellsDamagedFromForeign_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("import");
+        QTest::newRow("table list damaged") << "damaged" << "]已经损坏，不能用来恢复" << "数据库 已经损坏！";
+        QTest::newRow("plain text") << "text" << "]不是帐套数据库" << "数据库 不是";
+        QTest::newRow("sound set") << "sound" << "" << "";
+    }
+    void refusalTellsDamagedFromForeign()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, refusal);
+        QFETCH(QString, import);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("set.sys"));
+        if (how == u"text") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            QVERIFY(MakeSet(file, QStringLiteral("set")));
+        }
+        if (how == u"damaged") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 size = f.size();
+            QVERIFY(size > 8192);
+            f.seek(4096);
+            QByteArray junk(int(size - 4096), '\0');
+            for (int i = 0; i < junk.size(); ++i)
+                junk[i] = char((i * 131 + 7) & 0xff);
+            QCOMPARE(f.write(junk), junk.size());
+        }
+        const QString why = SetFileRefusal(file, file);
+        if (refusal.isEmpty())
+            QCOMPARE(why, QString());
+        else
+            QVERIFY2(why.startsWith(QStringLiteral("文件[") + file + refusal), qPrintable(why));
+        QString reason;
+        QCOMPARE(CheckImportFile(file, &reason), import.isEmpty());
+        if (!import.isEmpty())
+            QVERIFY2(reason.startsWith(import), qPrintable(reason));
+    }
+
     // A backup with 8 KiB overwritten is no set to restore, to import or to
     // add: the live file stays, the operator learns that the file is damaged.
     void damagedFileIsRefused()

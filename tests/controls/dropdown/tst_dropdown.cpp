@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(vender->cmbBox->ListCount(), 1);
         QCOMPARE(vender->cmbBox->List(0), QStringLiteral("华南100%纸业"));
         QStringList seen;
-        SetPopCodeChooser([&](forms::Control*, const db::RecordsetPtr& rows) {
+        SetPopCodeChooser([&](const PopCodeRequest&, const db::RecordsetPtr& rows) {
             for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
                 seen << rows->Text(QStringLiteral("Code"));
             return -1;
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(openSet(kind));
         ProgramFolder folder;
         QStringList seen;
-        SetPopCodeChooser([&](forms::Control*, const db::RecordsetPtr& rows) {
+        SetPopCodeChooser([&](const PopCodeRequest&, const db::RecordsetPtr& rows) {
             for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext())
                 seen << rows->Text(QStringLiteral("Code"));
             return 0;
