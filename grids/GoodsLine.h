@@ -1,9 +1,9 @@
 #pragma once
 // What the grid library needs of a bill's goods line record. The goods
 // subsystem's line record (clsMtl) implements GoodsLineRecord and installs the
-// services below when it starts; until then a grid row carries no goods line,
-// no goods code exists and nothing is written back, so the grid operations
-// that handle goods lines leave them alone.
+// services below when it starts; until then no goods code exists, no line is
+// loaded and nothing is written back between lines and cells, so the grid
+// operations that handle goods lines leave them alone.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -32,8 +32,12 @@ public:
 using GoodsLinePtr = std::shared_ptr<GoodsLineRecord>;
 
 struct GoodsLineServices {
-    // The goods line a row carries (its RowData object), or null.
+    // The goods line a row carries (its RowData object), or null. The default
+    // reads what SetRowLine's default stored.
     std::function<GoodsLinePtr(const grid::GridModel& g, int row)> RowLine;
+    // Stores the line as the row's object (null clears it). The default stores
+    // it as a GoodsLineRecord.
+    std::function<void(grid::GridModel& g, int row, const GoodsLinePtr& line)> SetRowLine;
     // A new, empty goods line (for rows copied column by column and the row the
     // Enter key appends to a goods line grid).
     std::function<GoodsLinePtr()> NewLine;

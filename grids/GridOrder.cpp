@@ -425,7 +425,7 @@ void GridKeyEnter(grid::GridModel* g, int mode)
             const int r = g->AddItem();
             // The new line is kept as the row's object under its interface type.
             if (GoodsLinePtr line = GoodsLines().NewLine())
-                g->SetRowObject<GoodsLineRecord>(r, std::move(line));
+                GoodsLines().SetRowLine(*g, r, line);
         }
         g->SetRow(g->Row() + 1);
         editColumn(g, QStringLiteral("CLCode"));

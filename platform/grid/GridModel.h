@@ -273,7 +273,8 @@ public:
     void SetRowData(int r, const QVariant& data);
     template <class T> void SetRowObject(int r, std::shared_ptr<T> object)
     {
-        setRowObject(r, std::static_pointer_cast<void>(std::move(object)), object ? &typeid(T) : nullptr);
+        const std::type_info* type = object ? &typeid(T) : nullptr;
+        setRowObject(r, std::static_pointer_cast<void>(std::move(object)), type);
     }
     template <class T> std::shared_ptr<T> RowObject(int r) const
     {

@@ -36,13 +36,12 @@ private:
     int m_orderNo = 0;
 };
 
-// Goods lines kept as the rows' objects, for the life of the object.
+// New goods lines for the rows the Enter key appends; the rows keep them through the default services.
 class FakeGoodsLines {
 public:
     FakeGoodsLines()
     {
         GoodsLineServices s;
-        s.RowLine = [](const grid::GridModel& g, int row) { return g.RowObject<GoodsLineRecord>(row); };
         s.NewLine = [] { return std::make_shared<FakeLine>(); };
         m_before = SetGoodsLineServices(s);
     }
