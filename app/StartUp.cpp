@@ -15,6 +15,8 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "grids/GridDisp.h"
+#include "controls/forms/DlgToolBar.h"
+#include "grids/forms/dlgGridSet.h"
 #include "grids/forms/popBillCode.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -244,6 +246,8 @@ void Main()
     InstallTreeLanguage();
     // The Enter look-ups offer their near matches in the code pick list.
     InitGridsForms();
+    // The column settings dialog gets the dialogs' tool-bar pictures and captions.
+    InstallGridSetToolBar(&SetDlgToolBar);
     SetParmTableCopy(&DBUpdateTableSysToAdo);
     UseInstalledPrinters();
     // A lost database server is told to the operator once, in plain words.

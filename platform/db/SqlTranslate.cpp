@@ -575,8 +575,9 @@ bool rewriteAlterAdd(Toks& v, int kind)
                                      && (def[b].t == T::Number || def[b].t == T::String || isWord(def[b], "null")
                                          || isWord(def[b], "true") || isWord(def[b], "false"));
                 if (literal) {
-                    def.erase(def.begin() + close);
-                    def.erase(def.begin() + open);
+                    // The parentheses become blanks: "Default(0)" reads "Default 0 ".
+                    def[close] = raw(QStringLiteral(" "));
+                    def[open] = raw(QStringLiteral(" "));
                 } else {
                     int n = 0;
                     const QString expr = emitRange(def, open + 1, close, kind, &n).trimmed();
