@@ -2,7 +2,6 @@
 #include "core/ErrorLog.h"
 #include "core/ui/Language.h"
 #include "core/SysDb.h"
-#include "grids/GridDisp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
@@ -16,13 +15,6 @@
 #include <cmath>
 
 namespace {
-
-std::shared_ptr<clsGridDisp> definition(int gridType)
-{
-    if (!gGridDisp())
-        return nullptr;
-    return gGridDisp()->ByType(gridType);
-}
 
 // A number as QVariant::toString writes it (the shortest digits that read back
 // as the same number; plain unless the exponent form is shorter, "e+05"),
@@ -130,86 +122,7 @@ QString fieldText(const QVariant& v)
     }
 }
 
-QString colText(const QVariantMap& col, const char* name)
-{
-    return col.value(QString::fromLatin1(name)).toString();
-}
-
 } // namespace
-
-void LoadGridDispCols(int gridType)
-{
-    auto def = definition(gridType);
-    if (!def) {
-        // A grid type outside the product's lists: read it on its own.
-        if (!gGridDisp() || !gDbSys())
-            return;
-        db::RecordsetPtr rs = gDbSys()->OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
-        if (!rs || rs->Eof())
-            return;
-        def = std::make_shared<clsGridDisp>();
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            def->List.insert(rs->FieldName(i), rs->Value(i));
-        def->GridType = gridType;
-        gGridDisp()->Add(def);
-    }
-    if (def->ColumnsLoaded || !gDbSys())
-        return;
-    db::RecordsetPtr rs =
-        gDbSys()->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {gridType});
-    if (!rs)
-        return;
-    def->Cols.clear();
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QVariantMap col;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            col.insert(rs->FieldName(i), rs->Value(i));
-        def->Cols << col;
-    }
-    def->ColumnsLoaded = true;
-}
-
-bool GridInitByType(grid::GridModel* g, int gridType, bool caption, int /*flags*/)
-{
-    try {
-        LoadGridDispCols(gridType);
-        auto def = definition(gridType);
-        if (!def)
-            return false;
-        g->SetRedraw(false);
-        g->SetRows(1);
-        g->SetFixedRows(1);
-        g->SetCols(int(def->Cols.size()) + 1);
-        g->SetFixedCols(1);
-        g->SetColWidth(0, 270);
-        g->SetRowHeightMin(300);
-        g->SetTag(gridType);
-        for (int i = 0; i < def->Cols.size(); ++i) {
-            const QVariantMap& col = def->Cols.at(i);
-            const int c = i + 1;
-            g->SetColKey(c, colText(col, "Key"));
-            const QString cap = colText(col, "Caption").isEmpty() ? colText(col, "Name") : colText(col, "Caption");
-            if (caption)
-                g->SetTextMatrix(0, c, cap);
-            const int width = int(rt::Val(colText(col, "Width")));
-            g->SetColWidth(c, width > 0 ? width : -1);
-            const int type = int(rt::Val(colText(col, "DataType")));
-            if (type > 0)
-                g->SetColDataType(c, type);
-            g->SetColAlignment(c, int(rt::Val(colText(col, "Alignment"))));
-            g->SetColFormat(c, colText(col, "Format"));
-            g->SetColHidden(c, rt::StrToBool(colText(col, "IsHidden")));
-        }
-        g->SetRedraw(true);
-        SetFormLanguage(g, g->objectName() + QString::number(gridType), QStringLiteral("网格设置") + QString::number(gridType));
-        return true;
-    } catch (const std::exception& e) {
-        g->SetRedraw(true);
-        rt::Err().Set(e);
-        WriteErrorLog("mdlGridEx", QStringLiteral("GridInitByType"), QString::number(gridType), rt::Err().Description);
-        return false;
-    }
-}
 
 void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData)
 {
@@ -283,32 +196,6 @@ bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bo
         rt::Err().Set(e);
         WriteErrorLog("mdlGridEx", QStringLiteral("LoadGridBySQL"), sql, rt::Err().Description);
         return false;
-    }
-}
-
-void GridSaveColWidth(grid::GridModel* g, int gridType)
-{
-    db::Connection* sys = gDbSys();
-    if (!sys || gridType == 0)
-        return;
-    try {
-        // All widths or none.
-        db::Transaction t(*sys);
-        for (int c = g->FixedCols(); c < g->Cols(); ++c) {
-            const QString key = g->ColKey(c);
-            if (key.isEmpty())
-                continue;
-            if (!sys->Execute(QStringLiteral("Update GridDisp Set Width=? Where GridType=? And [Key]=?"),
-                              QVariantList{g->ColWidth(c), gridType, key}))
-                rt::Raise(rt::errDatabase, sys->LastError());
-        }
-        if (!t.Commit())
-            rt::Raise(rt::errDatabase, sys->LastError());
-        if (auto def = definition(gridType))
-            def->ColumnsLoaded = false; // read again with the new widths
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog("mdlGridEx", QStringLiteral("GridSaveColWidth"), QString::number(gridType), rt::Err().Description);
     }
 }
 

@@ -7,17 +7,6 @@
 namespace grid { class GridModel; }
 namespace db { class Connection; class Recordset; }
 
-// The column definitions of a grid type are read from GridDisp of the system
-// database on first use and kept in the cache.
-void LoadGridDispCols(int gridType);
-
-// Sets the grid up from the definitions of the grid type: one fixed row with
-// the captions, one fixed column, one column per definition with its key,
-// width, format, alignment, data type and hidden state, a minimum row height
-// of 300 twips; the grid type goes into the grid's tag. Registers the grid for
-// the second-language captions. false when the grid type has no definition.
-bool GridInitByType(grid::GridModel* g, int gridType, bool caption = true, int flags = 0);
-
 // Fills the data rows from the statement on the database, each field into the
 // column of the same key (others are left empty). clear empties the data rows
 // first; rowData puts the row's ID into RowData. false when the statement failed
@@ -26,9 +15,6 @@ bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bo
                    bool rowData = true);
 // The same from an open record set, from its current row on.
 void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData = true);
-
-// Writes the current column widths back to GridDisp of the system database.
-void GridSaveColWidth(grid::GridModel* g, int gridType);
 
 // Inserts an empty row at the current row, or after it; at the first data row
 // when no data row is current. Returns the new row, which becomes current.

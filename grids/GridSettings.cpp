@@ -4,6 +4,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -78,15 +79,24 @@ QString wholeText(db::Recordset* rs, const QString& name) { return QString::numb
 
 bool isIdentifier(const QString& name) { return !name.isEmpty() && db::Connection::IsValidDatabaseName(name); }
 
-// The cached definition of the grid type read again from GridDisp, and applied
-// to the grid when one is given.
-void refreshDefinition(grid::GridModel* g, int gridType, int /*msgID*/)
+// The cached definition of the grid type read again from GridDisp and applied
+// to the grid; without a grid the new definition takes the saved settings.
+void refreshDefinition(grid::GridModel* g, int gridType, int msgID, const GridSetValues& v)
 {
-    if (gGridDisp())
-        if (auto def = gGridDisp()->ByType(gridType))
-            def->ColumnsLoaded = false;
-    if (g)
-        GridInitByType(g, gridType, true, 0);
+    if (g) {
+        GridRefreshDisp(g, gridType, msgID);
+        return;
+    }
+    clsGridDisps* disps = gGridDisps();
+    if (!disps || gridType == 0)
+        return;
+    auto def = std::make_shared<clsGridDisp>();
+    def->CreatePage(gridType);
+    def->SetFixRows(int(whole(number(v.fixRows))));
+    def->SetRowHeightMin(int(whole(number(v.rowHeight))));
+    def->SetWordWrap(v.wordWrap ? 1 : 0);
+    disps->Remove(clsGridDisps::KeyOf(gridType));
+    disps->Add(def, clsGridDisps::KeyOf(gridType));
 }
 
 } // namespace
@@ -436,7 +446,7 @@ Result ApplyGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* 
     const Result saved = SaveGridSet(v, editor, target);
     if (!saved)
         return saved;
-    refreshDefinition(target, gridTypeGiven, msgID);
+    refreshDefinition(target, gridTypeGiven, msgID, v);
     if (sum)
         GridInitByType(sum, gridTypeGiven, false, 0);
     return Result::Ok();

@@ -5,6 +5,7 @@
 #include "core/System.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -109,11 +110,13 @@ Result copyPairs(int direction, db::Connection& file, const Pair (&pairs)[3])
 // Rebuilds the grid type's cached definition and applies it to the grid.
 void refreshGrid(grid::GridModel* g, int gridType)
 {
-    if (gGridDisp())
-        if (auto def = gGridDisp()->ByType(gridType))
-            def->ColumnsLoaded = false;
-    if (g)
-        GridInitByType(g, gridType, true, 0);
+    if (g) {
+        GridRefreshDisp(g, gridType, 0);
+    } else if (clsGridDisps* disps = gGridDisps()) {
+        // Read again at the next set-up.
+        if (auto def = disps->ByType(gridType))
+            def->Clear();
+    }
 }
 
 // The target of an export: made from the template when it does not exist.

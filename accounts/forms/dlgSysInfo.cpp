@@ -5,6 +5,7 @@
 #include "core/ErrorLog.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"

@@ -5,6 +5,8 @@
 #include "core/ui/WinPos.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
+#include "platform/db/Connection.h"
 #include "grids/GridSettings.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Recordset.h"
@@ -31,19 +33,24 @@ struct ListSettings {
 
 bool cachedSettings(int gridType, ListSettings* out)
 {
-    if (!gGridDisp())
+    if (clsGridDisps* disps = gGridDisps())
+        if (auto def = disps->ByType(gridType)) {
+            out->rowHeight = def->GetRowHeightMin();
+            out->wordWrap = def->GetWordWrap();
+            out->fixRows = def->GetFixRows();
+            return true;
+        }
+    // A grid type the product does not list: its GridList row.
+    db::Connection* sys = gDbSys();
+    if (!sys)
         return false;
-    auto def = gGridDisp()->ByType(gridType);
-    if (!def) {
-        LoadGridDispCols(gridType); // a grid type outside the product's lists
-        def = gGridDisp()->ByType(gridType);
-    }
-    if (!def)
+    db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
+    if (!rs || rs->Eof())
         return false;
-    const int h = int(rt::Val(def->List.value(QStringLiteral("RowHeight")).toString()));
+    const int h = int(rt::Val(rs->Text(QStringLiteral("RowHeight"))));
     out->rowHeight = h < 270 ? 300 : h;
-    out->wordWrap = int(rt::Val(def->List.value(QStringLiteral("WordWrap")).toString()));
-    out->fixRows = int(rt::Val(def->List.value(QStringLiteral("FixRows")).toString()));
+    out->wordWrap = int(rt::Val(rs->Text(QStringLiteral("WordWrap"))));
+    out->fixRows = int(rt::Val(rs->Text(QStringLiteral("FixRows"))));
     return true;
 }
 

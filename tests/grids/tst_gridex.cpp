@@ -4,6 +4,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "grids/GridEx.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -55,7 +56,7 @@ private slots:
         SoftParm().SoftID = 0;
         QVERIFY(OpenDbSys());
         InitGridDispFromDB();
-        QVERIFY(gGridDisp());
+        QVERIFY(gGridDisps());
     }
     void cleanup()
     {

@@ -7,6 +7,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "grids/GridSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"

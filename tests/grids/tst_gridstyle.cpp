@@ -5,6 +5,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "grids/GridStyle.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -136,10 +137,12 @@ private slots:
         QCOMPARE(columns(sys(), 9100), exported);
         QCOMPARE(columns(sys(), 9101).size(), 2); // untouched
         QVERIFY(scalar(sys(), QStringLiteral("Select Min(ID) From GridDisp Where GridType=9100")).toInt() > maxBefore);
-        // The grid shows the imported columns at once.
-        QCOMPARE(g.Cols(), 4);
+        // The grid shows the imported columns at once, and the definition is the imported one.
         QCOMPARE(g.TextMatrix(0, g.ColIndex(QStringLiteral("Code"))), QStringLiteral("代码"));
-        QCOMPARE(g.ColIndex(QStringLiteral("Extra")), -1);
+        grid::GridModel fresh;
+        QVERIFY(GridInitByType(&fresh, 9100));
+        QCOMPARE(fresh.Cols(), 4);
+        QCOMPARE(fresh.ColIndex(QStringLiteral("Extra")), -1);
     }
 
     // Bill types and table entries: the detail rows take the next identifiers

@@ -8,6 +8,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "grids/GridEx.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
@@ -47,7 +48,7 @@ private slots:
         QVERIFY(OpenDbSys());
         SoftParm().SoftID = 0;
         InitGridDispFromDB();
-        QVERIFY(gGridDisp() && gGridDisp()->ByType(110));
+        QVERIFY(gGridDisps() && gGridDisps()->ByType(110));
         rt::FixClock(kNow);
     }
     void cleanupTestCase()

@@ -17,6 +17,7 @@
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Gbk.h"
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(Start().UnApproveCaption, QStringLiteral("反审"));
         QVERIFY(gDbSys() && gDbSys()->IsOpen());
         QCOMPARE(SoftParm().DftCfgFile, QStringLiteral("syscfg12.sys"));
-        QVERIFY(gGridDisp() && gGridDisp()->Count() > 0);
+        QVERIFY(gGridDisps() && gGridDisps()->Count() > 0);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} ([01]\\d|2[0-3]):[0-5]\\d:[0-5]\\d$"))
                     .match(Start().StartTimeKey).hasMatch());
         QVERIFY(gDbAdo() && gDbAdo()->IsOpen());

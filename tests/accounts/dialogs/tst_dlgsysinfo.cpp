@@ -11,6 +11,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/grid/GridModel.h"
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(OpenDbSys());
         SoftParm().SoftID = 0;
         InitGridDispFromDB();
-        QVERIFY(gGridDisp() && gGridDisp()->ByType(529));
+        QVERIFY(gGridDisps() && gGridDisps()->ByType(529));
     }
     void cleanupTestCase()
     {

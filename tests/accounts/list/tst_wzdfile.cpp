@@ -7,6 +7,7 @@
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Twips.h"
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridSetup.h"
 #include "grids/forms/dlgGridSet.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
@@ -85,9 +86,9 @@ private slots:
         m_shell = std::make_unique<ui::RecordingShellScope>();
         SoftParm().SoftID = 0;
         QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
         addGrid(9105, {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Qty"), QStringLiteral("Note")});
         addGrid(9106, {QStringLiteral("ID"), QStringLiteral("Note")});
+        InitGridDispFromDB();
         SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
                    {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
         SaveRegSetting(QStringLiteral("chkShow9105"), 0);
