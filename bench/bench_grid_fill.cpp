@@ -5,16 +5,23 @@
 // count to the large one (a linear fill grows tenfold).
 // The large fill is left out when 40% of its rows already take longer than
 // the cap (--grid-cap, 30 s): a fill that grows with the square of the rows
-// would take minutes there.
+// would take minutes there. The memory a loaded grid holds per row is told
+// too. With VELBO_TEST_PG set, the large fill is also run on that server
+// (in a database the bench makes and drops) beside the same statement read
+// through libpq into QStrings.
 #include "BenchSupport.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -81,6 +88,106 @@ double rawFill(const QString& file, const QStringList& pragmas, const QString& s
         *n += s.size();
         return s;
     });
+}
+
+long rssKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The bytes a loaded grid holds per row: the resident size with the grid
+// loaded and kept, less the size before.
+double bytesPerRow(db::Connection& c, int rows)
+{
+    std::unique_ptr<grid::GridModel> g = shapedGrid();
+    const long before = rssKiB();
+    if (!LoadGridBySQL(g.get(), &c, selectOf(rows))) return -1;
+    return (rssKiB() - before) * 1024.0 / rows;
+}
+
+// Raw on the server: the statement through libpq, every value made a QString
+// and kept in rows.
+double rawPgFill(const QString& conninfo, const QString& sql, qint64* sink)
+{
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(conn);
+        return -1;
+    }
+    const int n = PQntuples(r), cols = PQnfields(r);
+    QList<QList<QString>> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QList<QString> row;
+        row.reserve(cols);
+        for (int j = 0; j < cols; ++j)
+            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
+        *sink += row.back().size();
+        rows.push_back(std::move(row));
+    }
+    PQclear(r);
+    const double s = Seconds(t);
+    PQfinish(conn);
+    return s;
+}
+
+void runServer(const bench::Options& o, const QString& pgText, int rows, bench::Results& results, qint64* sink)
+{
+    QString host = QStringLiteral("127.0.0.1"), port, user, password;
+    for (const QString& part : pgText.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
+        if (key == u"host") host = value;
+        else if (key == u"port") port = value;
+        else if (key == u"user") user = value;
+        else if (key == u"password") password = value;
+    }
+    db::Connection c;
+    c.SetKind(db::KindServer);
+    c.SetSource(port.isEmpty() ? host : host + u':' + port);
+    c.SetUser(user);
+    c.SetPassword(password);
+    const QString name = QStringLiteral("vbgrid_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+    const QString label = QStringLiteral("%1 rows into a grid, PostgreSQL").arg(bench::Thousands(rows));
+    const QString why = c.CreateDatabase(name, {});
+    if (!why.isEmpty()) {
+        std::printf("cannot make database %s: %s\n", qPrintable(name), qPrintable(why));
+        results.Failed(label, QStringLiteral("≤ 2× raw"));
+        return;
+    }
+    c.SetDBName(name);
+    if (c.Open()) {
+        std::printf("PostgreSQL (%s, database %s)\n  filling %s rows …\n", qPrintable(c.Source()), qPrintable(name),
+                    qPrintable(bench::Thousands(rows)));
+        if (bench::MakeRowTable(c, rows)) {
+            const QString conninfo = pgText + QStringLiteral(" dbname=") + name.toLower();
+            const QString sql = c.Translate(selectOf(rows));
+            const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programFill(c, rows, sink); },
+                                            [&] { return rawPgFill(conninfo, sql, sink); });
+            results.Time(label, p, 2.0, QStringLiteral("(%1 bytes a row held by the loaded grid)").arg(bytesPerRow(c, rows), 0, 'f', 0));
+        } else {
+            results.Failed(label, QStringLiteral("≤ 2× raw"));
+        }
+    } else {
+        std::printf("cannot open database %s: %s\n", qPrintable(name), qPrintable(c.LastError()));
+        results.Failed(label, QStringLiteral("≤ 2× raw"));
+    }
+    c.Close();
+    c.SetDBName({});
+    c.DropDatabase(name);
 }
 
 } // namespace
@@ -166,6 +273,12 @@ int main(int argc, char** argv)
                      p100.ok ? dropped(large, p100) : QString());
         if (p100.ok) results.Growth(growth, p10.program, p100.program, 12);
     }
+    std::printf("  memory of a loaded grid of %s rows: %.0f bytes a row\n", qPrintable(bench::Thousands(large)), bytesPerRow(c, large));
+    const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
+    if (o.server && !pg.isEmpty())
+        runServer(o, pg, large, results, &sink);
+    else if (o.server)
+        std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server fill is left out\n");
     results.PrintSummary(QStringLiteral("Grid fill against the raw engine (median of %1, alternating)").arg(o.reps));
     if (sink == 42) std::printf(" "); // keeps the reads from being left out
     return 0;

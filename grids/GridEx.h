@@ -7,18 +7,6 @@
 namespace grid { class GridModel; }
 namespace db { class Connection; class Recordset; }
 
-// Fills the data rows from the statement on the database, each field into the
-// column of the same key (others are left empty). clear empties the data rows
-// first; rowData puts the row's ID into RowData. false when the statement failed
-// (the reason is in the error log).
-bool LoadGridBySQL(grid::GridModel* g, db::Connection* c, const QString& sql, bool clear = true, int flags = 0,
-                   bool rowData = true);
-// The same from an open record set, from its current row on.
-void LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool rowData = true);
-
-// Inserts an empty row at the current row, or after it; at the first data row
-// when no data row is current. Returns the new row, which becomes current.
-int GridInsertRow(grid::GridModel* g, bool after);
 
 // Asks to delete the selected data rows ("删除下列行：" and the first few); Yes
 // removes them from the grid. false when none is selected or the operator said No.

@@ -9,6 +9,7 @@
 #include "core/System.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"

@@ -1458,6 +1458,11 @@ void GridModel::Sort(int col, int order)
     structureChanged();
 }
 
+// ---------------------------------------------------------------- totals rows
+
+bool GridModel::IsTotalsRow(int r) const { return rowAt(r).totals; }
+void GridModel::SetIsTotalsRow(int r, bool on) { rowAt(r).totals = on; }
+
 // ---------------------------------------------------------------- outline
 
 bool GridModel::IsSubtotal(int r) const { return rowAt(r).subtotal; }

@@ -359,6 +359,13 @@ public:
     GridNode GetNode(int r);
     int GetNodeRow(int r, int relation);
 
+    // ---- totals rows
+    // A row marked as holding column totals: the totals operations of the
+    // grid library write and recognise it and never count it in a total. The
+    // mark moves with its row; a new row has none.
+    bool IsTotalsRow(int r) const;
+    void SetIsTotalsRow(int r, bool on);
+
     // ---- editing
     // Opens the editor on the current cell (BeforeEdit, StartEdit); false when cancelled.
     bool EditCell();
@@ -507,6 +514,7 @@ private:
         bool subtotal = false;
         bool hidden = false;
         bool mergeRow = false;
+        bool totals = false; // IsTotalsRow
         RowRec() = default;
         RowRec(RowRec&&) noexcept = default;
         RowRec& operator=(RowRec&&) noexcept = default;

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "grids/forms/dlgGridSet.h"
 #include "io/forms/ProcExport.h"

@@ -6,6 +6,7 @@
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetImpl.h"
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(g.TextMatrix(1, name), QStringLiteral("a'b"));
         QVERIFY(g.CellChecked(1, dft));
         QVERIFY(!g.CellChecked(2, dft));
-        QCOMPARE(g.RowData(2).toInt(), 9);
+        QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("2")); // the row number
         QVERIFY(!LoadGridBySQL(&g, &c, QStringLiteral("Select * From NoSuchTable")));
     }
 
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 1), text);
         QCOMPARE(g.TextMatrix(1, 2), check);
         QCOMPARE(g.CellChecked(1, 2), check == QLatin1String("True"));
-        QCOMPARE(g.RowData(1), QVariant(5));
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("1"));
         QVERIFY(rs->Eof());
     }
 
@@ -248,9 +249,9 @@ private slots:
     }
 
     // Fields go to the columns of their names (any case, Chinese names too),
-    // a later field of a name over an earlier one; fields without a column
-    // are left out; RowData from the ID field when asked; the rows come after
-    // those already there, sized at once.
+    // the first field of a name when two have it; fields without a column
+    // are left out; the rows come after those already there, numbered on,
+    // sized at once.
     void fillPutsFieldsInTheirColumns()
     {
         db::Connection& c = *gDbSys();
@@ -270,21 +271,21 @@ private slots:
         g.AddItem(QStringLiteral("\tkept"));
         g.SetRowData(1, -1);
         const QString sql = QStringLiteral("Select id, 名称, Extra As Code, Code, Made, IsOn, Extra From G Order By ID");
-        QVERIFY(LoadGridBySQL(&g, &c, sql, false, 0, true));
+        QVERIFY(LoadGridBySQL(&g, &c, sql, false));
         QCOMPARE(g.Rows(), 7);
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("kept"));
         QCOMPARE(g.RowData(1), QVariant(-1));
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("商品1"));
-        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("C1")); // the later "Code"
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("x")); // the first "Code"
         QCOMPARE(g.TextMatrix(4, 3), QStringLiteral("2024-01-03 09:30:00"));
         QVERIFY(g.CellChecked(4, 4));
         QVERIFY(!g.CellChecked(5, 4));
         QCOMPARE(g.TextMatrix(6, 5), QString());
-        QCOMPARE(g.TextMatrix(6, 0), QString());
-        QCOMPARE(g.RowData(6), QVariant(50));
+        QCOMPARE(g.TextMatrix(6, 0), QStringLiteral("6"));
+        QVERIFY(!g.RowData(6).isValid());
 
-        // From a set part-read: its remaining rows, without RowData; the row
-        // storage sized once for them.
+        // From a set part-read: every record from the first; the row storage
+        // sized once for them.
         db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From G Order By ID"));
         QVERIFY(rs);
         rs->MoveNext();
@@ -295,16 +296,16 @@ private slots:
         rest.SetColKey(1, QStringLiteral("Code"));
         const int moves = rest.RowStorageMoves();
         LoadGridByRs(&rest, rs.get(), false);
-        QCOMPARE(rest.Rows(), 4);
-        QCOMPARE(rest.TextMatrix(1, 1), QStringLiteral("C3"));
-        QCOMPARE(rest.TextMatrix(3, 1), QStringLiteral("C5"));
-        QVERIFY(!rest.RowData(1).isValid());
+        QCOMPARE(rest.Rows(), 6);
+        QCOMPARE(rest.TextMatrix(1, 1), QStringLiteral("C1"));
+        QCOMPARE(rest.TextMatrix(5, 1), QStringLiteral("C5"));
+        QVERIFY(rs->Eof());
         QVERIFY(rest.RowStorageMoves() - moves <= 1);
 
         // An empty set adds no row; clearing keeps the fixed rows only.
-        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), false, 0, true));
+        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), false));
         QCOMPARE(g.Rows(), 7);
-        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), true, 0, true));
+        QVERIFY(LoadGridBySQL(&g, &c, QStringLiteral("Select * From G Where 1=0"), true));
         QCOMPARE(g.Rows(), 1);
 
         // Many rows: sized once, not grown row by row.
@@ -318,10 +319,10 @@ private slots:
         many.SetCols(2);
         many.SetColKey(1, QStringLiteral("Code"));
         const int before = many.RowStorageMoves();
-        QVERIFY(LoadGridBySQL(&many, &c, QStringLiteral("Select * From M Order By ID"), true, 0, true));
+        QVERIFY(LoadGridBySQL(&many, &c, QStringLiteral("Select * From M Order By ID")));
         QCOMPARE(many.Rows(), 3001);
         QCOMPARE(many.TextMatrix(3000, 1), QStringLiteral("M2999"));
-        QCOMPARE(many.RowData(3000), QVariant(2999));
+        QCOMPARE(many.TextMatrix(3000, 0), QStringLiteral("3000"));
         QCOMPARE(many.RowStorageMoves() - before, 1);
     }
 

@@ -1685,6 +1685,28 @@ private slots:
         QCOMPARE(layout.count(), 1);
         QCOMPARE(ErrorOf([&] { g.SetFontSize(0); }), 380);
     }
+
+    // ---- totals rows
+    // The totals mark stays with its row through inserts, removals and
+    // moves; new rows and grown rows carry none.
+    void totalsRowMarkMovesWithItsRow()
+    {
+        GridModel g;
+        g.SetCols(2);
+        g.SetRows(4);
+        g.SetFixedRows(1);
+        g.SetIsTotalsRow(3, true);
+        QVERIFY(g.IsTotalsRow(3) && !g.IsTotalsRow(2));
+        g.AddItem(QStringLiteral("\tnew"), 1);
+        QVERIFY(g.IsTotalsRow(4) && !g.IsTotalsRow(1) && !g.IsTotalsRow(3));
+        g.RemoveItem(2);
+        QVERIFY(g.IsTotalsRow(3));
+        g.SetRowPosition(3, 1);
+        QVERIFY(g.IsTotalsRow(1) && !g.IsTotalsRow(3));
+        g.SetRows(6);
+        QVERIFY(!g.IsTotalsRow(5));
+        QVERIFY_RT_ERROR(g.IsTotalsRow(6), rt::errBadIndex);
+    }
 };
 
 QTEST_MAIN(TestGridModel)
