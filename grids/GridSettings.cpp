@@ -4,6 +4,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -366,11 +367,7 @@ int AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QS
         db::RecordsetPtr back = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=?"),
                                                  {newID});
         if (back && !back->Eof())
-            for (int f = 0; f < back->FieldCount(); ++f) {
-                const int cc = g->ColIndex(back->FieldName(f));
-                if (cc > 0 && g->ColDataType(cc) != grid::dtBoolean)
-                    g->SetTextMatrix(row, cc, back->Text(back->FieldName(f)));
-            }
+            RefreshGridRowByRs(g, back.get(), row);
         g->SetRowData(row, newID);
         g->SetTextMatrix(row, 0, QString::number(row));
         g->SetRow(row);

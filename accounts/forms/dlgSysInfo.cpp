@@ -5,6 +5,7 @@
 #include "core/ErrorLog.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
+#include "grids/GridRows.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
@@ -345,7 +346,7 @@ void dlgSysInfo::ProcDelCLInfo()
         QList<long> ids;
         for (int r : rows)
             ids << long(grdPage->RowData(r).toLongLong());
-        if (!GridDelSelRows(grdPage, Caption(), cName))
+        if (!GridDelSelRows(grdPage, QString(), cName))
             return;
         for (long id : ids)
             if (id > 0 && m_loaded.contains(id) && !m_deleted.contains(id))

@@ -5,6 +5,7 @@
 #include "core/ui/WinPos.h"
 #include "grids/GridDisp.h"
 #include "grids/GridEx.h"
+#include "grids/GridRows.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "grids/GridSettings.h"

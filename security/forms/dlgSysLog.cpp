@@ -6,6 +6,7 @@
 #include "core/ui/WinPos.h"
 #include "grids/GridEx.h"
 #include "grids/GridLoad.h"
+#include "grids/GridRows.h"
 #include "grids/GridSetup.h"
 #include "grids/forms/dlgGridSet.h"
 #include "io/forms/ProcExport.h"

@@ -7,6 +7,7 @@
 #include "grids/GridSetup.h"
 #include "grids/GridEx.h"
 #include "grids/GridLoad.h"
+#include "grids/GridRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RecordsetImpl.h"
@@ -372,6 +373,7 @@ private slots:
         QCOMPARE(g.TextMatrix(2, name), QStringLiteral("one"));
 
         ui::ScriptedDialogsScope dialogs;
+        g.SetEditable(grid::edKbdMouse);
         g.SetRow(3);
         g.SetRowSel(3);
         dialogs->QueueMsgResult(ui::vbNo);
@@ -380,18 +382,25 @@ private slots:
         dialogs->QueueMsgResult(ui::vbYes);
         QVERIFY(GridDelSelRows(&g, QStringLiteral("t"), name));
         QCOMPARE(g.Rows(), 3);
-        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("删除下列行：")));
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("t") + QString(9, QLatin1Char(' ')) + QStringLiteral("\r\r")));
         QVERIFY(dialogs->messages().last().contains(QStringLiteral("two")));
     }
 
     void deletingWithoutARowWarns()
     {
         grid::GridModel g;
-        QVERIFY(GridInitByType(&g, 528)); // the caption row only
+        QVERIFY(GridInitByType(&g, 528));
+        g.SetEditable(grid::edKbdMouse);
         ui::ScriptedDialogsScope dialogs;
+        QVERIFY(!GridDelSelRows(&g, QStringLiteral("t"), 1)); // the caption row only: nothing selected
+        QVERIFY(dialogs->messages().isEmpty());
+        // A row marked selected while the cursor stands on the caption row.
+        g.AddItem(QString());
+        g.SetRow(0);
+        g.SetIsSelected(1, true);
         QVERIFY(!GridDelSelRows(&g, QStringLiteral("t"), 1));
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选定要删除的行！")});
-        QCOMPARE(g.Rows(), 1);
+        QCOMPARE(g.Rows(), 2);
     }
 
     void manySelectedRowsAreListedInPart()
@@ -399,16 +408,19 @@ private slots:
         grid::GridModel g;
         QVERIFY(GridInitByType(&g, 528));
         const int name = g.ColIndex(QStringLiteral("DBName"));
-        for (int i = 1; i <= 8; ++i)
+        for (int i = 1; i <= 10; ++i)
             g.SetTextMatrix(g.AddItem(QString()), name, QStringLiteral("r%1").arg(i));
+        g.SetEditable(grid::edKbdMouse);
         g.SetRow(1);
-        g.SetRowSel(8);
+        g.SetRowSel(10);
         ui::ScriptedDialogsScope dialogs;
         dialogs->QueueMsgResult(ui::vbYes);
         QVERIFY(GridDelSelRows(&g, QStringLiteral("t"), name));
         const QString asked = dialogs->messages().value(0);
-        QVERIFY2(asked.contains(QStringLiteral("r1")) && asked.endsWith(QStringLiteral("...")), qPrintable(asked));
-        QVERIFY(!asked.contains(QStringLiteral("r8")));
+        QVERIFY2(asked.contains(QStringLiteral("r1\r")) && asked.contains(QStringLiteral("r8\r")) &&
+                     asked.endsWith(QStringLiteral("...\r")),
+                 qPrintable(asked));
+        QVERIFY(!asked.contains(QStringLiteral("r9")));
         QCOMPARE(g.Rows(), 1);
     }
 

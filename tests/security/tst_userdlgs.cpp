@@ -10,6 +10,7 @@
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
 #include "grids/GridEx.h"
+#include "grids/GridRows.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Registry.h"
@@ -303,7 +304,7 @@ private slots:
         // Nothing selected.
         g.Select(0, 1);
         QVERIFY(!GridDelFromDB(&g, c, QStringLiteral("Sys_Log")));
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("没有选中行，无法删除!")});
+        QVERIFY(dialogs->messages().isEmpty());
         // A system row stops it before anything is deleted.
         dialogs->clear();
         dialogs->QueueMsgResult(ui::vbYes);

@@ -364,7 +364,7 @@ private slots:
         g->Select(RowOfCode(g, QStringLiteral("PROJTYPE")), g->ColIndex(QStringLiteral("Name")));
         dialogs->QueueMsgResult(ui::vbYes);
         QVERIFY(Click(dlg, QStringLiteral("Delete")));
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("删除下列行：\r项目")});
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("删除下列行：") + QString(25, QLatin1Char(' ')) + QStringLiteral("\r\r项目\r")});
         QCOMPARE(RowOfCode(g, QStringLiteral("PROJTYPE")), -1);
         QCOMPARE(set.scalar(QStringLiteral("Select Count(*) From Sys_Info Where ID=4")), QStringLiteral("1")); // not before 保存
         QVERIFY(Click(dlg, QStringLiteral("Save")));
