@@ -78,6 +78,27 @@ QString fieldText(db::Recordset* rs, const QString& name)
 
 QString wholeText(db::Recordset* rs, const QString& name) { return QString::number(whole(number(fieldText(rs, name)))); }
 
+// A coded cell of the editor shows the caption of its code ("#4;居中" shows
+// 居中); a code the list lacks stays as its number.
+QString codeCaption(const char* list, const QString& code)
+{
+    for (const grid::ComboItem& it : grid::ParseComboList(QString::fromUtf8(list)).items)
+        if (it.data == code)
+            return it.text;
+    return code;
+}
+
+// The code a coded cell holds: the code of its caption, else its leading number.
+double cellCode(grid::GridModel* g, int r, const char* key, const char* list)
+{
+    const QString t = cell(g, r, key);
+    for (const grid::ComboItem& it : grid::ParseComboList(QString::fromUtf8(list)).items)
+        if (it.text == t)
+            return number(it.data);
+    const int c = col(g, key);
+    return c < 0 ? 0.0 : g->ValueMatrix(r, c);
+}
+
 bool isIdentifier(const QString& name) { return !name.isEmpty() && db::Connection::IsValidDatabaseName(name); }
 
 // The cached definition of the grid type read again from GridDisp and applied
@@ -188,10 +209,12 @@ bool GridSetLoadRows(grid::GridModel* g, int gridType, int showSort)
             g->SetTextMatrix(r, col(g, "SqlNo"), wholeText(rs.get(), QStringLiteral("SqlNo")));
             g->SetTextMatrix(r, col(g, "SortMode"), fieldText(rs.get(), QStringLiteral("SortMode")));
             g->SetTextMatrix(r, col(g, "Width"), fieldText(rs.get(), QStringLiteral("Width")));
-            g->SetTextMatrix(r, col(g, "DataType"), wholeText(rs.get(), QStringLiteral("DataType")));
+            g->SetTextMatrix(r, col(g, "DataType"),
+                             codeCaption(gridset::kDataTypeList, wholeText(rs.get(), QStringLiteral("DataType"))));
             g->SetTextMatrix(r, col(g, "Format"), fieldText(rs.get(), QStringLiteral("Format")));
             g->SetTextMatrix(r, col(g, "EditType"), fieldText(rs.get(), QStringLiteral("EditType")));
-            g->SetTextMatrix(r, col(g, "Alignment"), wholeText(rs.get(), QStringLiteral("Alignment")));
+            g->SetTextMatrix(r, col(g, "Alignment"),
+                             codeCaption(gridset::kAlignmentList, wholeText(rs.get(), QStringLiteral("Alignment"))));
             g->SetTextMatrix(r, col(g, "SQLFlag"),
                              number(fieldText(rs.get(), QStringLiteral("SQLFlag"))) != 0 ? QStringLiteral("True")
                                                                                           : QStringLiteral("False"));
@@ -283,13 +306,11 @@ Result SaveGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* t
                 }
                 const int hidden = truth(cell(editor, r, "IsShow")) == 0 ? 1 : 0;
                 const int query = truth(cell(editor, r, "SQLFlag")) == 0 ? 0 : 1;
-                const int cAlign = col(editor, "Alignment");
-                const int cType = col(editor, "DataType");
                 run(QStringLiteral("Update GridDisp Set [Key]=?, IsHidden = ? , Caption = ?,Format=?, OrderNo = ?, "
                                    "Width =? ,Alignment=?,DataType =? ,SqlNo=? ,SQLFlag=? Where ID= ?"),
                     {key, hidden, cell(editor, r, "Caption"), cell(editor, r, "Format"), r,
-                     bound(number(cell(editor, r, "Width"))), bound(cAlign < 0 ? 0.0 : editor->ValueMatrix(r, cAlign)),
-                     bound(cType < 0 ? 0.0 : editor->ValueMatrix(r, cType)), bound(number(cell(editor, r, "SqlNo"))),
+                     bound(number(cell(editor, r, "Width"))), bound(cellCode(editor, r, "Alignment", gridset::kAlignmentList)),
+                     bound(cellCode(editor, r, "DataType", gridset::kDataTypeList)), bound(number(cell(editor, r, "SqlNo"))),
                      query, id});
                 run(QStringLiteral("Update GridDisp Set SortMode = ? Where ID= ?"), {cell(editor, r, "SortMode"), id});
                 run(QStringLiteral("Update GridDisp Set EditType=? Where ID= ?"), {cell(editor, r, "EditType"), id});

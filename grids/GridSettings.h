@@ -39,7 +39,9 @@ void GridSetShowLayout(grid::GridModel* g, int showSort);
 bool GridSetListRow(int gridType, QString* tblName, QString* chineseName);
 
 // Loads the GridDisp rows of the grid type into the editor, in OrderNo order:
-// every data row a top-level node, RowData the row's ID, column 0 its OrderNo.
+// every data row a top-level node, RowData the row's ID, column 0 its OrderNo,
+// the data type and alignment cells the captions of their codes (a code the
+// value list lacks as its number).
 // SqlNo and SortMode are hidden while showSort is 0, the layout columns while
 // it is not. A GridDisp table without SortMode gets the column (the cells of
 // this load stay empty). false when the rows cannot be read (logged).
@@ -71,7 +73,8 @@ struct GridSetValues {
 // Writes RowHeight, FixRows and WordWrap into the GridList row and, when the
 // cells were edited, every editor row into its GridDisp row (key, shown,
 // caption, format, place, width, alignment, data type, sort order, query flag,
-// sort direction, edit mode; OrderNo is the row's place in the editor). A
+// sort direction, edit mode; OrderNo is the row's place in the editor; a data
+// type or alignment cell writes the code of its caption, else its number). A
 // repeated key (letter case counting) is refused for its row with "编码【key】
 // 已经存在！..." and the other rows are saved; a key the business table lacks
 // gets DBNotExist 1 and is listed in one notice afterwards. The caller's grid,

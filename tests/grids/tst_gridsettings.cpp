@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(g.TextMatrix(r, g.ColIndex(QStringLiteral("IsShow"))), QStringLiteral("True"));
         QCOMPARE(g.TextMatrix(r, g.ColIndex(QStringLiteral("SQLFlag"))), QStringLiteral("False"));
         QCOMPARE(g.TextMatrix(r, g.ColIndex(QStringLiteral("Caption"))), QStringLiteral("Code名"));
+        // Coded cells show the captions of their codes.
+        QCOMPARE(g.TextMatrix(r, g.ColIndex(QStringLiteral("DataType"))), QStringLiteral("字符串"));
+        QCOMPARE(g.TextMatrix(r, g.ColIndex(QStringLiteral("Alignment"))), QStringLiteral("左对齐"));
         QCOMPARE(g.RowData(r).toInt(), scalar(sys(), QStringLiteral("Select ID From GridDisp Where GridType=9103 And [Key]='Code'")).toInt());
         QVERIFY(g.IsSubtotal(r));
         QCOMPARE(g.RowOutlineLevel(r), 0);
@@ -139,8 +142,9 @@ private slots:
         set(editor, QStringLiteral("Code"), "Caption", QStringLiteral("编'码 -- ; drop"));
         set(editor, QStringLiteral("Code"), "Format", QStringLiteral("'#0'"));
         set(editor, QStringLiteral("Code"), "Width", QStringLiteral("1500.5px"));
-        set(editor, QStringLiteral("Code"), "Alignment", QStringLiteral("4"));
-        set(editor, QStringLiteral("Code"), "DataType", QStringLiteral("5"));
+        set(editor, QStringLiteral("Code"), "Alignment", QStringLiteral("居中")); // a caption writes its code
+        set(editor, QStringLiteral("Code"), "DataType", QStringLiteral("5")); // a code as it is
+        set(editor, QStringLiteral("Qty"), "Alignment", QStringLiteral("7"));
         set(editor, QStringLiteral("Code"), "SortMode", QStringLiteral("Desc"));
         set(editor, QStringLiteral("Qty"), "IsShow", QStringLiteral("False"));
         set(editor, QStringLiteral("Qty"), "SQLFlag", QString()); // not a truth value: counts as true
@@ -165,6 +169,8 @@ private slots:
         QCOMPARE(field(9103, QStringLiteral("Code"), QStringLiteral("Width")).toDouble(), 1500.5);
         QCOMPARE(field(9103, QStringLiteral("Code"), QStringLiteral("Alignment")), QStringLiteral("4"));
         QCOMPARE(field(9103, QStringLiteral("Code"), QStringLiteral("DataType")), QStringLiteral("5"));
+        QCOMPARE(field(9103, QStringLiteral("Qty"), QStringLiteral("Alignment")), QStringLiteral("7"));
+        QCOMPARE(field(9103, QStringLiteral("ID"), QStringLiteral("Alignment")), QStringLiteral("1")); // shown as 左对齐
         QCOMPARE(field(9103, QStringLiteral("Code"), QStringLiteral("SortMode")), QStringLiteral("Desc"));
         QCOMPARE(field(9103, QStringLiteral("Qty"), QStringLiteral("OrderNo")), QStringLiteral("1"));
         QCOMPARE(field(9103, QStringLiteral("ID"), QStringLiteral("OrderNo")), QStringLiteral("2"));

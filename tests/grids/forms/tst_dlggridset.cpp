@@ -150,6 +150,12 @@ private slots:
             grid::GridModel* e = dlg.grdCols;
             QVERIFY(e->UserEdit(rowOf(e, QStringLiteral("Qty")), colOf(e, "Caption"), QStringLiteral("数量'(件)")));
             QVERIFY(e->UserEdit(rowOf(e, QStringLiteral("Qty")), colOf(e, "Width"), QStringLiteral("1777")));
+            // The alignment list: the chosen caption is saved as its code.
+            e->Select(rowOf(e, QStringLiteral("Qty")), colOf(e, "Alignment"));
+            QVERIFY(e->EditCell());
+            QCOMPARE(e->ComboCount(), 3);
+            e->UserComboPick(2);
+            QCOMPARE(e->TextMatrix(rowOf(e, QStringLiteral("Qty")), colOf(e, "Alignment")), QStringLiteral("右对齐"));
             QVERIFY(e->UserToggleCheck(rowOf(e, QStringLiteral("Code")), colOf(e, "IsShow")));
             QVERIFY(e->UserToggleCheck(rowOf(e, QStringLiteral("Note")), colOf(e, "IsShow")));
             QVERIFY(dlg.Changed());
@@ -164,6 +170,7 @@ private slots:
             QVERIFY(dlg.IsLoaded());
             QCOMPARE(field(9105, QStringLiteral("Qty"), QStringLiteral("Caption")), QStringLiteral("数量'(件)"));
             QCOMPARE(field(9105, QStringLiteral("Qty"), QStringLiteral("Width")), QStringLiteral("1777"));
+            QCOMPARE(field(9105, QStringLiteral("Qty"), QStringLiteral("Alignment")), QStringLiteral("7"));
             QVERIFY(rt::StrToBool(field(9105, QStringLiteral("Code"), QStringLiteral("IsHidden"))));
             QVERIFY(!rt::StrToBool(field(9105, QStringLiteral("Note"), QStringLiteral("IsHidden"))));
             // The caller's grid is laid out anew: caption, width, order, hidden column.
