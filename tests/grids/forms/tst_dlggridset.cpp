@@ -1,6 +1,8 @@
 // The column settings dialog driven as the operator drives it: cell edits,
 // tool-bar commands, the check boxes, saving, reopening.
+#include "PermSupport.h"
 #include "TestSupport.h"
+#include "core/Session.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/Settings.h"
@@ -229,6 +231,37 @@ private slots:
         QCOMPARE(other.chkShow->Value(), 0);
         QVERIFY(!other.grdCols->RowHidden(rowOf(other.grdCols, QStringLiteral("Note"))));
         other.Unload();
+    }
+
+    // The query flag is the administrators': others are told, the cell keeps
+    // its value, and the dialog counts the attempt as a change all the same.
+    void queryFlagNeedsTheAdministratorRights_data()
+    {
+        QTest::addColumn<QList<int>>("held1073");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("no rights records") << QList<int>{} << true;
+        QTest::newRow("1073 without right 1") << QList<int>{2, 3} << false;
+        QTest::newRow("1073 with right 1") << QList<int>{1} << true;
+    }
+    void queryFlagNeedsTheAdministratorRights()
+    {
+        QFETCH(QList<int>, held1073);
+        QFETCH(bool, allowed);
+        UserPerms().Clear();
+        if (!held1073.isEmpty())
+            testsupport::GrantOpers(7, 1073, held1073);
+        dlgGridSet dlg;
+        dlg.Init(nullptr, 9105, 0, nullptr);
+        dlg.Load();
+        grid::GridModel* e = dlg.grdCols;
+        const int r = rowOf(e, QStringLiteral("Code"));
+        e->UserToggleCheck(r, colOf(e, "SQLFlag"));
+        QCOMPARE(e->TextMatrix(r, colOf(e, "SQLFlag")), allowed ? QStringLiteral("True") : QStringLiteral("False"));
+        QCOMPARE((*m_dialogs)->messages(),
+                 allowed ? QStringList{} : QStringList{QStringLiteral("只有管理员权限才能设置查询标志！")});
+        QVERIFY(dlg.Changed());
+        dlg.Unload();
+        UserPerms().Clear();
     }
 
     void addAndDeleteRows()
