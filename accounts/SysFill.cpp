@@ -145,7 +145,7 @@ void DBCopyRsByTypeNewID(db::Recordset* src, db::Recordset* dst, long& nextID)
         });
 }
 
-bool GridDispImpExpSingle(int direction, long id, const QString& listTable, const QString& detailTable,
+bool DBSysFillSingle(int direction, long id, const QString& listTable, const QString& detailTable,
                           const QString& keyField, db::Connection* fileDb)
 {
     if (id == 0)
@@ -262,7 +262,7 @@ void DBSysInit()
                 ids << long(rt::Val(rows->Text(QString::fromLatin1(p.idField))));
             rows->Close();
             for (long id : ids)
-                GridDispImpExpSingle(1, id, list, QString::fromLatin1(p.detail), QString::fromLatin1(p.key), &file);
+                DBSysFillSingle(1, id, list, QString::fromLatin1(p.detail), QString::fromLatin1(p.key), &file);
         }
         file.Close();
 

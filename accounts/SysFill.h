@@ -32,5 +32,5 @@ void DBCopyRsByTypeNewID(db::Recordset* src, db::Recordset* dst, long& nextID);
 // system database and a definition file. direction 1: from fileDb into the
 // system database; -1: the other way. id 0 does nothing. false when the
 // transfer did not complete (the reason is in the error log).
-bool GridDispImpExpSingle(int direction, long id, const QString& listTable, const QString& detailTable,
+bool DBSysFillSingle(int direction, long id, const QString& listTable, const QString& detailTable,
                           const QString& keyField, db::Connection* fileDb);

@@ -17,7 +17,9 @@
 #include "goods/forms/popParms.h"
 #include "grids/GridCombo.h"
 #include "grids/GridPop.h"
+#include "controls/forms/DlgToolBar.h"
 #include "grids/GridSetup.h"
+#include "grids/forms/dlgGridSet.h"
 #include "grids/forms/popBillCode.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
@@ -251,6 +253,8 @@ void Main()
     // The pop-up cell editor and the batch edit of the grids.
     SetPopEditorService(&ShowPopParms);
     SetBatchEditDialog(&ShowBatchEditDialog);
+    // The column settings dialog gets the dialogs' tool-bar pictures and captions.
+    InstallGridSetToolBar(&SetDlgToolBar);
     SetParmTableCopy(&DBUpdateTableSysToAdo);
     UseInstalledPrinters();
     // A lost database server is told to the operator once, in plain words.

@@ -575,8 +575,12 @@ bool rewriteAlterAdd(Toks& v, int kind)
                                      && (def[b].t == T::Number || def[b].t == T::String || isWord(def[b], "null")
                                          || isWord(def[b], "true") || isWord(def[b], "false"));
                 if (literal) {
+                    // The parentheses go; "Default(0)" keeps a blank before the value.
                     def.erase(def.begin() + close);
-                    def.erase(def.begin() + open);
+                    if (open > 0 && !sig(def[open - 1]))
+                        def.erase(def.begin() + open);
+                    else
+                        def[open] = raw(QStringLiteral(" "));
                 } else {
                     int n = 0;
                     const QString expr = emitRange(def, open + 1, close, kind, &n).trimmed();

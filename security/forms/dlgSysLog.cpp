@@ -1,13 +1,13 @@
 #include "security/forms/dlgSysLog.h"
 #include "controls/forms/DlgToolBar.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridLoad.h"
 #include "grids/GridRows.h"
 #include "grids/GridSetup.h"
+#include "grids/forms/dlgGridSet.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -187,7 +187,7 @@ void dlgSysLog::PopupCommand(int id)
             ExportRows();
             break;
         case 3:
-            ShowNotBuilt(QStringLiteral("显示隐藏列"));
+            ShowGridSet(grdPage, mlngGridType, 0, nullptr, true);
             break;
         default:
             break;

@@ -446,6 +446,7 @@ void TstDbEngine::schemaUpgrades()
     EXEC(*c, QStringLiteral("Insert Into Pub_ParmSet (ID, Code) Values (2, 'Cess')"));
     db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Pub_ParmSet Where ID=2"));
     QVERIFY(rs);
+    QVERIFY(!rs->IsNull(QStringLiteral("IsGroup"))); // the default, not an empty field
     QCOMPARE(rs->Value(QStringLiteral("IsGroup")).toInt(), 0);
     QCOMPARE(rs->Value(QStringLiteral("MakeDate")).toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
     QVERIFY(rs->IsNull(QStringLiteral("Memo")));

@@ -213,6 +213,10 @@ void TstDbTranslate::translate_data()
         << "alter table GridDisp add SortMode varchar(50), Flag bit"
         << "alter table GridDisp ADD SortMode VARCHAR(50) COLLATE NOCASE;\nalter table GridDisp ADD Flag BIT"
         << "alter table GridDisp ADD SortMode citext, ADD Flag vb_bit";
+    QTest::newRow("alter add default without a blank")
+        << "alter table T add U3 int Default(0)"
+        << "alter table T ADD U3 INTEGER Default 0"
+        << "alter table T ADD U3 integer Default(0)";
     QTest::newRow("alter add expression default")
         << "Alter Table X Add D datetime DEFAULT (getdate()), E int default (0)"
         << "Alter Table X ADD D DATETIME;\nAlter Table X ADD E INTEGER default 0;\n"
