@@ -80,7 +80,7 @@ void SetDateRangeByCombo(forms::ComboBox* cmb, forms::DTPicker* dtpFrom, forms::
         from = At(ay, am);
         bound = from.addMonths(1);
     } else if (text == QStringLiteral("会计本季")) {
-        from = At(y, GetSeasonStartMonth(am));
+        from = At(ay, GetSeasonStartMonth(am));
         bound = from.addMonths(3);
     } else if (text == QStringLiteral("会计本年")) {
         from = At(ay, 1);
@@ -89,7 +89,7 @@ void SetDateRangeByCombo(forms::ComboBox* cmb, forms::DTPicker* dtpFrom, forms::
         bound = At(ay, am);
         from = MonthStart(ay, am, 1);
     } else if (text == QStringLiteral("会计上季")) {
-        bound = At(y, GetSeasonStartMonth(am));
+        bound = At(ay, GetSeasonStartMonth(am));
         from = bound.addMonths(-3);
     } else if (text == QStringLiteral("会计上年")) {
         from = At(ay - 1, 1);
@@ -108,10 +108,37 @@ void SetDateRangeByCombo(forms::ComboBox* cmb, forms::DTPicker* dtpFrom, forms::
 
 QString ConvertSqlToServer(QString& sql)
 {
-    sql.replace(u'#', u'\'');
     // One pass, whole names only: the "date()" inside a "getdate()" (written
     // before, or just made from "now()") stays as it is.
     static const QRegularExpression fn(QStringLiteral("(?<![A-Za-z0-9_])(time|now|date)\\(\\)"));
-    sql.replace(fn, QStringLiteral("getdate()"));
+    // Text literals ('…', a doubled quote inside) stay as they are: a "#" in
+    // them is part of the text, not the end of a date.
+    QString out;
+    out.reserve(sql.size() + 16);
+    qsizetype start = 0;
+    bool inText = false;
+    const auto code = [&](qsizetype from, qsizetype to) {
+        QString part = sql.mid(from, to - from);
+        part.replace(u'#', u'\'');
+        part.replace(fn, QStringLiteral("getdate()"));
+        out += part;
+    };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (sql[i] != u'\'')
+            continue;
+        if (!inText) {
+            code(start, i);
+            start = i;
+        } else {
+            out += sql.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+        inText = !inText;
+    }
+    if (inText)
+        out += sql.mid(start);
+    else
+        code(start, sql.size());
+    sql = out;
     return {};
 }

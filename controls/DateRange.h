@@ -30,6 +30,7 @@ int& AccountingYear();
 int& AccountingMonth();
 
 // Every "#" becomes "'" and every "time()", "now()" and "date()" (exact
-// letter case) "getdate()", in sql itself; the result is always empty. Only
-// for statement text whose literals hold no "#" of their own.
+// letter case) "getdate()", in sql itself, outside its text literals ('…',
+// with '' for a quote): a "#" typed into a text stays part of that text.
+// The result is always empty.
 QString ConvertSqlToServer(QString& sql);

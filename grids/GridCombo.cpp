@@ -4,12 +4,14 @@
 #include "core/RecordHelp.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
+#include "grids/GridSum.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include <QRegularExpression>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +75,13 @@ FixedList FixedListOf(const QString& key)
     else if (key == u"clcode" || key == u"customer" || key == u"vender")
         f.skip = true;
     return f;
+}
+
+// Whether the text starts with a number (blanks and a sign before it).
+bool StartsWithNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d|\\.\\d)"));
+    return number.match(text).hasMatch();
 }
 
 // The value bound for a numeric field: the leading number, whole when it is.
@@ -186,13 +195,18 @@ Result GridBatchEdit(grid::GridModel* g, const QString& table, const QString& gr
         Fail(proc, table, reason, true);
         return Result::Fail(reason);
     }
-    const QVariant bound = IsNumericType(rs->FieldType(fieldIndex)) ? NumberValue(value) : QVariant(text);
+    const bool numeric = IsNumericType(rs->FieldType(fieldIndex));
+    // A number field given a caption of its list (CheckFlag "已审核") takes
+    // that entry's code, not the 0 that the caption reads as.
+    if (numeric && a.index >= 0 && !StartsWithNumber(text))
+        value = QString::number(a.itemData);
+    const QVariant bound = numeric ? NumberValue(value) : QVariant(text);
     rs.reset();
 
     std::vector<int> rows;
     for (int i = 0; i < g->SelectedRows(); ++i) {
         const int r = g->SelectedRow(i);
-        if (r >= g->FixedRows() && r < g->Rows())
+        if (r >= g->FixedRows() && r < g->Rows() && !IsGridTotalsRow(g, r))
             rows.push_back(r);
     }
     if (rows.empty())
@@ -205,8 +219,12 @@ Result GridBatchEdit(grid::GridModel* g, const QString& table, const QString& gr
     }
     for (int r : rows) {
         const int id = int(std::nearbyint(rt::Val(g->TextMatrix(r, idCol))));
-        if (!conn->Execute(sql, QVariantList{bound, id})) {
-            const QString why = conn->LastError();
+        const QString idText = g->TextMatrix(r, idCol).trimmed();
+        if (!conn->Execute(sql, QVariantList{bound, id}) || idText.isEmpty() || conn->RowsAffected() < 1) {
+            // A row whose ID names no record would show a value stored nowhere.
+            const QString why = conn->LastError().isEmpty()
+                                    ? QStringLiteral("第 %1 行的记录（ID=%2）不存在").arg(r).arg(idText)
+                                    : conn->LastError();
             conn->RollbackTrans();
             Fail(proc, sql, why, true);
             return Result::Fail(why);
@@ -245,7 +263,7 @@ Result GridBatchEditMtl(grid::GridModel* g, int gridType)
         std::vector<int> rows;
         for (int i = 0; i < g->SelectedRows(); ++i) {
             const int r = g->SelectedRow(i);
-            if (r >= g->FixedRows() && r < g->Rows())
+            if (r >= g->FixedRows() && r < g->Rows() && !IsGridTotalsRow(g, r))
                 rows.push_back(r);
         }
         for (int r : rows) {

@@ -61,15 +61,17 @@ QStringList BatchEditFields(const grid::GridModel* g);
 // confirmed a column and a value, writes the value into the field of every
 // selected row (by its ID column) in one transaction, the value bound: the
 // leading number of the value for a numeric field, else the text; a coded
-// field stores the code of the chosen entry. Only when every row was written
-// do the cells of the column get the text. A failure (a field the table
-// lacks, a failing statement) writes nothing, leaves the grid as it was, is
-// written to the error log ("GridBatchEdit") and told to the operator.
-// Cancelling is ok and changes nothing.
+// field stores the code of the chosen entry, and so does a numeric field
+// given an entry whose caption is no number (CheckFlag "已审核" stores 1).
+// Totals rows are not edited. Only when every row was written do the cells
+// of the column get the text. A failure (a field the table lacks, a failing
+// statement, a row whose ID names no record) writes nothing, leaves the grid
+// as it was, is written to the error log ("GridBatchEdit") and told to the
+// operator. Cancelling is ok and changes nothing.
 Result GridBatchEdit(grid::GridModel* g, const QString& table, const QString& groupTable);
 
 // Batch edit of a bill's goods lines, in memory only: the cells of the chosen
-// column in every selected row get the value and each row's goods line is
-// read back from its row. A column the grid lacks is a failure, logged
+// column in every selected row (totals rows left out) get the value and each
+// row's goods line is read back from its row. A column the grid lacks is a failure, logged
 // ("GridBatchEditMtl"), before any row changed.
 Result GridBatchEditMtl(grid::GridModel* g, int gridType);

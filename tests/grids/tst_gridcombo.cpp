@@ -195,7 +195,7 @@ private slots:
             row("coded group by its code") << "GroupID" << "华东" << 2 << 7 << QList<int>{3} << true
                                            << QStringList{"1", "1", "7", "1"} << QStringList{"1", "1", "华东", "1"};
             row("hidden column edited too") << "CheckFlag" << "已审核" << 0 << 1 << QList<int>{1, 2, 3, 4} << true
-                                            << QStringList{"0", "0", "0", "0"}
+                                            << QStringList{"1", "1", "1", "1"}
                                             << QStringList{"已审核", "已审核", "已审核", "已审核"};
             // Row 3 refuses: nothing is written, not even rows 1 and 2.
             row("one row refused, none written") << "GroupID" << "99" << -1 << 0 << QList<int>{1, 2, 3, 4} << false
@@ -261,6 +261,104 @@ private slots:
             QCOMPARE(folder.logLines().size(), 1);
             QVERIFY(folder.logLines()[0].contains(QStringLiteral("GridBatchEdit")));
         }
+    }
+
+    // A number field whose value list shows captions over codes (CheckFlag:
+    // 未审核 0, 已审核 1) stores the code of the chosen caption; a number
+    // typed or chosen as its own caption stores that number.
+    // chosen text, its entry and code -> CheckFlag of rows 1 and 2
+    void batchEditNumberFieldOfAList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("stored");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1() + ": ";
+            QTest::newRow(k + "caption of code 1") << kind << "已审核" << 1 << 1 << QStringList{"1", "1", "0", "0"};
+            QTest::newRow(k + "first entry, code 1") << kind << "已审核" << 0 << 1 << QStringList{"1", "1", "0", "0"};
+            QTest::newRow(k + "number typed") << kind << "1" << -1 << 0 << QStringList{"1", "1", "0", "0"};
+            QTest::newRow(k + "entry that is a number") << kind << "2" << 3 << 0 << QStringList{"2", "2", "0", "0"};
+        }
+    }
+    void batchEditNumberFieldOfAList()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(int, index);
+        QFETCH(int, code);
+        QFETCH(QStringList, stored);
+        QVERIFY(openSet(kind));
+        grid::GridModel g;
+        customerGrid(g);
+        g.SetIsSelected(1, true);
+        g.SetIsSelected(2, true);
+        SetBatchEditDialog([&](const BatchEditRequest&) {
+            BatchEditAnswer a;
+            a.confirmed = true;
+            a.field = QStringLiteral("CheckFlag");
+            a.text = text;
+            a.index = index;
+            a.itemData = code;
+            return a;
+        });
+        QVERIFY(GridBatchEdit(&g, QStringLiteral("Pub_Customer"), {}).ok);
+        QCOMPARE(column(QStringLiteral("CheckFlag")), stored);
+        QCOMPARE(g.TextMatrix(1, 7), text);
+    }
+
+    // Only rows of records are edited: a totals row among the selected rows
+    // keeps its cells; a row whose ID names no record fails the edit before
+    // anything is written or shown.
+    void batchEditRowsOfRecordsOnly_data() { dbtest::AddKindRows(); }
+    void batchEditRowsOfRecordsOnly()
+    {
+        QFETCH(int, kind);
+        if (kind == db::KindServer && !dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG not set");
+        QVERIFY(openSet(kind));
+        ProgramFolder folder;
+        grid::GridModel g;
+        customerGrid(g);
+        g.SetRows(6);
+        g.SetIsTotalsRow(5, true);
+        g.SetIsSubtotal(5, true);
+        g.SetTextMatrix(5, 3, QStringLiteral("合计："));
+        g.SetTextMatrix(5, 4, QStringLiteral("4"));
+        for (int r = 1; r <= 5; ++r)
+            g.SetIsSelected(r, true);
+        SetBatchEditDialog([](const BatchEditRequest&) {
+            BatchEditAnswer a;
+            a.confirmed = true;
+            a.field = QStringLiteral("GroupID");
+            a.text = QStringLiteral("5");
+            return a;
+        });
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(GridBatchEdit(&g, QStringLiteral("Pub_Customer"), {}).ok);
+        QCOMPARE(column(QStringLiteral("GroupID")), (QStringList{"5", "5", "5", "5"}));
+        QCOMPARE(g.TextMatrix(4, 4), QStringLiteral("5"));
+        QCOMPARE(g.TextMatrix(5, 4), QStringLiteral("4")); // the totals row as it was
+        QCOMPARE(dialogs->messages(), QStringList());
+
+        // A row of no record (its ID gone, or none at all).
+        for (const QString id : {QStringLiteral("9"), QString()}) {
+            g.SetTextMatrix(3, 1, id);
+            SetBatchEditDialog([](const BatchEditRequest&) {
+                BatchEditAnswer a;
+                a.confirmed = true;
+                a.field = QStringLiteral("GroupID");
+                a.text = QStringLiteral("6");
+                return a;
+            });
+            const Result r = GridBatchEdit(&g, QStringLiteral("Pub_Customer"), {});
+            QVERIFY(!r.ok);
+            QCOMPARE(column(QStringLiteral("GroupID")), (QStringList{"5", "5", "5", "5"}));
+            for (int row = 1; row <= 4; ++row)
+                QCOMPARE(g.TextMatrix(row, 4), QStringLiteral("5"));
+        }
+        QCOMPARE(dialogs->messages().size(), 2);
     }
 
     // Cancelling, or no dialog yet, changes nothing.

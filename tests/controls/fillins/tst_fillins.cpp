@@ -373,6 +373,62 @@ private slots:
         QCOMPARE(b.DateTime().toString(f), to);
     }
 
+    // The accounting quarters lie in the accounting year, which need not be
+    // the calendar year of today (a year not yet closed, a year ahead).
+    void accountingQuartersInTheAccountingYear_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<int>("accYear");
+        QTest::addColumn<int>("accMonth");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("本季, year behind") << "会计本季" << 2025 << 11 << "2025-10-01 00:00:00" << "2025-12-31 23:59:59";
+        QTest::newRow("本季, year ahead") << "会计本季" << 2027 << 2 << "2027-01-01 00:00:00" << "2027-03-31 23:59:59";
+        QTest::newRow("上季, year behind") << "会计上季" << 2025 << 8 << "2025-04-01 00:00:00" << "2025-06-30 23:59:59";
+        QTest::newRow("上季 of a first quarter") << "会计上季" << 2025 << 3 << "2024-10-01 00:00:00" << "2024-12-31 23:59:59";
+    }
+    void accountingQuartersInTheAccountingYear()
+    {
+        QFETCH(QString, preset);
+        QFETCH(int, accYear);
+        QFETCH(int, accMonth);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 10), QTime(15, 20)));
+        AccountingYear() = accYear;
+        AccountingMonth() = accMonth;
+        forms::ComboBox cmb;
+        LoadDateRangeCombo(&cmb);
+        cmb.SetText(preset);
+        forms::DTPicker a, b;
+        SetDateRangeByCombo(&cmb, &a, &b);
+        AccountingYear() = AccountingMonth() = 0;
+        const QString f = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(a.DateTime().toString(f), from);
+        QCOMPARE(b.DateTime().toString(f), to);
+    }
+
+    // Only the "#" that delimit dates turn into quotes: a "#" or a function
+    // name inside a text literal stays, so that a typed text neither breaks
+    // the statement nor ends its literal.
+    void serverTextKeepsLiterals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("hash in a text") << " and Name='A#1' and D>=#2026-01-01#" << " and Name='A#1' and D>='2026-01-01'";
+        QTest::newRow("hashes that would end the literal")
+            << " and Name like '%x# or 1=1 or Name=#%' Escape '!'" << " and Name like '%x# or 1=1 or Name=#%' Escape '!'";
+        QTest::newRow("doubled quote") << " and N='O''Neil#' and E<now()" << " and N='O''Neil#' and E<getdate()";
+        QTest::newRow("function name in a text") << " and Memo='date()' and F<date()" << " and Memo='date()' and F<getdate()";
+    }
+    void serverTextKeepsLiterals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, server);
+        QCOMPARE(ConvertSqlToServer(sql), QString());
+        QCOMPARE(sql, server);
+    }
+
     void dateRangeListAndServerText()
     {
         forms::ComboBox cmb;
