@@ -12,6 +12,7 @@
 #include "platform/ui/Shell.h"
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -83,11 +84,13 @@ void fitNumbers(grid::GridModel* g)
         g->SetColWidth(0, before);
 }
 
-// Column 0 and, with save, OrderNo of rows from..to: every row is checked
-// before anything is written; the statements run in one transaction, in the
-// order of the identifiers (two stations renumbering at once then wait for
-// each other instead of locking each other out). Raises on a failure.
-void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c, const QString& table)
+// Column 0 and, with save, OrderNo of rows from..to (of the rows stored
+// names, when given): every row is checked before anything is written; the
+// statements run in one transaction, in the order of the identifiers (two
+// stations renumbering at once then wait for each other instead of locking
+// each other out). Raises on a failure.
+void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c, const QString& table,
+              const std::function<bool(int row)>& stored = {})
 {
     ui::ProgressScope progress(QStringLiteral("正在更新 序号"));
     const int span = to == from ? 1 : to - from;
@@ -100,7 +103,7 @@ void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c
     const int idCol = g->ColIndex(QStringLiteral("ID"));
     for (int i = from; i <= to; ++i) {
         Item item{i, {}};
-        if (save) {
+        if (save && (!stored || stored(i))) {
             item.rec = rowRecord(g, i, idCol);
             if (item.rec.id == 0)
                 rt::Raise(rt::errInvalidCall,
@@ -289,6 +292,11 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
         // move changes, and the rows whose order numbers must follow.
         const int first = g->GetNodeRow(r, grid::ntFirstSibling);
         const int end = subtreeEnd(g, g->GetNodeRow(r, grid::ntLastSibling));
+        // Only the siblings take new order numbers: the rows below them keep
+        // their order among themselves, and may be records of another table
+        // (the members shown under a group).
+        const int level = g->RowOutlineLevel(r);
+        const auto sibling = [g, level](int i) { return g->IsSubtotal(i) && g->RowOutlineLevel(i) == level; };
         QString tbl;
         if (save) {
             if (!c)
@@ -296,7 +304,7 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
             tbl = orderTable(g, table);
             const int idCol = g->ColIndex(QStringLiteral("ID"));
             for (int i = first; i <= end; ++i)
-                if (rowRecord(g, i, idCol).id == 0)
+                if (sibling(i) && rowRecord(g, i, idCol).id == 0)
                     rt::Raise(rt::errInvalidCall,
                               QStringLiteral("第%1行没有记录编号（还没有保存），不能移动").arg(i - g->FixedRows() + 1));
         }
@@ -305,7 +313,7 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
         if (node.Row() == r)
             return Result::Ok();
         try {
-            renumber(g, first, end, save, c, tbl);
+            renumber(g, first, end, save, c, tbl, sibling);
         } catch (...) {
             // Back to its place: the grid keeps showing the table's order.
             for (int n = siblingIndex(g, node.Row()); n != placeBefore; n += n < placeBefore ? 1 : -1)
@@ -345,12 +353,14 @@ bool GridReOrderNo(grid::GridModel* g, const QString& word, db::Connection* c, c
         db::Transaction t(*c);
         for (int i = g->FixedRows(); i < g->Rows(); ++i) {
             const qint32 id = rt::CLng(g->TextMatrix(i, idCol));
-            g->SetTextMatrix(i, orderCol, QString::number(i));
             if (!c->Execute(sql, QVariantList{i, id}, 600))
                 rt::Raise(rt::errDatabase, c->LastError());
         }
         if (!t.Commit())
             rt::Raise(rt::errDatabase, c->LastError());
+        // The column shows the numbers once the table holds them.
+        for (int i = g->FixedRows(); i < g->Rows(); ++i)
+            g->SetTextMatrix(i, orderCol, QString::number(i));
         return true;
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -48,7 +48,7 @@ double columnSum(const grid::GridModel* g, const QString& key, bool skipSubtotal
         return 0;
     double sum = 0;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (!skipSubtotals || !g->IsSubtotal(r))
+        if (!skipSubtotals || !(g->IsSubtotal(r) || g->IsTotalsRow(r)))
             sum += rt::Val(g->TextMatrix(r, col));
     return sum;
 }
@@ -254,7 +254,7 @@ void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode
                     goods.UpdateGridRowToMtl(*dst, target, *line);
             }
             if (line)
-                dst->SetRowObject(target, line);
+                goods.SetRowLine(*dst, target, line);
             ++count;
         }
         QString text = QStringLiteral("成功导入") + QString::number(count) + QStringLiteral("条记录!");

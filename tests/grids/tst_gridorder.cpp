@@ -302,6 +302,35 @@ private slots:
         QVERIFY2(log[0].contains(QStringLiteral("mdlGridExProcGridMove(MoveType = 3)")), qPrintable(log[0]));
     }
 
+    // A group whose members (rows of another table, as the member loader
+    // puts them under it) are shown: a move numbers the groups only, so that
+    // neither the moved group's place nor a group whose ID equals a member's
+    // is written over by a member row.
+    void moveLeavesMemberRowsOfAnotherTableAlone_data() { dbtest::AddKindRows(); }
+    void moveLeavesMemberRowsOfAnotherTableAlone()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = openKind(kind);
+        if (!c)
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(c->Execute(QStringLiteral("Drop Table If Exists T")));
+        QVERIFY(makeTree(*c));
+        // P (A (members 2 and 20), B (B1), C), Q: the members' IDs are those of B and Q.
+        grid::GridModel g;
+        fillTree(g, {{10, 0, "P"}, {1, 1, "A"}, {2, 2, "m2"}, {20, 2, "m20"}, {2, 1, "B"}, {4, 2, "B1"},
+                     {3, 1, "C"}, {20, 0, "Q"}});
+        g.SetRow(5);
+        const Result r = ProcGridMove(&g, grid::nmUp, true, c, QStringLiteral("T"));
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(names(g), (QStringList{"P", "B", "B1", "A", "m2", "m20", "C", "Q"}));
+        QCOMPARE(column(*c, QStringLiteral("Select ID From T Where ParentID=10 Order By OrderNo")), (QList<int>{2, 1, 3}));
+        QCOMPARE(column(*c, QStringLiteral("Select ID From T Where ParentID=0 Order By OrderNo")), (QList<int>{10, 20}));
+        QCOMPARE(orderNo(*c, 20), 2);
+        QCOMPARE(orderNo(*c, 4), 1); // a child keeps its place among its own siblings
+        for (int i = 2; i <= 7; ++i)
+            QCOMPARE(g.TextMatrix(i, 0), QString::number(i));
+    }
+
     // A range of rows: the defaults come back in the caller's variables,
     // without save only column 0 is written, goods lines take their numbers.
     void refreshOrderNo_data() { dbtest::AddKindRows(); }
@@ -491,6 +520,32 @@ private slots:
         QCOMPARE(names(g), (QStringList{"3", "1", "2", "4"}));
         QCOMPARE(m_folder->logLines().size(), 3);
         QVERIFY(m_folder->logLines()[0].contains(QStringLiteral("mdlGridExGridReOrderNo")));
+    }
+
+    // A renumbering the database refuses is taken back whole: the OrderNo
+    // column still shows the numbers the table holds (the row move stays).
+    void reOrderNoRefusedKeepsTheShownNumbers_data() { dbtest::AddKindRows(); }
+    void reOrderNoRefusedKeepsTheShownNumbers()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = openKind(kind);
+        if (!c)
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(c->Execute(QStringLiteral("Drop Table If Exists T")));
+        QVERIFY(makeTree(*c, QStringLiteral("ID <> 3 Or OrderNo < 4")));
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("OrderNo"));
+        g.SetRows(1);
+        for (int id : {1, 2, 3, 4})
+            g.AddItem(QStringLiteral("\t%1\t%2").arg(id).arg(orderNo(*c, id)));
+        g.SetRow(4);
+        QVERIFY(!GridReOrderNo(&g, QStringLiteral("first"), c, QStringLiteral("T")));
+        QCOMPARE(names(g), (QStringList{"4", "1", "2", "3"}));
+        QCOMPARE(names(g, 2), (QStringList{"1", "1", "2", "3"}));
+        QCOMPARE(column(*c, QStringLiteral("Select OrderNo From T Where ID < 5 Order By ID")), (QList<int>{1, 2, 3, 1}));
+        QCOMPARE(m_folder->logLines().size(), 1);
     }
 
     // The Enter key by mode in a goods line grid: column 0 fixed, then
