@@ -12,7 +12,6 @@
 #include "platform/ui/Shell.h"
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -84,13 +83,11 @@ void fitNumbers(grid::GridModel* g)
         g->SetColWidth(0, before);
 }
 
-// Column 0 and, with save, OrderNo of rows from..to (of the rows stored
-// names, when given): every row is checked before anything is written; the
-// statements run in one transaction, in the order of the identifiers (two
-// stations renumbering at once then wait for each other instead of locking
-// each other out). Raises on a failure.
-void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c, const QString& table,
-              const std::function<bool(int row)>& stored = {})
+// Column 0 and, with save, OrderNo of rows from..to: every row is checked
+// before anything is written; the statements run in one transaction, in the
+// order of the identifiers (two stations renumbering at once then wait for
+// each other instead of locking each other out). Raises on a failure.
+void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c, const QString& table)
 {
     ui::ProgressScope progress(QStringLiteral("正在更新 序号"));
     const int span = to == from ? 1 : to - from;
@@ -103,7 +100,7 @@ void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c
     const int idCol = g->ColIndex(QStringLiteral("ID"));
     for (int i = from; i <= to; ++i) {
         Item item{i, {}};
-        if (save && (!stored || stored(i))) {
+        if (save) {
             item.rec = rowRecord(g, i, idCol);
             if (item.rec.id == 0)
                 rt::Raise(rt::errInvalidCall,
@@ -222,7 +219,10 @@ bool UpdateOrderByField(grid::GridModel* g, const QString& table, const QString&
             rt::Raise(rt::errBadIndex);
         QStringList ids;
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
-            ids << QString::number(rt::CLng(g->TextMatrix(r, idCol)));
+            if (!g->IsTotalsRow(r)) // no record behind it
+                ids << QString::number(rt::CLng(g->TextMatrix(r, idCol)));
+        if (ids.isEmpty())
+            return false;
         // The identifiers are whole numbers made here, never operator text.
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID In (") +
                                                ids.join(QLatin1Char(',')) + QStringLiteral(")  Order By ") + field);
@@ -292,11 +292,6 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
         // move changes, and the rows whose order numbers must follow.
         const int first = g->GetNodeRow(r, grid::ntFirstSibling);
         const int end = subtreeEnd(g, g->GetNodeRow(r, grid::ntLastSibling));
-        // Only the siblings take new order numbers: the rows below them keep
-        // their order among themselves, and may be records of another table
-        // (the members shown under a group).
-        const int level = g->RowOutlineLevel(r);
-        const auto sibling = [g, level](int i) { return g->IsSubtotal(i) && g->RowOutlineLevel(i) == level; };
         QString tbl;
         if (save) {
             if (!c)
@@ -304,7 +299,7 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
             tbl = orderTable(g, table);
             const int idCol = g->ColIndex(QStringLiteral("ID"));
             for (int i = first; i <= end; ++i)
-                if (sibling(i) && rowRecord(g, i, idCol).id == 0)
+                if (rowRecord(g, i, idCol).id == 0)
                     rt::Raise(rt::errInvalidCall,
                               QStringLiteral("第%1行没有记录编号（还没有保存），不能移动").arg(i - g->FixedRows() + 1));
         }
@@ -313,7 +308,7 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
         if (node.Row() == r)
             return Result::Ok();
         try {
-            renumber(g, first, end, save, c, tbl, sibling);
+            renumber(g, first, end, save, c, tbl);
         } catch (...) {
             // Back to its place: the grid keeps showing the table's order.
             for (int n = siblingIndex(g, node.Row()); n != placeBefore; n += n < placeBefore ? 1 : -1)

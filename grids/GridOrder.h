@@ -23,20 +23,20 @@ namespace grid { class GridModel; }
 namespace db { class Connection; }
 
 // Renumbers the records shown in the grid (by their "ID" column) 1, 2, 3 ...
-// in the order of field, on the open account set. The grid is not reordered.
+// in the order of field, on the open account set; a totals row is no record.
+// The grid is not reordered.
 // false without a grid, without a data row, or after a logged error (the
 // renumbering is then taken back whole).
 bool UpdateOrderByField(grid::GridModel* g, const QString& table, const QString& field);
 
 // Moves the current outline node with its subtree among its siblings:
 // grid::nmUp, nmDown, nmFirst, nmLast (2 to 5); the cursor follows the node.
-// With save, every sibling of the node gets its row index as OrderNo in the
-// table, so that the table's order of all siblings is the grid's new order;
-// the rows of their subtrees keep theirs (they may be records of another
-// table); column 0 is renumbered over the siblings and their subtrees. An
-// empty table name is read from the data of cell (1, 1). Before anything
-// moves, a save without a usable table name or over a sibling without a
-// record identifier fails with the reason; when the database refuses, the
+// With save, every sibling of the node (and the rows of their subtrees) gets
+// its row index as OrderNo in the table, so that the table's order of all
+// siblings is the grid's new order; column 0 is renumbered over the same
+// rows. An empty table name is read from the data of cell (1, 1). Before
+// anything moves, a save without a usable table name or over a row without
+// a record identifier fails with the reason; when the database refuses, the
 // node goes back to its place and nothing is written. A move that has
 // nowhere to go (the first node up, the last down) is no failure.
 Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection* c, const QString& table);

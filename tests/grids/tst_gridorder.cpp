@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridOrder.h"
+#include "grids/GridSum.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -174,6 +175,32 @@ private slots:
         QVERIFY(m_folder->logLines()[0].contains(QStringLiteral("mdlGridExUpdateOrderByField")));
     }
 
+    // The totals row under the lines stands for no record: the lines are
+    // renumbered as if it were not there.
+    void updateOrderByFieldPassesOverTheTotalsRow()
+    {
+        gDbAdoRef() = m_scratch.make(db::KindFile);
+        QVERIFY(gDbAdo());
+        db::Connection& c = *gDbAdo();
+        QVERIFY(c.Execute(QStringLiteral("Create Table T (ID Integer, OrderNo Integer, Code Varchar(20))")));
+        for (const auto& [id, code] : QList<QPair<int, QString>>{{7, "B"}, {3, "C"}, {9, "A"}})
+            QVERIFY(c.Execute(QStringLiteral("Insert Into T (ID, OrderNo, Code) Values (?, 0, ?)"), {QVariant(id), QVariant(code)}));
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("Code"));
+        g.SetColKey(3, QStringLiteral("Amount"));
+        g.SetColDataType(3, grid::dtDouble);
+        g.SetRows(1);
+        for (const char* id : {"7", "3", "9"})
+            g.AddItem(QStringLiteral("\t") + QString::fromLatin1(id) + QStringLiteral("\t\t1"));
+        GridAppendSumRowByRs(&g);
+        QVERIFY(g.IsTotalsRow(4));
+        QVERIFY(UpdateOrderByField(&g, QStringLiteral("T"), QStringLiteral("Code")));
+        QCOMPARE(column(c, QStringLiteral("Select ID From T Order By OrderNo")), (QList<int>{9, 7, 3}));
+        QVERIFY(m_folder->logLines().isEmpty());
+    }
+
     // A node moved among siblings whose order numbers count per level: every
     // sibling gets its new number, so the table's order is the grid's.
     void moveRenumbersAllSiblings_data()
@@ -300,35 +327,6 @@ private slots:
         const QStringList log = m_folder->logLines();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].contains(QStringLiteral("mdlGridExProcGridMove(MoveType = 3)")), qPrintable(log[0]));
-    }
-
-    // A group whose members (rows of another table, as the member loader
-    // puts them under it) are shown: a move numbers the groups only, so that
-    // neither the moved group's place nor a group whose ID equals a member's
-    // is written over by a member row.
-    void moveLeavesMemberRowsOfAnotherTableAlone_data() { dbtest::AddKindRows(); }
-    void moveLeavesMemberRowsOfAnotherTableAlone()
-    {
-        QFETCH(int, kind);
-        db::Connection* c = openKind(kind);
-        if (!c)
-            QSKIP("VELBO_TEST_PG is not set");
-        QVERIFY(c->Execute(QStringLiteral("Drop Table If Exists T")));
-        QVERIFY(makeTree(*c));
-        // P (A (members 2 and 20), B (B1), C), Q: the members' IDs are those of B and Q.
-        grid::GridModel g;
-        fillTree(g, {{10, 0, "P"}, {1, 1, "A"}, {2, 2, "m2"}, {20, 2, "m20"}, {2, 1, "B"}, {4, 2, "B1"},
-                     {3, 1, "C"}, {20, 0, "Q"}});
-        g.SetRow(5);
-        const Result r = ProcGridMove(&g, grid::nmUp, true, c, QStringLiteral("T"));
-        QVERIFY2(r.ok, qPrintable(r.reason));
-        QCOMPARE(names(g), (QStringList{"P", "B", "B1", "A", "m2", "m20", "C", "Q"}));
-        QCOMPARE(column(*c, QStringLiteral("Select ID From T Where ParentID=10 Order By OrderNo")), (QList<int>{2, 1, 3}));
-        QCOMPARE(column(*c, QStringLiteral("Select ID From T Where ParentID=0 Order By OrderNo")), (QList<int>{10, 20}));
-        QCOMPARE(orderNo(*c, 20), 2);
-        QCOMPARE(orderNo(*c, 4), 1); // a child keeps its place among its own siblings
-        for (int i = 2; i <= 7; ++i)
-            QCOMPARE(g.TextMatrix(i, 0), QString::number(i));
     }
 
     // A range of rows: the defaults come back in the caller's variables,
