@@ -391,6 +391,36 @@ private slots:
         SetGoodsLineServices(before);
     }
 
+    // A copy that cannot go on leaves no half-made row in the target: a goods
+    // line that does not load, a target without its ID column.
+    void aFailedCopyLeavesNoEmptyRow_data()
+    {
+        QTest::addColumn<long>("goodsMode");
+        QTest::addColumn<QStringList>("dstKeys");
+        QTest::newRow("line not loaded") << 1L << QStringList{"Code", "ID"};
+        QTest::newRow("no ID column") << 0L << QStringList{"Code", "Name"};
+    }
+    void aFailedCopyLeavesNoEmptyRow()
+    {
+        QFETCH(long, goodsMode);
+        QFETCH(QStringList, dstKeys);
+        FakeGoods goods({"A01"});
+        GoodsLineServices lost = GoodsLines();
+        lost.IsExistMtlCode = [](const QString&) { return true; }; // known, but its line is gone
+        const GoodsLineServices before = SetGoodsLineServices(lost);
+        grid::GridModel src, dst;
+        makeGrid(src, {"Code", "Name"}, {{"B02", "b"}});
+        makeGrid(dst, dstKeys, {{"A00", "1"}});
+        src.Select(1, 1);
+        ui::ScriptedDialogsScope dialogs;
+        GridCopySrcToDst(&src, &dst, goodsMode, QString(), 0, 0, 0);
+        SetGoodsLineServices(before);
+        QCOMPARE(dst.Rows(), 2);
+        QCOMPARE(column(dst, QStringLiteral("Code")), QStringList{"A00"});
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(m_folder->logLines().last().contains(QStringLiteral("GridCopySrcToDst")));
+    }
+
     // Without the all-rows flag a selected group row stays while its leaves move.
     void onlyLeavesMoveWithoutTheAllRowsFlag()
     {
