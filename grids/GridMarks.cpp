@@ -13,10 +13,24 @@
 
 namespace {
 
-// The table of the mark operations: the caller's, else the grid's Tag.
+// The table of the mark operations: the caller's, else the grid's Tag. A
+// grid set up by its grid type carries the type there: its table is the one
+// the grid type's definition names.
 QString markTable(const grid::GridModel* g, const QString& table)
 {
-    return table.isEmpty() ? g->Tag().toString() : table;
+    if (!table.isEmpty())
+        return table;
+    const QString tag = g->Tag().toString().trimmed();
+    bool isType = false;
+    const int gridType = tag.toInt(&isType);
+    if (!isType)
+        return tag;
+    db::Connection* sys = gDbSys();
+    db::RecordsetPtr rs = sys ? sys->OpenRecordset(QStringLiteral("Select TblName From GridList Where GridType=?"),
+                                                   {QVariant(gridType)})
+                              : nullptr;
+    const QString name = rs && !rs->Eof() ? rs->Text(QStringLiteral("TblName")).trimmed() : QString();
+    return name.isEmpty() ? tag : name;
 }
 
 bool hasMark(const grid::GridModel* g, int row)

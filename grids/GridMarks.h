@@ -8,11 +8,13 @@ namespace db { class Connection; }
 
 // Flips MarkF of the record of each selected row (by its ID; rows without a
 // whole-number ID are passed over) and shows or clears its picture. table
-// empty takes the grid's Tag. A table without MarkF changes nothing.
+// empty takes the grid's Tag; a Tag holding the grid type (as the set-up by
+// grid type leaves it) stands for the table GridList names for that type
+// (TblName). A table without MarkF changes nothing.
 void GridMarkSelRows(grid::GridModel* g, db::Connection* c, const QString& table);
 
 // Clears the pictures of all data rows and MarkF of every record of the
-// table. A grid without data rows does nothing.
+// table (an empty one found as above). A grid without data rows does nothing.
 void GridClearMark(grid::GridModel* g, db::Connection* c, const QString& table);
 
 // Moves the cursor to the previous (1) or next (2) row showing the mark

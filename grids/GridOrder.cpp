@@ -219,7 +219,10 @@ bool UpdateOrderByField(grid::GridModel* g, const QString& table, const QString&
             rt::Raise(rt::errBadIndex);
         QStringList ids;
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
-            ids << QString::number(rt::CLng(g->TextMatrix(r, idCol)));
+            if (!g->IsTotalsRow(r)) // no record behind it
+                ids << QString::number(rt::CLng(g->TextMatrix(r, idCol)));
+        if (ids.isEmpty())
+            return false;
         // The identifiers are whole numbers made here, never operator text.
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID In (") +
                                                ids.join(QLatin1Char(',')) + QStringLiteral(")  Order By ") + field);
@@ -345,12 +348,14 @@ bool GridReOrderNo(grid::GridModel* g, const QString& word, db::Connection* c, c
         db::Transaction t(*c);
         for (int i = g->FixedRows(); i < g->Rows(); ++i) {
             const qint32 id = rt::CLng(g->TextMatrix(i, idCol));
-            g->SetTextMatrix(i, orderCol, QString::number(i));
             if (!c->Execute(sql, QVariantList{i, id}, 600))
                 rt::Raise(rt::errDatabase, c->LastError());
         }
         if (!t.Commit())
             rt::Raise(rt::errDatabase, c->LastError());
+        // The column shows the numbers once the table holds them.
+        for (int i = g->FixedRows(); i < g->Rows(); ++i)
+            g->SetTextMatrix(i, orderCol, QString::number(i));
         return true;
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -23,7 +23,8 @@ namespace grid { class GridModel; }
 namespace db { class Connection; }
 
 // Renumbers the records shown in the grid (by their "ID" column) 1, 2, 3 ...
-// in the order of field, on the open account set. The grid is not reordered.
+// in the order of field, on the open account set; a totals row is no record.
+// The grid is not reordered.
 // false without a grid, without a data row, or after a logged error (the
 // renumbering is then taken back whole).
 bool UpdateOrderByField(grid::GridModel* g, const QString& table, const QString& field);

@@ -76,6 +76,8 @@ DeletePlan planDelete(grid::GridModel* g, const std::vector<int>& rows, bool noS
         return plan;
     }
     for (int r : rows) {
+        if (g->IsTotalsRow(r))
+            continue; // no record, and the totals stay under the lines
         if (!noSysCheck && sysCol > 0) {
             // An empty flag is a row the operator made (the field was never
             // set); any other text must read as a truth value.
@@ -357,7 +359,8 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
             const bool redraw = g->Redraw();
             g->SetRedraw(false);
             for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-                g->RemoveItem(*it);
+                if (!g->IsTotalsRow(*it))
+                    g->RemoveItem(*it);
             g->SetRedraw(redraw);
             removed = true;
         }

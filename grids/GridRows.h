@@ -27,7 +27,7 @@ namespace db { class Connection; }
 bool ShowDelMsg(grid::GridModel* g, QString& text, int col, std::vector<int>& rows);
 
 // Deletes the records of the selected rows from table by their ID, after
-// ShowDelMsg. Unless noSysCheck, a selected row whose IsSys cell is true (or
+// ShowDelMsg; a selected totals row is no record and stays. Unless noSysCheck, a selected row whose IsSys cell is true (or
 // does not read as a truth value) refuses the whole delete before anything is
 // deleted ("不能删除系统初始化数据！"). The deletes and the renumbering of
 // OrderNo of the remaining rows run in one transaction; the grid loses its rows
@@ -48,8 +48,8 @@ Result GridDelFromDB(grid::GridModel* g, db::Connection* c, const QString& table
 Result GridDelFromDBEx(grid::GridModel* g, db::Connection* c, const QString& table, const QString& childTable,
                        bool noSysCheck = false);
 
-// Removes the selected rows (with the child rows of selected outline rows)
-// from the grid only, after a Yes/No confirmation listing the first 8 rows
+// Removes the selected rows (with the child rows of selected outline rows,
+// but never the totals row) from the grid only, after a Yes/No confirmation listing the first 8 rows
 // ("..." for more): the text of textCol, or of the whole row when 0. false when
 // the grid is not editable, nothing is selected, no data row is current
 // ("请选定要删除的行！") or the operator said No.

@@ -48,7 +48,7 @@ double columnSum(const grid::GridModel* g, const QString& key, bool skipSubtotal
         return 0;
     double sum = 0;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (!skipSubtotals || !g->IsSubtotal(r))
+        if (!skipSubtotals || !(g->IsSubtotal(r) || g->IsTotalsRow(r)))
             sum += rt::Val(g->TextMatrix(r, col));
     return sum;
 }
@@ -215,6 +215,16 @@ void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode
                     continue;
                 }
             }
+            // What can fail is found out before the target row is made.
+            GoodsLinePtr line;
+            int dstID = -1;
+            if (goodsMode != 0) {
+                line = goods.GetMtlFromDBByCode(code, 1, QString(), QStringLiteral("Code"));
+                if (!line)
+                    rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("商品资料不存在：") + code);
+            } else {
+                dstID = requiredCol(dst, QStringLiteral("ID"));
+            }
             int target = 0;
             if (insertMode > 0) {
                 target = GridInsertRow(dst, true);
@@ -222,11 +232,7 @@ void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode
                 dst->SetRows(dst->Rows() + 1);
                 target = dst->Rows() - 1;
             }
-            GoodsLinePtr line;
             if (goodsMode != 0) {
-                line = goods.GetMtlFromDBByCode(code, 1, QString(), QStringLiteral("Code"));
-                if (!line)
-                    rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("商品资料不存在：") + code);
                 if (amountCol > 0)
                     line->SetAmount(rt::Val(src->TextMatrix(row, amountCol)));
                 if (priceCol > 0)
@@ -249,12 +255,12 @@ void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode
                 }
                 if (line)
                     line->SetID(int(id));
-                dst->SetTextMatrix(target, requiredCol(dst, QStringLiteral("ID")), QString::number(id));
+                dst->SetTextMatrix(target, dstID, QString::number(id));
                 if (line)
                     goods.UpdateGridRowToMtl(*dst, target, *line);
             }
             if (line)
-                dst->SetRowObject(target, line);
+                goods.SetRowLine(*dst, target, line);
             ++count;
         }
         QString text = QStringLiteral("成功导入") + QString::number(count) + QStringLiteral("条记录!");

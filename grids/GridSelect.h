@@ -12,8 +12,8 @@ namespace grid { class GridModel; }
 void SelectGridByCol(grid::GridModel* g, const QString& mode, const QString& key);
 
 // The sum of the cell numbers of the column of key over the data rows; 0 when
-// the key is missing. GridGetColSum leaves out totals and node rows
-// (IsSubtotal); GridGetColSumAll takes every data row.
+// the key is missing. GridGetColSum leaves out totals rows (IsTotalsRow) and
+// node rows (IsSubtotal); GridGetColSumAll takes every data row.
 double GridGetColSum(const grid::GridModel* g, const QString& key);
 double GridGetColSumAll(const grid::GridModel* g, const QString& key);
 
@@ -29,7 +29,8 @@ void GridHideColByKey(grid::GridModel* g, const QString& key, bool hidden);
 // (goodsMode not 0) or column by column with temporary negative identifiers
 // below the smallest ID of table, and reports how many rows came in and which
 // codes were missing or (dupCheck) already present. insertMode above 0
-// inserts after the current row of dst; else rows are appended.
+// inserts after the current row of dst; else rows are appended. Each row
+// keeps its line through GoodsLines().SetRowLine.
 void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode, const QString& table, long ownerID,
                       long insertMode, long dupCheck);
 

@@ -128,6 +128,27 @@ private slots:
         QCOMPARE(marksOf(*c), QStringLiteral("1,1,0,0"));
     }
 
+    // A grid set up by its grid type carries the type in its Tag: the mark
+    // commands without a table name then work on the grid type's table.
+    void gridTypeInTheTagNamesItsTable_data() { dbtest::AddKindRows(); }
+    void gridTypeInTheTagNamesItsTable()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = m_scratch.open(kind);
+        QVERIFY(c);
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update GridList Set TblName='M' Where GridType=?"), {kType}));
+        grid::GridModel g;
+        makeMarked(*c, {0, 1, 0}, g);
+        g.SetTag(QString::number(kType));
+        g.Select(1, 1, 2);
+        GridMarkSelRows(&g, c, QString());
+        QCOMPARE(marksOf(*c), QStringLiteral("1,0,0"));
+        QCOMPARE(pictures(g), QStringLiteral("*--"));
+        GridClearMark(&g, c, QString());
+        QCOMPARE(marksOf(*c), QStringLiteral("0,0,0"));
+        QCOMPARE(pictures(g), QStringLiteral("---"));
+    }
+
     void tablesWithoutMarksAndEmptyGridsAreLeftAlone_data() { dbtest::AddKindRows(); }
     void tablesWithoutMarksAndEmptyGridsAreLeftAlone()
     {

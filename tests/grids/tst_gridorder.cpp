@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridOrder.h"
+#include "grids/GridSum.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -172,6 +173,32 @@ private slots:
         QCOMPARE(column(c, QStringLiteral("Select Max(OrderNo) From T")), QList<int>{0});
         QCOMPARE(m_folder->logLines().size(), 1);
         QVERIFY(m_folder->logLines()[0].contains(QStringLiteral("mdlGridExUpdateOrderByField")));
+    }
+
+    // The totals row under the lines stands for no record: the lines are
+    // renumbered as if it were not there.
+    void updateOrderByFieldPassesOverTheTotalsRow()
+    {
+        gDbAdoRef() = m_scratch.make(db::KindFile);
+        QVERIFY(gDbAdo());
+        db::Connection& c = *gDbAdo();
+        QVERIFY(c.Execute(QStringLiteral("Create Table T (ID Integer, OrderNo Integer, Code Varchar(20))")));
+        for (const auto& [id, code] : QList<QPair<int, QString>>{{7, "B"}, {3, "C"}, {9, "A"}})
+            QVERIFY(c.Execute(QStringLiteral("Insert Into T (ID, OrderNo, Code) Values (?, 0, ?)"), {QVariant(id), QVariant(code)}));
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("Code"));
+        g.SetColKey(3, QStringLiteral("Amount"));
+        g.SetColDataType(3, grid::dtDouble);
+        g.SetRows(1);
+        for (const char* id : {"7", "3", "9"})
+            g.AddItem(QStringLiteral("\t") + QString::fromLatin1(id) + QStringLiteral("\t\t1"));
+        GridAppendSumRowByRs(&g);
+        QVERIFY(g.IsTotalsRow(4));
+        QVERIFY(UpdateOrderByField(&g, QStringLiteral("T"), QStringLiteral("Code")));
+        QCOMPARE(column(c, QStringLiteral("Select ID From T Order By OrderNo")), (QList<int>{9, 7, 3}));
+        QVERIFY(m_folder->logLines().isEmpty());
     }
 
     // A node moved among siblings whose order numbers count per level: every
@@ -491,6 +518,32 @@ private slots:
         QCOMPARE(names(g), (QStringList{"3", "1", "2", "4"}));
         QCOMPARE(m_folder->logLines().size(), 3);
         QVERIFY(m_folder->logLines()[0].contains(QStringLiteral("mdlGridExGridReOrderNo")));
+    }
+
+    // A renumbering the database refuses is taken back whole: the OrderNo
+    // column still shows the numbers the table holds (the row move stays).
+    void reOrderNoRefusedKeepsTheShownNumbers_data() { dbtest::AddKindRows(); }
+    void reOrderNoRefusedKeepsTheShownNumbers()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = openKind(kind);
+        if (!c)
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(c->Execute(QStringLiteral("Drop Table If Exists T")));
+        QVERIFY(makeTree(*c, QStringLiteral("ID <> 3 Or OrderNo < 4")));
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("OrderNo"));
+        g.SetRows(1);
+        for (int id : {1, 2, 3, 4})
+            g.AddItem(QStringLiteral("\t%1\t%2").arg(id).arg(orderNo(*c, id)));
+        g.SetRow(4);
+        QVERIFY(!GridReOrderNo(&g, QStringLiteral("first"), c, QStringLiteral("T")));
+        QCOMPARE(names(g), (QStringList{"4", "1", "2", "3"}));
+        QCOMPARE(names(g, 2), (QStringList{"1", "1", "2", "3"}));
+        QCOMPARE(column(*c, QStringLiteral("Select OrderNo From T Where ID < 5 Order By ID")), (QList<int>{1, 2, 3, 1}));
+        QCOMPARE(m_folder->logLines().size(), 1);
     }
 
     // The Enter key by mode in a goods line grid: column 0 fixed, then

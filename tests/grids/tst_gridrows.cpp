@@ -321,6 +321,35 @@ private slots:
         QCOMPARE(tableState(*c, QStringLiteral("Select ID, OrderNo From T Order By ID")), QStringLiteral("2:1 4:2"));
     }
 
+    // Every row selected, the totals row too: the lines go, the totals row
+    // stays (it is no record and no line), on both kinds of delete.
+    void theTotalsRowIsNotDeleted()
+    {
+        db::Connection* c = m_scratch.open(db::KindFile);
+        QVERIFY(c);
+        makeTables(*c, 3);
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Name, OrderNo) Values (0, 'zero', 0)")));
+        for (bool withDb : {true, false}) {
+            grid::GridModel g;
+            fillGrid(g, 3);
+            g.SetColKey(4, QStringLiteral("Amount"));
+            g.SetColDataType(4, grid::dtDouble);
+            g.SetEditable(grid::edKbdMouse);
+            GridAppendSumRowByRs(&g);
+            QVERIFY(g.IsTotalsRow(4));
+            selectRows(g, {1, 2, 3, 4});
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbYes);
+            if (withDb)
+                QVERIFY(GridDelFromDB(&g, c, QStringLiteral("T")));
+            else
+                QVERIFY(GridDelSelRows(&g, QString(), 0));
+            QCOMPARE(g.Rows(), 2);
+            QVERIFY(g.IsTotalsRow(1));
+        }
+        QCOMPARE(tableState(*c, QStringLiteral("Select ID, Name From T")), QStringLiteral("0:zero"));
+    }
+
     // Equipment sheet rows (type 5106) have their equipment recomputed after
     // the delete; other types and failed deletes do not.
     void equipmentSheetsRecomputeTheirEquipment()

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridSelect.h"
+#include "grids/GridSum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/grid/GridModel.h"
@@ -335,6 +336,89 @@ private slots:
         GridSelDstToSrc(&dst, &src);
         QCOMPARE(dst.Rows(), 2);
         QVERIFY(m_folder->logLines().last().contains(QStringLiteral("GridSelDstToSrc")));
+    }
+
+    // The totals row the totals operations append is flagged, not an outline
+    // row: the line sum leaves it out all the same.
+    void lineSumLeavesTheTotalsRowOut()
+    {
+        grid::GridModel g;
+        makeGrid(g, {"Name", "Amount"}, {{"a", "1.5"}, {"b", "2"}});
+        g.SetColDataType(2, grid::dtDouble);
+        GridAppendSumRowByRs(&g);
+        QCOMPARE(g.Rows(), 4);
+        QVERIFY(g.IsTotalsRow(3));
+        QCOMPARE(g.ValueMatrix(3, 2), 3.5);
+        QCOMPARE(GridGetColSum(&g, QStringLiteral("Amount")), 3.5);
+    }
+
+    // A goods module keeps its lines in the rows its own way: the copied rows
+    // hold their lines where the module looks for them.
+    void copiedLinesAreKeptThroughTheGoodsServices()
+    {
+        FakeGoods goods({"A01", "A02"});
+        struct Held {
+            GoodsLinePtr line;
+        };
+        GoodsLineServices own = GoodsLines();
+        own.RowLine = [](const grid::GridModel& g, int row) {
+            const std::shared_ptr<Held> h = g.RowObject<Held>(row);
+            return h ? h->line : GoodsLinePtr();
+        };
+        own.SetRowLine = [](grid::GridModel& g, int row, const GoodsLinePtr& line) {
+            g.SetRowObject(row, std::make_shared<Held>(Held{line}));
+        };
+        const GoodsLineServices writer = own;
+        own.UpdateMtlToGrid = [writer](grid::GridModel& g, const GoodsLinePtr& line, int row, bool) {
+            g.SetTextMatrix(row, g.ColIndex(QStringLiteral("Code")), static_cast<FakeLine*>(line.get())->code);
+            writer.SetRowLine(g, row, line);
+        };
+        const GoodsLineServices before = SetGoodsLineServices(own);
+        for (long goodsMode : {1L, 0L}) {
+            grid::GridModel src, dst;
+            makeGrid(src, {"Code", "Remark"}, {{"A01", "r1"}, {"A02", "r2"}});
+            makeGrid(dst, {"Code", "ID", "Remark"});
+            src.Select(1, 1, 2);
+            ui::ScriptedDialogsScope dialogs;
+            GridCopySrcToDst(&src, &dst, goodsMode, QString(), 0, 0, 0);
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("成功导入2条记录!")});
+            for (int r = 1; r <= 2; ++r) {
+                const GoodsLinePtr line = GoodsLines().RowLine(dst, r);
+                QVERIFY2(line, qPrintable(QStringLiteral("mode %1 row %2").arg(goodsMode).arg(r)));
+                QCOMPARE(static_cast<FakeLine*>(line.get())->code, dst.TextMatrix(r, 1));
+            }
+        }
+        SetGoodsLineServices(before);
+    }
+
+    // A copy that cannot go on leaves no half-made row in the target: a goods
+    // line that does not load, a target without its ID column.
+    void aFailedCopyLeavesNoEmptyRow_data()
+    {
+        QTest::addColumn<long>("goodsMode");
+        QTest::addColumn<QStringList>("dstKeys");
+        QTest::newRow("line not loaded") << 1L << QStringList{"Code", "ID"};
+        QTest::newRow("no ID column") << 0L << QStringList{"Code", "Name"};
+    }
+    void aFailedCopyLeavesNoEmptyRow()
+    {
+        QFETCH(long, goodsMode);
+        QFETCH(QStringList, dstKeys);
+        FakeGoods goods({"A01"});
+        GoodsLineServices lost = GoodsLines();
+        lost.IsExistMtlCode = [](const QString&) { return true; }; // known, but its line is gone
+        const GoodsLineServices before = SetGoodsLineServices(lost);
+        grid::GridModel src, dst;
+        makeGrid(src, {"Code", "Name"}, {{"B02", "b"}});
+        makeGrid(dst, dstKeys, {{"A00", "1"}});
+        src.Select(1, 1);
+        ui::ScriptedDialogsScope dialogs;
+        GridCopySrcToDst(&src, &dst, goodsMode, QString(), 0, 0, 0);
+        SetGoodsLineServices(before);
+        QCOMPARE(dst.Rows(), 2);
+        QCOMPARE(column(dst, QStringLiteral("Code")), QStringList{"A00"});
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(m_folder->logLines().last().contains(QStringLiteral("GridCopySrcToDst")));
     }
 
     // Without the all-rows flag a selected group row stays while its leaves move.
