@@ -48,7 +48,7 @@ double columnSum(const grid::GridModel* g, const QString& key, bool skipSubtotal
         return 0;
     double sum = 0;
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (!skipSubtotals || !g->IsSubtotal(r))
+        if (!skipSubtotals || (!g->IsSubtotal(r) && !g->IsTotalsRow(r)))
             sum += rt::Val(g->TextMatrix(r, col));
     return sum;
 }

@@ -1,0 +1,129 @@
+// Where the loaders and the totals rows meet the rest of the grid library:
+// column sums over grids that carry a totals row, and the cell texts a
+// statement loads on either database kind.
+#include "TestSupport.h"
+#include "grids/GridLoad.h"
+#include "grids/GridReport.h"
+#include "grids/GridSelect.h"
+#include "grids/GridSum.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbFixture.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridModel.h"
+#include <QTest>
+#include <functional>
+
+namespace {
+
+// Name, quantity: three data rows under one caption row.
+void fill(grid::GridModel& g)
+{
+    g.SetCols(3);
+    g.SetFixedCols(1);
+    g.SetRows(1);
+    g.SetFixedRows(1);
+    g.SetColKey(1, QStringLiteral("Name"));
+    g.SetColDataType(1, grid::dtString);
+    g.SetColKey(2, QStringLiteral("Qty"));
+    g.SetColDataType(2, grid::dtDouble);
+    for (const char* row : {"\ta\t2", "\tb\t3", "\tc\t5"})
+        g.AddItem(QString::fromLatin1(row));
+}
+
+} // namespace
+
+class TstGridSums : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+
+private slots:
+    void init() { m_folder = std::make_unique<testsupport::ProgramFolder>(); }
+    void cleanup() { m_folder.reset(); }
+
+    // A totals row, whichever operation made it, is not a data row for the
+    // column sum: the sum of a grid with its totals row is that of its data.
+    void columnSumLeavesTotalsRowsOut_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("appended") << 0;
+        QTest::newRow("appended, refreshed in place") << 1;
+        QTest::newRow("refreshed after a change") << 2;
+        QTest::newRow("report loader") << 3;
+    }
+    void columnSumLeavesTotalsRowsOut()
+    {
+        QFETCH(int, way);
+        grid::GridModel g;
+        fill(g);
+        switch (way) {
+        case 0:
+            GridAppendSumRowByRs(&g, nullptr, false);
+            break;
+        case 1:
+            g.AddItem(QString());
+            GridAppendSumRowEx(&g, false, false);
+            break;
+        case 2:
+            GridUpdateSumRow(&g);
+            break;
+        case 3: {
+            db::RecordsetPtr rs = db::Recordset::CreateDetached({{QStringLiteral("Name"), int(db::adVarWChar)},
+                                                                 {QStringLiteral("Qty"), int(db::adDouble)}});
+            for (const auto& [name, qty] : QList<QPair<QString, double>>{{"a", 2}, {"b", 3}, {"c", 5}}) {
+                rs->AddNew();
+                rs->SetValue(0, name);
+                rs->SetValue(1, qty);
+                rs->Update();
+            }
+            QVERIFY(LoadGridByRsSum(&g, rs.get(), false, true));
+            break;
+        }
+        }
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 1), QStringLiteral("合计："));
+        QCOMPARE(g.TextMatrix(g.Rows() - 1, 2), QStringLiteral("10"));
+        QCOMPARE(GridGetColSum(&g, QStringLiteral("Qty")), 10.0);
+    }
+
+    // The same table read on either kind fills the same cell texts: whole
+    // numbers, fractions, exact decimals, truth values, dates with and without
+    // a time, text and Null.
+    void sameTextsOnBothKinds_data() { dbtest::AddKindRows(); }
+    void sameTextsOnBothKinds()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = m_scratch.open(kind);
+        if (!c)
+            return;
+        QVERIFY(c->Execute(QStringLiteral("Create Table T (ID int, Qty float, Amount numeric(12,2), Done bit, "
+                                          "Flag bit, Day datetime, Note varchar(10))")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?)"),
+                           {1, 2.5, 12.5, true, true, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QStringLiteral("x")}));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?)"),
+                           {2, 3.0, 7.0, false, false, QDateTime(QDate(2024, 12, 31), QTime(8, 30, 15)), QVariant()}));
+        grid::GridModel g;
+        g.SetCols(8);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        const QList<QPair<QString, int>> cols{{"ID", grid::dtLong},       {"Qty", grid::dtDouble}, {"Amount", grid::dtDouble},
+                                              {"Done", grid::dtBoolean},  {"Flag", grid::dtString}, {"Day", grid::dtDate},
+                                              {"Note", grid::dtString}};
+        for (int i = 0; i < cols.size(); ++i) {
+            g.SetColKey(i + 1, cols[i].first);
+            g.SetColDataType(i + 1, cols[i].second);
+        }
+        QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select * From T Order By ID")));
+        QCOMPARE(g.Rows(), 3);
+        const QStringList expected[] = {{"1", "1", "2.5", "12.5", "True", "True", "2024-03-05 00:00:00", "x"},
+                                        {"2", "2", "3", "7", "False", "False", "2024-12-31 08:30:15", ""}};
+        for (int r = 0; r < 2; ++r)
+            for (int col = 0; col < 8; ++col)
+                QCOMPARE(g.TextMatrix(r + 1, col), expected[r].at(col));
+        GridUpdateSumRow(&g);
+        QCOMPARE(g.TextMatrix(3, 3), QStringLiteral("19.5"));
+    }
+};
+
+QTEST_MAIN(TstGridSums)
+#include "tst_gridsums.moc"
