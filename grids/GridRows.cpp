@@ -76,6 +76,10 @@ DeletePlan planDelete(grid::GridModel* g, const std::vector<int>& rows, bool noS
         return plan;
     }
     for (int r : rows) {
+        // A totals row stands for no record (its ID cell may hold the total
+        // of the IDs): it stays, to be refreshed after the delete.
+        if (g->IsTotalsRow(r))
+            continue;
         if (!noSysCheck && sysCol > 0) {
             // An empty flag is a row the operator made (the field was never
             // set); any other text must read as a truth value.

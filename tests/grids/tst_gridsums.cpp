@@ -4,12 +4,14 @@
 #include "TestSupport.h"
 #include "grids/GridLoad.h"
 #include "grids/GridReport.h"
+#include "grids/GridRows.h"
 #include "grids/GridSelect.h"
 #include "grids/GridSum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
+#include "platform/ui/Dialogs.h"
 #include <QTest>
 #include <functional>
 
@@ -83,6 +85,48 @@ private slots:
         QCOMPARE(g.TextMatrix(g.Rows() - 1, 1), QStringLiteral("合计："));
         QCOMPARE(g.TextMatrix(g.Rows() - 1, 2), QStringLiteral("10"));
         QCOMPARE(GridGetColSum(&g, QStringLiteral("Qty")), 10.0);
+    }
+
+    // A totals row that is selected with the rows to delete stands for no
+    // record: its whole-number ID cell holds the total of the IDs above it,
+    // and the record of that number stays in the table.
+    void deletingWithTheTotalsRowSelected_data() { dbtest::AddKindRows(); }
+    void deletingWithTheTotalsRowSelected()
+    {
+        QFETCH(int, kind);
+        db::Connection* c = m_scratch.open(kind);
+        if (!c)
+            return;
+        QVERIFY(c->Execute(QStringLiteral("Create Table T (ID int primary key, Name varchar(20), OrderNo int)")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Name, OrderNo) Values (?, ?, ?)"),
+                               {i, QStringLiteral("n%1").arg(i), i}));
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColDataType(1, grid::dtLong);
+        g.SetColKey(2, QStringLiteral("Name"));
+        QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select ID, Name From T Where ID < 3 Order By ID")));
+        GridUpdateSumRow(&g);
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("3"));
+        g.SetRow(1);
+        g.SetRowSel(1);
+        g.SetIsSelected(1, true);
+        g.SetIsSelected(3, true);
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(GridDelFromDB(&g, c, QStringLiteral("T"), false, true));
+        QStringList ids;
+        for (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From T Order By ID")); rs && !rs->Eof(); rs->MoveNext())
+            ids << rs->Value(0).toString();
+        QCOMPARE(ids, (QStringList{"2", "3"}));
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("2"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("合计："));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("2"));
     }
 
     // The same table read on either kind fills the same cell texts: whole
