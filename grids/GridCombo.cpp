@@ -192,7 +192,9 @@ Result GridBatchEdit(grid::GridModel* g, const QString& table, const QString& gr
     std::vector<int> rows;
     for (int i = 0; i < g->SelectedRows(); ++i) {
         const int r = g->SelectedRow(i);
-        if (r >= g->FixedRows() && r < g->Rows())
+        // A totals row stands for no record (its ID cell may hold the total
+        // of the IDs).
+        if (r >= g->FixedRows() && r < g->Rows() && !g->IsTotalsRow(r))
             rows.push_back(r);
     }
     if (rows.empty())

@@ -2,7 +2,10 @@
 // column sums over grids that carry a totals row, and the cell texts a
 // statement loads on either database kind.
 #include "TestSupport.h"
+#include "core/Session.h"
+#include "grids/GridCombo.h"
 #include "grids/GridLoad.h"
+#include "grids/GridMarks.h"
 #include "grids/GridReport.h"
 #include "grids/GridRows.h"
 #include "grids/GridSelect.h"
@@ -127,6 +130,63 @@ private slots:
         QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("2"));
         QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("合计："));
         QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("2"));
+    }
+
+    // Marking and batch-editing the selected rows pass a selected totals row
+    // over: the total of the IDs in its ID cell names another record.
+    void rowOperationsPassTheTotalsRowOver_data()
+    {
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("mark") << true;
+        QTest::newRow("batch edit") << false;
+    }
+    void rowOperationsPassTheTotalsRowOver()
+    {
+        QFETCH(bool, mark);
+        CurrentSession().Reset();
+        std::unique_ptr<db::Connection> own = m_scratch.make(db::KindFile);
+        QVERIFY(own);
+        QVERIFY(own->Execute(QStringLiteral("Create Table Pub_Customer (ID int primary key, Remark varchar(20), MarkF int)")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(own->Execute(QStringLiteral("Insert Into Pub_Customer Values (?, '原', 0)"), {i}));
+        gDbAdoRef() = std::move(own);
+        db::Connection* c = gDbAdo();
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColDataType(1, grid::dtLong);
+        g.SetColKey(2, QStringLiteral("Remark"));
+        QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select ID, Remark From Pub_Customer Where ID < 3 Order By ID")));
+        GridUpdateSumRow(&g);
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("3"));
+        g.SetRow(1);
+        g.SetRowSel(1);
+        g.SetIsSelected(1, true);
+        g.SetIsSelected(3, true);
+        if (mark) {
+            GridMarkSelRows(&g, c, QStringLiteral("Pub_Customer"));
+        } else {
+            SetBatchEditDialog([](const BatchEditRequest&) {
+                BatchEditAnswer a;
+                a.confirmed = true;
+                a.field = QStringLiteral("Remark");
+                a.text = QStringLiteral("新");
+                return a;
+            });
+            ui::ScriptedDialogsScope dialogs;
+            QVERIFY(GridBatchEdit(&g, QStringLiteral("Pub_Customer"), {}).ok);
+            SetBatchEditDialog({});
+        }
+        QStringList rows;
+        for (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select Remark, MarkF From Pub_Customer Order By ID"));
+             rs && !rs->Eof(); rs->MoveNext())
+            rows << rs->Text(QStringLiteral("Remark")) + rs->Text(QStringLiteral("MarkF"));
+        QCOMPARE(rows, mark ? (QStringList{"原1", "原0", "原0"}) : (QStringList{"新0", "原0", "原0"}));
+        QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("合计："));
+        CurrentSession().Reset();
     }
 
     // The same table read on either kind fills the same cell texts: whole
