@@ -6,6 +6,7 @@
 #include "grids/GridCombo.h"
 #include "grids/GridLoad.h"
 #include "grids/GridMarks.h"
+#include "grids/GridOrder.h"
 #include "grids/GridReport.h"
 #include "grids/GridRows.h"
 #include "grids/GridSelect.h"
@@ -187,6 +188,44 @@ private slots:
         QCOMPARE(rows, mark ? (QStringList{"原1", "原0", "原0"}) : (QStringList{"新0", "原0", "原0"}));
         QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("合计："));
         CurrentSession().Reset();
+    }
+
+    // Renumbering the rows of a grid that carries a totals row numbers its
+    // records and leaves the totals row alone, whether its ID column is summed
+    // (the total then names another record) or not (it has no ID at all).
+    void renumberingPassesTheTotalsRowOver_data()
+    {
+        QTest::addColumn<int>("idType");
+        QTest::newRow("whole-number ID") << int(grid::dtLong);
+        QTest::newRow("text ID") << int(grid::dtString);
+    }
+    void renumberingPassesTheTotalsRowOver()
+    {
+        QFETCH(int, idType);
+        std::unique_ptr<db::Connection> c = m_scratch.make(db::KindFile);
+        QVERIFY(c);
+        QVERIFY(c->Execute(QStringLiteral("Create Table T (ID int primary key, Name varchar(20), OrderNo int)")));
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, 'n', ?)"), {i, 10 + i}));
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColDataType(1, idType);
+        g.SetColKey(2, QStringLiteral("Name"));
+        QVERIFY(LoadGridBySQL(&g, c.get(), QStringLiteral("Select ID, Name From T Where ID < 3 Order By ID Desc")));
+        GridUpdateSumRow(&g);
+        int from = 0, to = 0;
+        QString table = QStringLiteral("T");
+        QVERIFY(RefreshOrderNo(&g, from, to, true, c.get(), table).ok);
+        QStringList orders;
+        for (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select OrderNo From T Order By ID")); rs && !rs->Eof(); rs->MoveNext())
+            orders << rs->Text(QStringLiteral("OrderNo"));
+        QCOMPARE(orders, (QStringList{"2", "1", "13"}));
+        QCOMPARE(g.TextMatrix(3, GridSumLabelCol(&g)), QStringLiteral("合计："));
+        QCOMPARE(g.TextMatrix(3, 0), QString());
     }
 
     // The same table read on either kind fills the same cell texts: whole
