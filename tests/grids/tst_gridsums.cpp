@@ -239,29 +239,34 @@ private slots:
         if (!c)
             return;
         QVERIFY(c->Execute(QStringLiteral("Create Table T (ID int, Qty float, Amount numeric(12,2), Done bit, "
-                                          "Flag bit, Day datetime, Note varchar(10))")));
-        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?)"),
-                           {1, 2.5, 12.5, true, true, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QStringLiteral("x")}));
-        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?)"),
-                           {2, 3.0, 7.0, false, false, QDateTime(QDate(2024, 12, 31), QTime(8, 30, 15)), QVariant()}));
+                                          "Flag bit, Day datetime, Note varchar(10), Born date, Cnt smallint, Big bigint, Rate real, "
+                                          "Price money, Dec decimal(9,3))")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {1, 2.5, 12.5, true, true, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QStringLiteral("x"),
+                            QDate(2024, 3, 5), 7, qint64(5000000000), 0.5, 12.25, 1.5}));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {2, 3.0, 7.0, false, false, QDateTime(QDate(2024, 12, 31), QTime(8, 30, 15)), QVariant(),
+                            QVariant(), 0, qint64(-1), 1.0, 0.0, 10.0}));
         grid::GridModel g;
-        g.SetCols(8);
+        g.SetCols(14);
         g.SetFixedCols(1);
         g.SetRows(1);
         g.SetFixedRows(1);
         const QList<QPair<QString, int>> cols{{"ID", grid::dtLong},       {"Qty", grid::dtDouble}, {"Amount", grid::dtDouble},
                                               {"Done", grid::dtBoolean},  {"Flag", grid::dtString}, {"Day", grid::dtDate},
-                                              {"Note", grid::dtString}};
+                                              {"Note", grid::dtString},
+                                              {"Born", grid::dtDate},     {"Cnt", grid::dtLong},    {"Big", grid::dtDouble},
+                                              {"Rate", grid::dtDouble},   {"Price", grid::dtDouble}, {"Dec", grid::dtDouble}};
         for (int i = 0; i < cols.size(); ++i) {
             g.SetColKey(i + 1, cols[i].first);
             g.SetColDataType(i + 1, cols[i].second);
         }
         QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select * From T Order By ID")));
         QCOMPARE(g.Rows(), 3);
-        const QStringList expected[] = {{"1", "1", "2.5", "12.5", "True", "True", "2024-03-05 00:00:00", "x"},
-                                        {"2", "2", "3", "7", "False", "False", "2024-12-31 08:30:15", ""}};
+        const QStringList expected[] = {{"1", "1", "2.5", "12.5", "True", "True", "2024-03-05 00:00:00", "x", "2024-03-05 00:00:00", "7", "5000000000", "0.5", "12.25", "1.5"},
+                                        {"2", "2", "3", "7", "False", "False", "2024-12-31 08:30:15", "", "", "0", "-1", "1", "0", "10"}};
         for (int r = 0; r < 2; ++r)
-            for (int col = 0; col < 8; ++col)
+            for (int col = 0; col < 14; ++col)
                 QCOMPARE(g.TextMatrix(r + 1, col), expected[r].at(col));
         GridUpdateSumRow(&g);
         QCOMPARE(g.TextMatrix(3, 3), QStringLiteral("19.5"));
