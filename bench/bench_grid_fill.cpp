@@ -17,12 +17,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <libpq-fe.h>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -89,23 +89,23 @@ double rawFill(const QString& file, const QStringList& pragmas, const QString& s
     });
 }
 
-long rssKiB()
+// The bytes the heap hands out: the small blocks in use and the mapped ones.
+double heapInUse()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
 }
 
-// The bytes a loaded grid holds per row: the resident size with the grid
-// loaded and kept, less the size before.
+// The bytes a loaded grid holds per row: the heap in use with the grid
+// loaded and kept, less the heap in use before. (The resident size would
+// tell less: the fills before this one leave freed memory in the process
+// that the new grid takes up again without growing it.)
 double bytesPerRow(db::Connection& c, int rows)
 {
     std::unique_ptr<grid::GridModel> g = shapedGrid();
-    const long before = rssKiB();
+    const double before = heapInUse();
     if (!LoadGridBySQL(g.get(), &c, selectOf(rows))) return -1;
-    return (rssKiB() - before) * 1024.0 / rows;
+    return (heapInUse() - before) / rows;
 }
 
 // Raw on the server: the statement through libpq, every value made a QString

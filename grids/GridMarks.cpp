@@ -92,9 +92,10 @@ void GridMarkSelRows(grid::GridModel* g, db::Connection* c, const QString& table
     for (int row : rows) {
         if (row < g->FixedRows())
             return;
-        // Rows carrying an object and rows without a whole-number ID (a totals
-        // row) stand for no record: they are passed over.
-        if (g->HasRowObject(row))
+        // Rows carrying an object, totals rows (whose ID cell may hold the
+        // total of the IDs) and rows without a whole-number ID stand for no
+        // record: they are passed over.
+        if (g->HasRowObject(row) || g->IsTotalsRow(row))
             continue;
         long id = 0;
         try {

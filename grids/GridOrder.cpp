@@ -99,6 +99,9 @@ void renumber(grid::GridModel* g, int from, int to, bool save, db::Connection* c
     items.reserve(size_t(std::max(0, to - from + 1)));
     const int idCol = g->ColIndex(QStringLiteral("ID"));
     for (int i = from; i <= to; ++i) {
+        // A totals row is no record and keeps its own texts.
+        if (g->IsTotalsRow(i))
+            continue;
         Item item{i, {}};
         if (save) {
             item.rec = rowRecord(g, i, idCol);
