@@ -100,12 +100,22 @@ double cellCode(grid::GridModel* g, int r, const char* key, const char* list)
 
 bool isIdentifier(const QString& name) { return !name.isEmpty() && db::Connection::IsValidDatabaseName(name); }
 
+// The permission object that decides a grid's confidential columns: the
+// command's when one was given, else the one the grid was set up with.
+int permObjOf(grid::GridModel* g, int msgID)
+{
+    if (msgID != 0 || !g)
+        return msgID;
+    const QVariant p = g->property(kGridPermObjProperty);
+    return p.isValid() ? p.toInt() : 0;
+}
+
 // The cached definition of the grid type read again from GridDisp and applied
 // to the grid; without a grid the new definition takes the saved settings.
 void refreshDefinition(grid::GridModel* g, int gridType, int msgID, const GridSetValues& v)
 {
     if (g) {
-        GridRefreshDisp(g, gridType, msgID);
+        GridRefreshDisp(g, gridType, permObjOf(g, msgID));
         return;
     }
     clsGridDisps* disps = gGridDisps();
@@ -326,8 +336,9 @@ Result SaveGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* t
 
     if (target) {
         target->SetRowHeightMin(rowHeight < 270 ? 300 : int(rowHeight));
-        if (v.wordWrap)
-            target->SetWordWrap(true);
+        // The grid follows the box both ways: the rebuilt definition takes
+        // its word wrap.
+        target->SetWordWrap(v.wordWrap);
         if (fixRows > target->Rows())
             target->SetRows(target->Rows() + 1);
         target->SetFixedRows(int(whole(fixRows)));
@@ -465,6 +476,6 @@ Result ApplyGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* 
         return saved;
     refreshDefinition(target, gridTypeGiven, msgID, v);
     if (sum)
-        GridInitByType(sum, gridTypeGiven, false, 0);
+        GridInitByType(sum, gridTypeGiven, false, permObjOf(sum, 0));
     return Result::Ok();
 }

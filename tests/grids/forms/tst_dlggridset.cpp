@@ -6,6 +6,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/Settings.h"
+#include "core/SysParm.h"
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
 #include "grids/forms/dlgGridSet.h"
@@ -298,6 +299,89 @@ private slots:
         QCOMPARE(e->Rows(), 5);
         QCOMPARE(field(9105, QStringLiteral("Qty"), QStringLiteral("ID")), QStringLiteral("<none>"));
         dlg.Unload();
+    }
+
+    // A user who may not see the confidential columns does not see them after
+    // 应用 either: the grid and its totals grid keep the permission object
+    // they were set up with, also when the dialog was given none.
+    void confidentialColumnsStayHiddenAfterApply()
+    {
+        SetParmValue(QStringLiteral("fieldcrypt9105"), QStringLiteral("Qty|"));
+        UserPerms().Clear();
+        testsupport::GrantOpers(5, 777, {1});
+        grid::GridModel g, sum;
+        QVERIFY(GridInitByType(&g, 9105, true, 777));
+        QVERIFY(GridInitByType(&sum, 9105, true, 777));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(sum.ColHidden(sum.ColIndex(QStringLiteral("Qty"))));
+        {
+            dlgGridSet dlg;
+            dlg.Init(&g, 9105, 0, &sum);
+            dlg.Load();
+            grid::GridModel* e = dlg.grdCols;
+            QVERIFY(e->UserEdit(rowOf(e, QStringLiteral("Qty")), colOf(e, "Caption"), QStringLiteral("数量")));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Apply")));
+            QCOMPARE(g.TextMatrix(0, g.ColIndex(QStringLiteral("Qty"))), QStringLiteral("数量"));
+            QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+            QVERIFY(sum.ColHidden(sum.ColIndex(QStringLiteral("Qty"))));
+            QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
+            dlg.Unload();
+        }
+        // And for the next width saving of each grid.
+        QCOMPARE(g.property(kGridPermObjProperty).toInt(), 777);
+        QCOMPARE(sum.property(kGridPermObjProperty).toInt(), 777);
+        SetParmValue(QStringLiteral("fieldcrypt9105"), QString());
+        UserPerms().Clear();
+    }
+
+    // Header rows, row height and word wrap: saved into GridList, taken by
+    // the caller's grid, shown again when the dialog reopens and taken by a
+    // grid set up afterwards, switched on as well as off.
+    void gridSettingsAreSavedAndReread_data()
+    {
+        QTest::addColumn<QString>("fixRows");
+        QTest::addColumn<QString>("rowHeight");
+        QTest::addColumn<bool>("wordWrap");
+        QTest::newRow("word wrap off") << "1" << "420" << false;
+        QTest::newRow("two header rows") << "2" << "300" << true;
+    }
+    void gridSettingsAreSavedAndReread()
+    {
+        QFETCH(QString, fixRows);
+        QFETCH(QString, rowHeight);
+        QFETCH(bool, wordWrap);
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9105)); // stored: 360 twips, word wrap on
+        QVERIFY(g.WordWrap());
+        {
+            dlgGridSet dlg;
+            dlg.Init(&g, 9105, 0, nullptr);
+            dlg.Load();
+            dlg.txtFixRows->SetText(fixRows);
+            dlg.txtRowHeigh->SetText(rowHeight);
+            dlg.chkWordWrap->SetValue(wordWrap ? forms::CheckBox::vbChecked : forms::CheckBox::vbUnchecked);
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+            QVERIFY(!dlg.IsLoaded());
+        }
+        QCOMPARE(scalar(QStringLiteral("Select FixRows From GridList Where GridType=9105")), fixRows);
+        QCOMPARE(scalar(QStringLiteral("Select RowHeight From GridList Where GridType=9105")), rowHeight);
+        QCOMPARE(scalar(QStringLiteral("Select WordWrap From GridList Where GridType=9105")),
+                 wordWrap ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(g.FixedRows(), fixRows.toInt());
+        QCOMPARE(g.RowHeightMin(), rowHeight.toInt());
+        QCOMPARE(g.WordWrap(), wordWrap);
+
+        dlgGridSet again;
+        again.Init(&g, 9105, 0, nullptr);
+        again.Load();
+        QCOMPARE(again.txtFixRows->Text(), fixRows);
+        QCOMPARE(again.txtRowHeigh->Text(), rowHeight);
+        QCOMPARE(again.chkWordWrap->Value(), wordWrap ? 1 : 0);
+        again.Unload();
+        grid::GridModel fresh;
+        QVERIFY(GridInitByType(&fresh, 9105));
+        QCOMPARE(fresh.WordWrap(), wordWrap);
+        QCOMPARE(fresh.RowHeightMin(), rowHeight.toInt());
     }
 };
 
