@@ -106,11 +106,14 @@ Result copyPairs(int direction, db::Connection& file, const Pair (&pairs)[3])
     return Result::Ok();
 }
 
-// Rebuilds the grid type's cached definition and applies it to the grid.
+// Rebuilds the grid type's cached definition and applies it to the grid,
+// hiding the confidential columns by the permission object the grid was set
+// up with.
 void refreshGrid(grid::GridModel* g, int gridType)
 {
     if (g) {
-        GridRefreshDisp(g, gridType, 0);
+        const QVariant permObj = g->property(kGridPermObjProperty);
+        GridRefreshDisp(g, gridType, permObj.isValid() ? permObj.toInt() : 0);
     } else if (clsGridDisps* disps = gGridDisps()) {
         // Read again at the next set-up.
         if (auto def = disps->ByType(gridType))

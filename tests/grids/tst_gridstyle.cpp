@@ -1,6 +1,8 @@
 // The grid style file: export of definitions into a file made from the
 // template, import back into the system database, whole or not at all.
+#include "PermSupport.h"
 #include "TestSupport.h"
+#include "core/SysParm.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
@@ -279,6 +281,25 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QString, sql);
         QCOMPARE(GridListSqlByCondition(condition), sql);
+    }
+
+    // The imported layout is applied with the permission object the grid was
+    // set up with: a user who may not see a confidential column still does not.
+    void importKeepsConfidentialColumnsHidden()
+    {
+        const QString path = file(QStringLiteral("crypt.grd"));
+        SetParmValue(QStringLiteral("fieldcrypt9100"), QStringLiteral("Qty|"));
+        UserPerms().Clear();
+        testsupport::GrantOpers(5, 777, {1});
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9100, true, 777));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        QVERIFY(ImportStyleFile(path, &g, 9100, 0, 0));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
+        SetParmValue(QStringLiteral("fieldcrypt9100"), QString());
+        UserPerms().Clear();
     }
 };
 
