@@ -306,6 +306,30 @@ private slots:
         QCOMPARE(AddGridDispRow(&editor, 6, &sys(), QStringLiteral("No Such"), {}, {}, 0), -1);
         QCOMPARE(editor.Rows(), 7);
     }
+
+    // A system database whose GridDisp lacks SortMode gets the column at the
+    // first load; the direction saved afterwards is there at the next load.
+    void sortModeColumnIsAddedAtLoad()
+    {
+        QVERIFY(sys().Execute(QStringLiteral("Alter Table GridDisp Drop Column SortMode")));
+        grid::GridModel editor;
+        GridSetPrepareEditor(&editor);
+        QVERIFY(GridSetLoadRows(&editor, 9103, 1));
+        QCOMPARE(editor.Rows(), 6);
+        QCOMPARE(editor.TextMatrix(rowOf(editor, QStringLiteral("Code")), editor.ColIndex(QStringLiteral("SortMode"))),
+                 QString());
+        QVERIFY(sys().OpenRecordset(QStringLiteral("Select * From GridDisp Where 1=-1"))->HasField(QStringLiteral("SortMode")));
+        set(editor, QStringLiteral("Code"), "SortMode", QStringLiteral("Desc"));
+        GridSetValues v;
+        v.gridType = 9103;
+        v.fixRows = QStringLiteral("1");
+        v.rowHeight = QStringLiteral("300");
+        v.changed = true;
+        QVERIFY(SaveGridSet(v, &editor, nullptr));
+        QVERIFY(GridSetLoadRows(&editor, 9103, 1));
+        QCOMPARE(editor.TextMatrix(rowOf(editor, QStringLiteral("Code")), editor.ColIndex(QStringLiteral("SortMode"))),
+                 QStringLiteral("Desc"));
+    }
 };
 
 QTEST_MAIN(TstGridSettings)
