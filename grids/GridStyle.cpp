@@ -106,18 +106,64 @@ Result copyPairs(int direction, db::Connection& file, const Pair (&pairs)[3])
     return Result::Ok();
 }
 
-// Rebuilds the grid type's cached definition and applies it to the grid,
-// hiding the confidential columns by the permission object the grid was set
-// up with.
+// The grid settings of the grid type's GridList row in the system database.
+struct ListSettings {
+    int fixRows = 1;
+    int rowHeight = 300;
+    int wordWrap = 0;
+};
+
+bool listSettings(int gridType, ListSettings* out)
+{
+    db::Connection* sys = gDbSys();
+    if (!sys)
+        return false;
+    try {
+        db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
+        if (!rs || rs->Eof())
+            return false;
+        const auto number = [&](const char* field) { return int(rt::Round(rt::Val(rs->Text(QString::fromLatin1(field))))); };
+        out->fixRows = std::max(1, number("FixRows"));
+        out->rowHeight = number("RowHeight");
+        out->wordWrap = number("WordWrap") != 0 ? 1 : 0;
+        return true;
+    } catch (const std::exception&) {
+        rt::Err().Clear();
+        return false;
+    }
+}
+
+// Rebuilds the grid type's cached definition from the imported rows and
+// applies it to the grid: the imported header rows, row height and word wrap
+// first, then the columns, hiding the confidential ones by the permission
+// object the grid was set up with.
 void refreshGrid(grid::GridModel* g, int gridType)
 {
+    ListSettings s;
+    const bool haveSettings = listSettings(gridType, &s);
     if (g) {
+        if (haveSettings) {
+            g->SetRowHeightMin(s.rowHeight < 270 ? 300 : s.rowHeight);
+            g->SetWordWrap(s.wordWrap != 0);
+            g->SetFixedRows(s.fixRows);
+        }
         const QVariant permObj = g->property(kGridPermObjProperty);
         GridRefreshDisp(g, gridType, permObj.isValid() ? permObj.toInt() : 0);
     } else if (clsGridDisps* disps = gGridDisps()) {
         // Read again at the next set-up.
-        if (auto def = disps->ByType(gridType))
+        auto def = disps->ByType(gridType);
+        if (!def && haveSettings) {
+            def = std::make_shared<clsGridDisp>();
+            disps->Add(def, clsGridDisps::KeyOf(gridType));
+        }
+        if (def) {
             def->Clear();
+            if (haveSettings) {
+                def->SetFixRows(s.fixRows);
+                def->SetRowHeightMin(s.rowHeight);
+                def->SetWordWrap(s.wordWrap);
+            }
+        }
     }
 }
 

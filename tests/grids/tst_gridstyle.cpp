@@ -301,6 +301,47 @@ private slots:
         SetParmValue(QStringLiteral("fieldcrypt9100"), QString());
         UserPerms().Clear();
     }
+
+    // The grid settings of an imported grid type (header rows, row height,
+    // word wrap) reach the grid and the cached definition, so the column
+    // settings dialog shows them and does not write the old ones back.
+    void importedGridSettingsAreTaken_data()
+    {
+        QTest::addColumn<bool>("withGrid");
+        QTest::newRow("grid given") << true;
+        QTest::newRow("no grid") << false;
+    }
+    void importedGridSettingsAreTaken()
+    {
+        QFETCH(bool, withGrid);
+        const QString path = file(QStringLiteral("settings.grd"));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        {
+            db::Connection f;
+            QVERIFY(OpenStyleFile(f, path));
+            QVERIFY(f.Execute(QStringLiteral("Update GridList Set RowHeight=450, WordWrap=1, FixRows=2 Where GridType=9100")));
+        }
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9100));
+        QVERIFY(!g.WordWrap());
+        QVERIFY(ImportStyleFile(path, withGrid ? &g : nullptr, 9100, 0, 0));
+        if (withGrid) {
+            QCOMPARE(g.RowHeightMin(), 450);
+            QVERIFY(g.WordWrap());
+            QCOMPARE(g.FixedRows(), 2);
+        }
+        auto def = gGridDisps()->ByType(9100);
+        QVERIFY(def);
+        QCOMPARE(def->GetRowHeightMin(), 450);
+        QCOMPARE(def->GetWordWrap(), 1);
+        QCOMPARE(def->GetFixRows(), 2);
+        grid::GridModel fresh;
+        QVERIFY(GridInitByType(&fresh, 9100));
+        QCOMPARE(fresh.RowHeightMin(), 450);
+        QVERIFY(fresh.WordWrap());
+        QCOMPARE(fresh.FixedRows(), 2);
+        QCOMPARE(fresh.ColIndex(QStringLiteral("Code")), 2);
+    }
 };
 
 QTEST_MAIN(TstGridStyle)
