@@ -17,6 +17,7 @@
 #include "trees/GroupTree.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -48,18 +49,24 @@ QVariant byKind(int fieldType, const QVariant& value)
 // Copies every row of src into dst by field name; fields dst lacks are passed
 // over. skipID leaves ID out (the target numbers the rows); nextID, when given,
 // gives the rows that identifier and the following ones and converts the
-// values by the target's field kinds. A row the target refuses raises.
-void copyRows(db::Recordset* src, db::Recordset* dst, bool skipID, long* nextID)
+// values by the target's field kinds. A row whose ID is in taken (identifiers
+// the target gives to other rows) goes without it: the target numbers it. A
+// row the target refuses raises.
+void copyRows(db::Recordset* src, db::Recordset* dst, bool skipID, long* nextID, const QSet<qlonglong>* taken = nullptr)
 {
     const int n = src->RecordCount();
     ui::ProgressScope progress(QStringLiteral("开始复制数据"));
     int done = 0;
+    const bool hasID = src->HasField(QStringLiteral("ID"));
     for (; !src->Eof(); src->MoveNext()) {
         dst->AddNew();
+        const bool dropID =
+            skipID || nextID ||
+            (taken && hasID && taken->contains(qlonglong(rt::Val(src->Text(QStringLiteral("ID"))))));
         for (int f = 0; f < src->FieldCount(); ++f) {
             const QString name = src->FieldName(f);
             const bool isID = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
-            if ((isID && (skipID || nextID)) || !dst->HasField(name))
+            if ((isID && dropID) || !dst->HasField(name))
                 continue;
             dst->SetValue(name, nextID ? byKind(dst->FieldType(dst->FieldIndex(name)), src->Value(f)) : src->Value(f));
         }
@@ -261,7 +268,19 @@ Result GridDispImpExpSingle(int direction, long id, const QString& listTable, co
         if (!detTo)
             rt::Raise(rt::errDatabase, to->LastError());
         if (direction == -1) {
-            copyRows(detFrom.get(), detTo.get(), false, nullptr);
+            // A file collecting several grid types may already give one of
+            // these identifiers to another grid type's column (identifiers are
+            // taken again after the largest was deleted); the import numbers
+            // columns anew, so such a column goes in with the file's number.
+            QSet<qlonglong> taken;
+            if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
+                db::RecordsetPtr ids = to->OpenRecordset(QStringLiteral("Select ID From ") + detailTable);
+                if (!ids)
+                    rt::Raise(rt::errDatabase, to->LastError());
+                for (; !ids->Eof(); ids->MoveNext())
+                    taken.insert(qlonglong(rt::Val(ids->Text(QStringLiteral("ID")))));
+            }
+            copyRows(detFrom.get(), detTo.get(), false, nullptr, &taken);
         } else if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
             copyRows(detFrom.get(), detTo.get(), true, nullptr);
         } else {

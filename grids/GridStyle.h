@@ -15,6 +15,8 @@
 // the reason. Imported detail rows get identifiers of the system database:
 // GridDisp numbers its rows itself, OrderField and DBTblField rows take the
 // next free identifiers of their table, whatever they had in the file.
+// Exported rows keep their identifiers, except a GridDisp row whose identifier
+// the file already gives to a column of another grid type: the file numbers it.
 #include "core/Result.h"
 #include <QString>
 

@@ -342,6 +342,34 @@ private slots:
         QCOMPARE(fresh.FixedRows(), 2);
         QCOMPARE(fresh.ColIndex(QStringLiteral("Code")), 2);
     }
+
+    // A style file collects grid types: a column whose identifier the file
+    // already gives to a column of another grid type (identifiers are taken
+    // again after the largest one was deleted) is exported all the same.
+    void exportIntoAFileHoldingTheSameColumnIdentifiers()
+    {
+        const QString path = file(QStringLiteral("collect.grd"));
+        QVERIFY(ExportStyleFile(path, 9101, 0, 0));
+        const int last = scalar(sys(), QStringLiteral("Select Max(ID) From GridDisp Where GridType=9101")).toInt();
+        QVERIFY(sys().Execute(QStringLiteral("Delete From GridDisp Where ID=?"), {last}));
+        QVERIFY(sys().Execute(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Width) "
+                                             "Values (?, 9100, 4, 'Extra', '新列', 900)"),
+                              {last}));
+        const Result r = ExportStyleFile(path, 9100, 0, 0);
+        QVERIFY2(r, qPrintable(r.reason));
+        db::Connection f;
+        QVERIFY(OpenStyleFile(f, path));
+        QCOMPARE(columns(f, 9100), columns(sys(), 9100));
+        QCOMPARE(columns(f, 9101).size(), 2); // the other grid type's columns stay
+        f.Close();
+
+        // Back into the system database: every column of both grid types.
+        QVERIFY(sys().Execute(QStringLiteral("Delete From GridDisp Where GridType In (9100, 9101)")));
+        QVERIFY(ImportStyleFile(path, nullptr, 9100, 0, 0));
+        QVERIFY(ImportStyleFile(path, nullptr, 9101, 0, 0));
+        QCOMPARE(columns(sys(), 9100).size(), 4);
+        QCOMPARE(columns(sys(), 9101).size(), 2);
+    }
 };
 
 QTEST_MAIN(TstGridStyle)
