@@ -330,6 +330,30 @@ private slots:
         QCOMPARE(editor.TextMatrix(rowOf(editor, QStringLiteral("Code")), editor.ColIndex(QStringLiteral("SortMode"))),
                  QStringLiteral("Desc"));
     }
+
+    // A user field added with a default can be dropped again, the date field
+    // whose default the file engine fills by itself too.
+    void addedUserFieldsCanBeDropped_data() { dbtest::AddKindRows(); }
+    void addedUserFieldsCanBeDropped()
+    {
+        QFETCH(int, kind);
+        if (!openSet(kind))
+            QSKIP("no account set of this kind");
+        const QString tbl = QStringLiteral("T9103");
+        for (int type : {3, 7, 14})
+            RsFieldAdd(QStringLiteral("D%1").arg(type), type, tbl, tbl);
+        for (int type : {3, 7, 14})
+            QVERIFY2(GridSetFieldList(tbl)->HasField(QStringLiteral("D%1").arg(type)), qPrintable(QString::number(type)));
+        for (int type : {3, 7, 14})
+            RsFeildDelete(QStringLiteral("D%1").arg(type), tbl, tbl);
+        for (int type : {3, 7, 14})
+            QVERIFY2(!GridSetFieldList(tbl)->HasField(QStringLiteral("D%1").arg(type)), qPrintable(QString::number(type)));
+        // The table takes rows as before, and the field can be added again.
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into T9103 (ID) Values (2)")));
+        RsFieldAdd(QStringLiteral("D7"), 7, tbl, tbl);
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into T9103 (ID) Values (3)")));
+        QVERIFY(!scalar(*gDbAdo(), QStringLiteral("Select D7 From T9103 Where ID=3")).isEmpty());
+    }
 };
 
 QTEST_MAIN(TstGridSettings)

@@ -370,6 +370,33 @@ private slots:
         QCOMPARE(columns(sys(), 9100).size(), 4);
         QCOMPARE(columns(sys(), 9101).size(), 2);
     }
+
+    // A failing export into an existing file leaves the file as it was; one
+    // made for the export goes with it.
+    void failingExportLeavesTheFile()
+    {
+        const QString path = file(QStringLiteral("kept.grd"));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        db::Connection before;
+        QVERIFY(OpenStyleFile(before, path));
+        const QStringList kept = columns(before, 9100);
+        before.Close();
+        QVERIFY(sys().Execute(QStringLiteral("Update GridDisp Set Caption='改过' Where GridType=9100")));
+        const Result r = ExportStyleFile(path, 9100, 88, 0); // no bill type 88
+        QVERIFY(!r);
+        QVERIFY(!r.reason.isEmpty());
+        db::Connection f;
+        QVERIFY(OpenStyleFile(f, path));
+        QCOMPARE(columns(f, 9100), kept);
+        f.Close();
+        const QString fresh = file(QStringLiteral("fresh.grd"));
+        QVERIFY(!ExportStyleFile(fresh, 9100, 88, 0));
+        QVERIFY(!QFile::exists(fresh));
+        (*m_dialogs)->QueueText(path);
+        GridDispImpExp(-1, nullptr, 9100, 88, 0);
+        QCOMPARE((*m_dialogs)->messages().size(), 1);
+        QVERIFY((*m_dialogs)->messages().first().startsWith(QStringLiteral("导出失败")));
+    }
 };
 
 QTEST_MAIN(TstGridStyle)

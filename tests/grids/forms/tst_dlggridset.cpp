@@ -383,6 +383,28 @@ private slots:
         QCOMPARE(fresh.WordWrap(), wordWrap);
         QCOMPARE(fresh.RowHeightMin(), rowHeight.toInt());
     }
+
+    // A grid type without a GridList row or columns: every command leaves the
+    // dialog and the tables whole.
+    void commandsOnAnEmptyEditor()
+    {
+        grid::GridModel g;
+        dlgGridSet dlg;
+        dlg.Init(&g, 9199, 0, nullptr);
+        dlg.Load();
+        QCOMPARE(dlg.grdCols->Rows(), 1);
+        for (const char* k : {"Top", "Up", "Down", "Bottom", "Delete", "Apply"})
+            QVERIFY2(dlg.tbrTop->ClickButton(QString::fromLatin1(k)), k);
+        QCOMPARE(dlg.grdCols->Rows(), 1);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Add")));
+        QCOMPARE(dlg.grdCols->Rows(), 2);
+        QCOMPARE(scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=9199")), QStringLiteral("1"));
+        for (const char* k : {"Top", "Up", "Down", "Bottom", "Apply"})
+            QVERIFY2(dlg.tbrTop->ClickButton(QString::fromLatin1(k)), k);
+        QCOMPARE(dlg.grdCols->Rows(), 2);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        QVERIFY(!dlg.IsLoaded());
+    }
 };
 
 QTEST_MAIN(TstDlgGridSet)
