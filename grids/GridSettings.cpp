@@ -130,6 +130,28 @@ void refreshDefinition(grid::GridModel* g, int gridType, int msgID, const GridSe
     disps->Add(def, clsGridDisps::KeyOf(gridType));
 }
 
+// Puts the grid's columns into the order of the grid type's cached definition
+// by key, a blank column where the grid lacks a key, so that what a column
+// holds (the totals of a totals grid) moves with it before the grid is set up
+// anew by position; columns of keys the definition no longer has end up last.
+void orderColumnsByDefinition(grid::GridModel* g, int gridType)
+{
+    clsGridDisps* disps = gGridDisps();
+    const auto def = disps ? disps->ByType(gridType) : nullptr;
+    if (!def || g->FixedCols() != 1)
+        return;
+    for (int i = 1; i <= def->Count(); ++i) {
+        const int c = g->ColIndex(def->Item(i).Key);
+        if (c >= i) {
+            g->SetColPosition(c, i);
+        } else {
+            g->SetCols(g->Cols() + 1);
+            g->SetColKey(g->Cols() - 1, def->Item(i).Key);
+            g->SetColPosition(g->Cols() - 1, i);
+        }
+    }
+}
+
 } // namespace
 
 void GridSetPrepareEditor(grid::GridModel* g)
@@ -475,7 +497,9 @@ Result ApplyGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* 
     if (!saved)
         return saved;
     refreshDefinition(target, gridTypeGiven, msgID, v);
-    if (sum)
+    if (sum) {
+        orderColumnsByDefinition(sum, gridTypeGiven);
         GridInitByType(sum, gridTypeGiven, false, permObjOf(sum, 0));
+    }
     return Result::Ok();
 }

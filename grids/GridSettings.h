@@ -113,7 +113,8 @@ bool RsFeildDelete(const QString& field, const QString& table, const QString& bu
 
 // Saves and rebuilds: SaveGridSet, then the cached definition of the grid
 // type read again and applied to the caller's grid, then the totals grid set
-// up again without captions. The confidential columns are hidden by the
+// up again without captions, its columns (and the totals in them) first put
+// into the new order by key. The confidential columns are hidden by the
 // command's permission object (msgID), or, when none was given, by the one
 // each grid was set up with. The save's failure comes back; the rebuild runs
 // only after a save that succeeded.

@@ -405,6 +405,37 @@ private slots:
         QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
         QVERIFY(!dlg.IsLoaded());
     }
+
+    // The totals grid under a list keeps each total under its own column when
+    // the columns change places or one goes.
+    void totalsStayUnderTheirColumnsAfterApply()
+    {
+        grid::GridModel g, sum;
+        QVERIFY(GridInitByType(&g, 9105));
+        QVERIFY(GridInitByType(&sum, 9105));
+        const int r = sum.Rows();
+        sum.SetRows(r + 1);
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Code")), QStringLiteral("合计："));
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Qty")), QStringLiteral("42"));
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Note")), QStringLiteral("备"));
+        dlgGridSet dlg;
+        dlg.Init(&g, 9105, 0, &sum);
+        dlg.Load();
+        grid::GridModel* e = dlg.grdCols;
+        e->SetRow(rowOf(e, QStringLiteral("Qty")));
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Top")));
+        e->SetRow(rowOf(e, QStringLiteral("Note")));
+        (*m_dialogs)->QueueMsgResult(ui::vbYes);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Delete")));
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Apply")));
+        QCOMPARE(sum.ColIndex(QStringLiteral("Qty")), 1);
+        QCOMPARE(sum.ColIndex(QStringLiteral("Note")), -1);
+        QCOMPARE(sum.Cols(), 4);
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("Qty"))), QStringLiteral("42"));
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("Code"))), QStringLiteral("合计："));
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("ID"))), QString());
+        dlg.Unload();
+    }
 };
 
 QTEST_MAIN(TstDlgGridSet)
