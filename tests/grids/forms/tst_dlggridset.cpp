@@ -436,6 +436,46 @@ private slots:
         QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("ID"))), QString());
         dlg.Unload();
     }
+
+    // A column row added and confirmed without any cell edit keeps the place
+    // and the shown state the editor gave it when the dialog reopens.
+    void addedRowKeepsItsPlaceAfterOK_data()
+    {
+        QTest::addColumn<QString>("after"); // the current row's key; empty: the header row
+        QTest::addColumn<int>("place");
+        QTest::newRow("after Code") << "Code" << 3;
+        QTest::newRow("no current row") << "" << 1;
+    }
+    void addedRowKeepsItsPlaceAfterOK()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, place);
+        {
+            dlgGridSet dlg;
+            dlg.Init(nullptr, 9105, 0, nullptr);
+            dlg.Load();
+            grid::GridModel* e = dlg.grdCols;
+            e->SetRow(after.isEmpty() ? 0 : rowOf(e, after));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Add")));
+            QCOMPARE(e->Row(), place);
+            QCOMPARE(e->TextMatrix(place, colOf(e, "IsShow")), QStringLiteral("False"));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        }
+        dlgGridSet again;
+        again.Init(nullptr, 9105, 0, nullptr);
+        again.Load();
+        grid::GridModel* e = again.grdCols;
+        QCOMPARE(e->Rows(), 6);
+        QCOMPARE(e->TextMatrix(place, colOf(e, "Key")), QString());
+        QCOMPARE(e->TextMatrix(place, colOf(e, "IsShow")), QStringLiteral("False"));
+        QStringList keys;
+        for (int r = e->FixedRows(); r < e->Rows(); ++r)
+            keys << e->TextMatrix(r, colOf(e, "Key"));
+        QStringList expected = {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Qty"), QStringLiteral("Note")};
+        expected.insert(place - 1, QString());
+        QCOMPARE(keys, expected);
+        again.Unload();
+    }
 };
 
 QTEST_MAIN(TstDlgGridSet)
