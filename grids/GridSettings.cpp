@@ -100,12 +100,22 @@ double cellCode(grid::GridModel* g, int r, const char* key, const char* list)
 
 bool isIdentifier(const QString& name) { return !name.isEmpty() && db::Connection::IsValidDatabaseName(name); }
 
+// The permission object that decides a grid's confidential columns: the
+// command's when one was given, else the one the grid was set up with.
+int permObjOf(grid::GridModel* g, int msgID)
+{
+    if (msgID != 0 || !g)
+        return msgID;
+    const QVariant p = g->property(kGridPermObjProperty);
+    return p.isValid() ? p.toInt() : 0;
+}
+
 // The cached definition of the grid type read again from GridDisp and applied
 // to the grid; without a grid the new definition takes the saved settings.
 void refreshDefinition(grid::GridModel* g, int gridType, int msgID, const GridSetValues& v)
 {
     if (g) {
-        GridRefreshDisp(g, gridType, msgID);
+        GridRefreshDisp(g, gridType, permObjOf(g, msgID));
         return;
     }
     clsGridDisps* disps = gGridDisps();
@@ -118,6 +128,28 @@ void refreshDefinition(grid::GridModel* g, int gridType, int msgID, const GridSe
     def->SetWordWrap(v.wordWrap ? 1 : 0);
     disps->Remove(clsGridDisps::KeyOf(gridType));
     disps->Add(def, clsGridDisps::KeyOf(gridType));
+}
+
+// Puts the grid's columns into the order of the grid type's cached definition
+// by key, a blank column where the grid lacks a key, so that what a column
+// holds (the totals of a totals grid) moves with it before the grid is set up
+// anew by position; columns of keys the definition no longer has end up last.
+void orderColumnsByDefinition(grid::GridModel* g, int gridType)
+{
+    clsGridDisps* disps = gGridDisps();
+    const auto def = disps ? disps->ByType(gridType) : nullptr;
+    if (!def || g->FixedCols() != 1)
+        return;
+    for (int i = 1; i <= def->Count(); ++i) {
+        const int c = g->ColIndex(def->Item(i).Key);
+        if (c >= i) {
+            g->SetColPosition(c, i);
+        } else {
+            g->SetCols(g->Cols() + 1);
+            g->SetColKey(g->Cols() - 1, def->Item(i).Key);
+            g->SetColPosition(g->Cols() - 1, i);
+        }
+    }
 }
 
 } // namespace
@@ -326,8 +358,9 @@ Result SaveGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* t
 
     if (target) {
         target->SetRowHeightMin(rowHeight < 270 ? 300 : int(rowHeight));
-        if (v.wordWrap)
-            target->SetWordWrap(true);
+        // The grid follows the box both ways: the rebuilt definition takes
+        // its word wrap.
+        target->SetWordWrap(v.wordWrap);
         if (fixRows > target->Rows())
             target->SetRows(target->Rows() + 1);
         target->SetFixedRows(int(whole(fixRows)));
@@ -464,7 +497,9 @@ Result ApplyGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* 
     if (!saved)
         return saved;
     refreshDefinition(target, gridTypeGiven, msgID, v);
-    if (sum)
-        GridInitByType(sum, gridTypeGiven, false, 0);
+    if (sum) {
+        orderColumnsByDefinition(sum, gridTypeGiven);
+        GridInitByType(sum, gridTypeGiven, false, permObjOf(sum, 0));
+    }
     return Result::Ok();
 }

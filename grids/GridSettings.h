@@ -78,8 +78,8 @@ struct GridSetValues {
 // repeated key (letter case counting) is refused for its row with "编码【key】
 // 已经存在！..." and the other rows are saved; a key the business table lacks
 // gets DBNotExist 1 and is listed in one notice afterwards. The caller's grid,
-// when given, takes the row height (300 below 270), word wrap and header
-// rows. The GridList row and all GridDisp rows are written in one transaction:
+// when given, takes the row height (300 below 270), word wrap (on or off)
+// and header rows. The GridList row and all GridDisp rows are written in one transaction:
 // a failure leaves both as they were and comes back as the reason.
 Result SaveGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* target);
 
@@ -113,7 +113,10 @@ bool RsFeildDelete(const QString& field, const QString& table, const QString& bu
 
 // Saves and rebuilds: SaveGridSet, then the cached definition of the grid
 // type read again and applied to the caller's grid, then the totals grid set
-// up again without captions. The save's failure comes back; the rebuild runs
+// up again without captions, its columns (and the totals in them) first put
+// into the new order by key. The confidential columns are hidden by the
+// command's permission object (msgID), or, when none was given, by the one
+// each grid was set up with. The save's failure comes back; the rebuild runs
 // only after a save that succeeded.
 Result ApplyGridSet(GridSetValues& v, grid::GridModel* editor, grid::GridModel* target, grid::GridModel* sum,
                     int gridTypeGiven, int msgID);

@@ -17,6 +17,7 @@
 #include "trees/GroupTree.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -48,18 +49,24 @@ QVariant byKind(int fieldType, const QVariant& value)
 // Copies every row of src into dst by field name; fields dst lacks are passed
 // over. skipID leaves ID out (the target numbers the rows); nextID, when given,
 // gives the rows that identifier and the following ones and converts the
-// values by the target's field kinds. A row the target refuses raises.
-void copyRows(db::Recordset* src, db::Recordset* dst, bool skipID, long* nextID)
+// values by the target's field kinds. A row whose ID is in taken (identifiers
+// the target gives to other rows) goes without it: the target numbers it. A
+// row the target refuses raises.
+void copyRows(db::Recordset* src, db::Recordset* dst, bool skipID, long* nextID, const QSet<qlonglong>* taken = nullptr)
 {
     const int n = src->RecordCount();
     ui::ProgressScope progress(QStringLiteral("开始复制数据"));
     int done = 0;
+    const bool hasID = src->HasField(QStringLiteral("ID"));
     for (; !src->Eof(); src->MoveNext()) {
         dst->AddNew();
+        const bool dropID =
+            skipID || nextID ||
+            (taken && hasID && taken->contains(qlonglong(rt::Val(src->Text(QStringLiteral("ID"))))));
         for (int f = 0; f < src->FieldCount(); ++f) {
             const QString name = src->FieldName(f);
             const bool isID = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
-            if ((isID && (skipID || nextID)) || !dst->HasField(name))
+            if ((isID && dropID) || !dst->HasField(name))
                 continue;
             dst->SetValue(name, nextID ? byKind(dst->FieldType(dst->FieldIndex(name)), src->Value(f)) : src->Value(f));
         }
@@ -106,15 +113,64 @@ Result copyPairs(int direction, db::Connection& file, const Pair (&pairs)[3])
     return Result::Ok();
 }
 
-// Rebuilds the grid type's cached definition and applies it to the grid.
+// The grid settings of the grid type's GridList row in the system database.
+struct ListSettings {
+    int fixRows = 1;
+    int rowHeight = 300;
+    int wordWrap = 0;
+};
+
+bool listSettings(int gridType, ListSettings* out)
+{
+    db::Connection* sys = gDbSys();
+    if (!sys)
+        return false;
+    try {
+        db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From GridList Where GridType=?"), {gridType});
+        if (!rs || rs->Eof())
+            return false;
+        const auto number = [&](const char* field) { return int(rt::Round(rt::Val(rs->Text(QString::fromLatin1(field))))); };
+        out->fixRows = std::max(1, number("FixRows"));
+        out->rowHeight = number("RowHeight");
+        out->wordWrap = number("WordWrap") != 0 ? 1 : 0;
+        return true;
+    } catch (const std::exception&) {
+        rt::Err().Clear();
+        return false;
+    }
+}
+
+// Rebuilds the grid type's cached definition from the imported rows and
+// applies it to the grid: the imported header rows, row height and word wrap
+// first, then the columns, hiding the confidential ones by the permission
+// object the grid was set up with.
 void refreshGrid(grid::GridModel* g, int gridType)
 {
+    ListSettings s;
+    const bool haveSettings = listSettings(gridType, &s);
     if (g) {
-        GridRefreshDisp(g, gridType, 0);
+        if (haveSettings) {
+            g->SetRowHeightMin(s.rowHeight < 270 ? 300 : s.rowHeight);
+            g->SetWordWrap(s.wordWrap != 0);
+            g->SetFixedRows(s.fixRows);
+        }
+        const QVariant permObj = g->property(kGridPermObjProperty);
+        GridRefreshDisp(g, gridType, permObj.isValid() ? permObj.toInt() : 0);
     } else if (clsGridDisps* disps = gGridDisps()) {
         // Read again at the next set-up.
-        if (auto def = disps->ByType(gridType))
+        auto def = disps->ByType(gridType);
+        if (!def && haveSettings) {
+            def = std::make_shared<clsGridDisp>();
+            disps->Add(def, clsGridDisps::KeyOf(gridType));
+        }
+        if (def) {
             def->Clear();
+            if (haveSettings) {
+                def->SetFixRows(s.fixRows);
+                def->SetRowHeightMin(s.rowHeight);
+                def->SetWordWrap(s.wordWrap);
+            }
+        }
     }
 }
 
@@ -212,7 +268,19 @@ Result GridDispImpExpSingle(int direction, long id, const QString& listTable, co
         if (!detTo)
             rt::Raise(rt::errDatabase, to->LastError());
         if (direction == -1) {
-            copyRows(detFrom.get(), detTo.get(), false, nullptr);
+            // A file collecting several grid types may already give one of
+            // these identifiers to another grid type's column (identifiers are
+            // taken again after the largest was deleted); the import numbers
+            // columns anew, so such a column goes in with the file's number.
+            QSet<qlonglong> taken;
+            if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
+                db::RecordsetPtr ids = to->OpenRecordset(QStringLiteral("Select ID From ") + detailTable);
+                if (!ids)
+                    rt::Raise(rt::errDatabase, to->LastError());
+                for (; !ids->Eof(); ids->MoveNext())
+                    taken.insert(qlonglong(rt::Val(ids->Text(QStringLiteral("ID")))));
+            }
+            copyRows(detFrom.get(), detTo.get(), false, nullptr, &taken);
         } else if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
             copyRows(detFrom.get(), detTo.get(), true, nullptr);
         } else {

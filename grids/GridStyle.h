@@ -15,6 +15,8 @@
 // the reason. Imported detail rows get identifiers of the system database:
 // GridDisp numbers its rows itself, OrderField and DBTblField rows take the
 // next free identifiers of their table, whatever they had in the file.
+// Exported rows keep their identifiers, except a GridDisp row whose identifier
+// the file already gives to a column of another grid type: the file numbers it.
 #include "core/Result.h"
 #include <QString>
 
@@ -44,7 +46,9 @@ QString GridListSqlByCondition(const QString& condition);
 // The file steps of the commands below, without dialogs.
 // Import of the definitions whose identifiers are not 0 from the file, in one
 // transaction of the system database. The grid type's cached definition is
-// read again and applied to the grid (when given) after the import.
+// read again and applied to the grid (when given) after the import, with the
+// imported header rows, row height and word wrap; the grid's confidential
+// columns stay hidden by the permission object of its set-up.
 Result ImportStyleFile(const QString& path, grid::GridModel* g, int gridType, int billType, int tableEntry);
 // Export of the definitions whose identifiers are not 0 into the file; a file
 // that does not exist yet is made from the template first.

@@ -317,8 +317,11 @@ void dlgGridSet::RunCommand(const QString& key)
             const int how = k == QLatin1String("top") ? 4 : k == QLatin1String("up") ? 2 : k == QLatin1String("down") ? 3 : 5;
             ProcGridMove(grdCols, how, true, gDbSys(), QStringLiteral("GridDisp"));
         } else if (k == QLatin1String("add")) {
-            AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
-                           qlonglong(m_gridType), 0);
+            // The new row's place among the others and its shown state are
+            // the editor's until a save writes every row: the next save does.
+            if (AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+                               qlonglong(m_gridType), 0) >= 0)
+                m_changed = true;
         } else if (k == QLatin1String("delete")) {
             DeleteRows();
         }

@@ -7,7 +7,8 @@
 // and a totals grid (or none), optionally SetMsgID, then show it.
 //
 // Cell edits reach the database on 确定 or 应用 only, and then only after a
-// cell was edited; moves, additions and deletions of rows are written at once.
+// cell was edited or a row added; moves, additions and deletions of rows are
+// written at once (an added row's place and shown state with the next save).
 // 应用 saves, reads the grid type's definition again and lays the caller's
 // grid (and its totals grid) out anew. The check box "隐藏不显示的列" hides the
 // rows of hidden columns and is kept per grid type in the settings store

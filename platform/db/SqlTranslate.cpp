@@ -614,6 +614,35 @@ bool rewriteAlterAdd(Toks& v, int kind)
     return true;
 }
 
+// ALTER TABLE name DROP [COLUMN] col on the file engine: the trigger that
+// fills a computed default of the column (see rewriteAlterAdd) goes first, as
+// the engine drops no column that a trigger names.
+bool rewriteAlterDrop(Toks& v, int kind)
+{
+    if (kind != 0) return false;
+    const int a = firstSig(v);
+    if (a < 0 || !isWord(v[a], "alter")) return false;
+    const int t = nextSig(v, a);
+    if (t < 0 || !isWord(v[t], "table")) return false;
+    const int nameAt = nextSig(v, t);
+    if (nameAt < 0) return false;
+    const int nameEnd = dottedNameEnd(v, nameAt);
+    const int drop = nextSig(v, nameEnd);
+    if (drop < 0 || !isWord(v[drop], "drop")) return false;
+    int colAt = nextSig(v, drop);
+    if (colAt >= 0 && isWord(v[colAt], "column")) colAt = nextSig(v, colAt);
+    if (colAt < 0 || (v[colAt].t != T::Word && v[colAt].t != T::Bracket && v[colAt].t != T::QIdent)
+        || isWord(v[colAt], "constraint"))
+        return false;
+    Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
+    Toks colToks(v.begin() + colAt, v.begin() + colAt + 1);
+    QString trig = asciiLower(emitAll(nameToks, kind) + u'_' + emitAll(colToks, kind));
+    for (QChar& ch : trig)
+        if (!(ch.isLetterOrNumber() || ch == u'_')) ch = u'_';
+    v.insert(v.begin() + a, raw(QStringLiteral("DROP TRIGGER IF EXISTS vb_default_%1;\n").arg(trig)));
+    return true;
+}
+
 // "Select … Into T From …" -> "CREATE TABLE T AS SELECT … From …".
 bool rewriteSelectInto(Toks& v, Toks* target, Toks* query)
 {
@@ -1364,7 +1393,7 @@ Translation Translate(const QString& sql, int kind)
             st.pop_back();
         }
         rewriteKeywordNames(st);
-        if (!rewriteCreateTable(st, kind)) rewriteAlterAdd(st, kind);
+        if (!rewriteCreateTable(st, kind) && !rewriteAlterAdd(st, kind)) rewriteAlterDrop(st, kind);
         rewriteDeleteStar(st);
         rewriteTop(st);
         rewriteKill(st, kind);

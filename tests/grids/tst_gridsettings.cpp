@@ -306,6 +306,54 @@ private slots:
         QCOMPARE(AddGridDispRow(&editor, 6, &sys(), QStringLiteral("No Such"), {}, {}, 0), -1);
         QCOMPARE(editor.Rows(), 7);
     }
+
+    // A system database whose GridDisp lacks SortMode gets the column at the
+    // first load; the direction saved afterwards is there at the next load.
+    void sortModeColumnIsAddedAtLoad()
+    {
+        QVERIFY(sys().Execute(QStringLiteral("Alter Table GridDisp Drop Column SortMode")));
+        grid::GridModel editor;
+        GridSetPrepareEditor(&editor);
+        QVERIFY(GridSetLoadRows(&editor, 9103, 1));
+        QCOMPARE(editor.Rows(), 6);
+        QCOMPARE(editor.TextMatrix(rowOf(editor, QStringLiteral("Code")), editor.ColIndex(QStringLiteral("SortMode"))),
+                 QString());
+        QVERIFY(sys().OpenRecordset(QStringLiteral("Select * From GridDisp Where 1=-1"))->HasField(QStringLiteral("SortMode")));
+        set(editor, QStringLiteral("Code"), "SortMode", QStringLiteral("Desc"));
+        GridSetValues v;
+        v.gridType = 9103;
+        v.fixRows = QStringLiteral("1");
+        v.rowHeight = QStringLiteral("300");
+        v.changed = true;
+        QVERIFY(SaveGridSet(v, &editor, nullptr));
+        QVERIFY(GridSetLoadRows(&editor, 9103, 1));
+        QCOMPARE(editor.TextMatrix(rowOf(editor, QStringLiteral("Code")), editor.ColIndex(QStringLiteral("SortMode"))),
+                 QStringLiteral("Desc"));
+    }
+
+    // A user field added with a default can be dropped again, the date field
+    // whose default the file engine fills by itself too.
+    void addedUserFieldsCanBeDropped_data() { dbtest::AddKindRows(); }
+    void addedUserFieldsCanBeDropped()
+    {
+        QFETCH(int, kind);
+        if (!openSet(kind))
+            QSKIP("no account set of this kind");
+        const QString tbl = QStringLiteral("T9103");
+        for (int type : {3, 7, 14})
+            RsFieldAdd(QStringLiteral("D%1").arg(type), type, tbl, tbl);
+        for (int type : {3, 7, 14})
+            QVERIFY2(GridSetFieldList(tbl)->HasField(QStringLiteral("D%1").arg(type)), qPrintable(QString::number(type)));
+        for (int type : {3, 7, 14})
+            RsFeildDelete(QStringLiteral("D%1").arg(type), tbl, tbl);
+        for (int type : {3, 7, 14})
+            QVERIFY2(!GridSetFieldList(tbl)->HasField(QStringLiteral("D%1").arg(type)), qPrintable(QString::number(type)));
+        // The table takes rows as before, and the field can be added again.
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into T9103 (ID) Values (2)")));
+        RsFieldAdd(QStringLiteral("D7"), 7, tbl, tbl);
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into T9103 (ID) Values (3)")));
+        QVERIFY(!scalar(*gDbAdo(), QStringLiteral("Select D7 From T9103 Where ID=3")).isEmpty());
+    }
 };
 
 QTEST_MAIN(TstGridSettings)

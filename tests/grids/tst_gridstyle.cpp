@@ -1,6 +1,8 @@
 // The grid style file: export of definitions into a file made from the
 // template, import back into the system database, whole or not at all.
+#include "PermSupport.h"
 #include "TestSupport.h"
+#include "core/SysParm.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
@@ -279,6 +281,121 @@ private slots:
         QFETCH(QString, condition);
         QFETCH(QString, sql);
         QCOMPARE(GridListSqlByCondition(condition), sql);
+    }
+
+    // The imported layout is applied with the permission object the grid was
+    // set up with: a user who may not see a confidential column still does not.
+    void importKeepsConfidentialColumnsHidden()
+    {
+        const QString path = file(QStringLiteral("crypt.grd"));
+        SetParmValue(QStringLiteral("fieldcrypt9100"), QStringLiteral("Qty|"));
+        UserPerms().Clear();
+        testsupport::GrantOpers(5, 777, {1});
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9100, true, 777));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        QVERIFY(ImportStyleFile(path, &g, 9100, 0, 0));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
+        SetParmValue(QStringLiteral("fieldcrypt9100"), QString());
+        UserPerms().Clear();
+    }
+
+    // The grid settings of an imported grid type (header rows, row height,
+    // word wrap) reach the grid and the cached definition, so the column
+    // settings dialog shows them and does not write the old ones back.
+    void importedGridSettingsAreTaken_data()
+    {
+        QTest::addColumn<bool>("withGrid");
+        QTest::newRow("grid given") << true;
+        QTest::newRow("no grid") << false;
+    }
+    void importedGridSettingsAreTaken()
+    {
+        QFETCH(bool, withGrid);
+        const QString path = file(QStringLiteral("settings.grd"));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        {
+            db::Connection f;
+            QVERIFY(OpenStyleFile(f, path));
+            QVERIFY(f.Execute(QStringLiteral("Update GridList Set RowHeight=450, WordWrap=1, FixRows=2 Where GridType=9100")));
+        }
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9100));
+        QVERIFY(!g.WordWrap());
+        QVERIFY(ImportStyleFile(path, withGrid ? &g : nullptr, 9100, 0, 0));
+        if (withGrid) {
+            QCOMPARE(g.RowHeightMin(), 450);
+            QVERIFY(g.WordWrap());
+            QCOMPARE(g.FixedRows(), 2);
+        }
+        auto def = gGridDisps()->ByType(9100);
+        QVERIFY(def);
+        QCOMPARE(def->GetRowHeightMin(), 450);
+        QCOMPARE(def->GetWordWrap(), 1);
+        QCOMPARE(def->GetFixRows(), 2);
+        grid::GridModel fresh;
+        QVERIFY(GridInitByType(&fresh, 9100));
+        QCOMPARE(fresh.RowHeightMin(), 450);
+        QVERIFY(fresh.WordWrap());
+        QCOMPARE(fresh.FixedRows(), 2);
+        QCOMPARE(fresh.ColIndex(QStringLiteral("Code")), 2);
+    }
+
+    // A style file collects grid types: a column whose identifier the file
+    // already gives to a column of another grid type (identifiers are taken
+    // again after the largest one was deleted) is exported all the same.
+    void exportIntoAFileHoldingTheSameColumnIdentifiers()
+    {
+        const QString path = file(QStringLiteral("collect.grd"));
+        QVERIFY(ExportStyleFile(path, 9101, 0, 0));
+        const int last = scalar(sys(), QStringLiteral("Select Max(ID) From GridDisp Where GridType=9101")).toInt();
+        QVERIFY(sys().Execute(QStringLiteral("Delete From GridDisp Where ID=?"), {last}));
+        QVERIFY(sys().Execute(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, [Key], Caption, Width) "
+                                             "Values (?, 9100, 4, 'Extra', '新列', 900)"),
+                              {last}));
+        const Result r = ExportStyleFile(path, 9100, 0, 0);
+        QVERIFY2(r, qPrintable(r.reason));
+        db::Connection f;
+        QVERIFY(OpenStyleFile(f, path));
+        QCOMPARE(columns(f, 9100), columns(sys(), 9100));
+        QCOMPARE(columns(f, 9101).size(), 2); // the other grid type's columns stay
+        f.Close();
+
+        // Back into the system database: every column of both grid types.
+        QVERIFY(sys().Execute(QStringLiteral("Delete From GridDisp Where GridType In (9100, 9101)")));
+        QVERIFY(ImportStyleFile(path, nullptr, 9100, 0, 0));
+        QVERIFY(ImportStyleFile(path, nullptr, 9101, 0, 0));
+        QCOMPARE(columns(sys(), 9100).size(), 4);
+        QCOMPARE(columns(sys(), 9101).size(), 2);
+    }
+
+    // A failing export into an existing file leaves the file as it was; one
+    // made for the export goes with it.
+    void failingExportLeavesTheFile()
+    {
+        const QString path = file(QStringLiteral("kept.grd"));
+        QVERIFY(ExportStyleFile(path, 9100, 0, 0));
+        db::Connection before;
+        QVERIFY(OpenStyleFile(before, path));
+        const QStringList kept = columns(before, 9100);
+        before.Close();
+        QVERIFY(sys().Execute(QStringLiteral("Update GridDisp Set Caption='改过' Where GridType=9100")));
+        const Result r = ExportStyleFile(path, 9100, 88, 0); // no bill type 88
+        QVERIFY(!r);
+        QVERIFY(!r.reason.isEmpty());
+        db::Connection f;
+        QVERIFY(OpenStyleFile(f, path));
+        QCOMPARE(columns(f, 9100), kept);
+        f.Close();
+        const QString fresh = file(QStringLiteral("fresh.grd"));
+        QVERIFY(!ExportStyleFile(fresh, 9100, 88, 0));
+        QVERIFY(!QFile::exists(fresh));
+        (*m_dialogs)->QueueText(path);
+        GridDispImpExp(-1, nullptr, 9100, 88, 0);
+        QCOMPARE((*m_dialogs)->messages().size(), 1);
+        QVERIFY((*m_dialogs)->messages().first().startsWith(QStringLiteral("导出失败")));
     }
 };
 

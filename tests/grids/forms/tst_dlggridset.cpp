@@ -6,6 +6,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/Settings.h"
+#include "core/SysParm.h"
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
 #include "grids/forms/dlgGridSet.h"
@@ -298,6 +299,182 @@ private slots:
         QCOMPARE(e->Rows(), 5);
         QCOMPARE(field(9105, QStringLiteral("Qty"), QStringLiteral("ID")), QStringLiteral("<none>"));
         dlg.Unload();
+    }
+
+    // A user who may not see the confidential columns does not see them after
+    // 应用 either: the grid and its totals grid keep the permission object
+    // they were set up with, also when the dialog was given none.
+    void confidentialColumnsStayHiddenAfterApply()
+    {
+        SetParmValue(QStringLiteral("fieldcrypt9105"), QStringLiteral("Qty|"));
+        UserPerms().Clear();
+        testsupport::GrantOpers(5, 777, {1});
+        grid::GridModel g, sum;
+        QVERIFY(GridInitByType(&g, 9105, true, 777));
+        QVERIFY(GridInitByType(&sum, 9105, true, 777));
+        QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+        QVERIFY(sum.ColHidden(sum.ColIndex(QStringLiteral("Qty"))));
+        {
+            dlgGridSet dlg;
+            dlg.Init(&g, 9105, 0, &sum);
+            dlg.Load();
+            grid::GridModel* e = dlg.grdCols;
+            QVERIFY(e->UserEdit(rowOf(e, QStringLiteral("Qty")), colOf(e, "Caption"), QStringLiteral("数量")));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Apply")));
+            QCOMPARE(g.TextMatrix(0, g.ColIndex(QStringLiteral("Qty"))), QStringLiteral("数量"));
+            QVERIFY(g.ColHidden(g.ColIndex(QStringLiteral("Qty"))));
+            QVERIFY(sum.ColHidden(sum.ColIndex(QStringLiteral("Qty"))));
+            QVERIFY(!g.ColHidden(g.ColIndex(QStringLiteral("Code"))));
+            dlg.Unload();
+        }
+        // And for the next width saving of each grid.
+        QCOMPARE(g.property(kGridPermObjProperty).toInt(), 777);
+        QCOMPARE(sum.property(kGridPermObjProperty).toInt(), 777);
+        SetParmValue(QStringLiteral("fieldcrypt9105"), QString());
+        UserPerms().Clear();
+    }
+
+    // Header rows, row height and word wrap: saved into GridList, taken by
+    // the caller's grid, shown again when the dialog reopens and taken by a
+    // grid set up afterwards, switched on as well as off.
+    void gridSettingsAreSavedAndReread_data()
+    {
+        QTest::addColumn<QString>("fixRows");
+        QTest::addColumn<QString>("rowHeight");
+        QTest::addColumn<bool>("wordWrap");
+        QTest::newRow("word wrap off") << "1" << "420" << false;
+        QTest::newRow("two header rows") << "2" << "300" << true;
+    }
+    void gridSettingsAreSavedAndReread()
+    {
+        QFETCH(QString, fixRows);
+        QFETCH(QString, rowHeight);
+        QFETCH(bool, wordWrap);
+        grid::GridModel g;
+        QVERIFY(GridInitByType(&g, 9105)); // stored: 360 twips, word wrap on
+        QVERIFY(g.WordWrap());
+        {
+            dlgGridSet dlg;
+            dlg.Init(&g, 9105, 0, nullptr);
+            dlg.Load();
+            dlg.txtFixRows->SetText(fixRows);
+            dlg.txtRowHeigh->SetText(rowHeight);
+            dlg.chkWordWrap->SetValue(wordWrap ? forms::CheckBox::vbChecked : forms::CheckBox::vbUnchecked);
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+            QVERIFY(!dlg.IsLoaded());
+        }
+        QCOMPARE(scalar(QStringLiteral("Select FixRows From GridList Where GridType=9105")), fixRows);
+        QCOMPARE(scalar(QStringLiteral("Select RowHeight From GridList Where GridType=9105")), rowHeight);
+        QCOMPARE(scalar(QStringLiteral("Select WordWrap From GridList Where GridType=9105")),
+                 wordWrap ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(g.FixedRows(), fixRows.toInt());
+        QCOMPARE(g.RowHeightMin(), rowHeight.toInt());
+        QCOMPARE(g.WordWrap(), wordWrap);
+
+        dlgGridSet again;
+        again.Init(&g, 9105, 0, nullptr);
+        again.Load();
+        QCOMPARE(again.txtFixRows->Text(), fixRows);
+        QCOMPARE(again.txtRowHeigh->Text(), rowHeight);
+        QCOMPARE(again.chkWordWrap->Value(), wordWrap ? 1 : 0);
+        again.Unload();
+        grid::GridModel fresh;
+        QVERIFY(GridInitByType(&fresh, 9105));
+        QCOMPARE(fresh.WordWrap(), wordWrap);
+        QCOMPARE(fresh.RowHeightMin(), rowHeight.toInt());
+    }
+
+    // A grid type without a GridList row or columns: every command leaves the
+    // dialog and the tables whole.
+    void commandsOnAnEmptyEditor()
+    {
+        grid::GridModel g;
+        dlgGridSet dlg;
+        dlg.Init(&g, 9199, 0, nullptr);
+        dlg.Load();
+        QCOMPARE(dlg.grdCols->Rows(), 1);
+        for (const char* k : {"Top", "Up", "Down", "Bottom", "Delete", "Apply"})
+            QVERIFY2(dlg.tbrTop->ClickButton(QString::fromLatin1(k)), k);
+        QCOMPARE(dlg.grdCols->Rows(), 1);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Add")));
+        QCOMPARE(dlg.grdCols->Rows(), 2);
+        QCOMPARE(scalar(QStringLiteral("Select Count(*) From GridDisp Where GridType=9199")), QStringLiteral("1"));
+        for (const char* k : {"Top", "Up", "Down", "Bottom", "Apply"})
+            QVERIFY2(dlg.tbrTop->ClickButton(QString::fromLatin1(k)), k);
+        QCOMPARE(dlg.grdCols->Rows(), 2);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        QVERIFY(!dlg.IsLoaded());
+    }
+
+    // The totals grid under a list keeps each total under its own column when
+    // the columns change places or one goes.
+    void totalsStayUnderTheirColumnsAfterApply()
+    {
+        grid::GridModel g, sum;
+        QVERIFY(GridInitByType(&g, 9105));
+        QVERIFY(GridInitByType(&sum, 9105));
+        const int r = sum.Rows();
+        sum.SetRows(r + 1);
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Code")), QStringLiteral("合计："));
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Qty")), QStringLiteral("42"));
+        sum.SetTextMatrix(r, sum.ColIndex(QStringLiteral("Note")), QStringLiteral("备"));
+        dlgGridSet dlg;
+        dlg.Init(&g, 9105, 0, &sum);
+        dlg.Load();
+        grid::GridModel* e = dlg.grdCols;
+        e->SetRow(rowOf(e, QStringLiteral("Qty")));
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Top")));
+        e->SetRow(rowOf(e, QStringLiteral("Note")));
+        (*m_dialogs)->QueueMsgResult(ui::vbYes);
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Delete")));
+        QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Apply")));
+        QCOMPARE(sum.ColIndex(QStringLiteral("Qty")), 1);
+        QCOMPARE(sum.ColIndex(QStringLiteral("Note")), -1);
+        QCOMPARE(sum.Cols(), 4);
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("Qty"))), QStringLiteral("42"));
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("Code"))), QStringLiteral("合计："));
+        QCOMPARE(sum.TextMatrix(r, sum.ColIndex(QStringLiteral("ID"))), QString());
+        dlg.Unload();
+    }
+
+    // A column row added and confirmed without any cell edit keeps the place
+    // and the shown state the editor gave it when the dialog reopens.
+    void addedRowKeepsItsPlaceAfterOK_data()
+    {
+        QTest::addColumn<QString>("after"); // the current row's key; empty: the header row
+        QTest::addColumn<int>("place");
+        QTest::newRow("after Code") << "Code" << 3;
+        QTest::newRow("no current row") << "" << 1;
+    }
+    void addedRowKeepsItsPlaceAfterOK()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, place);
+        {
+            dlgGridSet dlg;
+            dlg.Init(nullptr, 9105, 0, nullptr);
+            dlg.Load();
+            grid::GridModel* e = dlg.grdCols;
+            e->SetRow(after.isEmpty() ? 0 : rowOf(e, after));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("Add")));
+            QCOMPARE(e->Row(), place);
+            QCOMPARE(e->TextMatrix(place, colOf(e, "IsShow")), QStringLiteral("False"));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        }
+        dlgGridSet again;
+        again.Init(nullptr, 9105, 0, nullptr);
+        again.Load();
+        grid::GridModel* e = again.grdCols;
+        QCOMPARE(e->Rows(), 6);
+        QCOMPARE(e->TextMatrix(place, colOf(e, "Key")), QString());
+        QCOMPARE(e->TextMatrix(place, colOf(e, "IsShow")), QStringLiteral("False"));
+        QStringList keys;
+        for (int r = e->FixedRows(); r < e->Rows(); ++r)
+            keys << e->TextMatrix(r, colOf(e, "Key"));
+        QStringList expected = {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Qty"), QStringLiteral("Note")};
+        expected.insert(place - 1, QString());
+        QCOMPARE(keys, expected);
+        again.Unload();
     }
 };
 

@@ -217,6 +217,14 @@ void TstDbTranslate::translate_data()
         << "alter table T add U3 int Default(0)"
         << "alter table T ADD U3 INTEGER Default 0"
         << "alter table T ADD U3 integer Default(0)";
+    QTest::newRow("alter drop column")
+        << "alter table T9103 drop column  D7 "
+        << "DROP TRIGGER IF EXISTS vb_default_t9103_d7;\nalter table T9103 drop column  D7 "
+        << "alter table T9103 drop column  D7 ";
+    QTest::newRow("alter drop constraint")
+        << "alter table T drop constraint PK_T"
+        << "alter table T drop constraint PK_T"
+        << "alter table T drop constraint PK_T";
     QTest::newRow("alter add expression default")
         << "Alter Table X Add D datetime DEFAULT (getdate()), E int default (0)"
         << "Alter Table X ADD D DATETIME;\nAlter Table X ADD E INTEGER default 0;\n"
