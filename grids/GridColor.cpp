@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/System.h"
+#include "grids/GridRedraw.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -102,16 +103,6 @@ int arrayIndex(double id)
     return int(id);
 }
 
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel* g) : m_g(g), m_was(g->Redraw()) { m_g->SetRedraw(false); }
-    ~RedrawOff() { m_g->SetRedraw(m_was); }
-
-private:
-    grid::GridModel* m_g;
-    bool m_was;
-};
-
 } // namespace
 
 qint64 ColorFromStored(double stored)
@@ -162,7 +153,7 @@ void ClearRowColors()
 
 void InitColorGrid(grid::GridModel* g)
 {
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetCols(6);
     g->SetFixedCols(0);
     g->SetFixedRows(1);
@@ -195,7 +186,7 @@ void InitSetting(grid::GridModel* g)
 {
     if (!g)
         return;
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetRows(g->FixedRows());
     const qint64 objID = productObjID();
     if (objID == 0)
@@ -323,7 +314,7 @@ void ResetColorSetting(grid::GridModel* g)
     }
     if (!g)
         return;
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetBackColorBkg(kWindowBackground);
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
         g->SetCell(grid::cpForeColor, qint64(0), r, 1, r, 2);
