@@ -5,6 +5,7 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "grids/GridRedraw.h"
+#include "grids/SetFollow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -48,23 +49,12 @@ QString colorTable()
     return plain.match(t).hasMatch() ? t : QString();
 }
 
-void followSession()
-{
-    static bool hooked = false;
-    if (hooked)
-        return;
-    hooked = true;
-    Session& s = CurrentSession();
-    QObject::connect(&s, &Session::SetOpened, &s, [] { ClearRowColors(); });
-    QObject::connect(&s, &Session::SetClosed, &s, [] { ClearRowColors(); });
-}
-
 // Reads the saved colours of the open set into the arrays, once per set,
 // table and owner. Rows whose ID is no array index are passed over; a table
 // that cannot be read leaves the arrays at 0.
 RowColorState& loaded()
 {
-    followSession();
+    ClearWithEachSet(&ClearRowColors);
     RowColorState& s = state();
     db::Connection* c = gDbAdo();
     const QString table = colorTable();

@@ -1,6 +1,6 @@
 #include "grids/GridLoad.h"
-#include "grids/GridRedraw.h"
 #include "core/ErrorLog.h"
+#include "grids/GridRedraw.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"

@@ -1,8 +1,13 @@
 #pragma once
 // Set-up shared by the grid library's tests: a keyed grid of one caption row,
-// the server kind passed over when no PostgreSQL server is named, and a
-// scratch set of either kind filled by a list of statements.
+// the server kind passed over when no PostgreSQL server is named, a scratch
+// set of either kind filled by a list of statements, and the grid definitions
+// of the system database.
 #include "core/Session.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "grids/GridDisp.h"
+#include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/grid/GridModel.h"
@@ -52,6 +57,17 @@ inline bool OpenSetWith(dbtest::Scratch& scratch, int kind, const QStringList& s
             return false;
     gDbAdoRef() = std::move(c);
     return true;
+}
+
+// For product 0: the system database of the program folder open and the
+// grid definitions read from it. False when either fails.
+inline bool OpenSystemGrids()
+{
+    SoftParm().SoftID = 0;
+    if (!OpenDbSys())
+        return false;
+    InitGridDispFromDB();
+    return gGridDisps() != nullptr;
 }
 
 } // namespace gridtest
