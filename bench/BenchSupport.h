@@ -245,6 +245,27 @@ private:
     QList<Outcome> m_list;
 };
 
+// ---------------------------------------------------------------- PostgreSQL
+
+// Points a program connection at the server named by the text of
+// VELBO_TEST_PG ("host=… port=… user=… [password=…]", host 127.0.0.1 when
+// none is named); no database is chosen and nothing is opened.
+inline void SetServer(db::Connection& c, const QString& pgText)
+{
+    QString host = QStringLiteral("127.0.0.1"), port, user, password;
+    for (const QString& part : pgText.split(u' ', Qt::SkipEmptyParts)) {
+        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
+        if (key == u"host") host = value;
+        else if (key == u"port") port = value;
+        else if (key == u"user") user = value;
+        else if (key == u"password") password = value;
+    }
+    c.SetKind(db::KindServer);
+    c.SetSource(port.isEmpty() ? host : host + u':' + port);
+    c.SetUser(user);
+    c.SetPassword(password);
+}
+
 // ---------------------------------------------------------------- SQLite
 
 // A program connection on a fresh SQLite file made the program's way.

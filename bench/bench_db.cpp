@@ -425,19 +425,8 @@ void runSqlite(const bench::Options& o, const QString& dir, const std::vector<Bi
 
 void runServer(const bench::Options& o, const QString& pgText, const std::vector<Bill>& bills, bench::Results& results)
 {
-    QString host = QStringLiteral("127.0.0.1"), port, user, password;
-    for (const QString& part : pgText.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host") host = value;
-        else if (key == u"port") port = value;
-        else if (key == u"user") user = value;
-        else if (key == u"password") password = value;
-    }
     db::Connection c;
-    c.SetKind(db::KindServer);
-    c.SetSource(port.isEmpty() ? host : host + u':' + port);
-    c.SetUser(user);
-    c.SetPassword(password);
+    bench::SetServer(c, pgText);
     const QString name = QStringLiteral("vbbench_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
     const QString why = c.CreateDatabase(name, {});
     if (!why.isEmpty()) {

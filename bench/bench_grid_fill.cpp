@@ -146,19 +146,8 @@ double rawPgFill(const QString& conninfo, const QString& sql, qint64* sink)
 
 void runServer(const bench::Options& o, const QString& pgText, int rows, bench::Results& results, qint64* sink)
 {
-    QString host = QStringLiteral("127.0.0.1"), port, user, password;
-    for (const QString& part : pgText.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host") host = value;
-        else if (key == u"port") port = value;
-        else if (key == u"user") user = value;
-        else if (key == u"password") password = value;
-    }
     db::Connection c;
-    c.SetKind(db::KindServer);
-    c.SetSource(port.isEmpty() ? host : host + u':' + port);
-    c.SetUser(user);
-    c.SetPassword(password);
+    bench::SetServer(c, pgText);
     const QString name = QStringLiteral("vbgrid_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
     const QString label = QStringLiteral("%1 rows into a grid, PostgreSQL").arg(bench::Thousands(rows));
     const QString why = c.CreateDatabase(name, {});

@@ -8,10 +8,14 @@ function(velbo_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# velbo_test(NAME SOURCES ... LIBS ...): a Qt Test executable run headless under ctest.
+# velbo_test(NAME SOURCES ... LIBS ... [DATA]): a Qt Test executable run headless
+# under ctest; DATA builds the program folder's Data/ before it.
 function(velbo_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DATA" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  if(A_DATA AND TARGET velbo_data)
+    add_dependencies(${name} velbo_data)
+  endif()
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "grids/GridColor.h"
+#include "grids/SetFollow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -64,18 +65,6 @@ QHash<QString, std::shared_ptr<ColorDict>>& colorCache()
 {
     static QHash<QString, std::shared_ptr<ColorDict>> cache;
     return cache;
-}
-
-// The cache follows the open set: another set (or none) empties it.
-void followSession()
-{
-    static bool hooked = false;
-    if (hooked)
-        return;
-    hooked = true;
-    Session& s = CurrentSession();
-    QObject::connect(&s, &Session::SetOpened, &s, [] { ClearDicColorCache(); });
-    QObject::connect(&s, &Session::SetClosed, &s, [] { ClearDicColorCache(); });
 }
 
 void logError(const char* proc, const std::exception& e)
@@ -150,7 +139,7 @@ void GridSetColor(grid::GridModel* g, int gridType)
 
 std::shared_ptr<ColorDict> GetDicColorKey(const QString& listCode)
 {
-    followSession();
+    ClearWithEachSet(&ClearDicColorCache);
     auto& cache = colorCache();
     if (auto it = cache.find(listCode); it != cache.end())
         return *it;

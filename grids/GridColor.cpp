@@ -4,6 +4,8 @@
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/System.h"
+#include "grids/GridRedraw.h"
+#include "grids/SetFollow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -47,23 +49,12 @@ QString colorTable()
     return plain.match(t).hasMatch() ? t : QString();
 }
 
-void followSession()
-{
-    static bool hooked = false;
-    if (hooked)
-        return;
-    hooked = true;
-    Session& s = CurrentSession();
-    QObject::connect(&s, &Session::SetOpened, &s, [] { ClearRowColors(); });
-    QObject::connect(&s, &Session::SetClosed, &s, [] { ClearRowColors(); });
-}
-
 // Reads the saved colours of the open set into the arrays, once per set,
 // table and owner. Rows whose ID is no array index are passed over; a table
 // that cannot be read leaves the arrays at 0.
 RowColorState& loaded()
 {
-    followSession();
+    ClearWithEachSet(&ClearRowColors);
     RowColorState& s = state();
     db::Connection* c = gDbAdo();
     const QString table = colorTable();
@@ -101,16 +92,6 @@ int arrayIndex(double id)
         rt::Raise(rt::errSubscript);
     return int(id);
 }
-
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel* g) : m_g(g), m_was(g->Redraw()) { m_g->SetRedraw(false); }
-    ~RedrawOff() { m_g->SetRedraw(m_was); }
-
-private:
-    grid::GridModel* m_g;
-    bool m_was;
-};
 
 } // namespace
 
@@ -162,7 +143,7 @@ void ClearRowColors()
 
 void InitColorGrid(grid::GridModel* g)
 {
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetCols(6);
     g->SetFixedCols(0);
     g->SetFixedRows(1);
@@ -195,7 +176,7 @@ void InitSetting(grid::GridModel* g)
 {
     if (!g)
         return;
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetRows(g->FixedRows());
     const qint64 objID = productObjID();
     if (objID == 0)
@@ -323,7 +304,7 @@ void ResetColorSetting(grid::GridModel* g)
     }
     if (!g)
         return;
-    RedrawOff off(g);
+    GridRedrawOff off(g);
     g->SetBackColorBkg(kWindowBackground);
     for (int r = g->FixedRows(); r < g->Rows(); ++r)
         g->SetCell(grid::cpForeColor, qint64(0), r, 1, r, 2);

@@ -1,5 +1,6 @@
 #include "grids/GridLoad.h"
 #include "core/ErrorLog.h"
+#include "grids/GridRedraw.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -175,14 +176,6 @@ void logError(const char* proc, const QString& context = {})
     WriteErrorLog("mdlGridEx", QString::fromLatin1(proc), context, rt::Err().Description);
 }
 
-// Drawing off for the life of the object, back as it was at the end.
-struct RedrawOff {
-    grid::GridModel* g;
-    bool was;
-    explicit RedrawOff(grid::GridModel* grid) : g(grid), was(grid->Redraw()) { g->SetRedraw(false); }
-    ~RedrawOff() { g->SetRedraw(was); }
-};
-
 } // namespace
 
 QString GridCellText(const QVariant& v, bool checkColumn)
@@ -202,7 +195,7 @@ bool LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool clear, int outline
     try {
         if (!nodeRows)
             progress.emplace(QStringLiteral("开始加载数据"));
-        RedrawOff redraw(g);
+        GridRedrawOff redraw(g);
         const int n = rs->RecordCount();
         if (clear)
             g->SetRows(g->FixedRows());
@@ -312,7 +305,7 @@ void LoadGridByRsEx(grid::GridModel* g, db::Recordset* rs, bool clear)
     if (!g || !rs)
         return;
     try {
-        RedrawOff redraw(g);
+        GridRedrawOff redraw(g);
         if (clear)
             g->SetRows(g->FixedRows());
         const ColumnMask mask(g, rs);

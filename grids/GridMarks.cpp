@@ -3,6 +3,7 @@
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
 #include "grids/GridRows.h"
+#include "grids/SetFollow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -168,12 +169,7 @@ QString GridGetOrderBy(int gridType, bool defaultOrder, const QString& prefix)
 {
     // Another account set may sort by other columns: the lists kept so far
     // are forgotten when one opens or closes.
-    static const bool followsSets = [] {
-        QObject::connect(&CurrentSession(), &Session::SetOpened, &ClearGridOrderByCache);
-        QObject::connect(&CurrentSession(), &Session::SetClosed, &ClearGridOrderByCache);
-        return true;
-    }();
-    Q_UNUSED(followsSets);
+    ClearWithEachSet(&ClearGridOrderByCache);
     std::shared_ptr<clsGridDisp> disp = gGridDisps() ? gGridDisps()->ByType(gridType) : nullptr;
     QString list = disp ? disp->SearchSqlString() : QString();
     if (list.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
+#include "grids/GridRedraw.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -17,18 +18,6 @@
 namespace {
 
 const char* const kModule = "mdlGridEx";
-
-// Drawing off for the life of the object, on again on every way out.
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel* g) : m_g(g) { m_g->SetRedraw(false); }
-    ~RedrawOff() { m_g->SetRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    grid::GridModel* m_g;
-};
 
 QString failureText(const std::exception& e)
 {
@@ -275,7 +264,7 @@ Result ProcGridMove(grid::GridModel* g, int moveKind, bool save, db::Connection*
     if (!g)
         return Result::Fail(rt::ErrorText(rt::errObjectNotSet), rt::errObjectNotSet);
     ui::BusyScope busy;
-    RedrawOff redraw(g);
+    GridRedrawOff redraw(g, GridRedrawOff::TurnOn);
     try {
         const int r = g->Row();
         if (r < g->FixedRows() || r >= g->Rows())

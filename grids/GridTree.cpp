@@ -1,6 +1,7 @@
 #include "grids/GridTree.h"
 #include "core/ErrorLog.h"
 #include "grids/GridLoad.h"
+#include "grids/GridRedraw.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
@@ -18,17 +19,6 @@ const char* const kModule = "mdlGridEx";
 constexpr qint64 kChildrenInTable = -2;
 constexpr qint64 kNoChildren = -1;
 constexpr int kPlaceholderHeight = 2;
-
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel* g) : m_g(g) { m_g->SetRedraw(false); }
-    ~RedrawOff() { m_g->SetRedraw(true); }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    grid::GridModel* m_g;
-};
 
 // A step whose bad grid index or missing field is passed over; any other
 // error ends the operation.
@@ -117,7 +107,7 @@ void LoadGridIndex(grid::GridModel* g, db::Connection* c, const QString& table, 
     if (!g)
         return;
     ui::ProgressScope progress(QStringLiteral("开始加载数据"));
-    RedrawOff redraw(g);
+    GridRedrawOff redraw(g, GridRedrawOff::TurnOn);
     try {
         checkName(table);
         g->SetOutlineCol(1);
@@ -175,7 +165,7 @@ void LoadGridChild(grid::GridModel* g, db::Connection* c, const QString& table, 
     if (!g)
         return;
     ui::ProgressScope progress(QStringLiteral("开始加载数据"));
-    RedrawOff redraw(g);
+    GridRedrawOff redraw(g, GridRedrawOff::TurnOn);
     try {
         if (!parent.IsValid())
             return;
@@ -232,7 +222,7 @@ void LoadGridIndexEx(grid::GridModel* g, db::Connection* c, const QString& paren
             ++n;
             int r = 0;
             {
-                RedrawOff redraw(g);
+                GridRedrawOff redraw(g, GridRedrawOff::TurnOn);
                 r = g->AddItem();
                 step([&] { g->SetRowOutlineLevel(r, 0); });
                 step([&] { g->SetTextMatrix(r, 0, QString::number(r)); });
@@ -261,7 +251,7 @@ void GridDelNoChild(grid::GridModel* g)
 {
     if (!g)
         return;
-    RedrawOff redraw(g);
+    GridRedrawOff redraw(g, GridRedrawOff::TurnOn);
     try {
         for (int r = g->Rows() - 1; r >= g->FixedRows(); --r)
             if (g->RowOutlineLevel(r) == 0 && g->GetNode(r).Children() == 0)

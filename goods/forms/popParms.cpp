@@ -2,13 +2,13 @@
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
 #include "core/Session.h"
+#include "grids/forms/PickList.h"
 #include "grids/forms/PopPlace.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
 
@@ -128,22 +128,12 @@ void popParms::Cancel()
 
 void popParms::grdList_KeyDown(int& keyCode, int)
 {
-    if (keyCode == ui::vbKeyReturn) {
-        keyCode = 0;
-        Confirm();
-    } else if (keyCode == ui::vbKeyEscape) {
-        keyCode = 0;
-        Cancel();
-    }
+    PickListKeyDown(keyCode, [this] { Confirm(); }, [this] { Cancel(); });
 }
 
 void popParms::grdList_DblClick()
 {
-    const int row = grdList->MouseRow();
-    if (row < grdList->FixedRows() || row >= grdList->Rows())
-        return;
-    grdList->Select(row, 0);
-    Confirm();
+    PickListDblClick(grdList, 0, [this] { Confirm(); });
 }
 
 bool ShowPopParms(const PopEditorRequest& request, QString& result)

@@ -1,12 +1,12 @@
 #include "grids/forms/popBillCode.h"
 #include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
+#include "grids/forms/PickList.h"
 #include "grids/forms/PopPlace.h"
 #include "platform/forms/Control.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Twips.h"
 #include <QGuiApplication>
 #include <QWidget>
@@ -127,22 +127,12 @@ void popBillCode::Cancel()
 void popBillCode::grdPage_KeyDown(int& keyCode, int shift)
 {
     Q_UNUSED(shift);
-    if (keyCode == ui::vbKeyReturn) {
-        keyCode = 0;
-        Confirm();
-    } else if (keyCode == ui::vbKeyEscape) {
-        keyCode = 0;
-        Cancel();
-    }
+    PickListKeyDown(keyCode, [this] { Confirm(); }, [this] { Cancel(); });
 }
 
 void popBillCode::grdPage_DblClick()
 {
-    const int row = grdPage->MouseRow();
-    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
-        return;
-    grdPage->Select(row, grdPage->FixedCols());
-    Confirm();
+    PickListDblClick(grdPage, grdPage->FixedCols(), [this] { Confirm(); });
 }
 
 void InitGridsForms()

@@ -9,6 +9,23 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 
+namespace {
+
+// Adds the Name of each row of the statement to the list, with the row's ID
+// as the item's data; raises when the statement fails.
+void addNamedRows(forms::ComboBox* cmb, db::Connection& c, const QString& sql)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(sql);
+    if (!rs)
+        rt::Raise(rt::errDatabase, c.LastError());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        cmb->AddItem(rs->Text(QStringLiteral("Name")));
+        cmb->SetItemData(cmb->NewIndex(), int(rt::Val(rs->Text(QStringLiteral("ID")))));
+    }
+}
+
+} // namespace
+
 dlgInput::dlgInput(QWidget* parent) : forms::Form(QStringLiteral("dlgInput"), parent)
 {
     SetCaption(QStringLiteral("输入"));
@@ -66,13 +83,7 @@ void dlgInput::Init(int mode, const QVariant& parm, const QString& text)
         db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(rt::errObjectRequired);
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Sys_Users Where IsTemp=1 Order By ID"));
-        if (!rs)
-            rt::Raise(rt::errDatabase, c->LastError());
-        for (; !rs->Eof(); rs->MoveNext()) {
-            cmbEdit->AddItem(rs->Text(QStringLiteral("Name")));
-            cmbEdit->SetItemData(cmbEdit->NewIndex(), int(rt::Val(rs->Text(QStringLiteral("ID")))));
-        }
+        addNamedRows(cmbEdit, *c, QStringLiteral("Select * From Sys_Users Where IsTemp=1 Order By ID"));
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Init"), QString::number(mode));
@@ -122,14 +133,7 @@ void dlgInput::cmbField_Click()
         LoadCmbList(cmbEdit, key, false, 0);
         db::Connection* c = gDbAdo();
         if (key == u"groupid" && !m_groupTable.isEmpty() && c) {
-            db::RecordsetPtr rs =
-                c->OpenRecordset(QStringLiteral("Select * From ") + m_groupTable + QStringLiteral(" Order By OrderNo"));
-            if (!rs)
-                rt::Raise(rt::errDatabase, c->LastError());
-            for (; !rs->Eof(); rs->MoveNext()) {
-                cmbEdit->AddItem(rs->Text(QStringLiteral("Name")));
-                cmbEdit->SetItemData(cmbEdit->NewIndex(), int(rt::Val(rs->Text(QStringLiteral("ID")))));
-            }
+            addNamedRows(cmbEdit, *c, QStringLiteral("Select * From ") + m_groupTable + QStringLiteral(" Order By OrderNo"));
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -3,6 +3,7 @@
 // store in a scratch file, SysInfo.ini of a scratch program folder, and the
 // colour rows 1 .. 3 of owner 5 (plus a row of another owner).
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -93,9 +94,5 @@ private:
     testsupport::ProgramFolder m_folder;
     dbtest::Scratch m_scratch;
 };
-
-#define SKIP_WITHOUT_PG(kind)                                          \
-    if ((kind) == db::KindServer && !dbtest::TestServer().ok)         \
-    QSKIP("VELBO_TEST_PG is not set")
 
 } // namespace colortest

@@ -1,6 +1,7 @@
 // Approval columns on the grid model, and rows coloured after the colours of
 // classification entries, on a set of each kind.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
@@ -197,8 +198,7 @@ private slots:
     void dictionaryOfAList()
     {
         QFETCH(int, kind);
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            QSKIP("VELBO_TEST_PG is not set");
+        SKIP_WITHOUT_PG(kind);
         QVERIFY(openSet(kind));
         const auto dict = GetDicColorKey(QStringLiteral("Color"));
         QVERIFY(dict);

@@ -2,6 +2,7 @@
 // the lists per key, what the batch edit writes (bound, in one transaction,
 // the database before the grid) and the goods-line variant in memory.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridCombo.h"
@@ -76,11 +77,7 @@ class TstGridCombo : public QObject {
 
     bool openSet(int kind)
     {
-        CurrentSession().Reset();
-        std::unique_ptr<db::Connection> c = m_scratch.make(kind);
-        if (!c)
-            return false;
-        const QStringList sql = {
+        return gridtest::OpenSetWith(m_scratch, kind, {
             // Row 3 refuses the group 99, so that a batch edit can fail half-way.
             "CREATE TABLE Pub_Customer (ID INTEGER, Code VARCHAR(20), Name VARCHAR(50), GroupID INTEGER CHECK (GroupID <> 99 OR ID <> 3),"
             " Remark VARCHAR(100), HTSFType INTEGER, CheckFlag INTEGER)",
@@ -88,12 +85,7 @@ class TstGridCombo : public QObject {
             " (3, 'C03', '丙', 1, '原备注', 1, 0), (4, 'C04', '丁', 1, '原备注', 1, 0)",
             "CREATE TABLE Pub_CertType (ID INTEGER, OrderNo INTEGER, Name VARCHAR(20))",
             "INSERT INTO Pub_CertType VALUES (1, 2, '护照'), (2, 1, '身份证')",
-        };
-        for (const QString& s : sql)
-            if (!c->Execute(s))
-                return false;
-        gDbAdoRef() = std::move(c);
-        return true;
+        });
     }
 
     QStringList column(const QString& field)
@@ -315,8 +307,7 @@ private slots:
     void batchEditRowsOfRecordsOnly()
     {
         QFETCH(int, kind);
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            QSKIP("VELBO_TEST_PG not set");
+        SKIP_WITHOUT_PG(kind);
         QVERIFY(openSet(kind));
         ProgramFolder folder;
         grid::GridModel g;

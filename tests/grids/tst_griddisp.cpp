@@ -3,6 +3,7 @@
 // type with the hidden cost and confidential columns, and saved widths.
 #include "PermSupport.h"
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
@@ -80,10 +81,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>(true);
-        SoftParm().SoftID = 0;
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        QVERIFY(gGridDisps());
+        QVERIFY(gridtest::OpenSystemGrids());
         UserPerms().Clear();
     }
     void cleanup()

@@ -1,6 +1,7 @@
 // Grid services over the shipped grid definitions: set-up by grid type,
 // filling from a statement, saving widths, inserting and deleting rows.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridDisp.h"
@@ -55,10 +56,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>(true);
-        SoftParm().SoftID = 0;
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        QVERIFY(gGridDisps());
+        QVERIFY(gridtest::OpenSystemGrids());
     }
     void cleanup()
     {

@@ -1,6 +1,7 @@
 // Loading grids from statements and record sets by column key, single row
 // inserts, totals rows and sum grids, and the report loader.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "grids/GridLoad.h"
 #include "grids/GridReport.h"
 #include "grids/GridSum.h"
@@ -15,19 +16,7 @@
 
 namespace {
 
-// A grid with one caption row, the row-number column and the given columns
-// (key, data type).
-void shape(grid::GridModel& g, const QList<QPair<QString, int>>& cols, int fixedRows = 1)
-{
-    g.SetCols(int(cols.size()) + 1);
-    g.SetFixedCols(1);
-    g.SetRows(fixedRows);
-    g.SetFixedRows(fixedRows);
-    for (int i = 0; i < cols.size(); ++i) {
-        g.SetColKey(i + 1, cols[i].first);
-        g.SetColDataType(i + 1, cols[i].second);
-    }
-}
+using gridtest::Shape;
 
 // A detached record set of the named fields (all of the type) and rows.
 db::RecordsetPtr records(const QStringList& names, const QList<QVariantList>& rows, int type = db::adVarWChar)
@@ -80,7 +69,7 @@ private slots:
         QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (1, 'A', 1.5, Null)")));
         QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (2, 'B', 2, 'n')")));
         grid::GridModel g;
-        shape(g, {{"code", grid::dtString}, {"QTY", grid::dtDouble}, {"Missing", grid::dtString}, {"note", grid::dtString}});
+        Shape(g, {{"code", grid::dtString}, {"QTY", grid::dtDouble}, {"Missing", grid::dtString}, {"note", grid::dtString}});
         ui::RecordingShellScope shell;
         QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select * From T Order By ID")));
         QCOMPARE(column(g, 1), (QStringList{"A", "B"}));
@@ -113,7 +102,7 @@ private slots:
     void nodeRowsInsertAndPaging()
     {
         grid::GridModel g;
-        shape(g, {{"Code", grid::dtString}});
+        Shape(g, {{"Code", grid::dtString}});
         auto rs = records({"Code"}, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}});
         ui::RecordingShellScope shell;
         QVERIFY(LoadGridByRs(&g, rs.get(), true, 2, true));
@@ -142,7 +131,7 @@ private slots:
     void distinctRowsByFirstColumn()
     {
         grid::GridModel g;
-        shape(g, {{"Grp", grid::dtString}, {"V", grid::dtString}}, 2);
+        Shape(g, {{"Grp", grid::dtString}, {"V", grid::dtString}}, 2);
         auto rs = records({"GRP", "V"}, {{"A", "1"}, {"B", "2"}, {"A", "3"}, {QVariant(), "4"}, {"C", "5"}, {QVariant(), "6"}});
         LoadGridByRsEx(&g, rs.get());
         QCOMPARE(column(g, 1), (QStringList{"A", "B", "", "C"}));
@@ -174,7 +163,7 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, check);
         grid::GridModel g;
-        shape(g, {{"Name", grid::dtString}, {"On", grid::dtBoolean}, {"Other", grid::dtString}});
+        Shape(g, {{"Name", grid::dtString}, {"On", grid::dtBoolean}, {"Other", grid::dtString}});
         g.SetRows(3);
         g.SetTextMatrix(2, 3, QStringLiteral("kept"));
         db::RecordsetPtr rs = db::Recordset::CreateDetached({{QStringLiteral("name"), db::adVarWChar}, {QStringLiteral("on"), type}});
@@ -199,7 +188,7 @@ private slots:
     void insertsRows()
     {
         grid::GridModel g;
-        shape(g, {{"C", grid::dtString}});
+        Shape(g, {{"C", grid::dtString}});
         QCOMPARE(GridInsertRow(nullptr, true), 0);
         g.SetRow(-1);
         QCOMPARE(GridInsertRow(&g, true), 1);
@@ -216,7 +205,7 @@ private slots:
         QCOMPARE(g.TextMatrix(6, 1), old5);
 
         grid::GridModel info;
-        shape(info, {{"C", grid::dtString}, {"D", grid::dtString}});
+        Shape(info, {{"C", grid::dtString}, {"D", grid::dtString}});
         info.AddItem(QStringLiteral("\tinfo"));
         info.SetCell(grid::cpBackColor, qint64(0x80000018LL), 1, 1, 1, 2);
         info.SetRow(0);
@@ -227,7 +216,7 @@ private slots:
     void insertsNodeRows()
     {
         grid::GridModel g;
-        shape(g, {{"C", grid::dtString}});
+        Shape(g, {{"C", grid::dtString}});
         g.SetRow(-1);
         QCOMPARE(GridInsertNodeRow(&g, 3), 1);
         QVERIFY(g.IsSubtotal(1));
@@ -264,7 +253,7 @@ private slots:
             rs->Update();
         }
         grid::GridModel g;
-        shape(g, {{"ID", grid::dtLong}, {"Code", grid::dtString}});
+        Shape(g, {{"ID", grid::dtLong}, {"Code", grid::dtString}});
         int redraws = 0;
         connect(&g, &grid::GridModel::layoutChanged, this, [&] { ++redraws; });
         ui::RecordingShellScope shell;
@@ -289,7 +278,7 @@ private slots:
     void totalsRows()
     {
         grid::GridModel g;
-        shape(g, {{"Qty", grid::dtLong}, {"Name", grid::dtString}, {"Price", grid::dtLong}, {"Agio", grid::dtDouble},
+        Shape(g, {{"Qty", grid::dtLong}, {"Name", grid::dtString}, {"Price", grid::dtLong}, {"Agio", grid::dtDouble},
                   {"Amount", grid::dtDouble}});
         g.AddItem(QStringLiteral("\t2\ta\t5\t0.1\t1,234.5"));
         g.AddItem(QStringLiteral("\t3\tb\t7\t0.2\t12kg"));
@@ -322,7 +311,7 @@ private slots:
 
         // Every data column hidden: the label in column 0.
         grid::GridModel h;
-        shape(h, {{"S", grid::dtString}});
+        Shape(h, {{"S", grid::dtString}});
         h.AddItem(QStringLiteral("\tx"));
         h.SetColHidden(1, true);
         GridUpdateSumRow(&h);
@@ -333,7 +322,7 @@ private slots:
     void subtotalRowsOnly()
     {
         grid::GridModel g;
-        shape(g, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}, {"N", grid::dtLong}});
+        Shape(g, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}, {"N", grid::dtLong}});
         for (const auto& [qty, mark] : QList<QPair<QString, int>>{{"1", 0}, {"1", 1}, {"5", 0}, {"5", 1}}) {
             const int r = g.AddItem(QStringLiteral("\tn\t") + qty + QStringLiteral("\t1"));
             g.SetRowData(r, mark);
@@ -342,7 +331,7 @@ private slots:
         QCOMPARE(g.TextMatrix(5, 2), QStringLiteral("6"));
         QCOMPARE(g.TextMatrix(5, 3), QStringLiteral("2"));
         grid::GridModel none;
-        shape(none, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
+        Shape(none, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
         none.AddItem(QStringLiteral("\tn\t4"));
         GridAppendSumRowEx(&none, true, true);
         QCOMPARE(none.TextMatrix(2, 1), QStringLiteral("合计："));
@@ -350,7 +339,7 @@ private slots:
         // Refreshing in place on a grid of its caption row alone leaves the
         // captions.
         grid::GridModel captions;
-        shape(captions, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
+        Shape(captions, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
         captions.SetTextMatrix(0, 2, QStringLiteral("数量"));
         GridAppendSumRowEx(&captions, false, false);
         QCOMPARE(captions.Rows(), 1);
@@ -364,7 +353,7 @@ private slots:
         const QList<QPair<QString, int>> cols{{"Name", grid::dtString}, {"Price", grid::dtDouble}, {"SumLR", grid::dtDouble},
                                               {"SumCost", grid::dtDouble}, {"SumLRRate", grid::dtDouble}};
         grid::GridModel g, s;
-        shape(g, cols);
+        Shape(g, cols);
         s.SetCols(g.Cols());
         s.SetRows(1);
         for (int c = 1; c < g.Cols(); ++c)
@@ -400,7 +389,7 @@ private slots:
     void reportLoader()
     {
         grid::GridModel g;
-        shape(g, {{"Grp", grid::dtString}, {"Qty", grid::dtDouble}, {"SumLR", grid::dtDouble}, {"SumRealPrice", grid::dtDouble},
+        Shape(g, {{"Grp", grid::dtString}, {"Qty", grid::dtDouble}, {"SumLR", grid::dtDouble}, {"SumRealPrice", grid::dtDouble},
                   {"PerSumLR", grid::dtDouble}, {"IncAmount", grid::dtDouble}, {"PreAmount", grid::dtDouble},
                   {"PerAmount", grid::dtDouble}, {"Extra", grid::dtDouble}});
         QList<db::Recordset::FieldDef> defs;
@@ -429,7 +418,7 @@ private slots:
 
         // Totals without groups: a summed first column keeps its total.
         grid::GridModel n;
-        shape(n, {{"Qty", grid::dtDouble}, {"Grp", grid::dtString}, {"PreAmount", grid::dtDouble}, {"PerAmount", grid::dtDouble},
+        Shape(n, {{"Qty", grid::dtDouble}, {"Grp", grid::dtString}, {"PreAmount", grid::dtDouble}, {"PerAmount", grid::dtDouble},
                   {"IncAmount", grid::dtDouble}});
         QVERIFY(LoadGridByRsSum(&n, rs.get(), false, true));
         QCOMPARE(n.MergeCells(), 5);

@@ -3,6 +3,7 @@
 // Enter key's walk through a goods line grid. The database paths run on each
 // kind of database.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "grids/GoodsLine.h"
 #include "grids/GridOrder.h"
@@ -122,12 +123,7 @@ class TstGridOrder : public QObject {
     dbtest::Scratch m_scratch;
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
 
-    db::Connection* openKind(int kind)
-    {
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            return nullptr;
-        return m_scratch.open(kind);
-    }
+    db::Connection* openKind(int kind) { return gridtest::OpenKind(m_scratch, kind); }
 
 private slots:
     void init() { m_folder = std::make_unique<testsupport::ProgramFolder>(); }
@@ -141,8 +137,7 @@ private slots:
     void updateOrderByField()
     {
         QFETCH(int, kind);
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            QSKIP("VELBO_TEST_PG is not set");
+        SKIP_WITHOUT_PG(kind);
         gDbAdoRef() = m_scratch.make(kind);
         QVERIFY(gDbAdo());
         db::Connection& c = *gDbAdo();

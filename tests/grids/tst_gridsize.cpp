@@ -1,6 +1,7 @@
 // Size groups read when a set opens, and the size-matrix columns of a grid
 // adapted to one group after another.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "grids/GridSize.h"
 #include "lookup/SizeGroups.h"
@@ -43,23 +44,14 @@ class TstGridSize : public QObject {
 
     bool openSet(int kind)
     {
-        CurrentSession().Reset();
-        std::unique_ptr<db::Connection> c = m_scratch.make(kind);
-        if (!c)
-            return false;
-        const QStringList sql = {
+        return gridtest::OpenSetWith(m_scratch, kind, {
             "CREATE TABLE FZ_SizeGroup (ID INTEGER, OrderNo INTEGER, Code VARCHAR(20), Name VARCHAR(50))",
             "CREATE TABLE FZ_Size (ID INTEGER, OrderNo INTEGER, Code VARCHAR(20), Name VARCHAR(50))",
             "CREATE TABLE FZ_SizeRel (ID INTEGER, ObjID INTEGER)",
             "INSERT INTO FZ_SizeGroup VALUES (3, 2, 'G3', '上衣'), (5, 1, 'G5', '加大'), (6, 3, 'G6', '空组')",
             "INSERT INTO FZ_Size VALUES (10, 3, 'L', 'L'), (11, 1, 'S', 'S'), (12, 2, 'M', 'M'), (13, 4, 'XL', '特大加长')",
             "INSERT INTO FZ_SizeRel VALUES (10, 3), (11, 3), (12, 3), (12, 5), (13, 5)",
-        };
-        for (const QString& s : sql)
-            if (!c->Execute(s))
-                return false;
-        gDbAdoRef() = std::move(c);
-        return true;
+        });
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // column sums over grids that carry a totals row, and the cell texts a
 // statement loads on either database kind.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "core/Session.h"
 #include "grids/GridCombo.h"
 #include "grids/GridLoad.h"
@@ -24,14 +25,7 @@ namespace {
 // Name, quantity: three data rows under one caption row.
 void fill(grid::GridModel& g)
 {
-    g.SetCols(3);
-    g.SetFixedCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    g.SetColKey(1, QStringLiteral("Name"));
-    g.SetColDataType(1, grid::dtString);
-    g.SetColKey(2, QStringLiteral("Qty"));
-    g.SetColDataType(2, grid::dtDouble);
+    gridtest::Shape(g, {{"Name", grid::dtString}, {"Qty", grid::dtDouble}});
     for (const char* row : {"\ta\t2", "\tb\t3", "\tc\t5"})
         g.AddItem(QString::fromLatin1(row));
 }
@@ -106,13 +100,7 @@ private slots:
             QVERIFY(c->Execute(QStringLiteral("Insert Into T (ID, Name, OrderNo) Values (?, ?, ?)"),
                                {i, QStringLiteral("n%1").arg(i), i}));
         grid::GridModel g;
-        g.SetCols(3);
-        g.SetFixedCols(1);
-        g.SetRows(1);
-        g.SetFixedRows(1);
-        g.SetColKey(1, QStringLiteral("ID"));
-        g.SetColDataType(1, grid::dtLong);
-        g.SetColKey(2, QStringLiteral("Name"));
+        gridtest::Shape(g, {{"ID", grid::dtLong}, {"Name", grid::dtEmpty}});
         QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select ID, Name From T Where ID < 3 Order By ID")));
         GridUpdateSumRow(&g);
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("3"));
@@ -153,13 +141,7 @@ private slots:
         gDbAdoRef() = std::move(own);
         db::Connection* c = gDbAdo();
         grid::GridModel g;
-        g.SetCols(3);
-        g.SetFixedCols(1);
-        g.SetRows(1);
-        g.SetFixedRows(1);
-        g.SetColKey(1, QStringLiteral("ID"));
-        g.SetColDataType(1, grid::dtLong);
-        g.SetColKey(2, QStringLiteral("Remark"));
+        gridtest::Shape(g, {{"ID", grid::dtLong}, {"Remark", grid::dtEmpty}});
         QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select ID, Remark From Pub_Customer Where ID < 3 Order By ID")));
         GridUpdateSumRow(&g);
         QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("3"));
@@ -208,13 +190,7 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             QVERIFY(c->Execute(QStringLiteral("Insert Into T Values (?, 'n', ?)"), {i, 10 + i}));
         grid::GridModel g;
-        g.SetCols(3);
-        g.SetFixedCols(1);
-        g.SetRows(1);
-        g.SetFixedRows(1);
-        g.SetColKey(1, QStringLiteral("ID"));
-        g.SetColDataType(1, idType);
-        g.SetColKey(2, QStringLiteral("Name"));
+        gridtest::Shape(g, {{"ID", idType}, {"Name", grid::dtEmpty}});
         QVERIFY(LoadGridBySQL(&g, c.get(), QStringLiteral("Select ID, Name From T Where ID < 3 Order By ID Desc")));
         GridUpdateSumRow(&g);
         int from = 0, to = 0;
@@ -248,19 +224,12 @@ private slots:
                            {2, 3.0, 7.0, false, false, QDateTime(QDate(2024, 12, 31), QTime(8, 30, 15)), QVariant(),
                             QVariant(), 0, qint64(-1), 1.0, 0.0, 10.0}));
         grid::GridModel g;
-        g.SetCols(14);
-        g.SetFixedCols(1);
-        g.SetRows(1);
-        g.SetFixedRows(1);
         const QList<QPair<QString, int>> cols{{"ID", grid::dtLong},       {"Qty", grid::dtDouble}, {"Amount", grid::dtDouble},
                                               {"Done", grid::dtBoolean},  {"Flag", grid::dtString}, {"Day", grid::dtDate},
                                               {"Note", grid::dtString},
                                               {"Born", grid::dtDate},     {"Cnt", grid::dtLong},    {"Big", grid::dtDouble},
                                               {"Rate", grid::dtDouble},   {"Price", grid::dtDouble}, {"Dec", grid::dtDouble}};
-        for (int i = 0; i < cols.size(); ++i) {
-            g.SetColKey(i + 1, cols[i].first);
-            g.SetColDataType(i + 1, cols[i].second);
-        }
+        gridtest::Shape(g, cols);
         QVERIFY(LoadGridBySQL(&g, c, QStringLiteral("Select * From T Order By ID")));
         QCOMPARE(g.Rows(), 3);
         const QStringList expected[] = {{"1", "1", "2.5", "12.5", "True", "True", "2024-03-05 00:00:00", "x", "2024-03-05 00:00:00", "7", "5000000000", "0.5", "12.25", "1.5"},

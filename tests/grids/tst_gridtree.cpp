@@ -2,6 +2,7 @@
 // under a node, the two-level loader, childless top rows taken away, and the
 // selection spread over the rows below selected nodes.
 #include "TestSupport.h"
+#include "GridFixture.h"
 #include "grids/GridTree.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
@@ -91,9 +92,7 @@ class TstGridTree : public QObject {
 
     db::Connection* openKind(int kind)
     {
-        if (kind == db::KindServer && !dbtest::TestServer().ok)
-            return nullptr;
-        db::Connection* c = m_scratch.open(kind);
+        db::Connection* c = gridtest::OpenKind(m_scratch, kind);
         if (!c)
             return nullptr;
         if (!c->TableExists(QStringLiteral("G")))
