@@ -142,6 +142,30 @@ private slots:
         QCOMPARE(definitionRows(gDbSys()), before);
     }
 
+    // Each definition goes in whole or not at all: one whose detail row the
+    // system database refuses keeps what it had, the others go in. Values
+    // keep their Null.
+    void refusedDefinitionKeepsWhatItHad()
+    {
+        makeFolder();
+        db::Connection* sys = gDbSys();
+        EXEC_ON(sys, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '旧单')"));
+        EXEC_ON(sys, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (30, 5, 'Old', '旧')"));
+        EXEC_ON(sys, QStringLiteral("Create Unique Index OrderField_Code On OrderField (ObjID, Code)"));
+        {
+            auto file = OpenFile(m_cfg);
+            EXEC_ON(file, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (3, 5, 'BillCode', '又一个')"));
+            EXEC_ON(file, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code) Values (3, 8, 'Memo')"));
+        }
+        DBSysInit();
+        QCOMPARE(Rows(sys, QStringLiteral("Select ID, Name From OrderList")), QStringList{QStringLiteral("5|旧单")});
+        QCOMPARE(Rows(sys, QStringLiteral("Select ID, Code From OrderField Where ObjID=5")),
+                 QStringList{QStringLiteral("30|Old")});
+        QCOMPARE(Rows(sys, QStringLiteral("Select Code, Title From DBTblField Where ObjID=8 Order By Code")),
+                 QStringList({QStringLiteral("Code|编号"), QStringLiteral("Memo|<null>"), QStringLiteral("Name|名称")}));
+        QCOMPARE(valueF(), QStringLiteral("1"));
+    }
+
     void definitionFilePath_data()
     {
         QTest::addColumn<int>("runInfo");
