@@ -1,7 +1,7 @@
 #include "accounts/NewSet.h"
 #include "accounts/DbOpen.h"
-#include "accounts/SysFill.h"
 #include "core/ErrorLog.h"
+#include "core/RecordCopy.h"
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"

@@ -1,9 +1,7 @@
 #pragma once
 // The first filling of the system database's definition tables from the
-// product's definition file, and the routines that copy rows from one record
-// set into another (by field name, errors passed over field by field, with
-// progress on the main window's progress line when it exists).
-#include "platform/db/Recordset.h"
+// product's definition file. The record-set copies it once held are in
+// core/RecordCopy.h, the transfer of one definition in lookup/DefTransfer.h.
 #include <QString>
 
 namespace db { class Connection; }
@@ -18,19 +16,10 @@ void DBSysInit();
 // The definition file: data root & "/Data/" & SoftParm().DftCfgFile.
 QString DftCfgFilePath();
 
-// Copies every remaining row of src into dst, field by field by name; the
-// field named exactly skipField is left out (empty: none).
-void DBCopyRecordset(db::Recordset* src, db::Recordset* dst, const QString& skipField = {});
-// The same with values converted by the kind of the source field: numbers
-// (Null for empty), dates (Null when not a date), truth values, texts.
-void DBCopyRsByType(db::Recordset* src, db::Recordset* dst, const QString& unused = {});
-// As DBCopyRsByType, the destination ID set to nextID, nextID + 1, ...;
-// on return nextID is one past the last identifier given.
-void DBCopyRsByTypeNewID(db::Recordset* src, db::Recordset* dst, long& nextID);
-
 // Transfer of one definition (a list row and its detail rows) between the
-// system database and a definition file. direction 1: from fileDb into the
-// system database; -1: the other way. id 0 does nothing. false when the
-// transfer did not complete (the reason is in the error log).
+// system database and a definition file: TransferDefinition with the file
+// named "定义文件" in its reasons. direction 1: from fileDb into the system
+// database; -1: the other way. id 0 does nothing. false when the transfer did
+// not complete: the target is then as it was and the reason in the error log.
 bool DBSysFillSingle(int direction, long id, const QString& listTable, const QString& detailTable,
-                          const QString& keyField, db::Connection* fileDb);
+                     const QString& keyField, db::Connection* fileDb);

@@ -5,80 +5,21 @@
 #include "core/System.h"
 #include "grids/GridDisp.h"
 #include "grids/GridSetup.h"
+#include "lookup/DefTransfer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
-#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
-#include "trees/GroupTree.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 namespace {
 
 const QString kModule = QStringLiteral("mdlGridEx");
-
-bool isIdentifier(const QString& name) { return !name.isEmpty() && db::Connection::IsValidDatabaseName(name); }
-
-// A value converted by the kind of the target field: numbers (Null for an
-// empty text), dates (Null when not a date), truth values, texts.
-QVariant byKind(int fieldType, const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return QVariant();
-    const QString s = rt::CStr(value);
-    switch (db::GetFieldKind(fieldType)) {
-    case 1:
-        return s.isEmpty() ? QVariant() : QVariant(rt::Val(s));
-    case 2:
-        if (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)
-            return value;
-        return !s.isEmpty() && rt::IsDate(s) ? QVariant(rt::CDate(s)) : QVariant();
-    case 3:
-        return rt::StrToBool(s);
-    default:
-        return s;
-    }
-}
-
-// Copies every row of src into dst by field name; fields dst lacks are passed
-// over. skipID leaves ID out (the target numbers the rows); nextID, when given,
-// gives the rows that identifier and the following ones and converts the
-// values by the target's field kinds. A row whose ID is in taken (identifiers
-// the target gives to other rows) goes without it: the target numbers it. A
-// row the target refuses raises.
-void copyRows(db::Recordset* src, db::Recordset* dst, bool skipID, long* nextID, const QSet<qlonglong>* taken = nullptr)
-{
-    const int n = src->RecordCount();
-    ui::ProgressScope progress(QStringLiteral("开始复制数据"));
-    int done = 0;
-    const bool hasID = src->HasField(QStringLiteral("ID"));
-    for (; !src->Eof(); src->MoveNext()) {
-        dst->AddNew();
-        const bool dropID =
-            skipID || nextID ||
-            (taken && hasID && taken->contains(qlonglong(rt::Val(src->Text(QStringLiteral("ID"))))));
-        for (int f = 0; f < src->FieldCount(); ++f) {
-            const QString name = src->FieldName(f);
-            const bool isID = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
-            if ((isID && dropID) || !dst->HasField(name))
-                continue;
-            dst->SetValue(name, nextID ? byKind(dst->FieldType(dst->FieldIndex(name)), src->Value(f)) : src->Value(f));
-        }
-        if (nextID)
-            dst->SetValue(QStringLiteral("ID"), qlonglong((*nextID)++));
-        dst->Update();
-        ++done;
-        if (n > 0)
-            progress.SetValue(done * 100 / n);
-        rt::DoEvents();
-    }
-}
 
 Result failure(const QString& proc, const QString& context, const std::exception& e)
 {
@@ -220,83 +161,7 @@ bool OpenStyleFile(db::Connection& c, const QString& path)
 Result GridDispImpExpSingle(int direction, long id, const QString& listTable, const QString& detailTable,
                             const QString& keyField, db::Connection* other)
 {
-    if (id == 0 || (direction != 1 && direction != -1))
-        return Result::Ok();
-    const QString proc = QStringLiteral("GridDispImpExpSingle");
-    try {
-        db::Connection* sys = gDbSys();
-        db::Connection* from = direction == 1 ? other : sys;
-        db::Connection* to = direction == 1 ? sys : other;
-        if (!from || !to)
-            rt::Raise(rt::errObjectNotSet);
-        if (!isIdentifier(listTable) || !isIdentifier(detailTable) || !isIdentifier(keyField))
-            rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("表名无效"));
-        const QString listKey = keyField == QLatin1String("ObjID") ? QStringLiteral("ID") : keyField;
-        const QString listSql = QStringLiteral("Select * From ") + listTable + QStringLiteral(" Where ") + listKey +
-                                QStringLiteral("= ?");
-        db::RecordsetPtr rsFrom = from->OpenRecordset(listSql, {qlonglong(id)});
-        if (!rsFrom)
-            rt::Raise(rt::errDatabase, from->LastError());
-        if (rsFrom->Eof())
-            rt::Raise(rt::errNoCurrentRecord,
-                      (direction == 1 ? QStringLiteral("样式文件的") : QStringLiteral("系统数据库的")) + listTable +
-                          QStringLiteral("中没有 ") + QString::number(id));
-
-        db::Transaction t(*to);
-        db::RecordsetPtr rsTo = to->OpenRecordset(listSql, {qlonglong(id)});
-        if (!rsTo)
-            rt::Raise(rt::errDatabase, to->LastError());
-        if (rsTo->Eof())
-            rsTo->AddNew();
-        for (int f = 0; f < rsFrom->FieldCount(); ++f)
-            if (rsTo->HasField(rsFrom->FieldName(f)))
-                rsTo->SetValue(rsFrom->FieldName(f), rsFrom->Value(f));
-        rsTo->Update();
-        rsTo->Close();
-
-        if (!to->Execute(QStringLiteral("Delete From ") + detailTable + QStringLiteral(" Where ") + keyField +
-                             QStringLiteral("= ?"),
-                         {qlonglong(id)}, 600))
-            rt::Raise(rt::errDatabase, to->LastError());
-        db::RecordsetPtr detFrom = from->OpenRecordset(
-            QStringLiteral("Select * From ") + detailTable + QStringLiteral(" Where ") + keyField + QStringLiteral("=?"),
-            {qlonglong(id)});
-        if (!detFrom)
-            rt::Raise(rt::errDatabase, from->LastError());
-        db::RecordsetPtr detTo =
-            to->OpenRecordset(QStringLiteral("Select * From ") + detailTable + QStringLiteral(" Where 1=-1"));
-        if (!detTo)
-            rt::Raise(rt::errDatabase, to->LastError());
-        if (direction == -1) {
-            // A file collecting several grid types may already give one of
-            // these identifiers to another grid type's column (identifiers are
-            // taken again after the largest was deleted); the import numbers
-            // columns anew, so such a column goes in with the file's number.
-            QSet<qlonglong> taken;
-            if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
-                db::RecordsetPtr ids = to->OpenRecordset(QStringLiteral("Select ID From ") + detailTable);
-                if (!ids)
-                    rt::Raise(rt::errDatabase, to->LastError());
-                for (; !ids->Eof(); ids->MoveNext())
-                    taken.insert(qlonglong(rt::Val(ids->Text(QStringLiteral("ID")))));
-            }
-            copyRows(detFrom.get(), detTo.get(), false, nullptr, &taken);
-        } else if (detailTable.compare(QLatin1String("GridDisp"), Qt::CaseInsensitive) == 0) {
-            copyRows(detFrom.get(), detTo.get(), true, nullptr);
-        } else {
-            if (!LockNewID(to, detailTable))
-                rt::Raise(rt::errDatabase, to->LastError());
-            long next = GetNewID(to, detailTable);
-            copyRows(detFrom.get(), detTo.get(), false, &next);
-        }
-        detFrom->Close();
-        detTo->Close();
-        if (!t.Commit())
-            rt::Raise(rt::errDatabase, to->LastError());
-        return Result::Ok();
-    } catch (const std::exception& e) {
-        return failure(proc, listTable + QLatin1Char(' ') + QString::number(id), e);
-    }
+    return TransferDefinition(direction, id, listTable, detailTable, keyField, other, QStringLiteral("样式文件"));
 }
 
 QString GridListSqlByCondition(const QString& condition)

@@ -29,9 +29,10 @@ QString StyleTemplatePath();
 // Opens a style file (a database file, no password). false when it does not open.
 bool OpenStyleFile(db::Connection& c, const QString& path);
 
-// One definition between the system database and the other database.
-// direction 1: from the other database into the system database; -1 the other
-// way. Nothing happens (and Ok comes back) for identifier 0 or another
+// One definition between the system database and the other database: the
+// transfer of lookup/DefTransfer.h, the other database named "样式文件" in its
+// reasons. direction 1: from the other database into the system database; -1
+// the other way. Nothing happens (and Ok comes back) for identifier 0 or another
 // direction. A source without the list row fails with its reason and leaves
 // the target as it was. Failures are written to the error log
 // ("mdlGridEx", "GridDispImpExpSingle").

@@ -142,6 +142,30 @@ private slots:
         QCOMPARE(definitionRows(gDbSys()), before);
     }
 
+    // Each definition goes in whole or not at all: one whose detail row the
+    // system database refuses keeps what it had, the others go in. Values
+    // keep their Null.
+    void refusedDefinitionKeepsWhatItHad()
+    {
+        makeFolder();
+        db::Connection* sys = gDbSys();
+        EXEC_ON(sys, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '旧单')"));
+        EXEC_ON(sys, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (30, 5, 'Old', '旧')"));
+        EXEC_ON(sys, QStringLiteral("Create Unique Index OrderField_Code On OrderField (ObjID, Code)"));
+        {
+            auto file = OpenFile(m_cfg);
+            EXEC_ON(file, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (3, 5, 'BillCode', '又一个')"));
+            EXEC_ON(file, QStringLiteral("Insert Into DBTblField (ID, ObjID, Code) Values (3, 8, 'Memo')"));
+        }
+        DBSysInit();
+        QCOMPARE(Rows(sys, QStringLiteral("Select ID, Name From OrderList")), QStringList{QStringLiteral("5|旧单")});
+        QCOMPARE(Rows(sys, QStringLiteral("Select ID, Code From OrderField Where ObjID=5")),
+                 QStringList{QStringLiteral("30|Old")});
+        QCOMPARE(Rows(sys, QStringLiteral("Select Code, Title From DBTblField Where ObjID=8 Order By Code")),
+                 QStringList({QStringLiteral("Code|编号"), QStringLiteral("Memo|<null>"), QStringLiteral("Name|名称")}));
+        QCOMPARE(valueF(), QStringLiteral("1"));
+    }
+
     void definitionFilePath_data()
     {
         QTest::addColumn<int>("runInfo");
@@ -159,113 +183,6 @@ private slots:
         SoftParm().DftCfgFile = QStringLiteral("syscfg12.sys");
         const QString root = parent ? QFileInfo(prog.path()).absolutePath() : prog.path();
         QCOMPARE(DftCfgFilePath(), root + QStringLiteral("/Data/syscfg12.sys"));
-    }
-
-    // The copy routines on two tables of one file.
-    void copyRoutines_data()
-    {
-        QTest::addColumn<int>("routine"); // 0 DBCopyRecordset, 1 DBCopyRsByType, 2 DBCopyRsByTypeNewID
-        QTest::addColumn<QString>("skip");
-        QTest::addColumn<QStringList>("expected");
-        const QString full1 = QStringLiteral("1|a'1|2.5|2024-01-02 03:04:05|True");
-        const QString full2 = QStringLiteral("2|<null>|<null>|<null>|<null>");
-        QTest::newRow("all fields") << 0 << QString() << QStringList{full1, full2};
-        QTest::newRow("without ID") << 0 << QStringLiteral("ID")
-                                    << QStringList{QStringLiteral("51|a'1|2.5|2024-01-02 03:04:05|True"),
-                                                   QStringLiteral("52|<null>|<null>|<null>|<null>")};
-        QTest::newRow("skip is case exact") << 0 << QStringLiteral("id") << QStringList{full1, full2};
-        QTest::newRow("by type") << 1 << QString()
-                                 << QStringList{full1, QStringLiteral("2||<null>|<null>|False")};
-        QTest::newRow("new ID") << 2 << QString()
-                                << QStringList{QStringLiteral("100|a'1|2.5|2024-01-02 03:04:05|True"),
-                                               QStringLiteral("101||<null>|<null>|False")};
-    }
-    void copyRoutines()
-    {
-        QFETCH(int, routine);
-        QFETCH(QString, skip);
-        QTemporaryDir dir;
-        auto c = OpenNewFile(dir.filePath(QStringLiteral("copy.sys")));
-        QVERIFY(c && c->IsOpen());
-        EXEC_ON(c, QStringLiteral("Create Table Src (ID INTEGER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, "
-                               "Flag BIT, Extra VARCHAR(10))"));
-        EXEC_ON(c, QStringLiteral("Create Table Dst (ID COUNTER, Name VARCHAR(20), Amount FLOAT, MakeDate DATETIME, Flag BIT)"));
-        EXEC_ON(c, QStringLiteral("Insert Into Dst (ID, Name) Values (50, 'seed')"));
-        EXEC_ON(c, QStringLiteral("Delete From Dst"));
-        EXEC_ON(c, QStringLiteral("Insert Into Src Values (1, 'a''1', 2.5, '2024-01-02 03:04:05', 1, 'x')"));
-        EXEC_ON(c, QStringLiteral("Insert Into Src (ID) Values (2)"));
-        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From Src Order By ID"));
-        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
-        QVERIFY(src && dst);
-        long next = 100;
-        if (routine == 0)
-            DBCopyRecordset(src.get(), dst.get(), skip);
-        else if (routine == 1)
-            DBCopyRsByType(src.get(), dst.get());
-        else
-            DBCopyRsByTypeNewID(src.get(), dst.get(), next);
-        QTEST(Rows(c.get(), QStringLiteral("Select ID, Name, Amount, MakeDate, Flag From Dst Order By ID")), "expected");
-        if (routine == 2)
-            QCOMPARE(next, 102L);
-    }
-
-    void byTypeConvertsByTheSourceKind()
-    {
-        QTemporaryDir dir;
-        auto c = OpenNewFile(dir.filePath(QStringLiteral("kind.sys")));
-        QVERIFY(c && c->IsOpen());
-        // Typed source fields into text fields: the source kind decides.
-        EXEC_ON(c, QStringLiteral("Create Table Dst (ID INTEGER, Amount VARCHAR(20), Flag VARCHAR(20), MakeDate VARCHAR(20))"));
-        EXEC_ON(c, QStringLiteral("Create Table NumDst (ID INTEGER, Amount FLOAT, Flag BIT, MakeDate DATETIME)"));
-        EXEC_ON(c, QStringLiteral("Insert Into NumDst Values (1, 12.5, 1, '2024-05-06')"));
-        EXEC_ON(c, QStringLiteral("Insert Into NumDst (ID) Values (2)"));
-        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From NumDst Order By ID"));
-        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From Dst Where 1=-1"));
-        DBCopyRsByType(src.get(), dst.get());
-        QCOMPARE(Rows(c.get(), QStringLiteral("Select ID, Amount, Flag, MakeDate From Dst Order By ID")),
-                 QStringList({QStringLiteral("1|12.5|True|2024-05-06"), QStringLiteral("2|<null>|False|<null>")}));
-    }
-
-    // Inside the caller's transaction a row the destination refuses is left
-    // out and the rest goes in: the transaction still commits.
-    void copyInTransactionLeavesOutRefusedRows()
-    {
-        QTemporaryDir dir;
-        auto c = OpenNewFile(dir.filePath(QStringLiteral("p.sys")));
-        QVERIFY(c && c->IsOpen());
-        EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
-        EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
-        EXEC_ON(c, QStringLiteral("Create Unique Index U_ID On U (ID)"));
-        for (int id : {1, 2, 2, 3})
-            EXEC_ON(c, QStringLiteral("Insert Into T Values (%1)").arg(id));
-        {
-            db::Transaction t(*c);
-            db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T Order By rowid"));
-            db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U Where 1=-1"));
-            DBCopyRecordset(src.get(), dst.get());
-            QVERIFY(c->Execute(QStringLiteral("Insert Into U Values (4)")));
-            QVERIFY2(t.Commit(), qPrintable(c->LastError()));
-        }
-        QCOMPARE(Rows(c.get(), QStringLiteral("Select ID From U Order By ID")),
-                 QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
-    }
-
-    void copyShowsAndEndsTheProgressLine()
-    {
-        QTemporaryDir dir;
-        auto c = OpenNewFile(dir.filePath(QStringLiteral("p.sys")));
-        QVERIFY(c && c->IsOpen());
-        EXEC_ON(c, QStringLiteral("Create Table T (ID INTEGER)"));
-        EXEC_ON(c, QStringLiteral("Create Table U (ID INTEGER)"));
-        EXEC_ON(c, QStringLiteral("Insert Into T Values (1)"));
-        ui::RecordingShellScope shell;
-        db::RecordsetPtr src = c->OpenRecordset(QStringLiteral("Select * From T"));
-        db::RecordsetPtr dst = c->OpenRecordset(QStringLiteral("Select * From U"));
-        DBCopyRecordset(src.get(), dst.get());
-        QVERIFY(shell->calls.contains(QStringLiteral("progress on 开始复制数据")));
-        QVERIFY(!shell->progressVisible);
-        QCOMPARE(shell->statusText, QString());
-        QCOMPARE(Scalar(c.get(), QStringLiteral("Select Count(*) From U")), QStringLiteral("1"));
     }
 };
 
