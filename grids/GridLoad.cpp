@@ -20,6 +20,21 @@ namespace {
 
 constexpr qint64 kInfoBackColor = 0x80000018LL;
 
+// A whole number in decimal, as QString::number writes it.
+QString wholeText(qlonglong v)
+{
+    char16_t buf[24];
+    int k = 24;
+    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        buf[--k] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (v < 0)
+        buf[--k] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + k), 24 - k);
+}
+
 // A number as QVariant::toString writes it (the shortest digits that read back
 // as the same number; plain unless the exponent form is shorter, "e+05"),
 // without the general number formatter.
@@ -27,6 +42,23 @@ QString numberText(double d)
 {
     if (!std::isfinite(d) || d == 0)
         return QVariant(d).toString();
+    if (std::fabs(d) < 9007199254740992.0 && d == std::trunc(d)) {
+        // A whole number every digit of which the double holds: its shortest
+        // digits are its own without the zeros at the end, and the plain
+        // form is taken unless the exponent form is shorter.
+        const qlonglong whole = qlonglong(d);
+        quint64 u = quint64(whole < 0 ? -whole : whole);
+        int total = 0, zeros = 0;
+        for (bool tail = true; u; u /= 10, ++total) {
+            if (tail && u % 10 == 0)
+                ++zeros;
+            else
+                tail = false;
+        }
+        const int n = total - zeros;
+        if (total <= n + (n > 1 ? 1 : 0) + 4)
+            return wholeText(whole);
+    }
     char sci[32];
     const auto done = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific);
     if (done.ec != std::errc())
@@ -85,21 +117,6 @@ QString numberText(double d)
         out[k++] = char('0' + absX % 10);
     }
     return QString::fromLatin1(out, k);
-}
-
-// A whole number in decimal, as QString::number writes it.
-QString wholeText(qlonglong v)
-{
-    char16_t buf[24];
-    int k = 24;
-    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
-    do {
-        buf[--k] = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (v < 0)
-        buf[--k] = u'-';
-    return QString(reinterpret_cast<const QChar*>(buf + k), 24 - k);
 }
 
 // A field's value as the grid shows it: dates "yyyy-MM-dd HH:mm:ss", truth

@@ -134,6 +134,13 @@ inline bool RefuseNul(const QString& sql, const QVariantList& params, QString* e
     return !nul;
 }
 
+// Numbers in the text the server gives them in, read as QByteArray's toInt,
+// toLongLong and toDouble read them (the same value for every text, 0 for
+// one that is no number or does not fit), without copying the text.
+int ServerWhole(const char* s, int len);
+qint64 ServerBig(const char* s, int len);
+double ServerNumber(const char* s, int len);
+
 // The stored text form of a date: "yyyy-MM-dd HH:mm:ss".
 QString StoredDateText(const QDateTime& at);
 

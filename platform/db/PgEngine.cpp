@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <libpq-fe.h>
+#include <charconv>
+#include <cmath>
 
 namespace db::detail {
 
@@ -91,6 +93,69 @@ QByteArray hexDecode(const char* s, int len)
     if (len >= 2 && s[0] == '\\' && s[1] == 'x') return QByteArray::fromHex(QByteArray(s + 2, len - 2));
     return QByteArray(s, len);
 }
+
+} // namespace
+
+int ServerWhole(const char* s, int len)
+{
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s, s + len, v);
+    if (ec == std::errc() && end == s + len) return v;
+    return QByteArray(s, len).toInt();
+}
+
+qint64 ServerBig(const char* s, int len)
+{
+    qint64 v = 0;
+    const auto [end, ec] = std::from_chars(s, s + len, v);
+    if (ec == std::errc() && end == s + len) return v;
+    return QByteArray(s, len).toLongLong();
+}
+
+namespace {
+
+// Whether s is [-]digits[.digits][e(+|-)digits], the form the server writes
+// finite numbers in.
+bool plainNumberForm(const char* s, int len)
+{
+    int i = 0;
+    if (i < len && s[i] == '-') ++i;
+    auto digits = [&] {
+        const int from = i;
+        while (i < len && s[i] >= '0' && s[i] <= '9') ++i;
+        return i > from;
+    };
+    if (!digits()) return false;
+    if (i < len && s[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < len && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < len && (s[i] == '+' || s[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == len;
+}
+
+} // namespace
+
+double ServerNumber(const char* s, int len)
+{
+    // Both readings round to the nearest double; the one without the copy is
+    // taken where the two cannot differ otherwise: a normal number in the
+    // plain form (zero, underflow, overflow and the named values are left to
+    // the general reader, which has its own rules for them).
+    if (plainNumberForm(s, len)) {
+        double v = 0;
+        const auto [end, ec] = std::from_chars(s, s + len, v);
+        if (ec == std::errc() && end == s + len && std::isnormal(v)) return v;
+        if (len == 1 && s[0] == '0') return 0.0;
+    }
+    return QByteArray(s, len).toDouble();
+}
+
+namespace {
 
 class PgEngine final : public Engine {
 public:
@@ -876,6 +941,25 @@ private:
         return &*it;
     }
 
+    // The forms a column's texts are read into.
+    enum class Read : quint8 { Text, Truth, Whole, WholeTruth, Big, Number, StoredDate, ZonedTime, TimeOfDay, Binary };
+
+    // The form of a column of result type t and field type code.
+    static Read readOf(Oid t, int code)
+    {
+        switch (t) {
+        case oidBool: return Read::Truth;
+        case oidInt2: case oidInt4: case oidOid: return code == adBoolean ? Read::WholeTruth : Read::Whole;
+        case oidInt8: return Read::Big;
+        case oidFloat4: case oidFloat8: case oidNumeric: return Read::Number;
+        case oidDate: case oidTimestamp: return Read::StoredDate;
+        case oidTimestamptz: return Read::ZonedTime;
+        case oidTime: return Read::TimeOfDay;
+        case oidBytea: return Read::Binary;
+        default: return Read::Text;
+        }
+    }
+
     int typeCode(Oid t) const
     {
         if (t == m_citext && t) return adVarWChar;
@@ -923,39 +1007,36 @@ private:
             c.caseless = (oids[i] == m_citext && m_citext) || declared[i] == m_memo;
             out->columns << c;
         }
+        // How each column's texts become values, decided once for the column.
+        std::vector<Read> read(size_t(n), Read::Text);
+        for (int i = 0; i < n; ++i) read[size_t(i)] = readOf(oids[size_t(i)], out->columns[i].type);
         const int rows = PQntuples(r);
         out->rows.reserve(rows);
         for (int row = 0; row < rows; ++row) {
-            QVariantList values;
-            values.reserve(n);
+            QVariantList values(n); // Null until read
+            QVariant* v = values.data();
             for (int i = 0; i < n; ++i) {
-                if (PQgetisnull(r, row, i)) {
-                    values << QVariant();
-                    continue;
-                }
+                if (PQgetisnull(r, row, i)) continue;
                 const char* s = PQgetvalue(r, row, i);
                 const int len = PQgetlength(r, row, i);
-                const int code = out->columns[i].type;
-                switch (oids[i]) {
-                case oidBool: values << QVariant(s[0] == 't'); continue;
-                case oidInt2: case oidInt4: case oidOid:
-                    if (code == adBoolean) values << QVariant(QByteArray(s, len).toInt() != 0);
-                    else values << QVariant(QByteArray(s, len).toInt());
-                    continue;
-                case oidInt8: values << QVariant(QByteArray(s, len).toLongLong()); continue;
-                case oidFloat4: case oidFloat8: case oidNumeric: values << QVariant(QByteArray(s, len).toDouble()); continue;
-                case oidDate: case oidTimestamp: values << QVariant(QString::fromLatin1(s, len)); continue; // made a date when first read
-                case oidTimestamptz: values << QVariant(parseTimestamp(QString::fromLatin1(s, len), true)); continue;
-                case oidTime: {
+                switch (read[size_t(i)]) {
+                case Read::Truth: v[i] = QVariant(s[0] == 't'); break;
+                case Read::Whole: v[i] = QVariant(ServerWhole(s, len)); break;
+                case Read::WholeTruth: v[i] = QVariant(ServerWhole(s, len) != 0); break;
+                case Read::Big: v[i] = QVariant(qlonglong(ServerBig(s, len))); break;
+                case Read::Number: v[i] = QVariant(ServerNumber(s, len)); break;
+                case Read::StoredDate: v[i] = QVariant(QString::fromLatin1(s, len)); break; // made a date when first read
+                case Read::ZonedTime: v[i] = QVariant(parseTimestamp(QString::fromLatin1(s, len), true)); break;
+                case Read::TimeOfDay: {
                     const QTime t = QTime::fromString(QString::fromLatin1(s, len).left(8), QStringLiteral("HH:mm:ss"));
-                    values << QVariant(QDateTime(QDate(1899, 12, 30), t));
-                    continue;
+                    v[i] = QVariant(QDateTime(QDate(1899, 12, 30), t));
+                    break;
                 }
-                case oidBytea: values << QVariant(hexDecode(s, len)); continue;
-                default: values << QVariant(QString::fromUtf8(s, len));
+                case Read::Binary: v[i] = QVariant(hexDecode(s, len)); break;
+                case Read::Text: v[i] = QVariant(QString::fromUtf8(s, len)); break;
                 }
             }
-            out->rows << values;
+            out->rows.push_back(std::move(values));
         }
         out->hasRows = true;
         return true;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace db {
 
@@ -513,8 +514,15 @@ QString Recordset::Text(const QString& name) const
 
 const QVariant& Recordset::ListValue(int index) const
 {
-    checkIndex(d.get(), index);
-    Impl::Row& row = currentRow(d.get());
+    Impl* p = d.get();
+    // Loaders read every field of every row: a field that is no date on a
+    // live row goes back at once, without the checks' calls.
+    if (!p->closed && index >= 0 && index < p->columns.size() && onRow(p) && !p->dateColumn[size_t(index)]) {
+        const Impl::Row& row = std::as_const(p->rows)[p->pos];
+        if (!row.deleted) return row.values[index];
+    }
+    checkIndex(p, index);
+    Impl::Row& row = currentRow(p);
     const QVariant& v = row.values[index];
     if (d->dateColumn[size_t(index)] && v.typeId() == QMetaType::QString
         && detail::IsStoredDateForm(*static_cast<const QString*>(v.constData())))

@@ -34,7 +34,7 @@ struct Recordset::Impl {
     std::weak_ptr<detail::Engine> engine; // empty for a detached set
     bool detached = false;
     QList<detail::Column> columns;
-    std::vector<bool> dateColumn; // by column: a date kind, whose texts become dates when first read
+    std::vector<char> dateColumn; // by column: a date kind, whose texts become dates when first read
     std::vector<int> nameSlots;   // open-addressing table of column numbers by name (case-insensitive), -1 free
     // The names last asked for, by the address of their text: a loop asks for
     // the same few names row after row. The copy kept holds its text alive and

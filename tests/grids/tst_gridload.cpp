@@ -99,6 +99,20 @@ private slots:
     // Node rows get the outline level and no progress; inserting puts the
     // records after the current row, the rows below moving down; paging
     // starts at the page's first record.
+    // Numbers are shown as QVariant writes them, whole ones too: plain
+    // digits, or the exponent form where that is shorter ("1e+06").
+    void numberTextsAsVariantWritesThem()
+    {
+        QList<double> values{1, -1, 7, 10, 100, 12345, 100000, 1000000, -1000000, 1500000, 10000000, 120000000,
+                             123456789, 999999999999999.0, 1e15, 9007199254740991.0, 9007199254740992.0, 1e16,
+                             1e17, 1e21, 1e22, 1e300, 0.5, -0.25, 1e-5, 123.45, 0.1 + 0.2, 1.0 / 3, 5e-324};
+        for (double p = 1; p < 1e18; p *= 10)
+            for (double m : {1.0, 2.0, 25.0, 99.0, 101.0, 12340.0})
+                values << p * m << -p * m << p * m + 1;
+        for (const double d : std::as_const(values))
+            QCOMPARE(GridCellText(QVariant(d)), QVariant(d).toString());
+    }
+
     void nodeRowsInsertAndPaging()
     {
         grid::GridModel g;

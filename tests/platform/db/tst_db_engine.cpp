@@ -2,10 +2,14 @@
 // result, the statement functions agree with the run time on both engines,
 // text comparisons ignore case, transactions and failures behave.
 #include "DbFixture.h"
+#include "platform/db/Engine.h"
 #include "platform/runtime/Convert.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 
 using namespace dbtest;
 
@@ -14,6 +18,7 @@ class TstDbEngine : public QObject {
 
 private slots:
     void cleanupTestCase() { m_db.dropAll(); }
+    void serverNumberTexts();
 
     void idioms_data();
     void idioms();
@@ -790,6 +795,42 @@ void TstDbEngine::serverCatalog()
     EXEC(*c, QStringLiteral("kill %1").arg(otherPid));
     for (int i = 0; i < 50 && c->OpenRecordset(sessions)->RecordCount() > 1; ++i) QTest::qWait(20);
     QCOMPARE(c->OpenRecordset(sessions)->RecordCount(), 1);
+}
+
+// The server's number texts read as QByteArray reads them: the same value
+// (bit for bit) and 0 for what is no number or does not fit.
+void TstDbEngine::serverNumberTexts()
+{
+    const QList<QByteArray> whole{"0", "-0", "7", "-7", "007", "2147483647", "-2147483648", "2147483648", "3000000000",
+                                  "9223372036854775807", "-9223372036854775808", "9223372036854775808", "+5", " 5",
+                                  "5 ", "", "-", "1.5", "1e3", "0x10", "abc"};
+    for (const QByteArray& t : whole) {
+        QCOMPARE(db::detail::ServerWhole(t.constData(), int(t.size())), t.toInt());
+        QCOMPARE(db::detail::ServerBig(t.constData(), int(t.size())), t.toLongLong());
+    }
+    QList<QByteArray> numbers{"0", "-0", "0.0", "-0.000", "1", "-1", "0.1", "1.5", "123.45", "1e+06", "1e-05", "1.5E+300",
+                              "1e308", "1e309", "-1e309", "1e-320", "4.9e-324", "1e-400", "2.2250738585072014e-308",
+                              "NaN", "Infinity", "-Infinity", "1.", ".5", "+1", " 1", "1 ", "", "-", "1e", "1e+", "abc",
+                              "123456789012345678901234567890.123456789012345678901234567890",
+                              "0.000000000000000000000000000000000000000000000000012345678901234567890",
+                              "9007199254740993", "179769313486231570814527423731704356798070567525844996598917476803"
+                              "157260780028538760589558632766878171540458953514382464234321326889464182768467546703537"
+                              "516986049910576551282076245490090389328944075868508455133942304583236903222948165808559"
+                              "332123348274797826204144723168738177180919299881250404026184124858368"};
+    QRandomGenerator rng(20261219);
+    for (int i = 0; i < 20000; ++i) {
+        double d;
+        const quint64 bits = rng.generate64();
+        std::memcpy(&d, &bits, sizeof d);
+        if (!std::isfinite(d)) continue;
+        numbers << QByteArray::number(d, 'g', QLocale::FloatingPointShortest) << QByteArray::number(d, 'g', 17)
+                << QByteArray::number(double(rng.bounded(10000000)) / 100, 'f', 2);
+    }
+    for (const QByteArray& t : std::as_const(numbers)) {
+        const double want = t.toDouble(), got = db::detail::ServerNumber(t.constData(), int(t.size()));
+        if (std::memcmp(&want, &got, sizeof want) != 0)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, not %3").arg(QString::fromLatin1(t)).arg(got).arg(want)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDbEngine)
