@@ -31,12 +31,12 @@ QVariant IdArg(long v) { return QVariant::fromValue<qlonglong>(v); }
 // The numeric value of a text as the rights tables hold it ("" or "x" -> 0).
 long NumVal(const QString& text) { return long(rt::Val(text.trimmed())); }
 
-// The product's role index list as "In (...)" holds it: its whole numbers
-// only; empty when it names none.
-QString RoleIndexList()
+// A list of identifiers delimited by sep as a comma list ("In (...)") of its
+// whole numbers only; empty when it names none.
+QString WholeNumberList(const QString& stored, QChar sep)
 {
     QStringList ids;
-    for (const QString& part : SoftParm().RoleStrIndex.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& part : stored.split(sep, Qt::SkipEmptyParts)) {
         bool ok = false;
         const long id = part.trimmed().toLong(&ok);
         if (ok)
@@ -72,19 +72,6 @@ db::RecordsetPtr OpenLogged(const QString& proc, const QString& sql, const QVari
     }
 }
 
-// A "|"-delimited list of identifiers as a comma list of its whole numbers.
-QString IdListFromPipes(const QString& stored)
-{
-    QStringList ids;
-    for (const QString& part : stored.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const long id = part.trimmed().toLong(&ok);
-        if (ok)
-            ids << QString::number(id);
-    }
-    return ids.join(QLatin1Char(','));
-}
-
 void ShowRefusal(const QString& what)
 {
     ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName + what + QStringLiteral("\r\r") +
@@ -100,7 +87,7 @@ using RoleNodeAction = std::function<void(db::Recordset& row, long code, long id
 // index nodes, or every node when the product names none.
 QString RoleTopWhere()
 {
-    const QString list = RoleIndexList();
+    const QString list = WholeNumberList(SoftParm().RoleStrIndex, QLatin1Char(','));
     return list.isEmpty() ? QString() : QStringLiteral(" Where R.ParentID In ( ") + list + QStringLiteral(")");
 }
 
@@ -456,7 +443,7 @@ QString GetGroupPermList(long base, long offset, Result* err)
     if (stored == QLatin1String("all"))
         return stored;
     // Only identifiers go on into the conditions built from the list.
-    return IdListFromPipes(stored);
+    return WholeNumberList(stored, QLatin1Char('|'));
 }
 
 QString GetGroupPermSql(const QString& table, const QString& field, long offset, long, long subGroupFlag, Result* err)
