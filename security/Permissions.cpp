@@ -248,38 +248,37 @@ bool InitUserPermission(long parentNode)
                         });
 }
 
-bool InitUserRptPerm()
-{
-    const long subject = glngPermUserID();
-    QString text;
-    bool found = false;
-    if (!ReadPermRow(QStringLiteral("InitUserRptPerm"), subject, RptObjID(), &text, &found))
-        return false;
-    if (found) {
-        clsPerm p;
-        p.UserID = subject;
-        p.MsgID = RptObjID();
-        p.PermString = text;
-        UserPerms().Set(p); // replaces a role node's default list
-    }
-    return true;
-}
+namespace {
 
-bool InitUserGroupPerm(long base, long userID)
+// Puts the subject's own row for roleID, when it has one, into the cache in
+// place of what is there (a role node's default list). False when the read
+// failed.
+bool LoadOwnPermRow(const QString& proc, long subject, long roleID)
 {
-    const long subject = GetPermUserID(userID);
     QString text;
     bool found = false;
-    if (!ReadPermRow(QStringLiteral("InitUserGroupPerm"), subject, base + SoftID(), &text, &found))
+    if (!ReadPermRow(proc, subject, roleID, &text, &found))
         return false;
     if (found) {
         clsPerm p;
         p.UserID = subject;
-        p.MsgID = base + SoftID();
+        p.MsgID = roleID;
         p.PermString = text;
         UserPerms().Set(p);
     }
     return true;
+}
+
+} // namespace
+
+bool InitUserRptPerm()
+{
+    return LoadOwnPermRow(QStringLiteral("InitUserRptPerm"), glngPermUserID(), RptObjID());
+}
+
+bool InitUserGroupPerm(long base, long userID)
+{
+    return LoadOwnPermRow(QStringLiteral("InitUserGroupPerm"), GetPermUserID(userID), base + SoftID());
 }
 
 bool IsOperDenied(long objID, int right)
