@@ -517,6 +517,16 @@ bool rewriteCreateTable(Toks& v, int kind)
     return true;
 }
 
+// The trigger that fills the computed default of table.column on the file
+// engine.
+QString defaultTriggerName(const QString& tableSql, const QString& colSql)
+{
+    QString trig = asciiLower(tableSql + u'_' + colSql);
+    for (QChar& ch : trig)
+        if (!(ch.isLetterOrNumber() || ch == u'_')) ch = u'_';
+    return QStringLiteral("vb_default_") + trig;
+}
+
 // ALTER TABLE name ADD [COLUMN] def [, def …]
 bool rewriteAlterAdd(Toks& v, int kind)
 {
@@ -590,10 +600,8 @@ bool rewriteAlterAdd(Toks& v, int kind)
                         Toks nt(def.begin() + nameAt, def.begin() + nameAt + 1);
                         colSql = emitAll(nt, kind);
                     }
-                    QString trig = asciiLower(tableSql + u'_' + colSql);
-                    for (QChar& ch : trig)
-                        if (!(ch.isLetterOrNumber() || ch == u'_')) ch = u'_';
-                    defaults << QStringLiteral(";\nCREATE TRIGGER vb_default_%1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
+                    const QString trig = defaultTriggerName(tableSql, colSql);
+                    defaults << QStringLiteral(";\nCREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL "
                                                "BEGIN UPDATE %2 SET %3 = %4 WHERE rowid = NEW.rowid; END")
                                     .arg(trig, tableSql, colSql, expr);
                     def.erase(def.begin() + x, def.begin() + close + 1);
@@ -636,10 +644,8 @@ bool rewriteAlterDrop(Toks& v, int kind)
         return false;
     Toks nameToks(v.begin() + nameAt, v.begin() + nameEnd + 1);
     Toks colToks(v.begin() + colAt, v.begin() + colAt + 1);
-    QString trig = asciiLower(emitAll(nameToks, kind) + u'_' + emitAll(colToks, kind));
-    for (QChar& ch : trig)
-        if (!(ch.isLetterOrNumber() || ch == u'_')) ch = u'_';
-    v.insert(v.begin() + a, raw(QStringLiteral("DROP TRIGGER IF EXISTS vb_default_%1;\n").arg(trig)));
+    const QString trig = defaultTriggerName(emitAll(nameToks, kind), emitAll(colToks, kind));
+    v.insert(v.begin() + a, raw(QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(trig)));
     return true;
 }
 
