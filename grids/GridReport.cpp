@@ -7,6 +7,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -32,17 +33,28 @@ struct Loader {
     std::vector<char> summed; // per column: a filled whole-number or floating column
     int label = 0;
 
+    // For each row from..to-1, whether it counts in a total: never a totals
+    // row, and with subtotalsOnly only a subtotal row (RowData 1).
+    std::vector<char> countedRows(int from, int to, bool subtotalsOnly) const
+    {
+        std::vector<char> counted(size_t(std::max(to - from, 0)));
+        for (int r = from; r < to; ++r)
+            counted[size_t(r - from)] = !IsGridTotalsRow(g, r) && (!subtotalsOnly || g->RowData(r) == QVariant(1));
+        return counted;
+    }
+
     // A subtotal row summing rows from..the row above it.
     void closeGroup(int from, bool rowIndex)
     {
         const int sub = g->Rows();
         g->SetRows(sub + 1);
+        const std::vector<char> counted = countedRows(from, sub, false);
         for (int c = g->FixedCols(); c < g->Cols(); ++c) {
             if (!summed[size_t(c)])
                 continue;
             double t = 0;
             for (int r = from; r < sub; ++r)
-                if (!IsGridTotalsRow(g, r))
+                if (counted[size_t(r - from)])
                     t += g->ValueMatrix(r, c);
             g->SetTextMatrix(sub, c, totalText(t));
         }
@@ -156,15 +168,15 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
             g->SetRows(t + 1);
             g->SetIsTotalsRow(t, true);
             g->SetTextMatrix(t, l.label, QStringLiteral("合计："));
+            const int fixed = g->FixedRows();
+            const std::vector<char> counted = l.countedRows(fixed, t, subtotals);
             for (int c = g->FixedCols(); c < g->Cols(); ++c) {
                 if (!l.summed[size_t(c)])
                     continue;
                 double sum = 0;
                 bool any = false;
-                for (int r = g->FixedRows(); r < t; ++r) {
-                    if (IsGridTotalsRow(g, r))
-                        continue;
-                    if (subtotals && g->RowData(r) != QVariant(1))
+                for (int r = fixed; r < t; ++r) {
+                    if (!counted[size_t(r - fixed)])
                         continue;
                     sum += g->ValueMatrix(r, c);
                     any = true;
