@@ -5,27 +5,12 @@
 #include "grids/GridSum.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
-#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
-
-bool isNumberCol(const grid::GridModel* g, int c)
-{
-    const int type = g->ColDataType(c);
-    return type == grid::dtLong || type == grid::dtDouble;
-}
-
-QString totalText(double v)
-{
-    if (!std::isfinite(v))
-        rt::Raise(rt::errOverflow);
-    return rt::NumText(v);
-}
 
 struct Loader {
     grid::GridModel* g;
@@ -56,7 +41,7 @@ struct Loader {
             for (int r = from; r < sub; ++r)
                 if (counted[size_t(r - from)])
                     t += g->ValueMatrix(r, c);
-            g->SetTextMatrix(sub, c, totalText(t));
+            g->SetTextMatrix(sub, c, GridTotalText(t));
         }
         g->SetRowData(sub, 1);
         if (rowIndex)
@@ -88,7 +73,7 @@ struct Loader {
                 return; // the profit rate keeps its plain sum
             }
             const double p = cellOf(row, part);
-            g->SetTextMatrix(row, c, totalText(100 * p / b));
+            g->SetTextMatrix(row, c, GridTotalText(100 * p / b));
         } catch (const rt::Error& e) {
             if (e.number() != rt::errBadIndex)
                 throw;
@@ -116,7 +101,7 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
             const QString key = g->ColKey(c);
             const int f = key.isEmpty() ? -1 : rs->FieldIndex(key);
             l.field[size_t(c)] = f;
-            l.summed[size_t(c)] = f >= 0 && isNumberCol(g, c);
+            l.summed[size_t(c)] = f >= 0 && IsGridNumberCol(g, c);
         }
         const int groupField = groupKey.isEmpty() ? -1 : rs->FieldIndex(groupKey);
         int groupStart = g->FixedRows();
@@ -166,8 +151,7 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
         if (totals) {
             const int t = g->Rows();
             g->SetRows(t + 1);
-            g->SetIsTotalsRow(t, true);
-            g->SetTextMatrix(t, l.label, QStringLiteral("合计："));
+            MarkGridTotalsRow(g, t);
             const int fixed = g->FixedRows();
             const std::vector<char> counted = l.countedRows(fixed, t, subtotals);
             for (int c = g->FixedCols(); c < g->Cols(); ++c) {
@@ -182,7 +166,7 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
                     any = true;
                 }
                 if (any)
-                    g->SetTextMatrix(t, c, totalText(sum));
+                    g->SetTextMatrix(t, c, GridTotalText(sum));
             }
             l.ratio(t, "PerSumLR", "SumLR", "SumRealPrice", false);
             l.ratio(t, "PerAmount", "IncAmount", "PreAmount", true);
