@@ -1,6 +1,7 @@
 #include "grids/GridDisp.h"
 #include "core/ErrorLog.h"
 #include "core/SysDb.h"
+#include "grids/GridRedraw.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
@@ -22,15 +23,11 @@ int fieldNumber(const db::Recordset& rs, const QString& name)
     return int(rt::Round(rt::Val(rs.Text(name))));
 }
 
-// Redraw and merging back on however the work ends.
+// Drawing and merging off while the columns are applied; drawing comes back
+// on however the work ends.
 struct DrawingOff {
-    grid::GridModel* g;
-    explicit DrawingOff(grid::GridModel* grid) : g(grid)
-    {
-        g->SetRedraw(false);
-        g->SetMergeCells(grid::mergeNever);
-    }
-    ~DrawingOff() { g->SetRedraw(true); }
+    GridRedrawOff redraw;
+    explicit DrawingOff(grid::GridModel* g) : redraw(g, GridRedrawOff::TurnOn) { g->SetMergeCells(grid::mergeNever); }
 };
 
 } // namespace

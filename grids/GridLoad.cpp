@@ -143,8 +143,6 @@ QString fieldText(const QVariant& v)
     }
 }
 
-QString cellText(const QVariant& v, bool checkCol) { return GridCellText(v, checkCol); }
-
 // The column mask: for each column, the first field whose name equals its
 // key (letter case not counting), or -1.
 struct ColumnMask {
@@ -256,7 +254,7 @@ bool LoadGridByRs(grid::GridModel* g, db::Recordset* rs, bool clear, int outline
                     for (int c = 0; c < mask.width; ++c) {
                         const int f = mask.field[size_t(c)];
                         if (f >= 0)
-                            texts[size_t(c)] = cellText(rs->ListValue(f), mask.check[size_t(c)]);
+                            texts[size_t(c)] = GridCellText(rs->ListValue(f), mask.check[size_t(c)]);
                     }
                     if (inserting) {
                         for (int c = 0; c < width; ++c)
@@ -342,7 +340,7 @@ void LoadGridByRsEx(grid::GridModel* g, db::Recordset* rs, bool clear)
             texts[0] = wholeText(r);
             for (int c = 0; c < mask.width; ++c)
                 if (const int f = mask.field[size_t(c)]; f >= 0)
-                    texts[size_t(c)] = cellText(rs->ListValue(f), mask.check[size_t(c)]);
+                    texts[size_t(c)] = GridCellText(rs->ListValue(f), mask.check[size_t(c)]);
             g->SetRowTexts(r, std::move(texts));
         }
         if (rs->RecordCount() > 0)

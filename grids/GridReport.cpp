@@ -5,26 +5,12 @@
 #include "grids/GridSum.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
-#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
-#include <cmath>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace {
-
-bool isNumberCol(const grid::GridModel* g, int c)
-{
-    const int type = g->ColDataType(c);
-    return type == grid::dtLong || type == grid::dtDouble;
-}
-
-QString totalText(double v)
-{
-    if (!std::isfinite(v))
-        rt::Raise(rt::errOverflow);
-    return rt::NumText(v);
-}
 
 struct Loader {
     grid::GridModel* g;
@@ -32,19 +18,30 @@ struct Loader {
     std::vector<char> summed; // per column: a filled whole-number or floating column
     int label = 0;
 
+    // For each row from..to-1, whether it counts in a total: never a totals
+    // row, and with subtotalsOnly only a subtotal row (RowData 1).
+    std::vector<char> countedRows(int from, int to, bool subtotalsOnly) const
+    {
+        std::vector<char> counted(size_t(std::max(to - from, 0)));
+        for (int r = from; r < to; ++r)
+            counted[size_t(r - from)] = !IsGridTotalsRow(g, r) && (!subtotalsOnly || g->RowData(r) == QVariant(1));
+        return counted;
+    }
+
     // A subtotal row summing rows from..the row above it.
     void closeGroup(int from, bool rowIndex)
     {
         const int sub = g->Rows();
         g->SetRows(sub + 1);
+        const std::vector<char> counted = countedRows(from, sub, false);
         for (int c = g->FixedCols(); c < g->Cols(); ++c) {
             if (!summed[size_t(c)])
                 continue;
             double t = 0;
             for (int r = from; r < sub; ++r)
-                if (!IsGridTotalsRow(g, r))
+                if (counted[size_t(r - from)])
                     t += g->ValueMatrix(r, c);
-            g->SetTextMatrix(sub, c, totalText(t));
+            g->SetTextMatrix(sub, c, GridTotalText(t));
         }
         g->SetRowData(sub, 1);
         if (rowIndex)
@@ -76,7 +73,7 @@ struct Loader {
                 return; // the profit rate keeps its plain sum
             }
             const double p = cellOf(row, part);
-            g->SetTextMatrix(row, c, totalText(100 * p / b));
+            g->SetTextMatrix(row, c, GridTotalText(100 * p / b));
         } catch (const rt::Error& e) {
             if (e.number() != rt::errBadIndex)
                 throw;
@@ -104,7 +101,7 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
             const QString key = g->ColKey(c);
             const int f = key.isEmpty() ? -1 : rs->FieldIndex(key);
             l.field[size_t(c)] = f;
-            l.summed[size_t(c)] = f >= 0 && isNumberCol(g, c);
+            l.summed[size_t(c)] = f >= 0 && IsGridNumberCol(g, c);
         }
         const int groupField = groupKey.isEmpty() ? -1 : rs->FieldIndex(groupKey);
         int groupStart = g->FixedRows();
@@ -154,23 +151,22 @@ bool LoadGridByRsSum(grid::GridModel* g, db::Recordset* rs, bool subtotals, bool
         if (totals) {
             const int t = g->Rows();
             g->SetRows(t + 1);
-            g->SetIsTotalsRow(t, true);
-            g->SetTextMatrix(t, l.label, QStringLiteral("合计："));
+            MarkGridTotalsRow(g, t);
+            const int fixed = g->FixedRows();
+            const std::vector<char> counted = l.countedRows(fixed, t, subtotals);
             for (int c = g->FixedCols(); c < g->Cols(); ++c) {
                 if (!l.summed[size_t(c)])
                     continue;
                 double sum = 0;
                 bool any = false;
-                for (int r = g->FixedRows(); r < t; ++r) {
-                    if (IsGridTotalsRow(g, r))
-                        continue;
-                    if (subtotals && g->RowData(r) != QVariant(1))
+                for (int r = fixed; r < t; ++r) {
+                    if (!counted[size_t(r - fixed)])
                         continue;
                     sum += g->ValueMatrix(r, c);
                     any = true;
                 }
                 if (any)
-                    g->SetTextMatrix(t, c, totalText(sum));
+                    g->SetTextMatrix(t, c, GridTotalText(sum));
             }
             l.ratio(t, "PerSumLR", "SumLR", "SumRealPrice", false);
             l.ratio(t, "PerAmount", "IncAmount", "PreAmount", true);

@@ -14,12 +14,6 @@ const QString& totalsLabel()
     return label;
 }
 
-bool isNumberCol(const grid::GridModel* g, int c)
-{
-    const int type = g->ColDataType(c);
-    return type == grid::dtLong || type == grid::dtDouble;
-}
-
 bool isPriceKey(const grid::GridModel* g, int c)
 {
     const QString key = g->ColKey(c).toLower();
@@ -47,7 +41,7 @@ enum class Rule {
 
 bool summed(const grid::GridModel* g, int c, Rule rule)
 {
-    if (!isNumberCol(g, c))
+    if (!IsGridNumberCol(g, c))
         return false;
     switch (rule) {
     case Rule::NumberCols:
@@ -79,31 +73,18 @@ std::vector<double> columnTotals(const grid::GridModel* g, int firstRow, int las
     return totals;
 }
 
-QString totalText(double v)
-{
-    if (!std::isfinite(v))
-        rt::Raise(rt::errOverflow);
-    return rt::NumText(v);
-}
-
 void writeTotals(grid::GridModel* g, int row, const std::vector<double>& totals)
 {
     for (int c = 0; c < int(totals.size()) && c < g->Cols(); ++c)
         if (!std::isnan(totals[size_t(c)]))
-            g->SetTextMatrix(row, c, totalText(totals[size_t(c)]));
+            g->SetTextMatrix(row, c, GridTotalText(totals[size_t(c)]));
 }
 
 void resetNumberCells(grid::GridModel* g, int row)
 {
     for (int c = g->FixedCols(); c < g->Cols(); ++c)
-        if (isNumberCol(g, c))
+        if (IsGridNumberCol(g, c))
             g->SetTextMatrix(row, c, QStringLiteral("0"));
-}
-
-void markTotalsRow(grid::GridModel* g, int row)
-{
-    g->SetIsTotalsRow(row, true);
-    g->SetTextMatrix(row, GridSumLabelCol(g), totalsLabel());
 }
 
 template <class F> void step(F&& f)
@@ -117,12 +98,31 @@ template <class F> void step(F&& f)
 
 } // namespace
 
+bool IsGridNumberCol(const grid::GridModel* g, int c)
+{
+    const int type = g->ColDataType(c);
+    return type == grid::dtLong || type == grid::dtDouble;
+}
+
+QString GridTotalText(double v)
+{
+    if (!std::isfinite(v))
+        rt::Raise(rt::errOverflow);
+    return rt::NumText(v);
+}
+
+void MarkGridTotalsRow(grid::GridModel* g, int r)
+{
+    g->SetIsTotalsRow(r, true);
+    g->SetTextMatrix(r, GridSumLabelCol(g), totalsLabel());
+}
+
 int GridSumLabelCol(const grid::GridModel* g)
 {
     if (!g)
         return 0;
     for (int c = std::max(g->FixedCols(), 0); c < g->Cols(); ++c)
-        if (!g->ColHidden(c) && !isNumberCol(g, c))
+        if (!g->ColHidden(c) && !IsGridNumberCol(g, c))
             return c;
     return 0;
 }
@@ -140,7 +140,7 @@ void GridAppendSumRowByRs(grid::GridModel* g, db::Recordset*, bool subtotalsOnly
         return;
     const int row = g->Rows();
     g->SetRows(row + 1);
-    markTotalsRow(g, row);
+    MarkGridTotalsRow(g, row);
     writeTotals(g, row, columnTotals(g, g->FixedRows(), row - 1, Rule::NumberCols, subtotalsOnly));
 }
 
@@ -156,7 +156,7 @@ void GridAppendSumRowEx(grid::GridModel* g, bool subtotalsOnly, bool addRow)
         g->SetRows(g->Rows() + 1);
     const int row = g->Rows() - 1;
     resetNumberCells(g, row);
-    markTotalsRow(g, row);
+    MarkGridTotalsRow(g, row);
     writeTotals(g, row, columnTotals(g, g->FixedRows(), row - 1, Rule::NoWholePrices, subtotalsOnly));
 }
 
@@ -169,7 +169,7 @@ void GridUpdateSumRow(grid::GridModel* g)
     const int row = g->Rows() - 1;
     resetNumberCells(g, row);
     g->SetIsSubtotal(row, true);
-    markTotalsRow(g, row);
+    MarkGridTotalsRow(g, row);
     writeTotals(g, row, columnTotals(g, g->FixedRows(), row - 1, Rule::NoWholePrices, false));
 }
 
@@ -194,7 +194,7 @@ void GridCalcSumRow(grid::GridModel* g, grid::GridModel* sumGrid)
     step([&] { totals = columnTotals(g, g->FixedRows(), g->Rows() - 1, Rule::NoPrices, false); });
     for (int c = 0; c < int(totals.size()) && c < s->Cols(); ++c)
         if (!std::isnan(totals[size_t(c)]))
-            step([&] { s->SetTextMatrix(0, c, totalText(totals[size_t(c)])); });
+            step([&] { s->SetTextMatrix(0, c, GridTotalText(totals[size_t(c)])); });
     step([&] {
         const int rate = s->ColIndex(QStringLiteral("SumLRRate"));
         if (rate <= 0)
@@ -204,7 +204,7 @@ void GridCalcSumRow(grid::GridModel* g, grid::GridModel* sumGrid)
         const double lr = lrCol > 0 ? rt::Val(s->TextMatrix(0, lrCol)) : 0;
         const double cost = costCol > 0 ? rt::Val(s->TextMatrix(0, costCol)) : 0;
         if (cost != 0)
-            s->SetTextMatrix(0, rate, totalText(lr * 100 / cost));
+            s->SetTextMatrix(0, rate, GridTotalText(lr * 100 / cost));
     });
     step([&] { s->SetColWidth(0, g->ColWidth(0)); });
 }

@@ -12,11 +12,20 @@
 // never counted in a total. The label "合计：" goes to the label column: the
 // first visible data column that is not itself summed, so that no total is
 // overwritten; column 0 when every visible data column is summed.
+#include <QString>
+
 namespace grid { class GridModel; }
 namespace db { class Recordset; }
 
 // The column that carries the totals label in g (see above).
 int GridSumLabelCol(const grid::GridModel* g);
+// Whether column c is of a summed data type (whole number or floating).
+bool IsGridNumberCol(const grid::GridModel* g, int c);
+// A total as written into a cell (general number text); a total that is no
+// finite number raises an overflow error.
+QString GridTotalText(double v);
+// Marks row r as a totals row and writes "合计：" into its label column.
+void MarkGridTotalsRow(grid::GridModel* g, int r);
 // Whether row r is a totals row of one of the operations here (its mark, or
 // "合计：" in the label column of the last row).
 bool IsGridTotalsRow(const grid::GridModel* g, int r);
