@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "grids/GridColor.h"
+#include "grids/GridRedraw.h"
 #include "grids/SetFollow.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -43,20 +44,15 @@ void addAuthCol(grid::GridModel* g, const AuthCol& col, int width = -1, bool hid
 // Restores drawing and merging as they were, on every way out.
 class GridChangeScope {
 public:
-    explicit GridChangeScope(grid::GridModel* g) : m_g(g), m_redraw(g->Redraw()), m_merge(g->MergeCells())
+    explicit GridChangeScope(grid::GridModel* g) : m_redraw(g), m_g(g), m_merge(g->MergeCells())
     {
-        m_g->SetRedraw(false);
         m_g->SetMergeCells(grid::mergeNever);
     }
-    ~GridChangeScope()
-    {
-        m_g->SetMergeCells(m_merge);
-        m_g->SetRedraw(m_redraw);
-    }
+    ~GridChangeScope() { m_g->SetMergeCells(m_merge); }
 
 private:
+    GridRedrawOff m_redraw; // made first, so drawing comes back last
     grid::GridModel* m_g;
-    bool m_redraw;
     int m_merge;
 };
 

@@ -93,6 +93,16 @@ QVariant NumberValue(const QString& value)
     return QVariant(d);
 }
 
+// The selected rows a batch edit changes: every one but a totals row.
+std::vector<int> editedRows(const grid::GridModel* g)
+{
+    std::vector<int> rows;
+    for (int r : g->SelectedRowList())
+        if (!IsGridTotalsRow(g, r))
+            rows.push_back(r);
+    return rows;
+}
+
 void Fail(const QString& proc, const QString& context, const QString& reason, bool tell)
 {
     WriteErrorLog("mdlGridEx", proc, context, reason);
@@ -203,12 +213,7 @@ Result GridBatchEdit(grid::GridModel* g, const QString& table, const QString& gr
     const QVariant bound = numeric ? NumberValue(value) : QVariant(text);
     rs.reset();
 
-    std::vector<int> rows;
-    for (int i = 0; i < g->SelectedRows(); ++i) {
-        const int r = g->SelectedRow(i);
-        if (r >= g->FixedRows() && r < g->Rows() && !IsGridTotalsRow(g, r))
-            rows.push_back(r);
-    }
+    const std::vector<int> rows = editedRows(g);
     if (rows.empty())
         return Result::Ok();
     const QString sql =
@@ -260,13 +265,7 @@ Result GridBatchEditMtl(grid::GridModel* g, int gridType)
         return Result::Fail(reason, rt::errSubscript);
     }
     try {
-        std::vector<int> rows;
-        for (int i = 0; i < g->SelectedRows(); ++i) {
-            const int r = g->SelectedRow(i);
-            if (r >= g->FixedRows() && r < g->Rows() && !IsGridTotalsRow(g, r))
-                rows.push_back(r);
-        }
-        for (int r : rows) {
+        for (int r : editedRows(g)) {
             g->SetTextMatrix(r, col, a.text);
             if (GoodsLinePtr line = GoodsLines().RowLine(*g, r))
                 GoodsLines().UpdateGridRowToMtl(*g, r, *line);

@@ -87,9 +87,7 @@ void GridMarkSelRows(grid::GridModel* g, db::Connection* c, const QString& table
     const int idCol = g->ColIndex(QStringLiteral("ID"));
     if (idCol < 0)
         return;
-    std::vector<int> rows;
-    for (int i = 0; i < g->SelectedRows(); ++i)
-        rows.push_back(g->SelectedRow(i));
+    const std::vector<int> rows = g->SelectedRowList();
     for (int row : rows) {
         if (row < g->FixedRows())
             return;

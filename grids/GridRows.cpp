@@ -22,17 +22,6 @@ const char* const kModule = "mdlGridEx";
 constexpr int kListedRows = 8;
 constexpr int kTimeout = 600;
 
-// The rows the grid lists as selected, ascending.
-std::vector<int> selectionSnapshot(const grid::GridModel* g)
-{
-    std::vector<int> rows;
-    const int n = g->SelectedRows();
-    rows.reserve(size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        rows.push_back(g->SelectedRow(i));
-    return rows;
-}
-
 // The record identifier a row stands for when its order number is written:
 // its goods line's ID, else RowData, else the leading number of the ID cell.
 long rowRecordID(const grid::GridModel* g, int row, int idCol)
@@ -233,7 +222,7 @@ Result deleteRows(const char* function, grid::GridModel* g, db::Connection* c, c
 // The rows below each selected outline row that belong to it join the selection.
 void selectChildRows(grid::GridModel* g)
 {
-    const std::vector<int> rows = selectionSnapshot(g);
+    const std::vector<int> rows = g->SelectedRowList();
     for (int r : rows) {
         if (!g->IsSubtotal(r))
             continue;
@@ -284,7 +273,7 @@ bool ShowDelMsg(grid::GridModel* g, QString& text, int /*col*/, std::vector<int>
             ui::MsgBox(QStringLiteral("没有选中行，无法删除!"), ui::vbExclamation);
             return false;
         }
-        const std::vector<int> selected = selectionSnapshot(g);
+        const std::vector<int> selected = g->SelectedRowList();
         const int lastCol = std::min(10, g->Cols() - 1);
         QString list;
         for (int i = 0; i < int(selected.size()) && i < kListedRows; ++i) {
@@ -337,7 +326,7 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
     }
     bool removed = false;
     try {
-        const std::vector<int> selected = selectionSnapshot(g);
+        const std::vector<int> selected = g->SelectedRowList();
         QString list;
         for (int i = 0; i < int(selected.size()) && i < kListedRows; ++i) {
             const int r = selected[size_t(i)];
@@ -355,7 +344,7 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
         message += QStringLiteral("\r\r") + list;
         selectChildRows(g);
         if (ui::MsgBox(message, ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-            const std::vector<int> doomed = selectionSnapshot(g);
+            const std::vector<int> doomed = g->SelectedRowList();
             const bool redraw = g->Redraw();
             g->SetRedraw(false);
             for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
@@ -368,7 +357,7 @@ bool GridDelSelRows(grid::GridModel* g, const QString& title, int textCol)
         rt::Err().Clear();
     }
     // Back to a selection of the current row only.
-    for (int r : selectionSnapshot(g))
+    for (int r : g->SelectedRowList())
         if (r != g->Row())
             g->SetIsSelected(r, false);
     if (g->Row() >= g->FixedRows() && g->Row() < g->Rows())

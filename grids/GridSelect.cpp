@@ -21,14 +21,6 @@ void logError(const char* function, const std::exception& e)
     WriteErrorLog(kModule, QString::fromLatin1(function), QString(), rt::Err().Description);
 }
 
-std::vector<int> selectionSnapshot(const grid::GridModel* g)
-{
-    std::vector<int> rows;
-    for (int i = 0; i < g->SelectedRows(); ++i)
-        rows.push_back(g->SelectedRow(i));
-    return rows;
-}
-
 // The column of a key the operation reads without testing it: raises 381
 // when the grid has no such column.
 int requiredCol(const grid::GridModel* g, const QString& key)
@@ -177,7 +169,7 @@ void GridCopySrcToDst(grid::GridModel* src, grid::GridModel* dst, long goodsMode
     if (!src || !dst || src->SelectedRows() < 1)
         return;
     try {
-        const std::vector<int> rows = selectionSnapshot(src);
+        const std::vector<int> rows = src->SelectedRowList();
         long tempID = -1;
         if (!table.isEmpty()) {
             long minID = GetMinID(gDbAdo(), table, QStringLiteral("ID"));
@@ -283,7 +275,7 @@ void GridSelSrcToDst(grid::GridModel* src, grid::GridModel* dst, bool allRows, b
         const std::vector<std::pair<int, int>> cols = sharedColumns(src, dst);
         if (src->SelectedRows() == 0)
             return;
-        const std::vector<int> rows = selectionSnapshot(src);
+        const std::vector<int> rows = src->SelectedRowList();
         const int srcCode = requiredCol(src, QStringLiteral("Code"));
         const int dstCode = requiredCol(dst, QStringLiteral("Code"));
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -327,7 +319,7 @@ void GridSelDstToSrc(grid::GridModel* dst, grid::GridModel* src, long /*unused*/
     try {
         if (dst->SelectedRows() == 0)
             rt::Raise(rt::errBadIndex, QStringLiteral("没有选中行"));
-        const std::vector<int> rows = selectionSnapshot(dst);
+        const std::vector<int> rows = dst->SelectedRowList();
         const std::vector<std::pair<int, int>> back = sharedColumns(dst, src);
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             const int row = *it;

@@ -268,14 +268,8 @@ void GridSelChildRows(grid::GridModel* g, bool value)
     if (!g)
         return;
     rt::PassOver([&] {
-        const int n = g->SelectedRows();
-        if (n <= 0)
-            return;
         // Marking rows changes the selection being walked: take it first.
-        std::vector<int> rows;
-        rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i)
-            rows.push_back(g->SelectedRow(i));
+        const std::vector<int> rows = g->SelectedRowList();
         for (int r : rows)
             GridSelNodeChildren(g, r, value);
     });

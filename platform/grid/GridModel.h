@@ -338,6 +338,9 @@ public:
     int SelectedRows() const;
     // The i-th selected row: ascending (default) or in the order selected.
     int SelectedRow(int i, bool inSelectionOrder = false) const;
+    // The selected rows, ascending: a copy that stays as it is while rows
+    // are selected, removed or moved.
+    std::vector<int> SelectedRowList() const { return selectedList(); }
     bool IsSelected(int r) const;
     void SetIsSelected(int r, bool selected);
 
