@@ -80,7 +80,9 @@ void loadTable(forms::ComboBox* cmb, db::Connection* conn, const QString& sql, c
 
 void loadByTable(forms::ComboBox* cmb, const QString& table)
 {
-    loadTable(cmb, gDbAdo(), QStringLiteral("Select * From ") + table + QStringLiteral(" Order By OrderNo"));
+    rt::PassOver([&] {
+        LoadComboListByTable(cmb, gDbAdo(), table, QStringLiteral("Name"), QString(), true);
+    });
 }
 
 // A table name read from a definition row: letters, digits and "_" only.
