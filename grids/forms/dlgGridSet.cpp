@@ -369,7 +369,7 @@ bool dlgGridSet::RsFeildDelete(const QString& sField, const QString& strTable)
     return ::RsFeildDelete(sField, strTable, m_tblName);
 }
 
-Result dlgGridSet::SaveGridSet()
+GridSetValues dlgGridSet::FormValues() const
 {
     GridSetValues v;
     v.gridType = int(m_gridType);
@@ -379,6 +379,12 @@ Result dlgGridSet::SaveGridSet()
     v.changed = m_changed;
     v.businessTable = m_tblName;
     v.fieldList = m_fields.get();
+    return v;
+}
+
+Result dlgGridSet::SaveGridSet()
+{
+    GridSetValues v = FormValues();
     const Result r = ::SaveGridSet(v, grdCols, m_grid);
     txtFixRows->SetText(v.fixRows);
     return r;
@@ -386,14 +392,7 @@ Result dlgGridSet::SaveGridSet()
 
 Result dlgGridSet::ApplyGridSet()
 {
-    GridSetValues v;
-    v.gridType = int(m_gridType);
-    v.fixRows = txtFixRows->Text();
-    v.rowHeight = txtRowHeigh->Text();
-    v.wordWrap = chkWordWrap->Value() == forms::CheckBox::vbChecked;
-    v.changed = m_changed;
-    v.businessTable = m_tblName;
-    v.fieldList = m_fields.get();
+    GridSetValues v = FormValues();
     const Result r = ::ApplyGridSet(v, grdCols, m_grid, m_gridSum, int(m_gridTypeGiven), int(m_msgID));
     txtFixRows->SetText(v.fixRows);
     return r;

@@ -20,6 +20,7 @@
 namespace grid { class GridModel; class GridView; }
 namespace cmdbars { class Toolbar; class ToolbarButton; }
 namespace db { class Connection; class Recordset; }
+struct GridSetValues;
 
 class dlgGridSet : public forms::Form {
     Q_OBJECT
@@ -77,6 +78,8 @@ private:
     void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
     void DeleteRows();
     void LayoutControls();
+    // The dialog's grid settings as the save and the apply take them.
+    GridSetValues FormValues() const;
 
     grid::GridModel* m_grid = nullptr;
     grid::GridModel* m_gridSum = nullptr;
