@@ -49,18 +49,22 @@ int AddToComboBoxList(forms::ComboBox* combo, const QString& text)
     return result;
 }
 
+int ComboItemData(const QVariant& v)
+{
+    if (v.isNull() || !rt::IsNumeric(v))
+        return 0;
+    const double d = std::nearbyint(rt::CDbl(v)); // the default rounding: halves to even
+    if (d > 2147483647.0 || d < -2147483648.0)
+        return 0;
+    return int(d);
+}
+
 namespace {
 
 int itemCode(const db::RecordsetPtr& rs)
 {
     try {
-        const QVariant v = rs->Value(QStringLiteral("ID"));
-        if (v.isNull() || !rt::IsNumeric(v))
-            return 0;
-        const double d = std::nearbyint(rt::CDbl(v)); // the default rounding: halves to even
-        if (d > 2147483647.0 || d < -2147483648.0)
-            return 0;
-        return int(d);
+        return ComboItemData(rs->Value(QStringLiteral("ID")));
     } catch (const std::exception&) {
         return 0;
     }

@@ -28,6 +28,10 @@ namespace db { class Connection; }
 // nine or more, and returns 0.
 int AddToComboBoxList(forms::ComboBox* combo, const QString& text);
 
+// A row's ID as item data: rounded, halves to even; 0 when empty, not a
+// number or outside the 32-bit range.
+int ComboItemData(const QVariant& v);
+
 // "Select * From " + table + " Order By OrderNo", loaded as by LoadComboListBySql.
 void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const QString& field,
                           const QString& selKey = {}, bool select = false);
