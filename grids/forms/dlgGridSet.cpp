@@ -319,7 +319,7 @@ void dlgGridSet::RunCommand(const QString& key)
         } else if (k == QLatin1String("add")) {
             // The new row's place among the others and its shown state are
             // the editor's until a save writes every row: the next save does.
-            if (AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+            if (::AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
                                qlonglong(m_gridType), 0) >= 0)
                 m_changed = true;
         } else if (k == QLatin1String("delete")) {
@@ -346,27 +346,6 @@ void dlgGridSet::DeleteRows()
         return;
     }
     GridDelFromDB(grdCols, gDbSys(), QStringLiteral("GridDisp"), true, false, 0);
-}
-
-int dlgGridSet::AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QString& table,
-                               const QString& fieldName, const QVariant& fieldValue, int position)
-{
-    return ::AddGridDispRow(g, relation, c, table, fieldName, fieldValue, position);
-}
-
-bool dlgGridSet::IsExistField(const QString& sField, db::Recordset* rs) const
-{
-    return ::IsExistField(sField, m_fields ? rs : nullptr);
-}
-
-bool dlgGridSet::RsFieldAdd(const QString& sField, long aType, const QString& strTable)
-{
-    return ::RsFieldAdd(sField, int(aType), strTable, m_tblName);
-}
-
-bool dlgGridSet::RsFeildDelete(const QString& sField, const QString& strTable)
-{
-    return ::RsFeildDelete(sField, strTable, m_tblName);
 }
 
 GridSetValues dlgGridSet::FormValues() const

@@ -19,7 +19,7 @@
 
 namespace grid { class GridModel; class GridView; }
 namespace cmdbars { class Toolbar; class ToolbarButton; }
-namespace db { class Connection; class Recordset; }
+namespace db { class Recordset; }
 struct GridSetValues;
 
 class dlgGridSet : public forms::Form {
@@ -30,14 +30,6 @@ public:
 
     void Init(grid::GridModel* Grid, long lGridType, long lShowSqlNo, grid::GridModel* GridSum);
     void SetMsgID(long msgID) { m_msgID = msgID; }
-
-    // A column record and its editor row (see GridSettings.h); the new row.
-    int AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QString& table,
-                       const QString& fieldName, const QVariant& fieldValue, int position);
-    // The schema operations on the business table of the grid type.
-    bool IsExistField(const QString& sField, db::Recordset* rs) const;
-    bool RsFieldAdd(const QString& sField, long aType, const QString& strTable);
-    bool RsFeildDelete(const QString& sField, const QString& strTable);
 
     // The commands of the tool bar by key (compared in lower case): top, up,
     // down, bottom, add, delete, ok, apply, cancel.
