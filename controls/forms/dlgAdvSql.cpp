@@ -276,7 +276,7 @@ bool dlgAdvSql::IsValidData()
 {
     if (!mCtrlItems)
         return true;
-    for (const QString key : {QStringLiteral("code"), QStringLiteral("name")}) {
+    for (const QString& key : {QStringLiteral("code"), QStringLiteral("name")}) {
         ControlItem* item = mCtrlItems->GetItem(key);
         if (!item || !item->Text().isEmpty())
             continue;
