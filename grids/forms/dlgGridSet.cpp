@@ -18,6 +18,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/Twips.h"
 #include "security/Permissions.h"
 #include <QResizeEvent>
 
@@ -86,7 +87,7 @@ dlgGridSet::dlgGridSet(QWidget* parent) : forms::Form(QStringLiteral("dlgGridSet
     barView->setGeometry(0, 0, 720, barView->sizeHint().height());
     m_barView = barView;
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
-    const int top = (barView->height() + 6) * 15;
+    const int top = (barView->height() + 6) * ui::TwipsPerPixel;
 
     lblGrid = Create<forms::Label>(QStringLiteral("lblGrid"));
     lblGrid->SetCaption(QStringLiteral("当前表格："));
@@ -121,7 +122,7 @@ dlgGridSet::dlgGridSet(QWidget* parent) : forms::Form(QStringLiteral("dlgGridSet
     grdCols->SetEditable(2);
     GridSetPrepareEditor(grdCols);
     m_view = new grid::GridView(grdCols);
-    m_view->setGeometry(0, (top2 + 360) / 15, 720, 480 - (top2 + 360) / 15);
+    m_view->setGeometry(0, (top2 + 360) / ui::TwipsPerPixel, 720, 480 - (top2 + 360) / ui::TwipsPerPixel);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdCols"), m_view, grdCols);
 
     connect(this, &forms::Form::LoadEvent, this, &dlgGridSet::Form_Load);
