@@ -132,7 +132,7 @@ void fillCardType(ClickAction& a, ControlItems& items, ControlItem& item)
             LoadComboListBySql(yh->cmbBox, need(gDbAdo()), sql, QStringLiteral("Name"), QString(), true);
         });
     a.step([&] { yh->SetEnabled(on); });
-    for (const QString f : {QStringLiteral("pwd"), QStringLiteral("pwdex")})
+    for (const QString& f : {QStringLiteral("pwd"), QStringLiteral("pwdex")})
         a.step([&] {
             if (ControlItem* sib = items.GetItem(f))
                 sib->SetEnabled(on);

@@ -2,7 +2,6 @@
 #include "controls/FillSteps.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
-#include "controls/ValueLists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -50,39 +49,38 @@ int AddToComboBoxList(forms::ComboBox* combo, const QString& text)
     return result;
 }
 
+int ComboItemData(const QVariant& v)
+{
+    if (v.isNull() || !rt::IsNumeric(v))
+        return 0;
+    const double d = std::nearbyint(rt::CDbl(v)); // the default rounding: halves to even
+    if (d > 2147483647.0 || d < -2147483648.0)
+        return 0;
+    return int(d);
+}
+
 namespace {
 
 int itemCode(const db::RecordsetPtr& rs)
 {
     try {
-        const QVariant v = rs->Value(QStringLiteral("ID"));
-        if (v.isNull() || !rt::IsNumeric(v))
-            return 0;
-        const double d = std::nearbyint(rt::CDbl(v)); // the default rounding: halves to even
-        if (d > 2147483647.0 || d < -2147483648.0)
-            return 0;
-        return int(d);
+        return ComboItemData(rs->Value(QStringLiteral("ID")));
     } catch (const std::exception&) {
         return 0;
     }
 }
 
-QString caption(const db::RecordsetPtr& rs, const ComboField& field)
-{
-    return rt::CStr(field.index >= 0 ? rs->Value(field.index) : rs->Value(field.name));
-}
-
 } // namespace
 
-void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const ComboField& field,
-                       const QString& selKey, bool select, QString* keyUsed)
+void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const QString& field,
+                       const QString& selKey, bool select)
 {
     if (!combo || !rs)
         return;
     try {
         while (!rs->Eof()) {
             try {
-                const QString text = caption(rs, field);
+                const QString text = rt::CStr(rs->Value(field));
                 combo->AddItem(text);
                 combo->SetItemData(combo->NewIndex(), itemCode(rs));
             } catch (const std::exception&) {
@@ -97,8 +95,6 @@ void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const
     QString key = selKey;
     if (key.isEmpty())
         key = (combo->Parent() ? combo->Parent()->Name() : QString()) + combo->Name();
-    if (keyUsed)
-        *keyUsed = key;
     try {
         int index = int(rt::Val(rt::CStr(GetRegSetting(key, 0))));
         if (index < 0)
@@ -109,11 +105,11 @@ void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const
     }
 }
 
-void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const ComboField& field,
-                        const QString& selKey, bool select, QString* keyUsed)
+void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& field,
+                        const QString& selKey, bool select)
 {
     auto fail = [&](const QString& why) {
-        WriteErrorLog("mdlControl", QStringLiteral("LoadComboListBySql"), field.Text() + QLatin1Char('|') + sql, why);
+        WriteErrorLog("mdlControl", QStringLiteral("LoadComboListBySql"), field + QLatin1Char('|') + sql, why);
     };
     try {
         if (!combo || !conn)
@@ -125,7 +121,7 @@ void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QStr
         }
         if (rs->RecordCount() < 1)
             return;
-        LoadComboListByRs(combo, rs, field, selKey, select, keyUsed);
+        LoadComboListByRs(combo, rs, field, selKey, select);
         rs->Close();
     } catch (const rt::Error& e) {
         if (SkipsOneStep(e))
@@ -138,10 +134,10 @@ void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QStr
     }
 }
 
-void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const ComboField& field,
-                          const QString& selKey, bool select, QString* keyUsed)
+void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const QString& field,
+                          const QString& selKey, bool select)
 {
     LoadComboListBySql(combo, conn, QStringLiteral("Select * From ") + table + QStringLiteral(" Order By OrderNo"), field,
-                       selKey, select, keyUsed);
+                       selKey, select);
 }
 

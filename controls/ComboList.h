@@ -8,9 +8,8 @@
 // Remembered position: with select set, the loaders then choose the position
 // the settings store keeps under the key (GetRegSetting, default 0; negative
 // counts as 0, past the end chooses the last entry). An empty key stands for
-// the form's name followed at once by the combo box's name; keyUsed, when
-// given, receives the key actually read. The forms store the position
-// themselves when the operator changes the choice.
+// the form's name followed at once by the combo box's name. The forms store
+// the position themselves when the operator changes the choice.
 //
 // Errors: a failed open of the statement, and any error other than 381 (a bad
 // index) and 3265 (a missing column), end the loader after one line in the
@@ -29,26 +28,20 @@ namespace db { class Connection; }
 // nine or more, and returns 0.
 int AddToComboBoxList(forms::ComboBox* combo, const QString& text);
 
-// The display column of a loader: by name, or by its index in the row.
-struct ComboField {
-    ComboField(const QString& name) : name(name) {}
-    ComboField(const char* name) : name(QString::fromUtf8(name)) {}
-    ComboField(int index) : index(index) {}
-    QString name;
-    int index = -1;
-    QString Text() const { return index >= 0 ? QString::number(index) : name; }
-};
+// A row's ID as item data: rounded, halves to even; 0 when empty, not a
+// number or outside the 32-bit range.
+int ComboItemData(const QVariant& v);
 
 // "Select * From " + table + " Order By OrderNo", loaded as by LoadComboListBySql.
-void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const ComboField& field,
-                          const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+void LoadComboListByTable(forms::ComboBox* combo, db::Connection* conn, const QString& table, const QString& field,
+                          const QString& selKey = {}, bool select = false);
 
 // The rows of the statement.
-void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const ComboField& field,
-                        const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+void LoadComboListBySql(forms::ComboBox* combo, db::Connection* conn, const QString& sql, const QString& field,
+                        const QString& selKey = {}, bool select = false);
 
 // The rows of an open record set from its current row to its end. Reports
 // nothing: a failing step is passed over.
-void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const ComboField& field,
-                       const QString& selKey = {}, bool select = false, QString* keyUsed = nullptr);
+void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const QString& field,
+                       const QString& selKey = {}, bool select = false);
 

@@ -4,7 +4,6 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/SysColor.h"
-#include <cmath>
 
 namespace {
 

@@ -181,9 +181,6 @@ void InitControls(ControlItems& items, db::Recordset& rs)
             prevRow = f.Row;
             rs.MoveNext();
         }
-    } catch (const rt::Error& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), QString());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), QString());

@@ -53,6 +53,7 @@ Layout ReadLayout(db::Recordset& rs)
 
 struct Column {
     QString key, title;
+    int type = 0;
     ColumnKind kind = kindList;
 };
 
@@ -64,15 +65,9 @@ Column ReadColumn(db::Recordset& rs)
     c.key = rs.Text(QStringLiteral("Key"));
     c.title = rs.Text(QStringLiteral("Title"));
     const QVariant t = rs.Value(QStringLiteral("DataType"));
-    const int type = (t.isNull() || t.toString().trimmed().isEmpty()) ? 0 : rt::CLng(rt::CDbl(t));
-    c.kind = KindOf(type);
+    c.type = (t.isNull() || t.toString().trimmed().isEmpty()) ? 0 : rt::CLng(rt::CDbl(t));
+    c.kind = KindOf(c.type);
     return c;
-}
-
-int DataTypeOf(db::Recordset& rs)
-{
-    const QVariant t = rs.Value(QStringLiteral("DataType"));
-    return (t.isNull() || t.toString().trimmed().isEmpty()) ? 0 : rt::CLng(rt::CDbl(t));
 }
 
 // 32-bit position arithmetic: a result outside the range is an overflow.
@@ -231,7 +226,7 @@ void InitControlsEx(ControlItems& items, db::Recordset& rs)
         int lastHeight = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             const Column c = ReadColumn(rs);
-            const int type = DataTypeOf(rs);
+            const int type = c.type;
             if (c.kind != kindList && slot == 4) slot = 6;
             if (slot == 6) {
                 top = top + l.spaceRow + lastHeight;
@@ -282,7 +277,7 @@ void InitControlsEx1(ControlItems& items, db::Recordset& rs)
         int lastHeight = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             const Column c = ReadColumn(rs);
-            const int type = DataTypeOf(rs);
+            const int type = c.type;
             top = top + l.spaceRow + lastHeight;
             const int h = l.rowHeight;
             lastHeight = h;

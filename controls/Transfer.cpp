@@ -233,10 +233,7 @@ bool SerialAdoRs(ControlItems* items, db::Recordset* rs, bool load)
         ui::MsgBox(QStringLiteral("字段【") + field
                        + QStringLiteral("】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！"),
                    ui::vbExclamation);
-        if (auto* re = dynamic_cast<const rt::Error*>(&e))
-            rt::Err().Set(*re);
-        else
-            rt::Err().Set(e);
+        rt::Err().Set(e);
         WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("SerialAdoRs"),
                       QStringLiteral("sField=") + field + QStringLiteral(" sValue=") + value);
         return false;

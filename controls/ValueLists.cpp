@@ -16,7 +16,6 @@
 #include "security/Permissions.h"
 #include "trees/GroupTree.h"
 #include <QRegularExpression>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -42,16 +41,6 @@ bool isOneOf(const QString& key, std::initializer_list<const char*> keys)
         if (key == QLatin1String(k))
             return true;
     return false;
-}
-
-int wholeNumber(const QVariant& v)
-{
-    if (v.isNull() || !rt::IsNumeric(v))
-        return 0;
-    const double d = std::nearbyint(rt::CDbl(v)); // halves to even
-    if (d > 2147483647.0 || d < -2147483648.0)
-        return 0;
-    return int(d);
 }
 
 void add(forms::ComboBox* cmb, const QString& caption, std::optional<int> code = std::nullopt)
@@ -80,7 +69,9 @@ void loadTable(forms::ComboBox* cmb, db::Connection* conn, const QString& sql, c
 
 void loadByTable(forms::ComboBox* cmb, const QString& table)
 {
-    loadTable(cmb, gDbAdo(), QStringLiteral("Select * From ") + table + QStringLiteral(" Order By OrderNo"));
+    rt::PassOver([&] {
+        LoadComboListByTable(cmb, gDbAdo(), table, QStringLiteral("Name"), QString(), true);
+    });
 }
 
 // A table name read from a definition row: letters, digits and "_" only.
@@ -127,8 +118,8 @@ void loadTypeList(forms::ComboBox* cmb, const QString& code, const QString& key)
             cmb->AddItem(rs->Text(QStringLiteral("Name")));
             if (detailRows) {
                 const QVariant v = rs->Value(key == u"memcerttype" ? QStringLiteral("Data") : QStringLiteral("ID"));
-                cmb->SetItemData(cmb->NewIndex(), wholeNumber(v));
-                objID = long(wholeNumber(rs->Value(QStringLiteral("ObjID"))));
+                cmb->SetItemData(cmb->NewIndex(), ComboItemData(v));
+                objID = long(ComboItemData(rs->Value(QStringLiteral("ObjID"))));
             }
         });
         rs->MoveNext();
@@ -478,7 +469,7 @@ long GetTypeListIDByField(const QString& field)
     if (!rs)
         return 0;
     if (rs->RecordCount() > 0) {
-        const long id = wholeNumber(rs->Value(QStringLiteral("ID")));
+        const long id = ComboItemData(rs->Value(QStringLiteral("ID")));
         rs->Close();
         return id;
     }

@@ -18,6 +18,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
 #include <QPointer>
 #include <algorithm>
 #include <functional>
@@ -27,7 +28,6 @@ namespace {
 QPointer<dlgAdvSql> shared;
 
 const QString kFuzzySetting = QStringLiteral("dlgAdvSqlchkSelType");
-constexpr int kTwipsPerPixel = 15;
 constexpr int kMargin = 60;
 constexpr int kCheckHeight = 300;
 
@@ -60,7 +60,7 @@ dlgAdvSql::dlgAdvSql(QWidget* parent) : forms::Form(QStringLiteral("dlgAdvSql"),
     m_barHeight = barView->height();
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
 
-    const int top = (m_barHeight + 4) * kTwipsPerPixel;
+    const int top = (m_barHeight + 4) * ui::TwipsPerPixel;
     chkSelType = Create<forms::CheckBox>(QStringLiteral("chkSelType"));
     chkSelType->SetCaption(QStringLiteral("模糊查询"));
     chkSelType->Move(kMargin * 2, top, 1800, kCheckHeight);
@@ -97,9 +97,9 @@ QString dlgAdvSql::PosName() const { return QString::number(mlngGridType); }
 void dlgAdvSql::LayOut()
 {
     // The frame fills the dialog below the tool bar and the check box.
-    const int top = (m_barHeight + 4) * kTwipsPerPixel + kCheckHeight + kMargin;
-    const int w = std::max(600, width() * kTwipsPerPixel - 2 * kMargin);
-    const int h = std::max(600, height() * kTwipsPerPixel - top - kMargin);
+    const int top = (m_barHeight + 4) * ui::TwipsPerPixel + kCheckHeight + kMargin;
+    const int w = std::max(600, width() * ui::TwipsPerPixel - 2 * kMargin);
+    const int h = std::max(600, height() * ui::TwipsPerPixel - top - kMargin);
     if (frameParent)
         frameParent->Move(kMargin, top, w, h);
     if (m_barView)
@@ -139,7 +139,7 @@ void dlgAdvSql::BuildControls()
                 right = std::max(right, item->mCtrl->Left() + item->mCtrl->Width());
                 bottom = std::max(bottom, item->mCtrl->Top() + item->mCtrl->Height());
             }
-    const int top = (m_barHeight + 4) * kTwipsPerPixel + kCheckHeight + kMargin;
+    const int top = (m_barHeight + 4) * ui::TwipsPerPixel + kCheckHeight + kMargin;
     const int needW = right + 4 * kMargin + 240;
     const int needH = top + bottom + 4 * kMargin + 600;
     if (needW > Width() || needH > Height())
@@ -276,7 +276,7 @@ bool dlgAdvSql::IsValidData()
 {
     if (!mCtrlItems)
         return true;
-    for (const QString key : {QStringLiteral("code"), QStringLiteral("name")}) {
+    for (const QString& key : {QStringLiteral("code"), QStringLiteral("name")}) {
         ControlItem* item = mCtrlItems->GetItem(key);
         if (!item || !item->Text().isEmpty())
             continue;

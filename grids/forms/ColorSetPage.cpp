@@ -6,9 +6,9 @@
 #include "platform/grid/GridView.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
 
 namespace {
-constexpr int kTwips = 15; // twips a pixel
 constexpr int kGridLeft = 120, kGridTop = 120, kGridWidth = 6720, kGridHeight = 3780;
 } // namespace
 
@@ -20,7 +20,8 @@ ColorSetPage::ColorSetPage(QWidget* parent) : forms::Form(QStringLiteral("ColorS
     grdColor->setObjectName(QStringLiteral("grdColor"));
     InitColorGrid(grdColor);
     grdColorView = new grid::GridView(grdColor);
-    grdColorView->setGeometry(kGridLeft / kTwips, kGridTop / kTwips, kGridWidth / kTwips, kGridHeight / kTwips);
+    grdColorView->setGeometry(kGridLeft / ui::TwipsPerPixel, kGridTop / ui::TwipsPerPixel,
+                              kGridWidth / ui::TwipsPerPixel, kGridHeight / ui::TwipsPerPixel);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdColor"), grdColorView, grdColor);
 
     cmdBackColor = Create<forms::CommandButton>(QStringLiteral("cmdBackColor"));

@@ -18,6 +18,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/Twips.h"
 #include "security/Permissions.h"
 #include <QResizeEvent>
 
@@ -86,7 +87,7 @@ dlgGridSet::dlgGridSet(QWidget* parent) : forms::Form(QStringLiteral("dlgGridSet
     barView->setGeometry(0, 0, 720, barView->sizeHint().height());
     m_barView = barView;
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), barView, tbrTop);
-    const int top = (barView->height() + 6) * 15;
+    const int top = (barView->height() + 6) * ui::TwipsPerPixel;
 
     lblGrid = Create<forms::Label>(QStringLiteral("lblGrid"));
     lblGrid->SetCaption(QStringLiteral("当前表格："));
@@ -121,7 +122,7 @@ dlgGridSet::dlgGridSet(QWidget* parent) : forms::Form(QStringLiteral("dlgGridSet
     grdCols->SetEditable(2);
     GridSetPrepareEditor(grdCols);
     m_view = new grid::GridView(grdCols);
-    m_view->setGeometry(0, (top2 + 360) / 15, 720, 480 - (top2 + 360) / 15);
+    m_view->setGeometry(0, (top2 + 360) / ui::TwipsPerPixel, 720, 480 - (top2 + 360) / ui::TwipsPerPixel);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdCols"), m_view, grdCols);
 
     connect(this, &forms::Form::LoadEvent, this, &dlgGridSet::Form_Load);
@@ -319,7 +320,7 @@ void dlgGridSet::RunCommand(const QString& key)
         } else if (k == QLatin1String("add")) {
             // The new row's place among the others and its shown state are
             // the editor's until a save writes every row: the next save does.
-            if (AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
+            if (::AddGridDispRow(grdCols, 6, gDbSys(), QStringLiteral("GridDisp"), QStringLiteral("GridType"),
                                qlonglong(m_gridType), 0) >= 0)
                 m_changed = true;
         } else if (k == QLatin1String("delete")) {
@@ -348,28 +349,7 @@ void dlgGridSet::DeleteRows()
     GridDelFromDB(grdCols, gDbSys(), QStringLiteral("GridDisp"), true, false, 0);
 }
 
-int dlgGridSet::AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QString& table,
-                               const QString& fieldName, const QVariant& fieldValue, int position)
-{
-    return ::AddGridDispRow(g, relation, c, table, fieldName, fieldValue, position);
-}
-
-bool dlgGridSet::IsExistField(const QString& sField, db::Recordset* rs) const
-{
-    return ::IsExistField(sField, m_fields ? rs : nullptr);
-}
-
-bool dlgGridSet::RsFieldAdd(const QString& sField, long aType, const QString& strTable)
-{
-    return ::RsFieldAdd(sField, int(aType), strTable, m_tblName);
-}
-
-bool dlgGridSet::RsFeildDelete(const QString& sField, const QString& strTable)
-{
-    return ::RsFeildDelete(sField, strTable, m_tblName);
-}
-
-Result dlgGridSet::SaveGridSet()
+GridSetValues dlgGridSet::FormValues() const
 {
     GridSetValues v;
     v.gridType = int(m_gridType);
@@ -379,6 +359,12 @@ Result dlgGridSet::SaveGridSet()
     v.changed = m_changed;
     v.businessTable = m_tblName;
     v.fieldList = m_fields.get();
+    return v;
+}
+
+Result dlgGridSet::SaveGridSet()
+{
+    GridSetValues v = FormValues();
     const Result r = ::SaveGridSet(v, grdCols, m_grid);
     txtFixRows->SetText(v.fixRows);
     return r;
@@ -386,14 +372,7 @@ Result dlgGridSet::SaveGridSet()
 
 Result dlgGridSet::ApplyGridSet()
 {
-    GridSetValues v;
-    v.gridType = int(m_gridType);
-    v.fixRows = txtFixRows->Text();
-    v.rowHeight = txtRowHeigh->Text();
-    v.wordWrap = chkWordWrap->Value() == forms::CheckBox::vbChecked;
-    v.changed = m_changed;
-    v.businessTable = m_tblName;
-    v.fieldList = m_fields.get();
+    GridSetValues v = FormValues();
     const Result r = ::ApplyGridSet(v, grdCols, m_grid, m_gridSum, int(m_gridTypeGiven), int(m_msgID));
     txtFixRows->SetText(v.fixRows);
     return r;

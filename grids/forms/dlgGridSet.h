@@ -19,7 +19,8 @@
 
 namespace grid { class GridModel; class GridView; }
 namespace cmdbars { class Toolbar; class ToolbarButton; }
-namespace db { class Connection; class Recordset; }
+namespace db { class Recordset; }
+struct GridSetValues;
 
 class dlgGridSet : public forms::Form {
     Q_OBJECT
@@ -29,14 +30,6 @@ public:
 
     void Init(grid::GridModel* Grid, long lGridType, long lShowSqlNo, grid::GridModel* GridSum);
     void SetMsgID(long msgID) { m_msgID = msgID; }
-
-    // A column record and its editor row (see GridSettings.h); the new row.
-    int AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QString& table,
-                       const QString& fieldName, const QVariant& fieldValue, int position);
-    // The schema operations on the business table of the grid type.
-    bool IsExistField(const QString& sField, db::Recordset* rs) const;
-    bool RsFieldAdd(const QString& sField, long aType, const QString& strTable);
-    bool RsFeildDelete(const QString& sField, const QString& strTable);
 
     // The commands of the tool bar by key (compared in lower case): top, up,
     // down, bottom, add, delete, ok, apply, cancel.
@@ -77,6 +70,8 @@ private:
     void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
     void DeleteRows();
     void LayoutControls();
+    // The dialog's grid settings as the save and the apply take them.
+    GridSetValues FormValues() const;
 
     grid::GridModel* m_grid = nullptr;
     grid::GridModel* m_gridSum = nullptr;

@@ -73,7 +73,6 @@ int popBillCode::ShowList(const PopCodeRequest& request, const db::RecordsetPtr&
     rows->MoveFirst();
     LoadGridByRs(grdPage, rows.get(), true);
     rows->MoveFirst();
-    rows->MoveFirst();
     if (grdPage->Rows() > grdPage->FixedRows()) {
         grdPage->Select(grdPage->FixedRows(), grdPage->FixedCols());
         grdPage->SetTopRow(grdPage->FixedRows());
