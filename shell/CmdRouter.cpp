@@ -13,64 +13,64 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/frmMain.h"
 
-bool WinCmdMsg(int lMsgID)
+void WinCmdMsg(int lMsgID, const QString&, const QString&)
 {
     try {
         switch (lMsgID) {
         case msgBackup:
         case msgRestore:
             if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
-                return true;
+                return;
             ShowBackRestore(lMsgID == msgBackup ? 0 : 1, forms::vbModal);
-            return true;
+            return;
         case msgSysInfo: {
             if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
-                return true;
+                return;
             dlgSysInfo* dlg = dlgSysInfo::instance();
             dlg->SetMsgID(lMsgID);
             if (!dlg->IsShown())
                 dlg->Show(forms::vbModeless, frmMain::instance());
-            return true;
+            return;
         }
         case msgPwdSet: {
             if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
-                return true;
+                return;
             dlgPwd dlg;
             dlg.Init(gDbAdo(), LoginUser().UserName, 0);
             dlg.Show(forms::vbModal, frmMain::instance());
-            return true;
+            return;
         }
         case msgSysLogEx:
         case msgSysLog: {
             if (!RequireOpenSet() || IsOperDeniedMsg(lMsgID, 1))
-                return true;
+                return;
             dlgSysLog* dlg = dlgSysLog::instance();
             dlg->Init(110);
             if (!dlg->IsShown())
                 dlg->Show(forms::vbModeless, frmMain::instance());
-            return true;
+            return;
         }
         case msgUserSet:
         case msgOperMng: {
             if (!RequireOpenSet())
-                return true;
+                return;
             // Administrators only: both user-administration objects must allow
             // browsing; the first that refuses is told to the operator.
             if (!IsAdministrator()) {
                 IsOperDeniedMsg(IsOperDenied(lMsgID, 1) ? lMsgID : (lMsgID == msgUserSet ? msgOperMng : msgUserSet), 1);
-                return true;
+                return;
             }
             dlgPerm* dlg = dlgPerm::instance();
             if (!dlg->IsShown())
                 dlg->Show(lMsgID == msgUserSet ? forms::vbModal : forms::vbModeless, frmMain::instance());
-            return true;
+            return;
         }
         default:
-            return false;
+            return;
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog("mdlCommand", QStringLiteral("WinCmdMsg"), QString::number(lMsgID));
-        return true;
+        return;
     }
 }

@@ -14,5 +14,8 @@ enum RouterCommand : int {
     msgOperMng = 1249,  // operators and rights (permission editor, modeless)
 };
 
-// Runs one command; true when the identifier is one the router knows.
-bool WinCmdMsg(int lMsgID);
+#include <QString>
+
+// Runs one command: the browse-right test, then the window or action of the
+// identifier; an identifier the router does not know does nothing.
+void WinCmdMsg(int iMsgID, const QString& wParam = {}, const QString& lParam = {});

@@ -440,7 +440,7 @@ private slots:
             f.Unload();
         });
         if (router)
-            QVERIFY(WinCmdMsg(command));
+            WinCmdMsg(command);
         else
             m->MenuCommand(command);
         QCOMPARE(dialogs->messages(), QStringList{NoOpenSetText()});
@@ -530,7 +530,7 @@ private slots:
             shown << f.Name();
             f.Unload();
         });
-        QVERIFY(WinCmdMsg(command));
+        WinCmdMsg(command);
         QVERIFY(shown.isEmpty());
         QVERIFY(!dlgPerm::instance()->IsShown());
         QCOMPARE(dialogs->messages(),
@@ -800,7 +800,7 @@ private slots:
         }
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
-        QVERIFY(WinCmdMsg(msgSysInfo));
+        WinCmdMsg(msgSysInfo);
         dlgSysInfo* dlg = dlgSysInfo::instance();
         QCOMPARE(dlg->IsShown(), !denied);
         QCOMPARE(dialogs->messages().size(), denied ? 1 : 0);
@@ -810,7 +810,7 @@ private slots:
             QCOMPARE(dlg->Owner(), static_cast<QWidget*>(m));
             dlg->Unload();
         }
-        QVERIFY(!WinCmdMsg(999999));
+        WinCmdMsg(999999);
         UserPerms().Clear();
         frmMain::destroy();
     }

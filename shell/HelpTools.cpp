@@ -1,0 +1,8 @@
+#include "shell/HelpTools.h"
+#include "platform/commandbars/CommandBars.h"
+
+void ShowHelpFile(QWidget*) {}
+
+void SetToolBarIconSize(cmdbars::CommandBars&, int) {}
+
+void RunToolExe(int) {}
