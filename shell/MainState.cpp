@@ -1,0 +1,3 @@
+#include "shell/MainState.h"
+
+bool gblnMainClosing = false;
