@@ -26,6 +26,7 @@
 #include "shell/Openers.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -870,6 +871,32 @@ private slots:
         QVERIFY(!log->IsModal());
         QCOMPARE(log->Owner(), &owner);
         log->Unload();
+    }
+
+    // The external programs of the Tools menu: number identifier - 1650, the
+    // part of the entry before "|"; nothing for an empty entry or another
+    // identifier; a program that is not there cannot be started.
+    void externalPrograms()
+    {
+        const QStringList before = SysIni().ExternExe;
+        QTemporaryDir dir;
+        const QString marker = dir.filePath(QStringLiteral("ran"));
+        const QString script = dir.filePath(QStringLiteral("tool.sh"));
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        SysIni().ExternExe = {QString(), QString(), script + QStringLiteral("|工具三"), QString(), dir.filePath(QStringLiteral("none")) + QStringLiteral("|缺")};
+        WindowOpeners service;
+        QVERIFY(service.RunExternExe(1651));   // empty entry: nothing to start
+        QVERIFY(service.RunExternExe(1650));   // not one of the five
+        QVERIFY(service.RunExternExe(1656));
+        QVERIFY(!QFileInfo::exists(marker));
+        QVERIFY(service.RunExternExe(1653));
+        QTRY_VERIFY(QFileInfo::exists(marker));
+        QVERIFY(!service.RunExternExe(1655)); // the program is not there
+        SysIni().ExternExe = before;
     }
 
     // The approval filters select by whole names from the name lists, with
