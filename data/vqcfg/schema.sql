@@ -96,3 +96,24 @@ CREATE TABLE AreaCity (
   OrderNo INTEGER,
   City VARCHAR(100)
 );
+
+-- Workspace page layouts: ListViewPos (the functions of each page) and
+-- ListRelViewPos (the related functions), one row per icon and page, its
+-- place in twips.
+CREATE TABLE ListViewPos (
+  CurPage INTEGER,
+  No INTEGER,
+  Key VARCHAR(50),
+  Name VARCHAR(100),
+  Left FLOAT,
+  Top FLOAT
+);
+
+CREATE TABLE ListRelViewPos (
+  CurPage INTEGER,
+  No INTEGER,
+  Key VARCHAR(50),
+  Name VARCHAR(100),
+  Left FLOAT,
+  Top FLOAT
+);
