@@ -293,10 +293,6 @@ void frmDocument::BuildControls()
     root->setSpacing(0);
     root->addWidget(banner);
     root->addWidget(elc, 1);
-    Host(QStringLiteral("TabStrip"), QStringLiteral("TabMain"), tabView, m_tabs);
-    Host(QStringLiteral("ListView"), QStringLiteral("lstNav"), navView, m_nav);
-    Host(QStringLiteral("ListView"), QStringLiteral("lstRelFunc"), relView, m_rel);
-    Host(QStringLiteral("ListView"), QStringLiteral("lstRpt"), rptView, m_rpt);
 }
 
 int frmDocument::PageOfTab(int tab) const
