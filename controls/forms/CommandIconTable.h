@@ -22,6 +22,7 @@ inline constexpr Entry kTable[] = {
     {1063, "financial-budget"},
     {1064, "financial-account"},
     {1067, "institution"},
+    {1071, "institution"},
     {1073, "system-users"},
     {1076, "document-preview"},
     {1077, "preview"},

@@ -9,6 +9,7 @@
 #include "platform/listview/ListViewModel.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
+#include "shell/CmdTable.h"
 #include "shell/NavCatalog.h"
 #include "shell/WorkspacePos.h"
 #include "shell/frmDocument.h"
@@ -179,6 +180,11 @@ private slots:
             for (const NavCatalogEntry& e : RelFuncCatalog(page))
                 ids << e.cmdId;
         }
+        QList<CmdEntry> routed;
+        QVERIFY(ReadCmdTableCsv(EmbeddedCmdTableCsv(), &routed).ok);
+        QVERIFY(routed.size() > 100);
+        for (const CmdEntry& e : std::as_const(routed))
+            ids << e.CmdID;
         for (const char* table : {"ListViewPos", "ListRelViewPos"}) {
             db::RecordsetPtr rs = gDbSys()->OpenRecordset(QStringLiteral("Select * From ") + QLatin1String(table));
             QVERIFY(rs);
