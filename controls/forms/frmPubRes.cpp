@@ -85,3 +85,75 @@ ui::ImageList& frmPubRes::imlCommandIcons()
     }
     return list;
 }
+
+// ---------------------------------------------------------------- workspace icons
+
+#include "controls/forms/CommandIconTable.h"
+#include <QPixmap>
+
+namespace {
+// The command keys of the workspace icon list, in their order.
+const int kWorkspaceIconIds[] = {
+    1221, 1067, 1298, 1318, 1317, 1319, 1357, 1295, 1296, 1297, 1355, 1315, 1314, 1313, 1312, 1311, 1310, 1309,
+    1381, 1082, 1080, 1081, 1079, 1083, 1084, 1085, 1086, 1089, 1087, 1088, 1047, 1090, 1091, 1049, 1092, 1094,
+    1382, 1095, 1063, 1064, 1076, 1237, 1239, 1240, 1238, 1242, 1243, 1244, 1245, 1246, 1186, 1187, 1073, 1266,
+    1292, 1293, 1294, 1303, 1304, 1305, 1306, 1307, 1308, 1051, 1022, 1703, 1704, 1404, 1405, 1418, 1602, 1601,
+    1603, 1604, 1605, 1606, 1610, 1711, 1608, 1611, 1474, 1609, 1431, 1432, 1433, 1607, 1612, 1078,
+};
+
+// A stand-in for a command whose picture the theme lacks: a rounded square
+// with the command's last two digits.
+QImage CommandPicture(int cmdId)
+{
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(kFallbackColours[cmdId % std::size(kFallbackColours)]));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::number(cmdId % 100));
+    return img;
+}
+} // namespace
+
+QStringList frmPubRes::WorkspaceIconKeys()
+{
+    QStringList keys;
+    for (const int id : kWorkspaceIconIds)
+        keys << QString::number(id) + QLatin1Char('K');
+    return keys;
+}
+
+QString frmPubRes::CommandIconName(int cmdId)
+{
+    for (const cmdicons::Entry& e : cmdicons::kTable)
+        if (e.id == cmdId)
+            return QString::fromLatin1(e.icon);
+    return {};
+}
+
+QIcon frmPubRes::CommandIcon(int cmdId)
+{
+    const QString name = CommandIconName(cmdId);
+    QIcon icon = name.isEmpty() ? QIcon() : ui::ThemeIcon(name);
+    if (icon.isNull())
+        icon = QIcon(QPixmap::fromImage(CommandPicture(cmdId)));
+    return icon;
+}
+
+ui::ImageList& frmPubRes::imgListSamll()
+{
+    ui::ImageList& list = ui::SharedImageList(QStringLiteral("imgListSamll"));
+    if (list.Count() == 0) {
+        list.SetImageSize(QSize(32, 32));
+        for (const int id : kWorkspaceIconIds)
+            list.Add(CommandIcon(id), QString::number(id) + QLatin1Char('K'));
+    }
+    return list;
+}

@@ -3,6 +3,7 @@
 // first use. Nothing of it is ever shown.
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace ui { class ImageList; }
 
@@ -21,4 +22,17 @@ QIcon ToolIcon(const QString& key);
 ui::ImageList& imlCommandIcons();
 // The icon identifier of a key in imlCommandIcons; 0 when the table has none.
 int ToolIconId(const QString& key);
+
+// The workspace icons: the list view pictures of the workspace pages, one per
+// command key ("1221K" is command 1221), 32 by 32 pixels, in the order the
+// built-in catalogue counts them by (position 1 "1221K", 2 "1067K", 3
+// "1298K" ...); the saved page layouts take them by key.
+ui::ImageList& imgListSamll();
+// The keys of imgListSamll in their order.
+QStringList WorkspaceIconKeys();
+// The theme icon name of a command's picture (CommandIconTable.h); empty
+// when the table has none.
+QString CommandIconName(int cmdId);
+// The picture of a command as an icon; a drawn stand-in when the theme lacks it.
+QIcon CommandIcon(int cmdId);
 }

@@ -97,6 +97,27 @@ CREATE TABLE AreaCity (
   City VARCHAR(100)
 );
 
+-- Workspace page layouts: ListViewPos (the functions of each page) and
+-- ListRelViewPos (the related functions), one row per icon and page, its
+-- place in twips.
+CREATE TABLE ListViewPos (
+  CurPage INTEGER,
+  No INTEGER,
+  Key VARCHAR(50),
+  Name VARCHAR(100),
+  Left FLOAT,
+  Top FLOAT
+);
+
+CREATE TABLE ListRelViewPos (
+  CurPage INTEGER,
+  No INTEGER,
+  Key VARCHAR(50),
+  Name VARCHAR(100),
+  Left FLOAT,
+  Top FLOAT
+);
+
 -- CmdTable: the command router's table, one row per command identifier the
 -- router serves. Pattern: 1 bill form, 2 bill finder, 3 browse form, 4 type
 -- list, 5 grouped type list, 6 report, 7 record addition, 8 tool dialog,
