@@ -94,8 +94,8 @@ void SetGoodsOrderBy(std::function<QString()> orderBy);
 // True when the record set has a column of that name (case ignored).
 bool IsExistRsField(const db::Recordset* rs, const QString& name);
 
-// Expands every node present at the call (the nodes that an expansion loads
-// are reached while their positions lie within the starting count).
+// Expands every node, also the nodes that the expansions load (the tree's
+// Expand handler loads the next level of a lazily loaded tree).
 void ExpandNode(tree::TreeModel* tree);
 void ExpandNodeAll(tree::TreeModel* tree);
 // Collapses every node.
@@ -127,6 +127,13 @@ tree::Node FindNodeByDB(db::Connection* c, tree::TreeModel* tree, long id, const
 // Loads the levels from the top down to the group's parent.
 void LoadParentNodes(db::Connection* c, tree::TreeModel* tree, long id, const QString& condition = {},
                      long loaderMode = 0);
+
+
+// The default group of a new record of a grouped table: when the account
+// set's UseDftDept is 1, the ID of the first row of the table named like the
+// logged-in user's group (gstrUserGroupName); an invalid QVariant otherwise
+// and when the table cannot be read. The name is bound, never pasted.
+QVariant GetDftDeptGroupID(const QString& table);
 
 // Group edits of a tree's table (right 2 on the group management command
 // 1034): a new row beside the selected node, the code and name of the
