@@ -2,10 +2,13 @@
 // texts, tags and images, conditions and id lists, member rows, whole trees,
 // and the node utilities (ticks, look-ups, ancestors loaded on demand), on
 // both engines; group data whose parent chain loops loads without looping.
+#include "controls/forms/frmPubRes.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
 #include "platform/db/DbFixture.h"
 #include "platform/tree/TreeModel.h"
+#include "platform/ui/IconTheme.h"
+#include "platform/ui/ImageList.h"
 #include "security/Permissions.h"
 #include "trees/forms/TreeIndex.h"
 #include <QTest>
@@ -67,6 +70,7 @@ private slots:
     void findThroughTheTable();
     void defaultGroup_data() { dbtest::AddKindRows(); }
     void defaultGroup();
+    void treePictures();
 
 private:
     // The group table G (and members M) of the kind; null when the kind is not
@@ -491,6 +495,19 @@ void TstTreeIndex::defaultGroup()
         if (got.isValid())
             QCOMPARE(got.toLongLong(), k.expected.toLongLong());
     }
+}
+
+// Images 1 and 2 of the loaders: the theme's pictures, shipped with the program.
+void TstTreeIndex::treePictures()
+{
+    ui::ImageList& list = frmPubRes::imgTreeIcons();
+    QCOMPARE(&list, &ui::SharedImageList(QStringLiteral("imgTreeIcons")));
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.Key(1), QStringLiteral("Group"));
+    QCOMPARE(list.Key(2), QStringLiteral("GroupSelected"));
+    for (const char* name : {"folder", "folder-open"})
+        QVERIFY2(!ui::ThemeIcon(QString::fromLatin1(name)).isNull(), name);
+    QVERIFY(!list.Icon(1).isNull() && !list.Icon(2).isNull());
 }
 
 QTEST_MAIN(TstTreeIndex)
