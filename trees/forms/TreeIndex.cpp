@@ -1,4 +1,5 @@
 #include "trees/forms/TreeIndex.h"
+#include "controls/forms/frmPubRes.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
@@ -12,6 +13,7 @@
 #include "records/forms/dlgInputDB.h"
 #include "security/Permissions.h"
 #include "trees/GroupTree.h"
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -36,6 +38,10 @@ void CheckArgs(tree::TreeModel* t, db::Connection* c, const QString& idList)
         rt::Raise(rt::errObjectRequired);
     if (!idList.isEmpty() && !PlainIdList(idList))
         rt::Raise(rt::errInvalidCall, QStringLiteral("id list: ") + idList);
+    // A tree without pictures of its own shows the group-tree pictures
+    // (pictures need the window system: none without it).
+    if (!t->ImageList() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        t->SetImageList(&frmPubRes::imgTreeIcons());
 }
 
 long long RowID(const db::RecordsetPtr& rs, const QString& field = QStringLiteral("ID"))

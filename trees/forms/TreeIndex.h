@@ -14,7 +14,9 @@
 // Expand handler calls the same loader with the expanded node, which removes
 // the placeholder and loads the next level. A level already loaded (no
 // placeholder) is left unchanged and runs no statement. Every loaded node
-// gets image 1, every node below the top level selected image 2.
+// gets image 1, every node below the top level selected image 2: positions
+// in the tree's image list, the group-tree pictures (frmPubRes::imgTreeIcons)
+// when the caller attached none.
 //
 // Node texts and tags:
 //   LoadIndex            Name, or "Code|Name"; tag = level (top 1)

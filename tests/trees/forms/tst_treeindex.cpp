@@ -508,6 +508,20 @@ void TstTreeIndex::treePictures()
     for (const char* name : {"folder", "folder-open"})
         QVERIFY2(!ui::ThemeIcon(QString::fromLatin1(name)).isNull(), name);
     QVERIFY(!list.Icon(1).isNull() && !list.Icon(2).isNull());
+    // A tree loaded without pictures of its own takes these.
+    db::Connection* c = Groups(db::KindFile);
+    QVERIFY(c);
+    tree::TreeModel t;
+    t.SetTag(QStringLiteral("G"));
+    LoadIndex(&t, c, {}, 0);
+    QCOMPARE(t.ImageList(), &list);
+    QVERIFY(!t.IconOf(t.Nodes().Item(QStringLiteral("1K"))).isNull());
+    ui::ImageList own;
+    tree::TreeModel u;
+    u.SetTag(QStringLiteral("G"));
+    u.SetImageList(&own);
+    LoadIndexEx(&u, c, {}, 0);
+    QCOMPARE(u.ImageList(), &own);
 }
 
 QTEST_MAIN(TstTreeIndex)
