@@ -36,3 +36,10 @@ QString CommandIconName(int cmdId);
 // The picture of a command as an icon; a drawn stand-in when the theme lacks it.
 QIcon CommandIcon(int cmdId);
 }
+
+// The pictures of group trees: 1 a group node, 2 a selected group node
+// (keys "Group" and "GroupSelected"), for the loaders' Image and
+// SelectedImage positions.
+namespace frmPubRes {
+ui::ImageList& imgTreeIcons();
+}

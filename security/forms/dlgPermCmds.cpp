@@ -18,6 +18,7 @@
 #include "security/forms/dlgPermData.h"
 #include "security/forms/dlgPermUsers.h"
 #include "trees/forms/TreeIndex.h"
+#include "trees/forms/TreeRights.h"
 #include <QCursor>
 
 void dlgPerm::ReloadGrid()
