@@ -273,3 +273,13 @@ int GetDaysOfMonth(int year, int month)
     int m = ((m0 - 1) % 12 + 12) % 12 + 1;
     return QDate(y, m, 1).daysInMonth();
 }
+
+// ---- Writes of the options dialog ------------------------------------------
+
+bool StoreParmValue(const QString& code, const QString& value)
+{
+    if (!writeParm(accountDb(), code, value))
+        return false;
+    cache().insert(code, value);
+    return true;
+}
