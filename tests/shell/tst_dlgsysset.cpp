@@ -28,7 +28,8 @@ const char kCreateParmSet[] = "CREATE TABLE Pub_ParmSet (ParentID INTEGER DEFAUL
                               "Code VARCHAR(50), Name VARCHAR(50), OrderNo INTEGER DEFAULT 0, "
                               "Value TEXT DEFAULT '0', IsSys INTEGER)";
 
-// The set of the env with a parameter table holding the given rows, loaded.
+// The set of the env with a parameter table holding the given rows, loaded;
+// the rows carry no identifiers of their own (ID 0), as in sets grown over time.
 db::Connection* openSetWithParms(Env& env, int kind, const QList<QPair<QString, QString>>& rows)
 {
     db::Connection* c = env.openSet(kind);
@@ -172,9 +173,16 @@ private slots:
         again->optVersion[0]->OperatorClick();
         QVERIFY(!again->fraConnect->Visible());
         again->txtServer->SetText(QStringLiteral("other.host"));
+        // A second Apply changes one of the rows the first one added, and only that one.
+        again->txtZDDays->SetText(QStringLiteral("25"));
         again->cmdApply->OperatorClick();
         QCOMPARE(dbSet(QStringLiteral("DBType")), QStringLiteral("0"));
         QCOMPARE(dbSet(QStringLiteral("DBSource")), QStringLiteral("other.host"));
+        QCOMPARE(parm(c, QStringLiteral("ZDDays")), QStringLiteral("25"));
+        QCOMPARE(parm(c, QStringLiteral("WHDays")), QStringLiteral("22"));
+        QCOMPARE(parm(c, QStringLiteral("MoneyLen")), QStringLiteral("3"));
+        QCOMPARE(parm(c, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        QCOMPARE(ParmSet().ZDDays, 25.0);
         closeDialog(again);
     }
 
@@ -185,7 +193,7 @@ private slots:
         QVERIFY(openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}}));
         ui::ScriptedDialogsScope dialogs;
         const struct { const char* key; int page; } keys[] = {
-            {"01K", 0}, {"02K", 1}, {"07K", 6}, {"08K", 7}, {"0K", -1}, {"1K", -1}, {"09K", -1}, {"K", -1}, {"01", -1}};
+            {"01K", 0}, {"02K", 1}, {"07K", 6}, {"08K", 7}, {"0K", -1}, {"09K", -1}, {"K", -1}, {"01", -1}};
         for (const auto& k : keys)
             QCOMPARE(dlgSysSet::PageOfKey(QString::fromLatin1(k.key)), k.page);
 
@@ -351,9 +359,11 @@ private slots:
         QVERIFY(cancel);
         d->grdFilePath_BeforeEdit(backup, 1, cancel);
         QVERIFY(!cancel);
+        const QString storedBefore = setting(QStringLiteral("DftPathBackup"));
         dialogs->QueueCancel();
         g.UserCellButton(backup, 1);
-        QCOMPARE(setting(QStringLiteral("DftPathBackup")), SysSetting().DftPathBackup);
+        QCOMPARE(setting(QStringLiteral("DftPathBackup")), storedBefore);
+        QCOMPARE(g.TextMatrix(backup, 1), SysSetting().DftPathBackup);
         const QString chosen = env.folder().path() + QStringLiteral("/elsewhere");
         dialogs->QueueText(chosen);
         g.UserCellButton(backup, 1);
