@@ -17,7 +17,10 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/SysSetValues.h"
 #include "shell/dlgSysSet.h"
+#include <QApplication>
+#include <QDir>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 
 using colortest::Env;
@@ -75,6 +78,25 @@ QPointer<dlgSysSet> open()
 
 void click(tree::TreeModel* t, const QString& key) { t->OperatorClick(t->Nodes().Item(key)); }
 
+// With VELBO_TEST_SHOTS set, every page of the dialog as shown goes there as a picture.
+void shotPages(dlgSysSet* d, const QString& prefix)
+{
+    const QString dir = qEnvironmentVariable("VELBO_TEST_SHOTS");
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        return;
+    const QString keep = d->mstrSysKey;
+    for (int i = 0; i < d->treeNavigate->Nodes().Count(); ++i) {
+        tree::Node n = d->treeNavigate->Nodes().Item(i + 1);
+        if (n.Tag().toInt() < 0)
+            continue;
+        d->treeNavigate->OperatorClick(n);
+        QApplication::processEvents();
+        d->grab().save(QDir(dir).filePath(prefix + n.Key() + QStringLiteral(".png")));
+    }
+    if (tree::Node n = d->treeNavigate->Nodes().Find(keep))
+        d->treeNavigate->OperatorClick(n);
+}
+
 void closeDialog(QPointer<dlgSysSet>& d)
 {
     if (d && d->IsLoaded())
@@ -112,6 +134,7 @@ private slots:
         QCOMPARE(d->CurrentPage(), 0); // nothing stored: the bills page
         QCOMPARE(d->txtZDDays->Text(), QStringLiteral("22")); // no row: the default
         QCOMPARE(d->txtMoneyDecimalLen->Text(), QStringLiteral("2"));
+        shotPages(d, QStringLiteral("options-") + dbtest::KindName(kind) + QStringLiteral("-"));
 
         // One change or more on each store.
         d->chkNeedAudit->OperatorClick();
@@ -274,6 +297,53 @@ private slots:
         closeDialog(d);
     }
 
+    // Every option of the vocabulary has its control on the dialog, on the page it names.
+    void everyOptionHasItsControl()
+    {
+        Env env;
+        QVERIFY(openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}}));
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        QSet<QString> names;
+        for (const OptionEntry& e : OptionVocabulary()) {
+            QVERIFY2(!names.contains(QString::number(int(e.store)) + e.name + e.control), qPrintable(e.name));
+            names << QString::number(int(e.store)) + e.name + e.control;
+            if (e.control.isEmpty() || e.control == u"grdFilePath" || e.control == u"cmbFontSize")
+                continue;
+            const QList<forms::Control*> controls = d->Controls().Array(e.control);
+            QVERIFY2(!controls.isEmpty() || d->Controls().Find(e.control), qPrintable(e.control));
+            forms::Control* c = controls.isEmpty() ? d->Controls().Find(e.control) : controls.first();
+            const int page = dlgSysSet::PageOfKey(e.page.isEmpty() ? QStringLiteral("05K") : e.page);
+            forms::Control* up = c;
+            while (up && !(up->Name() == u"fraPage"))
+                up = up->Container();
+            QVERIFY2(up && up->Index() == page, qPrintable(e.control));
+        }
+        QCOMPARE(StoredName(OptionVocabulary().first()), QStringLiteral("ShowRemind12"));
+        closeDialog(d);
+    }
+
+    // A save that fails part way is told, keeps what it wrote and keeps the dialog open.
+    void aFailedSaveIsTold()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        QVERIFY(c->Execute(QStringLiteral("DROP TABLE Pub_ParmSet")));
+        d->chkShowSysIcon->SetValue(0);
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("系统选项没有全部保存")), qPrintable(dialogs->messages().first()));
+        QVERIFY(d && d->IsShown());
+        QCOMPARE(setting(QStringLiteral("ShowSysIcon")), QStringLiteral("0")); // written before the failure
+        QCOMPARE(SysSetting().ShowSysIcon, 1);                            // no reload after it
+        QVERIFY(env.folder().logLines().last().contains(QStringLiteral("SaveSysSetting")));
+        closeDialog(d);
+    }
+
     void onlyAdministratorsGetTheDialog_data()
     {
         QTest::addColumn<QList<int>>("lacking");
@@ -311,6 +381,7 @@ private slots:
         ui::ScriptedDialogsScope dialogs;
         QPointer<dlgSysSet> d = open();
         QVERIFY(d->ValuesLoaded());
+        shotPages(d, QStringLiteral("options-22-"));
 
         const struct { const char* typed; const char* shown; } keys[] = {
             {"12", "212"}, {"a", "2"}, {"-", "2"}, {".", "2"}, {"\b", ""}};
