@@ -52,9 +52,10 @@ dlgSysSet::dlgSysSet(QWidget* parent) : forms::Form(QStringLiteral("dlgSysSet"),
     for (int i = 0; i < kPageCount; ++i) {
         auto* page = Create<forms::Frame>(QStringLiteral("fraPage"), nullptr, i);
         page->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
-        page->SetVisible(false);
+        page->SetVisible(i == 0); // before any node is chosen: the first page
         fraPage << page;
     }
+    m_currentPage = 0;
     buildPages();
 
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));

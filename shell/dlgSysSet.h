@@ -33,8 +33,8 @@ public:
     // Sets the page key without storing it; the first argument is not read.
     void SetParm(const QVariant& unused, const QString& strKey);
 
-    // The tree page shown now: its position in the page control (-1 before
-    // any page was opened).
+    // The page shown now: its position in the page control (the first page
+    // until a node is chosen).
     int CurrentPage() const { return m_currentPage; }
     // The page control's position of a page key ("07K" -> 6), -1 for a key
     // that names no position.
@@ -114,7 +114,7 @@ public:
 
 private:
     void buildPages();
-    int m_currentPage = -1;
+    int m_currentPage = 0;
     bool m_loadOk = false;
     bool m_applyOk = false;
 };

@@ -131,7 +131,9 @@ private slots:
         QPointer<dlgSysSet> d = open();
         QVERIFY(d->IsShown());
         QVERIFY(d->ValuesLoaded());
-        QCOMPARE(d->CurrentPage(), 0); // nothing stored: the bills page
+        QCOMPARE(d->CurrentPage(), 0); // nothing stored: the bills page, chosen in the tree
+        QCOMPARE(d->treeNavigate->SelectedItem().Key(), QStringLiteral("01K"));
+        QCOMPARE(d->lblCaption->Caption(), QStringLiteral("进销存设置"));
         QCOMPARE(d->txtZDDays->Text(), QStringLiteral("22")); // no row: the default
         QCOMPARE(d->txtMoneyDecimalLen->Text(), QStringLiteral("2"));
         shotPages(d, QStringLiteral("options-") + dbtest::KindName(kind) + QStringLiteral("-"));
@@ -148,6 +150,7 @@ private slots:
         d->txtServer->SetText(QStringLiteral(" db.example "));
         d->txtPwd->SetText(QStringLiteral("s3cret"));
         d->txtDBName->SetText(QStringLiteral("velbo_mgr"));
+        d->cmbDftPriceType->SetListIndex(-1);
         click(d->treeNavigate, QStringLiteral("07K"));
         QCOMPARE(d->CurrentPage(), 6);
         d->cmdApply->OperatorClick();
@@ -166,6 +169,9 @@ private slots:
         QCOMPARE(setting(QStringLiteral("KeyEnter")), QStringLiteral("2"));
         QCOMPARE(setting(QStringLiteral("CurDept")), QStringLiteral("销售部"));
         QCOMPARE(setting(QStringLiteral("SysKey")), QStringLiteral("07K"));
+        QCOMPARE(setting(QStringLiteral("DftPriceType")), QStringLiteral("-1")); // nothing chosen
+        QCOMPARE(setting(QStringLiteral("PrintAfter")), QStringLiteral("<none>")); // printing: products 21 and 22
+        QCOMPARE(setting(QStringLiteral("PrinterDftNamePre")), QStringLiteral("<none>"));
         QCOMPARE(SysSetting().KeyEnter, 2);
         QCOMPARE(dbSet(QStringLiteral("DBSource")), QStringLiteral("db.example"));
         QCOMPARE(dbSet(QStringLiteral("DBType")), QStringLiteral("1"));
@@ -209,6 +215,14 @@ private slots:
         closeDialog(again);
     }
 
+    void leadingNumbers()
+    {
+        const struct { const char* text; long number; } cases[] = {
+            {"17", 17}, {"17abc", 17}, {"abc", 0}, {"", 0}, {" 3", 3}, {"3.9", 3}, {"-2", -2}};
+        for (const auto& c : cases)
+            QCOMPARE(LeadingNumber(QString::fromLatin1(c.text)), c.number);
+    }
+
     // Which page each way of opening shows, and what is remembered.
     void pagesAndTheStoredKey()
     {
@@ -246,7 +260,9 @@ private slots:
         // A stored page of the printing products in another product: no page is switched.
         SaveRegSetting(QStringLiteral("SysKey"), QStringLiteral("08K"));
         d = open();
-        QCOMPARE(d->CurrentPage(), -1);
+        QCOMPARE(d->CurrentPage(), 0); // the first page, chosen by no node
+        QVERIFY(d->treeNavigate->SelectedItem().IsNothing());
+        QCOMPARE(d->mstrSysKey, QStringLiteral("08K"));
         closeDialog(d);
         SoftParm().SoftID = 22;
         d = open();
