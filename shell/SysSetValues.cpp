@@ -268,11 +268,20 @@ void fillGroupPrinters(dlgSysSet& dlg)
     g.SetRows(g.FixedRows());
     g.SetColComboList(g.ColIndex(QStringLiteral("DftPrint")), gPrint().GetCmbListString());
     db::Connection* c = gDbAdo();
-    if (!c)
-        return;
+    if (!c || !c->TableExists(QStringLiteral("Pub_CJGroup")))
+        return; // a set without goods groups: no rows
     db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Pub_CJGroup Order By OrderNo"));
     if (!rs)
         rt::Raise(rt::errDatabase, c->LastError());
+    if (rs->FieldIndex(QStringLiteral("DftPrint")) < 0) {
+        // The printer of a group came with kitchen printing: older group tables get the column now.
+        rs->Close();
+        if (!c->Execute(QStringLiteral("Alter Table Pub_CJGroup Add DftPrint Varchar(100)")))
+            rt::Raise(rt::errDatabase, c->LastError());
+        rs = c->OpenRecordset(QStringLiteral("Select * From Pub_CJGroup Order By OrderNo"));
+        if (!rs)
+            rt::Raise(rt::errDatabase, c->LastError());
+    }
     const QString dft = gPrint().GetDftPrintName();
     for (; !rs->Eof(); rs->MoveNext()) {
         const int r = g.AddItem();

@@ -1,6 +1,7 @@
 #pragma once
 // The option values as the options dialog moves them: where each option is
-// stored, its default and the variable the rest of the program reads, and
+// stored, its control and page and its default (the variables the rest of
+// the program reads are SysSetting(), ParmSet() and DBSetting()), and
 // the routines that fill the dialog's controls from the variables and write
 // the controls back to the stores.
 //

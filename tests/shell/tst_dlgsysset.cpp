@@ -460,6 +460,34 @@ private slots:
         closeDialog(d);
     }
 
+    // Group tables of the shared format (no printer column) and sets without
+    // goods groups still load; only product 22 writes the group printers.
+    void groupPrintersOnOlderSets()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        SoftParm().SoftID = 21;
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded()); // no Pub_CJGroup at all
+        QCOMPARE(d->grdPrint->Rows(), 1);
+        closeDialog(d);
+
+        QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Pub_CJGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, "
+                                          "Code VARCHAR(20), Name VARCHAR(50), RelKey VARCHAR(250), IsHide INTEGER)")));
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) VALUES (1, 0, 1, '01', '酒水')")));
+        d = open();
+        QVERIFY(d->ValuesLoaded());
+        QCOMPARE(d->grdPrint->Rows(), 2);
+        QCOMPARE(d->grdPrint->TextMatrix(1, 2), QStringLiteral("酒水"));
+        d->grdPrint->SetTextMatrix(1, 3, QStringLiteral("Bar"));
+        d->cmdApply->OperatorClick();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+        QCOMPARE(testsupport_scalar(c, 1), QString()); // the column is there, product 21 leaves it
+        closeDialog(d);
+    }
+
     void connectionTest_data()
     {
         QTest::addColumn<QString>("dbName"); // "*": the scratch database of the set
