@@ -324,7 +324,7 @@ private slots:
         for (const OptionEntry& e : OptionVocabulary()) {
             QVERIFY2(!names.contains(QString::number(int(e.store)) + e.name + e.control), qPrintable(e.name));
             names << QString::number(int(e.store)) + e.name + e.control;
-            if (e.control.isEmpty() || e.control == u"grdFilePath" || e.control == u"cmbFontSize")
+            if (e.control.isEmpty())
                 continue;
             const QList<forms::Control*> controls = d->Controls().Array(e.control);
             QVERIFY2(!controls.isEmpty() || d->Controls().Find(e.control), qPrintable(e.control));
