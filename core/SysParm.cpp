@@ -103,25 +103,26 @@ void setOptions()
     p.UsePermGroup = numberOf("UsePermGroup", false);
 }
 
-// Writes the value of a code into the table of a connection: the first row of
-// the code, or a new row. False when it could not be written.
+// Writes the value of a code into the table of a connection: every row of
+// the code, or a new row under the next identifier. The rows are found by
+// their code, never by ID: rows added over time need not carry identifiers
+// of their own. False when it could not be written.
 bool writeParm(db::Connection* c, const QString& code, const QString& value)
 {
     if (!c)
         return false;
     try {
-        db::RecordsetPtr rs =
-            c->OpenRecordset(QStringLiteral("Select * From Pub_ParmSet  Where Code=?"), {code});
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From Pub_ParmSet Where Code=?"), {code});
         if (!rs)
             return false;
-        if (rs->Eof()) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("Code"), code);
-        }
-        rs->SetValue(QStringLiteral("Value"), value);
-        rs->Update();
-        rs->Close();
-        return true;
+        if (!rs->Eof())
+            return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code});
+        db::RecordsetPtr top = c->OpenRecordset(QStringLiteral("Select Max(ID) From Pub_ParmSet"));
+        if (!top)
+            return false;
+        const int next = (top->Eof() ? 0 : rt::CLng(top->Value(0).isNull() ? QVariant(0) : top->Value(0))) + 1;
+        return c->Execute(QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, ?, ?, ?)"),
+                          {next, code, value});
     } catch (const std::exception&) {
         return false;
     }
@@ -272,4 +273,14 @@ int GetDaysOfMonth(int year, int month)
     int y = year + (m0 - 1 >= 0 ? (m0 - 1) / 12 : -((12 - m0) / 12));
     int m = ((m0 - 1) % 12 + 12) % 12 + 1;
     return QDate(y, m, 1).daysInMonth();
+}
+
+// ---- Writes of the options dialog ------------------------------------------
+
+bool StoreParmValue(const QString& code, const QString& value)
+{
+    if (!writeParm(accountDb(), code, value))
+        return false;
+    cache().insert(code, value);
+    return true;
 }

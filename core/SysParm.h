@@ -60,3 +60,9 @@ void SetParmValueDb(db::Connection* c, const QString& code, const QString& value
 
 // Days of the month; months outside 1..12 carry into the year.
 int GetDaysOfMonth(int year, int month);
+
+// ---- Writes of the options dialog ------------------------------------------
+// SetParmValue that tells whether the row was stored in the open account set
+// (false: no set is open, or the table refused the row; the cache is then
+// left as it was).
+bool StoreParmValue(const QString& code, const QString& value);
