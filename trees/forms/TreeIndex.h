@@ -50,11 +50,3 @@ void LoadUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, lo
 // Writes the checked groups as the user's data-scope row ("|" alone when
 // none), with its messages; true when the row was written.
 bool SaveUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, long base, long userID);
-
-// Group edits of a tree's table (right 2 on the group management command
-// 1034): a new row beside the selected node, the code and name of the
-// selected row, and a move of the selected node among its siblings
-// (direction below 1: before the previous one; else after the next one).
-void IndexAdd(tree::TreeModel* tree, db::Connection* c, int mode = 0);
-void IndexReName(tree::TreeModel* tree, db::Connection* c, const QString& memberTable = {});
-void IndexMoveUpDown(tree::TreeModel* tree, db::Connection* c, int direction);
