@@ -441,8 +441,11 @@ QString GetGroupPermList(long base, long offset, Result* err)
     }
     if (stored == QLatin1String("all"))
         return stored;
-    // Only identifiers go on into the conditions built from the list.
-    return WholeNumberList(stored, QLatin1Char('|'));
+    // Only identifiers go on into the conditions built from the list. A row
+    // that grants no group ("|") grants none: the list of group 0 alone,
+    // which no group row carries, keeps the trees and lists empty.
+    const QString list = WholeNumberList(stored, QLatin1Char('|'));
+    return list.isEmpty() ? QStringLiteral("0") : list;
 }
 
 QString GetGroupPermSql(const QString& table, const QString& field, long offset, long, long subGroupFlag, Result* err)

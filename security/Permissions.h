@@ -130,7 +130,8 @@ long GetGroupPermType(const QString& table);
 QString GetGroupPermString(long subjectID, long roleID, Result* err = nullptr);
 
 // The groups the subject may see, comma-separated ("3,5,9"); "all" when
-// nothing is stored; empty when the base is 0 or no group is permitted.
+// nothing is stored; "0" (no group) when the stored row grants none; empty
+// when the base is 0.
 // RoleID = base + offset, or base + SoftID when offset is 0.
 QString GetGroupPermList(long base, long offset = 0, Result* err = nullptr);
 

@@ -1,27 +1,152 @@
 #include "trees/GroupTree.h"
+#include "core/Session.h"
+#include "core/SysParm.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include <QSet>
 #include <QStringList>
+#include <cmath>
+
+namespace {
+
+QString FieldOr(const QString& field) { return field.isEmpty() ? QStringLiteral("ID") : field; }
+
+// The first value of the statement's first row read as a number: "" (Null)
+// reads as 0. ok false when the statement failed.
+double FirstNumber(db::Connection* c, const QString& sql, bool& ok)
+{
+    ok = false;
+    db::RecordsetPtr rs = c->OpenRecordset(sql);
+    if (!rs)
+        return 0;
+    ok = true;
+    if (rs->Eof() || rs->FieldCount() == 0)
+        return 0;
+    const QVariant v = rs->Value(0);
+    if (!v.isValid() || v.isNull())
+        return 0;
+    return rt::Val(v.toString());
+}
+
+// To the nearest integer, a half to the even neighbour.
+long long RoundEven(double v) { return (long long)std::nearbyint(v); }
+
+// The counter of new identifiers on the server: the table Sys_NewID, one row
+// per table and field (in lower case).
+bool EnsureCounterTable(db::Connection* c)
+{
+    if (c->TableExists(QStringLiteral("Sys_NewID")))
+        return true;
+    // Two stations may make it at once: the loser's failure is expected.
+    c->TryExecute(QStringLiteral("CREATE TABLE Sys_NewID (TableName VARCHAR(128) NOT NULL, FieldName VARCHAR(128) NOT NULL, "
+                                 "LastID BIGINT NOT NULL, PRIMARY KEY (TableName, FieldName))"));
+    return c->TableExists(QStringLiteral("Sys_NewID"));
+}
+
+// Takes the counter row of table.field and moves it past both its last value
+// and candidate - 1; answers the new value, 0 on failure. The row stays locked
+// until the transaction around it ends: the caller's, or our own.
+long long TakeFromCounter(db::Connection* c, const QString& table, const QString& field, long long candidate)
+{
+    if (!EnsureCounterTable(c))
+        return 0;
+    const QVariantList key{table.toLower(), field.toLower()};
+    db::Transaction trans(*c);
+    // A missing row: another station adding it at the same moment is expected.
+    c->TryExecute(QStringLiteral("Insert Into Sys_NewID (TableName, FieldName, LastID) Select ?, ?, 0 Where Not Exists "
+                                 "(Select 1 From Sys_NewID Where TableName=? And FieldName=?)"),
+                  key + key);
+    const QString c1 = QString::number(candidate - 1), c0 = QString::number(candidate);
+    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ") + c1 +
+                        QStringLiteral(" Then LastID + 1 Else ") + c0 +
+                        QStringLiteral(" End Where TableName=? And FieldName=?"),
+                    key))
+        return 0;
+    db::RecordsetPtr rs =
+        c->OpenRecordset(QStringLiteral("Select LastID From Sys_NewID Where TableName=? And FieldName=?"), key);
+    if (!rs || rs->Eof())
+        return 0;
+    const long long taken = rs->Value(0).toLongLong();
+    if (!trans.Commit())
+        return 0;
+    return taken;
+}
+
+int NextFrom(db::Connection* c, const QString& sql, const QString& table, const QString& field)
+{
+    bool ok = false;
+    const double largest = FirstNumber(c, sql, ok);
+    if (!ok)
+        return 0;
+    long long next = RoundEven(largest + 1);
+    if (next < 1)
+        next = 1;
+    if (c->Kind() == db::KindServer)
+        next = TakeFromCounter(c, table, field, next);
+    return int(next);
+}
+
+int gCWYear = 0, gCWMonth = 0;
+
+struct GroupNameCache {
+    bool set = false;
+    long user = -1;
+    QString name;
+};
+GroupNameCache& GroupName()
+{
+    static GroupNameCache cache;
+    return cache;
+}
+
+} // namespace
 
 int GetNewID(db::Connection* c, const QString& table, const QString& field)
 {
     if (!c)
-        return 1;
-    const QString f = field.isEmpty() ? QStringLiteral("ID") : field;
-    try {
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("select max(") + f + QStringLiteral(") from ") + table +
-                                               QStringLiteral(" "));
-        if (!rs || rs->Eof() || rs->FieldCount() == 0)
-            return 1;
-        const QVariant v = rs->Value(0);
-        if (!v.isValid() || v.isNull() || v.toString().isEmpty())
-            return 1;
-        return int(rt::Val(v.toString())) + 1;
-    } catch (const rt::Error&) {
-        return 1;
-    }
+        return 0;
+    const QString f = FieldOr(field);
+    return NextFrom(c, QStringLiteral("select max(") + f + QStringLiteral(") from ") + table + QStringLiteral(" "),
+                    table, f);
+}
+
+long GetMaxID(db::Connection* c, const QString& table, const QString& field)
+{
+    if (!c)
+        return 0;
+    bool ok = false;
+    return long(RoundEven(FirstNumber(
+        c, QStringLiteral("select max(") + FieldOr(field) + QStringLiteral(") from ") + table + QStringLiteral(" "), ok)));
+}
+
+long GetMinID(db::Connection* c, const QString& table, const QString& field)
+{
+    if (!c)
+        return 0;
+    bool ok = false;
+    return long(RoundEven(FirstNumber(
+        c, QStringLiteral("select Min(") + FieldOr(field) + QStringLiteral(") from ") + table + QStringLiteral(" "), ok)));
+}
+
+void SetCWPeriod(int year, int month)
+{
+    gCWYear = year;
+    gCWMonth = month;
+}
+int CWYear() { return gCWYear; }
+int CWMonth() { return gCWMonth; }
+
+int GetNewIDByMonth(db::Connection* c, const QString& table, const QString& field)
+{
+    if (!c)
+        return 0;
+    const QString f = FieldOr(field);
+    return NextFrom(c,
+                    QStringLiteral("Select max(") + f + QStringLiteral(") from ") + table +
+                        QStringLiteral(" Where Year(BillDate)=") + QString::number(gCWYear) +
+                        QStringLiteral(" And Month(BillDate)=") + QString::number(gCWMonth),
+                    table, f + QStringLiteral("@") + QString::number(gCWYear * 100 + gCWMonth));
 }
 
 bool LockNewID(db::Connection* c, const QString& table, const QString& field)
@@ -34,21 +159,20 @@ bool LockNewID(db::Connection* c, const QString& table, const QString& field)
     return c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {key});
 }
 
-long GetMinID(db::Connection* c, const QString& table, const QString& field)
+QVariant GetIndexParent(db::Connection* c, long id, const QString& table, QString& name)
 {
     if (!c)
-        return 0;
+        return {};
     try {
-        db::RecordsetPtr rs =
-            c->OpenRecordset(QStringLiteral("select Min(") + field + QStringLiteral(") from ") + table + QStringLiteral(" "));
-        if (!rs || rs->Eof() || rs->FieldCount() == 0)
-            return 0;
-        const QVariant v = rs->Value(0);
-        if (!v.isValid() || v.isNull() || v.toString().isEmpty())
-            return 0;
-        return long(rt::Val(v.toString()));
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ParentID,Name From ") + table +
+                                                   QStringLiteral(" Where ID=?"),
+                                               {QVariant::fromValue<qlonglong>(id)});
+        if (!rs || rs->Eof())
+            return {};
+        name = rs->Text(QStringLiteral("Name"));
+        return QVariant::fromValue<qlonglong>(RoundEven(rt::Val(rs->Text(QStringLiteral("ParentID")))));
     } catch (const rt::Error&) {
-        return 0;
+        return {};
     }
 }
 
@@ -58,23 +182,67 @@ QString GetParentIndexS(db::Connection* c, long groupID, const QString& table)
         return {};
     QStringList ids;
     QSet<long> seen{groupID};
-    long id = groupID;
-    try {
-        for (;;) {
-            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ParentID From ") + table +
-                                                       QStringLiteral(" Where ID=?"),
-                                                   {QVariant::fromValue<qlonglong>(id)});
-            if (!rs || rs->Eof())
-                break;
-            const long parent = long(rt::Val(rs->Text(QStringLiteral("ParentID"))));
-            // A loop in the tree ends at the first group met again.
-            if (parent == 0 || seen.contains(parent))
-                break;
-            seen.insert(parent);
-            ids << QString::number(parent);
-            id = parent;
-        }
-    } catch (const rt::Error&) {
+    QString name;
+    long parent = long(GetIndexParent(c, groupID, table, name).toLongLong());
+    // A loop in the tree ends at the first group met again.
+    while (parent != 0 && !seen.contains(parent)) {
+        seen.insert(parent);
+        ids << QString::number(parent);
+        parent = long(GetIndexParent(c, parent, table, name).toLongLong());
     }
     return ids.join(QLatin1Char(','));
+}
+
+QString ReadUserGroupName(db::Connection* c, long userID)
+{
+    if (!c)
+        return {};
+    try {
+        db::RecordsetPtr rs = c->OpenRecordset(
+            QStringLiteral("Select g.Name From Sys_Users u, Sys_UGroup g Where u.ID=? And g.ID=u.GroupID"),
+            {QVariant::fromValue<qlonglong>(userID)});
+        return rs && !rs->Eof() ? rs->Text(QStringLiteral("Name")) : QString();
+    } catch (const rt::Error&) {
+        return {};
+    }
+}
+
+QString UserGroupName()
+{
+    GroupNameCache& g = GroupName();
+    if (g.set)
+        return g.name;
+    // Until the start sets it, the logged-in user's group as the set holds it.
+    const LoginIdentity& who = LoginUser();
+    if (!who.LoggedIn || !gDbAdo())
+        return {};
+    if (g.user != who.UserID) {
+        g.user = who.UserID;
+        g.name = ReadUserGroupName(gDbAdo(), who.UserID);
+    }
+    return g.name;
+}
+
+void SetUserGroupName(const QString& name)
+{
+    GroupName().set = true;
+    GroupName().name = name;
+}
+
+QVariant GetDftDeptGroupID(const QString& table)
+{
+    if (ParmSet().UseDftDept != 1)
+        return {};
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return {};
+    try {
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral("  Where Name=?"),
+                                               {UserGroupName()});
+        if (!rs || rs->RecordCount() < 1)
+            return {};
+        return QVariant::fromValue<qlonglong>(RoundEven(rt::Val(rs->Text(QStringLiteral("ID")))));
+    } catch (const rt::Error&) {
+        return {};
+    }
 }

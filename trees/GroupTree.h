@@ -1,12 +1,46 @@
 #pragma once
-// Group trees over tables with ID, ParentID and OrderNo.
+// Group tables (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) and the
+// identifiers of new rows of any table.
+//
+// New identifiers: the largest value of the field ("ID" when empty) over the
+// whole table, plus 1; 1 for an empty table. A value below 1 never comes back
+// from a success (a table holding only negative identifiers gets 1), so 0
+// means the query failed: the table or field does not exist, or the
+// connection is missing or broken. The reason is in the connection's
+// LastError() (or "no connection").
+//
+// On the server (kind 1) several workstations add rows at once. There every
+// answer is also taken from a locked counter per table and field (the table
+// Sys_NewID, made on first use): the answer is above both the largest value
+// and the last answer handed out, and the counter row stays locked until the
+// caller's transaction ends. So two workstations never get the same value,
+// inside a transaction or not; a value handed out and never inserted is not
+// handed out again there. On a file (kind 0, one writer) the rule holds as
+// stated: after the row with the largest value is deleted, its value comes
+// back.
 #include <QString>
+#include <QVariant>
 
 namespace db { class Connection; }
 
-// The next identifier of a table: the largest value of the field ("ID" when
-// empty) plus 1; 1 for an empty table or when the query gives nothing.
+// The next identifier; 0 when the query failed (see above).
 int GetNewID(db::Connection* c, const QString& table, const QString& field = {});
+
+// The largest value of the field; 0 when none or when the query fails.
+long GetMaxID(db::Connection* c, const QString& table, const QString& field = {});
+
+// The smallest value of the field in the table; 0 when the query fails,
+// gives no row or the value is empty.
+long GetMinID(db::Connection* c, const QString& table, const QString& field);
+
+// The current accounting year and month (0 until an accounting period is set).
+void SetCWPeriod(int year, int month);
+int CWYear();
+int CWMonth();
+
+// The largest value of the field over the rows whose BillDate lies in the
+// current accounting month, plus 1; 1 when none; 0 when the query failed.
+int GetNewIDByMonth(db::Connection* c, const QString& table, const QString& field = {});
 
 // Inside a transaction of c: holds back every other connection that asks for
 // the same table and field (case-insensitive) until the transaction ends, so
@@ -18,11 +52,26 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field = {})
 // lock ends with the statement and protects nothing.
 bool LockNewID(db::Connection* c, const QString& table, const QString& field = {});
 
-// The smallest value of the field in the table; 0 when the query fails,
-// gives no row or the value is empty.
-long GetMinID(db::Connection* c, const QString& table, const QString& field);
-
 // The identifiers of the group's ancestors in the table, read through
 // ParentID, nearest parent first, comma-separated, without 0; empty when the
-// group has no parent or the table cannot be read.
+// group has no parent, is not in the table or the table cannot be read. A
+// parent chain that loops ends at the first group met again.
 QString GetParentIndexS(db::Connection* c, long groupID, const QString& table);
+
+// The ParentID of the row (a number), with its Name in name (empty for a
+// Null name); an invalid QVariant, name untouched, when there is no such row
+// or the table cannot be read.
+QVariant GetIndexParent(db::Connection* c, long id, const QString& table, QString& name);
+
+// The name of the logged-in user's group (Sys_UGroup.Name of the user's
+// GroupID); set at login, empty until then.
+QString UserGroupName();
+void SetUserGroupName(const QString& name);
+// Reads the group name of the user from the account set (empty when none).
+QString ReadUserGroupName(db::Connection* c, long userID);
+
+// The default group of a new record of a grouped table: when the account
+// set's UseDftDept is 1, the ID of the first row of the table named like the
+// user's group; an invalid QVariant otherwise. The name is bound, never
+// pasted into the statement; a failing query gives an invalid QVariant.
+QVariant GetDftDeptGroupID(const QString& table);

@@ -85,3 +85,25 @@ ui::ImageList& frmPubRes::imlCommandIcons()
     }
     return list;
 }
+
+// ---- Group-tree pictures ----------------------------------------------------
+
+#include "trees/TreeIconTable.h"
+
+ui::ImageList& frmPubRes::imgTreeIcons()
+{
+    ui::ImageList& list = ui::SharedImageList(QStringLiteral("imgTreeIcons"));
+    if (list.Count() == 0) {
+        int n = 0;
+        for (const treeicons::Entry& e : treeicons::kTable) {
+            const QString key = QString::fromLatin1(e.key);
+            const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
+            if (!icon.isNull())
+                list.Add(icon, key);
+            else
+                list.Add(KeyPicture(key, kFallbackColours[n % std::size(kFallbackColours)]), key);
+            ++n;
+        }
+    }
+    return list;
+}

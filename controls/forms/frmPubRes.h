@@ -22,3 +22,10 @@ ui::ImageList& imlCommandIcons();
 // The icon identifier of a key in imlCommandIcons; 0 when the table has none.
 int ToolIconId(const QString& key);
 }
+
+// The pictures of group trees: 1 a group node, 2 a selected group node
+// (keys "Group" and "GroupSelected"), for the loaders' Image and
+// SelectedImage positions.
+namespace frmPubRes {
+ui::ImageList& imgTreeIcons();
+}

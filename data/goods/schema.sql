@@ -7,7 +7,9 @@ CREATE TABLE Pub_CJGroup (
   OrderNo INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  DftPrint VARCHAR(255)
+  DftPrint VARCHAR(255),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
 );
 
 -- Goods, each under a goods group (ParentID).

@@ -274,7 +274,8 @@ CREATE TABLE Sys_UGroup (
   OrderNo INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(50),
-  RelKey VARCHAR(255)
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
 );
 
 -- The colour categories of the product (the product's TableColor; its rows
@@ -290,4 +291,128 @@ CREATE TABLE Sys_Color (
   ForeColor INTEGER DEFAULT 0,
   BackColor INTEGER DEFAULT 0,
   OrderNo INTEGER DEFAULT 0
+);
+
+-- Group tables of the grouped master data, each a tree in the shared group
+-- format: ID, ParentID (0 on the top level), OrderNo among siblings, Code,
+-- Name, RelKey (the parent's RelKey, a comma and the row's ID) and IsHide
+-- (1 = hidden). Members point to their group through GroupID. Tables: JXC_CK (the warehouses), Pub_CusGroup (customer groups), Pub_VenGroup (vendor groups), RS_EmpGroup (employee groups), HT_Group (contract groups), HT_FileGroup (contract file groups), Equip_Group (equipment groups), Hotel_Group (room groups), CY_Group (table groups of the restaurant), RS_DAGroup (personnel file groups), OA_FlowGroup (workflow groups), YL_SPGroup (groups of medical goods).
+CREATE TABLE JXC_CK (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE Pub_CusGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE Pub_VenGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE RS_EmpGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE HT_Group (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE HT_FileGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE Equip_Group (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE Hotel_Group (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE CY_Group (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE RS_DAGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE OA_FlowGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
+);
+
+CREATE TABLE YL_SPGroup (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  IsHide INTEGER DEFAULT 0
 );

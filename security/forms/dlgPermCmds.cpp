@@ -20,6 +20,7 @@
 #include "trees/forms/TreeIndex.h"
 #include "trees/forms/TreeMaint.h"
 #include "trees/forms/TreeMove.h"
+#include "trees/forms/TreeRights.h"
 #include <QCursor>
 
 void dlgPerm::ReloadGrid()

@@ -401,7 +401,7 @@ private slots:
         for (int kind : {int(db::KindFile), int(db::KindServer)}) {
             const QByteArray k = dbtest::KindName(kind).toLatin1();
             QTest::newRow(k + " two groups") << kind << "|3|5|" << "3,5" << "GroupID In (3,5,0)";
-            QTest::newRow(k + " lone bar") << kind << "|" << "" << "";
+            QTest::newRow(k + " lone bar") << kind << "|" << "0" << "GroupID In (0,0)";
             QTest::newRow(k + " no row") << kind << "-" << "all" << "";
             QTest::newRow(k + " empty row") << kind << "" << "all" << "";
             QTest::newRow(k + " not identifiers") << kind << "|3|1) Or (1=1|" << "3" << "GroupID In (3,0)";

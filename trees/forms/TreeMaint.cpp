@@ -109,13 +109,14 @@ bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n)
     return !rs->Eof();
 }
 
-// The next identifier of the table, taken under the table's lock of the
-// caller's transaction so that no other station takes the same one.
+// The next identifier of the table; a failed query raises (GetNewID keeps
+// two stations of one server apart).
 long TakeNewID(db::Connection* c, const QString& table)
 {
-    if (!LockNewID(c, table))
+    const long id = GetNewID(c, table);
+    if (id < 1)
         Fail(c);
-    return GetNewID(c, table);
+    return id;
 }
 
 void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, const QString& proc)
