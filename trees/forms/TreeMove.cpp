@@ -74,8 +74,9 @@ struct Place {
 
 // Rewrites the path of the group and of every stored sub-group below it:
 // each row's RelKey is its parent's, a comma and its own ID. A row met twice
-// (a loop in the parent chain) is written once.
-bool RewritePaths(db::Connection* c, const QString& table, long id, long parentID)
+// is written once; meeting the group itself again (its new parent lies in
+// its own stored subtree) refuses the move.
+bool RewritePaths(db::Connection* c, const QString& table, long id, long parentID, QString& why)
 {
     db::RecordsetPtr probe =
         c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=?"), QVariantList{qlonglong(id)});
@@ -106,6 +107,10 @@ bool RewritePaths(db::Connection* c, const QString& table, long id, long parentI
             return false;
         for (; !kids->Eof(); kids->MoveNext()) {
             const long kid = long(kids->Value(0).toLongLong());
+            if (kid == id) {
+                why = QStringLiteral("the new parent %1 lies below group %2 in %3").arg(parentID).arg(id).arg(table);
+                return false;
+            }
             if (seen.contains(kid))
                 continue;
             seen.insert(kid);
@@ -151,14 +156,16 @@ void IndexMove(tree::TreeModel* t, db::Connection* c, int direction)
         }
         const QString table = TableOf(t);
         const long id = IdOf(d);
+        QString why;
         const bool stored = [&] {
             db::Transaction trans(*c);
             return c->Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set ParentID=? Where ID =?"),
                               QVariantList{qlonglong(newParent), qlonglong(id)}) &&
-                   RewritePaths(c, table, id, newParent) && IndexPlaceOrderNo(t, d, c) && trans.Commit();
+                   RewritePaths(c, table, id, newParent, why) && IndexPlaceOrderNo(t, d, c) && trans.Commit();
         }();
         if (!stored) {
-            const QString why = c->LastError();
+            if (why.isEmpty())
+                why = c->LastError();
             before.restore(t, d);
             t->SetSelectedItem(d);
             rt::Raise(rt::errDatabase, why);
