@@ -387,6 +387,8 @@ int GridSaveNewRows(grid::GridModel* g, int relation, db::Connection* c, const Q
         if (!LockNewID(c, table))
             return fail(c->LastError());
         newID = GetNewID(c, table);
+        if (newID < 1)
+            return fail(c->LastError());
         rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
         if (!rs)
             return fail(c->LastError());

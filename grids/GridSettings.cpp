@@ -379,6 +379,8 @@ int AddGridDispRow(grid::GridModel* g, int relation, db::Connection* c, const QS
         if (!c || !isIdentifier(table) || (!fieldName.isEmpty() && !isIdentifier(fieldName)))
             rt::Raise(rt::errInvalidPropertyValue, QStringLiteral("表名或字段名无效"));
         const int newID = GetNewID(c, table, QString());
+        if (newID < 1)
+            rt::Raise(rt::errDatabase, c->LastError());
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
         if (!rs)
             rt::Raise(rt::errDatabase, c->LastError());

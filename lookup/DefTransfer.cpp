@@ -91,6 +91,8 @@ Result TransferDefinition(int direction, long id, const QString& listTable, cons
             if (!LockNewID(to, detailTable))
                 rt::Raise(rt::errDatabase, to->LastError());
             next = GetNewID(to, detailTable);
+            if (next < 1)
+                rt::Raise(rt::errDatabase, to->LastError());
             rule.nextID = &next;
             rule.kinds = RowCopyRule::ByTargetKind;
         }

@@ -1,6 +1,4 @@
 #include "trees/GroupTree.h"
-#include "core/Session.h"
-#include "core/SysParm.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
@@ -88,17 +86,6 @@ int NextFrom(db::Connection* c, const QString& sql, const QString& table, const 
 }
 
 int gCWYear = 0, gCWMonth = 0;
-
-struct GroupNameCache {
-    bool set = false;
-    long user = -1;
-    QString name;
-};
-GroupNameCache& GroupName()
-{
-    static GroupNameCache cache;
-    return cache;
-}
 
 } // namespace
 
@@ -191,58 +178,4 @@ QString GetParentIndexS(db::Connection* c, long groupID, const QString& table)
         parent = long(GetIndexParent(c, parent, table, name).toLongLong());
     }
     return ids.join(QLatin1Char(','));
-}
-
-QString ReadUserGroupName(db::Connection* c, long userID)
-{
-    if (!c)
-        return {};
-    try {
-        db::RecordsetPtr rs = c->OpenRecordset(
-            QStringLiteral("Select g.Name From Sys_Users u, Sys_UGroup g Where u.ID=? And g.ID=u.GroupID"),
-            {QVariant::fromValue<qlonglong>(userID)});
-        return rs && !rs->Eof() ? rs->Text(QStringLiteral("Name")) : QString();
-    } catch (const rt::Error&) {
-        return {};
-    }
-}
-
-QString UserGroupName()
-{
-    GroupNameCache& g = GroupName();
-    if (g.set)
-        return g.name;
-    // Until the start sets it, the logged-in user's group as the set holds it.
-    const LoginIdentity& who = LoginUser();
-    if (!who.LoggedIn || !gDbAdo())
-        return {};
-    if (g.user != who.UserID) {
-        g.user = who.UserID;
-        g.name = ReadUserGroupName(gDbAdo(), who.UserID);
-    }
-    return g.name;
-}
-
-void SetUserGroupName(const QString& name)
-{
-    GroupName().set = true;
-    GroupName().name = name;
-}
-
-QVariant GetDftDeptGroupID(const QString& table)
-{
-    if (ParmSet().UseDftDept != 1)
-        return {};
-    db::Connection* c = gDbAdo();
-    if (!c)
-        return {};
-    try {
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral("  Where Name=?"),
-                                               {UserGroupName()});
-        if (!rs || rs->RecordCount() < 1)
-            return {};
-        return QVariant::fromValue<qlonglong>(RoundEven(rt::Val(rs->Text(QStringLiteral("ID")))));
-    } catch (const rt::Error&) {
-        return {};
-    }
 }

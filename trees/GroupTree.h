@@ -62,16 +62,3 @@ QString GetParentIndexS(db::Connection* c, long groupID, const QString& table);
 // Null name); an invalid QVariant, name untouched, when there is no such row
 // or the table cannot be read.
 QVariant GetIndexParent(db::Connection* c, long id, const QString& table, QString& name);
-
-// The name of the logged-in user's group (Sys_UGroup.Name of the user's
-// GroupID); set at login, empty until then.
-QString UserGroupName();
-void SetUserGroupName(const QString& name);
-// Reads the group name of the user from the account set (empty when none).
-QString ReadUserGroupName(db::Connection* c, long userID);
-
-// The default group of a new record of a grouped table: when the account
-// set's UseDftDept is 1, the ID of the first row of the table named like the
-// user's group; an invalid QVariant otherwise. The name is bound, never
-// pasted into the statement; a failing query gives an invalid QVariant.
-QVariant GetDftDeptGroupID(const QString& table);

@@ -198,7 +198,11 @@ int newID(db::Connection* lan, const QString& table)
     const auto& f = newIDService();
     if (!f)
         rt::Raise(rt::errObjectNotSet, QStringLiteral("GetNewID"));
-    return f(lan, table, QStringLiteral("ID"));
+    const int id = f(lan, table, QStringLiteral("ID"));
+    // 0: the table could not be read.
+    if (id < 1)
+        rt::Raise(rt::errDatabase, lan ? lan->LastError() : QStringLiteral("GetNewID"));
+    return id;
 }
 
 // The class name of an object without its namespace ("dlgOrder").

@@ -25,9 +25,12 @@ bool WriteRow(db::Connection* c, long rightsID, qlonglong roleID, const QString&
     if (!rs->Eof())
         return c->Execute(QStringLiteral("Update Sys_Permission Set PermString=? Where UserID=? And RoleID=?"),
                           QVariantList{perm, qlonglong(rightsID), roleID});
-    if (newIDs)
-        return c->Execute(QStringLiteral("Insert Into Sys_Permission (ID, UserID, RoleID, PermString) Values (?, ?, ?, ?)"),
-                          QVariantList{GetNewID(c, PermTable()), qlonglong(rightsID), roleID, perm});
+    if (newIDs) {
+        const int id = GetNewID(c, PermTable());
+        return id > 0 &&
+               c->Execute(QStringLiteral("Insert Into Sys_Permission (ID, UserID, RoleID, PermString) Values (?, ?, ?, ?)"),
+                          QVariantList{id, qlonglong(rightsID), roleID, perm});
+    }
     return c->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, ?)"),
                       QVariantList{qlonglong(rightsID), roleID, perm});
 }

@@ -1,7 +1,9 @@
 #include "trees/forms/TreeIndex.h"
+#include "controls/forms/frmPubRes.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
+#include "core/SysParm.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -11,6 +13,7 @@
 #include "records/forms/dlgInputDB.h"
 #include "security/Permissions.h"
 #include "trees/GroupTree.h"
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -35,6 +38,10 @@ void CheckArgs(tree::TreeModel* t, db::Connection* c, const QString& idList)
         rt::Raise(rt::errObjectRequired);
     if (!idList.isEmpty() && !PlainIdList(idList))
         rt::Raise(rt::errInvalidCall, QStringLiteral("id list: ") + idList);
+    // A tree without pictures of its own shows the group-tree pictures
+    // (pictures need the window system: none without it).
+    if (!t->ImageList() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        t->SetImageList(&frmPubRes::imgTreeIcons());
 }
 
 long long RowID(const db::RecordsetPtr& rs, const QString& field = QStringLiteral("ID"))
@@ -346,15 +353,32 @@ void WalkPositions(tree::TreeModel* t, const char* proc, F&& step, bool backward
 
 } // namespace
 
-void ExpandNode(tree::TreeModel* t)
+namespace {
+
+// Every node ends expanded, also the nodes that the expansions load (a walk
+// over the starting count only would leave the later ones folded). Each key
+// is in the tree once, so the walk ends with the table's groups.
+void ExpandEvery(tree::TreeModel* t, const char* proc)
 {
-    WalkPositions(t, "ExpandNode", [](const tree::Node& n) { n.SetExpanded(true); });
+    if (!t)
+        return;
+    try {
+        for (int i = 1; i <= t->Nodes().Count(); ++i) {
+            const tree::Node n = t->Nodes().Item(i);
+            if (!n.Expanded() && n.Children() > 0)
+                n.SetExpanded(true);
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kModule, QString::fromLatin1(proc));
+    }
 }
 
-void ExpandNodeAll(tree::TreeModel* t)
-{
-    WalkPositions(t, "ExpandNodeAll", [](const tree::Node& n) { n.SetExpanded(true); });
-}
+} // namespace
+
+void ExpandNode(tree::TreeModel* t) { ExpandEvery(t, "ExpandNode"); }
+
+void ExpandNodeAll(tree::TreeModel* t) { ExpandEvery(t, "ExpandNodeAll"); }
 
 void ColapseNode(tree::TreeModel* t)
 {
@@ -463,4 +487,24 @@ tree::Node FindNodeByDB(db::Connection* c, tree::TreeModel* t, long id, const QS
         return n;
     LoadParentNodes(c, t, id, condition, loaderMode);
     return FindNode(t, id);
+}
+
+QVariant GetDftDeptGroupID(const QString& table)
+{
+    if (ParmSet().UseDftDept != 1)
+        return {};
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return {};
+    try {
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral("  Where Name=?"),
+                                               {gstrUserGroupName()});
+        if (!rs || rs->RecordCount() < 1)
+            return {};
+        return QVariant::fromValue<qlonglong>(RowID(rs));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kModule, QStringLiteral("GetDftDeptGroupID"));
+        return {};
+    }
 }

@@ -14,7 +14,9 @@
 // Expand handler calls the same loader with the expanded node, which removes
 // the placeholder and loads the next level. A level already loaded (no
 // placeholder) is left unchanged and runs no statement. Every loaded node
-// gets image 1, every node below the top level selected image 2.
+// gets image 1, every node below the top level selected image 2: positions
+// in the tree's image list, the group-tree pictures (frmPubRes::imgTreeIcons)
+// when the caller attached none.
 //
 // Node texts and tags:
 //   LoadIndex            Name, or "Code|Name"; tag = level (top 1)
@@ -94,8 +96,8 @@ void SetGoodsOrderBy(std::function<QString()> orderBy);
 // True when the record set has a column of that name (case ignored).
 bool IsExistRsField(const db::Recordset* rs, const QString& name);
 
-// Expands every node present at the call (the nodes that an expansion loads
-// are reached while their positions lie within the starting count).
+// Expands every node, also the nodes that the expansions load (the tree's
+// Expand handler loads the next level of a lazily loaded tree).
 void ExpandNode(tree::TreeModel* tree);
 void ExpandNodeAll(tree::TreeModel* tree);
 // Collapses every node.
@@ -127,3 +129,10 @@ tree::Node FindNodeByDB(db::Connection* c, tree::TreeModel* tree, long id, const
 // Loads the levels from the top down to the group's parent.
 void LoadParentNodes(db::Connection* c, tree::TreeModel* tree, long id, const QString& condition = {},
                      long loaderMode = 0);
+
+
+// The default group of a new record of a grouped table: when the account
+// set's UseDftDept is 1, the ID of the first row of the table named like the
+// logged-in user's group (gstrUserGroupName); an invalid QVariant otherwise
+// and when the table cannot be read. The name is bound, never pasted.
+QVariant GetDftDeptGroupID(const QString& table);

@@ -525,7 +525,9 @@ void TstDlgPerm::groupRightsMode()
 {
     NEED_KIND();
     db::Connection* c = gDbAdo();
-    QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Pub_CusGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50))")));
+    // The template carries the group table; an older set may lack it.
+    if (!c->TableExists(QStringLiteral("Pub_CusGroup")))
+        QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Pub_CusGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Code VARCHAR(50), Name VARCHAR(50))")));
     for (const auto& [id, parent] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 1}, {4, 2}})
         c->Execute(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Name) Values (?, ?, ?, ?)"),
                    QVariantList{id, parent, id, QStringLiteral("组%1").arg(id)});

@@ -66,7 +66,7 @@ void TstGroupTree::failedQueryIsReported()
     QCOMPARE(GetNewID(c, QStringLiteral("T")), 1);
     // Only negative identifiers: the answer is still a valid one.
     QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (-5)")));
-    QCOMPARE(GetNewID(c, QStringLiteral("T")), 1);
+    QCOMPARE(GetNewID(c, QStringLiteral("T")), kind == db::KindServer ? 2 : 1); // the server handed 1 out
     // Text starting with a number reads as that number.
     QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID, Code) VALUES (1, '12ab')")));
     QCOMPARE(GetNewID(c, QStringLiteral("T"), QStringLiteral("Code")), 13);
