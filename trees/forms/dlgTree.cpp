@@ -46,6 +46,7 @@ dlgTree::dlgTree(QWidget* parent) : forms::Form(QStringLiteral("dlgTree"), paren
     m_barCtl = Host(QStringLiteral("Toolbar"), QStringLiteral("tbrGroup"), barView, tbrGroup);
 
     treeGroup = new tree::TreeModel(this);
+    treeGroup->SetHideSelection(false); // the current group shows before the tree has the focus
     m_view = new tree::TreeView(treeGroup);
     m_treeCtl = Host(QStringLiteral("TreeView"), QStringLiteral("treeGroup"), m_view, treeGroup);
 
