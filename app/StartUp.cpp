@@ -29,6 +29,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
 #include "trees/forms/TreeLanguage.h"
+#include "trees/forms/TreePicker.h"
 #include <QCryptographicHash>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -248,6 +249,8 @@ void Main()
     // The core reaches the template copy of the account set, the tree-like
     // controls and the installed printers through these hooks.
     InstallTreeLanguage();
+    // The group-tree picker of generated forms opens the tree-node picker.
+    InstallTreePicker();
     // The Enter look-ups offer their near matches in the code pick list.
     InitGridsForms();
     // The pop-up cell editor and the batch edit of the grids.

@@ -18,6 +18,8 @@
 #include "security/forms/dlgPermData.h"
 #include "security/forms/dlgPermUsers.h"
 #include "trees/forms/TreeIndex.h"
+#include "trees/forms/TreeMaint.h"
+#include "trees/forms/TreeMove.h"
 #include "trees/forms/TreeRights.h"
 #include <QCursor>
 

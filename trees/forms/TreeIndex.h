@@ -136,11 +136,3 @@ void LoadParentNodes(db::Connection* c, tree::TreeModel* tree, long id, const QS
 // logged-in user's group (gstrUserGroupName); an invalid QVariant otherwise
 // and when the table cannot be read. The name is bound, never pasted.
 QVariant GetDftDeptGroupID(const QString& table);
-
-// Group edits of a tree's table (right 2 on the group management command
-// 1034): a new row beside the selected node, the code and name of the
-// selected row, and a move of the selected node among its siblings
-// (direction below 1: before the previous one; else after the next one).
-void IndexAdd(tree::TreeModel* tree, db::Connection* c, int mode = 0);
-void IndexReName(tree::TreeModel* tree, db::Connection* c, const QString& memberTable = {});
-void IndexMoveUpDown(tree::TreeModel* tree, db::Connection* c, int direction);

@@ -27,6 +27,7 @@
 #include "security/forms/dlgPermData.h"
 #include "security/forms/dlgPwd.h"
 #include "trees/forms/TreeIndex.h"
+#include "trees/forms/TreeMaint.h"
 #include <QTest>
 
 namespace {
