@@ -27,7 +27,7 @@ void Step(F&& f)
 frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"), parent)
 {
     SetCaption(QStringLiteral("界面方案"));
-    Move(0, 0, 8400, 5640);
+    Move(0, 0, 8520, 5640);
 
     optSkinType = Create<forms::OptionButton>(QStringLiteral("optSkinType"));
     optSkinType->SetCaption(QStringLiteral("无皮肤"));
@@ -65,13 +65,13 @@ frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"),
     frmOptions->Move(240, 3580, 4080, 1180);
     chkApplyColors = Create<forms::CheckBox>(QStringLiteral("chkApplyColors"), frmOptions);
     chkApplyColors->SetCaption(QStringLiteral("Apply Colors"));
-    chkApplyColors->Move(180, 300, 1800, 300);
+    chkApplyColors->Move(180, 300, 1900, 300);
     chkApplyMetrics = Create<forms::CheckBox>(QStringLiteral("chkApplyMetrics"), frmOptions);
     chkApplyMetrics->SetCaption(QStringLiteral("Apply Metrics"));
-    chkApplyMetrics->Move(2100, 300, 1800, 300);
+    chkApplyMetrics->Move(2100, 300, 1860, 300);
     chkApplyFrameSkin = Create<forms::CheckBox>(QStringLiteral("chkApplyFrameSkin"), frmOptions);
     chkApplyFrameSkin->SetCaption(QStringLiteral("Apply Frame Skin"));
-    chkApplyFrameSkin->Move(180, 720, 1800, 300);
+    chkApplyFrameSkin->Move(180, 720, 2400, 300);
     for (forms::CheckBox* c : {chkApplyColors, chkApplyMetrics, chkApplyFrameSkin})
         c->SetValue(forms::CheckBox::vbChecked);
     chkSaveToolBar = Create<forms::CheckBox>(QStringLiteral("chkSaveToolBar"));
@@ -80,7 +80,7 @@ frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"),
 
     frmThemes = Create<forms::Frame>(QStringLiteral("frmThemes"));
     frmThemes->SetCaption(QStringLiteral("CommandBars 外观"));
-    frmThemes->Move(4560, 180, 3600, 3360);
+    frmThemes->Move(4560, 180, 3720, 3360);
     for (int i = 0; i < 5; ++i) {
         auto* o = Create<forms::OptionButton>(QStringLiteral("optCommandBarTheme"), frmThemes, i);
         o->SetCaption(QString::fromLatin1(kThemeCaptions[i]));
@@ -90,16 +90,16 @@ frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"),
     // The colour variants stand in a box of their own: choosing one leaves
     // the theme options as they are.
     auto* variants = Create<forms::Frame>(QStringLiteral("fraColors"), frmThemes);
-    variants->Move(240, 2220, 3120, 960);
+    variants->Move(150, 2220, 3420, 960);
     optBlue = Create<forms::OptionButton>(QStringLiteral("optBlue"), variants);
     optBlue->SetCaption(QStringLiteral("Blue"));
-    optBlue->Move(120, 360, 900, 300);
+    optBlue->Move(120, 360, 1000, 300);
     optOlive = Create<forms::OptionButton>(QStringLiteral("optOlive"), variants);
     optOlive->SetCaption(QStringLiteral("Olive"));
-    optOlive->Move(1080, 360, 900, 300);
+    optOlive->Move(1160, 360, 1000, 300);
     optMetallic = Create<forms::OptionButton>(QStringLiteral("optMetallic"), variants);
     optMetallic->SetCaption(QStringLiteral("Metallic"));
-    optMetallic->Move(2040, 360, 1000, 300);
+    optMetallic->Move(2200, 360, 1200, 300);
 
     cmdApply = Create<forms::CommandButton>(QStringLiteral("cmdApply"));
     cmdApply->SetCaption(QStringLiteral("应用(&A)"));
