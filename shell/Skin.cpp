@@ -228,10 +228,14 @@ void SkinFramework::apply()
     if (!qApp)
         return;
     const StartLook& start = startLook();
+    // Under a style sheet the application's style is the sheet's wrapper,
+    // so the engine keeps the name of the style it set itself.
     const QString style = (m_options & xtpSkinApplyFrame) && !m_style.isEmpty() ? m_style : start.style;
-    if (!style.isEmpty() && (!QApplication::style() || QApplication::style()->name().compare(style, Qt::CaseInsensitive) != 0))
-        if (QStyle* s = QStyleFactory::create(style))
+    if (!style.isEmpty() && style.compare(m_appliedStyle.isEmpty() ? start.style : m_appliedStyle, Qt::CaseInsensitive) != 0)
+        if (QStyle* s = QStyleFactory::create(style)) {
             QApplication::setStyle(s);
+            m_appliedStyle = style;
+        }
     QFont font = start.font;
     if ((m_options & xtpSkinApplyMetrics) && m_fontPoints > 0)
         font.setPointSizeF(m_fontPoints);

@@ -68,6 +68,8 @@ public:
     void SetCommandBarsLook(int visualTheme, int colorTheme);
     // The application style sheet the engine composed last.
     const QString& StyleSheet() const { return m_sheet; }
+    // The Qt style the engine set last ("" while the starting one stands).
+    const QString& AppliedStyle() const { return m_appliedStyle; }
 
 private:
     void apply();
@@ -77,6 +79,7 @@ private:
     double m_fontPoints = 0;
     int m_barTheme = -1, m_barColor = 0;
     QString m_sheet;
+    QString m_appliedStyle;
 };
 SkinFramework& SkinEngine();
 
