@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/CommandBarsView.h"
 #include "platform/runtime/App.h"
 #include <QApplication>
 #include <QDir>
@@ -285,7 +286,15 @@ CommandBarsColorManager& CommandBarsGlobalSettings()
 
 cmdbars::CommandBars* MainCommandBars(QWidget* mainWindow)
 {
-    return mainWindow ? mainWindow->findChild<cmdbars::CommandBars*>() : nullptr;
+    if (!mainWindow)
+        return nullptr;
+    if (auto* bars = mainWindow->findChild<cmdbars::CommandBars*>(QString(), Qt::FindDirectChildrenOnly))
+        return bars;
+    // Bars the window keeps itself are found through the view that shows them.
+    for (auto* view : mainWindow->findChildren<cmdbars::CommandBarsView*>(QString(), Qt::FindDirectChildrenOnly))
+        if (view->model())
+            return view->model();
+    return nullptr;
 }
 
 void InitSkin(QWidget* mainWindow)

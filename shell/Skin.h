@@ -98,7 +98,8 @@ struct CommandBarsColorManager {
 CommandBarsColorManager& CommandBarsGlobalSettings();
 
 // The command bars of the main window: the cmdbars::CommandBars object the
-// window holds as a child; null when it has none.
+// window holds as a child, else the model of the CommandBarsView that shows
+// the window's bars; null when it has neither.
 cmdbars::CommandBars* MainCommandBars(QWidget* mainWindow);
 
 // Loads the skin of the per-user settings (SysSetting(): SkinType, SkinFile,

@@ -5,6 +5,7 @@
 #include "../controls/SettingsHome.h"
 #include "core/Settings.h"
 #include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/CommandBarsView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "shell/Skin.h"
@@ -435,6 +436,21 @@ private slots:
             QVERIFY(dlg.cboFontSize->Enabled());
         }
         dlg.Unload();
+    }
+
+    // The main window's bars are found as its child or through their view.
+    void commandBarsOfTheMainWindow()
+    {
+        QMainWindow withChild;
+        auto* child = new cmdbars::CommandBars(&withChild);
+        QCOMPARE(MainCommandBars(&withChild), child);
+        QMainWindow withView;
+        cmdbars::CommandBars own;
+        cmdbars::CommandBarsView view(&own, &withView);
+        QCOMPARE(MainCommandBars(&withView), &own);
+        QMainWindow bare;
+        QCOMPARE(MainCommandBars(&bare), nullptr);
+        QCOMPARE(MainCommandBars(nullptr), nullptr);
     }
 
     // One window: the command shows the open one again.
