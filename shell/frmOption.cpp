@@ -181,6 +181,16 @@ void frmOption::Form_Load()
         else
             SelectSkin(-1);
     });
+    // The window shows the stored scheme, so that confirming it untouched
+    // keeps it; the first entries stand only where the skin lacks it.
+    Step([&] {
+        m_loading = true;
+        for (const auto& [box, stored] : {std::pair{cboColorScheme, v.SkinColor}, std::pair{cboFontSize, v.SkinFontSize}})
+            for (int i = 0; i < box->ListCount(); ++i)
+                if (box->List(i) == stored)
+                    box->SetListIndex(i);
+        m_loading = false;
+    });
     Step([&] {
         chkSaveToolBar->SetValue(v.SkinSaveToolBar == 1 ? forms::CheckBox::vbChecked : forms::CheckBox::vbUnchecked);
     });

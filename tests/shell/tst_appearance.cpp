@@ -244,13 +244,12 @@ private slots:
         QVERIFY(dlg.optLocalSkins->Value());
         QCOMPARE(dlg.lstSkinsView->count(), 3);
         QCOMPARE(dlg.SkinListIndex(), 0);
-        // Distinct names in order of first appearance; the first selected,
-        // not the stored "Olive".
+        // Distinct names in order of first appearance; the stored scheme selected.
         QCOMPARE(dlg.cboColorScheme->ListCount(), 2);
         QCOMPARE(dlg.cboColorScheme->List(0), QStringLiteral("Blue"));
         QCOMPARE(dlg.cboColorScheme->List(1), QStringLiteral("Olive"));
         QCOMPARE(dlg.cboFontSize->ListCount(), 2);
-        QCOMPARE(dlg.cboColorScheme->Text(), QStringLiteral("Blue"));
+        QCOMPARE(dlg.cboColorScheme->Text(), QStringLiteral("Olive"));
         QCOMPARE(dlg.cboFontSize->Text(), QStringLiteral("NormalSize"));
         QVERIFY(dlg.optCommandBarTheme[4]->Value());
         QCOMPARE(m.bars->VisualTheme(), 4); // applied as the window opens
@@ -339,8 +338,8 @@ private slots:
         dlg.Unload();
     }
 
-    // "确  定" untouched stores the first scheme of the stored skin, not the
-    // previously stored one; "取  消" stores nothing.
+    // "确  定" untouched keeps the stored scheme (where the skin offers it;
+    // else its first); "取  消" stores nothing.
     void okAndCancel()
     {
         ProgramFolder folder;
@@ -363,9 +362,18 @@ private slots:
         dlg.cmdOK->OperatorClick();
         QCOMPARE(dlg.Modal, 1);
         QVERIFY(!dlg.IsLoaded());
-        QCOMPARE(GetRegSetting(QStringLiteral("SkinColor")).toString(), QStringLiteral("Blue"));
+        QCOMPARE(GetRegSetting(QStringLiteral("SkinColor")).toString(), QStringLiteral("Olive"));
+        QCOMPARE(GetRegSetting(QStringLiteral("SkinFontSize")).toString(), QStringLiteral("NormalSize"));
         QCOMPARE(GetRegSetting(QStringLiteral("SkinFile")).toInt(), 0);
-        QCOMPARE(SkinEngine().LoadedIni(), QStringLiteral("BlueNormal"));
+        QCOMPARE(SkinEngine().LoadedIni(), QStringLiteral("OliveNormal"));
+        // A scheme the stored skin lacks: its first one is shown and stored.
+        StoreSkin(0, 1, QStringLiteral("Olive"), QStringLiteral("NormalSize"));
+        frmOption other;
+        other.Show();
+        QCOMPARE(other.cboColorScheme->Text(), QStringLiteral("Silver"));
+        other.cmdOK->OperatorClick();
+        QCOMPARE(GetRegSetting(QStringLiteral("SkinColor")).toString(), QStringLiteral("Silver"));
+        QCOMPARE(SkinEngine().LoadedIni(), QStringLiteral("Silver"));
     }
 
     // "无皮肤" switches the skin off and stores source 2; no skin selected stores -1.
