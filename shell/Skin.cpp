@@ -237,11 +237,16 @@ void SkinFramework::apply()
             QApplication::setStyle(s);
             m_appliedStyle = style;
         }
-    QFont font = start.font;
-    if ((m_options & xtpSkinApplyMetrics) && m_fontPoints > 0)
+    // The font is touched only while a skin sets one, and given back after.
+    if ((m_options & xtpSkinApplyMetrics) && m_fontPoints > 0) {
+        QFont font = start.font;
         font.setPointSizeF(m_fontPoints);
-    if (QApplication::font() != font)
         QApplication::setFont(font);
+        m_fontSet = true;
+    } else if (m_fontSet) {
+        QApplication::setFont(start.font);
+        m_fontSet = false;
+    }
     QString sheet;
     if ((m_options & xtpSkinApplyColors) && !m_path.isEmpty())
         sheet += m_schemeSheet;

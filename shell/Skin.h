@@ -80,6 +80,7 @@ private:
     int m_barTheme = -1, m_barColor = 0;
     QString m_sheet;
     QString m_appliedStyle;
+    bool m_fontSet = false;
 };
 SkinFramework& SkinEngine();
 
