@@ -7,7 +7,6 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
 #include <QListWidget>
-#include <QPointer>
 
 namespace {
 const char* const kThemeCaptions[] = {"Office 2000", "Office XP", "Office 2003", "Native WinXP", "Whidbey"};
@@ -353,18 +352,4 @@ void frmOption::cmdOK_Click()
     SaveSysSetting();
     Modal = 1;
     Unload();
-}
-
-frmOption* ShowOptionWindow(QWidget* owner)
-{
-    static QPointer<frmOption> window;
-    if (!window)
-        window = new frmOption;
-    if (window->IsShown() && window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-    } else {
-        window->Show(forms::vbModeless, owner);
-    }
-    return window;
 }

@@ -5,8 +5,8 @@
 // forms. Theme, variant and apply options take effect on the main window the
 // moment they are clicked; skin, scheme and size on "应用(&A)" or "确  定",
 // which also store every choice in the settings store and reload the
-// per-user options. "取  消" closes without storing. There is one window,
-// modeless over the main window (ShowOptionWindow).
+// per-user options. "取  消" closes without storing. The main window shows
+// it modeless, one window at a time.
 #include "platform/forms/Form.h"
 #include "shell/Skin.h"
 
@@ -72,7 +72,3 @@ private:
     QWidget* m_main = nullptr;
     bool m_loading = false;
 };
-
-// Shows the one appearance window modeless over the main window; the open
-// one comes to the front again.
-frmOption* ShowOptionWindow(QWidget* owner);

@@ -460,21 +460,6 @@ private slots:
         QCOMPARE(MainCommandBars(&bare), nullptr);
         QCOMPARE(MainCommandBars(nullptr), nullptr);
     }
-
-    // One window: the command shows the open one again.
-    void oneWindow()
-    {
-        MainWindowFixture m;
-        StoreSkin(2, -1, QString(), QString());
-        frmOption* first = ShowOptionWindow(&m.window);
-        QVERIFY(first && first->IsShown());
-        QVERIFY(!first->IsModal());
-        QCOMPARE(ShowOptionWindow(&m.window), first);
-        first->Unload();
-        QCOMPARE(ShowOptionWindow(&m.window), first);
-        QVERIFY(first->IsShown());
-        first->Unload();
-    }
 };
 
 int main(int argc, char** argv)
