@@ -21,6 +21,19 @@ void Step(F&& f)
         rt::Err().Clear();
     }
 }
+
+// While it lives, changes made by code raise none of the window's own actions.
+class Quiet {
+public:
+    explicit Quiet(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~Quiet() { m_flag = m_old; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
 } // namespace
 
 frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"), parent)
@@ -147,19 +160,19 @@ void frmOption::Form_Load()
     // The stored theme reaches the main window's command bars as the window opens.
     Step([&] {
         if (v.VisualTheme >= 0 && v.VisualTheme < optCommandBarTheme.size()) {
-            m_loading = true;
-            optCommandBarTheme[v.VisualTheme]->SetValue(true);
-            m_loading = false;
+            {
+                Quiet quiet(m_loading);
+                optCommandBarTheme[v.VisualTheme]->SetValue(true);
+            }
             ThemeClick(v.VisualTheme);
         }
     });
-    m_loading = false;
     Step([this] { LoadFormPos(this); });
-    m_loading = true;
-    for (forms::CheckBox* c : {chkApplyColors, chkApplyMetrics, chkApplyFrameSkin})
-        c->SetValue(forms::CheckBox::vbChecked);
-    cboFontSize->SetEnabled(true);
     Step([&] {
+        Quiet quiet(m_loading);
+        for (forms::CheckBox* c : {chkApplyColors, chkApplyMetrics, chkApplyFrameSkin})
+            c->SetValue(forms::CheckBox::vbChecked);
+        cboFontSize->SetEnabled(true);
         if (v.SkinType == 0)
             optLocalSkins->SetValue(true);
         else if (v.SkinType == 1)
@@ -167,28 +180,16 @@ void frmOption::Form_Load()
         else
             optSkinType->SetValue(true);
     });
-    m_loading = false;
-    Step([&] {
-        if (v.SkinType == 0 || v.SkinType == 1)
-            ListSkins(v.SkinType);
-        else
-            ListSkins(2);
-    });
-    Step([&] {
-        if (v.SkinFile >= 0 && v.SkinFile < lstSkinsView->count())
-            SelectSkin(v.SkinFile);
-        else
-            SelectSkin(-1);
-    });
+    Step([&] { ListSkins(v.SkinType == 0 || v.SkinType == 1 ? v.SkinType : 2); });
+    Step([&] { SelectSkin(v.SkinFile >= 0 && v.SkinFile < lstSkinsView->count() ? v.SkinFile : -1); });
     // The window shows the stored scheme, so that confirming it untouched
     // keeps it; the first entries stand only where the skin lacks it.
     Step([&] {
-        m_loading = true;
+        Quiet quiet(m_loading);
         for (const auto& [box, stored] : {std::pair{cboColorScheme, v.SkinColor}, std::pair{cboFontSize, v.SkinFontSize}})
             for (int i = 0; i < box->ListCount(); ++i)
                 if (box->List(i) == stored)
                     box->SetListIndex(i);
-        m_loading = false;
     });
     Step([&] {
         chkSaveToolBar->SetValue(v.SkinSaveToolBar == 1 ? forms::CheckBox::vbChecked : forms::CheckBox::vbUnchecked);
@@ -205,7 +206,7 @@ void frmOption::Form_Load()
 
 void frmOption::ListSkins(int skinType)
 {
-    m_loading = true;
+    Quiet quiet(m_loading);
     lstSkinsView->clear();
     cboColorScheme->Clear();
     cboFontSize->Clear();
@@ -213,7 +214,6 @@ void frmOption::ListSkins(int skinType)
     for (const SkinDescription& d : Descriptions)
         lstSkinsView->addItem(d.Name);
     lstSkinsView->setCurrentRow(-1);
-    m_loading = false;
 }
 
 int frmOption::SkinListIndex() const
@@ -223,9 +223,10 @@ int frmOption::SkinListIndex() const
 
 void frmOption::SelectSkin(int index)
 {
-    m_loading = true;
-    lstSkinsView->setCurrentRow(index >= 0 && index < lstSkinsView->count() ? index : -1);
-    m_loading = false;
+    {
+        Quiet quiet(m_loading);
+        lstSkinsView->setCurrentRow(index >= 0 && index < lstSkinsView->count() ? index : -1);
+    }
     lstSkins_Click();
 }
 
@@ -234,16 +235,17 @@ void frmOption::lstSkins_Click()
     const int index = SkinListIndex();
     if (index < 0 || index >= Descriptions.size())
         return;
-    m_loading = true;
-    cboColorScheme->Clear();
-    cboFontSize->Clear();
-    for (const SkinScheme& s : Descriptions.at(index).Schemes)
-        AddIniFile(s);
-    if (cboColorScheme->ListCount() > 0)
-        cboColorScheme->SetListIndex(0);
-    if (cboFontSize->ListCount() > 0)
-        cboFontSize->SetListIndex(0);
-    m_loading = false;
+    {
+        Quiet quiet(m_loading);
+        cboColorScheme->Clear();
+        cboFontSize->Clear();
+        for (const SkinScheme& s : Descriptions.at(index).Schemes)
+            AddIniFile(s);
+        if (cboColorScheme->ListCount() > 0)
+            cboColorScheme->SetListIndex(0);
+        if (cboFontSize->ListCount() > 0)
+            cboFontSize->SetListIndex(0);
+    }
     ApplySkin();
 }
 
