@@ -231,14 +231,14 @@ void SkinFramework::apply()
     const StartLook& start = startLook();
     // Under a style sheet the application's style is the sheet's wrapper,
     // so the engine keeps the name of the style it set itself.
-    const QString style = (m_options & xtpSkinApplyFrame) && !m_style.isEmpty() ? m_style : start.style;
+    const QString style = (m_options & SkinApplyFrame) && !m_style.isEmpty() ? m_style : start.style;
     if (!style.isEmpty() && style.compare(m_appliedStyle.isEmpty() ? start.style : m_appliedStyle, Qt::CaseInsensitive) != 0)
         if (QStyle* s = QStyleFactory::create(style)) {
             QApplication::setStyle(s);
             m_appliedStyle = style;
         }
     // The font is touched only while a skin sets one, and given back after.
-    if ((m_options & xtpSkinApplyMetrics) && m_fontPoints > 0) {
+    if ((m_options & SkinApplyMetrics) && m_fontPoints > 0) {
         QFont font = start.font;
         font.setPointSizeF(m_fontPoints);
         QApplication::setFont(font);
@@ -248,7 +248,7 @@ void SkinFramework::apply()
         m_fontSet = false;
     }
     QString sheet;
-    if ((m_options & xtpSkinApplyColors) && !m_path.isEmpty())
+    if ((m_options & SkinApplyColors) && !m_path.isEmpty())
         sheet += m_schemeSheet;
     sheet += BarsSheet(m_barTheme, m_barColor);
     if (sheet != m_sheet || qApp->styleSheet() != sheet) {
@@ -325,7 +325,7 @@ void InitSkin(QWidget* mainWindow)
             }
     }
     engine.ApplyWindow(mainWindow);
-    engine.SetApplyOptions(engine.ApplyOptions() | xtpSkinApplyMetrics);
+    engine.SetApplyOptions(engine.ApplyOptions() | SkinApplyMetrics);
     if (!found)
         engine.LoadSkin(QString(), QString());
 }

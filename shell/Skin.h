@@ -38,7 +38,7 @@ struct SkinDescription {
 using SkinDescriptions = QList<SkinDescription>;
 
 // The apply options of the skin engine (a mask).
-enum SkinApplyOption : int { xtpSkinApplyMetrics = 1, xtpSkinApplyFrame = 2, xtpSkinApplyColors = 4 };
+enum SkinApplyOption : int { SkinApplyMetrics = 1, SkinApplyFrame = 2, SkinApplyColors = 4 };
 
 // The skin engine of the main window. Metrics: the scheme's font size; frame:
 // the skin's Qt style; colours: the scheme's style sheet.
@@ -73,7 +73,7 @@ public:
 
 private:
     void apply();
-    int m_options = xtpSkinApplyMetrics | xtpSkinApplyFrame | xtpSkinApplyColors;
+    int m_options = SkinApplyMetrics | SkinApplyFrame | SkinApplyColors;
     QString m_path, m_ini;
     QString m_style, m_schemeSheet;
     double m_fontPoints = 0;

@@ -137,10 +137,10 @@ frmOption::frmOption(QWidget* parent) : forms::Form(QStringLiteral("frmOption"),
     connect(optBlue, &forms::Control::Click, this, [this] { VariantClick(1); });
     connect(optOlive, &forms::Control::Click, this, [this] { VariantClick(2); });
     connect(optMetallic, &forms::Control::Click, this, [this] { VariantClick(3); });
-    connect(chkApplyColors, &forms::Control::Click, this, [this] { ApplyOptionClick(chkApplyColors, xtpSkinApplyColors); });
-    connect(chkApplyFrameSkin, &forms::Control::Click, this, [this] { ApplyOptionClick(chkApplyFrameSkin, xtpSkinApplyFrame); });
+    connect(chkApplyColors, &forms::Control::Click, this, [this] { ApplyOptionClick(chkApplyColors, SkinApplyColors); });
+    connect(chkApplyFrameSkin, &forms::Control::Click, this, [this] { ApplyOptionClick(chkApplyFrameSkin, SkinApplyFrame); });
     connect(chkApplyMetrics, &forms::Control::Click, this, [this] {
-        ApplyOptionClick(chkApplyMetrics, xtpSkinApplyMetrics);
+        ApplyOptionClick(chkApplyMetrics, SkinApplyMetrics);
         if (!m_loading)
             cboFontSize->SetEnabled(chkApplyMetrics->Value() == forms::CheckBox::vbChecked);
     });

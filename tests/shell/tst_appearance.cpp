@@ -99,7 +99,7 @@ private slots:
     {
         m_home.reset();
         SkinEngine().LoadSkin(QString(), QString());
-        SkinEngine().SetApplyOptions(xtpSkinApplyMetrics | xtpSkinApplyFrame | xtpSkinApplyColors);
+        SkinEngine().SetApplyOptions(SkinApplyMetrics | SkinApplyFrame | SkinApplyColors);
         SkinEngine().SetCommandBarsLook(-1, 6);
     }
 
@@ -156,10 +156,10 @@ private slots:
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("#0000bb")));
         QCOMPARE(QApplication::font().pointSizeF(), 12.0);
         QCOMPARE(e.LoadedIni(), QStringLiteral("BlueLarge"));
-        e.SetApplyOptions(xtpSkinApplyFrame); // colours and metrics off
+        e.SetApplyOptions(SkinApplyFrame); // colours and metrics off
         QVERIFY(!qApp->styleSheet().contains(QStringLiteral("#0000bb")));
         QCOMPARE(QApplication::font(), startFont);
-        e.SetApplyOptions(xtpSkinApplyColors | xtpSkinApplyMetrics | xtpSkinApplyFrame);
+        e.SetApplyOptions(SkinApplyColors | SkinApplyMetrics | SkinApplyFrame);
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("#0000bb")));
         // A scheme or file that is not there changes nothing.
         QVERIFY(!e.LoadSkin(folder.file(QStringLiteral("Skin/a.skin")), QStringLiteral("Nope")));
@@ -208,7 +208,7 @@ private slots:
         QMainWindow main;
         // A skin loaded before must not survive a start without one.
         SkinEngine().LoadSkin(folder.file(QStringLiteral("Skin/b.skin")), QStringLiteral("Silver"));
-        SkinEngine().SetApplyOptions(xtpSkinApplyColors);
+        SkinEngine().SetApplyOptions(SkinApplyColors);
         StoreSkin(type, file, colour, size);
         InitSkin(&main);
         QCOMPARE(SysSetting().SkinType, typeAfter);
@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(SkinEngine().LoadedIni(), ini);
         }
         // Without a source the start ends at once; otherwise metrics are on after it.
-        QCOMPARE(bool(SkinEngine().ApplyOptions() & xtpSkinApplyMetrics), typeAfter != 2);
+        QCOMPARE(bool(SkinEngine().ApplyOptions() & SkinApplyMetrics), typeAfter != 2);
         if (typeAfter != 2)
             QCOMPARE(gSkinDescriptions().size(), EnumerateSkins(type).size());
     }
@@ -434,11 +434,11 @@ private slots:
         dlg.Show();
         SkinEngine().SetApplyOptions(7);
         const struct { forms::CheckBox* box; int bit; } boxes[] = {
-            {dlg.chkApplyColors, xtpSkinApplyColors}, {dlg.chkApplyFrameSkin, xtpSkinApplyFrame}, {dlg.chkApplyMetrics, xtpSkinApplyMetrics}};
+            {dlg.chkApplyColors, SkinApplyColors}, {dlg.chkApplyFrameSkin, SkinApplyFrame}, {dlg.chkApplyMetrics, SkinApplyMetrics}};
         for (const auto& b : boxes) {
             b.box->OperatorClick();
             QCOMPARE(SkinEngine().ApplyOptions(), 7 & ~b.bit);
-            QCOMPARE(dlg.cboFontSize->Enabled(), b.bit != xtpSkinApplyMetrics);
+            QCOMPARE(dlg.cboFontSize->Enabled(), b.bit != SkinApplyMetrics);
             b.box->OperatorClick();
             QCOMPARE(SkinEngine().ApplyOptions(), 7);
             QVERIFY(dlg.cboFontSize->Enabled());
