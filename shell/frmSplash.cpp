@@ -1,9 +1,12 @@
 #include "shell/frmSplash.h"
 #include "platform/runtime/App.h"
+#include "shell/frmAbout.h"
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -11,23 +14,64 @@ frmSplash::frmSplash()
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(420, 240);
-    setStyleSheet(QStringLiteral("frmSplash { background: #1f4e79; } QLabel { color: white; }"));
-    auto* title = new QLabel(rt::App().Title, this);
-    QFont f = title->font();
+    // The picture is the window's face: a coloured panel that carries the texts.
+    imgSplash = new QLabel(this);
+    imgSplash->setObjectName(QStringLiteral("imgSplash"));
+    imgSplash->setGeometry(rect());
+    imgSplash->setStyleSheet(QStringLiteral("#imgSplash { background: #1f4e79; } QLabel { color: white; }"));
+    imgSplash->installEventFilter(this);
+    lblTilte = new QLabel(imgSplash);
+    lblTilte->setObjectName(QStringLiteral("lblTilte"));
+    QFont f = lblTilte->font();
     f.setPointSize(22);
     f.setBold(true);
-    title->setFont(f);
-    title->setAlignment(Qt::AlignCenter);
-    auto* hint = new QLabel(QStringLiteral("正在初始化，请稍候……"), this);
-    hint->setAlignment(Qt::AlignCenter);
-    auto* ver = new QLabel(QStringLiteral("Ver %1.%2.%3").arg(rt::App().Major).arg(rt::App().Minor).arg(rt::App().Revision), this);
-    ver->setAlignment(Qt::AlignRight);
-    auto* lay = new QVBoxLayout(this);
+    lblTilte->setFont(f);
+    lblTilte->setAlignment(Qt::AlignCenter);
+    lblStatus = new QLabel(QStringLiteral("系统正在初始化，请稍候..."), imgSplash);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblVersion = new QLabel(imgSplash);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setAlignment(Qt::AlignRight);
+    lblSoftCorp = new QLabel(imgSplash);
+    lblSoftCorp->setObjectName(QStringLiteral("lblSoftCorp"));
+    picSplash = new QWidget(imgSplash);
+    picSplash->setObjectName(QStringLiteral("picSplash"));
+    auto* lay = new QVBoxLayout(imgSplash);
     lay->addStretch();
-    lay->addWidget(title);
-    lay->addWidget(hint);
+    lay->addWidget(lblTilte);
+    lay->addWidget(lblStatus);
     lay->addStretch();
-    lay->addWidget(ver);
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(lblSoftCorp);
+    foot->addStretch();
+    foot->addWidget(lblVersion);
+    lay->addLayout(foot);
+    Form_Load();
+}
+
+void frmSplash::Form_Load()
+{
+    // Every step stands alone: a part that cannot be shown is left out.
+    QCoreApplication::processEvents();
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect screen = s->geometry();
+        const int left = int(std::nearbyint(double(screen.width() - width()))) / 2;
+        const int top = int((screen.height() - height()) / 2.0);
+        move(screen.left() + left, screen.top() + top);
+    }
+    imgSplash->update();
+    lblTilte->setText(rt::App().Title);
+    lblVersion->setText(AppVersionText());
+    lblSoftCorp->setText(QStringLiteral("Pelvarin 版权所有"));
+    picSplash->hide();
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgSplash && event->type() == QEvent::MouseButtonDblClick) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -5,18 +5,36 @@
 #include "platform/ui/ImageList.h"
 #include "controls/forms/frmPubRes.h"
 
+namespace {
+// The picture of a button key: the entry of that key, keys compared without
+// case as the tool bar compares them; 0 when the list has none.
+int PictureOfKey(const ui::ImageList& images, const QString& key)
+{
+    if (key.isEmpty())
+        return 0;
+    if (const int exact = images.IndexOf(key))
+        return exact;
+    for (int i = 1; i <= images.Count(); ++i)
+        if (images.Key(i).compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+} // namespace
+
 void SetDlgToolBar(cmdbars::Toolbar* toolbar)
 {
     if (!toolbar)
         return;
     ui::ImageList& images = frmPubRes::imlToolbarIcons();
     toolbar->SetImageList(&images);
-    for (int i = 1; i <= toolbar->Buttons().Count(); ++i) {
+    const int count = toolbar->Buttons().Count();
+    for (int i = 1; i <= count; ++i) {
         cmdbars::ToolbarButton* b = toolbar->Buttons().Item(i);
-        if (b->Style() == cmdbars::tbrSeparator)
+        if (b->Key().isEmpty() || b->Style() == cmdbars::tbrSeparator)
             continue;
-        if (images.HasKey(b->Key()))
-            b->SetImage(b->Key());
+        // A key without a picture keeps the picture the button had.
+        if (const int picture = PictureOfKey(images, b->Key()))
+            b->SetImage(images.Key(picture));
     }
     SetFormLanguage(toolbar, QStringLiteral("ToolBar"), QStringLiteral("ToolBar"));
 }
