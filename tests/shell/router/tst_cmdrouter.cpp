@@ -603,7 +603,6 @@ private slots:
         QTest::newRow("finder of type 4") << 1608 << 1605;
         QTest::newRow("finder of type 1") << 1609 << 1221;
         QTest::newRow("users: operators") << 1073 << 1249;
-        QTest::newRow("operators: users") << 1249 << 1073;
     }
     void furtherRightsTests()
     {
@@ -624,6 +623,27 @@ private slots:
         WinCmdMsg(command);
         QVERIFY(!scope.rec.log.isEmpty());
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // Operator management asks only for its own right: an operator who may
+    // manage operators but not open the user settings is not refused.
+    void operatorManagementNeedsOnlyItsOwnRight()
+    {
+        testsupport::GrantOpers(kUser, 1073, {});
+        testsupport::GrantOpers(kUser, 1249, {1});
+        {
+            RecorderScope scope;
+            ui::ScriptedDialogsScope dialogs;
+            WinCmdMsg(1249);
+            QCOMPARE(scope.rec.log, QStringList{QStringLiteral("ShowPerm(0)")});
+            QVERIFY(dialogs->messages().isEmpty());
+        }
+        // The user settings still need both rights.
+        RecorderScope scope;
+        ui::ScriptedDialogsScope dialogs;
+        WinCmdMsg(1073);
+        QVERIFY(scope.rec.log.isEmpty());
+        QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
     }
 
     void unknownIdentifiersDoNothing_data()
