@@ -893,6 +893,29 @@ private slots:
         log->Unload();
     }
 
+    // Adding a record asks for the add right of the identifier the command
+    // names before the input form comes (or says that it is not built yet);
+    // a command naming none goes straight on.
+    void recordAdditionTestsTheAddRight()
+    {
+        ui::RecordingShell shell;
+        QWidget owner;
+        shell.owner = &owner;
+        ui::ShellScope shellScope(&shell);
+        ui::ScriptedDialogsScope dialogs;
+        testsupport::GrantOpers(kUser, 1507, {1});
+        WinCmdMsg(1478);
+        QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
+        dialogs->clear();
+        testsupport::GrantOpers(kUser, 1507, {1, 2});
+        WinCmdMsg(1478);
+        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
+        dialogs->clear();
+        WinCmdMsg(1494); // MsgID 0: no add-right test
+        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
+        QCOMPARE(ReadLog(), QString());
+    }
+
     // The external programs of the Tools menu: number identifier - 1650, the
     // part of the entry before "|"; nothing for an empty entry or another
     // identifier; a program that is not there cannot be started.
