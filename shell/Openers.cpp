@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Shell.h"
+#include "security/Permissions.h"
 #include "security/forms/dlgPerm.h"
 #include "security/forms/dlgPwd.h"
 #include "security/forms/dlgSysLog.h"
@@ -195,7 +196,14 @@ void WindowOpeners::ShowReport(long, bool) { ShowNotBuilt(NotBuiltCaption(QStrin
 // operator with a message.
 void WindowOpeners::ShowRemind() {}
 
-void WindowOpeners::ObjectAddEdit(const ObjectAddEditArgs&) { ShowNotBuilt(NotBuiltCaption(QStringLiteral("dlgInputEx"))); }
+// The add right of the identifier named comes first, as the record input
+// form will ask it; a refusal has been told by the test.
+void WindowOpeners::ObjectAddEdit(const ObjectAddEditArgs& args)
+{
+    if (args.MsgID > 0 && IsOperDeniedMsg(args.MsgID, 2))
+        return;
+    ShowNotBuilt(NotBuiltCaption(QStringLiteral("dlgInputEx")));
+}
 
 void WindowOpeners::ProcSysLock() { ShowNotBuilt(NotBuiltCaption(QStringLiteral("ProcSysLock"))); }
 

@@ -502,9 +502,8 @@ private slots:
         frmMain::destroy();
     }
 
-    // The permission editor is for administrators: a refusal of either user
-    // administration object names the operator once and opens nothing, from
-    // either command.
+    // The user settings need both user administration rights, operator
+    // management its own: a refusal names the operator once and opens nothing.
     void userSetNeedsBothAdministratorRights_data()
     {
         QTest::addColumn<int>("command");
@@ -512,7 +511,8 @@ private slots:
         for (int command : {int(msgUserSet), int(msgOperMng)}) {
             const QByteArray c = QByteArray::number(command);
             QTest::newRow(c + " without 1249") << command << QList<int>{msgOperMng};
-            QTest::newRow(c + " without 1073") << command << QList<int>{msgUserSet};
+            if (command == msgUserSet) // operator management asks only for its own right
+                QTest::newRow(c + " without 1073") << command << QList<int>{msgUserSet};
             QTest::newRow(c + " without both") << command << QList<int>{msgUserSet, msgOperMng};
         }
     }

@@ -14,6 +14,7 @@
 #include "shell/WorkspacePos.h"
 #include "shell/frmDocument.h"
 #include "TestSupport.h"
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
@@ -218,6 +219,36 @@ private slots:
             QVERIFY2(rel.ListItems().Count() > 0, qPrintable(QString::number(page)));
             QVERIFY2(rpt.ListItems().Count() > 0, qPrintable(QString::number(page)));
         }
+        CloseSysDbs();
+    }
+
+    // Every icon of a page the workspace's tabs show, as shipped, is served by
+    // the command router: a click opens a window, says that its module is not
+    // built yet, or runs an action; no shipped icon is dead.
+    void shippedIconsReachTheRouter()
+    {
+        testsupport::ProgramFolder folder(true);
+        QVERIFY(OpenDbSys());
+        QList<CmdEntry> table;
+        const Result r = ReadCmdTable(*gDbSys(), &table);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QHash<int, QString> kindOf;
+        for (const CmdEntry& e : std::as_const(table))
+            kindOf.insert(e.CmdID, e.Kind);
+        QStringList dead;
+        for (int page : {2, 3, 4, 5, 6, 107, 108, 109}) {
+            for (const QString& tableName : {QStringLiteral("ListViewPos"), QStringLiteral("ListRelViewPos")}) {
+                listview::ListViewModel l;
+                MakeList(l, tableName);
+                LoadListViewPos(l, page);
+                for (int i = 1; i <= l.ListItems().Count(); ++i) {
+                    const listview::ListItem it = l.ListItems().Item(i);
+                    if (kindOf.value(CmdIdOfKey(it.Key())).isEmpty())
+                        dead << QStringLiteral("%1:%2:%3").arg(tableName).arg(page).arg(it.Key());
+                }
+            }
+        }
+        QVERIFY2(dead.isEmpty(), qPrintable(dead.join(QLatin1Char(' '))));
         CloseSysDbs();
     }
 

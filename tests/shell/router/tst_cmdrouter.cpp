@@ -603,7 +603,6 @@ private slots:
         QTest::newRow("finder of type 4") << 1608 << 1605;
         QTest::newRow("finder of type 1") << 1609 << 1221;
         QTest::newRow("users: operators") << 1073 << 1249;
-        QTest::newRow("operators: users") << 1249 << 1073;
     }
     void furtherRightsTests()
     {
@@ -624,6 +623,27 @@ private slots:
         WinCmdMsg(command);
         QVERIFY(!scope.rec.log.isEmpty());
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // Operator management asks only for its own right: an operator who may
+    // manage operators but not open the user settings is not refused.
+    void operatorManagementNeedsOnlyItsOwnRight()
+    {
+        testsupport::GrantOpers(kUser, 1073, {});
+        testsupport::GrantOpers(kUser, 1249, {1});
+        {
+            RecorderScope scope;
+            ui::ScriptedDialogsScope dialogs;
+            WinCmdMsg(1249);
+            QCOMPARE(scope.rec.log, QStringList{QStringLiteral("ShowPerm(0)")});
+            QVERIFY(dialogs->messages().isEmpty());
+        }
+        // The user settings still need both rights.
+        RecorderScope scope;
+        ui::ScriptedDialogsScope dialogs;
+        WinCmdMsg(1073);
+        QVERIFY(scope.rec.log.isEmpty());
+        QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
     }
 
     void unknownIdentifiersDoNothing_data()
@@ -871,6 +891,29 @@ private slots:
         QVERIFY(!log->IsModal());
         QCOMPARE(log->Owner(), &owner);
         log->Unload();
+    }
+
+    // Adding a record asks for the add right of the identifier the command
+    // names before the input form comes (or says that it is not built yet);
+    // a command naming none goes straight on.
+    void recordAdditionTestsTheAddRight()
+    {
+        ui::RecordingShell shell;
+        QWidget owner;
+        shell.owner = &owner;
+        ui::ShellScope shellScope(&shell);
+        ui::ScriptedDialogsScope dialogs;
+        testsupport::GrantOpers(kUser, 1507, {1});
+        WinCmdMsg(1478);
+        QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
+        dialogs->clear();
+        testsupport::GrantOpers(kUser, 1507, {1, 2});
+        WinCmdMsg(1478);
+        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
+        dialogs->clear();
+        WinCmdMsg(1494); // MsgID 0: no add-right test
+        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
+        QCOMPARE(ReadLog(), QString());
     }
 
     // The external programs of the Tools menu: number identifier - 1650, the
