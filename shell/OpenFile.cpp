@@ -42,6 +42,8 @@ void frmMain::ShowWorkspace()
 {
     if (Workspace())
         return; // opening another set shows it in the same workspace
+    if (m_doc)
+        m_doc->deleteLater(); // a workspace unloaded before
     auto* doc = new frmDocument(m_client);
     doc->setWindowFlags(Qt::Widget);
     m_client->layout()->addWidget(doc);

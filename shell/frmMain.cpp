@@ -568,11 +568,11 @@ void frmMain::timUpdate_Timer()
         const SysSettingValues& s = SysSetting();
         if (s.ShowRemind == 1) {
             if (m_ticks == 1) {
-                ShowRemind();
+                Openers().ShowRemind();
                 return;
             }
             if (s.ShowRemindMinutesFlag == 1 && s.RemindMinutes != 0 && m_ticks % s.RemindMinutes == 0)
-                ShowRemind();
+                Openers().ShowRemind();
         }
         if (m_ticks == 3) {
             const QDate shown = QDate::fromString(GetRegSetting(QStringLiteral("ShowDate"), QStringLiteral("2010-10-01")).toString(),
