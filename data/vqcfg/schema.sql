@@ -122,3 +122,33 @@ CREATE TABLE CmdBarState (
   CmdID INTEGER,
   Rule VARCHAR(20)
 );
+
+-- CmdTable: the command router's table, one row per command identifier the
+-- router serves. Pattern: 1 bill form, 2 bill finder, 3 browse form, 4 type
+-- list, 5 grouped type list, 6 report, 7 record addition, 8 tool dialog,
+-- 9 action, 10 no effect. Kind names the window or action (empty: none).
+-- RightID: right 1 of that object is tested besides the command's own.
+-- MsgID: the identifier handed to SetMsgID (empty: SetMsgID is not called).
+-- Before / After: further calls before and after SetMsgID, ";"-separated
+-- "Name value" entries (HideProp: the "HideProp" argument test).
+CREATE TABLE CmdTable (
+  CmdID INTEGER,
+  Pattern INTEGER,
+  Kind VARCHAR(30),
+  Caption VARCHAR(50),
+  Instance VARCHAR(10),
+  RightID INTEGER,
+  InitName VARCHAR(20),
+  NumArg INTEGER,
+  TextArg VARCHAR(50),
+  TextArg2 VARCHAR(50),
+  KeyField VARCHAR(50),
+  Flag INTEGER,
+  Conn VARCHAR(10),
+  MsgID INTEGER,
+  Setting VARCHAR(20),
+  ParentValue INTEGER,
+  Modal INTEGER,
+  Before VARCHAR(200),
+  After VARCHAR(200)
+);
