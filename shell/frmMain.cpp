@@ -16,6 +16,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
 #include "shell/MainState.h"
@@ -237,7 +238,7 @@ void frmMain::BuildBars()
     for (const menuicons::Entry& e : menuicons::kTable) {
         const QString key = QString::number(e.id);
         if (!m_icons->HasKey(key))
-            m_icons->Add(QIcon::fromTheme(QString::fromLatin1(e.icon)), key);
+            m_icons->Add(ui::ThemeIcon(QString::fromLatin1(e.icon)), key);
     }
     m_bars->SetIcons(m_icons.get());
     // The definitions: the system database of the run, else the one of the
