@@ -1038,6 +1038,14 @@ private slots:
         // 全选 selects, and never opens the bank bill of the same number.
         QVERIFY(m->MenuCommand(ID_EDIT_SELECTALL));
         QVERIFY(!rec.calls.contains(QStringLiteral("NewOrder")));
+        // (the router itself opens that bill for the number)
+        m->GetActiveDoc()->WinCmdMsg(ID_EDIT_SELECTALL);
+        QVERIFY(rec.calls.contains(QStringLiteral("NewOrder")));
+        for (forms::Form* f : forms::OpenForms())
+            if (f->Name() != QLatin1String("frmDocument") && f->IsShown())
+                f->Unload();
+        rec.calls.clear();
+        dialogs->clear();
         // Restore asks once.
         dialogs->QueueMsgResult(ui::vbNo);
         QVERIFY(m->MenuCommand(ID_FILE_RESTORE));
