@@ -866,7 +866,8 @@ private slots:
         SysIni().ShowDebug = 1;
         QVERIFY(enabled(1193));
         SysIni().ShowDebug = 0;
-        QVERIFY(enabled(1186));
+        for (int on : {1186, 1026, 1185, 1191, 1029})
+            QVERIFY2(enabled(on), qPrintable(QString::number(on)));
         // A disabled command does nothing when it is chosen.
         ui::ScriptedDialogsScope dialogs;
         QVERIFY(!m->MenuCommand(1076));
