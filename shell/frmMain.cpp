@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
+#include "core/ui/Language.h"
 #include "core/System.h"
 #include "lookup/DataHelp.h"
 #include "platform/commandbars/CommandBars.h"
@@ -282,6 +283,13 @@ void frmMain::BuildBars()
     });
     InitMenuTheme(*m_bars);
     InitToolBarTherme(*m_bars, 2);
+    // 9. the captions of the interface language.
+    m_bars->setObjectName(QStringLiteral("CmdBars"));
+    try {
+        SetFormLanguage(m_bars.get(), QStringLiteral("CmdBars"), QStringLiteral("菜单"));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e); // the designed captions stay
+    }
     m_view = std::make_unique<cmdbars::CommandBarsView>(m_bars.get(), this);
     m_view->Refresh();
 }
