@@ -4,6 +4,7 @@
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
+#include "security/SetFixture.h"
 #include "accounts/list/ListFixture.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -985,6 +986,38 @@ private slots:
         child.Unload();
         QCOMPARE(m->GetActiveDoc(), doc);
         frmMain::destroy();
+    }
+
+    // The panels name the kind of set and where it lies, on either engine;
+    // the workspace and the timer come up the same.
+    void openFileOnEitherKind_data() { dbtest::AddKindRows(); }
+    void openFileOnEitherKind()
+    {
+        QFETCH(int, kind);
+        if (kind == db::KindServer && !dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        testsupport::ProgramFolder prog(true);
+        sectest::TemplateSet set;
+        QVERIFY(set.open(kind));
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->OpenFile();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        db::Connection* c = gDbAdo();
+        if (kind == db::KindServer) {
+            QCOMPARE(m->ModeText(), QStringLiteral("网络版"));
+            QCOMPARE(m->DatabaseText(), QStringLiteral("服务器[") + c->Source() + QStringLiteral("] 数据库[") + c->DBName() + QStringLiteral("]"));
+        } else {
+            QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
+            QCOMPARE(m->DatabaseText(), c->Source());
+        }
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(m->DBOpened());
+        QVERIFY(m->Workspace());
+        QVERIFY(m->ReminderTimerActive());
+        frmMain::destroy();
+        CurrentSession().Reset();
     }
 
     // A set that does not open is told and leaves the set unopened: no
