@@ -1020,6 +1020,40 @@ private slots:
         CurrentSession().Reset();
     }
 
+    // The edit commands act on the focused control of the active child
+    // window; the window commands arrange and list the child windows.
+    void editAndWindowCommands()
+    {
+        testsupport::ProgramFolder prog(true);
+        frmMain* m = frmMain::instance();
+        m->show();
+        forms::Form a(QStringLiteral("frmA")), b(QStringLiteral("frmB"));
+        a.SetCaption(QStringLiteral("甲窗口"));
+        b.SetCaption(QStringLiteral("乙窗口"));
+        auto* box = b.Create<forms::TextBox>(QStringLiteral("txtNote"));
+        a.Show(forms::vbModeless, m);
+        b.Show(forms::vbModeless, m);
+        box->SetText(QStringLiteral("备注文字"));
+        QVERIFY(b.SetFocusTo(box));
+        QCOMPARE(m->ActiveChild(), &b);
+        QVERIFY(m->MenuCommand(ID_EDIT_SELECTALL));
+        QCOMPARE(box->SelText(), QStringLiteral("备注文字"));
+        QList<cmdbars::ListEntry> list = m->CmdBars()->ListEntries(*m->FindCommand(XTP_ID_WINDOWLIST));
+        QStringList captions;
+        for (const cmdbars::ListEntry& e : list)
+            captions << e.caption;
+        QCOMPARE(captions, (QStringList{"甲窗口", "乙窗口"}));
+        QVERIFY(m->MenuCommand(ID_WINDOW_TILE_HORZ));
+        QCOMPARE(a.geometry().width(), b.geometry().width());
+        QVERIFY(a.geometry().bottom() <= b.geometry().top()); // one above the other
+        QVERIFY(m->MenuCommand(ID_WINDOW_CASCADE));
+        QVERIFY(b.geometry().top() > a.geometry().top());
+        QVERIFY(b.geometry().left() > a.geometry().left());
+        a.Unload();
+        b.Unload();
+        frmMain::destroy();
+    }
+
     // A set that does not open is told and leaves the set unopened: no
     // login, no workspace, no timer; the next attempt connects again.
     void failedConnectionLeavesTheSetUnopened()
