@@ -1,43 +1,64 @@
 #include "shell/frmMain.h"
-#include "shell/CmdRouter.h"
-#include "accounts/Accounts.h"
-#include "accounts/forms/ShowWzdFile.h"
-#include "accounts/DbMaint.h"
-#include "accounts/DbOpen.h"
 #include "accounts/LoginLog.h"
 #include "accounts/OpenSet.h"
-#include "accounts/forms/dlgDBClear.h"
-#include "accounts/forms/dlgLogin.h"
-#include "accounts/forms/dlgSysInfo.h"
 #include "core/ErrorLog.h"
+#include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "core/ui/Language.h"
 #include "core/System.h"
-#include "core/ui/QtTranslations.h"
-#include "accounts/forms/BackRestore.h"
-#include "controls/forms/frmPubRes.h"
+#include "lookup/DataHelp.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/CommandBarsView.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/frmOption.h"
+#include "platform/ui/IconTheme.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Twips.h"
+#include "shell/MainState.h"
+#include "shell/MenuIconTable.h"
+#include "shell/Openers.h"
+#include "shell/Skin.h"
+#include "shell/frmDocument.h"
+#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <map>
 
 static frmMain* theMain = nullptr;
 
 namespace {
 // How often the single-login check runs.
 constexpr int LoginCheckMs = 60 * 1000;
+// The reminder timer ticks once a minute.
+constexpr int ReminderTickMs = 60 * 1000;
+// The panels of the status bar, their design widths in twips.
+constexpr int PanelTwips[7] = {2540, 8820, 2540, 2646, 7056, 882, 882};
 
 QString UserPanelText() { return QStringLiteral("当前用户：") + LoginUser().UserName; }
+
+// The support line of panel 2 from the contact values of SysInfo.ini.
+QString SupportLine()
+{
+    QStringList parts;
+    if (!SysIni().TelePhone.trimmed().isEmpty())
+        parts << QStringLiteral("技术支持电话：") + SysIni().TelePhone.trimmed();
+    if (!SysIni().QQ.trimmed().isEmpty())
+        parts << QStringLiteral("QQ：") + SysIni().QQ.trimmed();
+    return parts.join(QStringLiteral("    "));
+}
 } // namespace
 
 frmMain* frmMain::instance()
@@ -49,42 +70,71 @@ frmMain* frmMain::instance()
 
 bool frmMain::exists() { return theMain != nullptr; }
 
-void frmMain::destroy()
-{
-    delete theMain;
-}
+void frmMain::destroy() { delete theMain; }
 
-// The caption while a set is open: the set's name, the program and its version.
-static QString MainCaption()
+QString frmMain::MainCaption(const QString& setName)
 {
     const rt::AppInfo& a = rt::App();
-    return CurrentSession().DisplayName() + QStringLiteral("_") + a.Title + QStringLiteral(" V") + QString::number(a.Major) +
-           QLatin1Char('.') + QString::number(a.Minor) + QLatin1Char('.') + QString::number(a.Revision);
+    const QString head = a.Title + QStringLiteral("V") + QString::number(a.Major) + QLatin1Char('.') + QString::number(a.Minor) +
+                         QString::number(a.Revision);
+    return setName.isNull() ? head + QLatin1Char(' ') : head + QLatin1Char('_') + setName;
 }
 
 frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(rt::App().Title);
-    resize(1024, 720);
-    m_status = new QLabel(this);
+    theMain = this;
+    // 1. the skin; 2. the place: maximised unless the window manager says otherwise.
+    InitSkin(this);
+    resize(ui::SizeFromTwips(10000, 7000).expandedTo(QSize(1024, 720)));
+    setWindowState(Qt::WindowMaximized);
+    // 5, 6. the caption and the program's icon.
+    setWindowTitle(MainCaption(QString()));
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+
+    // The client area: the workspace comes here once a set is open.
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("MDIClient"));
+    auto* clientLayout = new QVBoxLayout(m_client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(m_client);
+
+    // The status bar: seven panels, the progress bar over panel 2 while shown.
+    for (int i = 0; i < 7; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("sbStatusBarPanel%1").arg(i + 1));
+        label->setMinimumWidth(qMin(ui::ToPixels(PanelTwips[i]), 220));
+        m_panels << label;
+    }
+    m_panels[0]->setText(QStringLiteral("就绪..."));
+    m_panels[5]->setText(QStringLiteral("NUM"));
+    m_panels[6]->setText(QStringLiteral("SCRL"));
     m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("pgbProgress"));
     m_progress->setRange(0, 100);
-    m_progress->setMaximumWidth(240);
     m_progress->setVisible(false);
-    m_mode = new QLabel(this);
-    m_database = new QLabel(this);
-    m_user = new QLabel(this);
-    statusBar()->addWidget(m_status, 1);
-    statusBar()->addPermanentWidget(m_progress);
-    statusBar()->addPermanentWidget(m_mode);
-    statusBar()->addPermanentWidget(m_database);
-    statusBar()->addPermanentWidget(m_user);
-    setCentralWidget(new QWidget(this));
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    statusBar()->addWidget(m_panels[0]);
+    statusBar()->addWidget(m_progress, 2);
+    statusBar()->addWidget(m_panels[1], 2);
+    for (int i = 2; i < 7; ++i)
+        statusBar()->addPermanentWidget(m_panels[i], i == 4 ? 1 : 0);
+
     m_loginTimer = new QTimer(this);
     m_loginTimer->setInterval(LoginCheckMs);
     connect(m_loginTimer, &QTimer::timeout, this, &frmMain::CheckLoginNow);
-    BuildMenus();
+    m_timUpdate = new QTimer(this);
+    m_timUpdate->setObjectName(QStringLiteral("timUpdate"));
+    m_timUpdate->setInterval(ReminderTickMs);
+    connect(m_timUpdate, &QTimer::timeout, this, &frmMain::timUpdate_Timer);
+
+    // 3, 4, 7. the command bars from their definitions, adjusted.
+    BuildBars();
+    // 8. the support line and the user.
+    m_panels[1]->setText(SupportLine());
+    m_panels[4]->setText(UserPanelText());
+
     ui::Ui().SetOwner(this);
     m_previousShell = ui::InstallShell(this);
     Session& session = CurrentSession();
@@ -95,23 +145,29 @@ frmMain::frmMain()
     connect(&session, &Session::SetClosed, this, [this] {
         StopLoginTimer();
         // Work under way (the account-set list) keeps its progress line.
-        const QString working = ProgressVisible() ? m_status->text() : QString();
+        const QString working = ProgressVisible() ? StatusText() : QString();
         ShowSetInfo();
         if (!working.isEmpty())
-            m_status->setText(working);
+            m_panels[0]->setText(working);
     });
     connect(&session, &Session::SetNameChanged, this, [this] {
         if (gDbAdo())
-            setWindowTitle(MainCaption());
+            setWindowTitle(MainCaption(CurrentSession().DisplayName()));
     });
     connect(&session, &Session::UserChanged, this, [this] {
         if (gDbAdo())
-            m_user->setText(UserPanelText());
+            m_panels[4]->setText(UserPanelText());
     });
 }
 
 frmMain::~frmMain()
 {
+    m_view.reset();
+    if (m_doc) {
+        gblnMainClosing = true; // the workspace closes with the window
+        delete m_doc.data();
+    }
+    gblnMainClosing = false;
     if (ui::Ui().Owner() == this)
         ui::Ui().SetOwner(nullptr);
     if (&ui::MainShell() == this)
@@ -119,195 +175,426 @@ frmMain::~frmMain()
     theMain = nullptr;
 }
 
-void frmMain::BuildMenus()
+QList<cmdbars::BarDef> frmMain::LoadBarDefs(db::Connection* sys)
 {
-    struct Item { int id; const char* caption; bool groupBefore; const char* iconKey; };
-    const Item items[] = {
-        {cmdAccountSet, "帐套管理(&A)...", false, "AccountSet"}, {cmdBackup, "数据备份(&B)...", true, "Backup"},
-        {cmdRestore, "数据恢复(&R)...", false, "Restore"},       {cmdDBClear, "数据清除(&D)...", false, "DBClear"},
-        {cmdCompact, "压缩数据库(&Y)", false, "Compact"},        {cmdSysInfo, "单位资料(&I)...", true, "SysInfo"},
-        {cmdUserSet, "用户设置(&U)...", true, "UserSet"},       {msgPwdSet, "口令设置(&P)...", false, "Edit"},
-        {msgSysLog, "系统日志(&G)...", false, "Find"},
-        {cmdLanguage, "切换语言(&L)", true, "Language"},         {cmdOption, "外观选项(&O)...", false, "Option"},
-        {cmdExit, "退出(&X)", true, "Exit"},
-    };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    for (const Item& it : items) {
-        if (it.groupBefore)
-            file->addSeparator();
-        QAction* a = file->addAction(frmPubRes::ToolIcon(QString::fromLatin1(it.iconKey)), QString::fromUtf8(it.caption));
-        const int id = it.id;
-        connect(a, &QAction::triggered, this, [this, id] { MenuCommand(id); });
-        m_actions.insert(id, a);
+    QList<cmdbars::BarDef> bars;
+    if (!sys || !sys->IsOpen())
+        return bars;
+    try {
+        db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral(
+            "Select ItemNo, BarID, ParentNo, CmdID, Caption, CmdKey, Category, BeginGroup, IsPopup From CmdBarItem "
+            "Order By BarID, ParentNo, OrderNo, ItemNo"));
+        if (!rs)
+            return bars;
+        struct Row {
+            int item, bar, parent;
+            cmdbars::ControlDef def;
+        };
+        std::vector<Row> rows;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Row r;
+            r.item = rs->Value(QStringLiteral("ItemNo")).toInt();
+            r.bar = rs->Value(QStringLiteral("BarID")).toInt();
+            r.parent = rs->Value(QStringLiteral("ParentNo")).toInt();
+            r.def.type = rs->Value(QStringLiteral("IsPopup")).toInt() == 1 ? cmdbars::ControlPopup : cmdbars::ControlButton;
+            r.def.id = rs->Value(QStringLiteral("CmdID")).toInt();
+            r.def.caption = rs->Text(QStringLiteral("Caption"));
+            r.def.toolTip = rs->Text(QStringLiteral("CmdKey"));
+            r.def.category = rs->Text(QStringLiteral("Category"));
+            r.def.beginGroup = rs->Value(QStringLiteral("BeginGroup")).toInt() == 1;
+            rows.push_back(std::move(r));
+        }
+        // A control's entries, in their order, built from the deepest up.
+        std::function<cmdbars::ControlDef(const Row&, int)> build = [&](const Row& row, int depth) {
+            cmdbars::ControlDef def = row.def;
+            if (def.type != cmdbars::ControlButton && depth < 8)
+                for (const Row& child : rows)
+                    if (child.bar == row.bar && child.parent == row.item && child.item != row.item)
+                        def.controls << build(child, depth + 1);
+            return def;
+        };
+        for (int barId : {int(IDR_MENUBAR), int(IDR_STANDARD)}) {
+            cmdbars::BarDef bar;
+            bar.barId = barId;
+            bar.menuBar = barId == IDR_MENUBAR;
+            bar.title = bar.menuBar ? QStringLiteral("Menu Bar") : QStringLiteral("标准");
+            for (const Row& row : rows)
+                if (row.bar == barId && row.parent == 0)
+                    bar.controls << build(row, 0);
+            if (!bar.controls.isEmpty())
+                bars << bar;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("frmMain", QStringLiteral("LoadBarDefs"));
+        bars.clear();
+    }
+    return bars;
+}
+
+void frmMain::BuildBars()
+{
+    m_bars = std::make_unique<cmdbars::CommandBars>();
+    m_icons = std::make_unique<ui::ImageList>(QStringLiteral("imlMenuIcons"));
+    for (const menuicons::Entry& e : menuicons::kTable) {
+        const QString key = QString::number(e.id);
+        if (!m_icons->HasKey(key))
+            m_icons->Add(ui::ThemeIcon(QString::fromLatin1(e.icon)), key);
+    }
+    m_bars->SetIcons(m_icons.get());
+    // The definitions: the system database of the run, else the one of the
+    // program folder.
+    QList<cmdbars::BarDef> defs = LoadBarDefs(gDbSys());
+    if (defs.isEmpty()) {
+        const QString file = rt::App().Path + QStringLiteral("/Data/vqcfg.sys");
+        if (QFileInfo::exists(file)) {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            c.SetSource(file);
+            if (c.Open())
+                defs = LoadBarDefs(&c);
+        }
+    }
+    for (const cmdbars::BarDef& def : defs)
+        m_bars->Add(def);
+    connect(m_bars.get(), &cmdbars::CommandBars::Execute, this, &frmMain::CmdBars_Execute);
+    connect(m_bars.get(), &cmdbars::CommandBars::Update, this, &frmMain::CmdBars_Update);
+    // The client area keeps the status bar free below it.
+    connect(m_bars.get(), &cmdbars::CommandBars::GetClientBordersWidth, this, [this](int&, int&, int&, int& bottom) {
+        if (StatusBarShown())
+            bottom = statusBar()->height();
+    });
+    m_bars->SetListProvider(cmdbars::WindowListId, [this] {
+        QList<cmdbars::ListEntry> entries;
+        for (forms::Form* f : ChildWindows()) {
+            QPointer<forms::Form> w(f);
+            cmdbars::ListEntry e;
+            e.caption = f->Caption();
+            e.checked = f == ActiveChild();
+            e.activate = [w] {
+                if (w) {
+                    w->raise();
+                    w->activateWindow();
+                }
+            };
+            entries << e;
+        }
+        return entries;
+    });
+    InitMenuTheme(*m_bars);
+    InitToolBarTherme(*m_bars, 2);
+    // 9. the captions of the interface language.
+    m_bars->setObjectName(QStringLiteral("CmdBars"));
+    try {
+        SetFormLanguage(m_bars.get(), QStringLiteral("CmdBars"), QStringLiteral("菜单"));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e); // the designed captions stay
+    }
+    m_view = std::make_unique<cmdbars::CommandBarsView>(m_bars.get(), this);
+    m_view->Refresh();
+}
+
+cmdbars::CommandBarControl* frmMain::FindCommand(int id) const
+{
+    return m_bars ? m_bars->FindControl(0, id, false, true) : nullptr;
+}
+
+bool frmMain::MenuCommand(int id) { return m_bars && m_bars->ExecuteCommand(id); }
+
+void frmMain::InitMenuTheme(cmdbars::CommandBars& bars)
+{
+    try {
+        if (bars.Count() < 1)
+            return;
+        cmdbars::CommandBar* menu = bars.Item(1);
+        cmdbars::CommandBarControl* address = menu->FindControl(0, ID_ADDRESS);
+        cmdbars::CommandBarControl* tools = menu->FindControl(0, ID_TOOL);
+        if (!address || !address->CommandBar())
+            return;
+        address->Delete();
+        if (!tools || !tools->CommandBar())
+            return;
+        cmdbars::CommandBar* toolBar = tools->CommandBar();
+        for (int id : {int(ID_TOOL_QUERYIP), int(ID_TOOL_QUERYMOBILE), int(ID_TOOL_QUERYPOSTCODE), int(ID_TOOL_QUERYIDCARD)})
+            if (cmdbars::CommandBarControl* c = toolBar->FindControl(0, id))
+                c->Delete();
+        tools->SetEnabled(true);
+        const QStringList& exe = SysIni().ExternExe;
+        for (int i = 1; i <= 5; ++i) {
+            const QString entry = exe.value(i - 1);
+            if (entry.isEmpty())
+                continue;
+            const QStringList parts = entry.split(QLatin1Char('|'));
+            if (parts.size() >= 2 && !parts[1].isEmpty())
+                toolBar->Controls().Add(cmdbars::ControlButton, ID_EXTERN_FIRST - 1 + i, parts[1]);
+        }
+        if (SysIni().LanDebug == 1) {
+            toolBar->Controls().Add(cmdbars::ControlButton, ID_LAN_TRANSLATE, QStringLiteral("语言翻译"));
+            toolBar->Controls().Add(cmdbars::ControlButton, ID_LAN_SWITCH, QStringLiteral("切换为中英文"));
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e); // passed over: the menus stay as they are
     }
 }
 
-void frmMain::SetProgressOn(const QString& text)
+void frmMain::InitToolBarTherme(cmdbars::CommandBars& bars, int lShowIconSize)
 {
-    m_status->setText(text);
+    try {
+        SysSetting().ShowIconSize = lShowIconSize;
+        if (bars.Count() < 2)
+            return;
+        cmdbars::CommandBar* bar = bars.Item(2);
+        static const std::map<int, int> sizes{{0, 16}, {1, 24}, {2, 32}};
+        if (const auto it = sizes.find(lShowIconSize); it != sizes.end())
+            bar->SetIconSize(it->second, it->second);
+        bar->RecalcLayout();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+    }
+}
+
+void frmMain::CmdBars_Update(cmdbars::CommandBarControl* control)
+{
+    if (!control)
+        return;
+    switch (control->Id()) {
+    case ID_HELP_UPDATEONLINE:
+    case ID_TOOL_QUERYIP:
+    case ID_TOOL_QUERYTIME:
+    case ID_BOOKMARK:
+    case ID_FILE_EXPORT:
+    case ID_FILE_IMPORT:
+    case ID_TOOL_QUERYPOSTCODE:
+    case ID_TOOL_QUERYIDCARD:
+    case ID_FILE_SAVE:
+        control->SetEnabled(false);
+        break;
+    case ID_FILE_CONVERTUSER:
+        control->SetEnabled(ActiveChild() != nullptr);
+        break;
+    case ID_FILE_COMPACT:
+        control->SetEnabled(DBSetting().DBType == 0);
+        break;
+    case ID_FILE_DBUPDATE:
+        control->SetEnabled(SysIni().ShowDebug == 1);
+        break;
+    case ID_SOFT_SPECIAL:
+        control->SetEnabled(SoftParm().SoftID >= 13 && SoftParm().SoftID <= 15);
+        break;
+    case ID_LAN_SWITCH:
+        control->SetEnabled(true);
+        control->SetCaption(SysIni().LanKind == 1 ? QStringLiteral("切换为中文") : QStringLiteral("切换为英文"));
+        break;
+    default:
+        break;
+    }
+}
+
+// --- the progress display ---
+
+void frmMain::SetProgressOn(const QString& strProg)
+{
+    m_panels[0]->setText(strProg);
+    try {
+        if (!statusBar()->isVisible())
+            statusBar()->setVisible(true);
+    } catch (...) {
+    }
     m_progress->setValue(0);
+    m_panels[1]->setVisible(false);
     m_progress->setVisible(true);
     rt::DoEvents();
 }
 
-void frmMain::SetProgressValue(int value)
+void frmMain::SetProgressValue(int lngProg)
 {
-    m_progress->setValue(value > 99 ? 100 : qMax(0, value));
+    if (lngProg < 0)
+        return; // a value the bar refuses is passed over
+    m_progress->setValue(lngProg > 99 ? 100 : lngProg);
 }
+
+void frmMain::SetProgressStep(int lngStep)
+{
+    const int sum = m_progress->value() + lngStep;
+    if (sum >= 100)
+        m_progress->setValue(100);
+    else if (sum >= 0)
+        m_progress->setValue(sum);
+}
+
+int frmMain::GetProgressValue() const { return m_progress->value(); }
 
 void frmMain::SetProgressOff(const QString&)
 {
-    m_status->clear();
+    m_panels[0]->clear();
     m_progress->setVisible(false);
+    m_panels[1]->setVisible(true);
 }
 
-QString frmMain::StatusText() const { return m_status->text(); }
-int frmMain::ProgressValue() const { return m_progress->value(); }
+QString frmMain::StatusText() const { return m_panels[0]->text(); }
 bool frmMain::ProgressVisible() const { return !m_progress->isHidden(); }
+QString frmMain::SupportText() const { return m_panels[1]->text(); }
+QString frmMain::ModeText() const { return m_panels[2]->text(); }
+QString frmMain::DatabaseText() const { return m_panels[3]->text(); }
+QString frmMain::UserText() const { return m_panels[4]->text(); }
+QString frmMain::PanelText(int index) const { return m_panels.value(index - 1) ? m_panels[index - 1]->text() : QString(); }
+int frmMain::PanelCount() const { return int(m_panels.size()); }
 void frmMain::SetSetName(const QString& name) { CurrentSession().SetSetName(name); }
+void frmMain::SetStatusText(const QString& text) { m_panels[0]->setText(text); }
 
-QString frmMain::ModeText() const { return m_mode->text(); }
-QString frmMain::DatabaseText() const { return m_database->text(); }
-QString frmMain::UserText() const { return m_user->text(); }
-QAction* frmMain::CommandAction(int id) const { return m_actions.value(id); }
+bool frmMain::StatusBarShown() const { return !statusBar()->isHidden(); }
 
-bool frmMain::OpenFile()
+void frmMain::SetStatusBarShown(bool shown)
 {
-    try {
-        // The engine connects, logs in and loads; the session's announcement
-        // then shows the set here.
-        const Result r = OpenAccountSet([](db::Connection* set) { return ShowLogin(set); });
-        if (!r.reason.isEmpty())
-            ui::MsgBox(r.reason, ui::vbExclamation);
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("OpenFile"));
-    }
-    return false;
+    statusBar()->setVisible(shown);
+    if (m_bars)
+        m_bars->RecalcLayout();
 }
 
 void frmMain::ShowSetInfo()
 {
     db::Connection* c = gDbAdo();
     if (!c) {
-        m_status->clear();
-        m_mode->clear();
-        m_database->clear();
-        m_user->clear();
-        setWindowTitle(rt::App().Title);
+        m_panels[0]->clear();
+        m_panels[2]->clear();
+        m_panels[3]->clear();
+        m_panels[4]->setText(QStringLiteral("当前用户："));
+        setWindowTitle(MainCaption(QString()));
         return;
     }
     if (c->Kind() == db::KindServer) {
-        m_mode->setText(QStringLiteral("网络版"));
-        m_database->setText(QStringLiteral("服务器：") + c->Source() + QStringLiteral("  数据库：") + c->DBName());
+        m_panels[2]->setText(QStringLiteral("网络版"));
+        m_panels[3]->setText(QStringLiteral("服务器[") + c->Source() + QStringLiteral("] 数据库[") + c->DBName() + QStringLiteral("]"));
     } else {
-        m_mode->setText(QStringLiteral("单机版"));
-        m_database->setText(QStringLiteral("文件：") + c->Source());
+        m_panels[2]->setText(QStringLiteral("单机版"));
+        m_panels[3]->setText(c->Source());
     }
-    m_user->setText(UserPanelText());
+    m_panels[4]->setText(UserPanelText());
     // The panels say which set and user; the status line is free for the next piece of work.
-    m_status->clear();
-    setWindowTitle(MainCaption());
+    m_panels[0]->clear();
+    setWindowTitle(MainCaption(CurrentSession().DisplayName()));
 }
 
-forms::Form* frmMain::GetActiveDoc() const
+// --- windows ---
+
+frmDocument* frmMain::Workspace() const { return m_doc && m_doc->IsLoaded() ? m_doc.data() : nullptr; }
+
+frmDocument* frmMain::GetActiveDoc() const
 {
-    forms::Form* f = forms::FindForm(QStringLiteral("frmDocument"));
-    return f && f->IsLoaded() ? f : nullptr;
+    frmDocument* doc = Workspace();
+    if (!doc)
+        return nullptr;
+    forms::Form* active = ActiveChild();
+    return active == doc ? doc : nullptr;
 }
 
-void frmMain::SetStatusText(const QString& text) { m_status->setText(text); }
-
-QWidget* frmMain::ActiveWindow()
+QList<forms::Form*> frmMain::ChildWindows() const
 {
-    forms::Form* f = GetActiveDoc();
-    return f ? f : ActiveChild();
+    QList<forms::Form*> out;
+    for (forms::Form* f : forms::OpenForms())
+        if (f->IsShown() && !f->IsModal() && f->isWindow() && f != m_doc)
+            out << f;
+    return out;
 }
 
 forms::Form* frmMain::ActiveChild() const
 {
-    const QList<forms::Form*> open = forms::OpenForms();
-    for (int i = open.size() - 1; i >= 0; --i)
-        if (open[i]->IsShown() && !open[i]->IsModal())
-            return open[i];
+    QWidget* active = QApplication::activeWindow();
+    if (auto* f = qobject_cast<forms::Form*>(active); f && f->IsShown() && !f->IsModal() && f->isWindow())
+        return f;
+    // The main window itself (or nothing) is active: a child window opened
+    // last stands in front of the workspace.
+    const QList<forms::Form*> children = ChildWindows();
+    if (active != this && !children.isEmpty())
+        return children.last();
+    if (frmDocument* doc = Workspace(); doc && doc->IsShown())
+        return doc;
+    return children.isEmpty() ? nullptr : children.last();
+}
+
+QWidget* frmMain::ActiveWindow()
+{
+    if (frmDocument* doc = Workspace())
+        return doc;
+    return ActiveChild();
+}
+
+forms::Form* frmMain::GetActiveFormByName(const QString& sName) const
+{
+    for (forms::Form* f : forms::OpenForms())
+        if (f->Name() == sName)
+            return f;
     return nullptr;
 }
 
-void frmMain::Compact()
-{
-    if (forms::Form* child = ActiveChild()) {
-        if (ui::MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-            return;
-        if (!child->Unload())
-            return; // the window stays open (its own question was cancelled)
-    }
-    // The same set opens again for the same operator afterwards.
-    const Result r = CompactOpenSet();
-    if (!r.reason.isEmpty())
-        ui::MsgBox(r.reason, ui::vbExclamation);
-}
-
-void frmMain::MenuCommand(int id)
+void frmMain::UnloadDlg(const QString& sDlgName)
 {
     try {
-        // These commands work on the open set: without one they say so.
-        const bool needsSet = id == cmdBackup || id == cmdRestore || id == cmdDBClear || id == cmdCompact || id == cmdSysInfo;
-        if (needsSet && !RequireOpenSet())
-            return;
-        switch (id) {
-        case cmdAccountSet:
-            ShowWzdFile(true);
-            break;
-        case cmdBackup:
-            ShowBackRestore(0, forms::vbModal);
-            break;
-        case cmdRestore:
-            ShowBackRestore(1, forms::vbModal);
-            break;
-        case cmdDBClear: {
-            std::map<QString, std::shared_ptr<clsCalcParm>> dic;
-            dlgDBClear dlg;
-            dlg.Init(gDbAdo(), &dic);
-            dlg.Show(forms::vbModal, this);
-            break;
+        if (forms::Form* f = GetActiveFormByName(sDlgName))
+            f->Unload();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+    }
+}
+
+void frmMain::Arrange(int how)
+{
+    const QList<forms::Form*> windows = ChildWindows();
+    if (windows.isEmpty())
+        return;
+    const QRect area = geometry().adjusted(0, 60, 0, -statusBar()->height());
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        forms::Form* f = windows[i];
+        if (f->WindowState() != forms::vbNormal)
+            f->SetWindowState(forms::vbNormal);
+        QRect r;
+        if (how == 0) { // cascade
+            const int step = 26;
+            r = QRect(area.left() + i * step, area.top() + i * step, area.width() * 2 / 3, area.height() * 2 / 3);
+        } else if (how == 1) { // tile, one above the other
+            const int h = area.height() / n;
+            r = QRect(area.left(), area.top() + i * h, area.width(), h);
+        } else { // in a row along the bottom, at their size
+            const QSize s = f->size();
+            r = QRect(area.left() + (i % 6) * (area.width() / 6), area.bottom() - s.height() - (i / 6) * 30, s.width(), s.height());
         }
-        case cmdCompact:
-            Compact();
-            break;
-        case cmdUserSet:
-            WinCmdMsg(msgUserSet);
-            break;
-        case cmdSysInfo: {
-            dlgSysInfo* dlg = dlgSysInfo::instance();
-            if (!dlg->IsShown())
-                dlg->Show(forms::vbModal, this);
-            break;
+        f->setGeometry(r);
+        f->raise();
+    }
+}
+
+// --- the timers ---
+
+bool frmMain::ReminderTimerActive() const { return m_timUpdate->isActive(); }
+int frmMain::ReminderTimerInterval() const { return m_timUpdate->interval(); }
+void frmMain::StartReminderTimer() { m_timUpdate->start(); }
+
+void frmMain::timUpdate_Timer()
+{
+    try {
+        ++m_ticks;
+        const SysSettingValues& s = SysSetting();
+        if (s.ShowRemind == 1) {
+            if (m_ticks == 1) {
+                Openers().ShowRemind();
+                return;
+            }
+            if (s.ShowRemindMinutesFlag == 1 && s.RemindMinutes != 0 && m_ticks % s.RemindMinutes == 0)
+                Openers().ShowRemind();
         }
-        case cmdLanguage: {
-            SysIni().LanKind = SysIni().LanKind == 1 ? 0 : 1;
-            gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("LanKind"), QString::number(int(SysIni().LanKind)));
-            // Qt's own dialogs opened from now on speak the new language too.
-            InstallQtTranslations();
-            break;
-        }
-        case cmdOption: {
-            frmOption dlg;
-            dlg.Show(forms::vbModal, this);
-            break;
-        }
-        case cmdExit:
-            close();
-            break;
-        case msgPwdSet:
-        case msgSysLog:
-            WinCmdMsg(id);
-            break;
-        default:
-            break;
+        if (m_ticks == 3) {
+            const QDate shown = QDate::fromString(GetRegSetting(QStringLiteral("ShowDate"), QStringLiteral("2010-10-01")).toString(),
+                                                  Qt::ISODate);
+            const QDate today = rt::Now().date();
+            if (shown != today) {
+                GoWebURL(SysIni().URL);
+                SaveRegSetting(QStringLiteral("ShowDate"), today.toString(Qt::ISODate));
+            }
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("MenuCommand"), QString::number(id));
+        WriteErrorLog("frmMain", QStringLiteral("timUpdate_Timer"), QString(), rt::Err().Description);
     }
 }
 
@@ -331,10 +618,35 @@ void frmMain::CheckLoginNow()
         rt::End(0);
 }
 
+// --- closing ---
+
 void frmMain::closeEvent(QCloseEvent* e)
 {
-    StopLoginTimer();
-    if (gDbAdo() && LoginUser().LoggedIn)
-        SetLoginResult(LoginUser().UserName, 0);
+    if (ui::MsgBox(QStringLiteral("确定要退出系统吗？"), ui::vbOKCancel | ui::vbQuestion) != ui::vbOK) {
+        e->ignore();
+        return;
+    }
+    gblnMainClosing = true;
+    MDIForm_Unload();
     QMainWindow::closeEvent(e);
+}
+
+void frmMain::MDIForm_Unload()
+{
+    StopLoginTimer();
+    m_timUpdate->stop();
+    try {
+        const QList<forms::Form*> open = forms::OpenForms();
+        for (int i = int(open.size()) - 1; i >= 0; --i)
+            if (forms::OpenForms().contains(open[i]))
+                open[i]->Unload(forms::vbFormMDIForm);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+    }
+    try {
+        if (gDbAdo() && LoginUser().LoggedIn)
+            SetLoginResult(LoginUser().UserName, 0);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+    }
 }

@@ -116,6 +116,30 @@ CREATE TABLE ListRelViewPos (
   Name VARCHAR(100),
   Left FLOAT,
   Top FLOAT
+-- The main window's command bars (CmdBarItem, CmdBarState). CmdBarItem holds
+-- one row a control: BarID 1 is the menu bar, 143 the tool bar "标准"; ItemNo
+-- numbers the rows, ParentNo is the ItemNo of the pop-up a control sits in (0:
+-- on the bar itself), OrderNo its place there. CmdID is the command identifier
+-- (-1 for a pop-up without one), CmdKey the short English key of its tool tip,
+-- IsPopup 1 for a pop-up, BeginGroup 1 for a control with a separator before
+-- it. CmdBarState gives the rule that decides whether a command is enabled
+-- (Never, ActiveChild, FileDB, ShowDebug, SoftID, LanKind).
+CREATE TABLE CmdBarItem (
+  ItemNo INTEGER,
+  BarID INTEGER,
+  ParentNo INTEGER,
+  OrderNo INTEGER,
+  CmdID INTEGER,
+  Caption VARCHAR(100),
+  CmdKey VARCHAR(50),
+  Category VARCHAR(50),
+  BeginGroup INTEGER,
+  IsPopup INTEGER
+);
+
+CREATE TABLE CmdBarState (
+  CmdID INTEGER,
+  Rule VARCHAR(20)
 );
 
 -- CmdTable: the command router's table, one row per command identifier the

@@ -4,6 +4,7 @@
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
+#include "security/SetFixture.h"
 #include "accounts/list/ListFixture.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -29,6 +30,11 @@
 #include "controls/forms/frmPubRes.h"
 #include "platform/ui/IconTheme.h"
 #include "shell/frmOption.h"
+#include "shell/MainState.h"
+#include "shell/MenuIconTable.h"
+#include "shell/Openers.h"
+#include "shell/frmDocument.h"
+#include "lookup/DataHelp.h"
 #include "core/ui/CtrlFont.h"
 #include "core/ui/WinPos.h"
 #include <QLabel>
@@ -51,12 +57,41 @@ void LogIn(const QString& name = QStringLiteral("Admin"), long id = 2)
     LoginUser().UserID = id;
     LoginUser().LoggedIn = true;
 }
+// Records what the commands ask of the window service.
+class RecordingOpeners : public WindowOpeners {
+public:
+    OrderWindow* NewOrder() override
+    {
+        calls << QStringLiteral("NewOrder");
+        return WindowOpeners::NewOrder();
+    }
+    void ShowRemind() override { calls << QStringLiteral("ShowRemind"); }
+    void ShowBackRestore(int operKind, int modal) override
+    {
+        calls << QStringLiteral("ShowBackRestore %1").arg(operKind);
+        WindowOpeners::ShowBackRestore(operKind, modal);
+    }
+    QStringList calls;
+};
+
+struct OpenersScope {
+    explicit OpenersScope(WindowOpeners* o) : before(InstallOpeners(o)) {}
+    ~OpenersScope() { InstallOpeners(before); }
+    WindowOpeners* before;
+};
 } // namespace
 
 class TstFrmMain : public QObject {
     Q_OBJECT
 
 private slots:
+    // A test that failed half-way leaves no main window to the next one.
+    void cleanup()
+    {
+        if (frmMain::exists())
+            frmMain::destroy();
+    }
+
     void createdOnFirstUseAndOwnsTheDialogs()
     {
         QVERIFY(!frmMain::exists());
@@ -195,11 +230,9 @@ private slots:
         CurrentSession().LogIn(who);
         CurrentSession().SetSetName(QStringLiteral("总账"));
         CurrentSession().AnnounceOpened();
-        const rt::AppInfo& a = rt::App();
-        const QString version = QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
-        QCOMPARE(m->windowTitle(), QStringLiteral("总账_") + a.Title + version);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("总账")));
         QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
-        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->DatabaseText(), set.file());
         QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
         QCOMPARE(m->StatusText(), QString()); // the panels say it, once
         QVERIFY(m->LoginTimerActive());
@@ -213,9 +246,9 @@ private slots:
         QVERIFY(!m->LoginTimerActive());
         QCOMPARE(m->ModeText(), QString());
         QCOMPARE(m->DatabaseText(), QString());
-        QCOMPARE(m->UserText(), QString());
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户："));
         QCOMPARE(m->StatusText(), QString());
-        QCOMPARE(m->windowTitle(), a.Title);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QString()));
         frmMain::destroy();
     }
 
@@ -226,15 +259,13 @@ private slots:
         frmMain* m = frmMain::instance();
         QVERIFY(!m->OpenFile());
         QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
-        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->DatabaseText(), set.file());
         QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
         QCOMPARE(m->StatusText(), QString());
-        const rt::AppInfo& a = rt::App();
-        const QString version = QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
-        QCOMPARE(m->windowTitle(), QStringLiteral("Acct_") + a.Title + version);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("Acct")));
         m->SetSetName(QStringLiteral("总账"));
         m->ShowSetInfo();
-        QCOMPARE(m->windowTitle(), QStringLiteral("总账_") + a.Title + version);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("总账")));
         m->SetSetName(QString());
         QVERIFY(m->LoginTimerActive());
         QVERIFY(m->LoginTimerInterval() > 0);
@@ -270,7 +301,10 @@ private slots:
             QCOMPARE(gDbAdo()->Source(), file);
             QCOMPARE(LoginUser().LoggedIn, confirm);
             QCOMPARE(m->LoginTimerActive(), confirm);
-            QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QString());
+            QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QStringLiteral("当前用户："));
+            QCOMPARE(m->DBOpened(), confirm);
+            QCOMPARE(m->Workspace() != nullptr, confirm);
+            QCOMPARE(m->ReminderTimerActive(), confirm);
             frmMain::destroy();
         }
         rt::App().EXEName = oldExe;
@@ -309,10 +343,10 @@ private slots:
         gIniSys().SpecifyIni(ini, true);
         SysIni().LanKind = 0;
         frmMain* m = frmMain::instance();
-        m->MenuCommand(cmdLanguage);
+        m->MenuCommand(ID_LAN_SWITCH);
         QCOMPARE(SysIni().LanKind, 1.0);
         QCOMPARE(gIniSys().ReadString(QStringLiteral("SysInfo"), QStringLiteral("LanKind")), QStringLiteral("1"));
-        m->MenuCommand(cmdLanguage);
+        m->MenuCommand(ID_LAN_SWITCH);
         QCOMPARE(SysIni().LanKind, 0.0);
         QCOMPARE(gIniSys().ReadString(QStringLiteral("SysInfo"), QStringLiteral("LanKind")), QStringLiteral("0"));
         frmMain::destroy();
@@ -350,7 +384,7 @@ private slots:
             loginShown = loginShown || f.Name() == QLatin1String("frmLogin");
             f.Unload();
         });
-        m->MenuCommand(cmdCompact);
+        m->MenuCommand(ID_FILE_COMPACT);
         if (child)
             QCOMPARE(dialogs->messages().first(), QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"));
         QCOMPARE(gDbAdo() != before, compacted); // a new connection on the compacted file
@@ -360,7 +394,7 @@ private slots:
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QVERIFY(!loginShown);
         QVERIFY(m->LoginTimerActive());
-        QCOMPARE(m->DatabaseText(), QStringLiteral("文件：") + set.file());
+        QCOMPARE(m->DatabaseText(), set.file());
         QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
         QCOMPARE(doc.IsShown(), child && !compacted);
         if (compacted)
@@ -376,7 +410,7 @@ private slots:
         LogIn();
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
-        m->MenuCommand(cmdCompact);
+        m->MenuCommand(ID_FILE_COMPACT);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功压缩数据库了！")});
         dialogs->clear();
         const QString target = set.path(QStringLiteral("bk/after.bak"));
@@ -391,10 +425,18 @@ private slots:
             }
             f.Unload();
         });
-        m->MenuCommand(cmdBackup);
+        m->MenuCommand(ID_FILE_BACKUP);
+        // The backup dialog stands beside the main window (modeless).
+        auto* br = qobject_cast<dlgBackRestore*>(m->GetActiveFormByName(QStringLiteral("dlgBackRestore")));
+        QVERIFY(br && br->IsShown() && !br->IsModal());
+        br->cmbFilePath->SetText(set.path(QStringLiteral("bk")));
+        br->txtFileName->SetText(QStringLiteral("after.bak"));
+        br->cmdBackup->OperatorClick();
+        if (br->IsShown())
+            br->Unload();
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("数据库") + set.file() + QStringLiteral("备份成功！")});
         QVERIFY(QFileInfo(target).size() > 0);
-        m->MenuCommand(cmdSysInfo);
+        m->MenuCommand(ID_TOOL_CORPSET);
         QCOMPARE(rows, set.scalar(QStringLiteral("Select Count(*) From Sys_Info")).toInt());
         QVERIFY(rows > 0);
         frmMain::destroy();
@@ -409,15 +451,16 @@ private slots:
         QTest::addColumn<bool>("connected");
         for (bool connected : {false, true}) {
             const QByteArray how = connected ? " (not logged in)" : "";
-            QTest::newRow("backup" + how) << int(cmdBackup) << false << connected;
-            QTest::newRow("restore" + how) << int(cmdRestore) << false << connected;
-            QTest::newRow("clean-up" + how) << int(cmdDBClear) << false << connected;
-            QTest::newRow("compaction" + how) << int(cmdCompact) << false << connected;
-            QTest::newRow("company information" + how) << int(cmdSysInfo) << false << connected;
+            QTest::newRow("backup" + how) << int(ID_FILE_BACKUP) << false << connected;
+            QTest::newRow("restore" + how) << int(ID_FILE_RESTORE) << false << connected;
+            QTest::newRow("clean-up" + how) << int(ID_FILE_CLEAR) << false << connected;
+            QTest::newRow("compaction" + how) << int(ID_FILE_COMPACT) << false << connected;
+            QTest::newRow("company information" + how) << int(ID_TOOL_CORPSET) << false << connected;
+            QTest::newRow("password" + how) << int(ID_FILE_SAFESET) << false << connected;
             QTest::newRow("router backup" + how) << int(msgBackup) << true << connected;
             QTest::newRow("router restore" + how) << int(msgRestore) << true << connected;
             QTest::newRow("router company information" + how) << int(msgSysInfo) << true << connected;
-            QTest::newRow("users and rights" + how) << int(cmdUserSet) << false << connected;
+            QTest::newRow("users and rights" + how) << int(ID_FILE_USERSET) << false << connected;
             QTest::newRow("router users and rights" + how) << int(msgUserSet) << true << connected;
             QTest::newRow("router operators" + how) << int(msgOperMng) << true << connected;
         }
@@ -455,50 +498,69 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("form");
         QTest::addColumn<int>("operType");
-        QTest::newRow("backup") << int(cmdBackup) << "dlgBackRestore" << 0;
-        QTest::newRow("restore") << int(cmdRestore) << "dlgBackRestore" << 1;
-        QTest::newRow("clean-up") << int(cmdDBClear) << "dlgDBClear" << -1;
-        QTest::newRow("company information") << int(cmdSysInfo) << "dlgSysInfo" << -1;
-        QTest::newRow("options") << int(cmdOption) << "frmOption" << -1;
-        QTest::newRow("users and rights") << int(cmdUserSet) << "dlgPerm" << -1;
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("backup") << int(ID_FILE_BACKUP) << "dlgBackRestore" << 0 << false;
+        QTest::newRow("restore") << int(ID_FILE_RESTORE) << "dlgBackRestore" << 1 << false;
+        QTest::newRow("clean-up") << int(ID_FILE_CLEAR) << "dlgDBClear" << -1 << true;
+        QTest::newRow("company information") << int(ID_TOOL_CORPSET) << "dlgSysInfo" << -1 << true;
+        QTest::newRow("appearance") << int(ID_VIEW_SKIN) << "frmOption" << -1 << false;
+        QTest::newRow("users and rights") << int(ID_FILE_USERSET) << "dlgPerm" << -1 << true;
+        QTest::newRow("password") << int(ID_FILE_SAFESET) << "dlgPwd" << -1 << true;
+        QTest::newRow("about") << int(ID_APP_ABOUT) << "frmAbout" << -1 << true;
+        QTest::newRow("system log") << int(ID_TOOL_FORUM) << "dlgSysLog" << -1 << false;
+        QTest::newRow("options") << int(ID_TOOL_SETTING) << "dlgSysSet" << -1 << false;
     }
+    // Each command opens its window over the main window, modal or beside it.
     void menuCommandsOpenTheirDialogs()
     {
         QFETCH(int, command);
         QFETCH(QString, form);
         QFETCH(int, operType);
+        QFETCH(bool, modal);
         AccountSet set;
         LogIn();
         ui::ScriptedDialogsScope dialogs;
-        if (command == cmdRestore)
+        if (command == ID_FILE_RESTORE)
             dialogs->QueueMsgResult(ui::vbYes);
         frmMain* m = frmMain::instance();
         QString shown;
-        bool modal = false;
+        bool modalShown = false;
         int type = -1;
         long msgID = -1;
         bool openWhileShown = false;
-        forms::ModalHookScope hook([&](forms::Form& f) {
+        auto look = [&](forms::Form& f) {
             shown = f.Name();
-            openWhileShown = gDbAdo()->IsOpen();
-            modal = f.IsModal() && f.Owner() == m;
+            openWhileShown = gDbAdo() && gDbAdo()->IsOpen();
+            modalShown = f.IsModal();
             if (auto* br = qobject_cast<dlgBackRestore*>(&f))
                 type = br->OperType();
             if (auto* si = qobject_cast<dlgSysInfo*>(&f))
                 msgID = si->MsgID();
+        };
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            look(f);
+            QCOMPARE(f.Owner(), static_cast<QWidget*>(m));
             f.Unload();
         });
         dlgSysInfo::instance()->SetMsgID(0);
-        m->MenuCommand(command);
+        QVERIFY(m->MenuCommand(command));
+        if (!modal) {
+            forms::Form* f = m->GetActiveFormByName(form);
+            QVERIFY2(f && f->IsShown(), qPrintable(form));
+            look(*f);
+            f->Unload();
+        }
         QCOMPARE(shown, form);
-        QVERIFY(modal);
+        QCOMPARE(modalShown, modal);
         QCOMPARE(type, operType);
-        if (command == cmdSysInfo)
+        if (command == ID_TOOL_CORPSET)
             QCOMPARE(msgID, 0L);
         // A restore closes the set before the dialog opens; closed without
         // restoring, the dialog leaves the set open again.
-        QCOMPARE(openWhileShown, command != cmdRestore);
+        QCOMPARE(openWhileShown, command != ID_FILE_RESTORE);
         QVERIFY(gDbAdo()->IsOpen());
+        // Asked once: the router never gets the command a second time.
+        QCOMPARE(dialogs->messages().size(), command == ID_FILE_RESTORE ? 1 : 0);
         frmMain::destroy();
     }
 
@@ -555,7 +617,7 @@ private slots:
         });
         // The list closed without a set ends the program (the offer of a
         // new set on the empty list is declined on the way).
-        const bool ended = testsupport::EndsProgram([&] { m->CommandAction(cmdAccountSet)->trigger(); });
+        const bool ended = testsupport::EndsProgram([&] { m->MenuCommand(ID_FILE_OPEN); });
         QVERIFY(ended);
         QVERIFY2(shown.contains(QStringLiteral("dlgWzdFile")), qPrintable(shown.join(u',')));
         QVERIFY(modal);
@@ -616,9 +678,7 @@ private slots:
         frmMain* m = frmMain::instance();
         CurrentSession().SetSetName(QStringLiteral("甲"));
         CurrentSession().AnnounceOpened();
-        const rt::AppInfo& a = rt::App();
-        const QString tail = QStringLiteral("_") + a.Title + QStringLiteral(" V%1.%2.%3").arg(a.Major).arg(a.Minor).arg(a.Revision);
-        QCOMPARE(m->windowTitle(), QStringLiteral("甲") + tail);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("甲")));
 
         ui::ScriptedDialogsScope dialogs;
         cmdbars::ScriptedPopupsScope popups;
@@ -635,10 +695,10 @@ private slots:
 
         rename(QStringLiteral("a1"), QStringLiteral("甲店"));
         QCOMPARE(CurrentSession().SetName(), QStringLiteral("甲店"));
-        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("甲店")));
         rename(QStringLiteral("b2"), QStringLiteral("乙店"));
         QCOMPARE(inst.field(QStringLiteral("b2"), QStringLiteral("ChineseName")), QStringLiteral("乙店"));
-        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("甲店")));
         QVERIFY(dialogs->messages().isEmpty());
 
         QVERIFY(inst.mng()->Execute(QStringLiteral("Create Trigger KeepNames Before Update On DBList "
@@ -651,19 +711,537 @@ private slots:
         QCOMPARE(dialogs->shown().last().style & 0x70, int(ui::vbExclamation));
         QCOMPARE(g->TextMatrix(listtest::RowOf(g, QStringLiteral("a1")), nameCol), QStringLiteral("甲店"));
         QCOMPARE(inst.field(QStringLiteral("a1"), QStringLiteral("ChineseName")), QStringLiteral("甲店"));
-        QCOMPARE(m->windowTitle(), QStringLiteral("甲店") + tail);
+        QCOMPARE(m->windowTitle(), frmMain::MainCaption(QStringLiteral("甲店")));
         dlg.Unload();
         CurrentSession().CloseSet();
         frmMain::destroy();
     }
 
-    void mainWindowCommandsInTheMenu()
+    // The bars come from their definitions: the menus of the design, the
+    // 操作 menu and four tools taken out, the tool bar of 15 buttons.
+    void barsFromTheirDefinitions()
+    {
+        testsupport::ProgramFolder prog(true);
+        SysIni().ExternExe = QStringList(5, QString());
+        SysIni().LanDebug = 0;
+        frmMain* m = frmMain::instance();
+        cmdbars::CommandBars* bars = m->CmdBars();
+        QCOMPARE(bars->Count(), 2);
+        cmdbars::CommandBar* menu = bars->Item(1);
+        QVERIFY(menu->IsMenuBar());
+        QCOMPARE(menu->BarId(), 1);
+        QStringList tops;
+        for (int i = 1; i <= menu->Controls().Count(); ++i)
+            tops << menu->Controls().Item(i)->Caption();
+        QCOMPARE(tops, (QStringList{"文件(&F)", "编辑(&E)", "视图(&V)", "工具(&T)", "窗口(&W)", "帮助(&H)"}));
+        auto captions = [](cmdbars::CommandBar* bar) {
+            QStringList out;
+            for (int i = 1; i <= bar->Controls().Count(); ++i)
+                out << (bar->Controls().Item(i)->BeginGroup() ? "|" : "") + bar->Controls().Item(i)->Caption();
+            return out;
+        };
+        QCOMPARE(captions(menu->Controls().Item(1)->CommandBar()),
+                 (QStringList{"切换用户", "用户设置", "密码修改", "|导入数据", "导出数据", "|备份数据", "恢复数据",
+                              "|压缩数据", "数据库升级", "|清空数据", "|退出(&C)"}));
+        QCOMPARE(captions(menu->Controls().Item(4)->CommandBar()),
+                 (QStringList{"计算器", "|记事本", "万年历", "公司信息", "系统选项"}));
+        for (int gone : {1079, 1035, 1036, 1037, 1038, 1027, 1028, 1104, 1160})
+            QVERIFY2(!m->FindCommand(gone), qPrintable(QString::number(gone)));
+        QVERIFY(!menu->FindControl(0, 1042, false, true)); // on the tool bar only
+        QCOMPARE(m->FindCommand(1187)->ToolTipText(), QStringLiteral("Restore"));
+        QCOMPARE(m->FindCommand(1097)->Parent()->ParentControl()->Id(), 1099);
+        cmdbars::CommandBar* tools = bars->Item(2);
+        QCOMPARE(tools->BarId(), 143);
+        QCOMPARE(tools->Title(), QStringLiteral("标准"));
+        QList<int> ids;
+        for (int i = 1; i <= tools->Controls().Count(); ++i)
+            ids << tools->Controls().Item(i)->Id();
+        QCOMPARE(ids, (QList<int>{57635, 57634, 57637, 57603, 1041, 1042, 1069, 1066, 1067, 1068, 1094, 1077, 1029, 1021, 57664}));
+        QCOMPARE(bars->EffectiveIconSize(*tools), QSize(32, 32)); // every run starts with large icons
+        QCOMPARE(m->PanelCount(), 7);
+        QCOMPARE(m->PanelText(1), QStringLiteral("就绪..."));
+        QCOMPARE(m->PanelText(6), QStringLiteral("NUM"));
+        QCOMPARE(m->PanelText(7), QStringLiteral("SCRL"));
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户："));
+        QVERIFY(!m->ReminderTimerActive());
+        QCOMPARE(m->ReminderTimerInterval(), 60000);
+        frmMain::destroy();
+    }
+
+    // The Tools menu takes the configured external programs (an entry with a
+    // caption after "|") and, in translation mode, the two language entries.
+    void toolsMenuTakesExternalProgramsAndLanguageEntries_data()
+    {
+        QTest::addColumn<QStringList>("exe");
+        QTest::addColumn<int>("lanDebug");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("first only") << QStringList{"/usr/bin/viewer|图片浏览", "", "", "", ""} << 0 << QStringList{"1651 图片浏览"};
+        QTest::newRow("path without caption") << QStringList{"/usr/bin/viewer", "/x|", "", "", ""} << 0 << QStringList{};
+        QTest::newRow("first and third") << QStringList{"/a|甲", "", "/c|丙|x", "", ""} << 0 << QStringList{"1651 甲", "1653 丙"};
+        QTest::newRow("translation mode") << QStringList(5, QString()) << 1
+                                          << QStringList{"1902 语言翻译", "1905 切换为中英文"};
+    }
+    void toolsMenuTakesExternalProgramsAndLanguageEntries()
+    {
+        QFETCH(QStringList, exe);
+        QFETCH(int, lanDebug);
+        QFETCH(QStringList, added);
+        testsupport::ProgramFolder prog(true);
+        SysIni().ExternExe = exe;
+        SysIni().LanDebug = lanDebug;
+        frmMain* m = frmMain::instance();
+        cmdbars::CommandBar* tools = m->FindCommand(1025)->CommandBar();
+        QStringList tail;
+        for (int i = 6; i <= tools->Controls().Count(); ++i)
+            tail << QString::number(tools->Controls().Item(i)->Id()) + ' ' + tools->Controls().Item(i)->Caption();
+        QCOMPARE(tail, added);
+        frmMain::destroy();
+        // A design without the 操作 menu keeps the Tools menu as it is.
+        cmdbars::CommandBars bars;
+        cmdbars::BarDef def;
+        def.menuBar = true;
+        cmdbars::ControlDef tool;
+        tool.type = cmdbars::ControlPopup;
+        tool.id = 1025;
+        cmdbars::ControlDef ip;
+        ip.id = 1028;
+        tool.controls << ip;
+        def.controls << tool;
+        bars.Add(def);
+        frmMain::instance()->InitMenuTheme(bars);
+        QCOMPARE(bars.FindControl(0, 1025)->CommandBar()->Controls().Count(), 1);
+        frmMain::destroy();
+        SysIni().ExternExe = QStringList(5, QString());
+        SysIni().LanDebug = 0;
+    }
+
+    void toolBarIconSizes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("small") << 0 << 16;
+        QTest::newRow("medium") << 1 << 24;
+        QTest::newRow("large") << 2 << 32;
+        QTest::newRow("unknown keeps the size") << 5 << 32;
+    }
+    void toolBarIconSizes()
+    {
+        QFETCH(int, code);
+        QFETCH(int, pixels);
+        testsupport::ProgramFolder prog(true);
+        frmMain* m = frmMain::instance();
+        m->InitToolBarTherme(*m->CmdBars(), code);
+        QCOMPARE(SysSetting().ShowIconSize, code);
+        QCOMPARE(m->CmdBars()->EffectiveIconSize(*m->CmdBars()->Item(2)), QSize(pixels, pixels));
+        frmMain::destroy();
+    }
+
+    // Whether a command is enabled follows the availability rules.
+    void availability()
+    {
+        testsupport::ProgramFolder prog(true);
+        SysIni().ShowDebug = 0;
+        SysIni().LanKind = 0;
+        DBSetting().DBType = 0;
+        frmMain* m = frmMain::instance();
+        cmdbars::CommandBars* bars = m->CmdBars();
+        auto enabled = [&](int id) {
+            cmdbars::CommandBarControl* c = m->FindCommand(id);
+            if (!c)
+                return false;
+            emit bars->Update(c);
+            return c->Enabled();
+        };
+        for (int never : {1023, 1030, 1065, 1075, 1076, 57603})
+            QVERIFY2(!enabled(never), qPrintable(QString::number(never)));
+        QVERIFY(!enabled(1078)); // no child window
+        forms::Form child(QStringLiteral("frmChild"));
+        child.Show(forms::vbModeless, m);
+        QVERIFY(enabled(1078));
+        child.Unload();
+        QVERIFY(enabled(1188));
+        DBSetting().DBType = 1;
+        QVERIFY(!enabled(1188)); // no compaction on the server
+        DBSetting().DBType = 0;
+        QVERIFY(!enabled(1193));
+        SysIni().ShowDebug = 1;
+        QVERIFY(enabled(1193));
+        SysIni().ShowDebug = 0;
+        for (int on : {1186, 1026, 1185, 1191, 1029})
+            QVERIFY2(enabled(on), qPrintable(QString::number(on)));
+        // A disabled command does nothing when it is chosen.
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(!m->MenuCommand(1076));
+        QVERIFY(dialogs->shown().isEmpty());
+        frmMain::destroy();
+        // The language entry's caption follows the language.
+        SysIni().LanDebug = 1;
+        m = frmMain::instance();
+        cmdbars::CommandBarControl* lan = m->FindCommand(1905);
+        QVERIFY(lan);
+        emit m->CmdBars()->Update(lan);
+        QCOMPARE(lan->Caption(), QStringLiteral("切换为英文"));
+        SysIni().LanKind = 1;
+        emit m->CmdBars()->Update(lan);
+        QCOMPARE(lan->Caption(), QStringLiteral("切换为中文"));
+        SysIni().LanKind = 0;
+        SysIni().LanDebug = 0;
+        frmMain::destroy();
+    }
+
+    void progressSteps()
     {
         frmMain* m = frmMain::instance();
-        for (int id : {cmdAccountSet, cmdBackup, cmdRestore, cmdDBClear, cmdCompact, cmdSysInfo, cmdLanguage, cmdOption, cmdExit})
-            QVERIFY2(m->CommandAction(id), qPrintable(QString::number(id)));
-        QCOMPARE(m->CommandAction(cmdSysInfo)->text(), QStringLiteral("单位资料(&I)..."));
+        m->show();
+        m->SetStatusBarShown(false);
+        m->SetProgressOn(QStringLiteral("开始加载数据"));
+        QVERIFY(m->StatusBarShown()); // shown again for the work
+        m->SetProgressValue(80);
+        m->SetProgressStep(30);
+        QCOMPARE(m->GetProgressValue(), 100);
+        m->SetProgressValue(10);
+        m->SetProgressStep(5);
+        QCOMPARE(m->GetProgressValue(), 15);
+        m->SetProgressValue(-4); // refused by the bar: passed over
+        QCOMPARE(m->GetProgressValue(), 15);
+        m->SetProgressOff(QStringLiteral("开始加载数据"));
+        QCOMPARE(m->StatusText(), QString()); // not "就绪..."
+        QVERIFY(!m->ProgressVisible());
         frmMain::destroy();
+    }
+
+    // Windows are found by their exact form name and closed by it.
+    void windowsByName()
+    {
+        frmMain* m = frmMain::instance();
+        forms::Form a(QStringLiteral("dlgSysSet")), b(QStringLiteral("dlgSysSet")), report(QStringLiteral("frmReport"));
+        a.Show(forms::vbModeless, m);
+        b.Show(forms::vbModeless, m);
+        report.Show(forms::vbModeless, m);
+        QCOMPARE(m->GetActiveFormByName(QStringLiteral("dlgSysSet")), &a);
+        QCOMPARE(m->GetActiveFormByName(QStringLiteral("dlgsysset")), nullptr);
+        m->UnloadDlg(QStringLiteral("frmReport"));
+        QVERIFY(!report.IsLoaded());
+        m->UnloadDlg(QStringLiteral("frmReport")); // none left: nothing happens
+        m->UnloadDlg(QStringLiteral("dlgSysSet"));
+        QVERIFY(!a.IsLoaded());
+        QVERIFY(b.IsLoaded());
+        b.Unload();
+        frmMain::destroy();
+    }
+
+    // The closing question: Cancel keeps the program and its windows.
+    void closingAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(ui::vbCancel);
+        QTest::newRow("ok") << int(ui::vbOK);
+    }
+    void closingAsksFirst()
+    {
+        QFETCH(int, answer);
+        gblnMainClosing = false;
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(answer);
+        frmMain* m = frmMain::instance();
+        m->show();
+        forms::Form child(QStringLiteral("frmChild"));
+        child.Show(forms::vbModeless, m);
+        m->close();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("确定要退出系统吗？")});
+        QCOMPARE(dialogs->shown().first().style & 0x0f, int(ui::vbOKCancel));
+        const bool closed = answer == ui::vbOK;
+        QCOMPARE(gblnMainClosing, closed);
+        QCOMPARE(m->isVisible(), !closed);
+        QCOMPARE(child.IsLoaded(), !closed); // every window unloaded with it
+        child.Unload();
+        frmMain::destroy();
+        gblnMainClosing = false;
+    }
+
+    // Opening a set shows the workspace in the client area and starts the
+    // minute timer; opening again keeps the one workspace.
+    void openFileShowsTheWorkspace()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LogIn();
+        frmMain* m = frmMain::instance();
+        m->show();
+        QVERIFY(!m->DBOpened());
+        m->OpenFile();
+        QVERIFY(m->DBOpened());
+        frmDocument* doc = m->Workspace();
+        QVERIFY(doc && doc->IsShown());
+        QVERIFY(!doc->isWindow());
+        QVERIFY(m->centralWidget()->isAncestorOf(doc));
+        QCOMPARE(m->GetActiveDoc(), doc);
+        QVERIFY(m->ReminderTimerActive());
+        m->OpenFile();
+        QCOMPARE(m->Workspace(), doc);
+        // Another child window active: no active workspace.
+        forms::Form child(QStringLiteral("frmChild"));
+        child.Show(forms::vbModeless, m);
+        QCOMPARE(m->GetActiveDoc(), nullptr);
+        child.Unload();
+        QCOMPARE(m->GetActiveDoc(), doc);
+        frmMain::destroy();
+    }
+
+    // The panels name the kind of set and where it lies, on either engine;
+    // the workspace and the timer come up the same.
+    void openFileOnEitherKind_data() { dbtest::AddKindRows(); }
+    void openFileOnEitherKind()
+    {
+        QFETCH(int, kind);
+        if (kind == db::KindServer && !dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        testsupport::ProgramFolder prog(true);
+        sectest::TemplateSet set;
+        QVERIFY(set.open(kind));
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->OpenFile();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        db::Connection* c = gDbAdo();
+        if (kind == db::KindServer) {
+            QCOMPARE(m->ModeText(), QStringLiteral("网络版"));
+            QCOMPARE(m->DatabaseText(), QStringLiteral("服务器[") + c->Source() + QStringLiteral("] 数据库[") + c->DBName() + QStringLiteral("]"));
+        } else {
+            QCOMPARE(m->ModeText(), QStringLiteral("单机版"));
+            QCOMPARE(m->DatabaseText(), c->Source());
+        }
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(m->DBOpened());
+        QVERIFY(m->Workspace());
+        QVERIFY(m->ReminderTimerActive());
+        frmMain::destroy();
+        CurrentSession().Reset();
+    }
+
+    // The edit commands act on the focused control of the active child
+    // window; the window commands arrange and list the child windows.
+    void editAndWindowCommands()
+    {
+        testsupport::ProgramFolder prog(true);
+        frmMain* m = frmMain::instance();
+        m->show();
+        forms::Form a(QStringLiteral("frmA")), b(QStringLiteral("frmB"));
+        a.SetCaption(QStringLiteral("甲窗口"));
+        b.SetCaption(QStringLiteral("乙窗口"));
+        auto* box = b.Create<forms::TextBox>(QStringLiteral("txtNote"));
+        a.Show(forms::vbModeless, m);
+        b.Show(forms::vbModeless, m);
+        box->SetText(QStringLiteral("备注文字"));
+        QVERIFY(b.SetFocusTo(box));
+        QCOMPARE(m->ActiveChild(), &b);
+        QVERIFY(m->MenuCommand(ID_EDIT_SELECTALL));
+        QCOMPARE(box->SelText(), QStringLiteral("备注文字"));
+        QList<cmdbars::ListEntry> list = m->CmdBars()->ListEntries(*m->FindCommand(XTP_ID_WINDOWLIST));
+        QStringList captions;
+        for (const cmdbars::ListEntry& e : list)
+            captions << e.caption;
+        QCOMPARE(captions, (QStringList{"甲窗口", "乙窗口"}));
+        QVERIFY(m->MenuCommand(ID_WINDOW_TILE_HORZ));
+        QCOMPARE(a.geometry().width(), b.geometry().width());
+        QVERIFY(a.geometry().bottom() <= b.geometry().top()); // one above the other
+        QVERIFY(m->MenuCommand(ID_WINDOW_CASCADE));
+        QVERIFY(b.geometry().top() > a.geometry().top());
+        QVERIFY(b.geometry().left() > a.geometry().left());
+        a.Unload();
+        b.Unload();
+        frmMain::destroy();
+    }
+
+    // A set that does not open is told and leaves the set unopened: no
+    // login, no workspace, no timer; the next attempt connects again.
+    void failedConnectionLeavesTheSetUnopened()
+    {
+        testsupport::ProgramFolder prog(true);
+        ui::ScriptedDialogsScope dialogs;
+        CurrentSession().Reset();
+        QTemporaryDir work;
+        SysSetting().DftPathWork = work.path();
+        const QString oldExe = rt::App().EXEName;
+        rt::App().EXEName = QStringLiteral("velbo");
+        QFile bad(work.filePath(QStringLiteral("velboData.sys")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(4096, 'x'));
+        bad.close();
+        bool loginShown = false;
+        {
+            forms::ModalHookScope hook([&](forms::Form& f) {
+                loginShown = true;
+                f.Unload();
+            });
+            frmMain* m = frmMain::instance();
+            m->OpenFile();
+            QVERIFY(!loginShown);
+            QVERIFY(!dialogs->messages().isEmpty()); // the failure was told
+            QVERIFY(!m->DBOpened());
+            QVERIFY(!m->Workspace());
+            QVERIFY(!m->ReminderTimerActive());
+            QCOMPARE(m->ModeText(), QString());
+            frmMain::destroy();
+        }
+        rt::App().EXEName = oldExe;
+        CurrentSession().Reset();
+    }
+
+    // Commands the main window carries out itself end there; the others go
+    // through the workspace to the router.
+    void ownCommandsEndThereOthersReachTheRouter()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        RecordingOpeners rec;
+        OpenersScope scope(&rec);
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->GetActiveDoc());
+        // 全选 selects, and never opens the bank bill of the same number.
+        QVERIFY(m->MenuCommand(ID_EDIT_SELECTALL));
+        QVERIFY(!rec.calls.contains(QStringLiteral("NewOrder")));
+        // (the router itself opens that bill for the number)
+        m->GetActiveDoc()->WinCmdMsg(ID_EDIT_SELECTALL);
+        QVERIFY(rec.calls.contains(QStringLiteral("NewOrder")));
+        for (forms::Form* f : forms::OpenForms())
+            if (f->Name() != QLatin1String("frmDocument") && f->IsShown())
+                f->Unload();
+        rec.calls.clear();
+        dialogs->clear();
+        // Restore asks once.
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(m->MenuCommand(ID_FILE_RESTORE));
+        QCOMPARE(rec.calls.count(QStringLiteral("ShowBackRestore 1")), 1);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？")});
+        dialogs->clear();
+        // The system log of the router's table is handed over.
+        QVERIFY(m->MenuCommand(1293));
+        forms::Form* log = m->GetActiveFormByName(QStringLiteral("dlgSysLog"));
+        QVERIFY(log && log->IsShown());
+        log->Unload();
+        frmMain::destroy();
+    }
+
+    // The browse right of a command is tested first; a refusal opens nothing.
+    void browseRightGate()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LogIn(QStringLiteral("Clerk"), 5);
+        UserPerms().Clear();
+        testsupport::GrantOpers(5, ID_FILE_BACKUP, {2});
+        ui::ScriptedDialogsScope dialogs;
+        RecordingOpeners rec;
+        OpenersScope scope(&rec);
+        frmMain* m = frmMain::instance();
+        m->MenuCommand(ID_FILE_BACKUP);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("用户Clerk没有对该操作的权限")));
+        QVERIFY(rec.calls.isEmpty());
+        UserPerms().Clear();
+        frmMain::destroy();
+    }
+
+    // Re-login over an open workspace: a cancel changes nothing; a login
+    // shows the user and keeps the typed password of the first login.
+    void reLogin_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("confirmed") << true;
+    }
+    void reLogin()
+    {
+        QFETCH(bool, confirm);
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LogIn(QStringLiteral("Clerk"), 5);
+        LoginUser().UserPwd = QStringLiteral("typed");
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->ActiveChild());
+        QStringList shown;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            auto& dlg = static_cast<frmLogin&>(f);
+            if (confirm) {
+                dlg.cmbUserID->SetText(QStringLiteral("Admin"));
+                dlg.txtPwd->SetText(QString());
+                dlg.cmdOK->OperatorClick();
+            } else {
+                dlg.cmdCancel->OperatorClick();
+            }
+        });
+        QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
+        QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
+        QCOMPARE(LoginUser().UserName, confirm ? QStringLiteral("Admin") : QStringLiteral("Clerk"));
+        QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QStringLiteral("当前用户：Clerk"));
+        QCOMPARE(LoginUser().UserPwd, QStringLiteral("typed"));
+        QVERIFY(m->Workspace());
+        frmMain::destroy();
+    }
+
+    // The minute timer: the reminder at tick 1 and every configured tick
+    // after, the web page at tick 3 once a day.
+    void reminderTicks_data()
+    {
+        QTest::addColumn<int>("remind");
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QList<int>>("shownAt");
+        QTest::newRow("every 5") << 1 << 1 << 5 << QList<int>{1, 5, 10, 15};
+        QTest::newRow("no repeat") << 1 << 0 << 5 << QList<int>{1};
+        QTest::newRow("period 0") << 1 << 1 << 0 << QList<int>{1};
+        QTest::newRow("off") << 0 << 1 << 5 << QList<int>{};
+    }
+    void reminderTicks()
+    {
+        QFETCH(int, remind);
+        QFETCH(int, repeat);
+        QFETCH(int, minutes);
+        QFETCH(QList<int>, shownAt);
+        testsupport::ProgramFolder prog(true);
+        AccountSet set; // with its settings store
+        RecordingOpeners rec;
+        OpenersScope scope(&rec);
+        QList<QUrl> opened;
+        WebOpenerScope web([&](const QUrl& u) { opened << u; });
+        SysSettingValues& s = SysSetting();
+        s.ShowRemind = remind;
+        s.ShowRemindMinutesFlag = repeat;
+        s.RemindMinutes = minutes;
+        SysIni().URL = QStringLiteral("http://example.com/news");
+        SaveRegSetting(QStringLiteral("ShowDate"), QStringLiteral("2010-10-01"));
+        frmMain* m = frmMain::instance();
+        QList<int> at;
+        for (int tick = 1; tick <= 15; ++tick) {
+            const qsizetype before = rec.calls.size();
+            m->timUpdate_Timer();
+            if (rec.calls.size() > before)
+                at << tick;
+        }
+        QCOMPARE(at, shownAt);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://example.com/news"))});
+        QCOMPARE(GetRegSetting(QStringLiteral("ShowDate")).toString(), rt::Now().date().toString(Qt::ISODate));
+        frmMain::destroy();
+        // The same day again: the page is not opened a second time.
+        m = frmMain::instance();
+        for (int tick = 1; tick <= 3; ++tick)
+            m->timUpdate_Timer();
+        QCOMPARE(opened.size(), 1);
+        frmMain::destroy();
+        s.ShowRemind = 0;
+        s.ShowRemindMinutesFlag = 0;
+        s.RemindMinutes = 0;
+        SysIni().URL.clear();
     }
 
     // The options offer the font sizes by their Chinese names and keep the
@@ -847,8 +1425,24 @@ private slots:
             QCOMPARE(frmPubRes::ToolIcon(key.toLower()).name(), icon.name()); // keys without case
         }
         QVERIFY(frmPubRes::ToolIcon(QStringLiteral("Mystery")).isNull());
+        testsupport::ProgramFolder prog(true);
         frmMain* m = frmMain::instance();
-        QCOMPARE(m->CommandAction(cmdBackup)->icon().name(), frmPubRes::ToolIconName(QStringLiteral("Backup")));
+        for (const menuicons::Entry& e : menuicons::kTable) {
+            const QIcon icon = QIcon::fromTheme(QString::fromLatin1(e.icon));
+            QVERIFY2(!icon.isNull() && !icon.pixmap(22).toImage().isNull(), e.icon);
+        }
+        // Every command of the bars has its picture.
+        std::function<void(cmdbars::CommandBar*)> walk = [&](cmdbars::CommandBar* bar) {
+            for (int i = 1; i <= bar->Controls().Count(); ++i) {
+                cmdbars::CommandBarControl* c = bar->Controls().Item(i);
+                if (c->Id() > 0)
+                    QVERIFY2(!m->CmdBars()->ControlIcon(*c).isNull(), qPrintable(c->Caption()));
+                if (c->CommandBar())
+                    walk(c->CommandBar());
+            }
+        };
+        for (int b = 1; b <= m->CmdBars()->Count(); ++b)
+            walk(m->CmdBars()->Item(b));
         frmMain::destroy();
     }
 };

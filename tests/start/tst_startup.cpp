@@ -23,6 +23,8 @@
 #include "platform/runtime/Gbk.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/frmMain.h"
+#include "shell/frmDocument.h"
+#include "platform/commandbars/CommandBars.h"
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -222,11 +224,17 @@ private slots:
         QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QVERIFY(frmMain::exists() && frmMain::instance()->isVisible());
-        QVERIFY2(frmMain::instance()->windowTitle().startsWith(QStringLiteral("演示帐套_")),
+        QVERIFY2(frmMain::instance()->windowTitle().endsWith(QStringLiteral("_演示帐套")),
                  qPrintable(frmMain::instance()->windowTitle()));
         QCOMPARE(frmMain::instance()->ModeText(), QStringLiteral("单机版"));
         QVERIFY2(frmMain::instance()->DatabaseText().contains(QStringLiteral("demo")), qPrintable(frmMain::instance()->DatabaseText()));
         QVERIFY2(frmMain::instance()->UserText().contains(QStringLiteral("Admin")), qPrintable(frmMain::instance()->UserText()));
+        // The menus of the design, the workspace in the client area, the minute timer.
+        QVERIFY(frmMain::instance()->CmdBars()->Count() == 2);
+        QVERIFY(frmMain::instance()->FindCommand(ID_FILE_BACKUP));
+        QVERIFY(frmMain::instance()->DBOpened());
+        QVERIFY(frmMain::instance()->Workspace() && frmMain::instance()->Workspace()->IsShown());
+        QVERIFY(frmMain::instance()->ReminderTimerActive());
         // The set holds this run's login record, open.
         db::RecordsetPtr login = gDbAdo()->OpenRecordset(
             QStringLiteral("Select * From Sys_Log Where Action='Login' And BillCode=?"), {LoginRunKey()});
@@ -374,7 +382,7 @@ private slots:
             QCOMPARE(cancelText(), QStringLiteral("取消"));
         frmLogin open(nullptr);
         open.Load();
-        frmMain::instance()->MenuCommand(cmdLanguage);
+        frmMain::instance()->MenuCommand(ID_LAN_SWITCH);
         QCOMPARE(open.cmdOK->Caption(), QStringLiteral("确定(&Y)"));
         open.Unload();
         QCOMPARE(loginTexts(), english);

@@ -1,0 +1,487 @@
+// The execute handler of the main window's command bars. Every menu entry
+// and tool-bar button delivers its command identifier here: the browse right
+// of the identifier is tested (but for re-login), the main window carries out
+// its own step for the identifier, and an identifier without a step of the
+// main window is handed to the active workspace, whose WinCmdMsg passes it
+// to the command router. A command the main window carried out itself ends
+// here: the router never acts on it a second time (some identifiers of the
+// menus mean other windows in the router's table, 全选 1064 a bank bill).
+#include "accounts/LoginLog.h"
+#include "accounts/OpenSet.h"
+#include "accounts/forms/ShowWzdFile.h"
+#include "accounts/forms/dlgLogin.h"
+#include "controls/EditCmds.h"
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "core/System.h"
+#include "core/ui/QtTranslations.h"
+#include "lookup/DataHelp.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include "shell/HelpTools.h"
+#include "shell/Openers.h"
+#include "shell/frmAbout.h"
+#include "shell/frmDocument.h"
+#include "shell/frmMain.h"
+#include "shell/frmOption.h"
+#include <QFileInfo>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// The administrators' refusal of the user administration commands.
+void AdminRefusal()
+{
+    ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
+                   QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
+               ui::vbExclamation);
+}
+
+// Both user administration objects (1073 and 1249) allow browsing.
+bool AdminAllowed() { return !IsOperDenied(ID_FILE_USERSET, 1) && !IsOperDenied(1249, 1); }
+
+// Starts the first of the programs found on the PATH, detached; tells the
+// operator when none is there.
+void StartDesktopProgram(const QStringList& programs, const QString& what)
+{
+    for (const QString& p : programs) {
+        const QString exe = QStandardPaths::findExecutable(p);
+        if (!exe.isEmpty() && QProcess::startDetached(exe, {}))
+            return;
+    }
+    ui::MsgBox(QStringLiteral("本机没有找到") + what + QStringLiteral("程序，无法启动！"), ui::vbExclamation);
+}
+
+// The update program of the program folder, started when it is there.
+void StartUpdate()
+{
+    const QString dir = rt::App().Path;
+    for (const QString& name : {QStringLiteral("update"), QStringLiteral("update.exe")}) {
+        const QString exe = dir + QLatin1Char('/') + name;
+        if (QFileInfo(exe).isExecutable()) {
+            QProcess::startDetached(exe, {QStringLiteral("1")}, dir);
+            return;
+        }
+    }
+    ui::MsgBox(QStringLiteral("没有找到在线更新程序【") + dir + QStringLiteral("/update】！"), ui::vbExclamation);
+}
+
+} // namespace
+
+// The main window's own steps, by identifier.
+class MainCommands {
+public:
+    explicit MainCommands(frmMain& m) : main(m) {}
+    // Carries out the main window's step of the identifier; false when the
+    // main window has none (the identifier goes on to the router).
+    bool Run(int id, const QString& caption);
+
+private:
+    void ReLogin();
+    void Compact();
+    void DBUpdate();
+    frmMain& main;
+};
+
+void frmMain::CmdBars_Execute(cmdbars::CommandBarControl* control)
+{
+    if (!control)
+        return;
+    const int id = control->Id();
+    const QString caption = control->Caption();
+    // 1. the workspace of this moment (it may be none).
+    QPointer<frmDocument> doc = GetActiveDoc();
+    bool handled = false;
+    try {
+        // 2. the browse right, but for re-login.
+        if (id != ID_FILE_CONVERTUSER && id != ID_FILE_JBGL && IsOperDeniedMsg(id, 1))
+            return;
+        // 3. the main window's own step; that ends the command.
+        MainCommands steps(*this);
+        handled = steps.Run(id, caption);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("CmdBars_Execute"), QString::number(id));
+        handled = true;
+    }
+    if (handled)
+        return;
+    // 4. the hand-over to the router through the workspace, when it is still open.
+    if (doc && doc->IsLoaded())
+        doc->WinCmdMsg(id);
+}
+
+bool MainCommands::Run(int id, const QString& caption)
+{
+    WindowOpeners& open = Openers();
+    switch (id) {
+    case ID_FILE_OPEN: {
+        if (frmDocument* doc = main.GetActiveDoc()) {
+            if (ui::MsgBox(QStringLiteral("打开新的帐套必须关闭当前帐套？单击是关闭"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+                return true;
+            doc->Unload(); // the workspace stays while the main window stays
+        }
+        ShowWzdFile(true);
+        return true;
+    }
+    case ID_FILE_CLOSE:
+    case ID_APP_EXIT:
+        main.close();
+        return true;
+    case ID_FILE_CONVERTUSER:
+    case ID_FILE_JBGL:
+        ReLogin();
+        return true;
+    case ID_FILE_USERSET:
+        if (!RequireOpenSet())
+            return true;
+        if (!AdminAllowed()) {
+            AdminRefusal();
+            return true;
+        }
+        open.ShowPerm(forms::vbModal);
+        return true;
+    case ID_FILE_DBUPDATE:
+        DBUpdate();
+        return true;
+    case ID_FILE_SAFESET:
+        if (RequireOpenSet())
+            open.ShowPwd(gDbAdo(), LoginUser().UserName, 0);
+        return true;
+    case ID_FILE_BACKUP:
+    case ID_FILE_RESTORE:
+        if (RequireOpenSet())
+            open.ShowBackRestore(id == ID_FILE_BACKUP ? 0 : 1, forms::vbModeless);
+        return true;
+    case ID_FILE_COMPACT:
+        Compact();
+        return true;
+    case ID_FILE_CLEAR:
+        if (!RequireOpenSet() || IsOperDeniedMsg(id, 2))
+            return true;
+        open.ShowDBClear(gDbAdo());
+        return true;
+    case ID_VIEW_SHOWBIGICON:
+    case ID_VIEW_SHOWICONMIDDLE:
+    case ID_VIEW_SHOWICONSMALLL:
+        SetToolBarIconSize(*main.CmdBars(), id == ID_VIEW_SHOWBIGICON ? 2 : id == ID_VIEW_SHOWICONMIDDLE ? 1 : 0);
+        return true;
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+    case ID_EDIT_SELECTALL: {
+        forms::Form* child = main.ActiveChild();
+        QObject* control = child ? static_cast<QObject*>(child->ActiveControl()) : nullptr;
+        if (id == ID_EDIT_CUT)
+            EditCut(control);
+        else if (id == ID_EDIT_COPY)
+            EditCopy(control);
+        else if (id == ID_EDIT_PASTE)
+            EditPaste(control);
+        else
+            EditSelectAll(control);
+        return true;
+    }
+    case ID_WINDOW_CASCADE:
+        main.Arrange(0);
+        return true;
+    case ID_WINDOW_TILE_HORZ:
+        main.Arrange(1);
+        return true;
+    case ID_WINDOW_ARRANGE:
+        main.Arrange(2);
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        main.SetStatusBarShown(!main.StatusBarShown());
+        return true;
+    case ID_VIEW_SKIN: {
+        auto* dlg = qobject_cast<frmOption*>(main.GetActiveFormByName(QStringLiteral("frmOption")));
+        if (!dlg) {
+            dlg = new frmOption;
+            dlg->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(dlg, &forms::Form::Unloaded, dlg, &QObject::deleteLater);
+        }
+        if (!dlg->IsShown())
+            dlg->Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_TOOL_SETTING:
+        open.ShowSysSet(QString());
+        return true;
+    case ID_TOOL_CORPSET:
+        if (RequireOpenSet())
+            open.ShowSysInfo(0, forms::vbModal);
+        return true;
+    case ID_TOOL_FORUM:
+        if (RequireOpenSet())
+            open.ShowSysLog(110);
+        return true;
+    case ID_APP_ABOUT: {
+        frmAbout dlg;
+        dlg.Show(forms::vbModal, &main);
+        return true;
+    }
+    case ID_HELP_MANUAL:
+        ShowHelpFile(&main);
+        return true;
+    case ID_TOOL_CALC:
+        StartDesktopProgram({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                             QStringLiteral("mate-calc"), QStringLiteral("xcalc")},
+                            QStringLiteral("计算器"));
+        return true;
+    case ID_TOOL_NOTEPAD:
+        StartDesktopProgram({QStringLiteral("gedit"), QStringLiteral("kate"), QStringLiteral("mousepad"),
+                             QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("leafpad"),
+                             QStringLiteral("gnome-text-editor")},
+                            QStringLiteral("记事本"));
+        return true;
+    case ID_TOOL_QUERYMOBILE:
+    case ID_TOOL_QUERYIP:
+    case ID_TOOL_QUERYTIME:
+    case ID_TOOL_QUERYPOSTCODE:
+    case ID_TOOL_QUERYIDCARD:
+        RunToolExe(id);
+        return true;
+    case ID_HELP_UPDATEONLINE:
+        StartUpdate();
+        return true;
+    case ID_HELP_SENDEMAIL: {
+        QString mail = SysIni().Email.trimmed();
+        if (!mail.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+            mail.prepend(QStringLiteral("mailto:"));
+        GoWebURL(mail);
+        return true;
+    }
+    case ID_HELP_SHOWWEB:
+        GoWebURL(SysIni().URL);
+        return true;
+    case ID_HELP_SHOWWEBB:
+    case ID_HELP_ADVERTISE:
+        GoWebURL(SysIni().URLAdv);
+        return true;
+    case ID_FILE_PREVIEW: {
+        // The active child window's own statistics, whatever its kind.
+        if (forms::Form* child = main.ActiveChild()) {
+            if (auto* doc = qobject_cast<frmDocument*>(child))
+                doc->WinCmdMsg(ID_FILE_PREVIEW);
+            else
+                QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
+                                          Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+        }
+        return true;
+    }
+    case ID_PERSON: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        if (c.Init(7, nullptr).ok)
+            c.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_HOTEL_YGGL: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        c.SetMsgID(id);
+        const bool ok = c.Init(7, nullptr).ok;
+        c.SetShowProp(false);
+        if (ok)
+            c.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_HOTEL_HYGL: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        c.SetMsgID(id);
+        bool ok;
+        if (caption == QLatin1String("往来单位")) {
+            ok = c.Init(2, nullptr).ok;
+            c.SetShowProp(false);
+        } else if (caption == QLatin1String("会员管理")) {
+            ok = c.Init(3, nullptr).ok;
+        } else {
+            ok = c.Init(2, nullptr).ok;
+        }
+        c.SetParm(caption);
+        if (ok)
+            c.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_HOTEL: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        const bool ok = c.InitEx(4018, QStringLiteral("DBTblList"), nullptr).ok;
+        c.SetShowNav(true);
+        c.SetShowProp(true);
+        if (ok)
+            c.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_HOTEL_JSGL: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        c.SetMsgID(id);
+        const bool ok = c.InitEx(604, QStringLiteral("DBTblList"), nullptr).ok;
+        c.SetShowProp(false);
+        c.SetShowNav(true);
+        c.SetLoadAll(1);
+        c.SetParm(caption);
+        if (ok)
+            c.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_OBJECT_PD: {
+        CustomerBrowse& c = open.SharedCustomer();
+        c.ClearSettings();
+        if (c.InitEx(5036, QStringLiteral("DBTblList"), nullptr).ok)
+            c.Show(forms::vbModal, &main);
+        return true;
+    }
+    case ID_HOTEL_SPGL: {
+        if (IsOperDeniedMsg(id, 1))
+            return true;
+        GoodsWindow& g = open.Goods();
+        const bool ok = g.Init(0, nullptr).ok;
+        g.SetMsgID(id);
+        if (ok)
+            g.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_OBJECT_SET: {
+        if (IsOperDeniedMsg(id, 1))
+            return true;
+        TypeSetWindow& t = open.TypeSet();
+        if (t.Init(QString(), gDbAdo(), QStringLiteral("Pub_TypeDetail"), true).ok)
+            t.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_HOTEL_SHOUPGL: {
+        TypeSetExWindow& t = open.TypeSetEx();
+        if (t.Init(261, nullptr, 0).ok)
+            t.Show(forms::vbModal, &main);
+        return true;
+    }
+    case ID_LAN_TRANSLATE: {
+        TypeSetExWindow& t = open.TypeSetEx();
+        if (t.Init(81, gDbLan(), 0).ok)
+            t.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_LAN_SWITCH:
+        SysIni().LanKind = SysIni().LanKind == 1 ? 0 : 1;
+        gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("LanKind"), QString::number(int(SysIni().LanKind)));
+        // Qt's own dialogs opened from now on speak the new language too.
+        InstallQtTranslations();
+        return true;
+    case ID_OBJECT_WXJH:
+    case ID_OBJECT_JXJH: {
+        open.UpdateJHStateAll(id == ID_OBJECT_WXJH ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
+        ReportWindow& r = open.Report();
+        const bool ok = r.Init(id == ID_OBJECT_WXJH ? 6032 : 6036, QStringLiteral("AnlyList"), QStringLiteral("38"), true).ok;
+        r.SetClickSql();
+        if (ok)
+            r.Show(forms::vbModeless, &main);
+        return true;
+    }
+    case ID_OBJECT_IO:
+    case ID_OBJECT_SY:
+    case ID_OBJECT_WX: {
+        ObjectAddEditArgs a;
+        a.Oper = 2;
+        if (id == ID_OBJECT_IO) {
+            const bool out = caption == QLatin1String("设备出库");
+            a.TableName = QStringLiteral("Equip_IOM");
+            a.GridType = out ? 6027 : 6073;
+            a.MsgID = out ? 217338 : 221338;
+        } else if (id == ID_OBJECT_SY) {
+            a.TableName = QStringLiteral("Equip_SYM");
+            a.GridType = 6026;
+            a.MsgID = 218138;
+        } else {
+            a.TableName = QStringLiteral("Equip_WX");
+            a.GridType = 6003;
+            a.MsgID = 218038;
+            a.ParentValue = -1;
+        }
+        open.ObjectAddEdit(a);
+        return true;
+    }
+    default:
+        if (id >= ID_EXTERN_FIRST && id <= ID_EXTERN_LAST) {
+            open.RunExternExe(id);
+            return true;
+        }
+        return false;
+    }
+}
+
+void MainCommands::ReLogin()
+{
+    // Without a child window: connect and log in afresh.
+    if (!main.ActiveChild()) {
+        main.mblnDBOpened = false;
+        main.OpenFile();
+        return;
+    }
+    if (!gDbAdo() || !gDbAdo()->IsOpen())
+        return;
+    frmLogin dlg(gDbAdo());
+    dlg.Show(forms::vbModal, &main);
+    if (dlg.Modal != 1)
+        return;
+    SetLoginResult(LoginUser().UserName, 0);
+    LoginIdentity who = LoginUser(); // the typed password stays the previous one
+    who.UserName = dlg.mstrUserName;
+    who.UserID = long(rt::Val(dlg.mlngLoginID));
+    who.LoggedIn = true;
+    CurrentSession().LogIn(who);
+    InitUserPermAll(0);
+    if (const long base = GetGroupPermType(SoftParm().TableGroup))
+        InitUserGroupPerm(base, who.UserID);
+    main.m_panels[4]->setText(QStringLiteral("当前用户：") + who.UserName);
+}
+
+void MainCommands::Compact()
+{
+    if (!RequireOpenSet())
+        return;
+    if (forms::Form* child = main.ActiveChild()) {
+        if (ui::MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        if (!child->Unload() && child != main.Workspace())
+            return; // the window stays open (its own question was cancelled)
+    }
+    // The same set opens again for the same operator afterwards.
+    const Result r = CompactOpenSet();
+    if (!r.reason.isEmpty())
+        ui::MsgBox(r.reason, ui::vbExclamation);
+}
+
+void MainCommands::DBUpdate()
+{
+    if (!RequireOpenSet())
+        return;
+    if (!AdminAllowed()) {
+        AdminRefusal();
+        return;
+    }
+    const int answer = ui::MsgBox(QStringLiteral("数据库升级可能会导致意外的失败，建议您在升级之前做好数据库备份！\r\r"
+                                                 "单击是备份数据库后再升级，单击否则直接升级数据库，取消则退出升级！"),
+                                  ui::vbYesNoCancel | ui::vbQuestion);
+    if (answer == ui::vbCancel)
+        return;
+    if (answer == ui::vbYes)
+        Openers().ShowBackRestore(0, forms::vbModal);
+    // The schema of an account set is brought up to date when it is opened;
+    // there is nothing further to run here.
+}
