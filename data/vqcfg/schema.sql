@@ -116,6 +116,8 @@ CREATE TABLE ListRelViewPos (
   Name VARCHAR(100),
   Left FLOAT,
   Top FLOAT
+);
+
 -- The main window's command bars (CmdBarItem, CmdBarState). CmdBarItem holds
 -- one row a control: BarID 1 is the menu bar, 143 the tool bar "标准"; ItemNo
 -- numbers the rows, ParentNo is the ItemNo of the pop-up a control sits in (0:
