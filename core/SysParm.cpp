@@ -106,23 +106,33 @@ void setOptions()
 // Writes the value of a code into the table of a connection: every row of
 // the code, or a new row under the next identifier. The rows are found by
 // their code, never by ID: rows added over time need not carry identifiers
-// of their own. False when it could not be written.
+// of their own. A new row takes the table's other defaults (ParentID 0, so
+// the next load reads it). On a server set the look-up and the insert are one
+// step for every PC: under the set's numbering lock of the table (the one
+// GetNewID takes), so two PCs adding at once never share an identifier and
+// never give one code two rows. False when it could not be written.
 bool writeParm(db::Connection* c, const QString& code, const QString& value)
 {
     if (!c)
         return false;
     try {
+        db::Transaction trans(*c);
+        if (c->Kind() == db::KindServer &&
+            !c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("pub_parmset.id")}))
+            return false;
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From Pub_ParmSet Where Code=?"), {code});
         if (!rs)
             return false;
         if (!rs->Eof())
-            return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code});
+            return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code}) &&
+                   trans.Commit();
         db::RecordsetPtr top = c->OpenRecordset(QStringLiteral("Select Max(ID) From Pub_ParmSet"));
         if (!top)
             return false;
         const int next = (top->Eof() ? 0 : rt::CLng(top->Value(0).isNull() ? QVariant(0) : top->Value(0))) + 1;
-        return c->Execute(QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, ?, ?, ?)"),
-                          {next, code, value});
+        return c->Execute(QStringLiteral("Insert Into Pub_ParmSet (ID, Code, Value) Values (?, ?, ?)"),
+                          {QVariant(next), QVariant(code), QVariant(value)}) &&
+               trans.Commit();
     } catch (const std::exception&) {
         return false;
     }
