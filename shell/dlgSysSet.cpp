@@ -429,25 +429,28 @@ void dlgSysSet::optVersion_Click()
 
 void dlgSysSet::cmdTest_Click()
 {
+    // Only asks the server (on its own maintenance database): the test opens
+    // no database of its own, so it installs and writes nothing there, and a
+    // login without rights on the maintenance database gets its answer too.
     db::Connection c;
     c.SetKind(db::KindServer);
     c.SetPassword(txtPwd->Text());
     c.SetUser(txtUserName->Text().trimmed());
     c.SetSource(txtServer->Text());
-    c.SetDBName(QString()); // the server's own maintenance database
+    c.SetDBName(QString());
     const QString title = rt::App().Title;
-    if (!c.Open()) {
+    const QString dbName = txtDBName->Text().trimmed();
+    const bool exists = c.DatabaseExists(dbName);
+    if (!c.LastError().isEmpty()) {
         ui::MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
                    ui::vbExclamation, title);
         return;
     }
-    const QString dbName = txtDBName->Text().trimmed();
-    if (!dbName.isEmpty() && c.DatabaseExists(dbName))
+    if (!dbName.isEmpty() && exists)
         ui::MsgBox(QStringLiteral("连接服务器和数据库成功!如果要应用新的连接设置，则必须重新启动程序！"), ui::vbInformation, title);
     else
         ui::MsgBox(QStringLiteral("连接服务器成功，但是数据库") + txtDBName->Text() + QStringLiteral("并不存在，建议先创建数据库！"),
                    ui::vbInformation, title);
-    c.Close();
     rt::Err().Clear();
 }
 

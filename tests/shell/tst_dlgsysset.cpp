@@ -529,6 +529,33 @@ private slots:
         closeDialog(d);
     }
 
+    // The test only asks the server: a login that may create nothing there
+    // (its schema path names no schema) still gets its answer.
+    void connectionTestAsAPlainLogin()
+    {
+        SKIP_WITHOUT_PG(db::KindServer);
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindServer, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        const QString role = QStringLiteral("velbo_plain_%1").arg(QCoreApplication::applicationPid());
+        c->Execute(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        QVERIFY2(c->Execute(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN")), qPrintable(c->LastError()));
+        QVERIFY(c->Execute(QStringLiteral("ALTER ROLE ") + role + QStringLiteral(" SET search_path = ") + role));
+        const dbtest::Server s = dbtest::TestServer();
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        d->optVersion[1]->OperatorClick();
+        d->txtServer->SetText(s.source);
+        d->txtUserName->SetText(role);
+        d->txtPwd->SetText(QString());
+        d->txtDBName->SetText(c->DBName());
+        d->cmdTest->OperatorClick();
+        closeDialog(d);
+        c->Execute(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("连接服务器和数据库成功!")), qPrintable(dialogs->messages().first()));
+    }
+
 private:
     static QString testsupport_scalar(db::Connection* c, int id)
     {
