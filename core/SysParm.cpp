@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
+#include <optional>
 
 namespace {
 
@@ -110,8 +111,11 @@ void setOptions()
 // the next load reads it). On a server set the look-up and the insert are one
 // step for every PC: under the set's numbering lock of the table (the one
 // GetNewID takes), so two PCs adding at once never share an identifier and
-// never give one code two rows. False when it could not be written.
-bool writeParm(db::Connection* c, const QString& code, const QString& value)
+// never give one code two rows. With keep, a code that has a row keeps its
+// value: it comes back in *stored (the first row's, as the load takes it) and
+// nothing is written. False when it could not be written (or read).
+bool writeParm(db::Connection* c, const QString& code, const QString& value, bool keep = false,
+               std::optional<QString>* stored = nullptr)
 {
     if (!c)
         return false;
@@ -120,9 +124,15 @@ bool writeParm(db::Connection* c, const QString& code, const QString& value)
         if (c->Kind() == db::KindServer &&
             !c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("pub_parmset.id")}))
             return false;
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From Pub_ParmSet Where Code=?"), {code});
+        db::RecordsetPtr rs =
+            c->OpenRecordset(QStringLiteral("Select ID, Value From Pub_ParmSet Where Code=? Order By ID"), {code});
         if (!rs)
             return false;
+        if (!rs->Eof() && keep) {
+            if (stored)
+                *stored = rs->Text(QStringLiteral("Value"));
+            return trans.Commit();
+        }
         if (!rs->Eof())
             return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code}) &&
                    trans.Commit();
@@ -264,8 +274,13 @@ QString GetParmValue(const QString& code, const QString& dft)
     const auto it = cache().constFind(code);
     if (it != cache().constEnd())
         return it.value();
-    SetParmValue(code, dft);
-    return dft;
+    // Another PC may have added the code since the load: its row is taken,
+    // the default is stored only for a code without one.
+    std::optional<QString> stored;
+    writeParm(accountDb(), code, dft, true, &stored);
+    const QString value = stored.value_or(dft);
+    cache().insert(code, value);
+    return value;
 }
 
 void SetParmValue(const QString& code, const QString& value)

@@ -44,6 +44,8 @@ private slots:
     void getAndSetByCode();
     void setParmValueDbLeavesCache();
     void twoStationsAddingAtOnce();
+    void getTakesARowAddedSinceTheLoad_data() { dbtest::AddKindRows(); }
+    void getTakesARowAddedSinceTheLoad();
     void shippedTemplate();
     void daysOfMonth_data();
     void daysOfMonth();
@@ -404,6 +406,29 @@ void TstSysParm::twoStationsAddingAtOnce()
     QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Value From Pub_ParmSet Where Code='SysLock'")).toString(),
              QStringLiteral("theirs"));
     QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Max(ID) From Pub_ParmSet")).toInt(), 7);
+}
+
+// Another PC added the code after this one loaded the set (it locked the
+// system): the first read here takes that row, it never writes the default
+// over it.
+void TstSysParm::getTakesARowAddedSinceTheLoad()
+{
+    QFETCH(int, kind);
+    if (!account(kind))
+        QSKIP("no database of this kind");
+    EXEC(*m_account, QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, 1, 'NeedAudit', '1')"));
+    LoadParmSet();
+    EXEC(*m_account, QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, 2, 'SysLock', '1')"));
+    QCOMPARE(GetParmValue(QStringLiteral("SysLock"), QStringLiteral("0")), QStringLiteral("1"));
+    QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Value From Pub_ParmSet Where Code='SysLock'")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(rowCount(*m_account, QStringLiteral("Code='SysLock'")), 1);
+    // Now cached: the table is not asked again.
+    EXEC(*m_account, QStringLiteral("Update Pub_ParmSet Set Value='0' Where Code='SysLock'"));
+    QCOMPARE(GetParmValue(QStringLiteral("SysLock"), QStringLiteral("0")), QStringLiteral("1"));
+    // A code with no row at all still gets its default stored once.
+    QCOMPARE(GetParmValue(QStringLiteral("fieldcrypt4"), QString()), QString());
+    QCOMPARE(rowCount(*m_account, QStringLiteral("Code='fieldcrypt4'")), 1);
 }
 
 void TstSysParm::shippedTemplate()
