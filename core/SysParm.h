@@ -50,8 +50,9 @@ void CreateParmSetTable();
 // stores it; false when the row could not be stored.
 bool AddParmSetRow(const db::RecordsetPtr& rs, int parentID, const QString& code, const QVariant& value);
 
-// The cached value of the code; a code not cached gets the default written
-// first (SetParmValue) and returns it.
+// The cached value of the code. A code not cached is looked up in the table
+// (another PC may have added it since the load) and its value cached; only a
+// code without a row gets the default written, and returns it.
 QString GetParmValue(const QString& code, const QString& dft);
 // Writes the value into the open account set and into the cache.
 void SetParmValue(const QString& code, const QString& value);
