@@ -28,6 +28,12 @@ QHash<QString, QString>& cache()
     return c;
 }
 
+bool& loadFailed()
+{
+    static bool failed = false;
+    return failed;
+}
+
 db::Connection* accountDb()
 {
     const auto& f = accountDbSource();
@@ -164,6 +170,8 @@ ParmSetValues& ParmSet()
 
 const QHash<QString, QString>& ParmSetCache() { return cache(); }
 
+bool ParmSetLoadFailed() { return loadFailed(); }
+
 void SetParmSetDb(std::function<db::Connection*()> accountDb) { accountDbSource() = std::move(accountDb); }
 
 void SetParmTableCopy(std::function<bool(db::Connection* source, const QString& table)> copy)
@@ -231,6 +239,7 @@ void LoadParmSet()
         if (c)
             rs = c->OpenRecordset(
                 QStringLiteral("Select * From Pub_ParmSet Where ParentID =1  Or ParentID=0 Order By ID"));
+        loadFailed() = !rs;
         if (!rs) {
             ui::MsgBox(QStringLiteral("检测到数据库结构过旧，可能需要升级,请联系开发商升级数据库！"), ui::vbExclamation);
             return;

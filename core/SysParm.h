@@ -43,6 +43,9 @@ void SetParmTableCopy(std::function<bool(db::Connection* source, const QString& 
 // Reloads the cache and the option values; an empty table is filled from the
 // template tmpvq.sys, or with the default rows when the template has none.
 void LoadParmSet();
+// True when the last load could not read the table: the cache is empty and
+// the option values are still those held before (of no use for writing back).
+bool ParmSetLoadFailed();
 // Adds the default rows (in one transaction: all or none), or creates the
 // table when it is missing. Raises when the work fails.
 void CreateParmSetTable();

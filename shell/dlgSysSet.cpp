@@ -31,6 +31,7 @@ constexpr int kButtonTop = 6360, kButtonWidth = 1260, kButtonHeight = 420;
 
 const char kRefused[] = "您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！";
 const char kNotLoaded[] = "系统选项没有完整载入，不能应用：应用会用空白覆盖已保存的选项。请关闭系统选项后重新打开。";
+const char kParmNotLoaded[] = "帐套的系统参数没有载入，不能应用：应用会用空白覆盖帐套中已保存的选项。请重新打开帐套后再设置。";
 
 } // namespace
 
@@ -383,7 +384,8 @@ void dlgSysSet::Form_Load()
         }
         fraFileService->SetVisible(false);
         SetFormLanguage(this, Name(), Caption());
-        m_loadOk = filled;
+        // Values of a parameter load that failed are not the set's own.
+        m_loadOk = filled && !ParmSetLoadFailed();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Form_Load"));
@@ -399,7 +401,7 @@ void dlgSysSet::Form_Unload(int&)
 void dlgSysSet::cmdApply_Click()
 {
     if (!m_loadOk) {
-        ui::MsgBox(QString::fromUtf8(kNotLoaded), ui::vbExclamation);
+        ui::MsgBox(QString::fromUtf8(ParmSetLoadFailed() ? kParmNotLoaded : kNotLoaded), ui::vbExclamation);
         return;
     }
     SaveDBSetting(*this);

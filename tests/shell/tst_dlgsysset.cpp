@@ -313,6 +313,44 @@ private slots:
         closeDialog(d);
     }
 
+    // The set's parameters could not be read when it was opened: the dialog
+    // shows what the option values held before (nothing of this set), and
+    // Apply refuses rather than write that over the set's stored switches.
+    void applyAfterAFailedParameterLoadIsRefused()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("NeedAudit"), QStringLiteral("1")},
+                                                                {QStringLiteral("AllowZeroKC"), QStringLiteral("1")}});
+        QVERIFY(c);
+        ui::ScriptedDialogsScope dialogs;
+        ParmSet() = ParmSetValues(); // the first load of the run
+        QVERIFY(c->Execute(QStringLiteral("ALTER TABLE Pub_ParmSet RENAME TO Pub_ParmSetAway")));
+        LoadParmSet(); // the table cannot be read
+        QVERIFY(c->Execute(QStringLiteral("ALTER TABLE Pub_ParmSetAway RENAME TO Pub_ParmSet")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->IsShown());
+        QVERIFY(!d->ValuesLoaded());
+        QCOMPARE(d->chkNeedAudit->Value(), 0);
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY2(dialogs->messages().last().contains(QStringLiteral("不能应用")), qPrintable(dialogs->messages().last()));
+        QVERIFY(d && d->IsShown());
+        QCOMPARE(parm(c, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        QCOMPARE(parm(c, QStringLiteral("AllowZeroKC")), QStringLiteral("1"));
+        closeDialog(d);
+
+        // Loaded again: the dialog shows the set's values and applies.
+        LoadParmSet();
+        d = open();
+        QVERIFY(d->ValuesLoaded());
+        QCOMPARE(d->chkNeedAudit->Value(), 1);
+        d->cmdApply->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(parm(c, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        closeDialog(d);
+    }
+
     // Every option of the vocabulary has its control on the dialog, on the page it names.
     void everyOptionHasItsControl()
     {
