@@ -351,6 +351,35 @@ private slots:
         closeDialog(d);
     }
 
+    // The database kind chosen takes effect at the next start, however often
+    // it is applied: the run keeps the kind of the set it has open.
+    void kindInForceKeepsItsValueForTheRun()
+    {
+        Env env;
+        QVERIFY(openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}}));
+        ui::ScriptedDialogsScope dialogs;
+        const int typeBefore = DBSetting().DBType;
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        d->optVersion[1 - typeBefore]->OperatorClick();
+        d->cmdApply->OperatorClick();
+        d->cmdApply->OperatorClick();
+        d->cmdOK->OperatorClick();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+        QCOMPARE(dbSet(QStringLiteral("DBType")), QString::number(1 - typeBefore));
+        QCOMPARE(DBSetting().DBType, typeBefore);
+        ReadDBSetting(); // as the next start reads it
+        QCOMPARE(DBSetting().DBType, 1 - typeBefore);
+        DBSetting().DBType = typeBefore;
+        // Opened again in this run, the dialog shows the kind chosen, so that
+        // applying other options never takes the choice back.
+        d = open();
+        QVERIFY(d->optVersion[1 - typeBefore]->Value());
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dbSet(QStringLiteral("DBType")), QString::number(1 - typeBefore));
+        closeDialog(d);
+    }
+
     // Every option of the vocabulary has its control on the dialog, on the page it names.
     void everyOptionHasItsControl()
     {
