@@ -495,9 +495,16 @@ void SaveDBSetting(dlgSysSet& dlg)
     }
     // The kind in force stays the one of the set that is open: a kind chosen
     // here (written by SaveSysSetting) takes effect at the next start, also
-    // when the dialog is applied more than once.
-    const int kindInForce = DBSetting().DBType;
+    // when the dialog is applied more than once. In single-user mode the
+    // source in force is the open set's file, which a reconnection takes: the
+    // server typed here waits for the next start as well.
+    const DBSettingValues before = DBSetting();
+    db::Connection* set = gDbAdo();
+    const bool fileSetOpen = before.DBType == db::KindFile && set && set->IsOpen() && set->Kind() == db::KindFile &&
+                             set->Source() == before.DBSource;
     rt::PassOver([] { ReadDBSetting(); });
-    DBSetting().DBType = kindInForce;
+    DBSetting().DBType = before.DBType;
+    if (fileSetOpen)
+        DBSetting().DBSource = before.DBSource;
     rt::Err().Clear();
 }

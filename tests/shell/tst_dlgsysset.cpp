@@ -380,6 +380,27 @@ private slots:
         closeDialog(d);
     }
 
+    // In single-user mode the run's connection source is the file of the open
+    // set (opening the set put it there, reconnecting takes it from there):
+    // Apply stores the server typed for the next start and leaves it.
+    void openFileSetKeepsItsSource()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        ui::ScriptedDialogsScope dialogs;
+        DBSetting().DBType = db::KindFile;
+        DBSetting().DBSource = c->Source(); // as opening the set leaves it
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        d->txtServer->SetText(QStringLiteral("db.example"));
+        d->cmdOK->OperatorClick();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+        QCOMPARE(dbSet(QStringLiteral("DBSource")), QStringLiteral("db.example"));
+        QCOMPARE(DBSetting().DBSource, c->Source());
+        closeDialog(d);
+    }
+
     // Every option of the vocabulary has its control on the dialog, on the page it names.
     void everyOptionHasItsControl()
     {
