@@ -115,9 +115,9 @@ void setOptions()
 // their code, never by ID: rows added over time need not carry identifiers
 // of their own. A new row takes the table's other defaults (ParentID 0, so
 // the next load reads it). On a server set the look-up and the insert are one
-// step for every PC: under the set's numbering lock of the table (the one
-// GetNewID takes), so two PCs adding at once never share an identifier and
-// never give one code two rows. With keep, a code that has a row keeps its
+// step for every PC: under the numbering lock of the table's ID (the one
+// LockNewID of the group trees takes), so two PCs adding at once never share
+// an identifier and never give one code two rows. With keep, a code that has a row keeps its
 // value: it comes back in *stored (the first row's, as the load takes it) and
 // nothing is written. False when it could not be written (or read).
 bool writeParm(db::Connection* c, const QString& code, const QString& value, bool keep = false,
