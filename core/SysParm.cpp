@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QDate>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,12 @@ QHash<QString, QString>& cache()
 {
     static QHash<QString, QString> c;
     return c;
+}
+
+bool& loadFailed()
+{
+    static bool failed = false;
+    return failed;
 }
 
 db::Connection* accountDb()
@@ -106,23 +113,42 @@ void setOptions()
 // Writes the value of a code into the table of a connection: every row of
 // the code, or a new row under the next identifier. The rows are found by
 // their code, never by ID: rows added over time need not carry identifiers
-// of their own. False when it could not be written.
-bool writeParm(db::Connection* c, const QString& code, const QString& value)
+// of their own. A new row takes the table's other defaults (ParentID 0, so
+// the next load reads it). On a server set the look-up and the insert are one
+// step for every PC: under the numbering lock of the table's ID (the one
+// LockNewID of the group trees takes), so two PCs adding at once never share
+// an identifier and never give one code two rows. With keep, a code that has a row keeps its
+// value: it comes back in *stored (the first row's, as the load takes it) and
+// nothing is written. False when it could not be written (or read).
+bool writeParm(db::Connection* c, const QString& code, const QString& value, bool keep = false,
+               std::optional<QString>* stored = nullptr)
 {
     if (!c)
         return false;
     try {
-        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From Pub_ParmSet Where Code=?"), {code});
+        db::Transaction trans(*c);
+        if (c->Kind() == db::KindServer &&
+            !c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("pub_parmset.id")}))
+            return false;
+        db::RecordsetPtr rs =
+            c->OpenRecordset(QStringLiteral("Select ID, Value From Pub_ParmSet Where Code=? Order By ID"), {code});
         if (!rs)
             return false;
+        if (!rs->Eof() && keep) {
+            if (stored)
+                *stored = rs->Text(QStringLiteral("Value"));
+            return trans.Commit();
+        }
         if (!rs->Eof())
-            return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code});
+            return c->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code=?"), {value, code}) &&
+                   trans.Commit();
         db::RecordsetPtr top = c->OpenRecordset(QStringLiteral("Select Max(ID) From Pub_ParmSet"));
         if (!top)
             return false;
         const int next = (top->Eof() ? 0 : rt::CLng(top->Value(0).isNull() ? QVariant(0) : top->Value(0))) + 1;
-        return c->Execute(QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, ?, ?, ?)"),
-                          {next, code, value});
+        return c->Execute(QStringLiteral("Insert Into Pub_ParmSet (ID, Code, Value) Values (?, ?, ?)"),
+                          {QVariant(next), QVariant(code), QVariant(value)}) &&
+               trans.Commit();
     } catch (const std::exception&) {
         return false;
     }
@@ -143,6 +169,8 @@ ParmSetValues& ParmSet()
 }
 
 const QHash<QString, QString>& ParmSetCache() { return cache(); }
+
+bool ParmSetLoadFailed() { return loadFailed(); }
 
 void SetParmSetDb(std::function<db::Connection*()> accountDb) { accountDbSource() = std::move(accountDb); }
 
@@ -211,6 +239,7 @@ void LoadParmSet()
         if (c)
             rs = c->OpenRecordset(
                 QStringLiteral("Select * From Pub_ParmSet Where ParentID =1  Or ParentID=0 Order By ID"));
+        loadFailed() = !rs;
         if (!rs) {
             ui::MsgBox(QStringLiteral("检测到数据库结构过旧，可能需要升级,请联系开发商升级数据库！"), ui::vbExclamation);
             return;
@@ -254,8 +283,13 @@ QString GetParmValue(const QString& code, const QString& dft)
     const auto it = cache().constFind(code);
     if (it != cache().constEnd())
         return it.value();
-    SetParmValue(code, dft);
-    return dft;
+    // Another PC may have added the code since the load: its row is taken,
+    // the default is stored only for a code without one.
+    std::optional<QString> stored;
+    writeParm(accountDb(), code, dft, true, &stored);
+    const QString value = stored.value_or(dft);
+    cache().insert(code, value);
+    return value;
 }
 
 void SetParmValue(const QString& code, const QString& value)

@@ -43,6 +43,9 @@ void SetParmTableCopy(std::function<bool(db::Connection* source, const QString& 
 // Reloads the cache and the option values; an empty table is filled from the
 // template tmpvq.sys, or with the default rows when the template has none.
 void LoadParmSet();
+// True when the last load could not read the table: the cache is empty and
+// the option values are still those held before (of no use for writing back).
+bool ParmSetLoadFailed();
 // Adds the default rows (in one transaction: all or none), or creates the
 // table when it is missing. Raises when the work fails.
 void CreateParmSetTable();
@@ -50,8 +53,9 @@ void CreateParmSetTable();
 // stores it; false when the row could not be stored.
 bool AddParmSetRow(const db::RecordsetPtr& rs, int parentID, const QString& code, const QVariant& value);
 
-// The cached value of the code; a code not cached gets the default written
-// first (SetParmValue) and returns it.
+// The cached value of the code. A code not cached is looked up in the table
+// (another PC may have added it since the load) and its value cached; only a
+// code without a row gets the default written, and returns it.
 QString GetParmValue(const QString& code, const QString& dft);
 // Writes the value into the open account set and into the cache.
 void SetParmValue(const QString& code, const QString& value);

@@ -83,7 +83,10 @@ const QList<Entry>& entries()
         add(S::Settings, "DftPathLog", "grdFilePath", "02K", "", Conv::Text, [&s] { return s.DftPathLog; });
         add(S::Settings, "DftPathOutput", "grdFilePath", "02K", "", Conv::Text, [&s] { return s.DftPathOutput; });
         // SysInfo.ini, section DBSet.
-        add(S::DBSet, "DBType", "optVersion", "07K", "0", Conv::OptionGroup, [&d] { return num(d.DBType); });
+        // The kind the next start takes (the file's), as the server box: the kind
+        // in force stays the one of the open set until then.
+        add(S::DBSet, "DBType", "optVersion", "07K", "0", Conv::OptionGroup,
+            [] { return num(rt::CInt(gIniSys().ReadStringEx(QStringLiteral("DBSet"), QStringLiteral("DBType"), 0))); });
         add(S::DBSet, "DBSource", "txtServer", "07K", "127.0.0.1", Conv::Trimmed,
             [] { return gIniSys().ReadStringEx(QStringLiteral("DBSet"), QStringLiteral("DBSource"), QStringLiteral("127.0.0.1")).toString(); });
         add(S::DBSet, "DBUser", "txtUserName", "07K", "sa", Conv::Trimmed, [&d] { return d.DBUser; });
@@ -490,6 +493,18 @@ void SaveDBSetting(dlgSysSet& dlg)
                 gIniSys().WriteString(QStringLiteral("DBSet"), e.info.name, v);
         });
     }
+    // The kind in force stays the one of the set that is open: a kind chosen
+    // here (written by SaveSysSetting) takes effect at the next start, also
+    // when the dialog is applied more than once. In single-user mode the
+    // source in force is the open set's file, which a reconnection takes: the
+    // server typed here waits for the next start as well.
+    const DBSettingValues before = DBSetting();
+    db::Connection* set = gDbAdo();
+    const bool fileSetOpen = before.DBType == db::KindFile && set && set->IsOpen() && set->Kind() == db::KindFile &&
+                             set->Source() == before.DBSource;
     rt::PassOver([] { ReadDBSetting(); });
+    DBSetting().DBType = before.DBType;
+    if (fileSetOpen)
+        DBSetting().DBSource = before.DBSource;
     rt::Err().Clear();
 }

@@ -47,7 +47,9 @@ Result SaveSysSetting(dlgSysSet& dlg);
 // cannot be stored.
 Result SaveParmSetting(dlgSysSet& dlg);
 // Writes "DBSource", "DBUser", "DBPwd" (encoded) and "DBProj" to SysInfo.ini,
-// each attempted whatever the one before did, then reads the section back.
+// each attempted whatever the one before did, then reads the section back;
+// the database kind in force (and, with a file set open, its file as the
+// source) stays as it is until the next start.
 void SaveDBSetting(dlgSysSet& dlg);
 
 // The number at the start of a text as a whole number ("17abc" 17, "" 0, "abc" 0).

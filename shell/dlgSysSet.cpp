@@ -31,6 +31,7 @@ constexpr int kButtonTop = 6360, kButtonWidth = 1260, kButtonHeight = 420;
 
 const char kRefused[] = "您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！";
 const char kNotLoaded[] = "系统选项没有完整载入，不能应用：应用会用空白覆盖已保存的选项。请关闭系统选项后重新打开。";
+const char kParmNotLoaded[] = "帐套的系统参数没有载入，不能应用：应用会用空白覆盖帐套中已保存的选项。请重新打开帐套后再设置。";
 
 } // namespace
 
@@ -383,7 +384,8 @@ void dlgSysSet::Form_Load()
         }
         fraFileService->SetVisible(false);
         SetFormLanguage(this, Name(), Caption());
-        m_loadOk = filled;
+        // Values of a parameter load that failed are not the set's own.
+        m_loadOk = filled && !ParmSetLoadFailed();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Form_Load"));
@@ -399,7 +401,7 @@ void dlgSysSet::Form_Unload(int&)
 void dlgSysSet::cmdApply_Click()
 {
     if (!m_loadOk) {
-        ui::MsgBox(QString::fromUtf8(kNotLoaded), ui::vbExclamation);
+        ui::MsgBox(QString::fromUtf8(ParmSetLoadFailed() ? kParmNotLoaded : kNotLoaded), ui::vbExclamation);
         return;
     }
     SaveDBSetting(*this);
@@ -429,25 +431,28 @@ void dlgSysSet::optVersion_Click()
 
 void dlgSysSet::cmdTest_Click()
 {
+    // Only asks the server (on its own maintenance database): the test opens
+    // no database of its own, so it installs and writes nothing there, and a
+    // login without rights on the maintenance database gets its answer too.
     db::Connection c;
     c.SetKind(db::KindServer);
     c.SetPassword(txtPwd->Text());
     c.SetUser(txtUserName->Text().trimmed());
     c.SetSource(txtServer->Text());
-    c.SetDBName(QString()); // the server's own maintenance database
+    c.SetDBName(QString());
     const QString title = rt::App().Title;
-    if (!c.Open()) {
+    const QString dbName = txtDBName->Text().trimmed();
+    const bool exists = c.DatabaseExists(dbName);
+    if (!c.LastError().isEmpty()) {
         ui::MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
                    ui::vbExclamation, title);
         return;
     }
-    const QString dbName = txtDBName->Text().trimmed();
-    if (!dbName.isEmpty() && c.DatabaseExists(dbName))
+    if (!dbName.isEmpty() && exists)
         ui::MsgBox(QStringLiteral("连接服务器和数据库成功!如果要应用新的连接设置，则必须重新启动程序！"), ui::vbInformation, title);
     else
         ui::MsgBox(QStringLiteral("连接服务器成功，但是数据库") + txtDBName->Text() + QStringLiteral("并不存在，建议先创建数据库！"),
                    ui::vbInformation, title);
-    c.Close();
     rt::Err().Clear();
 }
 

@@ -8,9 +8,10 @@
 // Only an operator with the browse right of objects 1249 and 1073 gets the
 // dialog; anyone else is told so and the dialog unloads before it shows.
 //
-// When the load could not fill every page, 应用 and 确定 refuse with a
-// message: writing the unfilled controls back would replace the stored
-// options with blanks.
+// When the load could not fill every page, or the open set's parameters
+// could not be read when it was opened, 应用 and 确定 refuse with a message:
+// writing the unfilled controls back would replace the stored options with
+// blanks.
 //
 // The dialog deletes itself once unloaded: callers make it with new, or find
 // the open one by its name "dlgSysSet".

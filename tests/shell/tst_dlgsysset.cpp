@@ -313,6 +313,94 @@ private slots:
         closeDialog(d);
     }
 
+    // The set's parameters could not be read when it was opened: the dialog
+    // shows what the option values held before (nothing of this set), and
+    // Apply refuses rather than write that over the set's stored switches.
+    void applyAfterAFailedParameterLoadIsRefused()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("NeedAudit"), QStringLiteral("1")},
+                                                                {QStringLiteral("AllowZeroKC"), QStringLiteral("1")}});
+        QVERIFY(c);
+        ui::ScriptedDialogsScope dialogs;
+        ParmSet() = ParmSetValues(); // the first load of the run
+        QVERIFY(c->Execute(QStringLiteral("ALTER TABLE Pub_ParmSet RENAME TO Pub_ParmSetAway")));
+        LoadParmSet(); // the table cannot be read
+        QVERIFY(c->Execute(QStringLiteral("ALTER TABLE Pub_ParmSetAway RENAME TO Pub_ParmSet")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->IsShown());
+        QVERIFY(!d->ValuesLoaded());
+        QCOMPARE(d->chkNeedAudit->Value(), 0);
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 2);
+        QVERIFY2(dialogs->messages().last().contains(QStringLiteral("不能应用")), qPrintable(dialogs->messages().last()));
+        QVERIFY(d && d->IsShown());
+        QCOMPARE(parm(c, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        QCOMPARE(parm(c, QStringLiteral("AllowZeroKC")), QStringLiteral("1"));
+        closeDialog(d);
+
+        // Loaded again: the dialog shows the set's values and applies.
+        LoadParmSet();
+        d = open();
+        QVERIFY(d->ValuesLoaded());
+        QCOMPARE(d->chkNeedAudit->Value(), 1);
+        d->cmdApply->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(parm(c, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        closeDialog(d);
+    }
+
+    // The database kind chosen takes effect at the next start, however often
+    // it is applied: the run keeps the kind of the set it has open.
+    void kindInForceKeepsItsValueForTheRun()
+    {
+        Env env;
+        QVERIFY(openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}}));
+        ui::ScriptedDialogsScope dialogs;
+        const int typeBefore = DBSetting().DBType;
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        d->optVersion[1 - typeBefore]->OperatorClick();
+        d->cmdApply->OperatorClick();
+        d->cmdApply->OperatorClick();
+        d->cmdOK->OperatorClick();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+        QCOMPARE(dbSet(QStringLiteral("DBType")), QString::number(1 - typeBefore));
+        QCOMPARE(DBSetting().DBType, typeBefore);
+        ReadDBSetting(); // as the next start reads it
+        QCOMPARE(DBSetting().DBType, 1 - typeBefore);
+        DBSetting().DBType = typeBefore;
+        // Opened again in this run, the dialog shows the kind chosen, so that
+        // applying other options never takes the choice back.
+        d = open();
+        QVERIFY(d->optVersion[1 - typeBefore]->Value());
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dbSet(QStringLiteral("DBType")), QString::number(1 - typeBefore));
+        closeDialog(d);
+    }
+
+    // In single-user mode the run's connection source is the file of the open
+    // set (opening the set put it there, reconnecting takes it from there):
+    // Apply stores the server typed for the next start and leaves it.
+    void openFileSetKeepsItsSource()
+    {
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindFile, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        ui::ScriptedDialogsScope dialogs;
+        DBSetting().DBType = db::KindFile;
+        DBSetting().DBSource = c->Source(); // as opening the set leaves it
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        d->txtServer->SetText(QStringLiteral("db.example"));
+        d->cmdOK->OperatorClick();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+        QCOMPARE(dbSet(QStringLiteral("DBSource")), QStringLiteral("db.example"));
+        QCOMPARE(DBSetting().DBSource, c->Source());
+        closeDialog(d);
+    }
+
     // Every option of the vocabulary has its control on the dialog, on the page it names.
     void everyOptionHasItsControl()
     {
@@ -527,6 +615,33 @@ private slots:
         QVERIFY2(dialogs->messages().first().startsWith(message), qPrintable(dialogs->messages().first()));
         QCOMPARE(env.folder().read(QStringLiteral("SysInfo.ini")), iniBefore); // the test writes nothing
         closeDialog(d);
+    }
+
+    // The test only asks the server: a login that may create nothing there
+    // (its schema path names no schema) still gets its answer.
+    void connectionTestAsAPlainLogin()
+    {
+        SKIP_WITHOUT_PG(db::KindServer);
+        Env env;
+        db::Connection* c = openSetWithParms(env, db::KindServer, {{QStringLiteral("MoneyLen"), QStringLiteral("2")}});
+        QVERIFY(c);
+        const QString role = QStringLiteral("velbo_plain_%1").arg(QCoreApplication::applicationPid());
+        c->Execute(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        QVERIFY2(c->Execute(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN")), qPrintable(c->LastError()));
+        QVERIFY(c->Execute(QStringLiteral("ALTER ROLE ") + role + QStringLiteral(" SET search_path = ") + role));
+        const dbtest::Server s = dbtest::TestServer();
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        d->optVersion[1]->OperatorClick();
+        d->txtServer->SetText(s.source);
+        d->txtUserName->SetText(role);
+        d->txtPwd->SetText(QString());
+        d->txtDBName->SetText(c->DBName());
+        d->cmdTest->OperatorClick();
+        closeDialog(d);
+        c->Execute(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("连接服务器和数据库成功!")), qPrintable(dialogs->messages().first()));
     }
 
 private:

@@ -6,6 +6,9 @@
 #include "platform/db/DbFixture.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 namespace {
 const char kTable[] = "CREATE TABLE Pub_ParmSet (ParentID INTEGER DEFAULT 0, ID INTEGER DEFAULT 0, Code VARCHAR(50), "
@@ -40,6 +43,9 @@ private slots:
     void getAndSetByCode_data() { dbtest::AddKindRows(); }
     void getAndSetByCode();
     void setParmValueDbLeavesCache();
+    void twoStationsAddingAtOnce();
+    void getTakesARowAddedSinceTheLoad_data() { dbtest::AddKindRows(); }
+    void getTakesARowAddedSinceTheLoad();
     void shippedTemplate();
     void daysOfMonth_data();
     void daysOfMonth();
@@ -84,6 +90,13 @@ void TstSysParm::init()
     db::Connection maker;
     maker.SetKind(db::KindFile);
     QCOMPARE(maker.CreateDatabase(m_folder->file(QStringLiteral("Data/tmpvq.sys")), {}), QString());
+    // A template of other tables: one without any table is no template at all
+    // (opening it tells the operator and ends the program).
+    {
+        std::unique_ptr<db::Connection> t = templateFile();
+        QVERIFY(t);
+        EXEC(*t, QStringLiteral("CREATE TABLE Pub_TypeList (ID INTEGER)"));
+    }
     m_account = nullptr;
     m_copies = 0;
     ParmSet() = ParmSetValues();
@@ -347,6 +360,75 @@ void TstSysParm::setParmValueDbLeavesCache()
     QCOMPARE(dbtest::Scalar(*other, QStringLiteral("Select Count(*) From Pub_ParmSet")).toInt(), 1);
     QVERIFY(!ParmSetCache().contains(QStringLiteral("SoftVerDB")));
     SetParmValueDb(nullptr, QStringLiteral("SoftVerDB"), QStringLiteral("1")); // nothing to write to: no harm
+}
+
+// Two PCs on one server set adding parameters at the same moment: while the
+// first one's new row is not yet committed, the second waits for it, so new
+// rows never share an identifier and one code never gets two rows.
+void TstSysParm::twoStationsAddingAtOnce()
+{
+    const dbtest::Server s = dbtest::TestServer();
+    if (!s.ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    QVERIFY(account(db::KindServer));
+    EXEC(*m_account, QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, 4, 'NeedAudit', '1')"));
+    const QString dbName = m_account->DBName();
+    // The other PC writes in a thread of its own while this one's transaction is open.
+    auto otherPC = [&](const QString& code, const QString& value, std::atomic<int>& state) {
+        return std::thread([&, code, value] {
+            db::Connection b;
+            dbtest::SetServer(b, s, dbName);
+            if (!b.Open()) {
+                state = -2;
+                return;
+            }
+            SetParmValueDb(&b, code, value);
+            state = 1;
+        });
+    };
+    const struct { const char* mine; const char* theirs; } cases[] = {{"SoftVerDB", "ZDDays"}, {"SysLock", "SysLock"}};
+    for (const auto& c : cases) {
+        const QString mine = QString::fromLatin1(c.mine), theirs = QString::fromLatin1(c.theirs);
+        QVERIFY(m_account->BeginTrans());
+        SetParmValueDb(m_account, mine, QStringLiteral("mine"));
+        std::atomic<int> state{0};
+        std::thread other = otherPC(theirs, QStringLiteral("theirs"), state);
+        QThread::msleep(400);
+        const int whileOpen = state.load();
+        QVERIFY(m_account->CommitTrans());
+        other.join();
+        QCOMPARE(whileOpen, 0); // it waited for this PC's row
+        QCOMPARE(state.load(), 1);
+        QCOMPARE(rowCount(*m_account, QStringLiteral("Code=") + db::Connection::Quote(theirs)), 1);
+    }
+    QCOMPARE(rowCount(*m_account), 4);
+    QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Count(Distinct ID) From Pub_ParmSet")).toInt(), 4);
+    QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Value From Pub_ParmSet Where Code='SysLock'")).toString(),
+             QStringLiteral("theirs"));
+    QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Max(ID) From Pub_ParmSet")).toInt(), 7);
+}
+
+// Another PC added the code after this one loaded the set (it locked the
+// system): the first read here takes that row, it never writes the default
+// over it.
+void TstSysParm::getTakesARowAddedSinceTheLoad()
+{
+    QFETCH(int, kind);
+    if (!account(kind))
+        QSKIP("no database of this kind");
+    EXEC(*m_account, QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, 1, 'NeedAudit', '1')"));
+    LoadParmSet();
+    EXEC(*m_account, QStringLiteral("Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (1, 2, 'SysLock', '1')"));
+    QCOMPARE(GetParmValue(QStringLiteral("SysLock"), QStringLiteral("0")), QStringLiteral("1"));
+    QCOMPARE(dbtest::Scalar(*m_account, QStringLiteral("Select Value From Pub_ParmSet Where Code='SysLock'")).toString(),
+             QStringLiteral("1"));
+    QCOMPARE(rowCount(*m_account, QStringLiteral("Code='SysLock'")), 1);
+    // Now cached: the table is not asked again.
+    EXEC(*m_account, QStringLiteral("Update Pub_ParmSet Set Value='0' Where Code='SysLock'"));
+    QCOMPARE(GetParmValue(QStringLiteral("SysLock"), QStringLiteral("0")), QStringLiteral("1"));
+    // A code with no row at all still gets its default stored once.
+    QCOMPARE(GetParmValue(QStringLiteral("fieldcrypt4"), QString()), QString());
+    QCOMPARE(rowCount(*m_account, QStringLiteral("Code='fieldcrypt4'")), 1);
 }
 
 void TstSysParm::shippedTemplate()
