@@ -124,6 +124,26 @@ QString BarsSheet(int theme, int colour)
     }
 }
 
+// Under a style sheet a new application font reaches only part of the open
+// windows, and a font a widget took over from its parent sticks to it. Every
+// widget whose font no code set is made to take its parent's (a window: the
+// application's) again, parents first; fonts that code set (the controls of
+// the forms after the interface font size) stay as they are.
+void FollowFont(QWidget* w)
+{
+    if (!w->testAttribute(Qt::WA_SetFont))
+        w->setFont(QFont());
+    for (QObject* o : w->children())
+        if (auto* child = qobject_cast<QWidget*>(o))
+            FollowFont(child);
+}
+
+void FollowApplicationFont()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        FollowFont(top);
+}
+
 } // namespace
 
 SkinDescriptions SkinFramework::EnumerateSkinDirectory(const QString& folder, bool recursive) const
@@ -238,6 +258,7 @@ void SkinFramework::apply()
             m_appliedStyle = style;
         }
     // The font is touched only while a skin sets one, and given back after.
+    const QFont fontBefore = QApplication::font();
     if ((m_options & SkinApplyMetrics) && m_fontPoints > 0) {
         QFont font = start.font;
         font.setPointSizeF(m_fontPoints);
@@ -255,6 +276,8 @@ void SkinFramework::apply()
         m_sheet = sheet;
         qApp->setStyleSheet(sheet);
     }
+    if (QApplication::font() != fontBefore)
+        FollowApplicationFont();
 }
 
 SkinFramework& SkinEngine()
