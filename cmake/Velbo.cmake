@@ -12,11 +12,11 @@ endfunction()
 # under ctest; DATA builds the program folder's Data/ before it.
 function(velbo_test name)
   cmake_parse_arguments(A "DATA" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/EndGuard.cpp)
   if(A_DATA AND TARGET velbo_data)
     add_dependencies(${name} velbo_data)
   endif()
-  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS} velbo_runtime)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -106,8 +106,11 @@ bool EndsProgram(F&& call)
 // Makes rt::End throw rt::ProgramEnded for the life of the object.
 class CatchEnd {
 public:
-    CatchEnd() { rt::SetEndHandler([](int code) { throw rt::ProgramEnded{code}; }); }
-    ~CatchEnd() { rt::SetEndHandler({}); }
+    CatchEnd() : m_before(rt::EndHandler()) { rt::SetEndHandler([](int code) { throw rt::ProgramEnded{code}; }); }
+    ~CatchEnd() { rt::SetEndHandler(m_before); }
+
+private:
+    std::function<void(int)> m_before;
 };
 
 // Fixes the clock for the life of the object.

@@ -69,6 +69,8 @@ void End(int code)
 
 void SetEndHandler(std::function<void(int)> handler) { endFn() = std::move(handler); }
 
+std::function<void(int)> EndHandler() { return endFn(); }
+
 void DoEvents()
 {
     if (QCoreApplication::instance())

@@ -36,6 +36,8 @@ struct ProgramEnded {
 };
 [[noreturn]] void End(int code = 0);
 void SetEndHandler(std::function<void(int)> handler); // must not return; empty restores the default
+// The handler installed now (empty: the default).
+std::function<void(int)> EndHandler();
 
 // Lets pending window messages run once (the classic "DoEvents").
 void DoEvents();
