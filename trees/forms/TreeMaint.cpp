@@ -94,19 +94,30 @@ bool HasPlaceholder(const tree::Node& n)
 }
 
 // The group has sub-groups: a group child in the tree, or, while its level is
-// not loaded, a child row in the table.
-bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n)
+// not loaded, a child row in the table. With stored true every child row
+// counts, also those its loaded level left out (hidden rows, groups outside
+// the operator's rights).
+bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n, bool stored = false)
 {
     for (tree::Node ch = n.Child(); !ch.IsNothing(); ch = ch.Next())
         if (IsGroupNodeKey(ch.Key()))
             return true;
-    if (!HasPlaceholder(n))
+    if (!stored && !HasPlaceholder(n))
         return false;
     db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=?"),
                                            Bind({qlonglong(IdOf(n))}));
     if (!rs)
         Fail(c);
     return !rs->Eof();
+}
+
+// The table holds no row; a failed read raises.
+bool TableIsEmpty(db::Connection* c, const QString& table)
+{
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select Count(*) From ") + table);
+    if (!rs)
+        Fail(c);
+    return rs->Eof() || rt::Val(rs->Value(0).toString()) < 1;
 }
 
 // The next identifier of the table; a failed query raises (GetNewID keeps
@@ -127,6 +138,10 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
         if (IsOperDeniedMsg(kGroupObj, operAdd))
             return;
         if (t->Nodes().Count() == 0) {
+            // A tree can show nothing of a table that holds groups (rights
+            // that leave out the top level): no second root then.
+            if (!TableIsEmpty(c, TableOf(t)))
+                return;
             IndexAddRoot(t, c);
             return;
         }
@@ -359,7 +374,7 @@ void IndexDel(tree::TreeModel* t, db::Connection* c, const QString& memberTable,
             ui::MsgBox(QStringLiteral("根目录不能删除！"), ui::vbExclamation);
             return;
         }
-        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel)) {
+        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel, true)) {
             ui::MsgBox(QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r"), ui::vbExclamation);
             return;
         }

@@ -77,6 +77,10 @@ private slots:
     void renumberCountsGroupsOnly_data() { dbtest::AddKindRows(); }
     void renumberCountsGroupsOnly();
     void rightsRefused();
+    void noSecondRootWhenTheTreeShowsNoGroup_data() { dbtest::AddKindRows(); }
+    void noSecondRootWhenTheTreeShowsNoGroup();
+    void deleteRefusedForSubGroupsTheTreeLeftOut_data() { dbtest::AddKindRows(); }
+    void deleteRefusedForSubGroupsTheTreeLeftOut();
 
 private:
     dbtest::Scratch m_scratch;
@@ -444,6 +448,50 @@ void TstTreeMaint::rightsRefused()
         QCOMPARE(t.Nodes().Count(), 5);
     }
     LoginUser().UserName.clear();
+}
+
+// A tree can be empty while its table is not: the operator's group rights
+// leave out every top-level group, or the load failed. Adding then makes no
+// second root "所有" beside the stored one.
+void TstTreeMaint::noSecondRootWhenTheTreeShowsNoGroup()
+{
+    TREE_OPEN(c, m_scratch);
+    QVERIFY(MakeTables(c, kTable));
+    const QStringList before = Column(c, kTable, QStringLiteral("Name"));
+    for (bool ex : {false, true}) {
+        tree::TreeModel t;
+        t.SetTag(kTable);
+        ui::ScriptedDialogsScope dialogs;
+        forms::ModalHookScope hook([](forms::Form&) { QFAIL("no dialog opens without a group to add to"); });
+        if (ex)
+            IndexAddEx(&t, c, 1);
+        else
+            IndexAdd(&t, c, 0);
+        QCOMPARE(Column(c, kTable, QStringLiteral("Name")), before);
+        QCOMPARE(t.Nodes().Count(), 0);
+    }
+}
+
+// A group whose level was loaded under a condition that left its stored
+// sub-groups out (hidden ones, or groups outside the operator's rights) shows
+// no child; deleting it would leave those rows under a parent that is gone.
+void TstTreeMaint::deleteRefusedForSubGroupsTheTreeLeftOut()
+{
+    TREE_OPEN(c, m_scratch);
+    const QString table = QStringLiteral("Sys_UGroup");
+    QVERIFY(MakeTables(c, table));
+    QVERIFY(c->Execute(QStringLiteral("Update Sys_UGroup Set IsHide=1 Where ID=6")));
+    tree::TreeModel t;
+    FillTree(&t, table);
+    t.Nodes().Remove(GetTempNodeKey(QStringLiteral("3K"))); // expanded with " And IsHide=0"
+    ui::ScriptedDialogsScope dialogs;
+    dialogs->QueueMsgResult(ui::vbOK);
+    Select(&t, "3K");
+    IndexDel(&t, c, QStringLiteral("Mem"), true, false);
+    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r")});
+    QVERIFY(t.Nodes().Exists(QStringLiteral("3K")));
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Sys_UGroup Where ID In (3, 6)")), QStringLiteral("2"));
+    QCOMPARE(Column(c, QStringLiteral("Mem"), QStringLiteral("GroupID")), (QStringList{"1:2", "2:3", "3:4"}));
 }
 
 QTEST_MAIN(TstTreeMaint)
