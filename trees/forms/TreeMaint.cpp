@@ -12,6 +12,7 @@
 #include "trees/GroupTree.h"
 #include "trees/forms/TreeIndex.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -176,9 +177,10 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
         if (!AskGroup(OwnerOf(t), c, table, 0, code, name))
             return;
 
-        db::Transaction trans(*c);
+        std::optional<db::Transaction> trans(std::in_place, *c);
         const long newID = TakeNewID(c, table);
         if (NameTaken(c, table, name, 0)) { // taken meanwhile at another station
+            trans.reset(); // the other stations go on while the operator reads
             ui::MsgBox(QStringLiteral("分组[") + name + QStringLiteral("]已经存在，请重新输入！"), ui::vbExclamation);
             return;
         }
@@ -194,7 +196,7 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
             Fail(c);
         tree::Node n = t->Nodes().Add(parent, tree::tvwChild, QString::number(newID) + QStringLiteral("K"), name, 1, 2);
         n.SetTag(qlonglong(TagOf(parent) + 1));
-        if (!IndexPlaceOrderNo(t, n, c) || !trans.Commit()) {
+        if (!IndexPlaceOrderNo(t, n, c) || !trans->Commit()) {
             const QString why = c->LastError();
             t->Nodes().Remove(n);
             rt::Raise(rt::errDatabase, why);

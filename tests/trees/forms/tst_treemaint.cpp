@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 using namespace treetest;
 
@@ -81,6 +82,8 @@ private slots:
     void noSecondRootWhenTheTreeShowsNoGroup();
     void deleteRefusedForSubGroupsTheTreeLeftOut_data() { dbtest::AddKindRows(); }
     void deleteRefusedForSubGroupsTheTreeLeftOut();
+    void nameTakenMeanwhileToldAfterTheTransaction_data() { dbtest::AddKindRows(); }
+    void nameTakenMeanwhileToldAfterTheTransaction();
 
 private:
     dbtest::Scratch m_scratch;
@@ -492,6 +495,47 @@ void TstTreeMaint::deleteRefusedForSubGroupsTheTreeLeftOut()
     QVERIFY(t.Nodes().Exists(QStringLiteral("3K")));
     QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Sys_UGroup Where ID In (3, 6)")), QStringLiteral("2"));
     QCOMPARE(Column(c, QStringLiteral("Mem"), QStringLiteral("GroupID")), (QStringList{"1:2", "2:3", "3:4"}));
+}
+
+// The name is taken by another station between the dialog's check and the
+// insert: the refusal is told once the transaction (and with it the
+// numbering lock that holds back the other stations) has ended.
+void TstTreeMaint::nameTakenMeanwhileToldAfterTheTransaction()
+{
+    TREE_OPEN(c, m_scratch);
+    QVERIFY(MakeTables(c, kTable));
+    tree::TreeModel t;
+    FillTree(&t, kTable);
+    struct Recording : ui::ScriptedDialogs {
+        db::Connection* conn = nullptr;
+        QList<bool> inTransaction;
+        int MsgBox(const QString& text, int style, const QString& title) override
+        {
+            inTransaction << conn->InTransaction();
+            return ui::ScriptedDialogs::MsgBox(text, style, title);
+        }
+    };
+    auto owned = std::make_unique<Recording>();
+    Recording* rec = owned.get();
+    rec->conn = c;
+    std::unique_ptr<ui::Dialogs> before = ui::ReplaceDialogs(std::move(owned));
+    {
+        forms::ModalHookScope hook([c](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            d.txtName->SetText(QStringLiteral("杭州"));
+            d.cmdOK->OperatorClick();
+            QVERIFY(c->Execute(QStringLiteral("Insert Into Grp (ID, ParentID, OrderNo, Name) Values (20, 1, 5, '杭州')")));
+        });
+        Select(&t, "4K");
+        IndexAdd(&t, c, 0);
+    }
+    const QStringList told = rec->messages();
+    const QList<bool> inTransaction = rec->inTransaction;
+    ui::ReplaceDialogs(std::move(before));
+    QCOMPARE(told, QStringList{QStringLiteral("分组[杭州]已经存在，请重新输入！")});
+    QCOMPARE(inTransaction, QList<bool>{false});
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp Where Name='杭州'")), QStringLiteral("1"));
+    QVERIFY(!t.Nodes().Exists(QStringLiteral("21K")));
 }
 
 QTEST_MAIN(TstTreeMaint)
