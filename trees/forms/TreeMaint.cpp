@@ -139,10 +139,6 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
         if (IsOperDeniedMsg(kGroupObj, operAdd))
             return;
         if (t->Nodes().Count() == 0) {
-            // A tree can show nothing of a table that holds groups (rights
-            // that leave out the top level): no second root then.
-            if (!TableIsEmpty(c, TableOf(t)))
-                return;
             IndexAddRoot(t, c);
             return;
         }
@@ -228,6 +224,11 @@ void IndexAddRoot(tree::TreeModel* t, db::Connection* c)
         const QString table = TableOf(t);
         db::Transaction trans(*c);
         const long id = TakeNewID(c, table);
+        // A tree can show nothing of a table that holds groups (rights that
+        // leave out the top level, another station's root stored meanwhile:
+        // the numbering lock is held now): no second root then.
+        if (!TableIsEmpty(c, table))
+            return;
         if (!c->Execute(QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name) Values (?, 0, '', ?)"),
                         Bind({qlonglong(id), QStringLiteral("所有")})) ||
             !trans.Commit())

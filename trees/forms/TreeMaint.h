@@ -28,8 +28,8 @@ namespace tree { class TreeModel; class Node; }
 // True for a group node's key: decimal digits followed by "K" ("82K", "0K").
 bool IsGroupNodeKey(const QString& key);
 
-// On an empty tree: IndexAddRoot when the table holds no row either (a
-// tree that shows none of the stored groups changes nothing). Otherwise mode 1 changes nothing and any
+// On an empty tree: IndexAddRoot (a tree that shows none of the stored groups
+// changes nothing). Otherwise mode 1 changes nothing and any
 // other mode adds a group beside the selected one, under the same parent
 // ("该节点为根节点，不能增加同级节点！" on the top level). The code-and-name
 // dialog "分组维护" proposes the parent's code; an empty name ("分组名称不能为
@@ -46,7 +46,8 @@ void IndexAdd(tree::TreeModel* tree, db::Connection* c, int mode = 0);
 // first node when none is selected).
 void IndexAddEx(tree::TreeModel* tree, db::Connection* c, int mode = 1);
 // Adds the row "所有" (ParentID 0, empty code) and its top node (tag 0, not
-// selected).
+// selected), when the table holds no row (read under the numbering lock, so
+// that two stations make one root); otherwise nothing changes.
 void IndexAddRoot(tree::TreeModel* tree, db::Connection* c);
 
 // Edits code and name of the selected group in the dialog "分组维护". A name

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <QThread>
+#include "trees/GroupTree.h"
 
 using namespace treetest;
 
@@ -84,6 +87,7 @@ private slots:
     void deleteRefusedForSubGroupsTheTreeLeftOut();
     void nameTakenMeanwhileToldAfterTheTransaction_data() { dbtest::AddKindRows(); }
     void nameTakenMeanwhileToldAfterTheTransaction();
+    void twoStationsMakeOneRoot();
 
 private:
     dbtest::Scratch m_scratch;
@@ -536,6 +540,37 @@ void TstTreeMaint::nameTakenMeanwhileToldAfterTheTransaction()
     QCOMPARE(inTransaction, QList<bool>{false});
     QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp Where Name='杭州'")), QStringLiteral("1"));
     QVERIFY(!t.Nodes().Exists(QStringLiteral("21K")));
+}
+
+// Two stations add the first group of an empty table at the same moment:
+// the second waits for the first one's root and then adds none of its own.
+void TstTreeMaint::twoStationsMakeOneRoot()
+{
+    const dbtest::Server server = dbtest::TestServer();
+    if (!server.ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    db::Connection* c = m_scratch.open(db::KindServer);
+    QVERIFY(c);
+    QVERIFY(MakeTables(c, kTable, false));
+    db::Connection other;
+    dbtest::SetServer(other, server, c->DBName());
+    QVERIFY2(other.Open(), qPrintable(other.LastError()));
+    // The other station is half-way through its add: numbering lock taken,
+    // its root stored, not yet committed.
+    QVERIFY(other.BeginTrans());
+    QVERIFY(LockNewID(&other, kTable));
+    QVERIFY(other.Execute(QStringLiteral("Insert Into Grp (ID, ParentID, Code, Name) Values (1, 0, '', '所有')")));
+    std::thread commit([&] {
+        QThread::msleep(300);
+        other.CommitTrans();
+    });
+    tree::TreeModel t;
+    t.SetTag(kTable);
+    ui::ScriptedDialogsScope dialogs;
+    IndexAdd(&t, c, 0);
+    commit.join();
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp")), QStringLiteral("1"));
+    QCOMPARE(t.Nodes().Count(), 0);
 }
 
 QTEST_MAIN(TstTreeMaint)
