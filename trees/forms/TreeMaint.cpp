@@ -94,18 +94,17 @@ bool HasPlaceholder(const tree::Node& n)
     return !n.IsNothing() && n.Tree() && n.Tree()->Nodes().Exists(GetTempNodeKey(n.Key()));
 }
 
-// The group has sub-groups: a group child in the tree, or, while its level is
-// not loaded, a child row in the table. With stored true every child row
-// counts, also those its loaded level left out (hidden rows, groups outside
-// the operator's rights).
-bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n, bool stored = false)
+// The group has sub-groups: a group child in the tree, or a child row in
+// the table, also one its loaded level left out (hidden rows, groups outside
+// the operator's rights). With shownOnly, hidden child rows (IsHide 1) do not
+// count.
+bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n, bool shownOnly)
 {
     for (tree::Node ch = n.Child(); !ch.IsNothing(); ch = ch.Next())
         if (IsGroupNodeKey(ch.Key()))
             return true;
-    if (!stored && !HasPlaceholder(n))
-        return false;
-    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=?"),
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=?") +
+                                               (shownOnly ? QStringLiteral(" And (IsHide Is Null Or IsHide<>1)") : QString()),
                                            Bind({qlonglong(IdOf(n))}));
     if (!rs)
         Fail(c);
@@ -341,7 +340,7 @@ void IndexHide(tree::TreeModel* t, db::Connection* c, const QString&, int hideVa
             ui::MsgBox(QStringLiteral("根目录不能隐藏！"), ui::vbExclamation);
             return;
         }
-        if (TagOf(sel) == 0 || HasSubGroups(c, table, sel)) {
+        if (TagOf(sel) == 0 || HasSubGroups(c, table, sel, true)) {
             ui::MsgBox(QStringLiteral("不能隐藏此目录,请先删隐藏该目录的子目录!\r\r"), ui::vbExclamation);
             return;
         }
@@ -377,7 +376,7 @@ void IndexDel(tree::TreeModel* t, db::Connection* c, const QString& memberTable,
             ui::MsgBox(QStringLiteral("根目录不能删除！"), ui::vbExclamation);
             return;
         }
-        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel, true)) {
+        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel, false)) {
             ui::MsgBox(QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r"), ui::vbExclamation);
             return;
         }

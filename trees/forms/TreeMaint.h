@@ -64,7 +64,8 @@ void IndexReNameEx(tree::TreeModel* tree, db::Connection* c, const QString& memb
 // Hides (hideValue 1: IsHide 1, the node leaves the tree) or shows again
 // (any other value: IsHide is written, the node stays) the selected group
 // after the question "确实要隐藏分组：...". Refused: the root ("根目录不能隐藏！"),
-// an untagged node or one with sub-groups ("不能隐藏此目录,请先删隐藏该目录的子
+// an untagged node or one with sub-groups that are not hidden, stored ones
+// the tree does not show included ("不能隐藏此目录,请先删隐藏该目录的子
 // 目录!"). text is not used.
 void IndexHide(tree::TreeModel* tree, db::Connection* c, const QString& text, int hideValue);
 

@@ -88,6 +88,8 @@ private slots:
     void nameTakenMeanwhileToldAfterTheTransaction_data() { dbtest::AddKindRows(); }
     void nameTakenMeanwhileToldAfterTheTransaction();
     void twoStationsMakeOneRoot();
+    void hideCountsShownSubGroupsTheTreeLeftOut_data() { dbtest::AddKindRows(); }
+    void hideCountsShownSubGroupsTheTreeLeftOut();
 
 private:
     dbtest::Scratch m_scratch;
@@ -571,6 +573,37 @@ void TstTreeMaint::twoStationsMakeOneRoot()
     commit.join();
     QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp")), QStringLiteral("1"));
     QCOMPARE(t.Nodes().Count(), 0);
+}
+
+// Hiding a group whose level was loaded under a condition that left out a
+// shown sub-group (one outside the operator's rights) would hide that
+// sub-group from every tree as well; sub-groups hidden already do not count.
+void TstTreeMaint::hideCountsShownSubGroupsTheTreeLeftOut()
+{
+    TREE_OPEN(c, m_scratch);
+    const QString subs = QStringLiteral("不能隐藏此目录,请先删隐藏该目录的子目录!\r\r");
+    const QString ask = QStringLiteral("确实要隐藏分组：\r\r华北吗？隐藏后该分组所属的信息将会转移到所有分组下！");
+    for (bool childHidden : {false, true}) {
+        QVERIFY(MakeTables(c, kTable));
+        if (childHidden)
+            QVERIFY(c->Execute(QStringLiteral("Update Grp Set IsHide=1 Where ID=6")));
+        for (bool loaded : {true, false}) {
+            QVERIFY(c->Execute(QStringLiteral("Update Grp Set IsHide=0 Where ID=3")));
+            tree::TreeModel t;
+            FillTree(&t, kTable);
+            if (loaded) // expanded with a condition that left 天津 out
+                t.Nodes().Remove(GetTempNodeKey(QStringLiteral("3K")));
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbOK);
+            Select(&t, "3K");
+            IndexHide(&t, c, QString(), 1);
+            const QString what = QStringLiteral("child hidden %1, level loaded %2").arg(childHidden).arg(loaded);
+            QVERIFY2(dialogs->messages() == QStringList{childHidden ? ask : subs}, qPrintable(what));
+            QVERIFY2(Scalar(c, QStringLiteral("Select IsHide From Grp Where ID=3")) ==
+                         (childHidden ? QStringLiteral("1") : QStringLiteral("0")),
+                     qPrintable(what));
+        }
+    }
 }
 
 QTEST_MAIN(TstTreeMaint)
