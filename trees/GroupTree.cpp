@@ -42,19 +42,39 @@ bool EnsureCounterTable(db::Connection* c)
     return c->TableExists(QStringLiteral("Sys_NewID"));
 }
 
-// Takes the counter row of table.field and moves it past both its last value
-// and candidate - 1; answers the new value, 0 on failure. The row stays locked
-// until the transaction around it ends: the caller's, or our own.
-long long TakeFromCounter(db::Connection* c, const QString& table, const QString& field, long long candidate)
+QString LockKey(const QString& table, const QString& field)
+{
+    return table.toLower() + QLatin1Char('.') + (field.isEmpty() ? QStringLiteral("id") : field.toLower());
+}
+
+// The next value on the server: under the numbering lock of table.field
+// (the one LockNewID takes) and the counter row, the largest stored value is
+// read only then, so that the rows another station stored before it let go
+// of the lock count, also several rows numbered from one answer. The answer
+// is above both that value and the counter's last one. Lock and row stay
+// held until the transaction around them ends: the caller's, or our own.
+// 0 on failure.
+long long TakeFromCounter(db::Connection* c, const QString& sql, const QString& table, const QString& field)
 {
     if (!EnsureCounterTable(c))
         return 0;
     const QVariantList key{table.toLower(), field.toLower()};
     db::Transaction trans(*c);
+    if (!c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {LockKey(table, field)}))
+        return 0;
     // A missing row: another station adding it at the same moment is expected.
     c->TryExecute(QStringLiteral("Insert Into Sys_NewID (TableName, FieldName, LastID) Select ?, ?, 0 Where Not Exists "
                                  "(Select 1 From Sys_NewID Where TableName=? And FieldName=?)"),
                   key + key);
+    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = LastID Where TableName=? And FieldName=?"), key))
+        return 0;
+    bool ok = false;
+    const double largest = FirstNumber(c, sql, ok);
+    if (!ok)
+        return 0;
+    long long candidate = RoundEven(largest + 1);
+    if (candidate < 1)
+        candidate = 1;
     const QString c1 = QString::number(candidate - 1), c0 = QString::number(candidate);
     if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ") + c1 +
                         QStringLiteral(" Then LastID + 1 Else ") + c0 +
@@ -73,15 +93,16 @@ long long TakeFromCounter(db::Connection* c, const QString& table, const QString
 
 int NextFrom(db::Connection* c, const QString& sql, const QString& table, const QString& field)
 {
+    // A statement that cannot run fails here, with its reason in LastError.
     bool ok = false;
     const double largest = FirstNumber(c, sql, ok);
     if (!ok)
         return 0;
+    if (c->Kind() == db::KindServer)
+        return int(TakeFromCounter(c, sql, table, field));
     long long next = RoundEven(largest + 1);
     if (next < 1)
         next = 1;
-    if (c->Kind() == db::KindServer)
-        next = TakeFromCounter(c, table, field, next);
     return int(next);
 }
 
@@ -142,8 +163,7 @@ bool LockNewID(db::Connection* c, const QString& table, const QString& field)
         return false;
     if (c->Kind() != db::KindServer)
         return true;
-    const QString key = table.toLower() + QLatin1Char('.') + (field.isEmpty() ? QStringLiteral("id") : field.toLower());
-    return c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {key});
+    return c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {LockKey(table, field)});
 }
 
 QVariant GetIndexParent(db::Connection* c, long id, const QString& table, QString& name)

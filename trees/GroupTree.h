@@ -12,8 +12,11 @@
 // On the server (kind 1) several workstations add rows at once. There every
 // answer is also taken from a locked counter per table and field (the table
 // Sys_NewID, made on first use): the answer is above both the largest value
-// and the last answer handed out, and the counter row stays locked until the
-// caller's transaction ends. So two workstations never get the same value,
+// and the last answer handed out, and the numbering lock of the table and
+// field (LockNewID's) and the counter row stay held until the caller's
+// transaction ends. The largest value is read once that lock is held, so the
+// rows another station stored under it count, also several rows numbered
+// from one answer. So two workstations never get the same value,
 // inside a transaction or not; a value handed out and never inserted is not
 // handed out again there. On a file (kind 0, one writer) the rule holds as
 // stated: after the row with the largest value is deleted, its value comes

@@ -12,6 +12,7 @@
 #include "trees/GroupTree.h"
 #include "trees/forms/TreeIndex.h"
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -93,20 +94,30 @@ bool HasPlaceholder(const tree::Node& n)
     return !n.IsNothing() && n.Tree() && n.Tree()->Nodes().Exists(GetTempNodeKey(n.Key()));
 }
 
-// The group has sub-groups: a group child in the tree, or, while its level is
-// not loaded, a child row in the table.
-bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n)
+// The group has sub-groups: a group child in the tree, or a child row in
+// the table, also one its loaded level left out (hidden rows, groups outside
+// the operator's rights). With shownOnly, hidden child rows (IsHide 1) do not
+// count.
+bool HasSubGroups(db::Connection* c, const QString& table, const tree::Node& n, bool shownOnly)
 {
     for (tree::Node ch = n.Child(); !ch.IsNothing(); ch = ch.Next())
         if (IsGroupNodeKey(ch.Key()))
             return true;
-    if (!HasPlaceholder(n))
-        return false;
-    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=?"),
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=?") +
+                                               (shownOnly ? QStringLiteral(" And (IsHide Is Null Or IsHide<>1)") : QString()),
                                            Bind({qlonglong(IdOf(n))}));
     if (!rs)
         Fail(c);
     return !rs->Eof();
+}
+
+// The table holds no row; a failed read raises.
+bool TableIsEmpty(db::Connection* c, const QString& table)
+{
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select Count(*) From ") + table);
+    if (!rs)
+        Fail(c);
+    return rs->Eof() || rt::Val(rs->Value(0).toString()) < 1;
 }
 
 // The next identifier of the table; a failed query raises (GetNewID keeps
@@ -161,9 +172,10 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
         if (!AskGroup(OwnerOf(t), c, table, 0, code, name))
             return;
 
-        db::Transaction trans(*c);
+        std::optional<db::Transaction> trans(std::in_place, *c);
         const long newID = TakeNewID(c, table);
         if (NameTaken(c, table, name, 0)) { // taken meanwhile at another station
+            trans.reset(); // the other stations go on while the operator reads
             ui::MsgBox(QStringLiteral("分组[") + name + QStringLiteral("]已经存在，请重新输入！"), ui::vbExclamation);
             return;
         }
@@ -179,7 +191,7 @@ void AddGroup(tree::TreeModel* t, db::Connection* c, int mode, bool childMode, c
             Fail(c);
         tree::Node n = t->Nodes().Add(parent, tree::tvwChild, QString::number(newID) + QStringLiteral("K"), name, 1, 2);
         n.SetTag(qlonglong(TagOf(parent) + 1));
-        if (!IndexPlaceOrderNo(t, n, c) || !trans.Commit()) {
+        if (!IndexPlaceOrderNo(t, n, c) || !trans->Commit()) {
             const QString why = c->LastError();
             t->Nodes().Remove(n);
             rt::Raise(rt::errDatabase, why);
@@ -211,6 +223,11 @@ void IndexAddRoot(tree::TreeModel* t, db::Connection* c)
         const QString table = TableOf(t);
         db::Transaction trans(*c);
         const long id = TakeNewID(c, table);
+        // A tree can show nothing of a table that holds groups (rights that
+        // leave out the top level, another station's root stored meanwhile:
+        // the numbering lock is held now): no second root then.
+        if (!TableIsEmpty(c, table))
+            return;
         if (!c->Execute(QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name) Values (?, 0, '', ?)"),
                         Bind({qlonglong(id), QStringLiteral("所有")})) ||
             !trans.Commit())
@@ -323,7 +340,7 @@ void IndexHide(tree::TreeModel* t, db::Connection* c, const QString&, int hideVa
             ui::MsgBox(QStringLiteral("根目录不能隐藏！"), ui::vbExclamation);
             return;
         }
-        if (TagOf(sel) == 0 || HasSubGroups(c, table, sel)) {
+        if (TagOf(sel) == 0 || HasSubGroups(c, table, sel, true)) {
             ui::MsgBox(QStringLiteral("不能隐藏此目录,请先删隐藏该目录的子目录!\r\r"), ui::vbExclamation);
             return;
         }
@@ -359,7 +376,7 @@ void IndexDel(tree::TreeModel* t, db::Connection* c, const QString& memberTable,
             ui::MsgBox(QStringLiteral("根目录不能删除！"), ui::vbExclamation);
             return;
         }
-        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel)) {
+        if (TagOf(sel) == 0 || !leafAllowed || HasSubGroups(c, table, sel, false)) {
             ui::MsgBox(QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r"), ui::vbExclamation);
             return;
         }

@@ -28,7 +28,8 @@ namespace tree { class TreeModel; class Node; }
 // True for a group node's key: decimal digits followed by "K" ("82K", "0K").
 bool IsGroupNodeKey(const QString& key);
 
-// On an empty tree: IndexAddRoot. Otherwise mode 1 changes nothing and any
+// On an empty tree: IndexAddRoot (a tree that shows none of the stored groups
+// changes nothing). Otherwise mode 1 changes nothing and any
 // other mode adds a group beside the selected one, under the same parent
 // ("该节点为根节点，不能增加同级节点！" on the top level). The code-and-name
 // dialog "分组维护" proposes the parent's code; an empty name ("分组名称不能为
@@ -45,7 +46,8 @@ void IndexAdd(tree::TreeModel* tree, db::Connection* c, int mode = 0);
 // first node when none is selected).
 void IndexAddEx(tree::TreeModel* tree, db::Connection* c, int mode = 1);
 // Adds the row "所有" (ParentID 0, empty code) and its top node (tag 0, not
-// selected).
+// selected), when the table holds no row (read under the numbering lock, so
+// that two stations make one root); otherwise nothing changes.
 void IndexAddRoot(tree::TreeModel* tree, db::Connection* c);
 
 // Edits code and name of the selected group in the dialog "分组维护". A name
@@ -62,7 +64,8 @@ void IndexReNameEx(tree::TreeModel* tree, db::Connection* c, const QString& memb
 // Hides (hideValue 1: IsHide 1, the node leaves the tree) or shows again
 // (any other value: IsHide is written, the node stays) the selected group
 // after the question "确实要隐藏分组：...". Refused: the root ("根目录不能隐藏！"),
-// an untagged node or one with sub-groups ("不能隐藏此目录,请先删隐藏该目录的子
+// an untagged node or one with sub-groups that are not hidden, stored ones
+// the tree does not show included ("不能隐藏此目录,请先删隐藏该目录的子
 // 目录!"). text is not used.
 void IndexHide(tree::TreeModel* tree, db::Connection* c, const QString& text, int hideValue);
 
@@ -70,7 +73,8 @@ void IndexHide(tree::TreeModel* tree, db::Connection* c, const QString& text, in
 // change nothing) after the question "确实要删除分组：...": its row goes and
 // the members of a named member table move to group 0. Refused: the root
 // unless rootAllowed ("根目录不能删除！"), an untagged node, one with
-// sub-groups, or any group when leafAllowed is false ("不能删除此目录,请先删除
+// sub-groups (stored ones count, also those the tree does not show), or any
+// group when leafAllowed is false ("不能删除此目录,请先删除
 // 该目录的子目录!"). Members are never a reason to refuse.
 void IndexDel(tree::TreeModel* tree, db::Connection* c, const QString& memberTable, bool leafAllowed,
               bool rootAllowed);

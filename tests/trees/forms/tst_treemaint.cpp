@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <functional>
+#include <memory>
+#include <thread>
+#include <QThread>
+#include "trees/GroupTree.h"
 
 using namespace treetest;
 
@@ -77,6 +81,15 @@ private slots:
     void renumberCountsGroupsOnly_data() { dbtest::AddKindRows(); }
     void renumberCountsGroupsOnly();
     void rightsRefused();
+    void noSecondRootWhenTheTreeShowsNoGroup_data() { dbtest::AddKindRows(); }
+    void noSecondRootWhenTheTreeShowsNoGroup();
+    void deleteRefusedForSubGroupsTheTreeLeftOut_data() { dbtest::AddKindRows(); }
+    void deleteRefusedForSubGroupsTheTreeLeftOut();
+    void nameTakenMeanwhileToldAfterTheTransaction_data() { dbtest::AddKindRows(); }
+    void nameTakenMeanwhileToldAfterTheTransaction();
+    void twoStationsMakeOneRoot();
+    void hideCountsShownSubGroupsTheTreeLeftOut_data() { dbtest::AddKindRows(); }
+    void hideCountsShownSubGroupsTheTreeLeftOut();
 
 private:
     dbtest::Scratch m_scratch;
@@ -444,6 +457,153 @@ void TstTreeMaint::rightsRefused()
         QCOMPARE(t.Nodes().Count(), 5);
     }
     LoginUser().UserName.clear();
+}
+
+// A tree can be empty while its table is not: the operator's group rights
+// leave out every top-level group, or the load failed. Adding then makes no
+// second root "所有" beside the stored one.
+void TstTreeMaint::noSecondRootWhenTheTreeShowsNoGroup()
+{
+    TREE_OPEN(c, m_scratch);
+    QVERIFY(MakeTables(c, kTable));
+    const QStringList before = Column(c, kTable, QStringLiteral("Name"));
+    for (bool ex : {false, true}) {
+        tree::TreeModel t;
+        t.SetTag(kTable);
+        ui::ScriptedDialogsScope dialogs;
+        forms::ModalHookScope hook([](forms::Form&) { QFAIL("no dialog opens without a group to add to"); });
+        if (ex)
+            IndexAddEx(&t, c, 1);
+        else
+            IndexAdd(&t, c, 0);
+        QCOMPARE(Column(c, kTable, QStringLiteral("Name")), before);
+        QCOMPARE(t.Nodes().Count(), 0);
+    }
+}
+
+// A group whose level was loaded under a condition that left its stored
+// sub-groups out (hidden ones, or groups outside the operator's rights) shows
+// no child; deleting it would leave those rows under a parent that is gone.
+void TstTreeMaint::deleteRefusedForSubGroupsTheTreeLeftOut()
+{
+    TREE_OPEN(c, m_scratch);
+    const QString table = QStringLiteral("Sys_UGroup");
+    QVERIFY(MakeTables(c, table));
+    QVERIFY(c->Execute(QStringLiteral("Update Sys_UGroup Set IsHide=1 Where ID=6")));
+    tree::TreeModel t;
+    FillTree(&t, table);
+    t.Nodes().Remove(GetTempNodeKey(QStringLiteral("3K"))); // expanded with " And IsHide=0"
+    ui::ScriptedDialogsScope dialogs;
+    dialogs->QueueMsgResult(ui::vbOK);
+    Select(&t, "3K");
+    IndexDel(&t, c, QStringLiteral("Mem"), true, false);
+    QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r")});
+    QVERIFY(t.Nodes().Exists(QStringLiteral("3K")));
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Sys_UGroup Where ID In (3, 6)")), QStringLiteral("2"));
+    QCOMPARE(Column(c, QStringLiteral("Mem"), QStringLiteral("GroupID")), (QStringList{"1:2", "2:3", "3:4"}));
+}
+
+// The name is taken by another station between the dialog's check and the
+// insert: the refusal is told once the transaction (and with it the
+// numbering lock that holds back the other stations) has ended.
+void TstTreeMaint::nameTakenMeanwhileToldAfterTheTransaction()
+{
+    TREE_OPEN(c, m_scratch);
+    QVERIFY(MakeTables(c, kTable));
+    tree::TreeModel t;
+    FillTree(&t, kTable);
+    struct Recording : ui::ScriptedDialogs {
+        db::Connection* conn = nullptr;
+        QList<bool> inTransaction;
+        int MsgBox(const QString& text, int style, const QString& title) override
+        {
+            inTransaction << conn->InTransaction();
+            return ui::ScriptedDialogs::MsgBox(text, style, title);
+        }
+    };
+    auto owned = std::make_unique<Recording>();
+    Recording* rec = owned.get();
+    rec->conn = c;
+    std::unique_ptr<ui::Dialogs> before = ui::ReplaceDialogs(std::move(owned));
+    {
+        forms::ModalHookScope hook([c](forms::Form& form) {
+            auto& d = static_cast<dlgInputDB&>(form);
+            d.txtName->SetText(QStringLiteral("杭州"));
+            d.cmdOK->OperatorClick();
+            QVERIFY(c->Execute(QStringLiteral("Insert Into Grp (ID, ParentID, OrderNo, Name) Values (20, 1, 5, '杭州')")));
+        });
+        Select(&t, "4K");
+        IndexAdd(&t, c, 0);
+    }
+    const QStringList told = rec->messages();
+    const QList<bool> inTransaction = rec->inTransaction;
+    ui::ReplaceDialogs(std::move(before));
+    QCOMPARE(told, QStringList{QStringLiteral("分组[杭州]已经存在，请重新输入！")});
+    QCOMPARE(inTransaction, QList<bool>{false});
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp Where Name='杭州'")), QStringLiteral("1"));
+    QVERIFY(!t.Nodes().Exists(QStringLiteral("21K")));
+}
+
+// Two stations add the first group of an empty table at the same moment:
+// the second waits for the first one's root and then adds none of its own.
+void TstTreeMaint::twoStationsMakeOneRoot()
+{
+    const dbtest::Server server = dbtest::TestServer();
+    if (!server.ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    db::Connection* c = m_scratch.open(db::KindServer);
+    QVERIFY(c);
+    QVERIFY(MakeTables(c, kTable, false));
+    db::Connection other;
+    dbtest::SetServer(other, server, c->DBName());
+    QVERIFY2(other.Open(), qPrintable(other.LastError()));
+    // The other station is half-way through its add: numbering lock taken,
+    // its root stored, not yet committed.
+    QVERIFY(other.BeginTrans());
+    QVERIFY(LockNewID(&other, kTable));
+    QVERIFY(other.Execute(QStringLiteral("Insert Into Grp (ID, ParentID, Code, Name) Values (1, 0, '', '所有')")));
+    std::thread commit([&] {
+        QThread::msleep(300);
+        other.CommitTrans();
+    });
+    tree::TreeModel t;
+    t.SetTag(kTable);
+    ui::ScriptedDialogsScope dialogs;
+    IndexAdd(&t, c, 0);
+    commit.join();
+    QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Grp")), QStringLiteral("1"));
+    QCOMPARE(t.Nodes().Count(), 0);
+}
+
+// Hiding a group whose level was loaded under a condition that left out a
+// shown sub-group (one outside the operator's rights) would hide that
+// sub-group from every tree as well; sub-groups hidden already do not count.
+void TstTreeMaint::hideCountsShownSubGroupsTheTreeLeftOut()
+{
+    TREE_OPEN(c, m_scratch);
+    const QString subs = QStringLiteral("不能隐藏此目录,请先删隐藏该目录的子目录!\r\r");
+    const QString ask = QStringLiteral("确实要隐藏分组：\r\r华北吗？隐藏后该分组所属的信息将会转移到所有分组下！");
+    for (bool childHidden : {false, true}) {
+        QVERIFY(MakeTables(c, kTable));
+        if (childHidden)
+            QVERIFY(c->Execute(QStringLiteral("Update Grp Set IsHide=1 Where ID=6")));
+        for (bool loaded : {true, false}) {
+            QVERIFY(c->Execute(QStringLiteral("Update Grp Set IsHide=0 Where ID=3")));
+            tree::TreeModel t;
+            FillTree(&t, kTable);
+            if (loaded) // expanded with a condition that left 天津 out
+                t.Nodes().Remove(GetTempNodeKey(QStringLiteral("3K")));
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbOK);
+            Select(&t, "3K");
+            IndexHide(&t, c, QString(), 1);
+            const QString what = QStringLiteral("child hidden %1, level loaded %2").arg(childHidden).arg(loaded);
+            QVERIFY2(dialogs->messages() == QStringList{childHidden ? ask : subs}, qPrintable(what));
+            QVERIFY2(Scalar(c, QStringLiteral("Select IsHide From Grp Where ID=3")) ==
+                         (childHidden ? QStringLiteral("1") : QStringLiteral("0")),
+                     qPrintable(what));
+        }
+    }
 }
 
 QTEST_MAIN(TstTreeMaint)

@@ -20,6 +20,7 @@ private slots:
     void byMonth();
     void twoStationsNeverShareAnID();
     void stationWaitsForTheOpenTransaction();
+    void waitingStationSeesRowsStoredMeanwhile();
     void ancestors_data() { dbtest::AddKindRows(); }
     void ancestors();
 
@@ -176,6 +177,40 @@ void TstGroupTree::stationWaitsForTheOpenTransaction()
     QVERIFY(a->CommitTrans());
     other.join();
     QCOMPARE(theirs.load(), 3);
+}
+
+// A station that numbers several rows from one answer (a copy of detail
+// rows under the numbering lock) stores them all before it commits; a
+// station that asked meanwhile waits and then answers above every one of
+// them, not just above the first.
+void TstGroupTree::waitingStationSeesRowsStoredMeanwhile()
+{
+    const dbtest::Server s = dbtest::TestServer();
+    if (!s.ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    db::Connection* a = m_scratch.open(db::KindServer);
+    QVERIFY(a);
+    QVERIFY(a->Execute(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+    QVERIFY(a->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (4)")));
+    QCOMPARE(GetNewID(a, QStringLiteral("T")), 5); // makes the counter
+    const QString dbName = a->DBName();
+
+    QVERIFY(a->BeginTrans());
+    QVERIFY(LockNewID(a, QStringLiteral("T")));
+    const int first = GetNewID(a, QStringLiteral("T"));
+    QCOMPARE(first, 6);
+    std::atomic<int> theirs{-1};
+    std::thread other([&] {
+        db::Connection b;
+        dbtest::SetServer(b, s, dbName);
+        theirs = b.Open() ? GetNewID(&b, QStringLiteral("T")) : -2;
+    });
+    QThread::msleep(300);
+    for (int id = first; id < first + 3; ++id)
+        QVERIFY(a->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {id}));
+    QVERIFY(a->CommitTrans());
+    other.join();
+    QCOMPARE(theirs.load(), first + 3);
 }
 
 void TstGroupTree::ancestors()
