@@ -201,7 +201,7 @@ void dlgPerm::Form_Load()
     step([&] {
         treeRpt->Nodes().Clear();
         if (mlngGroupMode == 1) {
-            Label1->SetCaption(QStringLiteral("分组权限设置，如果一个分组都没没有选中则代表有所有分组查看的权限"));
+            Label1->SetCaption(QStringLiteral("分组权限设置，只有选中的分组才有查看的权限，全部选中则代表有所有分组查看的权限"));
             treeRpt->SetTag(mstrRptTable);
             LoadIndexAll(treeRpt, gDbAdo(), {}, 0, 0);
             m_rightCollapsed = true;

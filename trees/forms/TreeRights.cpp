@@ -13,16 +13,24 @@ namespace {
 
 const char* const kModule = "mdlIndex";
 
-// The stored text of the ticked groups in node order: "|3|12|", "|" for none.
+// The stored text of the ticked groups in node order: "|3|12|", "|" for
+// none, and the empty text (every group, also those added later) when every
+// group of the tree is ticked.
 QString TickedList(tree::TreeModel* groupTree)
 {
     QString list = QStringLiteral("|");
+    int groups = 0, ticked = 0;
     for (int i = 1; i <= groupTree->Nodes().Count(); ++i) {
         const tree::Node n = groupTree->Nodes().Item(i);
-        if (n.Checked() && !IsTempNodeKey(n.Key()))
+        if (IsTempNodeKey(n.Key()))
+            continue;
+        ++groups;
+        if (n.Checked()) {
+            ++ticked;
             list += QString::number(NodeKeyID(n.Key())) + u'|';
+        }
     }
-    return list;
+    return groups > 0 && ticked == groups ? QString() : list;
 }
 
 QVariantList RowKey(long user, long base)
@@ -59,12 +67,13 @@ void LoadUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, lo
                                                RowKey(user, base));
         if (!rs)
             rt::Raise(rt::errDatabase, c->LastError());
-        if (rs->Eof())
-            return;
-        const QString list = rs->Text(QStringLiteral("PermString"));
+        const QString list = rs->Eof() ? QString() : rs->Text(QStringLiteral("PermString"));
+        // No row or an empty list: every group, shown as every group ticked.
+        const bool all = list.isEmpty();
         for (int i = 1; i <= groupTree->Nodes().Count(); ++i) {
             const tree::Node n = groupTree->Nodes().Item(i);
-            n.SetChecked(!IsTempNodeKey(n.Key()) && list.contains(u'|' + QString::number(NodeKeyID(n.Key())) + u'|'));
+            n.SetChecked(!IsTempNodeKey(n.Key()) &&
+                         (all || list.contains(u'|' + QString::number(NodeKeyID(n.Key())) + u'|')));
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -5,9 +5,11 @@
 // The permission editor's user tree lists user groups with their users as
 // member nodes; the group tree shows the table's groups with tick boxes.
 //
-// A missing row means nothing was ever granted or refused: the user sees
-// every group. A row with no ticked group is stored as "|" and means none:
-// the user sees no group (GetGroupPermList answers "none" for it).
+// A missing row, or one with an empty list, means every group, also groups
+// added later; the group tree shows it as every group ticked, and saving
+// with every group ticked stores the empty list. A row with no ticked group
+// is stored as "|" and means none: the user sees no group (GetGroupPermList
+// answers "0" for it). The group tree holds the whole table (LoadIndexAll).
 #include <QString>
 
 namespace tree { class TreeModel; }
@@ -18,7 +20,8 @@ namespace tree { class TreeModel; }
 long GroupRightsUser(tree::TreeModel* userTree, long userID);
 
 // The stored ticks of the user: every group node whose ID is in the row is
-// ticked, every other one unticked (all unticked when the row is missing).
+// ticked, every other one unticked (every one ticked when the row is
+// missing or its list empty).
 // Nothing when no user node is selected or it has children (a group).
 void LoadUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, long base, long userID);
 

@@ -536,6 +536,10 @@ void TstDlgPerm::groupRightsMode()
     f->Show(forms::vbModeless);
     QCOMPARE(f->treeRpt->Nodes().Count(), 4);
     Click(f, "4K");
+    // Nothing stored for the user: every group, every box ticked.
+    QCOMPARE(CheckedKeys(f->treeRpt), (QStringList{"1K", "2K", "4K", "3K"}));
+    f->tblSel->ClickButton(QStringLiteral("UnSelAll"));
+    QCOMPARE(CheckedKeys(f->treeRpt), QStringList());
     // Checking a group checks its parents; unchecking leaves them.
     f->treeRpt->OperatorCheck(f->treeRpt->Nodes().Item(QStringLiteral("4K")));
     QCOMPARE(CheckedKeys(f->treeRpt), (QStringList{QStringLiteral("1K"), QStringLiteral("2K"), QStringLiteral("4K")}));

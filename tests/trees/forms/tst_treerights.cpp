@@ -89,12 +89,12 @@ void TstTreeRights::readAndStore()
     tree::TreeModel users, groups;
     Fill(users, groups);
     users.SetSelectedItem(users.Nodes().Item(QStringLiteral("1K8C")));
-    // No row yet: all unticked, also ticks left from before.
-    groups.Nodes().Item(QStringLiteral("2K")).SetChecked(true);
+    // No row yet: every group, shown as every group ticked.
     LoadUserGroupPerm(&users, &groups, kBase, 8);
-    QCOMPARE(Ticked(groups), QStringList());
+    QCOMPARE(Ticked(groups), (QStringList{"1K", "2K", "3K", "12K"}));
 
     ui::ScriptedDialogsScope dialogs;
+    SelectTree(&groups, QStringLiteral("unselall"));
     groups.Nodes().Item(QStringLiteral("3K")).SetChecked(true);
     groups.Nodes().Item(QStringLiteral("12K")).SetChecked(true);
     QVERIFY(SaveUserGroupPerm(&users, &groups, kBase, 8));
@@ -118,7 +118,8 @@ void TstTreeRights::readAndStore()
     // Another user, another row; the first stays.
     users.SetSelectedItem(users.Nodes().Item(QStringLiteral("1K9C")));
     LoadUserGroupPerm(&users, &groups, kBase, 0);
-    QCOMPARE(Ticked(groups), QStringList());
+    QCOMPARE(Ticked(groups), (QStringList{"1K", "2K", "3K", "12K"}));
+    SelectTree(&groups, QStringLiteral("unselall"));
     groups.Nodes().Item(QStringLiteral("1K")).SetChecked(true);
     QVERIFY(SaveUserGroupPerm(&users, &groups, kBase, 9));
     QCOMPARE(Rows(), (QStringList{"8 120012 |3|12|", "9 120012 |1|"}));
@@ -155,6 +156,16 @@ void TstTreeRights::noneIsNotAll()
     seen.SetTag(QStringLiteral("Pub_CusGroup"));
     LoadIndex(&seen, gDbAdo(), {}, 0, 0, GetGroupPermList(kBase));
     QCOMPARE(seen.Nodes().Count(), 0);
+
+    // A user never restricted keeps every group when the operator saves
+    // without a change: all ticked is stored as all, not as a list.
+    users.SetSelectedItem(users.Nodes().Item(QStringLiteral("1K9C")));
+    LoadUserGroupPerm(&users, &groups, kBase, 9);
+    QVERIFY(SaveUserGroupPerm(&users, &groups, kBase, 9));
+    QCOMPARE(Rows(), (QStringList{"8 120012 |", "9 120012 "}));
+    UserPerms().SetPermUserID(9);
+    LoginUser().UserID = 9;
+    QCOMPARE(GetGroupPermList(kBase), QStringLiteral("all"));
 }
 
 void TstTreeRights::wrongSelections()
