@@ -3,7 +3,9 @@
 // of the identifier is tested (but for re-login), the main window carries out
 // its own step for the identifier, and an identifier without a step of the
 // main window is handed to the active workspace, whose WinCmdMsg passes it
-// to the command router. A command the main window carried out itself ends
+// to the command router (before any set is open, with no workspace yet, it
+// goes to the router itself, which tells the operator that no set is open).
+// A command the main window carried out itself ends
 // here: the router never acts on it a second time (some identifiers of the
 // menus mean other windows in the router's table, 全选 1064 a bank bill).
 #include "accounts/LoginLog.h"
@@ -26,6 +28,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
+#include "shell/CmdRouter.h"
 #include "shell/HelpTools.h"
 #include "shell/Openers.h"
 #include "shell/frmAbout.h"
@@ -121,6 +124,8 @@ void frmMain::CmdBars_Execute(cmdbars::CommandBarControl* control)
     // 4. the hand-over to the router through the workspace, when it is still open.
     if (doc && doc->IsLoaded())
         doc->WinCmdMsg(id);
+    else if (!Workspace())
+        ::WinCmdMsg(id); // no set open yet: the router tells so for what it serves
 }
 
 bool MainCommands::Run(int id, const QString& caption)
@@ -279,6 +284,8 @@ bool MainCommands::Run(int id, const QString& caption)
             else
                 QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
                                           Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+        } else if (!main.Workspace()) {
+            ::WinCmdMsg(ID_FILE_PREVIEW); // no set open yet: the router tells so
         }
         return true;
     }
@@ -427,15 +434,15 @@ bool MainCommands::Run(int id, const QString& caption)
 
 void MainCommands::ReLogin()
 {
-    // Without a child window: connect and log in afresh.
-    if (!main.ActiveChild()) {
+    // Without a child window, or without an open set to log in to (one that
+    // could not be opened again under the workspace): connect and log in afresh.
+    db::Connection* set = gDbAdo();
+    if (!main.ActiveChild() || !set || !set->IsOpen() || !LoginUser().LoggedIn) {
         main.mblnDBOpened = false;
         main.OpenFile();
         return;
     }
-    if (!gDbAdo() || !gDbAdo()->IsOpen())
-        return;
-    frmLogin dlg(gDbAdo());
+    frmLogin dlg(set);
     dlg.Show(forms::vbModal, &main);
     if (dlg.Modal != 1)
         return;

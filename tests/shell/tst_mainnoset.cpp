@@ -1,0 +1,237 @@
+// The main window while no account set is open, or nobody is logged in to
+// it: what the operator is told, and the menu road that opens a set again.
+#include "shell/frmMain.h"
+#include "TestSupport.h"
+#include "accounts/OpenSet.h"
+#include "accounts/dialogs/AccountSetFixture.h"
+#include "accounts/forms/dlgLogin.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/System.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/db/Connection.h"
+#include "platform/forms/Form.h"
+#include "platform/runtime/App.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/CmdRouter.h"
+#include "shell/Openers.h"
+#include "shell/frmDocument.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using acctest::AccountSet;
+
+namespace {
+// The default set of this computer goes to a folder of the test.
+struct DefaultSetScope {
+    DefaultSetScope()
+    {
+        SysSetting().DftPathWork = work.path();
+        oldExe = rt::App().EXEName;
+        rt::App().EXEName = QStringLiteral("velbo");
+    }
+    ~DefaultSetScope() { rt::App().EXEName = oldExe; }
+    QTemporaryDir work;
+    QString oldExe;
+};
+
+// Records which windows the commands ask for.
+class RecordingOpeners : public WindowOpeners {
+public:
+    OrderWindow* NewOrder() override
+    {
+        calls << QStringLiteral("NewOrder");
+        return nullptr;
+    }
+    void ShowReport(long type, bool nav) override { calls << QStringLiteral("ShowReport %1 %2").arg(type).arg(nav); }
+    QStringList calls;
+};
+
+struct OpenersScope {
+    explicit OpenersScope(WindowOpeners* o) : before(InstallOpeners(o)) {}
+    ~OpenersScope() { InstallOpeners(before); }
+    WindowOpeners* before;
+};
+
+// The caption of every command-bar control, by the caption of its pop-up.
+bool MenuHas(cmdbars::CommandBars* bars, const QString& menu, const QString& entry)
+{
+    auto plain = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); };
+    for (int b = 1; b <= bars->Count(); ++b) {
+        cmdbars::CommandBar* bar = bars->Item(b);
+        for (int i = 1; i <= bar->Controls().Count(); ++i) {
+            cmdbars::CommandBarControl* top = bar->Controls().Item(i);
+            if (plain(top->Caption()) != menu || !top->CommandBar())
+                continue;
+            cmdbars::CommandBar* pop = top->CommandBar();
+            for (int j = 1; j <= pop->Controls().Count(); ++j)
+                if (plain(pop->Controls().Item(j)->Caption()) == entry)
+                    return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+class TstMainNoSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (frmMain::exists())
+            frmMain::destroy();
+        CurrentSession().Reset();
+    }
+
+    // The text that tells the operator no set is open names a menu entry the
+    // main window has.
+    void noOpenSetTextNamesAMenuEntryThatIsThere()
+    {
+        testsupport::ProgramFolder prog(true);
+        frmMain* m = frmMain::instance();
+        const QRegularExpressionMatch road =
+            QRegularExpression(QStringLiteral("【([^】]+)】-【([^】]+)】")).match(NoOpenSetText());
+        QVERIFY2(road.hasMatch(), qPrintable(NoOpenSetText()));
+        QVERIFY2(MenuHas(m->CmdBars(), road.captured(1), road.captured(2)), qPrintable(NoOpenSetText()));
+    }
+
+    // A set that was closed under an open workspace (a compaction that could
+    // not open it again): 切换用户 connects a set and asks for the login
+    // instead of doing nothing.
+    void switchUserWithTheSetClosedOpensOneAgain_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("login confirmed") << true;
+        QTest::newRow("login cancelled") << false;
+    }
+    void switchUserWithTheSetClosedOpensOneAgain()
+    {
+        QFETCH(bool, confirm);
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LoginUser().UserName = QStringLiteral("Admin");
+        LoginUser().UserID = 2;
+        LoginUser().LoggedIn = true;
+        DefaultSetScope defaults;
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->Workspace());
+        CurrentSession().CloseSet();
+        CurrentSession().LogOut();
+        QStringList shown;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            auto& dlg = static_cast<frmLogin&>(f);
+            (confirm ? dlg.cmdOK : dlg.cmdCancel)->OperatorClick();
+        });
+        QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
+        QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
+        QCOMPARE(LoginUser().LoggedIn, confirm);
+        QCOMPARE(gDbAdo() && gDbAdo()->IsOpen(), true);
+        QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QStringLiteral("当前用户："));
+    }
+
+    // A login cancelled when the set was connected leaves nobody logged in:
+    // the next opening asks again and never opens the work without a login.
+    void openingAfterACancelledLoginAsksAgain()
+    {
+        testsupport::ProgramFolder prog(true);
+        CurrentSession().Reset();
+        DefaultSetScope defaults;
+        ui::ScriptedDialogsScope dialogs;
+        bool confirm = false;
+        int logins = 0;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            ++logins;
+            auto& dlg = static_cast<frmLogin&>(f);
+            (confirm ? dlg.cmdOK : dlg.cmdCancel)->OperatorClick();
+        });
+        frmMain* m = frmMain::instance();
+        m->OpenFile();
+        QCOMPARE(logins, 1);
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QVERIFY(!LoginUser().LoggedIn);
+        // Again, cancelled again: still no work without a login.
+        m->OpenFile();
+        QCOMPARE(logins, 2);
+        QVERIFY(!LoginUser().LoggedIn);
+        QVERIFY(!m->DBOpened());
+        QVERIFY(!m->Workspace());
+        QVERIFY(!m->ReminderTimerActive());
+        // Confirmed: the set opens for the operator.
+        confirm = true;
+        m->OpenFile();
+        QCOMPARE(logins, 3);
+        QVERIFY(LoginUser().LoggedIn);
+        QVERIFY(m->DBOpened());
+        QVERIFY(m->Workspace());
+    }
+
+    // Without a set (and so without a workspace) the tool-bar commands that
+    // the router serves say that no set is open instead of vanishing.
+    void routedCommandsWithoutASetSaySo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("导出到Excel") << int(ID_FILE_EXPORTEXCEL);
+        QTest::newRow("统计查询") << int(ID_FILE_PREVIEW);
+        QTest::newRow("下一书签") << 1067;
+    }
+    void routedCommandsWithoutASetSaySo()
+    {
+        QFETCH(int, command);
+        testsupport::ProgramFolder prog(true);
+        CurrentSession().Reset();
+        ui::ScriptedDialogsScope dialogs;
+        RecordingOpeners rec;
+        OpenersScope scope(&rec);
+        frmMain* m = frmMain::instance();
+        m->show();
+        QVERIFY(!m->Workspace());
+        QVERIFY(m->MenuCommand(command));
+        QCOMPARE(dialogs->messages(), QStringList{NoOpenSetText()});
+        QVERIFY(rec.calls.isEmpty());
+    }
+
+    // With a set open the same commands reach the router through the
+    // workspace; the commands the router does not serve stay silent.
+    void routedCommandsWithASetReachTheRouter()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LoginUser().UserName = QStringLiteral("Admin");
+        LoginUser().UserID = 2;
+        LoginUser().LoggedIn = true;
+        ui::ScriptedDialogsScope dialogs;
+        RecordingOpeners rec;
+        OpenersScope scope(&rec);
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->GetActiveDoc());
+        QVERIFY(m->MenuCommand(ID_FILE_PREVIEW));
+        QCOMPARE(rec.calls, QStringList{QStringLiteral("ShowReport -1 1")});
+        rec.calls.clear();
+        QVERIFY(m->MenuCommand(ID_FILE_EXPORTEXCEL));
+        QCOMPARE(rec.calls, QStringList{QStringLiteral("NewOrder")});
+        rec.calls.clear();
+        QVERIFY(m->MenuCommand(1069)); // 设置书签: no row of the router
+        QVERIFY(rec.calls.isEmpty());
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ui::ScriptedDialogsScope dialogs;
+    TstMainNoSet t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_mainnoset.moc"
