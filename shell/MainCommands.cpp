@@ -277,16 +277,18 @@ bool MainCommands::Run(int id, const QString& caption)
         GoWebURL(SysIni().URLAdv);
         return true;
     case ID_FILE_PREVIEW: {
-        // The active child window's own statistics, whatever its kind.
-        if (forms::Form* child = main.ActiveChild()) {
-            if (auto* doc = qobject_cast<frmDocument*>(child))
-                doc->WinCmdMsg(ID_FILE_PREVIEW);
-            else
-                QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
-                                          Q_ARG(QString, QString()), Q_ARG(QString, QString()));
-        } else if (!main.Workspace()) {
-            ::WinCmdMsg(ID_FILE_PREVIEW); // no set open yet: the router tells so
-        }
+        // The active child window's own statistics, whatever its kind; a
+        // window without statistics of its own leaves them to the workspace
+        // (the report window), and before any set is open the router tells so.
+        forms::Form* child = main.ActiveChild();
+        if (child && !qobject_cast<frmDocument*>(child) &&
+            QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
+                                      Q_ARG(QString, QString()), Q_ARG(QString, QString())))
+            return true;
+        if (frmDocument* doc = main.Workspace())
+            doc->WinCmdMsg(ID_FILE_PREVIEW);
+        else
+            ::WinCmdMsg(ID_FILE_PREVIEW);
         return true;
     }
     case ID_PERSON: {

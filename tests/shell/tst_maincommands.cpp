@@ -259,6 +259,15 @@ private slots:
         QVERIFY(m->MenuCommand(1069)); // 设置书签: no row of the router
         QVERIFY(rec.calls.isEmpty());
         QVERIFY(dialogs->messages().isEmpty());
+        // A child window without statistics of its own in front: 统计查询
+        // still opens the report window.
+        forms::Form b(QStringLiteral("frmB"));
+        b.Show(forms::vbModeless, m);
+        b.activateWindow();
+        QTRY_COMPARE(m->ActiveChild(), &b);
+        QVERIFY(m->MenuCommand(ID_FILE_PREVIEW));
+        QCOMPARE(rec.calls, QStringList{QStringLiteral("ShowReport -1 1")});
+        b.Unload();
     }
 };
 
