@@ -137,7 +137,6 @@ frmMain::frmMain()
 
     ui::Ui().SetOwner(this);
     m_previousShell = ui::InstallShell(this);
-    qApp->installEventFilter(this);
     Session& session = CurrentSession();
     connect(&session, &Session::SetOpened, this, [this] {
         ShowSetInfo();
@@ -163,7 +162,6 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
-    qApp->removeEventFilter(this);
     m_view.reset();
     if (m_doc) {
         gblnMainClosing = true; // the workspace closes with the window
@@ -499,33 +497,14 @@ QList<forms::Form*> frmMain::ChildWindows() const
     return out;
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if (type == QEvent::WindowActivate) {
-            if (auto* f = qobject_cast<forms::Form*>(w); f && f != m_doc && f->isWindow() && !f->IsModal())
-                m_lastChild = f;
-        } else if (m_client && m_client->isAncestorOf(w)) {
-            m_lastChild = nullptr; // into the workspace
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 forms::Form* frmMain::ActiveChild() const
 {
     QWidget* active = QApplication::activeWindow();
     if (auto* f = qobject_cast<forms::Form*>(active); f && f->IsShown() && !f->IsModal() && f->isWindow())
         return f;
+    // The main window itself (or nothing) is active: a child window opened
+    // last stands in front of the workspace.
     const QList<forms::Form*> children = ChildWindows();
-    // The main window is active while its menus and tool bar are used: the
-    // child window the operator worked in last is still the one in front.
-    if (m_lastChild && children.contains(m_lastChild.data()))
-        return m_lastChild.data();
-    // Nothing is active: a child window opened last stands in front of the
-    // workspace.
     if (active != this && !children.isEmpty())
         return children.last();
     if (frmDocument* doc = Workspace(); doc && doc->IsShown())

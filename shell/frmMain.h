@@ -180,9 +180,8 @@ public:
     // The workspace window when it is open, active or not.
     frmDocument* Workspace() const;
     // The active child window: the active shown modeless window owned by the
-    // program; while the main window itself is active (its menus and tool bar
-    // are being used), the child window the operator worked in last, or the
-    // workspace once he has gone into it; null when none.
+    // program (the workspace while the main window itself is active); null
+    // when none.
     forms::Form* ActiveChild() const;
     // The child windows to arrange: the shown modeless top-level windows.
     QList<forms::Form*> ChildWindows() const;
@@ -228,9 +227,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Follows the window the operator works in: a child window that becomes
-    // active, or a click into the workspace.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool LoginTimerRunning() const override { return LoginTimerActive(); }
     void RunLoginTimer(bool run) override { run ? StartLoginTimer() : StopLoginTimer(); }
 
@@ -252,9 +248,6 @@ private:
     QTimer* m_timUpdate = nullptr;
     QWidget* m_client = nullptr;
     QPointer<frmDocument> m_doc;
-    // The child window the operator worked in last; null once he has gone
-    // into the workspace.
-    QPointer<forms::Form> m_lastChild;
     int m_ticks = 0;
     bool mblnDBOpened = false;
     ui::Shell* m_previousShell = nullptr;

@@ -1,5 +1,5 @@
-// The main window's commands where the work stands: without an open set (or
-// with nobody logged in to it), and with child windows in front of the workspace.
+// The main window while no account set is open, or nobody is logged in to
+// it: what the operator is told, and the menu road that opens a set again.
 #include "shell/frmMain.h"
 #include "TestSupport.h"
 #include "accounts/OpenSet.h"
@@ -10,7 +10,6 @@
 #include "core/System.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/Intrinsics.h"
 #include "platform/forms/Form.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
@@ -77,7 +76,7 @@ bool MenuHas(cmdbars::CommandBars* bars, const QString& menu, const QString& ent
 }
 } // namespace
 
-class TstMainCommands : public QObject {
+class TstMainNoSet : public QObject {
     Q_OBJECT
 
 private slots:
@@ -136,41 +135,6 @@ private slots:
         QCOMPARE(LoginUser().LoggedIn, confirm);
         QCOMPARE(gDbAdo() && gDbAdo()->IsOpen(), true);
         QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QStringLiteral("当前用户："));
-    }
-
-    // The operator works in a child window in front of the workspace and
-    // reaches for the main window's tool bar, which makes the main window the
-    // active one: the edit commands still act on that child window. A click
-    // into the workspace makes the workspace the window they act on again.
-    void editCommandsActOnTheChildInFrontOfTheWorkspace()
-    {
-        testsupport::ProgramFolder prog(true);
-        AccountSet set;
-        LoginUser().UserName = QStringLiteral("Admin");
-        LoginUser().UserID = 2;
-        LoginUser().LoggedIn = true;
-        ui::ScriptedDialogsScope dialogs;
-        frmMain* m = frmMain::instance();
-        m->show();
-        m->OpenFile();
-        frmDocument* doc = m->Workspace();
-        QVERIFY(doc);
-        forms::Form b(QStringLiteral("frmB"));
-        auto* box = b.Create<forms::TextBox>(QStringLiteral("txtNote"));
-        b.Show(forms::vbModeless, m);
-        box->SetText(QStringLiteral("备注文字"));
-        QVERIFY(b.SetFocusTo(box));
-        QCOMPARE(m->ActiveChild(), &b);
-        m->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m));
-        QCOMPARE(m->ActiveChild(), &b);
-        QVERIFY(m->MenuCommand(ID_EDIT_SELECTALL));
-        QCOMPARE(box->SelText(), QStringLiteral("备注文字"));
-        // Into the workspace: the workspace is the active child again.
-        QTest::mouseClick(doc, Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(m->ActiveChild(), static_cast<forms::Form*>(doc));
-        QCOMPARE(m->GetActiveDoc(), doc);
-        b.Unload();
     }
 
     // A login cancelled when the set was connected leaves nobody logged in:
@@ -275,8 +239,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ui::ScriptedDialogsScope dialogs;
-    TstMainCommands t;
+    TstMainNoSet t;
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_maincommands.moc"
+#include "tst_mainnoset.moc"
