@@ -14,6 +14,7 @@
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/CmdRouter.h"
+#include "shell/MainState.h"
 #include "shell/Openers.h"
 #include "shell/frmDocument.h"
 #include <QApplication>
@@ -135,6 +136,45 @@ private slots:
         QCOMPARE(LoginUser().LoggedIn, confirm);
         QCOMPARE(gDbAdo() && gDbAdo()->IsOpen(), true);
         QCOMPARE(m->UserText(), confirm ? QStringLiteral("当前用户：Admin") : QStringLiteral("当前用户："));
+    }
+
+    // Closing the program while a window refuses to close (its own question
+    // answered with Cancel, a save that failed): the program stays, with the
+    // workspace, the timers and that window, and asks again next time.
+    void closingStopsWhenAWindowRefusesToClose()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LoginUser().UserName = QStringLiteral("Admin");
+        LoginUser().UserID = 2;
+        LoginUser().LoggedIn = true;
+        gblnMainClosing = false;
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->Workspace());
+        forms::Form editing(QStringLiteral("frmEditing"));
+        bool refuse = true;
+        connect(&editing, &forms::Form::QueryUnload, &editing, [&](int& cancel, int) { cancel = refuse ? 1 : 0; });
+        editing.Show(forms::vbModeless, m);
+        dialogs->QueueMsgResult(ui::vbOK);
+        m->close();
+        QVERIFY(m->isVisible());
+        QVERIFY(!gblnMainClosing);
+        QVERIFY(editing.IsLoaded());
+        QVERIFY(m->Workspace());
+        QVERIFY(m->ReminderTimerActive());
+        QVERIFY(m->LoginTimerActive());
+        // The window lets go: the next close ends the program.
+        refuse = false;
+        dialogs->QueueMsgResult(ui::vbOK);
+        m->close();
+        QVERIFY(!m->isVisible());
+        QVERIFY(gblnMainClosing);
+        QVERIFY(!editing.IsLoaded());
+        frmMain::destroy();
+        gblnMainClosing = false;
     }
 
     // A login cancelled when the set was connected leaves nobody logged in:
