@@ -8,7 +8,6 @@
 // A command the main window carried out itself ends
 // here: the router never acts on it a second time (some identifiers of the
 // menus mean other windows in the router's table, 全选 1064 a bank bill).
-#include "accounts/LoginLog.h"
 #include "accounts/OpenSet.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -448,7 +447,8 @@ void MainCommands::ReLogin()
     dlg.Show(forms::vbModal, &main);
     if (dlg.Modal != 1)
         return;
-    SetLoginResult(LoginUser().UserName, 0);
+    // The run's one login record has been renewed by the login for the new
+    // operator, which ends the previous login: it stays marked logged in.
     LoginIdentity who = LoginUser(); // the typed password stays the previous one
     who.UserName = dlg.mstrUserName;
     who.UserID = long(rt::Val(dlg.mlngLoginID));

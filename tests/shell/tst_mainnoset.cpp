@@ -2,6 +2,7 @@
 // it: what the operator is told, and the menu road that opens a set again.
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "accounts/LoginLog.h"
 #include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
 #include "accounts/forms/dlgLogin.h"
@@ -175,6 +176,36 @@ private slots:
         QVERIFY(!editing.IsLoaded());
         frmMain::destroy();
         gblnMainClosing = false;
+    }
+
+    // 切换用户 over the open workspace: the run's login record belongs to the
+    // new operator and shows him logged in, as the single-login check and the
+    // list of who works need it.
+    void switchUserKeepsTheRunLoggedIn()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LoginUser().UserName = QStringLiteral("Clerk");
+        LoginUser().UserID = 5;
+        LoginUser().LoggedIn = true;
+        QVERIFY(AddLoginRecord(QStringLiteral("Clerk")));
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->ActiveChild());
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            auto& dlg = static_cast<frmLogin&>(f);
+            dlg.cmbUserID->SetText(QStringLiteral("Admin"));
+            dlg.txtPwd->SetText(QString());
+            dlg.cmdOK->OperatorClick();
+        });
+        QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        const QString where = QStringLiteral(" From Sys_Log Where BillCode=? And Action='Login'");
+        QCOMPARE(set.scalar(QStringLiteral("Select Count(*)") + where, {LoginRunKey()}), QStringLiteral("1"));
+        QCOMPARE(set.scalar(QStringLiteral("Select LoginUserName") + where, {LoginRunKey()}), QStringLiteral("Admin"));
+        QCOMPARE(set.scalar(QStringLiteral("Select Resultion") + where, {LoginRunKey()}), QStringLiteral("1"));
     }
 
     // A login cancelled when the set was connected leaves nobody logged in:
