@@ -80,6 +80,19 @@ void StartUpdate()
     ui::MsgBox(QStringLiteral("没有找到在线更新程序【") + dir + QStringLiteral("/update】！"), ui::vbExclamation);
 }
 
+// Opens a web page of SysInfo.ini; without an address there the operator is
+// told where it is set.
+void GoWebPage(const QString& address, const QString& what, const QString& key)
+{
+    if (address.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有设置") + what + QStringLiteral("地址，请在 SysInfo.ini 的 [SysInfo] 中设置 ") + key +
+                       QStringLiteral("！"),
+                   ui::vbInformation);
+        return;
+    }
+    GoWebURL(address);
+}
+
 } // namespace
 
 // The main window's own steps, by identifier.
@@ -269,11 +282,11 @@ bool MainCommands::Run(int id, const QString& caption)
         return true;
     }
     case ID_HELP_SHOWWEB:
-        GoWebURL(SysIni().URL);
+        GoWebPage(SysIni().URL, QStringLiteral("主页"), QStringLiteral("URL"));
         return true;
     case ID_HELP_SHOWWEBB:
     case ID_HELP_ADVERTISE:
-        GoWebURL(SysIni().URLAdv);
+        GoWebPage(SysIni().URLAdv, QStringLiteral("公告"), QStringLiteral("URLAdv"));
         return true;
     case ID_FILE_PREVIEW: {
         // The active child window's own statistics, whatever its kind; a

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/System.h"
+#include "lookup/DataHelp.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -206,6 +207,40 @@ private slots:
         QCOMPARE(set.scalar(QStringLiteral("Select Count(*)") + where, {LoginRunKey()}), QStringLiteral("1"));
         QCOMPARE(set.scalar(QStringLiteral("Select LoginUserName") + where, {LoginRunKey()}), QStringLiteral("Admin"));
         QCOMPARE(set.scalar(QStringLiteral("Select Resultion") + where, {LoginRunKey()}), QStringLiteral("1"));
+    }
+
+    // 访问主页 and 查看公告 open their address; without one in SysInfo.ini the
+    // operator is told so instead of nothing happening.
+    void webPagesWithoutAnAddressSaySo_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("adv");
+        QTest::newRow("访问主页") << int(ID_HELP_SHOWWEB) << false;
+        QTest::newRow("查看公告") << int(ID_HELP_ADVERTISE) << true;
+    }
+    void webPagesWithoutAnAddressSaySo()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, adv);
+        testsupport::ProgramFolder prog(true);
+        ui::ScriptedDialogsScope dialogs;
+        QList<QUrl> opened;
+        WebOpenerScope web([&](const QUrl& u) { opened << u; });
+        QString& address = adv ? SysIni().URLAdv : SysIni().URL;
+        const QString before = address;
+        frmMain* m = frmMain::instance();
+        address = QString();
+        QVERIFY(m->MenuCommand(command));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(adv ? QStringLiteral("URLAdv") : QStringLiteral("URL")),
+                 qPrintable(dialogs->messages().first()));
+        dialogs->clear();
+        address = QStringLiteral("https://www.example.com/velbo");
+        QVERIFY(m->MenuCommand(command));
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://www.example.com/velbo"))});
+        QVERIFY(dialogs->messages().isEmpty());
+        address = before;
     }
 
     // A login cancelled when the set was connected leaves nobody logged in:
