@@ -26,6 +26,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "shell/HelpTools.h"
@@ -448,10 +449,28 @@ bool MainCommands::Run(int id, const QString& caption)
 
 void MainCommands::ReLogin()
 {
-    // Without a child window, or without an open set to log in to (one that
-    // could not be opened again under the workspace): connect and log in afresh.
+    // Without a child window, or without a set any more (one that could not
+    // be opened again under the workspace): connect and log in afresh.
     db::Connection* set = gDbAdo();
-    if (!main.ActiveChild() || !set || !set->IsOpen() || !LoginUser().LoggedIn) {
+    if (!main.ActiveChild() || !set) {
+        main.mblnDBOpened = false;
+        main.OpenFile();
+        return;
+    }
+    // The set's connection closed under the workspace: the same set again.
+    if (!set->IsOpen()) {
+        bool opened = false;
+        {
+            ui::BusyScope wait;
+            opened = set->Open();
+        }
+        if (!opened) {
+            ui::MsgBox(set->LastError() + QStringLiteral("连接失败！"), ui::vbExclamation);
+            return;
+        }
+    }
+    // Nobody logged in to it: the opening asks for the login and loads the work.
+    if (!LoginUser().LoggedIn) {
         main.mblnDBOpened = false;
         main.OpenFile();
         return;

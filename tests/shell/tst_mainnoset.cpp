@@ -243,6 +243,40 @@ private slots:
         address = before;
     }
 
+    // The set's connection closed under the workspace (a restore that did
+    // not happen and a set that did not open again): 切换用户 opens the same
+    // set again and logs in to it, never another set in its place.
+    void switchUserWithTheConnectionClosedOpensTheSameSet()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LoginUser().UserName = QStringLiteral("Clerk");
+        LoginUser().UserID = 5;
+        LoginUser().LoggedIn = true;
+        DefaultSetScope defaults;
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->Workspace());
+        gDbAdo()->Close();
+        QStringList shown;
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            shown << f.Name();
+            auto& dlg = static_cast<frmLogin&>(f);
+            dlg.cmbUserID->SetText(QStringLiteral("Admin"));
+            dlg.txtPwd->SetText(QString());
+            dlg.cmdOK->OperatorClick();
+        });
+        QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
+        QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
+        QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
+        QCOMPARE(gDbAdo()->Source(), set.file());
+        QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
+        QCOMPARE(m->UserText(), QStringLiteral("当前用户：Admin"));
+        QVERIFY(!QFileInfo::exists(defaults.work.filePath(QStringLiteral("velboData.sys"))));
+    }
+
     // A login cancelled when the set was connected leaves nobody logged in:
     // the next opening asks again and never opens the work without a login.
     void openingAfterACancelledLoginAsksAgain()
