@@ -1,5 +1,7 @@
-// The main window while no account set is open, or nobody is logged in to
-// it: what the operator is told, and the menu road that opens a set again.
+// The main window's commands where the work stands: no account set open, or
+// nobody logged in to it (what the operator is told, and the menu road that
+// opens a set again), 切换用户 over the workspace, web pages without an
+// address, and closing while a window refuses to close.
 #include "shell/frmMain.h"
 #include "TestSupport.h"
 #include "accounts/LoginLog.h"
