@@ -62,7 +62,7 @@ Result OpenAccountSet(const SetLogin& login)
 
 QString NoOpenSetText()
 {
-    return QStringLiteral("当前没有打开的帐套，请先在【文件】-【帐套管理】中打开帐套并登录！");
+    return QStringLiteral("当前没有打开的帐套，请先在【文件】-【切换用户】中打开帐套并登录！");
 }
 
 bool RequireOpenSet()

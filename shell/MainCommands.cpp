@@ -3,10 +3,11 @@
 // of the identifier is tested (but for re-login), the main window carries out
 // its own step for the identifier, and an identifier without a step of the
 // main window is handed to the active workspace, whose WinCmdMsg passes it
-// to the command router. A command the main window carried out itself ends
+// to the command router (before any set is open, with no workspace yet, it
+// goes to the router itself, which tells the operator that no set is open).
+// A command the main window carried out itself ends
 // here: the router never acts on it a second time (some identifiers of the
 // menus mean other windows in the router's table, 全选 1064 a bank bill).
-#include "accounts/LoginLog.h"
 #include "accounts/OpenSet.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -25,7 +26,9 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "security/Permissions.h"
+#include "shell/CmdRouter.h"
 #include "shell/HelpTools.h"
 #include "shell/Openers.h"
 #include "shell/frmAbout.h"
@@ -78,6 +81,19 @@ void StartUpdate()
     ui::MsgBox(QStringLiteral("没有找到在线更新程序【") + dir + QStringLiteral("/update】！"), ui::vbExclamation);
 }
 
+// Opens a web page of SysInfo.ini; without an address there the operator is
+// told where it is set.
+void GoWebPage(const QString& address, const QString& what, const QString& key)
+{
+    if (address.trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有设置") + what + QStringLiteral("地址，请在 SysInfo.ini 的 [SysInfo] 中设置 ") + key +
+                       QStringLiteral("！"),
+                   ui::vbInformation);
+        return;
+    }
+    GoWebURL(address);
+}
+
 } // namespace
 
 // The main window's own steps, by identifier.
@@ -121,6 +137,8 @@ void frmMain::CmdBars_Execute(cmdbars::CommandBarControl* control)
     // 4. the hand-over to the router through the workspace, when it is still open.
     if (doc && doc->IsLoaded())
         doc->WinCmdMsg(id);
+    else if (!Workspace())
+        ::WinCmdMsg(id); // no set open yet: the router tells so for what it serves
 }
 
 bool MainCommands::Run(int id, const QString& caption)
@@ -265,21 +283,25 @@ bool MainCommands::Run(int id, const QString& caption)
         return true;
     }
     case ID_HELP_SHOWWEB:
-        GoWebURL(SysIni().URL);
+        GoWebPage(SysIni().URL, QStringLiteral("主页"), QStringLiteral("URL"));
         return true;
     case ID_HELP_SHOWWEBB:
     case ID_HELP_ADVERTISE:
-        GoWebURL(SysIni().URLAdv);
+        GoWebPage(SysIni().URLAdv, QStringLiteral("公告"), QStringLiteral("URLAdv"));
         return true;
     case ID_FILE_PREVIEW: {
-        // The active child window's own statistics, whatever its kind.
-        if (forms::Form* child = main.ActiveChild()) {
-            if (auto* doc = qobject_cast<frmDocument*>(child))
-                doc->WinCmdMsg(ID_FILE_PREVIEW);
-            else
-                QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
-                                          Q_ARG(QString, QString()), Q_ARG(QString, QString()));
-        }
+        // The active child window's own statistics, whatever its kind; a
+        // window without statistics of its own leaves them to the workspace
+        // (the report window), and before any set is open the router tells so.
+        forms::Form* child = main.ActiveChild();
+        if (child && !qobject_cast<frmDocument*>(child) &&
+            QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, ID_FILE_PREVIEW),
+                                      Q_ARG(QString, QString()), Q_ARG(QString, QString())))
+            return true;
+        if (frmDocument* doc = main.Workspace())
+            doc->WinCmdMsg(ID_FILE_PREVIEW);
+        else
+            ::WinCmdMsg(ID_FILE_PREVIEW);
         return true;
     }
     case ID_PERSON: {
@@ -427,19 +449,38 @@ bool MainCommands::Run(int id, const QString& caption)
 
 void MainCommands::ReLogin()
 {
-    // Without a child window: connect and log in afresh.
-    if (!main.ActiveChild()) {
+    // Without a child window, or without a set any more (one that could not
+    // be opened again under the workspace): connect and log in afresh.
+    db::Connection* set = gDbAdo();
+    if (!main.ActiveChild() || !set) {
         main.mblnDBOpened = false;
         main.OpenFile();
         return;
     }
-    if (!gDbAdo() || !gDbAdo()->IsOpen())
+    // The set's connection closed under the workspace: the same set again.
+    if (!set->IsOpen()) {
+        bool opened = false;
+        {
+            ui::BusyScope wait;
+            opened = set->Open();
+        }
+        if (!opened) {
+            ui::MsgBox(set->LastError() + QStringLiteral("连接失败！"), ui::vbExclamation);
+            return;
+        }
+    }
+    // Nobody logged in to it: the opening asks for the login and loads the work.
+    if (!LoginUser().LoggedIn) {
+        main.mblnDBOpened = false;
+        main.OpenFile();
         return;
-    frmLogin dlg(gDbAdo());
+    }
+    frmLogin dlg(set);
     dlg.Show(forms::vbModal, &main);
     if (dlg.Modal != 1)
         return;
-    SetLoginResult(LoginUser().UserName, 0);
+    // The run's one login record has been renewed by the login for the new
+    // operator, which ends the previous login: it stays marked logged in.
     LoginIdentity who = LoginUser(); // the typed password stays the previous one
     who.UserName = dlg.mstrUserName;
     who.UserID = long(rt::Val(dlg.mlngLoginID));

@@ -16,6 +16,12 @@
 bool frmMain::OpenFile()
 {
     try {
+        // A set connected before without a login (the operator cancelled it):
+        // nothing opens for work until somebody logs in to it.
+        if (db::Connection* set = gDbAdo(); set && set->IsOpen() && !LoginUser().LoggedIn && !ShowLogin(set)) {
+            mblnDBOpened = false;
+            return false;
+        }
         const Result r = OpenAccountSet([](db::Connection* set) { return ShowLogin(set); });
         if (!r.ok) {
             // A connection that failed, or a login the operator cancelled,

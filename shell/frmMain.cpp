@@ -627,26 +627,40 @@ void frmMain::closeEvent(QCloseEvent* e)
         return;
     }
     gblnMainClosing = true;
-    MDIForm_Unload();
+    if (!MDIForm_Unload()) {
+        // A window kept open (its own question cancelled): so does the program.
+        gblnMainClosing = false;
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
 }
 
-void frmMain::MDIForm_Unload()
+bool frmMain::MDIForm_Unload()
 {
-    StopLoginTimer();
-    m_timUpdate->stop();
     try {
+        // The other windows first, each asked in turn; the workspace goes last,
+        // once nothing has stayed open.
         const QList<forms::Form*> open = forms::OpenForms();
-        for (int i = int(open.size()) - 1; i >= 0; --i)
-            if (forms::OpenForms().contains(open[i]))
-                open[i]->Unload(forms::vbFormMDIForm);
+        for (int i = int(open.size()) - 1; i >= 0; --i) {
+            forms::Form* f = open[i];
+            if (f == m_doc || !forms::OpenForms().contains(f))
+                continue;
+            if (!f->Unload(forms::vbFormMDIForm) && forms::OpenForms().contains(f) && f->IsLoaded())
+                return false;
+        }
+        if (m_doc && forms::OpenForms().contains(m_doc.data()))
+            m_doc->Unload(forms::vbFormMDIForm);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
     }
+    StopLoginTimer();
+    m_timUpdate->stop();
     try {
         if (gDbAdo() && LoginUser().LoggedIn)
             SetLoginResult(LoginUser().UserName, 0);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
     }
+    return true;
 }

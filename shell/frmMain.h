@@ -235,7 +235,9 @@ private:
     ~frmMain() override;
     friend class MainCommands;
     void BuildBars();
-    void MDIForm_Unload();
+    // Unloads every window of the program, the workspace last; false, with
+    // the rest left open, when a window refuses to close.
+    bool MDIForm_Unload();
     // OpenFile.cpp: shows the workspace in the client area.
     void ShowWorkspace();
 
