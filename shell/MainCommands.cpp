@@ -304,6 +304,21 @@ bool MainCommands::Run(int id, const QString& caption)
             ::WinCmdMsg(ID_FILE_PREVIEW);
         return true;
     }
+    case ID_FILE_EXPORTEXCEL:
+    case 1066: // 上一书签
+    case 1067: // 下一书签
+    case 1068: // 清除所有书签
+    case 1069: { // 设置书签
+        // Commands of the window the operator works in (export its list, its
+        // bookmarks): offered to the active child window; they never reach
+        // the router, whose table uses the same numbers for other windows
+        // (1094 a stock transfer bill, 1067 the cash and bank list).
+        forms::Form* child = main.ActiveChild();
+        if (child && !qobject_cast<frmDocument*>(child))
+            QMetaObject::invokeMethod(child, "WinCmdMsg", Qt::DirectConnection, Q_ARG(int, id), Q_ARG(QString, QString()),
+                                      Q_ARG(QString, QString()));
+        return true;
+    }
     case ID_PERSON: {
         CustomerBrowse& c = open.SharedCustomer();
         c.ClearSettings();

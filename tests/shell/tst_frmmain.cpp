@@ -1109,6 +1109,12 @@ private slots:
         // (the router itself opens that bill for the number)
         m->GetActiveDoc()->WinCmdMsg(ID_EDIT_SELECTALL);
         QVERIFY(rec.calls.contains(QStringLiteral("NewOrder")));
+        // Nor do 导出到Excel and the bookmarks open the windows of their numbers
+        // (a stock transfer bill, the cash and bank list).
+        rec.calls.clear();
+        for (const int id : {1094, 1066, 1067, 1068, 1069})
+            QVERIFY(m->MenuCommand(id));
+        QCOMPARE(rec.calls, QStringList());
         for (forms::Form* f : forms::OpenForms())
             if (f->Name() != QLatin1String("frmDocument") && f->IsShown())
                 f->Unload();

@@ -316,13 +316,11 @@ private slots:
     }
 
     // Without a set (and so without a workspace) the tool-bar commands that
-    // the router serves say that no set is open instead of vanishing.
+    // the router serves (统计查询) say that no set is open instead of vanishing.
     void routedCommandsWithoutASetSaySo_data()
     {
         QTest::addColumn<int>("command");
-        QTest::newRow("导出到Excel") << int(ID_FILE_EXPORTEXCEL);
         QTest::newRow("统计查询") << int(ID_FILE_PREVIEW);
-        QTest::newRow("下一书签") << 1067;
     }
     void routedCommandsWithoutASetSaySo()
     {
@@ -359,10 +357,11 @@ private slots:
         QVERIFY(m->MenuCommand(ID_FILE_PREVIEW));
         QCOMPARE(rec.calls, QStringList{QStringLiteral("ShowReport -1 1")});
         rec.calls.clear();
+        // 导出到Excel and the bookmarks belong to the window in front; the
+        // router's windows of the same numbers stay closed.
         QVERIFY(m->MenuCommand(ID_FILE_EXPORTEXCEL));
-        QCOMPARE(rec.calls, QStringList{QStringLiteral("NewOrder")});
-        rec.calls.clear();
-        QVERIFY(m->MenuCommand(1069)); // 设置书签: no row of the router
+        QVERIFY(m->MenuCommand(1067));
+        QVERIFY(m->MenuCommand(1069));
         QVERIFY(rec.calls.isEmpty());
         QVERIFY(dialogs->messages().isEmpty());
         // A child window without statistics of its own in front: 统计查询
