@@ -20,6 +20,7 @@
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
+#include "core/ui/WinPos.h"
 #include "shell/MainState.h"
 #include "shell/MenuIconTable.h"
 #include "shell/Openers.h"
@@ -84,10 +85,17 @@ frmMain::frmMain()
 {
     setObjectName(QStringLiteral("frmMain"));
     theMain = this;
-    // 1. the skin; 2. the place: maximised unless the window manager says otherwise.
+    // 1. the skin; 2. the place saved at the last close, else maximised over
+    // a normal place of 10000 by 7000 twips.
     InitSkin(this);
-    resize(ui::SizeFromTwips(10000, 7000).expandedTo(QSize(1024, 720)));
-    setWindowState(Qt::WindowMaximized);
+    WindowPlace place{forms::vbMaximized, 1000, 1000, 10000, 7000};
+    LoadWindowPlace(objectName(), &place);
+    if (place.width < 500 || place.height < 500)
+        place = WindowPlace{forms::vbMaximized, 1000, 1000, 10000, 7000};
+    move(ui::ToPixels(place.left), ui::ToPixels(place.top));
+    resize(ui::SizeFromTwips(place.width, place.height));
+    if (place.state == forms::vbMaximized)
+        setWindowState(Qt::WindowMaximized);
     // 5, 6. the caption and the program's icon.
     setWindowTitle(MainCaption(QString()));
     if (!QApplication::windowIcon().isNull())
@@ -662,5 +670,10 @@ bool frmMain::MDIForm_Unload()
     } catch (const std::exception& e) {
         rt::Err().Set(e);
     }
+    // The place for the next start.
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    SaveWindowPlace(objectName(), WindowPlace{isMaximized() ? forms::vbMaximized : isMinimized() ? forms::vbMinimized : forms::vbNormal,
+                                              ui::ToTwips(normal.x()), ui::ToTwips(normal.y()),
+                                              ui::ToTwips(normal.width()), ui::ToTwips(normal.height())});
     return true;
 }

@@ -168,6 +168,55 @@ void LoadFormPosDb(forms::Form* form, const QString& suffix)
     trapped([&] { applyFont(form); });
 }
 
+bool LoadWindowPlace(const QString& name, WindowPlace* place)
+{
+    db::Connection* c = posStore().Db;
+    if (!c || !place)
+        return false;
+    bool saved = false;
+    trapped([&] {
+        db::RecordsetPtr rs = c->OpenRecordset(QString::fromLatin1(kSelect), {name});
+        if (!rs || rs->Eof())
+            return;
+        saved = true;
+        trapped([&] { place->state = fieldNumber(rs, QStringLiteral("State")); });
+        trapped([&] { place->left = fieldNumber(rs, QStringLiteral("Left")); });
+        trapped([&] { place->top = fieldNumber(rs, QStringLiteral("Top")); });
+        trapped([&] { place->width = fieldNumber(rs, QStringLiteral("Width")); });
+        trapped([&] { place->height = fieldNumber(rs, QStringLiteral("Height")); });
+        rs->Close();
+    });
+    if (saved && place->state == forms::vbMinimized)
+        place->state = forms::vbNormal;
+    return saved;
+}
+
+void SaveWindowPlace(const QString& name, const WindowPlace& place)
+{
+    db::Connection* c = posStore().Db;
+    if (!c)
+        return;
+    trapped([&] {
+        db::RecordsetPtr rs = c->OpenRecordset(QString::fromLatin1(kSelect), {name});
+        if (!rs)
+            return;
+        if (rs->Eof())
+            rs->AddNew();
+        else
+            rs->MoveFirst();
+        rs->SetValue(QStringLiteral("Name"), name);
+        rs->SetValue(QStringLiteral("State"), place.state);
+        if (place.state == forms::vbNormal || rs->Value(QStringLiteral("Width")).isNull()) {
+            rs->SetValue(QStringLiteral("Left"), place.left);
+            rs->SetValue(QStringLiteral("Top"), place.top);
+            rs->SetValue(QStringLiteral("Width"), place.width);
+            rs->SetValue(QStringLiteral("Height"), place.height);
+        }
+        rs->Update();
+        rs->Close();
+    });
+}
+
 void SaveFormPosDb(forms::Form* form, const QString& suffix)
 {
     if (!form)

@@ -31,6 +31,17 @@ void SaveFormPosEx(forms::Form* form, const QString& suffix);
 void LoadFormPosDb(forms::Form* form, const QString& suffix);
 void SaveFormPosDb(forms::Form* form, const QString& suffix);
 
+// The same store for a window that is no form (the main window): its state
+// (forms::vbNormal, vbMinimized, vbMaximized) and its bounds in twips under a
+// name. Load answers false, leaving the place as given, when no row is saved
+// or the store is not the database yet; Save writes the bounds of a normal
+// window only, so a maximised one keeps its last normal place.
+struct WindowPlace {
+    int state = 0, left = 0, top = 0, width = 0, height = 0;
+};
+bool LoadWindowPlace(const QString& name, WindowPlace* place);
+void SaveWindowPlace(const QString& name, const WindowPlace& place);
+
 // The combo box's items, each followed by a carriage return, as its history.
 void SaveCmbHistory(forms::Form* form, forms::ComboBox* combo);
 // Appends the saved history to the combo box's items.

@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "PosStoreSupport.h"
 #include "PermSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
@@ -957,6 +958,44 @@ private slots:
         child.Unload();
         frmMain::destroy();
         gblnMainClosing = false;
+    }
+
+    // The main window comes back where it was closed: a normal window at its
+    // place, a maximised one maximised; without a saved place it starts
+    // maximised.
+    void placeKeptBetweenRuns()
+    {
+        dbtest::Scratch scratch;
+        QVERIFY(testsupport::OpenPosStore(scratch, db::KindFile));
+        gblnMainClosing = false;
+        {
+            frmMain* m = frmMain::instance();
+            QVERIFY(m->windowState() & Qt::WindowMaximized);
+            m->setWindowState(Qt::WindowNoState);
+            m->setGeometry(60, 40, 900, 600);
+            m->show();
+            QTest::qWait(20);
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbOK);
+            m->close();
+            frmMain::destroy();
+        }
+        {
+            frmMain* m = frmMain::instance();
+            QVERIFY(!(m->windowState() & Qt::WindowMaximized));
+            QCOMPARE(m->size(), QSize(900, 600));
+            m->showMaximized();
+            QTest::qWait(20);
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(ui::vbOK);
+            m->close();
+            frmMain::destroy();
+        }
+        frmMain* m = frmMain::instance();
+        QVERIFY(m->windowState() & Qt::WindowMaximized);
+        frmMain::destroy();
+        gblnMainClosing = false;
+        ResetPosStore();
     }
 
     // Opening a set shows the workspace in the client area and starts the
