@@ -240,6 +240,23 @@ QList<cmdbars::BarDef> frmMain::LoadBarDefs(db::Connection* sys)
     return bars;
 }
 
+QHash<int, QString> frmMain::LoadBarRules(db::Connection* sys)
+{
+    QHash<int, QString> rules;
+    if (!sys || !sys->IsOpen())
+        return rules;
+    try {
+        db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select CmdID, Rule From CmdBarState"));
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            rules.insert(rs->Value(QStringLiteral("CmdID")).toInt(), rs->Text(QStringLiteral("Rule")).trimmed());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("frmMain", QStringLiteral("LoadBarRules"));
+        rules.clear();
+    }
+    return rules;
+}
+
 void frmMain::BuildBars()
 {
     m_bars = std::make_unique<cmdbars::CommandBars>();
@@ -253,14 +270,17 @@ void frmMain::BuildBars()
     // The definitions: the system database of the run, else the one of the
     // program folder.
     QList<cmdbars::BarDef> defs = LoadBarDefs(gDbSys());
+    m_barRules = LoadBarRules(gDbSys());
     if (defs.isEmpty()) {
         const QString file = rt::App().Path + QStringLiteral("/Data/vqcfg.sys");
         if (QFileInfo::exists(file)) {
             db::Connection c;
             c.SetKind(db::KindFile);
             c.SetSource(file);
-            if (c.Open())
+            if (c.Open()) {
                 defs = LoadBarDefs(&c);
+                m_barRules = LoadBarRules(&c);
+            }
         }
     }
     for (const cmdbars::BarDef& def : defs)
@@ -365,36 +385,23 @@ void frmMain::CmdBars_Update(cmdbars::CommandBarControl* control)
 {
     if (!control)
         return;
-    switch (control->Id()) {
-    case ID_HELP_UPDATEONLINE:
-    case ID_TOOL_QUERYIP:
-    case ID_TOOL_QUERYTIME:
-    case ID_BOOKMARK:
-    case ID_FILE_EXPORT:
-    case ID_FILE_IMPORT:
-    case ID_TOOL_QUERYPOSTCODE:
-    case ID_TOOL_QUERYIDCARD:
-    case ID_FILE_SAVE:
+    const auto rule = m_barRules.constFind(control->Id());
+    if (rule == m_barRules.constEnd())
+        return; // every other control keeps its state
+    const QString& r = *rule;
+    if (r == u"Never")
         control->SetEnabled(false);
-        break;
-    case ID_FILE_CONVERTUSER:
+    else if (r == u"ActiveChild")
         control->SetEnabled(ActiveChild() != nullptr);
-        break;
-    case ID_FILE_COMPACT:
+    else if (r == u"FileDB")
         control->SetEnabled(DBSetting().DBType == 0);
-        break;
-    case ID_FILE_DBUPDATE:
+    else if (r == u"ShowDebug")
         control->SetEnabled(SysIni().ShowDebug == 1);
-        break;
-    case ID_SOFT_SPECIAL:
+    else if (r == u"SoftID")
         control->SetEnabled(SoftParm().SoftID >= 13 && SoftParm().SoftID <= 15);
-        break;
-    case ID_LAN_SWITCH:
+    else if (r == u"LanKind") {
         control->SetEnabled(true);
         control->SetCaption(SysIni().LanKind == 1 ? QStringLiteral("切换为中文") : QStringLiteral("切换为英文"));
-        break;
-    default:
-        break;
     }
 }
 

@@ -13,6 +13,7 @@
 // own step for the identifier, and for the identifiers it does not handle
 // itself the hand-over to the workspace's WinCmdMsg (the command router).
 #include "platform/forms/WaitCursor.h"
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -221,6 +222,9 @@ public:
     // (the menu bar and the tool bar, in that order); empty when the table
     // cannot be read.
     static QList<cmdbars::BarDef> LoadBarDefs(db::Connection* sys);
+    // The availability rule of each command that has one (CmdBarState):
+    // Never, ActiveChild, FileDB, ShowDebug, SoftID, LanKind.
+    static QHash<int, QString> LoadBarRules(db::Connection* sys);
     // The caption: the title and version, with "_" and the set's name while
     // one is open, or a trailing blank while none is.
     static QString MainCaption(const QString& setName);
@@ -244,6 +248,7 @@ private:
     std::unique_ptr<cmdbars::CommandBars> m_bars;
     std::unique_ptr<cmdbars::CommandBarsView> m_view;
     std::unique_ptr<ui::ImageList> m_icons;
+    QHash<int, QString> m_barRules;
     QList<QLabel*> m_panels; // the seven panels
     QProgressBar* m_progress = nullptr;
     QTimer* m_loginTimer = nullptr;
