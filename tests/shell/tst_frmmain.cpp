@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "MainWindowSupport.h"
 #include "PermSupport.h"
 #include "accounts/DbOpen.h"
 #include "accounts/OpenSet.h"
@@ -49,14 +50,10 @@
 #include <optional>
 
 using acctest::AccountSet;
+using shelltest::LogIn;
+using shelltest::OpenersScope;
 
 namespace {
-void LogIn(const QString& name = QStringLiteral("Admin"), long id = 2)
-{
-    LoginUser().UserName = name;
-    LoginUser().UserID = id;
-    LoginUser().LoggedIn = true;
-}
 // Records what the commands ask of the window service.
 class RecordingOpeners : public WindowOpeners {
 public:
@@ -74,11 +71,6 @@ public:
     QStringList calls;
 };
 
-struct OpenersScope {
-    explicit OpenersScope(WindowOpeners* o) : before(InstallOpeners(o)) {}
-    ~OpenersScope() { InstallOpeners(before); }
-    WindowOpeners* before;
-};
 } // namespace
 
 class TstFrmMain : public QObject {
@@ -1177,14 +1169,10 @@ private slots:
         QStringList shown;
         forms::ModalHookScope hook([&](forms::Form& f) {
             shown << f.Name();
-            auto& dlg = static_cast<frmLogin&>(f);
-            if (confirm) {
-                dlg.cmbUserID->SetText(QStringLiteral("Admin"));
-                dlg.txtPwd->SetText(QString());
-                dlg.cmdOK->OperatorClick();
-            } else {
-                dlg.cmdCancel->OperatorClick();
-            }
+            if (confirm)
+                shelltest::LogInAsAdmin(f);
+            else
+                static_cast<frmLogin&>(f).cmdCancel->OperatorClick();
         });
         QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
         QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
