@@ -276,10 +276,7 @@ private slots:
         testsupport::ProgramFolder prog(true);
         ui::ScriptedDialogsScope dialogs;
         CurrentSession().Reset();
-        QTemporaryDir work;
-        SysSetting().DftPathWork = work.path();
-        const QString oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
+        shelltest::DefaultSetScope defaults;
         {
             forms::ModalHookScope hook([&](forms::Form& f) {
                 auto& dlg = static_cast<frmLogin&>(f);
@@ -287,7 +284,7 @@ private slots:
             });
             frmMain* m = frmMain::instance();
             QVERIFY(!m->OpenFile());
-            const QString file = work.filePath(QStringLiteral("velboData.sys"));
+            const QString file = defaults.work.filePath(QStringLiteral("velboData.sys"));
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
             QCOMPARE(gDbAdo()->Source(), file);
@@ -299,7 +296,6 @@ private slots:
             QCOMPARE(m->ReminderTimerActive(), confirm);
             frmMain::destroy();
         }
-        rt::App().EXEName = oldExe;
         CurrentSession().Reset();
     }
 
@@ -1053,11 +1049,8 @@ private slots:
         testsupport::ProgramFolder prog(true);
         ui::ScriptedDialogsScope dialogs;
         CurrentSession().Reset();
-        QTemporaryDir work;
-        SysSetting().DftPathWork = work.path();
-        const QString oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
-        QFile bad(work.filePath(QStringLiteral("velboData.sys")));
+        shelltest::DefaultSetScope defaults;
+        QFile bad(defaults.work.filePath(QStringLiteral("velboData.sys")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray(4096, 'x'));
         bad.close();
@@ -1077,7 +1070,6 @@ private slots:
             QCOMPARE(m->ModeText(), QString());
             frmMain::destroy();
         }
-        rt::App().EXEName = oldExe;
         CurrentSession().Reset();
     }
 

@@ -29,23 +29,11 @@
 #include <QTest>
 
 using acctest::AccountSet;
+using shelltest::DefaultSetScope;
 using shelltest::LogIn;
 using shelltest::OpenersScope;
 
 namespace {
-// The default set of this computer goes to a folder of the test.
-struct DefaultSetScope {
-    DefaultSetScope()
-    {
-        SysSetting().DftPathWork = work.path();
-        oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
-    }
-    ~DefaultSetScope() { rt::App().EXEName = oldExe; }
-    QTemporaryDir work;
-    QString oldExe;
-};
-
 // Records which windows the commands ask for.
 class RecordingOpeners : public WindowOpeners {
 public:
