@@ -141,15 +141,19 @@ WindowOpeners& DefaultOpeners()
 
 WindowOpeners* g_installed = nullptr;
 
+// The one stand-in of a shared window, made when first asked for.
+template <class T>
+T& Shared()
+{
+    static T w;
+    return w;
+}
+
 } // namespace
 
 OrderWindow* WindowOpeners::NewOrder() { return new NotBuiltOrder; }
 
-FindOrderWindow& WindowOpeners::FindOrder()
-{
-    static NotBuiltFindOrder w;
-    return w;
-}
+FindOrderWindow& WindowOpeners::FindOrder() { return Shared<NotBuiltFindOrder>(); }
 
 CustomerBrowse& WindowOpeners::SharedCustomer()
 {
@@ -159,35 +163,15 @@ CustomerBrowse& WindowOpeners::SharedCustomer()
 
 CustomerBrowse* WindowOpeners::NewCustomer() { return new NotBuiltCustomer(true); }
 
-GoodsWindow& WindowOpeners::Goods()
-{
-    static NotBuiltGoods w;
-    return w;
-}
+GoodsWindow& WindowOpeners::Goods() { return Shared<NotBuiltGoods>(); }
 
-TypeSetWindow& WindowOpeners::TypeSet()
-{
-    static NotBuiltTypeSet w;
-    return w;
-}
+TypeSetWindow& WindowOpeners::TypeSet() { return Shared<NotBuiltTypeSet>(); }
 
-TypeSetExWindow& WindowOpeners::TypeSetEx()
-{
-    static NotBuiltTypeSetEx w;
-    return w;
-}
+TypeSetExWindow& WindowOpeners::TypeSetEx() { return Shared<NotBuiltTypeSetEx>(); }
 
-WzdGZWindow& WindowOpeners::WzdGZ()
-{
-    static NotBuiltWzdGZ w;
-    return w;
-}
+WzdGZWindow& WindowOpeners::WzdGZ() { return Shared<NotBuiltWzdGZ>(); }
 
-ReportWindow& WindowOpeners::Report()
-{
-    static NotBuiltReport w;
-    return w;
-}
+ReportWindow& WindowOpeners::Report() { return Shared<NotBuiltReport>(); }
 
 void WindowOpeners::ShowReport(long, bool) { ShowNotBuilt(NotBuiltCaption(QStringLiteral("frmReport"))); }
 

@@ -7,23 +7,48 @@
 namespace {
 const QRgb kFallbackColours[] = {0x2e7d32, 0x1565c0, 0xc62828, 0x6a1b9a, 0x455a64, 0x5d4037, 0xef6c00, 0x00838f};
 
-// A small picture for a tool-bar key: a coloured square with the key's first letter.
-QImage KeyPicture(const QString& key, QRgb colour)
+// A stand-in picture for an entry whose picture the theme lacks: a coloured
+// rounded square of `size` pixels with a short white text.
+QImage FallbackPicture(int size, QRgb colour, const QString& text, int fontPx)
 {
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(QColor(colour));
     p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    const qreal inset = size / 32.0;
+    p.drawRoundedRect(QRectF(inset, inset, size - 2 * inset, size - 2 * inset), size * 3 / 16.0, size * 3 / 16.0);
     p.setPen(Qt::white);
     QFont f = p.font();
-    f.setPixelSize(11);
+    f.setPixelSize(fontPx);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.left(1).toUpper());
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
     return img;
+}
+
+// A small picture for a tool-bar key: a coloured square with the key's first letter.
+QImage KeyPicture(const QString& key, QRgb colour)
+{
+    return FallbackPicture(16, colour, key.left(1).toUpper(), 11);
+}
+
+// Fills `list` from a key/icon table; a key whose picture the theme lacks
+// (its files were not installed) gets a coloured square with its first letter.
+template <class Table>
+void AddKeyIcons(ui::ImageList& list, const Table& table)
+{
+    int n = 0;
+    for (const auto& e : table) {
+        const QString key = QString::fromLatin1(e.key);
+        const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
+        if (!icon.isNull())
+            list.Add(icon, key);
+        else
+            list.Add(KeyPicture(key, kFallbackColours[n % std::size(kFallbackColours)]), key);
+        ++n;
+    }
 }
 } // namespace
 
@@ -47,20 +72,8 @@ QIcon frmPubRes::ToolIcon(const QString& key)
 ui::ImageList& frmPubRes::imlToolbarIcons()
 {
     ui::ImageList& list = ui::SharedImageList(QStringLiteral("imlToolbarIcons"));
-    if (list.Count() == 0) {
-        // A key whose picture the theme lacks (its files were not installed)
-        // gets a coloured square with its first letter.
-        int n = 0;
-        for (const toolicons::Entry& e : toolicons::kTable) {
-            const QString key = QString::fromLatin1(e.key);
-            const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
-            if (!icon.isNull())
-                list.Add(icon, key);
-            else
-                list.Add(KeyPicture(key, kFallbackColours[n % std::size(kFallbackColours)]), key);
-            ++n;
-        }
-    }
+    if (list.Count() == 0)
+        AddKeyIcons(list, toolicons::kTable);
     return list;
 }
 
@@ -105,20 +118,7 @@ const int kWorkspaceIconIds[] = {
 // with the command's last two digits.
 QImage CommandPicture(int cmdId)
 {
-    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(kFallbackColours[cmdId % std::size(kFallbackColours)]));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::number(cmdId % 100));
-    return img;
+    return FallbackPicture(32, kFallbackColours[cmdId % std::size(kFallbackColours)], QString::number(cmdId % 100), 13);
 }
 } // namespace
 
@@ -165,17 +165,7 @@ ui::ImageList& frmPubRes::imgListSamll()
 ui::ImageList& frmPubRes::imgTreeIcons()
 {
     ui::ImageList& list = ui::SharedImageList(QStringLiteral("imgTreeIcons"));
-    if (list.Count() == 0) {
-        int n = 0;
-        for (const treeicons::Entry& e : treeicons::kTable) {
-            const QString key = QString::fromLatin1(e.key);
-            const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
-            if (!icon.isNull())
-                list.Add(icon, key);
-            else
-                list.Add(KeyPicture(key, kFallbackColours[n % std::size(kFallbackColours)]), key);
-            ++n;
-        }
-    }
+    if (list.Count() == 0)
+        AddKeyIcons(list, treeicons::kTable);
     return list;
 }

@@ -312,14 +312,8 @@ void dlgPerm::PopupCommand(int id)
 bool dlgPerm::CheckUserSelection()
 {
     tree::Node sel = treeUser->SelectedItem();
-    if (sel.IsNothing()) {
-        ui::MsgBox(QStringLiteral("请选定要保存的用户！"), ui::vbExclamation);
+    if (!IsRightsUserChosen(sel))
         return false;
-    }
-    if (sel.Children() > 0) {
-        ui::MsgBox(QStringLiteral("请选定要授权的用户"), ui::vbExclamation);
-        return false;
-    }
     if (sel.Parent().IsNothing()) {
         ui::MsgBox(QStringLiteral("该选择没有组"), ui::vbExclamation);
         return false;

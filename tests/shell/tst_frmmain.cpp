@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "MainWindowSupport.h"
 #include "PosStoreSupport.h"
 #include "PermSupport.h"
 #include "accounts/DbOpen.h"
@@ -50,14 +51,10 @@
 #include <optional>
 
 using acctest::AccountSet;
+using shelltest::LogIn;
+using shelltest::OpenersScope;
 
 namespace {
-void LogIn(const QString& name = QStringLiteral("Admin"), long id = 2)
-{
-    LoginUser().UserName = name;
-    LoginUser().UserID = id;
-    LoginUser().LoggedIn = true;
-}
 // Records what the commands ask of the window service.
 class RecordingOpeners : public WindowOpeners {
 public:
@@ -75,11 +72,6 @@ public:
     QStringList calls;
 };
 
-struct OpenersScope {
-    explicit OpenersScope(WindowOpeners* o) : before(InstallOpeners(o)) {}
-    ~OpenersScope() { InstallOpeners(before); }
-    WindowOpeners* before;
-};
 } // namespace
 
 class TstFrmMain : public QObject {
@@ -285,10 +277,7 @@ private slots:
         testsupport::ProgramFolder prog(true);
         ui::ScriptedDialogsScope dialogs;
         CurrentSession().Reset();
-        QTemporaryDir work;
-        SysSetting().DftPathWork = work.path();
-        const QString oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
+        shelltest::DefaultSetScope defaults;
         {
             forms::ModalHookScope hook([&](forms::Form& f) {
                 auto& dlg = static_cast<frmLogin&>(f);
@@ -296,7 +285,7 @@ private slots:
             });
             frmMain* m = frmMain::instance();
             QVERIFY(!m->OpenFile());
-            const QString file = work.filePath(QStringLiteral("velboData.sys"));
+            const QString file = defaults.work.filePath(QStringLiteral("velboData.sys"));
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(gDbAdo() && gDbAdo()->IsOpen());
             QCOMPARE(gDbAdo()->Source(), file);
@@ -308,7 +297,6 @@ private slots:
             QCOMPARE(m->ReminderTimerActive(), confirm);
             frmMain::destroy();
         }
-        rt::App().EXEName = oldExe;
         CurrentSession().Reset();
     }
 
@@ -1100,11 +1088,8 @@ private slots:
         testsupport::ProgramFolder prog(true);
         ui::ScriptedDialogsScope dialogs;
         CurrentSession().Reset();
-        QTemporaryDir work;
-        SysSetting().DftPathWork = work.path();
-        const QString oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
-        QFile bad(work.filePath(QStringLiteral("velboData.sys")));
+        shelltest::DefaultSetScope defaults;
+        QFile bad(defaults.work.filePath(QStringLiteral("velboData.sys")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(QByteArray(4096, 'x'));
         bad.close();
@@ -1124,7 +1109,6 @@ private slots:
             QCOMPARE(m->ModeText(), QString());
             frmMain::destroy();
         }
-        rt::App().EXEName = oldExe;
         CurrentSession().Reset();
     }
 
@@ -1216,14 +1200,10 @@ private slots:
         QStringList shown;
         forms::ModalHookScope hook([&](forms::Form& f) {
             shown << f.Name();
-            auto& dlg = static_cast<frmLogin&>(f);
-            if (confirm) {
-                dlg.cmbUserID->SetText(QStringLiteral("Admin"));
-                dlg.txtPwd->SetText(QString());
-                dlg.cmdOK->OperatorClick();
-            } else {
-                dlg.cmdCancel->OperatorClick();
-            }
+            if (confirm)
+                shelltest::LogInAsAdmin(f);
+            else
+                static_cast<frmLogin&>(f).cmdCancel->OperatorClick();
         });
         QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
         QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});

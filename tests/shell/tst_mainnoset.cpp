@@ -4,6 +4,7 @@
 // address, and closing while a window refuses to close.
 #include "shell/frmMain.h"
 #include "TestSupport.h"
+#include "MainWindowSupport.h"
 #include "accounts/LoginLog.h"
 #include "accounts/OpenSet.h"
 #include "accounts/dialogs/AccountSetFixture.h"
@@ -28,21 +29,11 @@
 #include <QTest>
 
 using acctest::AccountSet;
+using shelltest::DefaultSetScope;
+using shelltest::LogIn;
+using shelltest::OpenersScope;
 
 namespace {
-// The default set of this computer goes to a folder of the test.
-struct DefaultSetScope {
-    DefaultSetScope()
-    {
-        SysSetting().DftPathWork = work.path();
-        oldExe = rt::App().EXEName;
-        rt::App().EXEName = QStringLiteral("velbo");
-    }
-    ~DefaultSetScope() { rt::App().EXEName = oldExe; }
-    QTemporaryDir work;
-    QString oldExe;
-};
-
 // Records which windows the commands ask for.
 class RecordingOpeners : public WindowOpeners {
 public:
@@ -55,11 +46,6 @@ public:
     QStringList calls;
 };
 
-struct OpenersScope {
-    explicit OpenersScope(WindowOpeners* o) : before(InstallOpeners(o)) {}
-    ~OpenersScope() { InstallOpeners(before); }
-    WindowOpeners* before;
-};
 
 // The caption of every command-bar control, by the caption of its pop-up.
 bool MenuHas(cmdbars::CommandBars* bars, const QString& menu, const QString& entry)
@@ -118,9 +104,7 @@ private slots:
         QFETCH(bool, confirm);
         testsupport::ProgramFolder prog(true);
         AccountSet set;
-        LoginUser().UserName = QStringLiteral("Admin");
-        LoginUser().UserID = 2;
-        LoginUser().LoggedIn = true;
+        LogIn();
         DefaultSetScope defaults;
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
@@ -149,9 +133,7 @@ private slots:
     {
         testsupport::ProgramFolder prog(true);
         AccountSet set;
-        LoginUser().UserName = QStringLiteral("Admin");
-        LoginUser().UserID = 2;
-        LoginUser().LoggedIn = true;
+        LogIn();
         gblnMainClosing = false;
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
@@ -188,21 +170,14 @@ private slots:
     {
         testsupport::ProgramFolder prog(true);
         AccountSet set;
-        LoginUser().UserName = QStringLiteral("Clerk");
-        LoginUser().UserID = 5;
-        LoginUser().LoggedIn = true;
+        LogIn(QStringLiteral("Clerk"), 5);
         QVERIFY(AddLoginRecord(QStringLiteral("Clerk")));
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
         m->show();
         m->OpenFile();
         QVERIFY(m->ActiveChild());
-        forms::ModalHookScope hook([&](forms::Form& f) {
-            auto& dlg = static_cast<frmLogin&>(f);
-            dlg.cmbUserID->SetText(QStringLiteral("Admin"));
-            dlg.txtPwd->SetText(QString());
-            dlg.cmdOK->OperatorClick();
-        });
+        forms::ModalHookScope hook([](forms::Form& f) { shelltest::LogInAsAdmin(f); });
         QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         const QString where = QStringLiteral(" From Sys_Log Where BillCode=? And Action='Login'");
@@ -252,9 +227,7 @@ private slots:
     {
         testsupport::ProgramFolder prog(true);
         AccountSet set;
-        LoginUser().UserName = QStringLiteral("Clerk");
-        LoginUser().UserID = 5;
-        LoginUser().LoggedIn = true;
+        LogIn(QStringLiteral("Clerk"), 5);
         DefaultSetScope defaults;
         ui::ScriptedDialogsScope dialogs;
         frmMain* m = frmMain::instance();
@@ -265,10 +238,7 @@ private slots:
         QStringList shown;
         forms::ModalHookScope hook([&](forms::Form& f) {
             shown << f.Name();
-            auto& dlg = static_cast<frmLogin&>(f);
-            dlg.cmbUserID->SetText(QStringLiteral("Admin"));
-            dlg.txtPwd->SetText(QString());
-            dlg.cmdOK->OperatorClick();
+            shelltest::LogInAsAdmin(f);
         });
         QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
         QCOMPARE(shown, QStringList{QStringLiteral("frmLogin")});
@@ -344,9 +314,7 @@ private slots:
     {
         testsupport::ProgramFolder prog(true);
         AccountSet set;
-        LoginUser().UserName = QStringLiteral("Admin");
-        LoginUser().UserID = 2;
-        LoginUser().LoggedIn = true;
+        LogIn();
         ui::ScriptedDialogsScope dialogs;
         RecordingOpeners rec;
         OpenersScope scope(&rec);

@@ -253,6 +253,17 @@ tree::Node EditableGroup(tree::TreeModel* t)
     return sel;
 }
 
+// The group a rename works on: nothing when the edit right is refused (told)
+// or no editable group is selected. A missing tree or connection is an error.
+tree::Node RenameTarget(tree::TreeModel* t, db::Connection* c)
+{
+    if (!t || !c)
+        rt::Raise(rt::errObjectRequired);
+    if (IsOperDeniedMsg(kGroupObj, operEdit))
+        return {};
+    return EditableGroup(t);
+}
+
 // The new name to the row and to the members of the group, in one step.
 void StoreName(db::Connection* c, const QString& table, long id, const QString& name, const QString* code,
                const QString& memberTable)
@@ -274,11 +285,7 @@ void StoreName(db::Connection* c, const QString& table, long id, const QString& 
 void IndexReName(tree::TreeModel* t, db::Connection* c, const QString& memberTable)
 {
     try {
-        if (!t || !c)
-            rt::Raise(rt::errObjectRequired);
-        if (IsOperDeniedMsg(kGroupObj, operEdit))
-            return;
-        tree::Node sel = EditableGroup(t);
+        tree::Node sel = RenameTarget(t, c);
         if (sel.IsNothing())
             return;
         const QString table = TableOf(t);
@@ -303,11 +310,7 @@ void IndexReName(tree::TreeModel* t, db::Connection* c, const QString& memberTab
 void IndexReNameEx(tree::TreeModel* t, db::Connection* c, const QString& memberTable)
 {
     try {
-        if (!t || !c)
-            rt::Raise(rt::errObjectRequired);
-        if (IsOperDeniedMsg(kGroupObj, operEdit))
-            return;
-        tree::Node sel = EditableGroup(t);
+        tree::Node sel = RenameTarget(t, c);
         if (sel.IsNothing())
             return;
         const QString text = sel.Text();

@@ -42,6 +42,17 @@ tree::Node MovableGroup(tree::TreeModel* t)
     return sel;
 }
 
+// The group a move works on: nothing when the right is refused (told) or
+// no movable group is selected. A missing tree or connection is an error.
+tree::Node MoveTarget(tree::TreeModel* t, db::Connection* c)
+{
+    if (!t || !c)
+        rt::Raise(rt::errObjectRequired);
+    if (MoveDenied())
+        return {};
+    return MovableGroup(t);
+}
+
 tree::Node PreviousGroup(const tree::Node& n)
 {
     tree::Node p = n.Previous();
@@ -69,6 +80,13 @@ struct Place {
             t->MoveNode(n, next, tree::tvwPrevious);
         else
             t->MoveNode(n, parent, parent.IsNothing() ? tree::tvwLast : tree::tvwChild);
+    }
+    // Puts the node back, keeps it selected and reports the failed store.
+    [[noreturn]] void undo(tree::TreeModel* t, const tree::Node& n, const QString& why) const
+    {
+        restore(t, n);
+        t->SetSelectedItem(n);
+        rt::Raise(rt::errDatabase, why);
     }
 };
 
@@ -131,11 +149,7 @@ QPointer<QObject>& gobjDragSource()
 void IndexMove(tree::TreeModel* t, db::Connection* c, int direction)
 {
     try {
-        if (!t || !c)
-            rt::Raise(rt::errObjectRequired);
-        if (MoveDenied())
-            return;
-        tree::Node d = MovableGroup(t);
+        tree::Node d = MoveTarget(t, c);
         if (d.IsNothing())
             return;
         long newParent = 0;
@@ -163,13 +177,8 @@ void IndexMove(tree::TreeModel* t, db::Connection* c, int direction)
                               QVariantList{qlonglong(newParent), qlonglong(id)}) &&
                    RewritePaths(c, table, id, newParent, why) && IndexPlaceOrderNo(t, d, c) && trans.Commit();
         }();
-        if (!stored) {
-            if (why.isEmpty())
-                why = c->LastError();
-            before.restore(t, d);
-            t->SetSelectedItem(d);
-            rt::Raise(rt::errDatabase, why);
-        }
+        if (!stored)
+            before.undo(t, d, why.isEmpty() ? c->LastError() : why);
         t->SetSelectedItem(d);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -180,11 +189,7 @@ void IndexMove(tree::TreeModel* t, db::Connection* c, int direction)
 void IndexMoveUpDown(tree::TreeModel* t, db::Connection* c, int direction)
 {
     try {
-        if (!t || !c)
-            rt::Raise(rt::errObjectRequired);
-        if (MoveDenied())
-            return;
-        tree::Node d = MovableGroup(t);
+        tree::Node d = MoveTarget(t, c);
         if (d.IsNothing())
             return;
         tree::Node other = direction < 1 ? PreviousGroup(d) : NextGroup(d);
@@ -192,12 +197,8 @@ void IndexMoveUpDown(tree::TreeModel* t, db::Connection* c, int direction)
             return;
         const Place before(d);
         t->MoveNode(d, other, direction < 1 ? tree::tvwPrevious : tree::tvwNext);
-        if (!IndexSaveOrderNo(t, d, c)) {
-            const QString why = c->LastError();
-            before.restore(t, d);
-            t->SetSelectedItem(d);
-            rt::Raise(rt::errDatabase, why);
-        }
+        if (!IndexSaveOrderNo(t, d, c))
+            before.undo(t, d, c->LastError());
         t->SetSelectedItem(d);
     } catch (const std::exception& e) {
         rt::Err().Set(e);

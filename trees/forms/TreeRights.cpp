@@ -81,20 +81,26 @@ void LoadUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, lo
     }
 }
 
+bool IsRightsUserChosen(const tree::Node& sel)
+{
+    if (sel.IsNothing()) {
+        ui::MsgBox(QStringLiteral("请选定要保存的用户！"), ui::vbExclamation);
+        return false;
+    }
+    if (sel.Children() > 0) {
+        ui::MsgBox(QStringLiteral("请选定要授权的用户"), ui::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
 bool SaveUserGroupPerm(tree::TreeModel* userTree, tree::TreeModel* groupTree, long base, long userID)
 {
     try {
         if (!userTree || !groupTree)
             return false;
-        const tree::Node sel = userTree->SelectedItem();
-        if (sel.IsNothing()) {
-            ui::MsgBox(QStringLiteral("请选定要保存的用户！"), ui::vbExclamation);
+        if (!IsRightsUserChosen(userTree->SelectedItem()))
             return false;
-        }
-        if (sel.Children() > 0) {
-            ui::MsgBox(QStringLiteral("请选定要授权的用户"), ui::vbExclamation);
-            return false;
-        }
         const long user = GroupRightsUser(userTree, userID);
         const QString list = TickedList(groupTree);
         db::Connection* c = gDbAdo();

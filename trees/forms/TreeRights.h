@@ -12,12 +12,17 @@
 // answers "0" for it). The group tree holds the whole table (LoadIndexAll).
 #include <QString>
 
-namespace tree { class TreeModel; }
+namespace tree { class TreeModel; class Node; }
 
 // The user of a group-rights call: userID when 1 or more, else the user of
 // the selected node of the user tree (the member's own ID of a member key,
 // else the number at the start of the key).
 long GroupRightsUser(tree::TreeModel* userTree, long userID);
+
+// True when sel, the selected node of a user tree, is a user to store
+// rights for; else tells the operator ("请选定要保存的用户！" when nothing is
+// selected, "请选定要授权的用户" when it is a group) and answers false.
+bool IsRightsUserChosen(const tree::Node& sel);
 
 // The stored ticks of the user: every group node whose ID is in the row is
 // ticked, every other one unticked (every one ticked when the row is

@@ -79,6 +79,11 @@ private:
     dbtest::Scratch m_scratch;
 };
 
+// A tree model over the group table G.
+struct GroupTree : tree::TreeModel {
+    GroupTree() { SetTag(QStringLiteral("G")); }
+};
+
 // 1 总部 > {2 销售部 > {4 一组 > 6 小组}, 3 采购部}; 5 仓库 on top, without children.
 db::Connection* TstTreeIndex::Groups(int kind, bool withCode)
 {
@@ -119,8 +124,7 @@ void TstTreeIndex::lazyLevels()
     db::Connection* c = Groups(kind);
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndex(&t, c, {}, 0);
     // The top level in OrderNo order; a placeholder only where rows lie below.
     QCOMPARE(Keys(t), (QStringList{"5K", "1K", "~1K"}));
@@ -193,8 +197,7 @@ void TstTreeIndex::statementPieces()
     db::Connection* c = Groups(kind);
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     bool code = false;
     QString cond = condition;
     LoadIndex(&t, c, {}, id, code, idList, cond);
@@ -217,8 +220,7 @@ void TstTreeIndex::codesAndDuplicates()
         db::Connection* c = Groups(kind);
         if (!c)
             QSKIP("VELBO_TEST_PG is not set");
-        tree::TreeModel t;
-        t.SetTag(QStringLiteral("G"));
+        GroupTree t;
         bool code = true;
         QString cond;
         LoadIndex(&t, c, {}, 0, code, QString(), cond);
@@ -231,8 +233,7 @@ void TstTreeIndex::codesAndDuplicates()
     }
     db::Connection* c = Groups(kind, false);
     QVERIFY(c);
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     bool code = true;
     QString cond;
     LoadIndex(&t, c, {}, 0, code, QString(), cond);
@@ -246,8 +247,7 @@ void TstTreeIndex::everyNodeExpandableWithEx()
     db::Connection* c = Groups(kind);
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndexEx(&t, c, {}, 0, 1);
     // Codes run into the names; tag 0 on top; every node can be expanded.
     QCOMPARE(Level(t), (QStringList{"5K=W仓库", "1K=A总部"}));
@@ -263,8 +263,7 @@ void TstTreeIndex::everyNodeExpandableWithEx()
     LoadIndexEx(&t, c, store, 0);
     QCOMPARE(store.Children(), 0);
     // The id list limits the top level.
-    tree::TreeModel u;
-    u.SetTag(QStringLiteral("G"));
+    GroupTree u;
     LoadIndexEx(&u, c, {}, 0, 0, QStringLiteral("5"));
     QCOMPARE(Level(u), (QStringList{"5K=仓库"}));
 }
@@ -275,8 +274,7 @@ void TstTreeIndex::wholeTree()
     db::Connection* c = Groups(kind);
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndexAll(&t, c, {}, 0, 1);
     // Depth first, every level, no placeholder, codes on the top level only.
     QCOMPARE(Keys(t), (QStringList{"5K", "1K", "2K", "4K", "6K", "3K"}));
@@ -293,8 +291,7 @@ void TstTreeIndex::members()
     db::Connection* c = Groups(kind);
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndexEx(&t, c, {}, 2);
     tree::Node sales = t.Nodes().Item(QStringLiteral("2K"));
     LoadIndexChild(&t, c, QStringLiteral("M"), QStringLiteral("GroupID"), sales, 0, QStringLiteral("Name"),
@@ -331,25 +328,21 @@ void TstTreeIndex::loopsEnd()
     // 30 and 31 are each other's parent; 40 is its own.
     for (const QVariantList& r : QList<QVariantList>{{30, 31, 1, "甲", "X"}, {31, 30, 1, "乙", "Y"}, {40, 40, 1, "丙", "Z"}})
         QVERIFY(c->Execute(QStringLiteral("INSERT INTO G (ID, ParentID, OrderNo, Name, Code) VALUES (?, ?, ?, ?, ?)"), r));
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     connect(&t, &tree::TreeModel::Expand, &t, [&](tree::Node n) { LoadIndex(&t, c, n, 0); });
     LoadIndex(&t, c, {}, 30);
     for (int round = 0; round < 4; ++round)
         ExpandNode(&t);
     QCOMPARE(Keys(t), (QStringList{"30K", "31K"}));
     for (long id : {30L, 40L}) {
-        tree::TreeModel all;
-        all.SetTag(QStringLiteral("G"));
+        GroupTree all;
         LoadIndexAll(&all, c, {}, id);
         QVERIFY(all.Nodes().Count() <= 2);
-        tree::TreeModel ex;
-        ex.SetTag(QStringLiteral("G"));
+        GroupTree ex;
         LoadIndexEx(&ex, c, {}, id);
         QVERIFY(FindNodeByDB(c, &ex, 31).IsNothing() || id == 30);
     }
-    tree::TreeModel top;
-    top.SetTag(QStringLiteral("G"));
+    GroupTree top;
     LoadIndex(&top, c, {}, 0);
     QVERIFY(FindNodeByDB(c, &top, 31).IsNothing());
 }
@@ -431,8 +424,7 @@ void TstTreeIndex::findThroughTheTable()
     if (!c)
         QSKIP("VELBO_TEST_PG is not set");
     for (long mode : {0L, 1L}) {
-        tree::TreeModel t;
-        t.SetTag(QStringLiteral("G"));
+        GroupTree t;
         connect(&t, &tree::TreeModel::Expand, &t, [&](tree::Node n) {
             if (mode == 1)
                 LoadIndexEx(&t, c, n, 0);
@@ -459,8 +451,7 @@ void TstTreeIndex::findThroughTheTable()
         QCOMPARE(Keys(t), keys);
     }
     // A condition that hides the path: the group is not found.
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndex(&t, c, {}, 0);
     QVERIFY(FindNodeByDB(c, &t, 4, QStringLiteral("And IsTip=1"), 0).IsNothing());
 }
@@ -511,14 +502,12 @@ void TstTreeIndex::treePictures()
     // A tree loaded without pictures of its own takes these.
     db::Connection* c = Groups(db::KindFile);
     QVERIFY(c);
-    tree::TreeModel t;
-    t.SetTag(QStringLiteral("G"));
+    GroupTree t;
     LoadIndex(&t, c, {}, 0);
     QCOMPARE(t.ImageList(), &list);
     QVERIFY(!t.IconOf(t.Nodes().Item(QStringLiteral("1K"))).isNull());
     ui::ImageList own;
-    tree::TreeModel u;
-    u.SetTag(QStringLiteral("G"));
+    GroupTree u;
     u.SetImageList(&own);
     LoadIndexEx(&u, c, {}, 0);
     QCOMPARE(u.ImageList(), &own);
