@@ -473,6 +473,7 @@ void frmMain::ShowSetInfo()
         m_panels[0]->clear();
         m_panels[2]->clear();
         m_panels[3]->clear();
+        m_panels[3]->setToolTip(QString());
         m_panels[4]->setText(QStringLiteral("当前用户："));
         setWindowTitle(MainCaption(QString()));
         return;
@@ -484,6 +485,8 @@ void frmMain::ShowSetInfo()
         m_panels[2]->setText(QStringLiteral("单机版"));
         m_panels[3]->setText(c->Source());
     }
+    // A long path or server name may not fit its panel: the whole text on hover.
+    m_panels[3]->setToolTip(m_panels[3]->text());
     m_panels[4]->setText(UserPanelText());
     // The panels say which set and user; the status line is free for the next piece of work.
     m_panels[0]->clear();
