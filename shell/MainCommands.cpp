@@ -501,6 +501,7 @@ void MainCommands::ReLogin()
     who.UserID = long(rt::Val(dlg.mlngLoginID));
     who.LoggedIn = true;
     CurrentSession().LogIn(who);
+    LoadUserGroupName(); // the new operator's group, not the previous one's
     InitUserPermAll(0);
     if (const long base = GetGroupPermType(SoftParm().TableGroup))
         InitUserGroupPerm(base, who.UserID);

@@ -18,6 +18,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "shell/MainState.h"
 #include "shell/Openers.h"
@@ -184,6 +185,34 @@ private slots:
         QCOMPARE(set.scalar(QStringLiteral("Select Count(*)") + where, {LoginRunKey()}), QStringLiteral("1"));
         QCOMPARE(set.scalar(QStringLiteral("Select LoginUserName") + where, {LoginRunKey()}), QStringLiteral("Admin"));
         QCOMPARE(set.scalar(QStringLiteral("Select Resultion") + where, {LoginRunKey()}), QStringLiteral("1"));
+    }
+
+    // 切换用户 over the open workspace to an operator of another user group:
+    // what reads the operator's group (the default department, the group
+    // filter of the user-group tree) reads the new operator's, not the one
+    // of who worked before.
+    void switchUserTakesTheNewOperatorsGroup()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        db::Connection* c = set.conn();
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_UGroup (ID, ParentID, Code, Name) Values (7, 0, '', '销售部')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_UGroup (ID, ParentID, Code, Name) Values (8, 0, '', '财务部')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Code, Name, Pwd, IsGroup, GroupID, "
+                                          "UserName) Values (5, 1, 2, '', 'Clerk', '', 0, 7, 'Clerk')")));
+        QVERIFY(c->Execute(QStringLiteral("Update Sys_Users Set GroupID=8 Where ID=2")));
+        LogIn(QStringLiteral("Clerk"), 5);
+        QVERIFY(AddLoginRecord(QStringLiteral("Clerk")));
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->ActiveChild());
+        QCOMPARE(gstrUserGroupName(), QStringLiteral("销售部"));
+        forms::ModalHookScope hook([](forms::Form& f) { shelltest::LogInAsAdmin(f); });
+        QVERIFY(m->MenuCommand(ID_FILE_CONVERTUSER));
+        QCOMPARE(LoginUser().UserID, 2L);
+        QCOMPARE(gstrUserGroupName(), QStringLiteral("财务部"));
     }
 
     // 访问主页 and 查看公告 open their address; without one in SysInfo.ini the
