@@ -23,6 +23,13 @@
 
 namespace {
 
+// The account set of the session, as its kind, source and database name.
+QString OpenSetIdentity()
+{
+    const db::Connection* c = gDbAdo();
+    return c ? QString::number(c->Kind()) + u'|' + c->Source() + u'|' + c->DBName() : QString();
+}
+
 // The frame of the dialog, in twips.
 constexpr int kTreeLeft = 120, kTreeTop = 120, kTreeWidth = 2520, kTreeHeight = 6060;
 constexpr int kPageLeft = 2760, kPageTop = 420, kPageWidth = 7320, kPageHeight = 5760;
@@ -31,6 +38,7 @@ constexpr int kButtonTop = 6360, kButtonWidth = 1260, kButtonHeight = 420;
 
 const char kRefused[] = "您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！";
 const char kNotLoaded[] = "系统选项没有完整载入，不能应用：应用会用空白覆盖已保存的选项。请关闭系统选项后重新打开。";
+const char kOtherSet[] = "系统选项载入后打开了另一个帐套，不能应用：应用会用原帐套的选项覆盖当前帐套的选项。请关闭系统选项后重新打开。";
 const char kParmNotLoaded[] = "帐套的系统参数没有载入，不能应用：应用会用空白覆盖帐套中已保存的选项。请重新打开帐套后再设置。";
 
 } // namespace
@@ -366,6 +374,7 @@ void dlgSysSet::treeNavigate_NodeClick(const tree::Node& node)
 void dlgSysSet::Form_Load()
 {
     m_loadOk = false;
+    m_loadedSet = OpenSetIdentity();
     try {
         cmbBarCodeMode->Clear();
         for (const char* mask : {"FFWWWWWNNNNNC", "FFWWWWWEEEEEC", "FWWWWWWNNNNNC", "FFWWWWWNNNNNEEEEEC", "FFWWWWWEEEEENNNNNC"})
@@ -402,6 +411,10 @@ void dlgSysSet::cmdApply_Click()
 {
     if (!m_loadOk) {
         ui::MsgBox(QString::fromUtf8(ParmSetLoadFailed() ? kParmNotLoaded : kNotLoaded), ui::vbExclamation);
+        return;
+    }
+    if (OpenSetIdentity() != m_loadedSet) {
+        ui::MsgBox(QString::fromUtf8(kOtherSet), ui::vbExclamation);
         return;
     }
     SaveDBSetting(*this);

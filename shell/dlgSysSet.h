@@ -118,4 +118,5 @@ private:
     int m_currentPage = 0;
     bool m_loadOk = false;
     bool m_applyOk = false;
+    QString m_loadedSet; // the account set the values were loaded from
 };

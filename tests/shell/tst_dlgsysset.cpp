@@ -313,6 +313,41 @@ private slots:
         closeDialog(d);
     }
 
+    // The dialog stays open while another account set is opened under it
+    // (it is modeless): its values are those of the set it was loaded from,
+    // and Apply refuses rather than write them over the other set's options.
+    void applyAfterAnotherSetWasOpenedIsRefused_data() { dbtest::AddKindRows(); }
+    void applyAfterAnotherSetWasOpenedIsRefused()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_PG(kind);
+        Env first;
+        QVERIFY(openSetWithParms(first, kind, {{QStringLiteral("NeedAudit"), QStringLiteral("1")}}));
+        ui::ScriptedDialogsScope dialogs;
+        QPointer<dlgSysSet> d = open();
+        QVERIFY(d->ValuesLoaded());
+        QCOMPARE(d->chkNeedAudit->Value(), 1);
+
+        Env second;
+        db::Connection* other = openSetWithParms(second, kind, {{QStringLiteral("NeedAudit"), QStringLiteral("0")}});
+        QVERIFY(other);
+        d->cmdOK->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(d && d->IsShown());
+        QCOMPARE(parm(other, QStringLiteral("NeedAudit")), QStringLiteral("0"));
+        QCOMPARE(ParmSet().NeedAudit, 0);
+        closeDialog(d);
+
+        // Opened again on the set now open: it applies to that set.
+        d = open();
+        QCOMPARE(d->chkNeedAudit->Value(), 0);
+        d->chkNeedAudit->OperatorClick();
+        d->cmdApply->OperatorClick();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(parm(other, QStringLiteral("NeedAudit")), QStringLiteral("1"));
+        closeDialog(d);
+    }
+
     // The set's parameters could not be read when it was opened: the dialog
     // shows what the option values held before (nothing of this set), and
     // Apply refuses rather than write that over the set's stored switches.
