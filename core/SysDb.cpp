@@ -152,6 +152,19 @@ bool OpenDbSys()
     return openRequired(sysDb, QStringLiteral("vqcfg.sys"), "OpenDbSys", kSysPassword, true);
 }
 
+std::unique_ptr<db::Connection> OpenShippedSysDb()
+{
+    const QString file = rt::App().Path + QStringLiteral("/Data/vqcfg.sys");
+    if (!QFileInfo::exists(file))
+        return nullptr;
+    auto c = std::make_unique<db::Connection>();
+    c->SetKind(db::KindFile);
+    c->SetSource(file);
+    if (!c->Open())
+        return nullptr;
+    return c;
+}
+
 bool OpenDbTemp()
 {
     return openRequired(tempDb, QStringLiteral("tmpvq.sys"), "OpenDbTemp", kSetPassword, false);

@@ -3,6 +3,7 @@
 // window positions, product rows), the language database and the account-set
 // template. Each is opened once and kept for the run.
 #include <QString>
+#include <memory>
 
 namespace db { class Connection; }
 
@@ -20,6 +21,11 @@ void InitDbSys();
 bool OpenDbSys();
 bool OpenDbLan();
 bool OpenDbTemp();
+
+// The shipped system database of the program folder (Data/vqcfg.sys), opened
+// apart from gDbSys() for reading definitions before the system database of
+// the run is open; null when the file is missing or does not open.
+std::unique_ptr<db::Connection> OpenShippedSysDb();
 
 // Version readers of the system database.
 int GetDBSysVer(db::Connection* c);

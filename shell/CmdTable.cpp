@@ -8,8 +8,6 @@
 #include <QSet>
 #include <algorithm>
 
-extern const char* const kCmdTableCsv;
-
 namespace {
 
 using ValueOf = std::function<QVariant(const char*)>;
@@ -132,8 +130,6 @@ Result ReadCmdTableCsv(const QString& text, QList<CmdEntry>* entries)
     return r;
 }
 
-QString EmbeddedCmdTableCsv() { return QString::fromUtf8(kCmdTableCsv); }
-
 const QList<CmdEntry>& CmdTableEntries()
 {
     LoadedTable& t = Loaded();
@@ -149,7 +145,10 @@ const QList<CmdEntry>& CmdTableEntries()
         if (!r.ok)
             WriteErrorLog("mdlNav", QStringLiteral("CmdTableEntries"), QString(), r.reason);
     }
-    const Result r = ReadCmdTableCsv(EmbeddedCmdTableCsv(), &t.entries);
+    // Before the system database of the run is open: the shipped one.
+    const std::unique_ptr<db::Connection> shipped = OpenShippedSysDb();
+    const Result r = shipped ? ReadCmdTable(*shipped, &t.entries)
+                             : Result::Fail(QStringLiteral("CmdTable: 没有系统数据库"));
     if (r.ok)
         t.loaded = true;
     else

@@ -84,10 +84,9 @@ Result ReadCmdTable(db::Connection& c, QList<CmdEntry>* entries);
 
 // The same from the text of a rows file (CSV, the first line the column names).
 Result ReadCmdTableCsv(const QString& text, QList<CmdEntry>* entries);
-// The rows compiled into the program.
-QString EmbeddedCmdTableCsv();
 
-// The loaded table (read from gDbSys() on first use).
+// The loaded table (read from gDbSys() on first use; before the system
+// database of the run is open, from the program folder's Data/vqcfg.sys).
 const QList<CmdEntry>& CmdTableEntries();
 // The row of an identifier; null when the router does not serve it.
 const CmdEntry* FindCmdEntry(int cmdID);

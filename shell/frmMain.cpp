@@ -272,15 +272,9 @@ void frmMain::BuildBars()
     QList<cmdbars::BarDef> defs = LoadBarDefs(gDbSys());
     m_barRules = LoadBarRules(gDbSys());
     if (defs.isEmpty()) {
-        const QString file = rt::App().Path + QStringLiteral("/Data/vqcfg.sys");
-        if (QFileInfo::exists(file)) {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            c.SetSource(file);
-            if (c.Open()) {
-                defs = LoadBarDefs(&c);
-                m_barRules = LoadBarRules(&c);
-            }
+        if (const std::unique_ptr<db::Connection> shipped = OpenShippedSysDb()) {
+            defs = LoadBarDefs(shipped.get());
+            m_barRules = LoadBarRules(shipped.get());
         }
     }
     for (const cmdbars::BarDef& def : defs)

@@ -459,6 +459,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(bool, router);
         QFETCH(bool, connected);
+        testsupport::ProgramFolder prog(true); // the router's table is the shipped one
         std::optional<AccountSet> set;
         if (connected)
             set.emplace();

@@ -182,7 +182,7 @@ private slots:
                 ids << e.cmdId;
         }
         QList<CmdEntry> routed;
-        QVERIFY(ReadCmdTableCsv(EmbeddedCmdTableCsv(), &routed).ok);
+        QVERIFY(ReadCmdTable(*gDbSys(), &routed).ok);
         QVERIFY(routed.size() > 100);
         for (const CmdEntry& e : std::as_const(routed))
             ids << e.CmdID;

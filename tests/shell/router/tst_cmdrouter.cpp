@@ -502,15 +502,17 @@ private slots:
     }
     void cleanupTestCase() { CloseSysDbs(); }
 
-    // The table of the system database and the rows compiled into the
-    // program are one table: 191 identifiers in their groups.
+    // The table of the system database and its rows file under data/ are
+    // one table: 191 identifiers in their groups.
     void tableIsWholeInBothPlaces()
     {
         QList<CmdEntry> fromDb, fromRows;
         QVERIFY(gDbSys());
         const Result r = ReadCmdTable(*gDbSys(), &fromDb);
         QVERIFY2(r.ok, qPrintable(r.reason));
-        const Result r2 = ReadCmdTableCsv(EmbeddedCmdTableCsv(), &fromRows);
+        QFile rows(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/vqcfg/rows/CmdTable.csv"));
+        QVERIFY2(rows.open(QIODevice::ReadOnly), qPrintable(rows.fileName()));
+        const Result r2 = ReadCmdTableCsv(QString::fromUtf8(rows.readAll()), &fromRows);
         QVERIFY2(r2.ok, qPrintable(r2.reason));
         QCOMPARE(fromDb.size(), 191);
         QCOMPARE(fromRows.size(), fromDb.size());
