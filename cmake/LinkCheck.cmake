@@ -2,11 +2,12 @@
 # library links only libraries of lower folders (a folder's forms library
 # links its own engine too), an engine library links no forms library, the
 # graph has no cycle, and no engine library reaches Qt Widgets except those
-# named in VELBO_WIDGET_ENGINES. Checked when the project is configured.
+# named in VELBO_WIDGET_ENGINES, other than through them. Checked when the project is configured.
 
 # Engines that work on the control models, which share their targets with the
-# views in platform/ (the grid, the windows' controls).
-set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup)
+# views in platform/ (the grid, the windows' controls); the goods engine moves
+# goods lines between their records and grid rows.
+set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup velbo_goods)
 # Folders whose engines may not reach Qt Widgets (platform/ is the widget layer).
 set(_velbo_engine_folders core security lookup controls grids trees records goods bills reports io designers
     verticals accounts)
@@ -81,7 +82,9 @@ function(_velbo_walk target path)
     elseif(lib MATCHES "^velbo_" AND TARGET ${lib})
       _velbo_walk(${lib} "${path}")
       get_property(w GLOBAL PROPERTY _velbo_widgets_${lib})
-      if(w)
+      # The model engines bring the widgets their models share a target with;
+      # an engine above them may use the models.
+      if(w AND NOT lib IN_LIST VELBO_WIDGET_ENGINES)
         set(widgets TRUE)
       endif()
     endif()

@@ -1,0 +1,2 @@
+-- Stock of the account sets: the stock rows per warehouse and goods, the bill
+-- tables the goods lines live in, and the views over the stock-moving lines.

@@ -1,0 +1,2 @@
+-- Template of the goods files (.mtl): a goods library (Pub_CJGroup, Pub_CJB,
+-- SC_BOM) and a price list (Pub_CJPrice), all tables of data/goods (uses.txt).
