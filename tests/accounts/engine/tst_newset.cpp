@@ -15,7 +15,7 @@ namespace {
 QStringList goods(db::Connection* c)
 {
     return Rows(c, QStringLiteral("Select ID, ParentID, Code, Name From Pub_CJGroup Order By ID")) +
-           Rows(c, QStringLiteral("Select ID, ParentID, Code, Name, Model, Unit, PriceOut From Pub_CJB Order By ID"));
+           Rows(c, QStringLiteral("Select ID, GroupID, Code, Name, XHType, Unit, FZUnit, SalePrice, AgioFlag, Cess From Pub_CJB Order By ID"));
 }
 QStringList company(db::Connection* c)
 {
@@ -155,7 +155,7 @@ private slots:
         auto set = newSet(db::KindFile, source, user, dbName);
         QVERIFY(set);
         EXEC_ON(set, QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name) Values (1, 'G', '组')"));
-        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, ParentID, Code, Name) Values (1, 1, 'A', '甲')"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (1, 1, 'A', '甲')"));
         const QStringList before = goods(set.get());
         QFile::remove(ErrorLogPath());
         DBInitMtl(source, user, dbName);
