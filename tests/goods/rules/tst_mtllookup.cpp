@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "goods/rules/MtlLookup.h"
 #include "lookup/Lists.h"
+#include "platform/runtime/Error.h"
 #include <QCoreApplication>
 
 namespace {
@@ -26,6 +27,55 @@ QStringList goodsRows()
                        "(7, 'A01', '可乐', 'SN-1', 'P''1', 3, 1), (8, 'A01', '可乐', 'SN-1', 'P''1', 3, -1), "
                        "(9, 'A01', '可乐', 'SN-2', 'P2', 2.5, 1), (10, 'A01', '可乐', 'SN''3', 'P3', 4, 1)"),
     };
+}
+
+// Deals of the customers: sales (41) and a sales return (44) against a
+// purchase (21), in two units; line 101 has the ID of the goods A01.
+QStringList dealRows()
+{
+    QStringList r = goodsRows();
+    r << QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, BillDate) Values "
+                        "(1, 41, 'XS-1', 'C1', '2026-01-05'), (2, 41, 'XS-2', 'C1', '2026-02-05'), "
+                        "(3, 44, 'XT-3', 'C1', '2026-03-05'), (4, 21, 'CG-4', 'C1', '2026-04-05'), "
+                        "(5, 41, 'XS-5', 'O''Brien', '2026-01-10'), (6, 41, 'XS-6', 'C2', '2026-05-01')")
+      << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess) Values "
+                        "(100, 'XS-1', 'A01', '可乐', '瓶', -1, 2, 3.39, 3, 13), "
+                        "(101, 'XS-2', 'A01', '可乐', '瓶', -1, 1, 2.825, 2.5, 13), "
+                        "(102, 'XT-3', 'A01', '可乐', '箱', 1, 1, 56.5, 50, 13), "
+                        "(103, 'CG-4', 'A01', '可乐', '瓶', 1, 10, 2.26, 2, 13), "
+                        "(104, 'XS-5', 'A01', '可乐', '瓶', -1, 1, 3.164, 2.8, 13), "
+                        "(105, 'XS-6', 'B''02', 'O''Neil 茶', '盒', -1, 1, 5, 5, 0)");
+    return r;
+}
+
+// Anti-counterfeit codes: recorded against a stock-in line of A01, and
+// against a stock-out line only of B'02.
+QStringList antiRows()
+{
+    QStringList r = goodsRows();
+    r << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, ObjID, CusText1, CusText5) "
+                        "Values (200, 'RK-7', 'A01', '可乐(入)', '瓶', 1, 2, 70, '甲', '戊'), "
+                        "(201, 'CK-8', 'B''02', 'O''Neil 茶', '盒', -1, 1, 71, '乙', ''), "
+                        "(202, 'RK-9', 'B''02', 'O''Neil 茶', '盒', 1, 1, 72, '丙', '')")
+      << QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, CLName, Unit, BarCode, AntiCode, Amount) Values "
+                        "('RK-7', 'A01', '可乐', '瓶', '690001', 'AC-1', 1), "
+                        "('CK-8', 'B''02', 'O''Neil 茶', '盒', '690''02', 'AC-2', 1), "
+                        "('RK-7', 'A01', '可乐', '瓶', '690001-2', 'AC''3', 1)");
+    return r;
+}
+
+// A selling line of A01 with a discount of its own.
+clsMtl sellingLine(const QString& unit, int id)
+{
+    clsMtl m;
+    m.Code = QStringLiteral("A01");
+    m.Unit = unit;
+    m.ID = id;
+    m.Cess = 13;
+    m.SalePrice = 3;
+    m.SetOriginPrice(3);
+    m.SetAgio(0.8);
+    return m;
 }
 
 } // namespace
@@ -218,6 +268,120 @@ private slots:
         }
         QVERIFY(GetMtlFromDBByBarCode(QStringLiteral("nope"), QStringLiteral("Pub_CJB"))->Code.isEmpty());
         QCOMPARE(dbtest::Scalar(*gDbAdo(), QStringLiteral("Select Count(*) From ScanLines")).toInt(), 4);
+    }
+
+    // The customer's last sale or sales return of the goods in the line's
+    // unit gives the whole price chain before tax; the deal's tax-inclusive
+    // price feeds nothing.
+    void lastPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("lineID");
+        QTest::addColumn<double>("price"); // -1: the line stays as it was
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(name))); };
+            row("latest sale in the unit, not the later purchase") << kind << "C1" << "瓶" << -1 << 2.5;
+            row("the line's own stored row left out") << kind << "C1" << "瓶" << 101 << 3.0;
+            row("a sales return counts") << kind << "C1" << "箱" << -1 << 50.0;
+            row("no deal in that unit") << kind << "C1" << "提" << -1 << -1.0;
+            row("customer without deals") << kind << "C9" << "瓶" << -1 << -1.0;
+            row("quote in the customer") << kind << "O'Brien" << "瓶" << -1 << 2.8;
+            row("a condition in the customer") << kind << "C9' Or '1'='1" << "瓶" << -1 << -1.0;
+        }
+    }
+    void lastPrice()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, customer);
+        QFETCH(QString, unit);
+        QFETCH(int, lineID);
+        QFETCH(double, price);
+        OPEN_SET(m_scratch, kind, dealRows());
+        clsMtl m = sellingLine(unit, lineID);
+        UpdateMtlLastPrice(customer, m);
+        if (price < 0) {
+            QCOMPARE(m.SalePrice, 3.0);
+            QCOMPARE(m.OriginPrice(), 3.0);
+            QCOMPARE(m.Agio(), 0.8);
+            QCOMPARE(m.CJPrice(), 2.4);
+            return;
+        }
+        QCOMPARE(m.CJPrice(), price);
+        QCOMPARE(m.SalePrice, price);
+        QCOMPARE(m.OriginPrice(), price);
+        QCOMPARE(m.Agio(), 1.0);
+        QVERIFY(qFuzzyCompare(m.Price(), price * 1.13));
+        QCOMPARE(m.ID, lineID);
+    }
+
+    // The last price of a new selling line: the goods row's ID is no line
+    // of any bill, so no deal is left out by it.
+    void goodsByCodeWithTheLastPrice_data() { dbtest::AddKindRows(); }
+    void goodsByCodeWithTheLastPrice()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(m_scratch, kind, dealRows());
+        SysSetting().DftPriceType = 3;
+        clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("C1"));
+        QCOMPARE(m->CJPrice(), 2.5);
+        QCOMPARE(m->OriginPrice(), 2.5);
+        QCOMPARE(m->SalePrice, 2.5);
+        QCOMPARE(m->ID, -1);
+        m = GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("C9"));
+        QCOMPARE(m->CJPrice(), 3.0);
+        // A purchase line never looks at the customer's sales.
+        m = GetMtlFromDBByCode(QStringLiteral("A01"), 1, QStringLiteral("C1"));
+        QCOMPARE(m->CJPrice(), 2.0);
+    }
+
+    void lastPriceFailureReachesTheCaller()
+    {
+        clsMtl m = sellingLine(QStringLiteral("瓶"), -1);
+        bool raised = false;
+        try {
+            UpdateMtlLastPrice(QStringLiteral("C1"), m);
+        } catch (const rt::Error&) {
+            raised = true;
+        }
+        QVERIFY(raised);
+        QCOMPARE(m.CJPrice(), 2.4);
+    }
+
+    void antiCode_data() { dbtest::AddKindRows(); }
+    void antiCode()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(m_scratch, kind, antiRows());
+        QString barCode = QStringLiteral("keep");
+        clsMtlPtr line;
+        QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC-1"), barCode, line), QStringLiteral("A01"));
+        QCOMPARE(barCode, QStringLiteral("690001"));
+        QVERIFY(line);
+        QCOMPARE(line->CusText1, QStringLiteral("甲"));
+        QCOMPARE(line->CusText5, QStringLiteral("戊"));
+        QCOMPARE(line->ObjID, 70);
+        QCOMPARE(line->BarCode, QStringLiteral("690001"));
+
+        // A line given is loaded in place.
+        auto given = std::make_shared<clsMtl>();
+        clsMtlPtr same = given;
+        QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC'3"), barCode, given), QStringLiteral("A01"));
+        QCOMPARE(given.get(), same.get());
+        QCOMPARE(barCode, QStringLiteral("690001-2"));
+        QCOMPARE(given->CusText1, QStringLiteral("甲"));
+
+        // Recorded against a stock-out line only (another bill took it in),
+        // unknown, or a condition in the code: not found, nothing changes.
+        for (const QString& code : {QStringLiteral("AC-2"), QStringLiteral("AC-9"), QStringLiteral("x' Or '1'='1"), QString()}) {
+            barCode = QStringLiteral("keep");
+            clsMtlPtr none;
+            QCOMPARE(GetMtlCodeByAntiCode(code, barCode, none), QString());
+            QCOMPARE(barCode, QStringLiteral("keep"));
+            QVERIFY(!none);
+        }
     }
 
     void barCodeSums_data()
