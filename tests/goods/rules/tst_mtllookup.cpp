@@ -125,7 +125,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, exists);
         QFETCH(int, agioFlag);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         QCOMPARE(IsExistMtlCode(code), exists);
         QCOMPARE(GetAgioFlagByCode(code), agioFlag);
     }
@@ -166,7 +166,7 @@ private slots:
         QFETCH(int, priceKind);
         QFETCH(double, salePrice);
         QFETCH(double, originPrice);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         SysSetting().DftPriceType = priceKind;
         clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), side);
         QCOMPARE(m->Code, QStringLiteral("A01"));
@@ -182,7 +182,7 @@ private slots:
     void goodsByCodeCarriesTheGoodsRow()
     {
         QFETCH(int, kind);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), 2);
         QCOMPARE(m->Name, QStringLiteral("可乐"));
         QCOMPARE(m->GroupID, 1);
@@ -224,7 +224,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, value);
         QFETCH(QString, field);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         SysSetting().DftPriceType = 1;
         clsMtlPtr m = GetMtlFromDBByCode(value, 2, QStringLiteral("C1"), field);
         QVERIFY(m);
@@ -240,7 +240,7 @@ private slots:
     void goodsByBarCodeAndField()
     {
         QFETCH(int, kind);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         clsMtlPtr m = GetMtlFromDBByBarCode(QStringLiteral("690001"), QStringLiteral("Pub_CJB"));
         QCOMPARE(m->Code, QStringLiteral("A01"));
         QCOMPARE(m->ID, 101);
@@ -299,7 +299,7 @@ private slots:
         QFETCH(QString, unit);
         QFETCH(int, lineID);
         QFETCH(double, price);
-        OPEN_SET(m_scratch, kind, dealRows());
+        OPEN_SHARED_SET(m_scratch, kind, dealRows());
         clsMtl m = sellingLine(unit, lineID);
         UpdateMtlLastPrice(customer, m);
         if (price < 0) {
@@ -323,7 +323,7 @@ private slots:
     void goodsByCodeWithTheLastPrice()
     {
         QFETCH(int, kind);
-        OPEN_SET(m_scratch, kind, dealRows());
+        OPEN_SHARED_SET(m_scratch, kind, dealRows());
         SysSetting().DftPriceType = 3;
         clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("C1"));
         QCOMPARE(m->CJPrice(), 2.5);
@@ -354,7 +354,7 @@ private slots:
     void antiCode()
     {
         QFETCH(int, kind);
-        OPEN_SET(m_scratch, kind, antiRows());
+        OPEN_SHARED_SET(m_scratch, kind, antiRows());
         QString barCode = QStringLiteral("keep");
         clsMtlPtr line;
         QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC-1"), barCode, line), QStringLiteral("A01"));
@@ -406,7 +406,7 @@ private slots:
         QFETCH(double, in);
         QFETCH(double, out);
         QFETCH(double, all);
-        OPEN_SET(m_scratch, kind, goodsRows());
+        OPEN_SHARED_SET(m_scratch, kind, goodsRows());
         const QString t = QStringLiteral("ScanLines");
         QCOMPARE(GetSumAmountByBarCode(barCode, t, 1), in);
         QCOMPARE(GetSumAmountByBarCode(barCode, t, -1), out);
