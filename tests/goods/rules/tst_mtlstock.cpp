@@ -130,6 +130,16 @@ Result saveBill(db::Connection& c, int type, const QString& code, const QList<L>
     return Result::Ok();
 }
 
+// Joins the thread on every way out of a test function.
+struct Joined {
+    std::thread& t;
+    ~Joined()
+    {
+        if (t.joinable())
+            t.join();
+    }
+};
+
 } // namespace
 
 class TestMtlStock : public QObject {
@@ -710,49 +720,118 @@ private slots:
         QVERIFY(!(**m_shell).progressVisible);
     }
 
-    // Two stations take the last unit at once: one commits, the other is
-    // refused after the first commits, and leaves nothing behind.
-    void lastUnitOnTwoStations()
+    // Two stations take from the same stock at once, the second while the
+    // first holds its save open. With one unit left the second is refused
+    // once the first commits, and leaves nothing behind; with two, both
+    // commit and the stored balance counts both.
+    void twoStations_data()
     {
+        QTest::addColumn<double>("stock");
+        QTest::newRow("last unit") << 1.0;
+        QTest::newRow("two units") << 2.0;
+    }
+    void twoStations()
+    {
+        QFETCH(double, stock);
         if (!dbtest::TestServer().ok)
             QSKIP("VELBO_TEST_PG is not set");
         db::Connection* c = openSet(db::KindServer);
         if (!c)
             return;
-        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}).ok);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", stock, 1}}).ok);
         std::unique_ptr<db::Connection> other = secondConnection();
         QVERIFY(other);
 
-        // The first station is inside its save, the row taken, not committed.
+        // The first station is inside its save: lines written, stock row
+        // rebuilt, checked, not committed.
         QVERIFY(c->BeginTrans());
         const QList<StockMove> moves{{ZC, "010101", QStringLiteral("商品010101"), 0}};
-        QVERIFY(LockStockRows(*c, moves).ok);
         QVERIFY(writeBill(*c, 41, QStringLiteral("CKA"), {{ZC, "010101", 1, -1}}));
         clsMtl probe;
         probe.Code = QStringLiteral("010101");
         QVERIFY(UpdateCkCLAmount(*c, ZC, probe).ok);
         QVERIFY(CheckStockInTransaction(*c, QStringLiteral("CKA"), moves).ok);
 
+        // The second writes its lines and rebuilds without taking the rows
+        // first, as a save that skips LockStockRows would.
         std::atomic<bool> finished{false};
         Result second;
         std::thread station([&] {
-            second = saveBill(*other, 41, QStringLiteral("CKB"), {{ZC, "010101", 1, -1}});
+            second = [&]() -> Result {
+                db::Transaction t(*other);
+                if (!writeBill(*other, 41, QStringLiteral("CKB"), {{ZC, "010101", 1, -1}}))
+                    return Result::Fail(other->LastError());
+                clsMtl line;
+                line.Code = QStringLiteral("010101");
+                if (Result r = UpdateCkCLAmount(*other, ZC, line); !r)
+                    return r;
+                if (Result r = CheckStockInTransaction(*other, QStringLiteral("CKB"), moves); !r)
+                    return r;
+                return t.Commit() ? Result::Ok() : Result::Fail(other->LastError());
+            }();
             finished = true;
         });
+        Joined joined{station};
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         const bool waited = !finished;
-        QVERIFY(c->CommitTrans());
+        const bool committed = c->CommitTrans();
         station.join();
-        QVERIFY(waited); // it waited for the row
-        QVERIFY(!second.ok);
-        QCOMPARE(second.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 0, -1));
-        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where Code='CKB'")), 0.0);
-        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='CKB'")), 0.0);
+        QVERIFY(committed);
+        QVERIFY(waited); // it waited for the first station's row
+        if (stock == 1) {
+            QVERIFY(!second.ok);
+            QCOMPARE(second.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 0, -1));
+            QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where Code='CKB'")), 0.0);
+            QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='CKB'")), 0.0);
+        } else {
+            QVERIFY2(second.ok, qPrintable(second.reason));
+        }
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
         QCOMPARE(viewSum(*c, ZC, QStringLiteral("010101")), 0.0);
         QList<StockDiff> diffs;
         QVERIFY(RebuildStock(*c, true, &diffs).ok);
         QVERIFY(diffs.isEmpty());
+        other.reset();
+    }
+
+    // Saves that take the rows first (LockStockRows) wait for each other
+    // at the start, whatever order their lines come in.
+    void lockedSavesTakeTurns()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(db::KindServer);
+        if (!c)
+            return;
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}, {ZC, "010102", 1, 1}}).ok);
+        std::unique_ptr<db::Connection> other = secondConnection();
+        QVERIFY(other);
+        QVERIFY(c->BeginTrans());
+        QVERIFY(LockStockRows(*c, {{ZC, "010102", "", 0}, {ZC, "010101", "", 0}}).ok);
+        std::atomic<bool> finished{false};
+        Result second;
+        std::thread station([&] {
+            second = saveBill(*other, 41, QStringLiteral("CKB"), {{ZC, "010101", 1, -1}, {ZC, "010102", 1, -1}});
+            finished = true;
+        });
+        Joined joined{station};
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool waited = !finished;
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CKA"), {{ZC, "010102", 1, -1}, {ZC, "010101", 1, -1}}));
+        for (const char* code : {"010102", "010101"}) {
+            clsMtl probe;
+            probe.Code = QString::fromLatin1(code);
+            QVERIFY(UpdateCkCLAmount(*c, ZC, probe).ok);
+        }
+        QVERIFY(CheckStockInTransaction(*c, QStringLiteral("CKA"), {{ZC, "010101", "", 0}, {ZC, "010102", "", 0}}).ok);
+        const bool committed = c->CommitTrans();
+        station.join();
+        QVERIFY(committed);
+        QVERIFY(waited);
+        QVERIFY(!second.ok);
+        QVERIFY(second.reason.contains(QStringLiteral("010101")));
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010102")), 0.0);
         other.reset();
     }
 };
