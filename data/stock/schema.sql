@@ -1,2 +1,403 @@
 -- Stock of the account sets: the stock rows per warehouse and goods, the bill
 -- tables the goods lines live in, and the views over the stock-moving lines.
+--
+-- Quantities (line Amount, stock Amount) are NUMERIC(18,4): stock figures are
+-- compared rounded to 4 decimal places.
+
+-- One row per warehouse (CKName = JXC_CK.Name) and goods (CLCode =
+-- Pub_CJB.Code): the stock (Amount, the balance of the stock-moving lines in
+-- v_cjkc) and the goods' limits in that warehouse (UpAmount, DownAmount,
+-- 0 = none). GG is "1" once the row was rebuilt from the lines.
+CREATE TABLE JXC_CKCJB (
+  ID COUNTER,
+  CKName VARCHAR(100) NOT NULL,
+  CLCode VARCHAR(50) NOT NULL,
+  Amount NUMERIC(18,4) DEFAULT 0,
+  UpAmount FLOAT DEFAULT 0,
+  DownAmount FLOAT DEFAULT 0,
+  GG VARCHAR(10),
+  Remark VARCHAR(255)
+);
+CREATE UNIQUE INDEX JXC_CKCJB_CKCL ON JXC_CKCJB (CKName, CLCode);
+
+-- Bill headers. JXC_Order holds the orders (bill types below 20), JXC_IOCK the
+-- stock bills (bill types 21 to 59). A bill is found by Code within its
+-- table; FlagE -1 marks a voided bill (its lines then carry EditFlag -1).
+-- InCK is the receiving and OutCK the issuing warehouse; InOutType the
+-- stock direction of the bill (1 in, -1 out).
+CREATE TABLE JXC_Order (
+  ID INTEGER,
+  OrderType INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(50),
+  Code VARCHAR(50),
+  BillDate DATETIME,
+  BillMan VARCHAR(50),
+  CheckFlag INTEGER DEFAULT 0,
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  AuthStatus INTEGER DEFAULT 0,
+  FlagE INTEGER DEFAULT 0,
+  FlagF INTEGER DEFAULT 0,
+  FlagY INTEGER DEFAULT 0,
+  FlagFinish INTEGER DEFAULT 0,
+  EditFlag INTEGER DEFAULT 0,
+  PrintFlag INTEGER DEFAULT 0,
+  PrintExec INTEGER DEFAULT 0,
+  InOutType INTEGER DEFAULT 0,
+  InCK VARCHAR(100),
+  OutCK VARCHAR(100),
+  CustomerCode VARCHAR(50),
+  Customer VARCHAR(100),
+  Vender VARCHAR(100),
+  LinkMan VARCHAR(50),
+  LinkCall VARCHAR(50),
+  EmpCode VARCHAR(50),
+  EmpMan VARCHAR(50),
+  InDepartMent VARCHAR(100),
+  OutDepartMent VARCHAR(100),
+  RelBillCode VARCHAR(50),
+  HTCode VARCHAR(50),
+  MoneyType VARCHAR(20),
+  InvoiceType VARCHAR(50),
+  JSType VARCHAR(50),
+  FKType VARCHAR(50),
+  SKType VARCHAR(50),
+  TotalPrice FLOAT DEFAULT 0,
+  TotalSumHK FLOAT DEFAULT 0,
+  TotalJF FLOAT DEFAULT 0,
+  YHMoney FLOAT DEFAULT 0,
+  YSFMoney FLOAT DEFAULT 0,
+  YTMoney FLOAT DEFAULT 0,
+  Agio FLOAT DEFAULT 100,
+  Cess FLOAT DEFAULT 0,
+  JHDate DATETIME,
+  DHDate DATETIME,
+  JHAddress VARCHAR(255),
+  ZZCXType INTEGER DEFAULT 0,
+  FlowID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Remark TEXT
+);
+CREATE INDEX JXC_Order_Code ON JXC_Order (Code);
+
+CREATE TABLE JXC_IOCK (
+  ID INTEGER,
+  OrderType INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(50),
+  Code VARCHAR(50),
+  BillDate DATETIME,
+  BillMan VARCHAR(50),
+  CheckFlag INTEGER DEFAULT 0,
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  AuthStatus INTEGER DEFAULT 0,
+  FlagE INTEGER DEFAULT 0,
+  FlagF INTEGER DEFAULT 0,
+  FlagY INTEGER DEFAULT 0,
+  FlagFinish INTEGER DEFAULT 0,
+  EditFlag INTEGER DEFAULT 0,
+  PrintFlag INTEGER DEFAULT 0,
+  PrintExec INTEGER DEFAULT 0,
+  InOutType INTEGER DEFAULT 0,
+  InCK VARCHAR(100),
+  OutCK VARCHAR(100),
+  CustomerCode VARCHAR(50),
+  Customer VARCHAR(100),
+  Vender VARCHAR(100),
+  LinkMan VARCHAR(50),
+  LinkCall VARCHAR(50),
+  EmpCode VARCHAR(50),
+  EmpMan VARCHAR(50),
+  InDepartMent VARCHAR(100),
+  OutDepartMent VARCHAR(100),
+  RelBillCode VARCHAR(50),
+  HTCode VARCHAR(50),
+  MoneyType VARCHAR(20),
+  InvoiceType VARCHAR(50),
+  JSType VARCHAR(50),
+  FKType VARCHAR(50),
+  SKType VARCHAR(50),
+  TotalPrice FLOAT DEFAULT 0,
+  TotalSumHK FLOAT DEFAULT 0,
+  TotalJF FLOAT DEFAULT 0,
+  YHMoney FLOAT DEFAULT 0,
+  YSFMoney FLOAT DEFAULT 0,
+  YTMoney FLOAT DEFAULT 0,
+  Agio FLOAT DEFAULT 100,
+  Cess FLOAT DEFAULT 0,
+  JHDate DATETIME,
+  DHDate DATETIME,
+  JHAddress VARCHAR(255),
+  ZZCXType INTEGER DEFAULT 0,
+  FlowID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Remark TEXT
+);
+CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code);
+
+-- Goods lines of the orders (JXC_OrderCJB) and of the stock bills
+-- (JXC_IOCKCJB), in the layout the goods line record stores: BillCode is the
+-- bill's Code, CLCode/CLName the goods, Amount the quantity in the base unit,
+-- IOType the line's direction (1 in, -1 out) in its warehouse CKName.
+-- RelBillCode/RelOrderType/RelLineID name the bill and line a line was taken
+-- from. IsZZCX 1 marks the product line of an assembly bill.
+CREATE TABLE JXC_OrderCJB (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  BillCode VARCHAR(50),
+  ObjID INTEGER DEFAULT 0,
+  RowLevel INTEGER DEFAULT 0,
+  ParentID INTEGER DEFAULT 0,
+  CheckFlag INTEGER DEFAULT 0,
+  BillMan VARCHAR(50),
+  BillDate DATETIME,
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  IOType INTEGER DEFAULT 0,
+  CKName VARCHAR(100),
+  CLCode VARCHAR(50),
+  CLName VARCHAR(100),
+  ParentCode VARCHAR(50),
+  MtlType INTEGER DEFAULT 0,
+  BarCode VARCHAR(50),
+  Color VARCHAR(50),
+  SizeEx VARCHAR(50),
+  PinPai VARCHAR(50),
+  PiHao VARCHAR(50),
+  SNPre VARCHAR(20),
+  SNLen INTEGER DEFAULT 0,
+  FCode VARCHAR(50),
+  PosCode VARCHAR(50),
+  SName VARCHAR(50),
+  GroupID INTEGER DEFAULT 0,
+  GroupName VARCHAR(100),
+  RelBillCode VARCHAR(50),
+  RelBillDate DATETIME,
+  RelOrderType INTEGER DEFAULT 0,
+  RelLineID INTEGER DEFAULT 0,
+  ProductArea VARCHAR(100),
+  Provide VARCHAR(100),
+  XHType VARCHAR(100),
+  Unit VARCHAR(20),
+  FZUnit VARCHAR(100),
+  MoneyType VARCHAR(20),
+  CodeEx VARCHAR(50),
+  Amount NUMERIC(18,4) DEFAULT 0,
+  AmountExec NUMERIC(18,4) DEFAULT 0,
+  PDAmount NUMERIC(18,4) DEFAULT 0,
+  QMAmount NUMERIC(18,4) DEFAULT 0,
+  UpAmount FLOAT DEFAULT 0,
+  DownAmount FLOAT DEFAULT 0,
+  UAmount1 FLOAT DEFAULT 0,
+  UAmount2 FLOAT DEFAULT 0,
+  UBAmount FLOAT DEFAULT 0,
+  UPrice1 FLOAT DEFAULT 0,
+  OriginPrice FLOAT DEFAULT 0,
+  CJPrice FLOAT DEFAULT 0,
+  BuyPrice FLOAT DEFAULT 0,
+  CostPrice FLOAT DEFAULT 0,
+  SalePrice FLOAT DEFAULT 0,
+  Price FLOAT DEFAULT 0,
+  Price1 FLOAT DEFAULT 0,
+  Price2 FLOAT DEFAULT 0,
+  Agio FLOAT DEFAULT 100,
+  Cess FLOAT DEFAULT 0,
+  SumCess FLOAT DEFAULT 0,
+  SumP FLOAT DEFAULT 0,
+  SumPEx FLOAT DEFAULT 0,
+  JF FLOAT DEFAULT 0,
+  SumJF FLOAT DEFAULT 0,
+  DefaultCK VARCHAR(100),
+  AgioFlag INTEGER DEFAULT 1,
+  TDFlag INTEGER DEFAULT 0,
+  EmpMan VARCHAR(50),
+  IsRoom INTEGER DEFAULT 0,
+  RateType INTEGER DEFAULT 0,
+  UseDate INTEGER DEFAULT 0,
+  ExpDate DATETIME,
+  XFDate DATETIME,
+  XQDate DATETIME,
+  SJJHDate DATETIME,
+  StopJS INTEGER DEFAULT 0,
+  HourJF INTEGER DEFAULT 0,
+  JS FLOAT DEFAULT 0,
+  ColorID INTEGER DEFAULT 0,
+  SizeGroupID INTEGER DEFAULT 0,
+  ColorGroupID INTEGER DEFAULT 0,
+  CusVal1 FLOAT DEFAULT 0,
+  CusVal2 FLOAT DEFAULT 0,
+  CusVal3 FLOAT DEFAULT 0,
+  CusText1 VARCHAR(100),
+  CusText2 VARCHAR(100),
+  CusText3 VARCHAR(100),
+  CusText4 VARCHAR(100),
+  CusText5 VARCHAR(100),
+  IsZZCX INTEGER DEFAULT 0,
+  PrintFlag INTEGER DEFAULT 0,
+  EditFlag INTEGER DEFAULT 0,
+  Remark VARCHAR(255),
+  Memos TEXT
+);
+CREATE INDEX JXC_OrderCJB_BillCode ON JXC_OrderCJB (BillCode);
+CREATE INDEX JXC_OrderCJB_CKCL ON JXC_OrderCJB (CKName, CLCode);
+CREATE INDEX JXC_OrderCJB_BarCode ON JXC_OrderCJB (BarCode);
+CREATE INDEX JXC_OrderCJB_PiHao ON JXC_OrderCJB (PiHao);
+CREATE INDEX JXC_OrderCJB_RelBillCode ON JXC_OrderCJB (RelBillCode);
+
+CREATE TABLE JXC_IOCKCJB (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  BillCode VARCHAR(50),
+  ObjID INTEGER DEFAULT 0,
+  RowLevel INTEGER DEFAULT 0,
+  ParentID INTEGER DEFAULT 0,
+  CheckFlag INTEGER DEFAULT 0,
+  BillMan VARCHAR(50),
+  BillDate DATETIME,
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  IOType INTEGER DEFAULT 0,
+  CKName VARCHAR(100),
+  CLCode VARCHAR(50),
+  CLName VARCHAR(100),
+  ParentCode VARCHAR(50),
+  MtlType INTEGER DEFAULT 0,
+  BarCode VARCHAR(50),
+  Color VARCHAR(50),
+  SizeEx VARCHAR(50),
+  PinPai VARCHAR(50),
+  PiHao VARCHAR(50),
+  SNPre VARCHAR(20),
+  SNLen INTEGER DEFAULT 0,
+  FCode VARCHAR(50),
+  PosCode VARCHAR(50),
+  SName VARCHAR(50),
+  GroupID INTEGER DEFAULT 0,
+  GroupName VARCHAR(100),
+  RelBillCode VARCHAR(50),
+  RelBillDate DATETIME,
+  RelOrderType INTEGER DEFAULT 0,
+  RelLineID INTEGER DEFAULT 0,
+  ProductArea VARCHAR(100),
+  Provide VARCHAR(100),
+  XHType VARCHAR(100),
+  Unit VARCHAR(20),
+  FZUnit VARCHAR(100),
+  MoneyType VARCHAR(20),
+  CodeEx VARCHAR(50),
+  Amount NUMERIC(18,4) DEFAULT 0,
+  AmountExec NUMERIC(18,4) DEFAULT 0,
+  PDAmount NUMERIC(18,4) DEFAULT 0,
+  QMAmount NUMERIC(18,4) DEFAULT 0,
+  UpAmount FLOAT DEFAULT 0,
+  DownAmount FLOAT DEFAULT 0,
+  UAmount1 FLOAT DEFAULT 0,
+  UAmount2 FLOAT DEFAULT 0,
+  UBAmount FLOAT DEFAULT 0,
+  UPrice1 FLOAT DEFAULT 0,
+  OriginPrice FLOAT DEFAULT 0,
+  CJPrice FLOAT DEFAULT 0,
+  BuyPrice FLOAT DEFAULT 0,
+  CostPrice FLOAT DEFAULT 0,
+  SalePrice FLOAT DEFAULT 0,
+  Price FLOAT DEFAULT 0,
+  Price1 FLOAT DEFAULT 0,
+  Price2 FLOAT DEFAULT 0,
+  Agio FLOAT DEFAULT 100,
+  Cess FLOAT DEFAULT 0,
+  SumCess FLOAT DEFAULT 0,
+  SumP FLOAT DEFAULT 0,
+  SumPEx FLOAT DEFAULT 0,
+  JF FLOAT DEFAULT 0,
+  SumJF FLOAT DEFAULT 0,
+  DefaultCK VARCHAR(100),
+  AgioFlag INTEGER DEFAULT 1,
+  TDFlag INTEGER DEFAULT 0,
+  EmpMan VARCHAR(50),
+  IsRoom INTEGER DEFAULT 0,
+  RateType INTEGER DEFAULT 0,
+  UseDate INTEGER DEFAULT 0,
+  ExpDate DATETIME,
+  XFDate DATETIME,
+  XQDate DATETIME,
+  SJJHDate DATETIME,
+  StopJS INTEGER DEFAULT 0,
+  HourJF INTEGER DEFAULT 0,
+  JS FLOAT DEFAULT 0,
+  ColorID INTEGER DEFAULT 0,
+  SizeGroupID INTEGER DEFAULT 0,
+  ColorGroupID INTEGER DEFAULT 0,
+  CusVal1 FLOAT DEFAULT 0,
+  CusVal2 FLOAT DEFAULT 0,
+  CusVal3 FLOAT DEFAULT 0,
+  CusText1 VARCHAR(100),
+  CusText2 VARCHAR(100),
+  CusText3 VARCHAR(100),
+  CusText4 VARCHAR(100),
+  CusText5 VARCHAR(100),
+  IsZZCX INTEGER DEFAULT 0,
+  PrintFlag INTEGER DEFAULT 0,
+  EditFlag INTEGER DEFAULT 0,
+  Remark VARCHAR(255),
+  Memos TEXT
+);
+CREATE INDEX JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
+CREATE INDEX JXC_IOCKCJB_CKCL ON JXC_IOCKCJB (CKName, CLCode);
+CREATE INDEX JXC_IOCKCJB_BarCode ON JXC_IOCKCJB (BarCode);
+CREATE INDEX JXC_IOCKCJB_PiHao ON JXC_IOCKCJB (PiHao);
+CREATE INDEX JXC_IOCKCJB_RelBillCode ON JXC_IOCKCJB (RelBillCode);
+
+-- Bar-code detail lines of the stock bills: the bar and anti-counterfeit codes
+-- recorded against a bill's goods.
+CREATE TABLE JXC_IOCKCJBAnti (
+  ID COUNTER,
+  BillCode VARCHAR(50),
+  CLCode VARCHAR(50),
+  CLName VARCHAR(100),
+  Unit VARCHAR(20),
+  CKName VARCHAR(100),
+  BarCode VARCHAR(50),
+  AntiCode VARCHAR(100),
+  Amount NUMERIC(18,4) DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX JXC_IOCKCJBAnti_AntiCode ON JXC_IOCKCJBAnti (AntiCode);
+CREATE INDEX JXC_IOCKCJBAnti_BillCode ON JXC_IOCKCJBAnti (BillCode);
+CREATE INDEX JXC_IOCKCJBAnti_BarCode ON JXC_IOCKCJBAnti (BarCode);
+
+-- Every goods line of every bill, orders and stock bills alike, with the
+-- type, party and date of its bill. IOType is the line's direction.
+CREATE VIEW v_cjio AS
+SELECT H.OrderType AS OrderType, H.OrderCaption AS OrderCaption, H.Code AS Code,
+  H.Customer AS Customer, H.Vender AS Vender, H.CustomerCode AS CustomerCode,
+  H.BillDate AS billdate, H.FlagE AS FlagE, L.EditFlag AS EditFlag,
+  L.CKName AS CkName, L.BillCode AS BillCode, L.CLCode AS CLCode, L.CLName AS CLName,
+  L.Unit AS Unit, L.ID AS ID, L.Price AS Price, L.CJPrice AS CJPrice, L.SumP AS SumP,
+  L.Amount AS Amount, L.IOType AS IOType, L.RelBillCode AS RelBillCode,
+  L.RelOrderType AS RelOrderType, L.PiHao AS PiHao
+FROM JXC_IOCKCJB AS L LEFT JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+UNION ALL
+SELECT H.OrderType, H.OrderCaption, H.Code, H.Customer, H.Vender, H.CustomerCode,
+  H.BillDate, H.FlagE, L.EditFlag, L.CKName, L.BillCode, L.CLCode, L.CLName,
+  L.Unit, L.ID, L.Price, L.CJPrice, L.SumP, L.Amount, L.IOType, L.RelBillCode,
+  L.RelOrderType, L.PiHao
+FROM JXC_OrderCJB AS L LEFT JOIN JXC_Order AS H ON H.Code = L.BillCode;
+
+-- The stock-moving goods lines: the one set that both the stock check and the
+-- stock rebuild sum (Sum(Amount*IOType) per CkName and CLCode).
+-- Which bills move stock:
+--   * stock bills only (JXC_IOCK / JXC_IOCKCJB, bill types 21 to 59), each
+--     line in its own warehouse (CKName) and direction (IOType); a transfer
+--     (57) has its out-lines and its in-lines, a stock count (56) lines whose
+--     Amount is the count difference;
+--   * not void: the bill's header has FlagE > -1 and the line EditFlag > -1;
+--   * orders (JXC_Order, bill types below 20) move nothing, nor do lines whose
+--     bill header is missing.
+CREATE VIEW v_cjkc AS
+SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
+  L.Amount AS Amount, L.IOType AS IOType, L.ID AS ID
+FROM JXC_IOCKCJB AS L
+WHERE COALESCE(L.EditFlag, 0) > -1
+  AND EXISTS (SELECT 1 FROM JXC_IOCK AS H
+              WHERE H.Code = L.BillCode AND H.OrderType >= 21 AND H.OrderType <= 59
+                AND COALESCE(H.FlagE, 0) > -1);

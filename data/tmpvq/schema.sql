@@ -416,3 +416,14 @@ CREATE TABLE YL_SPGroup (
   RelKey VARCHAR(255),
   IsHide INTEGER DEFAULT 0
 );
+
+-- Goods with the code and name of their group (a goods outside any group
+-- keeps its row with an empty group). v_PubCJB serves the goods look-ups,
+-- v_Pub_CJB the goods form; both are the same statement.
+CREATE VIEW v_PubCJB AS
+SELECT G.Code AS GroupCode, G.Name AS GroupName, M.*
+FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
+
+CREATE VIEW v_Pub_CJB AS
+SELECT G.Code AS GroupCode, G.Name AS GroupName, M.*
+FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;

@@ -15,7 +15,7 @@ namespace {
 QStringList goods(db::Connection* c)
 {
     return Rows(c, QStringLiteral("Select ID, ParentID, Code, Name From Pub_CJGroup Order By ID")) +
-           Rows(c, QStringLiteral("Select ID, ParentID, Code, Name, Model, Unit, PriceOut From Pub_CJB Order By ID"));
+           Rows(c, QStringLiteral("Select ID, GroupID, Code, Name, XHType, Unit, FZUnit, SalePrice, AgioFlag, Cess From Pub_CJB Order By ID"));
 }
 QStringList company(db::Connection* c)
 {
@@ -121,6 +121,45 @@ private slots:
         QCOMPARE(goods(set.get()), expected);
     }
 
+    // The goods a new set starts with: auxiliary units, list prices, kinds,
+    // discount flags and tax rates; each goods under its group in the goods
+    // views; the warehouses' stock rows and the bills of materials (a shared
+    // component under two products of one product) name goods of the set.
+    void newSetHoldsTheDemoGoods_data() { dbtest::AddKindRows(); }
+    void newSetHoldsTheDemoGoods()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(kind, source, user, dbName);
+        QVERIFY(set);
+        set->Close();
+        DBInitMtl(source, user, dbName);
+        QVERIFY(set->Open());
+        db::Connection* c = set.get();
+        QCOMPARE(Rows(c, QStringLiteral("Select Code, Unit, FZUnit, MtlType, AgioFlag, Cess, Price1, Price2 From Pub_CJB "
+                                        "Where Code In ('010101', '020102', '050101') Order By Code")),
+                 QStringList({QStringLiteral("010101|瓶|箱/提=24=6|0|1|13|1.4|1.3"),
+                              QStringLiteral("020102|支|箱/盒=72=12|0|0|13|9.5|9"),
+                              QStringLiteral("050101|次||1|0|6|10|8")}));
+        QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From Pub_CJB Where Remark Is Null Or BarCode Is Null Or FZUnit Is Null Or XHType Is Null")),
+                 QStringLiteral("0"));
+        QCOMPARE(Rows(c, QStringLiteral("Select GroupCode, GroupName From v_PubCJB Where Code = '010101'")),
+                 QStringList{QStringLiteral("0101|饮料")});
+        QCOMPARE(Scalar(c, QStringLiteral("Select Count(*) From v_Pub_CJB")),
+                 Scalar(c, QStringLiteral("Select Count(*) From Pub_CJB")));
+        const QString orphans = QStringLiteral(
+            "Select Count(*) From %1 Where Not Exists (Select 1 From Pub_CJB As M Where M.Code = %1.%2)");
+        QCOMPARE(Scalar(c, orphans.arg(QStringLiteral("JXC_CKCJB"), QStringLiteral("CLCode"))), QStringLiteral("0"));
+        QCOMPARE(Scalar(c, orphans.arg(QStringLiteral("SC_BOM"), QStringLiteral("Code"))), QStringLiteral("0"));
+        QCOMPARE(Scalar(c, orphans.arg(QStringLiteral("SC_BOM"), QStringLiteral("ParentCode"))), QStringLiteral("0"));
+        QCOMPARE(Rows(c, QStringLiteral("Select ParentCode From SC_BOM Where Code = '040104' Order By ParentCode")),
+                 QStringList({QStringLiteral("040102"), QStringLiteral("040103")}));
+        QCOMPARE(Rows(c, QStringLiteral("Select Code From SC_BOM Where ParentCode = '040101' Order By OrderNo")),
+                 QStringList({QStringLiteral("040102"), QStringLiteral("040103"), QStringLiteral("050102")}));
+    }
+
     // A set made for a named company shows that company, not the product's
     // default one: its name, and the contact rows left for the operator.
     void aNamedSetGetsItsOwnCompany_data() { dbtest::AddKindRows(); }
@@ -155,7 +194,7 @@ private slots:
         auto set = newSet(db::KindFile, source, user, dbName);
         QVERIFY(set);
         EXEC_ON(set, QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name) Values (1, 'G', '组')"));
-        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, ParentID, Code, Name) Values (1, 1, 'A', '甲')"));
+        EXEC_ON(set, QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (1, 1, 'A', '甲')"));
         const QStringList before = goods(set.get());
         QFile::remove(ErrorLogPath());
         DBInitMtl(source, user, dbName);

@@ -1,0 +1,639 @@
+#include "goods/rules/MtlStock.h"
+
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "core/SysParm.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kSumSql = QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CkName=? And CLCode=?");
+const QString kSumWithoutSql = kSumSql + QStringLiteral(" And BillCode<>?");
+
+Result dbFail(const db::Connection& c) { return Result::Fail(c.LastError()); }
+
+db::Connection* setConnection()
+{
+    return gDbAdo();
+}
+
+// Sum(Amount*IOType) of the pair over the stock-moving lines; with a bill
+// code its lines are left out. nullopt when the statement fails.
+std::optional<double> stockSum(db::Connection& c, const QString& warehouse, const QString& code,
+                               const QString* leaveOut = nullptr)
+{
+    QVariantList params{warehouse, code};
+    if (leaveOut)
+        params << *leaveOut;
+    db::RecordsetPtr rs = c.OpenRecordset(leaveOut ? kSumWithoutSql : kSumSql, params);
+    if (!rs)
+        return std::nullopt;
+    double sum = 0;
+    if (!rs->Eof())
+        sum = rt::Val(rs->Text(QStringLiteral("SumAmount")));
+    rs->Close();
+    return StockRound(sum);
+}
+
+bool exemptKind(int mtlType) { return mtlType == 1 || mtlType == 2 || mtlType == 6; }
+
+bool negativeRefused(int mtlType, double newStock)
+{
+    return !exemptKind(mtlType) && ParmSet().AllowZeroKC == 0 && StockRound(newStock) < 0;
+}
+
+// The pair's rows taken for the transaction (server only).
+Result lockPair(db::Connection& c, const QString& warehouse, const QString& code)
+{
+    if (c.Kind() != db::KindServer)
+        return Result::Ok();
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select ID From JXC_CKCJB Where CKName=? And CLCode=? Order By ID For Update"),
+        QVariantList{warehouse, code});
+    if (!rs)
+        return dbFail(c);
+    rs->Close();
+    return Result::Ok();
+}
+
+// Adds the pair's row when it has none; a row another station added at the
+// same moment counts as there.
+Result ensureRow(db::Connection& c, const QString& warehouse, const QString& code, bool* added = nullptr)
+{
+    if (added)
+        *added = false;
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_CKCJB Where CKName=? And CLCode=?"),
+                        QVariantList{warehouse, code});
+    if (!rs)
+        return dbFail(c);
+    const bool has = !rs->Eof() && rt::Val(rs->Text(QStringLiteral("N"))) > 0;
+    rs->Close();
+    if (has)
+        return Result::Ok();
+    if (c.TryExecute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                    "Values (?, ?, 0, 0, 0, '1')"),
+                     QVariantList{warehouse, code})) {
+        if (added)
+            *added = true;
+        return Result::Ok();
+    }
+    const QString why = c.LastError();
+    rs = c.OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_CKCJB Where CKName=? And CLCode=?"),
+                         QVariantList{warehouse, code});
+    if (!rs)
+        return dbFail(c);
+    const bool now = !rs->Eof() && rt::Val(rs->Text(QStringLiteral("N"))) > 0;
+    rs->Close();
+    return now ? Result::Ok() : Result::Fail(why);
+}
+
+// Several rows of one pair become the first (lowest ID), which keeps the
+// first non-zero limits among them.
+Result collapsePair(db::Connection& c, const QString& warehouse, const QString& code, int* rowsFound = nullptr)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID"),
+        QVariantList{warehouse, code});
+    if (!rs)
+        return dbFail(c);
+    const int n = rs->RecordCount();
+    if (rowsFound)
+        *rowsFound = n;
+    if (n <= 1) {
+        rs->Close();
+        return Result::Ok();
+    }
+    const QVariant keep = rs->Value(QStringLiteral("ID"));
+    double up = 0, down = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (up == 0)
+            up = rt::Val(rs->Text(QStringLiteral("UpAmount")));
+        if (down == 0)
+            down = rt::Val(rs->Text(QStringLiteral("DownAmount")));
+    }
+    rs->Close();
+    if (!c.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName=? And CLCode=? And ID<>?"),
+                   QVariantList{warehouse, code, keep}))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set UpAmount=?, DownAmount=? Where ID=?"),
+                   QVariantList{up, down, keep}))
+        return dbFail(c);
+    return Result::Ok();
+}
+
+QList<StockMove> sortedPairs(const QList<StockMove>& moves)
+{
+    QMap<QPair<QString, QString>, StockMove> byPair;
+    for (StockMove m : moves) {
+        m.warehouse = m.warehouse.trimmed();
+        if (m.code.isEmpty())
+            continue;
+        const auto key = qMakePair(m.warehouse, m.code);
+        auto it = byPair.find(key);
+        if (it == byPair.end())
+            byPair.insert(key, m);
+        else if (it->name.isEmpty())
+            it->name = m.name;
+    }
+    return byPair.values();
+}
+
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+
+// The warehouse list of the run: code and name, in OrderNo order.
+struct CKEntry {
+    QString code, name;
+};
+QList<CKEntry>& ckList()
+{
+    static QList<CKEntry> list;
+    return list;
+}
+
+} // namespace
+
+double StockRound(double value)
+{
+    const double f = std::pow(10.0, StockScale);
+    const double r = std::round(value * f) / f;
+    return r == 0 ? 0.0 : r; // no negative zero
+}
+
+// ---------------------------------------------------------------- pairs
+
+QList<StockMove> StockMovesOfBill(db::Connection& c, const QString& billCode, Result* result)
+{
+    if (result)
+        *result = Result::Ok();
+    QList<StockMove> moves;
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select CKName, CLCode, CLName, MtlType From JXC_IOCKCJB "
+                                                         "Where BillCode=? Order By ID"),
+                                          QVariantList{billCode});
+    if (!rs) {
+        if (result)
+            *result = dbFail(c);
+        return moves;
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+        moves << StockMove{rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")),
+                           rs->Text(QStringLiteral("CLName")), int(rt::Val(rs->Text(QStringLiteral("MtlType"))))};
+    rs->Close();
+    return sortedPairs(moves);
+}
+
+QList<StockMove> StockMovesOfLines(const QList<clsMtlPtr>& lines)
+{
+    QList<StockMove> moves;
+    for (const clsMtlPtr& l : lines)
+        if (l && !l->Code.isEmpty())
+            moves << StockMove{l->CKName, l->Code, l->Name, l->MtlType};
+    return moves;
+}
+
+// ------------------------------------------------ stock rows (in a transaction)
+
+Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& line)
+{
+    const QString wh = warehouse.trimmed();
+    const QString code = line.Code;
+    if (Result r = lockPair(c, wh, code); !r)
+        return r;
+    const std::optional<double> sum = stockSum(c, wh, code);
+    if (!sum)
+        return dbFail(c);
+    line.CurCkSumAmount = *sum;
+    int rows = 0;
+    if (Result r = collapsePair(c, wh, code, &rows); !r)
+        return r;
+    if (rows == 0) {
+        bool added = false;
+        if (Result r = ensureRow(c, wh, code, &added); !r)
+            return r;
+        if (!added) // added meanwhile at another station: take it now
+            if (Result r = lockPair(c, wh, code); !r)
+                return r;
+    }
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                   QVariantList{*sum, wh, code}))
+        return dbFail(c);
+    return Result::Ok();
+}
+
+Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line)
+{
+    db::Connection* c = setConnection();
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    return UpdateCkCLAmount(*c, warehouse, line);
+}
+
+Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
+{
+    for (const StockMove& m : sortedPairs(moves)) {
+        if (Result r = ensureRow(c, m.warehouse, m.code); !r)
+            return r;
+        if (Result r = lockPair(c, m.warehouse, m.code); !r)
+            return r;
+    }
+    return Result::Ok();
+}
+
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
+{
+    const QList<StockMove> pairs = sortedPairs(moves);
+    if (Result r = LockStockRows(c, pairs); !r)
+        return r;
+    for (const StockMove& m : pairs) {
+        const std::optional<double> now = stockSum(c, m.warehouse, m.code);
+        if (!now)
+            return dbFail(c);
+        if (!negativeRefused(m.mtlType, *now))
+            continue;
+        const std::optional<double> without = stockSum(c, m.warehouse, m.code, &billCode);
+        if (!without)
+            return dbFail(c);
+        return Result::Fail(NegativeStockText(m.code, m.name, m.warehouse, *without, *now));
+    }
+    return Result::Ok();
+}
+
+// ---------------------------------------------- the early check (bill form)
+
+QString NegativeStockText(const QString& code, const QString& name, const QString& warehouse, double stockWithout,
+                          double newStock)
+{
+    return QStringLiteral("  商品[") + code + QStringLiteral("  ") + name + QStringLiteral("]在仓库 [") + warehouse +
+           QStringLiteral("]中当前库存为 [ ") + rt::NumText(stockWithout) + QStringLiteral("],将出现负库存") +
+           rt::NumText(newStock) + QStringLiteral("小于零!") + CR + CR +
+           QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") +
+           CR + CR + QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
+}
+
+bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int direction)
+{
+    double quantity = 0;
+    try {
+        quantity = direction * line.Amount();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("IsValidMtlEx"), {}, rt::Err().Description);
+        return false;
+    }
+    return IsValidMtlEx(warehouse, line, direction, quantity);
+}
+
+bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int /*direction*/, double billQuantity)
+{
+    QString statement;
+    try {
+        db::Connection* c = setConnection();
+        if (!c)
+            rt::Raise(91, QStringLiteral("没有打开的帐套"));
+        statement = kSumWithoutSql;
+        const std::optional<double> without = stockSum(*c, warehouse, line.Code, &line.BillCode);
+        if (!without)
+            rt::Raise(3001, c->LastError());
+
+        statement = QStringLiteral("Select UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID");
+        db::RecordsetPtr rs = c->OpenRecordset(statement, QVariantList{warehouse, line.Code});
+        if (!rs)
+            rt::Raise(3001, c->LastError());
+        double up = 0, down = 0;
+        if (!rs->Eof()) {
+            up = rt::Val(rs->Text(QStringLiteral("UpAmount")));
+            down = rt::Val(rs->Text(QStringLiteral("DownAmount")));
+        }
+        rs->Close();
+
+        line.CurCkSumAmount = StockRound(*without + billQuantity);
+        line.UpAmount = up;
+        line.DownAmount = down;
+        const QString warn = line.GetWarnMsg(warehouse);
+        if (negativeRefused(line.MtlType, line.CurCkSumAmount)) {
+            ui::MsgBox(NegativeStockText(line.Code, line.Name, warehouse, *without, line.CurCkSumAmount),
+                       ui::vbExclamation | ui::vbOKOnly);
+            return false;
+        }
+        if (!warn.isEmpty())
+            ui::MsgBox(warn, ui::vbExclamation | ui::vbOKOnly);
+        return true;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("IsValidMtlEx"), statement, rt::Err().Description);
+        return false;
+    }
+}
+
+bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
+{
+    if (failedLine)
+        *failedLine = -1;
+    struct Group {
+        QString warehouse;
+        int first = -1;
+        int direction = 1;
+        double quantity = 0;
+        QList<int> members;
+    };
+    QList<Group> groups;
+    QHash<QPair<QString, QString>, int> index;
+    try {
+        for (int i = 0; i < lines.size(); ++i) {
+            const StockLineCheck& l = lines[i];
+            if (!l.line || l.line->Code.isEmpty())
+                continue;
+            const QString wh = l.warehouse.trimmed();
+            const auto key = qMakePair(wh, l.line->Code);
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.insert(key, int(groups.size()));
+                groups.append(Group{wh, i, l.direction, 0, {}});
+            }
+            Group& g = groups[*it];
+            g.quantity += l.direction * l.line->Amount();
+            g.members << i;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("IsValidMtlEx"), {}, rt::Err().Description);
+        return false;
+    }
+    for (const Group& g : groups) {
+        clsMtl& head = *lines[g.first].line;
+        const bool ok = IsValidMtlEx(g.warehouse, head, g.direction, g.quantity);
+        for (int m : g.members) {
+            clsMtl& other = *lines[m].line;
+            if (&other == &head)
+                continue;
+            other.CurCkSumAmount = head.CurCkSumAmount;
+            other.UpAmount = head.UpAmount;
+            other.DownAmount = head.DownAmount;
+            other.KCFlag = head.KCFlag;
+        }
+        if (!ok) {
+            if (failedLine)
+                *failedLine = g.first;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------ stock texts
+
+void InitCKInfo()
+{
+    QList<CKEntry>& list = ckList();
+    list.clear();
+    try {
+        db::Connection* c = setConnection();
+        if (!c)
+            rt::Raise(91, QStringLiteral("没有打开的帐套"));
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
+        if (!rs)
+            rt::Raise(3001, c->LastError());
+        QSet<QString> names;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString name = rs->Text(QStringLiteral("Name"));
+            if (names.contains(name + QLatin1Char('K')))
+                rt::Raise(457, QStringLiteral("此键已经与该集合中的一个元素相关联"));
+            names.insert(name + QLatin1Char('K'));
+            list.append(CKEntry{rs->Text(QStringLiteral("Code")), name});
+        }
+        rs->Close();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("InitCKInfo"), {}, rt::Err().Description);
+    }
+}
+
+void ClearCKInfo() { ckList().clear(); }
+
+QString GetCKAmountInfo(clsMtl& line, bool refresh)
+{
+    if (!refresh && !line.CKAmountInfo.isEmpty())
+        return line.CKAmountInfo;
+    try {
+        if (ckList().isEmpty())
+            InitCKInfo();
+        QString text = line.Code + QLatin1Char('|') + line.Name + CRLF;
+        const QList<CKEntry> list = ckList();
+        if (!list.isEmpty()) {
+            db::Connection* c = setConnection();
+            if (!c)
+                rt::Raise(91, QStringLiteral("没有打开的帐套"));
+            QStringList marks;
+            QVariantList params;
+            for (const CKEntry& e : list) {
+                marks << QStringLiteral("?");
+                params << e.name;
+            }
+            params << line.Code;
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select CKName, Amount From JXC_CKCJB Where CKName In (") +
+                                                       marks.join(QLatin1Char(',')) +
+                                                       QStringLiteral(") And CLCode=? Order By ID"),
+                                                   params);
+            if (!rs)
+                rt::Raise(3001, c->LastError());
+            QHash<QString, QStringList> byWarehouse;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double amount = StockRound(rt::Val(rs->Text(QStringLiteral("Amount"))));
+                if (amount != 0)
+                    byWarehouse[rs->Text(QStringLiteral("CKName"))] << rt::NumText(amount);
+            }
+            rs->Close();
+            for (const CKEntry& e : list)
+                for (const QString& amount : byWarehouse.value(e.name))
+                    text += QStringLiteral("仓库:") + e.name + QStringLiteral("|当前库存：") + amount + CRLF;
+        }
+        line.CKAmountInfo = text;
+        return text;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("GetCKAmountInfo"), {}, rt::Err().Description);
+        return {};
+    }
+}
+
+QString GetMtlCKInfoText(clsMtl& line, bool refresh)
+{
+    const QString text = GetCKAmountInfo(line, refresh);
+    line.CKAmountInfo = text;
+    return text;
+}
+
+// ---------------------------------------------------------- stock counts
+
+void UpdateCKKC(grid::GridModel& g, const QString& warehouse, clsMtl& line, int row, const QString& billCode)
+{
+    try {
+        db::Connection* c = setConnection();
+        if (!c)
+            rt::Raise(91, QStringLiteral("没有打开的帐套"));
+        const std::optional<double> book =
+            billCode.isEmpty() ? stockSum(*c, warehouse, line.Code) : stockSum(*c, warehouse, line.Code, &billCode);
+        if (!book)
+            rt::Raise(3001, c->LastError());
+
+        const int qmCol = g.ColIndex(QStringLiteral("QMAmount"));
+        const int pdCol = g.ColIndex(QStringLiteral("PDAmount"));
+        const int amountCol = g.ColIndex(QStringLiteral("Amount"));
+        const bool rowOk = row >= g.FixedRows() && row < g.Rows();
+        if (qmCol > 0) {
+            line.QMAmount = *book;
+            if (rowOk)
+                g.SetTextMatrix(row, qmCol, rt::NumText(*book));
+        }
+        bool counted;
+        if (pdCol > 0 && rowOk) {
+            const QString cell = g.TextMatrix(row, pdCol).trimmed();
+            counted = !cell.isEmpty();
+            if (counted)
+                line.PDAmount = rt::Val(cell);
+        } else {
+            counted = line.PDAmount != 0;
+        }
+        if (!counted)
+            line.PDAmount = *book;
+        if (pdCol > 0 && rowOk)
+            g.SetTextMatrix(row, pdCol, rt::NumText(line.PDAmount));
+        line.SetAmount(StockRound(line.PDAmount - line.QMAmount));
+        if (amountCol > 0 && rowOk)
+            g.SetTextMatrix(row, amountCol, rt::NumText(line.Amount()));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("UpdateCKKC"), {}, rt::Err().Description);
+    }
+}
+
+void UpdateCKKCAll(grid::GridModel& g, const QString& warehouse, const QVariant&, const QVariant&)
+{
+    try {
+        const int last = g.Rows() - 1;
+        for (int r = g.FixedRows(); r <= last; ++r) {
+            const clsMtlPtr line = g.RowObject<clsMtl>(r);
+            if (!line)
+                continue;
+            UpdateCKKC(g, warehouse, *line, r, {});
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlMtl", QStringLiteral("UpdateCKKCAll"), {}, rt::Err().Description);
+    }
+}
+
+void UpdatePHByMtl(grid::GridModel&, const QString&, const clsMtlPtr&, int, int, const QString&) {}
+
+// ------------------------------------------------- whole-set rebuild/check
+
+namespace {
+
+const QString kAggregate = QStringLiteral(
+    "Select CkName, CLCode, Round(Sum(Amount*IOType), 4) As S From v_cjkc Group By CkName, CLCode");
+
+QList<StockDiff> readDiffs(db::Connection& c, bool* ok)
+{
+    QList<StockDiff> diffs;
+    // Pairs with lines whose row is missing (non-zero sum) or differs; rows
+    // whose pair has no lines but a stock; pairs stored more than once.
+    const QString sql =
+        QStringLiteral("Select A.CkName As CkName, A.CLCode As CLCode, A.S As Lines, S.Amount As Stored, "
+                       "S.N As N From vb_stockagg A Left Join (Select CKName, CLCode, Min(Amount) As Amount, "
+                       "Count(*) As N From JXC_CKCJB Group By CKName, CLCode) S On S.CKName = A.CkName And "
+                       "S.CLCode = A.CLCode Where (S.N Is Null And A.S <> 0) Or S.N > 1 Or Round(S.Amount, 4) <> A.S "
+                       "Union All "
+                       "Select S.CKName, S.CLCode, 0, Min(S.Amount), Count(*) From JXC_CKCJB S Where Not Exists "
+                       "(Select 1 From vb_stockagg A Where A.CkName = S.CKName And A.CLCode = S.CLCode) "
+                       "Group By S.CKName, S.CLCode Having Count(*) > 1 Or Round(Min(S.Amount), 4) <> 0 "
+                       "Or Round(Max(S.Amount), 4) <> 0 "
+                       "Order By 1, 2");
+    db::RecordsetPtr rs = c.OpenRecordset(sql);
+    if (!rs) {
+        *ok = false;
+        return diffs;
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+        diffs << StockDiff{rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode")),
+                           StockRound(rt::Val(rs->Text(QStringLiteral("Lines")))),
+                           StockRound(rt::Val(rs->Text(QStringLiteral("Stored")))),
+                           int(rt::Val(rs->Text(QStringLiteral("N"))))};
+    rs->Close();
+    *ok = true;
+    return diffs;
+}
+
+} // namespace
+
+Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
+{
+    ui::ProgressScope progress(checkOnly ? QStringLiteral("开始检查库存") : QStringLiteral("开始重建库存"));
+    if (diffs)
+        diffs->clear();
+    db::Transaction t(c);
+    if (!c.InTransaction())
+        return dbFail(c);
+
+    // The balances of the stock-moving lines, once.
+    c.TryExecute(QStringLiteral("Drop Table vb_stockagg"));
+    if (!c.Execute(QStringLiteral("Create Temporary Table vb_stockagg (CkName VARCHAR(100), CLCode VARCHAR(50), "
+                                  "S NUMERIC(18,4))")))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Insert Into vb_stockagg (CkName, CLCode, S) ") + kAggregate))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Create Index vb_stockagg_pair On vb_stockagg (CkName, CLCode)")))
+        return dbFail(c);
+    progress.SetValue(40);
+
+    bool ok = false;
+    const QList<StockDiff> found = readDiffs(c, &ok);
+    if (!ok)
+        return dbFail(c);
+    if (diffs)
+        *diffs = found;
+    progress.SetValue(60);
+
+    if (!checkOnly && !found.isEmpty()) {
+        // Duplicates first, one pair at a time (they are rare), so that the
+        // set-based steps below meet one row per pair.
+        for (const StockDiff& d : found)
+            if (d.rows > 1)
+                if (Result r = collapsePair(c, d.warehouse, d.code); !r)
+                    return r;
+        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
+                                      "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
+                                      "Round(JXC_CKCJB.Amount, 4) <> A.S")))
+            return dbFail(c);
+        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where Amount <> 0 And Not Exists "
+                                      "(Select 1 From vb_stockagg A Where A.CkName = JXC_CKCJB.CKName And "
+                                      "A.CLCode = JXC_CKCJB.CLCode)")))
+            return dbFail(c);
+        progress.SetValue(80);
+    }
+    if (!checkOnly) {
+        // Every pair with lines has its row, as the pair-by-pair rebuild leaves it.
+        if (!c.Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                      "Select A.CkName, A.CLCode, A.S, 0, 0, '1' From vb_stockagg A Where Not Exists "
+                                      "(Select 1 From JXC_CKCJB S Where S.CKName = A.CkName And S.CLCode = A.CLCode)")))
+            return dbFail(c);
+    }
+    if (!c.Execute(QStringLiteral("Drop Table vb_stockagg")))
+        return dbFail(c);
+    progress.SetValue(100);
+    if (!t.Commit())
+        return dbFail(c);
+    return Result::Ok();
+}

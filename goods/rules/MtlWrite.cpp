@@ -1,0 +1,134 @@
+#include "goods/rules/MtlWrite.h"
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlNames.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "trees/GroupTree.h"
+
+namespace {
+
+Result fail(const QString& proc, const QString& reason, int number = 0)
+{
+    rt::Err().Set(rt::Error(number ? number : rt::errDatabase, reason));
+    WriteErrorLog("clsMtl", proc, QString(), reason);
+    return Result::Fail(reason, number);
+}
+
+// The goods row of the line's code in the table (the first one), or a new
+// row under a new identifier, which the line then carries; the record set
+// stands on that row. A row found keeps its ID, except that one without an
+// ID gets a new one as a new row does.
+struct Target {
+    db::RecordsetPtr rs;
+    bool added = false;
+};
+
+Target openTarget(db::Connection& c, const QString& table, clsMtl& line)
+{
+    Target t;
+    t.rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code = ?"),
+                           {line.Code}, 300);
+    if (!t.rs)
+        throw rt::Error(rt::errDatabase, c.LastError());
+    const bool hasID = t.rs->HasField(QStringLiteral("ID"));
+    if (t.rs->RecordCount() > 0) {
+        t.rs->MoveFirst();
+        return t;
+    }
+    t.added = true;
+    if (hasID) {
+        if (!LockNewID(&c, table))
+            throw rt::Error(rt::errDatabase, c.LastError());
+        const int id = GetNewID(&c, table);
+        if (id == 0)
+            throw rt::Error(rt::errDatabase, c.LastError());
+        line.ID = id;
+    }
+    t.rs->AddNew();
+    if (hasID)
+        t.rs->SetValue(QStringLiteral("ID"), line.ID);
+    return t;
+}
+
+} // namespace
+
+Result AddEditMtl(clsMtl& line)
+{
+    const QString proc = QStringLiteral("AddEditMtl");
+    db::Connection* c = gDbAdo();
+    if (!c || !c->IsOpen())
+        return fail(proc, QStringLiteral("没有打开的帐套"));
+    if (line.Code.trimmed().isEmpty())
+        return fail(proc, QStringLiteral("商品编码不能为空"));
+    const int before = line.ID;
+    const auto refuse = [&](const QString& reason, int number = 0) {
+        line.ID = before;
+        return fail(proc, reason, number);
+    };
+    try {
+        db::Transaction tr(*c);
+        Target t = openTarget(*c, QStringLiteral("Pub_CJB"), line);
+        if (!t.added) {
+            const QVariant id = t.rs->Value(QStringLiteral("ID"));
+            if (id.isValid() && !rt::CStr(id).isEmpty())
+                line.ID = rt::CLng(id);
+        }
+        const int failed = line.Serial(false, *t.rs);
+        if (failed > 0) {
+            t.rs->CancelUpdate();
+            return refuse(QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(line.Code).arg(failed));
+        }
+        t.rs->Update();
+        if (!tr.Commit())
+            return refuse(c->LastError());
+        return Result::Ok();
+    } catch (const rt::Error& e) {
+        return refuse(e.description(), e.number());
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+}
+
+Result AddEditRsMtl(clsMtl& line, const QString& table)
+{
+    const QString proc = QStringLiteral("AddEditRsMtl");
+    db::Connection* c = gDbAdo();
+    if (!c || !c->IsOpen())
+        return fail(proc, QStringLiteral("没有打开的帐套"));
+    if (!db::IsSqlIdentifier(table))
+        return fail(proc, QStringLiteral("表名[%1]不正确").arg(table));
+    if (line.Code.trimmed().isEmpty())
+        return fail(proc, QStringLiteral("商品编码不能为空"));
+    const int before = line.ID;
+    const auto refuse = [&](const QString& reason, int number = 0) {
+        line.ID = before;
+        return fail(proc, reason, number);
+    };
+    try {
+        db::Transaction tr(*c);
+        Target t = openTarget(*c, table, line);
+        db::Recordset& rs = *t.rs;
+        const QList<QPair<const char*, QVariant>> columns{
+            {"CustomerID", line.CustomerID}, {"Code", line.Code},         {"Name", line.Name},
+            {"ProductArea", line.ProductArea}, {"XHType", line.XHType},   {"GroupID", line.GroupID},
+            {"Unit", line.Unit},             {"BuyPrice", line.BuyPrice}, {"SalePrice", line.SalePrice},
+            {"CostPrice", line.CostPrice},   {"JF", line.JF},             {"UpAmount", line.UpAmount},
+            {"DefaultCK", line.DefaultCK},   {"Remark", line.Remark},     {"AgioFlag", line.AgioFlag},
+        };
+        for (const auto& [name, value] : columns) {
+            const QString field = QString::fromLatin1(name);
+            if (rs.HasField(field))
+                rs.SetValue(field, value);
+        }
+        rs.Update();
+        if (!tr.Commit())
+            return refuse(c->LastError());
+        return Result::Ok();
+    } catch (const rt::Error& e) {
+        return refuse(e.description(), e.number());
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+}
