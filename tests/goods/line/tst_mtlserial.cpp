@@ -230,8 +230,7 @@ private slots:
     }
 
     // A real table on both kinds: a set of three columns writes only those;
-    // a value a column refuses is counted and logged, the rest is written; a
-    // text longer than the column never lands half-stored.
+    // a value a column refuses is counted and logged, the rest is written.
     void storeIntoTables_data() { dbtest::AddKindRows(); }
     void storeIntoTables()
     {
@@ -286,25 +285,19 @@ private slots:
         QCOMPARE(back.Remark, QString());
         QCOMPARE(back.Code, QStringLiteral("B"));
 
-        // Too long for varchar(5): the server refuses the row as a whole and
-        // says so; the file keeps the whole text. Nothing is half-written.
+        // A text longer than the declared length: both kinds keep texts
+        // whole (the server's text columns carry no length), so the row is
+        // written as a whole, never cut or half-stored.
         m.Code = QStringLiteral("TOOLONGCODE");
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From T Where ID=1"));
         QCOMPARE(m.Serial(false, *rs), 0);
         QString why;
-        const bool written = rs->TryUpdate(&why);
+        QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
         row = c->OpenRecordset(QStringLiteral("Select * From T Where ID=1"));
-        if (kind == db::KindServer) {
-            QVERIFY(!written);
-            QVERIFY(!why.isEmpty());
-            QCOMPARE(row->Text(QStringLiteral("Code")), QStringLiteral("B"));
-            QCOMPARE(row->Text(QStringLiteral("Name")), QStringLiteral("keep"));
-        } else {
-            QVERIFY2(written, qPrintable(why));
-            QCOMPARE(row->Text(QStringLiteral("Code")), QStringLiteral("TOOLONGCODE"));
-            QCOMPARE(row->Text(QStringLiteral("Name")), QStringLiteral("changed"));
-            QVERIFY(row->IsNull(QStringLiteral("BillDate")));
-        }
+        QCOMPARE(row->Text(QStringLiteral("Code")), QStringLiteral("TOOLONGCODE"));
+        QCOMPARE(row->Text(QStringLiteral("Name")), QStringLiteral("changed"));
+        QCOMPARE(row->Value(QStringLiteral("RelLineID")).toInt(), 12);
+        QVERIFY(row->IsNull(QStringLiteral("BillDate")));
     }
 
     // A record set that cannot be read moves nothing and says so.
