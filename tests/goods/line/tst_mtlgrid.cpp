@@ -90,6 +90,28 @@ private slots:
         QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateTailGridByRow(7)")), qPrintable(log[0]));
     }
 
+    // A failure other than a bad index ends the write at once: logged, false,
+    // the cells before it written, no colours, no refresh.
+    void failureEndsTheWrite()
+    {
+        grid::GridModel g;
+        shape(g, {"Code", "Price", "Remark", "SumP"});
+        auto line = std::make_shared<clsMtl>();
+        line->Code = QStringLiteral("A1");
+        line->Remark = QStringLiteral("after");
+        line->SetCJPrice(1e308);
+        line->Cess = 100; // the tax-inclusive price overflows
+        QVERIFY(!UpdateMtlToGrid(g, line, 1, true));
+        QCOMPARE(cell(g, 1, "Code"), QStringLiteral("A1"));
+        QCOMPARE(cell(g, 1, "Price"), QString());
+        QCOMPARE(cell(g, 1, "Remark"), QString());
+        QVERIFY(!g.HasCellBackColor(1, 0));
+        QCOMPARE(RowMtl(g, 1), line);
+        const QStringList log = m_folder->logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateMtlToGrid() Err(6)")), qPrintable(log[0]));
+    }
+
     // Colours of the line's state, later rules over earlier ones.
     void rowColours_data()
     {
