@@ -4,6 +4,7 @@
 #include "RtErrorCheck.h"
 #include "TestSupport.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
@@ -534,8 +535,8 @@ private slots:
         std::unique_ptr<db::Connection> c = m_scratch.make(kind);
         QVERIFY(c);
         QVERIFY(c->Execute(QStringLiteral("Create Table Pub_CJB (ID int, Code varchar(20), Name varchar(20), "
-                                          "SalePrice float, CostPrice float)")));
-        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJB Values (3, 'A''1', '钉', 12, 8)")));
+                                          "SalePrice float, CostPrice float, Price1 float, Price2 float)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJB Values (3, 'A''1', '钉', 12, 8, 11, 10)")));
         gDbAdoRef() = std::move(c);
         gstrLocalMoney() = QStringLiteral("人民币");
         const GoodsLineServices& s = GoodsLines();
@@ -550,7 +551,15 @@ private slots:
         QCOMPARE(m->ID, -1);
         QCOMPARE(m->OriginPrice(), 8.0);
         QCOMPARE(m->MoneyType, QStringLiteral("人民币"));
-        QCOMPARE(MtlOf(s.GetMtlFromDBByCode(QStringLiteral("A'1"), 2, QString(), QStringLiteral("Code")))->OriginPrice(), 12.0);
+        // A selling line: the operator's default price kind.
+        const double kindBefore = SysSetting().DftPriceType;
+        for (const auto& [kindOf, price] : {std::pair{0, 12.0}, {1, 11.0}, {2, 10.0}, {3, 12.0}}) {
+            SysSetting().DftPriceType = kindOf;
+            const clsMtlPtr sell = MtlOf(s.GetMtlFromDBByCode(QStringLiteral("A'1"), 2, QString(), QStringLiteral("Code")));
+            QCOMPARE(sell->OriginPrice(), price);
+            QCOMPARE(sell->SalePrice, price);
+        }
+        SysSetting().DftPriceType = kindBefore;
         QVERIFY(!s.GetMtlFromDBByCode(QStringLiteral("none"), 1, QString(), QStringLiteral("Code")));
         QVERIFY(!s.GetMtlFromDBByCode(QStringLiteral("1"), 1, QString(), QStringLiteral("1=1 Or Code")));
     }
