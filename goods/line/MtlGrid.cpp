@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGoodsLine.h"
+#include "goods/rules/MtlLookup.h"
 #include "grids/GoodsLine.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"
@@ -478,47 +479,13 @@ bool LoadMtlRsToGrid(grid::GridModel& g, db::Connection& c, const QString& sql, 
 
 namespace {
 
-// Until the goods look-ups are installed here, a code is looked for in the
-// goods table and a line loaded from the goods view (the goods table while
-// the view is missing), values bound.
-bool existsCode(const QString& code)
+// The grid library asks by code (or another field) for a new line: the goods
+// look-up with its default prices; null when no goods has that value.
+GoodsLinePtr lineByField(const QString& value, int priceKind, const QString& customer, const QString& field)
 {
-    db::Connection* c = gDbAdo();
-    if (!c)
-        return false;
-    const db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID From Pub_CJB Where Code=?"), {code});
-    return rs && rs->RecordCount() > 0;
-}
-
-GoodsLinePtr lineByField(const QString& value, int priceKind, const QString&, const QString& field)
-{
-    db::Connection* c = gDbAdo();
-    if (!c || !db::IsSqlIdentifier(field))
+    clsMtlPtr line = GetMtlFromDBByCode(value, priceKind, customer, field);
+    if (!line || line->Code.isEmpty())
         return {};
-    const QString source = c->ViewExists(QStringLiteral("v_PubCJB")) ? QStringLiteral("v_PubCJB") : QStringLiteral("Pub_CJB");
-    const db::RecordsetPtr rs =
-        c->OpenRecordset(QStringLiteral("Select * From ") + source + QStringLiteral(" Where ") + field + QStringLiteral("=?"), {value});
-    if (!rs || rs->RecordCount() < 1)
-        return {};
-    auto line = std::make_shared<clsMtl>();
-    try {
-        line->Serial(true, *rs);
-        if (priceKind == 2) {
-            // A selling line takes the operator's default price.
-            const int kind = int(SysSetting().DftPriceType);
-            if (kind == 1)
-                line->SalePrice = line->Price1;
-            else if (kind == 2)
-                line->SalePrice = line->Price2;
-            line->SetOriginPrice(line->SalePrice);
-        } else {
-            line->SetOriginPrice(line->CostPrice);
-        }
-        line->MoneyType = gstrLocalMoney();
-        line->ID = -1;
-    } catch (const std::exception&) {
-        // A price that cannot be worked out leaves the line as far as it got.
-    }
     return std::make_shared<MtlGoodsLine>(line);
 }
 
@@ -543,7 +510,7 @@ void InstallGoodsLineServices()
             g.SetRowObject<clsMtl>(row, nullptr);
     };
     s.NewLine = []() -> GoodsLinePtr { return std::make_shared<MtlGoodsLine>(std::make_shared<clsMtl>()); };
-    s.IsExistMtlCode = &existsCode;
+    s.IsExistMtlCode = [](const QString& code) { return IsExistMtlCode(code); };
     s.GetMtlFromDBByCode = &lineByField;
     s.UpdateMtlToGrid = [](grid::GridModel& g, const GoodsLinePtr& line, int row, bool refresh) {
         UpdateMtlToGrid(g, MtlOf(line), row, refresh);

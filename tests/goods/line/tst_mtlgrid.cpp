@@ -566,6 +566,7 @@ private slots:
         QVERIFY(c->Execute(QStringLiteral("Create Table Pub_CJB (ID int, Code varchar(20), Name varchar(20), "
                                           "SalePrice float, CostPrice float, Price1 float, Price2 float)")));
         QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJB Values (3, 'A''1', '钉', 12, 8, 11, 10)")));
+        QVERIFY(c->Execute(QStringLiteral("Create View v_PubCJB As Select * From Pub_CJB")));
         gDbAdoRef() = std::move(c);
         gstrLocalMoney() = QStringLiteral("人民币");
         const GoodsLineServices& s = GoodsLines();
