@@ -213,6 +213,7 @@ private slots:
         grid::GridModel g;
         fill(g, {{"A", "个", 2, 0, 10}});
         g.SetTextMatrix(1, g.ColIndex(QStringLiteral("SumP")), QStringLiteral("untouched"));
+        const QStringList filesBefore = QDir(m_dir.path()).entryList(QDir::Files);
         dialogs->QueueCancel();
         LoadProp(g, mode);
         QCOMPARE(dialogs->shown().size(), 1);
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(dialogs->messages().isEmpty());
         QVERIFY(m_folder->logLines().isEmpty());
         QCOMPARE(cell(g, 1, QStringLiteral("SumP")), QStringLiteral("untouched"));
-        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), filesBefore);
     }
 
     // An export that fails part-way writes nothing: the rows of the earlier
