@@ -152,7 +152,11 @@ Result ImportPriceList(grid::GridModel& g, const QString& path)
                     const PriceKey key = keyOf(*line);
                     if (held.contains(key))
                         continue; // the first row of a key counts
-                    const double price = hasPrice ? rt::Val(rs->Text(QStringLiteral("Price"))) : line->Price();
+                    // The file's own tax-inclusive price; a row without one
+                    // gives the price its deal price and tax rate make.
+                    const double price = hasPrice && !rs->IsNull(QStringLiteral("Price"))
+                        ? rt::Val(rs->Text(QStringLiteral("Price")))
+                        : line->Price();
                     held.insert(key, HeldPrice{line, price});
                 }
                 rs->Close();

@@ -44,8 +44,9 @@ Result ExportPriceList(const grid::GridModel& g, const QString& path);
 // Reads the price list of the goods file at path and prices the grid's lines
 // from it: the first row of each (code, unit) pair counts, later ones are
 // passed over. A matched line takes CostPrice, SalePrice, CJPrice (through
-// its property) and then the row's tax-inclusive Price through UpdatePrice
-// (so its own tax rate gives the deal price); every line, matched or not,
+// its property) and then the row's tax-inclusive Price (when the row has
+// none, the one its CJPrice and Cess make) through UpdatePrice, so that the
+// line's own tax rate gives the deal price; every line, matched or not,
 // then has its quantity, price and money columns rewritten
 // (UpdateTailGridByRow). The file is read whole before any line changes, so
 // a failure leaves every line as it was.

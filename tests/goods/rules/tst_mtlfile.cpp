@@ -6,6 +6,7 @@
 #include "goods/line/clsMtl.h"
 #include "goods/rules/MtlFile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -84,10 +85,11 @@ void writePriceFile(const QString& path, const QList<PriceRow>& rows)
     std::unique_ptr<db::Connection> c;
     const Result r = OpenMtlFile(path, true, c);
     QVERIFY2(r.ok, qPrintable(r.reason));
-    for (const PriceRow& p : rows)
+    for (const PriceRow& p : rows) // a Price of -1 stands for none (Null)
         QVERIFY2(c->Execute(QStringLiteral("Insert Into Pub_CJPrice (Code, Unit, CostPrice, SalePrice, CJPrice, Price, Cess) "
                                            "Values (?, ?, ?, ?, ?, ?, ?)"),
-                            QVariantList{p.code, p.unit, p.costPrice, p.salePrice, p.cjPrice, p.price, p.cess}),
+                            QVariantList{p.code, p.unit, p.costPrice, p.salePrice, p.cjPrice,
+                                         p.price < 0 ? QVariant() : QVariant(p.price), p.cess}),
                  qPrintable(c->LastError()));
 }
 
@@ -174,6 +176,8 @@ private slots:
         QCOMPARE(dialogs->shown().last().style, int(ui::vbExclamation));
         QCOMPARE(dialogs->shown().first().kind, QStringLiteral("file"));
         QCOMPARE(dialogs->shown().first().style, 1); // the save dialog
+        for (const QString& side : db::DatabaseSideFiles(path)) // one file, to be carried elsewhere
+            QVERIFY2(!QFileInfo::exists(side), qPrintable(side));
         QCOMPARE(priceRows(path), (QStringList{"A/个/10", "B/箱/5.5", "A/箱/7"}));
         {
             db::Connection c;
@@ -286,6 +290,7 @@ private slots:
                                  {"A1", "0", 5, 5, 5, 5, 0},     // A1 + 0 is not A + 10
                                  {"d", "个", 9, 9, 9, 9, 0},     // codes differ in case
                                  {"T", "个", 0, 0, 0, 113, 0},   // the tax-inclusive price counts
+                                 {"N", "个", 1, 1, 50, -1, 6},   // no Price in the row: CJPrice and Cess make it
                              });
         struct Expect {
             LineSpec line;
@@ -300,6 +305,7 @@ private slots:
             {{"A1", "0", 1, 0, 1}, "5", "5", "5"},
             {{"D", "个", 1, 0, 1}, "1", "1", "1"},
             {{"T", "个", 1, 13, 1}, "100", "0", "113"},
+            {{"N", "个", 1, 0, 1}, "53", "1", "53"},
         };
         grid::GridModel g;
         QList<LineSpec> specs;
