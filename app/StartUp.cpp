@@ -15,6 +15,7 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "goods/forms/popParms.h"
+#include "goods/line/MtlGrid.h"
 #include "grids/GridCombo.h"
 #include "grids/GridPop.h"
 #include "controls/forms/DlgToolBar.h"
@@ -256,6 +257,8 @@ void Main()
     // The pop-up cell editor and the batch edit of the grids.
     SetPopEditorService(&ShowPopParms);
     SetBatchEditDialog(&ShowBatchEditDialog);
+    // Goods grid rows carry the goods line record.
+    InstallGoodsLineServices();
     // The column settings dialog gets the dialogs' tool-bar pictures and captions.
     InstallGridSetToolBar(&SetDlgToolBar);
     SetParmTableCopy(&DBUpdateTableSysToAdo);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The record logs as an object does: its class name and a dot.
+const char* const kLogSource = "clsMtl.";
+
 // Every result of the record's arithmetic passes through here: an infinity or
 // a not-a-number is an overflow, never a value.
 double checked(double v)
@@ -566,7 +569,7 @@ int clsMtl::Serial(bool load, db::Recordset& rs)
         count = rs.FieldCount();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
-        WriteErrorLog("clsMtl", QStringLiteral("Serial"), QStringLiteral("sFiled="),
+        WriteErrorLog(kLogSource, QStringLiteral("Serial"), QStringLiteral("sFiled="),
                       QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
         return 1;
     }
@@ -589,7 +592,7 @@ int clsMtl::Serial(bool load, db::Recordset& rs)
         } catch (const std::exception& e) {
             ++failed;
             rt::Err().Set(e);
-            WriteErrorLog("clsMtl", QStringLiteral("Serial"), QStringLiteral("sFiled=") + name,
+            WriteErrorLog(kLogSource, QStringLiteral("Serial"), QStringLiteral("sFiled=") + name,
                           QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
         }
     }
