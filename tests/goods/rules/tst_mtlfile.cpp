@@ -175,7 +175,9 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功导出！")});
         QCOMPARE(dialogs->shown().last().style, int(ui::vbExclamation));
         QCOMPARE(dialogs->shown().first().kind, QStringLiteral("file"));
-        QCOMPARE(dialogs->shown().first().style, 1); // the save dialog
+        QCOMPARE(dialogs->shown().first().style, 1); // the save dialog of the goods-file kind
+        QCOMPARE(dialogs->shown().first().text, QStringLiteral("另存为..."));
+        QVERIFY2(dialogs->shown().first().detail.contains(QStringLiteral("*.mtl")), qPrintable(dialogs->shown().first().detail));
         for (const QString& side : db::DatabaseSideFiles(path)) // one file, to be carried elsewhere
             QVERIFY2(!QFileInfo::exists(side), qPrintable(side));
         QCOMPARE(priceRows(path), (QStringList{"A/个/10", "B/箱/5.5", "A/箱/7"}));
@@ -320,7 +322,8 @@ private slots:
         LoadProp(g, 1);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功导入！")});
         QCOMPARE(dialogs->shown().last().style, int(ui::vbExclamation));
-        QCOMPARE(dialogs->shown().first().style, 0); // the open dialog
+        QCOMPARE(dialogs->shown().first().style, 0); // the open dialog of the goods-file kind
+        QCOMPARE(dialogs->shown().first().text, QStringLiteral("商品价格文件"));
         for (int i = 0; i < cases.size(); ++i) {
             const int row = i + 1;
             const Expect& e = cases[i];
