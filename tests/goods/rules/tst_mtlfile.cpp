@@ -260,6 +260,27 @@ private slots:
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().contains(QStringLiteral("mdlMtlLoadProp(")), qPrintable(log.first()));
 
+        // A line with a member its column cannot take is no line written
+        // whole: the export is refused, the rows before it taken back.
+        const QString narrow = target(QStringLiteral("narrow.mtl"));
+        {
+            db::Connection c;
+            c.SetKind(db::KindFile);
+            QVERIFY(c.CreateDatabase(narrow, {}).isEmpty());
+            c.SetSource(narrow);
+            QVERIFY(c.Open());
+            QVERIFY(c.Execute(QStringLiteral("Create Table Pub_CJPrice (ID INTEGER, Code VARCHAR(50), Unit INTEGER, CJPrice FLOAT)")));
+            QVERIFY(c.Execute(QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, CJPrice) Values (1, 'OLD', 1, 3)")));
+        }
+        grid::GridModel units;
+        fill(units, {{"A", "1", 1, 0, 1}, {"B", "箱", 1, 0, 2}});
+        dialogs->clear();
+        dialogs->QueueText(narrow);
+        LoadProp(units, -1);
+        QCOMPARE(priceRows(narrow), QStringList{"OLD/1/3"});
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().contains(QStringLiteral("商品[B]")), qPrintable(dialogs->messages().first()));
+
         // A file that is no database is left as it was.
         const QString text = target(QStringLiteral("notes.mtl"));
         {
