@@ -2,6 +2,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGoodsLine.h"
 #include "grids/GoodsLine.h"
@@ -502,10 +503,17 @@ GoodsLinePtr lineByField(const QString& value, int priceKind, const QString&, co
     auto line = std::make_shared<clsMtl>();
     try {
         line->Serial(true, *rs);
-        if (priceKind == 2)
+        if (priceKind == 2) {
+            // A selling line takes the operator's default price.
+            const int kind = int(SysSetting().DftPriceType);
+            if (kind == 1)
+                line->SalePrice = line->Price1;
+            else if (kind == 2)
+                line->SalePrice = line->Price2;
             line->SetOriginPrice(line->SalePrice);
-        else
+        } else {
             line->SetOriginPrice(line->CostPrice);
+        }
         line->MoneyType = gstrLocalMoney();
         line->ID = -1;
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include "RtErrorCheck.h"
 #include "TestSupport.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
@@ -88,6 +89,28 @@ private slots:
         const QStringList log = m_folder->logLines();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateTailGridByRow(7)")), qPrintable(log[0]));
+    }
+
+    // A failure other than a bad index ends the write at once: logged, false,
+    // the cells before it written, no colours, no refresh.
+    void failureEndsTheWrite()
+    {
+        grid::GridModel g;
+        shape(g, {"Code", "Price", "Remark", "SumP"});
+        auto line = std::make_shared<clsMtl>();
+        line->Code = QStringLiteral("A1");
+        line->Remark = QStringLiteral("after");
+        line->SetCJPrice(1e308);
+        line->Cess = 100; // the tax-inclusive price overflows
+        QVERIFY(!UpdateMtlToGrid(g, line, 1, true));
+        QCOMPARE(cell(g, 1, "Code"), QStringLiteral("A1"));
+        QCOMPARE(cell(g, 1, "Price"), QString());
+        QCOMPARE(cell(g, 1, "Remark"), QString());
+        QVERIFY(!g.HasCellBackColor(1, 0));
+        QCOMPARE(RowMtl(g, 1), line);
+        const QStringList log = m_folder->logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateMtlToGrid() Err(6)")), qPrintable(log[0]));
     }
 
     // Colours of the line's state, later rules over earlier ones.
@@ -512,8 +535,8 @@ private slots:
         std::unique_ptr<db::Connection> c = m_scratch.make(kind);
         QVERIFY(c);
         QVERIFY(c->Execute(QStringLiteral("Create Table Pub_CJB (ID int, Code varchar(20), Name varchar(20), "
-                                          "SalePrice float, CostPrice float)")));
-        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJB Values (3, 'A''1', '钉', 12, 8)")));
+                                          "SalePrice float, CostPrice float, Price1 float, Price2 float)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJB Values (3, 'A''1', '钉', 12, 8, 11, 10)")));
         gDbAdoRef() = std::move(c);
         gstrLocalMoney() = QStringLiteral("人民币");
         const GoodsLineServices& s = GoodsLines();
@@ -528,7 +551,15 @@ private slots:
         QCOMPARE(m->ID, -1);
         QCOMPARE(m->OriginPrice(), 8.0);
         QCOMPARE(m->MoneyType, QStringLiteral("人民币"));
-        QCOMPARE(MtlOf(s.GetMtlFromDBByCode(QStringLiteral("A'1"), 2, QString(), QStringLiteral("Code")))->OriginPrice(), 12.0);
+        // A selling line: the operator's default price kind.
+        const double kindBefore = SysSetting().DftPriceType;
+        for (const auto& [kindOf, price] : {std::pair{0, 12.0}, {1, 11.0}, {2, 10.0}, {3, 12.0}}) {
+            SysSetting().DftPriceType = kindOf;
+            const clsMtlPtr sell = MtlOf(s.GetMtlFromDBByCode(QStringLiteral("A'1"), 2, QString(), QStringLiteral("Code")));
+            QCOMPARE(sell->OriginPrice(), price);
+            QCOMPARE(sell->SalePrice, price);
+        }
+        SysSetting().DftPriceType = kindBefore;
         QVERIFY(!s.GetMtlFromDBByCode(QStringLiteral("none"), 1, QString(), QStringLiteral("Code")));
         QVERIFY(!s.GetMtlFromDBByCode(QStringLiteral("1"), 1, QString(), QStringLiteral("1=1 Or Code")));
     }
