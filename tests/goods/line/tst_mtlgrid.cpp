@@ -9,6 +9,7 @@
 #include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GoodsLine.h"
+#include "grids/GridOrder.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
@@ -522,6 +523,34 @@ private slots:
         QVERIFY(!s.RowLine(g, 99));
         s.SetRowLine(g, 2, nullptr);
         QVERIFY(!g.HasRowObject(2));
+    }
+
+    // The grid library numbers the goods lines of the rows themselves: the
+    // records kept with the rows follow the table's new order.
+    void gridLibraryNumbersTheRowRecords()
+    {
+        InstallGoodsLineServices();
+        DB_OPEN(c, m_scratch, db::KindFile);
+        QVERIFY(c->Execute(QStringLiteral("Create Table L (ID int, OrderNo int)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into L Values (5, 9), (6, 9), (7, 9)")));
+        grid::GridModel g;
+        shape(g, {"ID", "Code"}, 3);
+        QList<clsMtlPtr> lines;
+        for (int r = 1; r <= 3; ++r) {
+            auto line = std::make_shared<clsMtl>();
+            line->ID = 4 + r;
+            line->OrderNo = 0;
+            QVERIFY(UpdateMtlToGrid(g, line, r, false));
+            lines << line;
+        }
+        int from = 0, to = 0;
+        QString table = QStringLiteral("L");
+        ui::RecordingShellScope shell;
+        QVERIFY(RefreshOrderNo(&g, from, to, true, c, table).ok);
+        for (int r = 1; r <= 3; ++r)
+            QCOMPARE(lines[r - 1]->OrderNo, r);
+        QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Sum(OrderNo) From L")).toInt(), 6);
+        QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select OrderNo From L Where ID=7")).toInt(), 3);
     }
 
     // Codes and goods by field from the open set, values bound; a field name
