@@ -17,7 +17,8 @@
 
 // Writes the line into Pub_CJB through the record's own store (every column
 // the record knows). An existing row keeps its ID: the line's ID is set to
-// it before the row is written.
+// it before the row is written; an existing row without an ID gets a new
+// identifier as an added row does.
 Result AddEditMtl(clsMtl& line);
 
 // Writes the goods columns ID (a new row only), CustomerID, Code, Name,

@@ -415,6 +415,46 @@ private slots:
         QCOMPARE(GetSumAmountByBarCodeEx(barCode, QStringLiteral("ScanLines Where 1=1 Or BarCode")), 0.0);
         QCOMPARE(GetSumAmountByBarCode(barCode, QStringLiteral("NoSuchTable"), 1), 0.0);
     }
+
+    // A deal whose bill carries no date is the oldest one on both kinds: a
+    // dated later deal gives the price, and the undated deal only when it is
+    // the customer's only one.
+    void lastPriceOfDealsWithoutADate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<double>("price");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(name))); };
+            row("dated deal before an undated one") << kind << "D1" << 2.6;
+            row("dated deal after an undated one") << kind << "D2" << 2.7;
+            row("only undated deals, the later line") << kind << "D3" << 2.9;
+        }
+    }
+    void lastPriceOfDealsWithoutADate()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, customer);
+        QFETCH(double, price);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, BillDate) Values "
+                            "(11, 41, 'ND-1', 'D1', '2026-02-01'), (12, 41, 'ND-2', 'D1', Null), "
+                            "(13, 41, 'ND-3', 'D2', Null), (14, 44, 'ND-4', 'D2', '2026-01-01'), "
+                            "(15, 41, 'ND-5', 'D3', Null), (16, 41, 'ND-6', 'D3', Null)")
+          << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess) Values "
+                            "(300, 'ND-1', 'A01', '可乐', '瓶', -1, 1, 2.938, 2.6, 13), "
+                            "(301, 'ND-2', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13), "
+                            "(302, 'ND-3', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13), "
+                            "(303, 'ND-4', 'A01', '可乐', '瓶', -1, 1, 3.051, 2.7, 13), "
+                            "(304, 'ND-5', 'A01', '可乐', '瓶', -1, 1, 3.164, 2.8, 13), "
+                            "(305, 'ND-6', 'A01', '可乐', '瓶', -1, 1, 3.277, 2.9, 13)");
+        OPEN_SHARED_SET(m_scratch, kind, r);
+        clsMtl m = sellingLine(QStringLiteral("瓶"), -1);
+        UpdateMtlLastPrice(customer, m);
+        QCOMPARE(m.CJPrice(), price);
+        QCOMPARE(m.OriginPrice(), price);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlLookup)
