@@ -145,10 +145,12 @@ void UpdateMtlLastPrice(const QString& customer, clsMtl& line)
     if (!c)
         throw rt::Error(3704, QStringLiteral("没有打开的帐套"));
     db::RecordsetPtr rs = c->OpenRecordset(
-        // A bill without a date is older than every dated one, on either
-        // kind (the engines differ in where they sort a Null).
+        // A voided bill is no deal. A bill without a date is older than
+        // every dated one, on either kind (the engines differ in where they
+        // sort a Null).
         QStringLiteral("Select top 1 * From v_cjio Where (OrderType=41 Or OrderType=44) And Customer = ? "
                        "And CLCode = ? And Unit = ? And ID <> ? "
+                       "And COALESCE(FlagE, 0) > -1 And COALESCE(EditFlag, 0) > -1 "
                        "Order By Case When billdate Is Null Then 1 Else 0 End, billdate Desc, ID Desc"),
         {QVariant(customer), QVariant(line.Code), QVariant(line.Unit), QVariant(line.ID)}, 300);
     if (!rs)

@@ -34,8 +34,9 @@ clsMtlPtr GetMtlFromDBByCode(const QString& value, int priceSide, const QString&
                              const QString& field = QStringLiteral("Code"));
 
 // The customer's last deal of the line's goods in the line's unit (the
-// latest sale or sales return of v_cjio, the line's own stored row left out
-// by its ID) sets the line's price chain: SalePrice and the list price become
+// latest sale or cash sale of v_cjio, bill types 41 and 44, not voided, a
+// bill without a date the oldest, the line's own stored row left out by its
+// ID) sets the line's price chain: SalePrice and the list price become
 // the deal's price before tax, the discount 1, so that CJPrice is the deal's
 // CJPrice and the tax-inclusive price follows from the line's own tax rate.
 // Without such a deal the line stays as it was. A failing statement raises

@@ -29,7 +29,7 @@ QStringList goodsRows()
     };
 }
 
-// Deals of the customers: sales (41) and a sales return (44) against a
+// Deals of the customers: sales (41) and a cash sale (44) against a
 // purchase (21), in two units; line 101 has the ID of the goods A01.
 QStringList dealRows()
 {
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(dbtest::Scalar(*gDbAdo(), QStringLiteral("Select Count(*) From ScanLines")).toInt(), 4);
     }
 
-    // The customer's last sale or sales return of the goods in the line's
+    // The customer's last sale or cash sale of the goods in the line's
     // unit gives the whole price chain before tax; the deal's tax-inclusive
     // price feeds nothing.
     void lastPrice_data()
@@ -285,7 +285,7 @@ private slots:
             auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(name))); };
             row("latest sale in the unit, not the later purchase") << kind << "C1" << "瓶" << -1 << 2.5;
             row("the line's own stored row left out") << kind << "C1" << "瓶" << 101 << 3.0;
-            row("a sales return counts") << kind << "C1" << "箱" << -1 << 50.0;
+            row("a cash sale counts") << kind << "C1" << "箱" << -1 << 50.0;
             row("no deal in that unit") << kind << "C1" << "提" << -1 << -1.0;
             row("customer without deals") << kind << "C9" << "瓶" << -1 << -1.0;
             row("quote in the customer") << kind << "O'Brien" << "瓶" << -1 << 2.8;
@@ -418,8 +418,8 @@ private slots:
 
     // A deal whose bill carries no date is the oldest one on both kinds: a
     // dated later deal gives the price, and the undated deal only when it is
-    // the customer's only one.
-    void lastPriceOfDealsWithoutADate_data()
+    // the customer's only one. A voided bill is no deal, nor is a return.
+    void lastPriceOfUndatedAndVoidDeals_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("customer");
@@ -430,9 +430,13 @@ private slots:
             row("dated deal before an undated one") << kind << "D1" << 2.6;
             row("dated deal after an undated one") << kind << "D2" << 2.7;
             row("only undated deals, the later line") << kind << "D3" << 2.9;
+            row("a later voided sale") << kind << "V1" << 2.6;
+            row("a later voided cash sale, only its line marked") << kind << "V2" << 2.7;
+            row("only voided sales") << kind << "V3" << -1.0;
+            row("a later sales return is no deal price") << kind << "V4" << 2.8;
         }
     }
-    void lastPriceOfDealsWithoutADate()
+    void lastPriceOfUndatedAndVoidDeals()
     {
         QFETCH(int, kind);
         QFETCH(QString, customer);
@@ -442,6 +446,19 @@ private slots:
                             "(11, 41, 'ND-1', 'D1', '2026-02-01'), (12, 41, 'ND-2', 'D1', Null), "
                             "(13, 41, 'ND-3', 'D2', Null), (14, 44, 'ND-4', 'D2', '2026-01-01'), "
                             "(15, 41, 'ND-5', 'D3', Null), (16, 41, 'ND-6', 'D3', Null)")
+          << QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, BillDate, FlagE) Values "
+                            "(21, 41, 'VD-1', 'V1', '2026-01-01', 1), (22, 41, 'VD-2', 'V1', '2026-02-01', -1), "
+                            "(23, 44, 'VD-3', 'V2', '2026-01-01', 0), (24, 44, 'VD-4', 'V2', '2026-02-01', 0), "
+                            "(25, 41, 'VD-5', 'V3', '2026-02-01', -1), (26, 41, 'VD-6', 'V4', '2026-01-01', 0), "
+                            "(27, 42, 'VD-7', 'V4', '2026-02-01', 0)")
+          << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess, EditFlag) "
+                            "Values (310, 'VD-1', 'A01', '可乐', '瓶', -1, 1, 2.938, 2.6, 13, 0), "
+                            "(311, 'VD-2', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(312, 'VD-3', 'A01', '可乐', '瓶', -1, 1, 3.051, 2.7, 13, Null), "
+                            "(313, 'VD-4', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(314, 'VD-5', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(315, 'VD-6', 'A01', '可乐', '瓶', -1, 1, 3.164, 2.8, 13, 0), "
+                            "(316, 'VD-7', 'A01', '可乐', '瓶', 1, 1, 10.17, 9, 13, 0)")
           << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess) Values "
                             "(300, 'ND-1', 'A01', '可乐', '瓶', -1, 1, 2.938, 2.6, 13), "
                             "(301, 'ND-2', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13), "
@@ -452,6 +469,11 @@ private slots:
         OPEN_SHARED_SET(m_scratch, kind, r);
         clsMtl m = sellingLine(QStringLiteral("瓶"), -1);
         UpdateMtlLastPrice(customer, m);
+        if (price < 0) {
+            QCOMPARE(m.OriginPrice(), 3.0);
+            QCOMPARE(m.CJPrice(), 2.4);
+            return;
+        }
         QCOMPARE(m.CJPrice(), price);
         QCOMPARE(m.OriginPrice(), price);
     }
