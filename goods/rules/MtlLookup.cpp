@@ -9,6 +9,27 @@
 
 namespace {
 
+// The statement's rows; nullptr (why holding the reason) when it fails.
+// Inside a transaction of the caller's it runs on a level of its own, so
+// that a refused look-up takes nothing of the caller's work with it and
+// leaves the transaction usable.
+db::RecordsetPtr openRows(db::Connection& c, const QString& sql, const QVariantList& params, QString* why = nullptr)
+{
+    if (!c.InTransaction()) {
+        db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
+        if (!rs && why)
+            *why = c.LastError();
+        return rs;
+    }
+    db::Transaction level(c);
+    db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
+    if (rs && level.Commit())
+        return rs;
+    if (why)
+        *why = c.LastError();
+    return nullptr;
+}
+
 // The first row of the statement on the open set; nullptr when the set is
 // closed, the statement fails or it gives no row.
 db::RecordsetPtr firstRow(const QString& sql, const QVariantList& params)
@@ -16,7 +37,7 @@ db::RecordsetPtr firstRow(const QString& sql, const QVariantList& params)
     db::Connection* c = gDbAdo();
     if (!c)
         return nullptr;
-    db::RecordsetPtr rs = c->OpenRecordset(sql, params, 300);
+    db::RecordsetPtr rs = openRows(*c, sql, params);
     if (!rs || rs->RecordCount() < 1)
         return nullptr;
     rs->MoveFirst();
@@ -144,7 +165,8 @@ void UpdateMtlLastPrice(const QString& customer, clsMtl& line)
     db::Connection* c = gDbAdo();
     if (!c)
         throw rt::Error(3704, QStringLiteral("没有打开的帐套"));
-    db::RecordsetPtr rs = c->OpenRecordset(
+    QString why;
+    db::RecordsetPtr rs = openRows(*c,
         // A voided bill is no deal. A bill without a date is older than
         // every dated one, on either kind (the engines differ in where they
         // sort a Null).
@@ -152,9 +174,9 @@ void UpdateMtlLastPrice(const QString& customer, clsMtl& line)
                        "And CLCode = ? And Unit = ? And ID <> ? "
                        "And COALESCE(FlagE, 0) > -1 And COALESCE(EditFlag, 0) > -1 "
                        "Order By Case When billdate Is Null Then 1 Else 0 End, billdate Desc, ID Desc"),
-        {QVariant(customer), QVariant(line.Code), QVariant(line.Unit), QVariant(line.ID)}, 300);
+        {QVariant(customer), QVariant(line.Code), QVariant(line.Unit), QVariant(line.ID)}, &why);
     if (!rs)
-        throw rt::Error(rt::errDatabase, c->LastError());
+        throw rt::Error(rt::errDatabase, why);
     if (rs->RecordCount() < 1)
         return;
     rs->MoveFirst();

@@ -11,7 +11,9 @@
 // nothing: a statement the database refuses, a missing column or a closed
 // set gives the not-found result (false, 0, the empty text, or a record
 // whose Code is empty). A record that failed half-way through its loading
-// is returned as far as it got.
+// is returned as far as it got. Inside a transaction of the caller's each
+// statement runs on a level of its own: a refused look-up leaves that
+// transaction as usable as it was.
 #include "goods/line/clsMtl.h"
 #include <QString>
 

@@ -477,6 +477,56 @@ private slots:
         QCOMPARE(m.CJPrice(), price);
         QCOMPARE(m.OriginPrice(), price);
     }
+
+    // A look-up the database refuses inside the caller's transaction finds
+    // nothing and leaves that transaction as it was: the caller's work
+    // before and after it commits.
+    void aRefusedLookUpLeavesTheCallersTransactionUsable_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lookUp");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            for (const char* l : {"by a field the goods view lacks", "by a field of a missing table", "by bar code in a missing table",
+                                  "sum of a table without directions", "all sums of a missing table", "last price of a new line"})
+                QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(l))) << kind << QString::fromUtf8(l);
+        }
+    }
+    void aRefusedLookUpLeavesTheCallersTransactionUsable()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lookUp);
+        QStringList r = goodsRows();
+        r << QStringLiteral("CREATE TABLE BareLines (ID INTEGER, BarCode VARCHAR(50), Amount FLOAT)");
+        OPEN_SET(m_scratch, kind, r);
+        db::Connection* c = gDbAdo();
+        const QString insert = QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name) Values (?, 0, ?, '组')");
+        QVERIFY(c->BeginTrans());
+        QVERIFY(c->Execute(insert, {QVariant(5), QVariant(QStringLiteral("05"))}));
+        if (lookUp == QStringLiteral("by a field the goods view lacks")) {
+            QVERIFY(GetMtlFromDBByCode(QStringLiteral("A01"), 2, QString(), QStringLiteral("NoSuchField"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("by a field of a missing table")) {
+            QVERIFY(GetMtlFromDBByField(QStringLiteral("P1"), QStringLiteral("NoSuchTable"), QStringLiteral("PiHao"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("by bar code in a missing table")) {
+            QVERIFY(GetMtlFromDBByBarCode(QStringLiteral("690001"), QStringLiteral("NoSuchTable"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("sum of a table without directions")) {
+            QCOMPARE(GetSumAmountByBarCode(QStringLiteral("SN-1"), QStringLiteral("BareLines"), 1), 0.0);
+        } else if (lookUp == QStringLiteral("all sums of a missing table")) {
+            QCOMPARE(GetSumAmountByBarCodeEx(QStringLiteral("SN-1"), QStringLiteral("NoSuchTable")), 0.0);
+        } else {
+            // The deals' view is gone: the new line keeps its stored price.
+            QVERIFY(c->Execute(QStringLiteral("Drop View v_cjio")));
+            SysSetting().DftPriceType = 3;
+            clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("C1"));
+            QCOMPARE(m->Code, QStringLiteral("A01"));
+            QCOMPARE(m->CJPrice(), 3.0);
+        }
+        QVERIFY(c->InTransaction());
+        QVERIFY2(c->Execute(insert, {QVariant(6), QVariant(QStringLiteral("06"))}), qPrintable(c->LastError()));
+        QVERIFY(IsExistMtlCode(QStringLiteral("A01")));
+        QVERIFY2(c->CommitTrans(), qPrintable(c->LastError()));
+        QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Count(*) From Pub_CJGroup Where ID In (5, 6)")).toInt(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlLookup)
