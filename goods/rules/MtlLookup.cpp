@@ -206,7 +206,7 @@ QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPt
             QStringLiteral("SELECT C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName, A.* "
                            "FROM JXC_IOCKCJBAnti AS A INNER JOIN JXC_IOCKCJB AS C "
                            "ON (A.BillCode = C.BillCode And A.CLCode = C.CLCode) "
-                           "WHERE C.IOType = 1 And A.AntiCode = ?"),
+                           "WHERE C.IOType = 1 And A.AntiCode = ? ORDER BY C.ID, A.ID"),
             {antiCode});
         if (!rs)
             return QString();

@@ -56,7 +56,8 @@ clsMtlPtr GetMtlFromDBByField(const QString& value, const QString& table, const 
 // The goods code recorded under an anti-counterfeit code against a stock-in
 // line (IOType 1) of the same bill and goods; the empty text when there is
 // none, leaving barCode and line as they were. Found: line (a new record
-// when it holds none) is loaded from the joined row (the stock-in line's
+// when it holds none) is loaded from the joined row of the bill's first
+// stock-in line of the goods, by line ID (the stock-in line's
 // custom texts, ObjID and CLName, and every column of the code's row), and
 // barCode becomes the row's BarCode.
 QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPtr& line);

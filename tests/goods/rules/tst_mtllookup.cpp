@@ -527,6 +527,29 @@ private slots:
         QVERIFY2(c->CommitTrans(), qPrintable(c->LastError()));
         QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Count(*) From Pub_CJGroup Where ID In (5, 6)")).toInt(), 2);
     }
+
+    // A stock-in bill with several lines of the goods: the code comes with
+    // the bill's first line, whatever order the rows were stored in.
+    void antiCodeOfABillWithSeveralStockInLines_data() { dbtest::AddKindRows(); }
+    void antiCodeOfABillWithSeveralStockInLines()
+    {
+        QFETCH(int, kind);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, ObjID, CusText1) "
+                            "Values (231, 'RK-20', 'A01', '可乐', '瓶', 1, 2, 81, '后'), "
+                            "(232, 'RK-20', 'A01', '可乐', '瓶', 1, 2, 82, '再后'), "
+                            "(230, 'RK-20', 'A01', '可乐', '瓶', 1, 1, 80, '前')")
+          << QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, CLName, Unit, BarCode, AntiCode, Amount) Values "
+                            "('RK-20', 'A01', '可乐', '瓶', '690001', 'AC-20', 1)");
+        OPEN_SHARED_SET(m_scratch, kind, r);
+        QString barCode;
+        clsMtlPtr line;
+        QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC-20"), barCode, line), QStringLiteral("A01"));
+        QVERIFY(line);
+        QCOMPARE(line->ObjID, 80);
+        QCOMPARE(line->CusText1, QStringLiteral("前"));
+        QCOMPARE(barCode, QStringLiteral("690001"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlLookup)
