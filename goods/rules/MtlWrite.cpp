@@ -44,8 +44,30 @@ Target openTarget(db::Connection& c, const QString& table, clsMtl& line)
     if (!t.rs)
         throw rt::Error(rt::errDatabase, c.LastError());
     const bool hasID = t.rs->HasField(QStringLiteral("ID"));
-    if (t.rs->RecordCount() > 0) {
+    const int found = t.rs->RecordCount();
+    if (found > 0) {
         t.rs->MoveFirst();
+        if (found > 1 && hasID) {
+            // Of a code stored twice the row of the smallest ID: the engine
+            // gives the rows in no fixed order (a server one moves a row it
+            // has just written to the end), and every write must find the
+            // same row.
+            int at = -1;
+            double least = 0;
+            for (int i = 0; !t.rs->Eof(); ++i, t.rs->MoveNext()) {
+                const QVariant v = t.rs->Value(QStringLiteral("ID"));
+                if (v.isNull() || rt::CStr(v).isEmpty())
+                    continue;
+                const double id = rt::Val(rt::CStr(v));
+                if (at < 0 || id < least) {
+                    at = i;
+                    least = id;
+                }
+            }
+            t.rs->MoveFirst();
+            for (int i = 0; i < at; ++i)
+                t.rs->MoveNext();
+        }
         return t;
     }
     t.added = true;

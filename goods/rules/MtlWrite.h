@@ -1,9 +1,9 @@
 #pragma once
 // Writes of one goods line record as a goods row of the open account set
 // (gDbAdo()), keyed by its Code: the row of that code is overwritten when
-// there is one (the first the database gives), otherwise a row is added
-// under a new identifier (the largest ID of the table plus 1), which the
-// line takes as its ID. A row is written whole or not at all, in a
+// there is one (of a code stored twice the one of the smallest ID),
+// otherwise a row is added under a new identifier (the largest ID of the
+// table plus 1), which the line takes as its ID. A row is written whole or not at all, in a
 // transaction of its own (a savepoint inside the caller's); when the write
 // fails the line keeps the ID it had.
 //

@@ -301,6 +301,33 @@ private slots:
                      QStringList({QStringLiteral("9|Z9|别的"), QStringLiteral("10|A01|新名")}));
         }
     }
+
+    // A code present twice: every write goes to the same row, the first by
+    // ID, however often the rows were written before.
+    void repeatedWritesOfACodePresentTwiceHitTheSameRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("values");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            QTest::newRow(qPrintable(k + QStringLiteral(": stored in ID order"))) << kind << "(3, 1, 'D1', '甲'), (4, 1, 'D1', '乙')";
+            QTest::newRow(qPrintable(k + QStringLiteral(": stored the other way"))) << kind << "(4, 1, 'D1', '乙'), (3, 1, 'D1', '甲')";
+        }
+    }
+    void repeatedWritesOfACodePresentTwiceHitTheSameRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, values);
+        OPEN_SET(m_scratch, kind,
+                 {QStringLiteral("CREATE TABLE CustGoods (ID INTEGER, CustomerID INTEGER, Code VARCHAR(50), Name VARCHAR(100))"),
+                  QStringLiteral("Insert Into CustGoods (ID, CustomerID, Code, Name) Values ") + values});
+        for (const QString& name : {QStringLiteral("丙"), QStringLiteral("丁"), QStringLiteral("戊")}) {
+            clsMtl a = goods(QStringLiteral("D1"), name);
+            QVERIFY(AddEditRsMtl(a, QStringLiteral("CustGoods")));
+            QCOMPARE(rows(QStringLiteral("Select ID, Name From CustGoods Order By ID")),
+                     QStringList({QStringLiteral("3|") + name, QStringLiteral("4|乙")}));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlWrite)
