@@ -44,6 +44,33 @@ db::RecordsetPtr firstRow(const QString& sql, const QVariantList& params)
     return rs;
 }
 
+// As firstRow, of several rows the one of the smallest ID when the rows
+// have one: the engines give rows in no fixed order (a server one moves a
+// row it has just written to the end), and a look-up must find the same row
+// each time.
+db::RecordsetPtr leastIDRow(const QString& sql, const QVariantList& params)
+{
+    db::RecordsetPtr rs = firstRow(sql, params);
+    if (!rs || rs->RecordCount() < 2 || !rs->HasField(QStringLiteral("ID")))
+        return rs;
+    int at = -1;
+    double least = 0;
+    for (int i = 0; !rs->Eof(); ++i, rs->MoveNext()) {
+        const QString v = rt::CStr(rs->Value(QStringLiteral("ID")));
+        if (v.isEmpty())
+            continue;
+        const double id = rt::Val(v);
+        if (at < 0 || id < least) {
+            at = i;
+            least = id;
+        }
+    }
+    rs->MoveFirst();
+    for (int i = 0; i < at; ++i)
+        rs->MoveNext();
+    return rs;
+}
+
 // The first field of the first row, as text; empty when there is none.
 QString firstText(const QString& sql, const QVariantList& params)
 {
@@ -62,7 +89,7 @@ clsMtlPtr loadByField(const QString& value, const QString& table, const QString&
     if (!db::IsSqlIdentifier(table) || !db::IsSqlIdentifier(field))
         return m;
     try {
-        db::RecordsetPtr rs = firstRow(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + field +
+        db::RecordsetPtr rs = leastIDRow(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + field +
                                            QStringLiteral(" = ?"),
                                        {value});
         if (!rs)
@@ -119,7 +146,7 @@ clsMtlPtr GetMtlFromDBByCode(const QString& value, int priceSide, const QString&
         return m;
     try {
         db::RecordsetPtr rs =
-            firstRow(QStringLiteral("Select * From v_PubCJB Where ") + field + QStringLiteral(" = ?"), {value});
+            leastIDRow(QStringLiteral("Select * From v_PubCJB Where ") + field + QStringLiteral(" = ?"), {value});
         if (!rs)
             return m;
         m->Serial(true, *rs);

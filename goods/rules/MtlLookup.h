@@ -25,7 +25,9 @@ bool IsExistMtlCode(const QString& code);
 int GetAgioFlagByCode(const QString& code);
 
 // A new record loaded from the first v_PubCJB row whose field equals the
-// value (field "Code" unless another is named). Price side 2 (a selling line)
+// value (field "Code" unless another is named; the first row of several is
+// the one of the smallest ID, here and in the look-ups by bar code and by
+// field). Price side 2 (a selling line)
 // takes the default price kind of SysSetting().DftPriceType: 1 Price1,
 // 2 Price2 as SalePrice and list price; 3 the stored SalePrice, then the
 // customer's last deal price when a customer is given; any other value the

@@ -550,6 +550,26 @@ private slots:
         QCOMPARE(line->CusText1, QStringLiteral("前"));
         QCOMPARE(barCode, QStringLiteral("690001"));
     }
+
+    // Several rows of the value: the look-ups take the one of the smallest
+    // ID on both kinds, also after the rows were written again.
+    void severalRowsOfTheValueGiveTheSmallestID_data() { dbtest::AddKindRows(); }
+    void severalRowsOfTheValueGiveTheSmallestID()
+    {
+        QFETCH(int, kind);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, BarCode, SalePrice) Values "
+                            "(202, 1, 'E2', '乙', '个', 'DUP', 2), (201, 1, 'E1', '甲', '个', 'DUP', 1)")
+          << QStringLiteral("Update Pub_CJB Set Name = '甲一' Where Code = 'E1'")
+          << QStringLiteral("Update ScanLines Set Amount = 3.5 Where ID = 7");
+        OPEN_SET(m_scratch, kind, r);
+        QCOMPARE(GetMtlFromDBByBarCode(QStringLiteral("DUP"), QStringLiteral("Pub_CJB"))->Code, QStringLiteral("E1"));
+        QCOMPARE(GetMtlFromDBByCode(QStringLiteral("DUP"), 2, QString(), QStringLiteral("BarCode"))->Code, QStringLiteral("E1"));
+        clsMtlPtr m = GetMtlFromDBByField(QStringLiteral("P'1"), QStringLiteral("ScanLines"), QStringLiteral("PiHao"));
+        QCOMPARE(m->ID, 7);
+        QCOMPARE(m->Amount(), 3.5);
+        QCOMPARE(GetMtlFromDBByBarCode(QStringLiteral("SN-1"), QStringLiteral("ScanLines"))->ID, 7);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlLookup)
