@@ -9,6 +9,27 @@
 
 namespace {
 
+// The statement's rows; nullptr (why holding the reason) when it fails.
+// Inside a transaction of the caller's it runs on a level of its own, so
+// that a refused look-up takes nothing of the caller's work with it and
+// leaves the transaction usable.
+db::RecordsetPtr openRows(db::Connection& c, const QString& sql, const QVariantList& params, QString* why = nullptr)
+{
+    if (!c.InTransaction()) {
+        db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
+        if (!rs && why)
+            *why = c.LastError();
+        return rs;
+    }
+    db::Transaction level(c);
+    db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
+    if (rs && level.Commit())
+        return rs;
+    if (why)
+        *why = c.LastError();
+    return nullptr;
+}
+
 // The first row of the statement on the open set; nullptr when the set is
 // closed, the statement fails or it gives no row.
 db::RecordsetPtr firstRow(const QString& sql, const QVariantList& params)
@@ -16,10 +37,37 @@ db::RecordsetPtr firstRow(const QString& sql, const QVariantList& params)
     db::Connection* c = gDbAdo();
     if (!c)
         return nullptr;
-    db::RecordsetPtr rs = c->OpenRecordset(sql, params, 300);
+    db::RecordsetPtr rs = openRows(*c, sql, params);
     if (!rs || rs->RecordCount() < 1)
         return nullptr;
     rs->MoveFirst();
+    return rs;
+}
+
+// As firstRow, of several rows the one of the smallest ID when the rows
+// have one: the engines give rows in no fixed order (a server one moves a
+// row it has just written to the end), and a look-up must find the same row
+// each time.
+db::RecordsetPtr leastIDRow(const QString& sql, const QVariantList& params)
+{
+    db::RecordsetPtr rs = firstRow(sql, params);
+    if (!rs || rs->RecordCount() < 2 || !rs->HasField(QStringLiteral("ID")))
+        return rs;
+    int at = -1;
+    double least = 0;
+    for (int i = 0; !rs->Eof(); ++i, rs->MoveNext()) {
+        const QString v = rt::CStr(rs->Value(QStringLiteral("ID")));
+        if (v.isEmpty())
+            continue;
+        const double id = rt::Val(v);
+        if (at < 0 || id < least) {
+            at = i;
+            least = id;
+        }
+    }
+    rs->MoveFirst();
+    for (int i = 0; i < at; ++i)
+        rs->MoveNext();
     return rs;
 }
 
@@ -41,7 +89,7 @@ clsMtlPtr loadByField(const QString& value, const QString& table, const QString&
     if (!db::IsSqlIdentifier(table) || !db::IsSqlIdentifier(field))
         return m;
     try {
-        db::RecordsetPtr rs = firstRow(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + field +
+        db::RecordsetPtr rs = leastIDRow(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + field +
                                            QStringLiteral(" = ?"),
                                        {value});
         if (!rs)
@@ -98,7 +146,7 @@ clsMtlPtr GetMtlFromDBByCode(const QString& value, int priceSide, const QString&
         return m;
     try {
         db::RecordsetPtr rs =
-            firstRow(QStringLiteral("Select * From v_PubCJB Where ") + field + QStringLiteral(" = ?"), {value});
+            leastIDRow(QStringLiteral("Select * From v_PubCJB Where ") + field + QStringLiteral(" = ?"), {value});
         if (!rs)
             return m;
         m->Serial(true, *rs);
@@ -144,12 +192,18 @@ void UpdateMtlLastPrice(const QString& customer, clsMtl& line)
     db::Connection* c = gDbAdo();
     if (!c)
         throw rt::Error(3704, QStringLiteral("没有打开的帐套"));
-    db::RecordsetPtr rs = c->OpenRecordset(
+    QString why;
+    db::RecordsetPtr rs = openRows(*c,
+        // A voided bill is no deal. A bill without a date is older than
+        // every dated one, on either kind (the engines differ in where they
+        // sort a Null).
         QStringLiteral("Select top 1 * From v_cjio Where (OrderType=41 Or OrderType=44) And Customer = ? "
-                       "And CLCode = ? And Unit = ? And ID <> ? Order By billdate Desc, ID Desc"),
-        {QVariant(customer), QVariant(line.Code), QVariant(line.Unit), QVariant(line.ID)}, 300);
+                       "And CLCode = ? And Unit = ? And ID <> ? "
+                       "And COALESCE(FlagE, 0) > -1 And COALESCE(EditFlag, 0) > -1 "
+                       "Order By Case When billdate Is Null Then 1 Else 0 End, billdate Desc, ID Desc"),
+        {QVariant(customer), QVariant(line.Code), QVariant(line.Unit), QVariant(line.ID)}, &why);
     if (!rs)
-        throw rt::Error(rt::errDatabase, c->LastError());
+        throw rt::Error(rt::errDatabase, why);
     if (rs->RecordCount() < 1)
         return;
     rs->MoveFirst();
@@ -179,7 +233,7 @@ QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPt
             QStringLiteral("SELECT C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName, A.* "
                            "FROM JXC_IOCKCJBAnti AS A INNER JOIN JXC_IOCKCJB AS C "
                            "ON (A.BillCode = C.BillCode And A.CLCode = C.CLCode) "
-                           "WHERE C.IOType = 1 And A.AntiCode = ?"),
+                           "WHERE C.IOType = 1 And A.AntiCode = ? ORDER BY C.ID, A.ID"),
             {antiCode});
         if (!rs)
             return QString();

@@ -11,7 +11,9 @@
 // nothing: a statement the database refuses, a missing column or a closed
 // set gives the not-found result (false, 0, the empty text, or a record
 // whose Code is empty). A record that failed half-way through its loading
-// is returned as far as it got.
+// is returned as far as it got. Inside a transaction of the caller's each
+// statement runs on a level of its own: a refused look-up leaves that
+// transaction as usable as it was.
 #include "goods/line/clsMtl.h"
 #include <QString>
 
@@ -23,7 +25,9 @@ bool IsExistMtlCode(const QString& code);
 int GetAgioFlagByCode(const QString& code);
 
 // A new record loaded from the first v_PubCJB row whose field equals the
-// value (field "Code" unless another is named). Price side 2 (a selling line)
+// value (field "Code" unless another is named; the first row of several is
+// the one of the smallest ID, here and in the look-ups by bar code and by
+// field). Price side 2 (a selling line)
 // takes the default price kind of SysSetting().DftPriceType: 1 Price1,
 // 2 Price2 as SalePrice and list price; 3 the stored SalePrice, then the
 // customer's last deal price when a customer is given; any other value the
@@ -34,8 +38,9 @@ clsMtlPtr GetMtlFromDBByCode(const QString& value, int priceSide, const QString&
                              const QString& field = QStringLiteral("Code"));
 
 // The customer's last deal of the line's goods in the line's unit (the
-// latest sale or sales return of v_cjio, the line's own stored row left out
-// by its ID) sets the line's price chain: SalePrice and the list price become
+// latest sale or cash sale of v_cjio, bill types 41 and 44, not voided, a
+// bill without a date the oldest, the line's own stored row left out by its
+// ID) sets the line's price chain: SalePrice and the list price become
 // the deal's price before tax, the discount 1, so that CJPrice is the deal's
 // CJPrice and the tax-inclusive price follows from the line's own tax rate.
 // Without such a deal the line stays as it was. A failing statement raises
@@ -53,7 +58,8 @@ clsMtlPtr GetMtlFromDBByField(const QString& value, const QString& table, const 
 // The goods code recorded under an anti-counterfeit code against a stock-in
 // line (IOType 1) of the same bill and goods; the empty text when there is
 // none, leaving barCode and line as they were. Found: line (a new record
-// when it holds none) is loaded from the joined row (the stock-in line's
+// when it holds none) is loaded from the joined row of the bill's first
+// stock-in line of the goods, by line ID (the stock-in line's
 // custom texts, ObjID and CLName, and every column of the code's row), and
 // barCode becomes the row's BarCode.
 QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPtr& line);

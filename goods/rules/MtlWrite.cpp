@@ -18,12 +18,23 @@ Result fail(const QString& proc, const QString& reason, int number = 0)
 
 // The goods row of the line's code in the table (the first one), or a new
 // row under a new identifier, which the line then carries; the record set
-// stands on that row. A row found keeps its ID, except that one without an
-// ID gets a new one as a new row does.
+// stands on that row. A row found keeps its ID (AddEditMtl gives one without
+// an ID a new one, as a new row gets).
 struct Target {
     db::RecordsetPtr rs;
     bool added = false;
 };
+
+// A new identifier of the table, held for the transaction around it.
+int newID(db::Connection& c, const QString& table)
+{
+    if (!LockNewID(&c, table))
+        throw rt::Error(rt::errDatabase, c.LastError());
+    const int id = GetNewID(&c, table);
+    if (id == 0)
+        throw rt::Error(rt::errDatabase, c.LastError());
+    return id;
+}
 
 Target openTarget(db::Connection& c, const QString& table, clsMtl& line)
 {
@@ -33,19 +44,35 @@ Target openTarget(db::Connection& c, const QString& table, clsMtl& line)
     if (!t.rs)
         throw rt::Error(rt::errDatabase, c.LastError());
     const bool hasID = t.rs->HasField(QStringLiteral("ID"));
-    if (t.rs->RecordCount() > 0) {
+    const int found = t.rs->RecordCount();
+    if (found > 0) {
         t.rs->MoveFirst();
+        if (found > 1 && hasID) {
+            // Of a code stored twice the row of the smallest ID: the engine
+            // gives the rows in no fixed order (a server one moves a row it
+            // has just written to the end), and every write must find the
+            // same row.
+            int at = -1;
+            double least = 0;
+            for (int i = 0; !t.rs->Eof(); ++i, t.rs->MoveNext()) {
+                const QVariant v = t.rs->Value(QStringLiteral("ID"));
+                if (v.isNull() || rt::CStr(v).isEmpty())
+                    continue;
+                const double id = rt::Val(rt::CStr(v));
+                if (at < 0 || id < least) {
+                    at = i;
+                    least = id;
+                }
+            }
+            t.rs->MoveFirst();
+            for (int i = 0; i < at; ++i)
+                t.rs->MoveNext();
+        }
         return t;
     }
     t.added = true;
-    if (hasID) {
-        if (!LockNewID(&c, table))
-            throw rt::Error(rt::errDatabase, c.LastError());
-        const int id = GetNewID(&c, table);
-        if (id == 0)
-            throw rt::Error(rt::errDatabase, c.LastError());
-        line.ID = id;
-    }
+    if (hasID)
+        line.ID = newID(c, table);
     t.rs->AddNew();
     if (hasID)
         t.rs->SetValue(QStringLiteral("ID"), line.ID);
@@ -72,8 +99,10 @@ Result AddEditMtl(clsMtl& line)
         Target t = openTarget(*c, QStringLiteral("Pub_CJB"), line);
         if (!t.added) {
             const QVariant id = t.rs->Value(QStringLiteral("ID"));
-            if (id.isValid() && !rt::CStr(id).isEmpty())
+            if (id.isValid() && !id.isNull() && !rt::CStr(id).isEmpty())
                 line.ID = rt::CLng(id);
+            else
+                line.ID = newID(*c, QStringLiteral("Pub_CJB"));
         }
         const int failed = line.Serial(false, *t.rs);
         if (failed > 0) {

@@ -1,9 +1,9 @@
 #pragma once
 // Writes of one goods line record as a goods row of the open account set
 // (gDbAdo()), keyed by its Code: the row of that code is overwritten when
-// there is one (the first the database gives), otherwise a row is added
-// under a new identifier (the largest ID of the table plus 1), which the
-// line takes as its ID. A row is written whole or not at all, in a
+// there is one (of a code stored twice the one of the smallest ID),
+// otherwise a row is added under a new identifier (the largest ID of the
+// table plus 1), which the line takes as its ID. A row is written whole or not at all, in a
 // transaction of its own (a savepoint inside the caller's); when the write
 // fails the line keeps the ID it had.
 //
@@ -17,7 +17,8 @@
 
 // Writes the line into Pub_CJB through the record's own store (every column
 // the record knows). An existing row keeps its ID: the line's ID is set to
-// it before the row is written.
+// it before the row is written; an existing row without an ID gets a new
+// identifier as an added row does.
 Result AddEditMtl(clsMtl& line);
 
 // Writes the goods columns ID (a new row only), CustomerID, Code, Name,

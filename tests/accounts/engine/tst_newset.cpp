@@ -160,6 +160,31 @@ private slots:
                  QStringList({QStringLiteral("040102"), QStringLiteral("040103"), QStringLiteral("050102")}));
     }
 
+    // Every column of the template's goods and groups comes over as it is
+    // stored there, Nulls as Nulls, numbers as numbers.
+    void newSetGoodsEqualTheTemplateColumnByColumn_data() { dbtest::AddKindRows(); }
+    void newSetGoodsEqualTheTemplateColumnByColumn()
+    {
+        QFETCH(int, kind);
+        SKIP_WITHOUT_SERVER(kind);
+        makeFolder();
+        QString source, user, dbName;
+        auto set = newSet(kind, source, user, dbName);
+        QVERIFY(set);
+        set->Close();
+        DBInitMtl(source, user, dbName);
+        QVERIFY(set->Open());
+        auto mtl = OpenFile(m_mtl);
+        const QString nulls = QStringLiteral(
+            "Select Count(*) From Pub_CJB Where %1 Is Null");
+        for (const QString& sql : {QStringLiteral("Select * From Pub_CJGroup Order By ID"), QStringLiteral("Select * From Pub_CJB Order By ID"),
+                                   QStringLiteral("Select Code From Pub_CJB Where SalePrice > Price1 And Price1 > Price2 Order By Code"),
+                                   QStringLiteral("Select Sum(Cess) As C, Sum(AgioFlag) As A, Sum(MtlType) As M, Sum(UseDate) As U From Pub_CJB"),
+                                   nulls.arg(QStringLiteral("DefaultCK")), nulls.arg(QStringLiteral("BillDate")),
+                                   nulls.arg(QStringLiteral("JF"))})
+            QCOMPARE(Rows(set.get(), sql), Rows(mtl.get(), sql));
+    }
+
     // A set made for a named company shows that company, not the product's
     // default one: its name, and the contact rows left for the operator.
     void aNamedSetGetsItsOwnCompany_data() { dbtest::AddKindRows(); }

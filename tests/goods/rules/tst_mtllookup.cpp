@@ -29,7 +29,7 @@ QStringList goodsRows()
     };
 }
 
-// Deals of the customers: sales (41) and a sales return (44) against a
+// Deals of the customers: sales (41) and a cash sale (44) against a
 // purchase (21), in two units; line 101 has the ID of the goods A01.
 QStringList dealRows()
 {
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(dbtest::Scalar(*gDbAdo(), QStringLiteral("Select Count(*) From ScanLines")).toInt(), 4);
     }
 
-    // The customer's last sale or sales return of the goods in the line's
+    // The customer's last sale or cash sale of the goods in the line's
     // unit gives the whole price chain before tax; the deal's tax-inclusive
     // price feeds nothing.
     void lastPrice_data()
@@ -285,7 +285,7 @@ private slots:
             auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(name))); };
             row("latest sale in the unit, not the later purchase") << kind << "C1" << "瓶" << -1 << 2.5;
             row("the line's own stored row left out") << kind << "C1" << "瓶" << 101 << 3.0;
-            row("a sales return counts") << kind << "C1" << "箱" << -1 << 50.0;
+            row("a cash sale counts") << kind << "C1" << "箱" << -1 << 50.0;
             row("no deal in that unit") << kind << "C1" << "提" << -1 << -1.0;
             row("customer without deals") << kind << "C9" << "瓶" << -1 << -1.0;
             row("quote in the customer") << kind << "O'Brien" << "瓶" << -1 << 2.8;
@@ -414,6 +414,161 @@ private slots:
         // A table name that is not a plain name sums nothing.
         QCOMPARE(GetSumAmountByBarCodeEx(barCode, QStringLiteral("ScanLines Where 1=1 Or BarCode")), 0.0);
         QCOMPARE(GetSumAmountByBarCode(barCode, QStringLiteral("NoSuchTable"), 1), 0.0);
+    }
+
+    // A deal whose bill carries no date is the oldest one on both kinds: a
+    // dated later deal gives the price, and the undated deal only when it is
+    // the customer's only one. A voided bill is no deal, nor is a return.
+    void lastPriceOfUndatedAndVoidDeals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<double>("price");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(name))); };
+            row("dated deal before an undated one") << kind << "D1" << 2.6;
+            row("dated deal after an undated one") << kind << "D2" << 2.7;
+            row("only undated deals, the later line") << kind << "D3" << 2.9;
+            row("a later voided sale") << kind << "V1" << 2.6;
+            row("a later voided cash sale, only its line marked") << kind << "V2" << 2.7;
+            row("only voided sales") << kind << "V3" << -1.0;
+            row("a later sales return is no deal price") << kind << "V4" << 2.8;
+        }
+    }
+    void lastPriceOfUndatedAndVoidDeals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, customer);
+        QFETCH(double, price);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, BillDate) Values "
+                            "(11, 41, 'ND-1', 'D1', '2026-02-01'), (12, 41, 'ND-2', 'D1', Null), "
+                            "(13, 41, 'ND-3', 'D2', Null), (14, 44, 'ND-4', 'D2', '2026-01-01'), "
+                            "(15, 41, 'ND-5', 'D3', Null), (16, 41, 'ND-6', 'D3', Null)")
+          << QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, BillDate, FlagE) Values "
+                            "(21, 41, 'VD-1', 'V1', '2026-01-01', 1), (22, 41, 'VD-2', 'V1', '2026-02-01', -1), "
+                            "(23, 44, 'VD-3', 'V2', '2026-01-01', 0), (24, 44, 'VD-4', 'V2', '2026-02-01', 0), "
+                            "(25, 41, 'VD-5', 'V3', '2026-02-01', -1), (26, 41, 'VD-6', 'V4', '2026-01-01', 0), "
+                            "(27, 42, 'VD-7', 'V4', '2026-02-01', 0)")
+          << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess, EditFlag) "
+                            "Values (310, 'VD-1', 'A01', '可乐', '瓶', -1, 1, 2.938, 2.6, 13, 0), "
+                            "(311, 'VD-2', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(312, 'VD-3', 'A01', '可乐', '瓶', -1, 1, 3.051, 2.7, 13, Null), "
+                            "(313, 'VD-4', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(314, 'VD-5', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13, -1), "
+                            "(315, 'VD-6', 'A01', '可乐', '瓶', -1, 1, 3.164, 2.8, 13, 0), "
+                            "(316, 'VD-7', 'A01', '可乐', '瓶', 1, 1, 10.17, 9, 13, 0)")
+          << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, Price, CJPrice, Cess) Values "
+                            "(300, 'ND-1', 'A01', '可乐', '瓶', -1, 1, 2.938, 2.6, 13), "
+                            "(301, 'ND-2', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13), "
+                            "(302, 'ND-3', 'A01', '可乐', '瓶', -1, 1, 10.17, 9, 13), "
+                            "(303, 'ND-4', 'A01', '可乐', '瓶', -1, 1, 3.051, 2.7, 13), "
+                            "(304, 'ND-5', 'A01', '可乐', '瓶', -1, 1, 3.164, 2.8, 13), "
+                            "(305, 'ND-6', 'A01', '可乐', '瓶', -1, 1, 3.277, 2.9, 13)");
+        OPEN_SHARED_SET(m_scratch, kind, r);
+        clsMtl m = sellingLine(QStringLiteral("瓶"), -1);
+        UpdateMtlLastPrice(customer, m);
+        if (price < 0) {
+            QCOMPARE(m.OriginPrice(), 3.0);
+            QCOMPARE(m.CJPrice(), 2.4);
+            return;
+        }
+        QCOMPARE(m.CJPrice(), price);
+        QCOMPARE(m.OriginPrice(), price);
+    }
+
+    // A look-up the database refuses inside the caller's transaction finds
+    // nothing and leaves that transaction as it was: the caller's work
+    // before and after it commits.
+    void aRefusedLookUpLeavesTheCallersTransactionUsable_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("lookUp");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            for (const char* l : {"by a field the goods view lacks", "by a field of a missing table", "by bar code in a missing table",
+                                  "sum of a table without directions", "all sums of a missing table", "last price of a new line"})
+                QTest::newRow(qPrintable(k + QStringLiteral(": ") + QString::fromUtf8(l))) << kind << QString::fromUtf8(l);
+        }
+    }
+    void aRefusedLookUpLeavesTheCallersTransactionUsable()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, lookUp);
+        QStringList r = goodsRows();
+        r << QStringLiteral("CREATE TABLE BareLines (ID INTEGER, BarCode VARCHAR(50), Amount FLOAT)");
+        OPEN_SET(m_scratch, kind, r);
+        db::Connection* c = gDbAdo();
+        const QString insert = QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name) Values (?, 0, ?, '组')");
+        QVERIFY(c->BeginTrans());
+        QVERIFY(c->Execute(insert, {QVariant(5), QVariant(QStringLiteral("05"))}));
+        if (lookUp == QStringLiteral("by a field the goods view lacks")) {
+            QVERIFY(GetMtlFromDBByCode(QStringLiteral("A01"), 2, QString(), QStringLiteral("NoSuchField"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("by a field of a missing table")) {
+            QVERIFY(GetMtlFromDBByField(QStringLiteral("P1"), QStringLiteral("NoSuchTable"), QStringLiteral("PiHao"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("by bar code in a missing table")) {
+            QVERIFY(GetMtlFromDBByBarCode(QStringLiteral("690001"), QStringLiteral("NoSuchTable"))->Code.isEmpty());
+        } else if (lookUp == QStringLiteral("sum of a table without directions")) {
+            QCOMPARE(GetSumAmountByBarCode(QStringLiteral("SN-1"), QStringLiteral("BareLines"), 1), 0.0);
+        } else if (lookUp == QStringLiteral("all sums of a missing table")) {
+            QCOMPARE(GetSumAmountByBarCodeEx(QStringLiteral("SN-1"), QStringLiteral("NoSuchTable")), 0.0);
+        } else {
+            // The deals' view is gone: the new line keeps its stored price.
+            QVERIFY(c->Execute(QStringLiteral("Drop View v_cjio")));
+            SysSetting().DftPriceType = 3;
+            clsMtlPtr m = GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("C1"));
+            QCOMPARE(m->Code, QStringLiteral("A01"));
+            QCOMPARE(m->CJPrice(), 3.0);
+        }
+        QVERIFY(c->InTransaction());
+        QVERIFY2(c->Execute(insert, {QVariant(6), QVariant(QStringLiteral("06"))}), qPrintable(c->LastError()));
+        QVERIFY(IsExistMtlCode(QStringLiteral("A01")));
+        QVERIFY2(c->CommitTrans(), qPrintable(c->LastError()));
+        QCOMPARE(dbtest::Scalar(*c, QStringLiteral("Select Count(*) From Pub_CJGroup Where ID In (5, 6)")).toInt(), 2);
+    }
+
+    // A stock-in bill with several lines of the goods: the code comes with
+    // the bill's first line, whatever order the rows were stored in.
+    void antiCodeOfABillWithSeveralStockInLines_data() { dbtest::AddKindRows(); }
+    void antiCodeOfABillWithSeveralStockInLines()
+    {
+        QFETCH(int, kind);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, ObjID, CusText1) "
+                            "Values (231, 'RK-20', 'A01', '可乐', '瓶', 1, 2, 81, '后'), "
+                            "(232, 'RK-20', 'A01', '可乐', '瓶', 1, 2, 82, '再后'), "
+                            "(230, 'RK-20', 'A01', '可乐', '瓶', 1, 1, 80, '前')")
+          << QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, CLName, Unit, BarCode, AntiCode, Amount) Values "
+                            "('RK-20', 'A01', '可乐', '瓶', '690001', 'AC-20', 1)");
+        OPEN_SHARED_SET(m_scratch, kind, r);
+        QString barCode;
+        clsMtlPtr line;
+        QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC-20"), barCode, line), QStringLiteral("A01"));
+        QVERIFY(line);
+        QCOMPARE(line->ObjID, 80);
+        QCOMPARE(line->CusText1, QStringLiteral("前"));
+        QCOMPARE(barCode, QStringLiteral("690001"));
+    }
+
+    // Several rows of the value: the look-ups take the one of the smallest
+    // ID on both kinds, also after the rows were written again.
+    void severalRowsOfTheValueGiveTheSmallestID_data() { dbtest::AddKindRows(); }
+    void severalRowsOfTheValueGiveTheSmallestID()
+    {
+        QFETCH(int, kind);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, BarCode, SalePrice) Values "
+                            "(202, 1, 'E2', '乙', '个', 'DUP', 2), (201, 1, 'E1', '甲', '个', 'DUP', 1)")
+          << QStringLiteral("Update Pub_CJB Set Name = '甲一' Where Code = 'E1'")
+          << QStringLiteral("Update ScanLines Set Amount = 3.5 Where ID = 7");
+        OPEN_SET(m_scratch, kind, r);
+        QCOMPARE(GetMtlFromDBByBarCode(QStringLiteral("DUP"), QStringLiteral("Pub_CJB"))->Code, QStringLiteral("E1"));
+        QCOMPARE(GetMtlFromDBByCode(QStringLiteral("DUP"), 2, QString(), QStringLiteral("BarCode"))->Code, QStringLiteral("E1"));
+        clsMtlPtr m = GetMtlFromDBByField(QStringLiteral("P'1"), QStringLiteral("ScanLines"), QStringLiteral("PiHao"));
+        QCOMPARE(m->ID, 7);
+        QCOMPARE(m->Amount(), 3.5);
+        QCOMPARE(GetMtlFromDBByBarCode(QStringLiteral("SN-1"), QStringLiteral("ScanLines"))->ID, 7);
     }
 };
 

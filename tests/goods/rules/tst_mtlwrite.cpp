@@ -235,6 +235,99 @@ private slots:
         QVERIFY(gDbAdo()->RollbackTrans());
         QCOMPARE(rows(QStringLiteral("Select Count(*) From Pub_CJB")), QStringList{QStringLiteral("0")});
     }
+
+    // A write that fails inside the caller's transaction takes back only its
+    // own work: the caller's statements before and after it commit.
+    void aFailedWriteLeavesTheCallersTransactionUsable_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("rsWrite");
+        QTest::addColumn<QString>("code");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            QTest::newRow(qPrintable(k + QStringLiteral(": goods write, new code"))) << kind << false << "N01";
+            QTest::newRow(qPrintable(k + QStringLiteral(": goods write, existing code"))) << kind << false << "A01";
+            QTest::newRow(qPrintable(k + QStringLiteral(": column write, new code"))) << kind << true << "N01";
+            QTest::newRow(qPrintable(k + QStringLiteral(": column write, existing code"))) << kind << true << "A01";
+        }
+    }
+    void aFailedWriteLeavesTheCallersTransactionUsable()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, rsWrite);
+        QFETCH(QString, code);
+        OPEN_SET(m_scratch, kind,
+                 {QStringLiteral("Alter Table Pub_CJB Add Column CKName INTEGER"),
+                  QStringLiteral("CREATE TABLE CustGoods (ID INTEGER, Code VARCHAR(50), Name VARCHAR(100), GroupID INTEGER, "
+                                 "Remark INTEGER)"),
+                  QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (7, 'A01', '旧名')"),
+                  QStringLiteral("Insert Into CustGoods (ID, Code, Name) Values (7, 'A01', '旧名')")});
+        const QString table = rsWrite ? QStringLiteral("CustGoods") : QStringLiteral("Pub_CJB");
+        const QString all = QStringLiteral("Select ID, Code, Name From ") + table + QStringLiteral(" Order By ID");
+        const QStringList before = rows(all);
+        QVERIFY(gDbAdo()->BeginTrans());
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name) Values (1, 0, '01', '甲')")));
+        clsMtl a = goods(code, QStringLiteral("新名"));
+        a.ID = 33;
+        a.CKName = QStringLiteral("主仓库"); // text into a number column
+        a.Remark = QStringLiteral("备注");   // text into a number column
+        const Result r = rsWrite ? AddEditRsMtl(a, table) : AddEditMtl(a);
+        QVERIFY(!r.ok);
+        QCOMPARE(a.ID, 33);
+        QVERIFY(gDbAdo()->InTransaction());
+        QVERIFY2(gDbAdo()->Execute(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, Code, Name) Values (2, 0, '02', '乙')")),
+                 qPrintable(gDbAdo()->LastError()));
+        QVERIFY2(gDbAdo()->CommitTrans(), qPrintable(gDbAdo()->LastError()));
+        QCOMPARE(rows(QStringLiteral("Select ID, Code From Pub_CJGroup Order By ID")),
+                 QStringList({QStringLiteral("1|01"), QStringLiteral("2|02")}));
+        QCOMPARE(rows(all), before);
+    }
+
+    // A stored goods row without an identifier gets a new one, which the
+    // line takes: the line's own number (a picked line's -1, another goods'
+    // ID) never lands in the row.
+    void goodsRowWithoutIDGetsANewOne_data() { dbtest::AddKindRows(); }
+    void goodsRowWithoutIDGetsANewOne()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(m_scratch, kind,
+                 {QStringLiteral("Insert Into Pub_CJB (ID, Code, Name) Values (Null, 'A01', '旧名'), (9, 'Z9', '别的')")});
+        for (int lineID : {-1, 9}) {
+            clsMtl a = goods(QStringLiteral("A01"), QStringLiteral("新名"));
+            a.ID = lineID;
+            QVERIFY(AddEditMtl(a));
+            QCOMPARE(a.ID, 10);
+            QCOMPARE(rows(QStringLiteral("Select ID, Code, Name From Pub_CJB Order By ID")),
+                     QStringList({QStringLiteral("9|Z9|别的"), QStringLiteral("10|A01|新名")}));
+        }
+    }
+
+    // A code present twice: every write goes to the same row, the first by
+    // ID, however often the rows were written before.
+    void repeatedWritesOfACodePresentTwiceHitTheSameRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("values");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            QTest::newRow(qPrintable(k + QStringLiteral(": stored in ID order"))) << kind << "(3, 1, 'D1', '甲'), (4, 1, 'D1', '乙')";
+            QTest::newRow(qPrintable(k + QStringLiteral(": stored the other way"))) << kind << "(4, 1, 'D1', '乙'), (3, 1, 'D1', '甲')";
+        }
+    }
+    void repeatedWritesOfACodePresentTwiceHitTheSameRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, values);
+        OPEN_SET(m_scratch, kind,
+                 {QStringLiteral("CREATE TABLE CustGoods (ID INTEGER, CustomerID INTEGER, Code VARCHAR(50), Name VARCHAR(100))"),
+                  QStringLiteral("Insert Into CustGoods (ID, CustomerID, Code, Name) Values ") + values});
+        for (const QString& name : {QStringLiteral("丙"), QStringLiteral("丁"), QStringLiteral("戊")}) {
+            clsMtl a = goods(QStringLiteral("D1"), name);
+            QVERIFY(AddEditRsMtl(a, QStringLiteral("CustGoods")));
+            QCOMPARE(rows(QStringLiteral("Select ID, Name From CustGoods Order By ID")),
+                     QStringList({QStringLiteral("3|") + name, QStringLiteral("4|乙")}));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlWrite)
