@@ -1,0 +1,167 @@
+// Goods lines stored into the goods line tables of a new account set, the way
+// line saving stores them (a new row, the record written into it, the row
+// updated), and read back with all columns: on both kinds of set, a stored
+// line reads back as the same line.
+#include "TestSupport.h"
+#include "goods/line/clsMtl.h"
+#include "goods/rules/tst_mtllookup_set.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// A line as an operator leaves it on a bill.
+struct LineCase {
+    const char* tag;
+    std::function<void(clsMtl&)> fill;
+};
+
+clsMtlPtr baseLine(int id)
+{
+    auto m = std::make_shared<clsMtl>();
+    m->ID = id;
+    m->OrderNo = 3;
+    m->BillCode = QStringLiteral("RK-1");
+    m->Code = QStringLiteral("A01");
+    m->Name = QStringLiteral("可乐");
+    m->Unit = QStringLiteral("瓶");
+    m->CKName = QStringLiteral("总仓");
+    m->IOType = 1;
+    m->SNLen = QStringLiteral("12");
+    m->RelBillCode = QStringLiteral("DD-9");
+    m->RelBillDate = QStringLiteral("2026-03-04");
+    m->RelOrderType = 11;
+    m->RelLineID = 57;
+    m->BillDate = QStringLiteral("2026-03-05 10:11:12");
+    m->XFDate = QStringLiteral("2026-03-05 10:11:12");
+    m->XQDate = QStringLiteral("2026-03-06");
+    m->SJJHDate = QStringLiteral("2026-03-07");
+    m->PiHao = QStringLiteral("20260101A");
+    m->ExpDate = QStringLiteral("2027-01-01");
+    m->Remark = QStringLiteral("备注");
+    return m;
+}
+
+const QList<LineCase>& cases()
+{
+    static const QList<LineCase> list = {
+        {"auxiliary units split", [](clsMtl& m) {
+             m.SetFZUnit(QStringLiteral("箱/提=6=24"));
+             m.SetUAmount1(2);
+             m.SetUBAmount(3);
+             m.SetUAmount2(1); // 1 x 24 + 2 x 6 + 3
+             m.SetCJPrice(2.5);
+         }},
+        {"auxiliary units, quantity entered in the base unit", [](clsMtl& m) {
+             m.SetFZUnit(QStringLiteral("箱/提=6=24"));
+             m.SetAmount(10);
+             m.SetCJPrice(2.5);
+         }},
+        {"auxiliary units, quantity changed after the split", [](clsMtl& m) {
+             m.SetFZUnit(QStringLiteral("箱/提=6=24"));
+             m.SetAmount(30);
+             m.CalcFJAmount();
+             m.SetAmount(31);
+         }},
+        {"list price with a discount and tax", [](clsMtl& m) {
+             m.Cess = 13;
+             m.SetOriginPrice(100);
+             m.SetAgio(0.9);
+             m.SetAmount(2);
+         }},
+        {"no discount factor", [](clsMtl& m) {
+             m.SetAgio(0);
+             m.SetOriginPrice(40);
+             m.SetAmount(-3);
+             m.IOType = -1;
+         }},
+        {"deal price without a list price", [](clsMtl& m) {
+             m.Cess = 17;
+             m.SetCJPrice(8);
+             m.SetAmount(1.25);
+         }},
+    };
+    return list;
+}
+
+// What a line must keep through the table, member by member, as text.
+QList<QPair<QString, QString>> shape(clsMtl& m)
+{
+    auto n = [](double v) { return rt::NumText(rt::Round(v, 6)); };
+    return {
+        {"ID", QString::number(m.ID)}, {"OrderNo", QString::number(m.OrderNo)}, {"BillCode", m.BillCode},
+        {"Code", m.Code}, {"Name", m.Name}, {"Unit", m.Unit}, {"CKName", m.CKName},
+        {"IOType", QString::number(m.IOType)}, {"SNLen", m.SNLen}, {"RelBillCode", m.RelBillCode},
+        {"RelBillDate", m.RelBillDate}, {"RelOrderType", QString::number(m.RelOrderType)},
+        {"RelLineID", QString::number(m.RelLineID)}, {"BillDate", m.BillDate}, {"XFDate", m.XFDate},
+        {"XQDate", m.XQDate}, {"SJJHDate", m.SJJHDate}, {"PiHao", m.PiHao}, {"ExpDate", m.ExpDate},
+        {"Remark", m.Remark}, {"FZUnit", m.FZUnit()}, {"Amount", n(m.Amount())}, {"UAmount1", n(m.UAmount1())},
+        {"UAmount2", n(m.UAmount2())}, {"UBAmount", n(m.UBAmount())}, {"OriginPrice", n(m.OriginPrice())},
+        {"CJPrice", n(m.CJPrice())}, {"Agio", n(m.Agio())}, {"Cess", n(m.Cess)}, {"Price", n(m.Price())},
+        {"SumP", n(m.SumP())}, {"SumCess", n(m.SumCess())},
+    };
+}
+
+} // namespace
+
+class TstMtlStore : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+
+private slots:
+    void init() { m_folder = std::make_unique<testsupport::ProgramFolder>(); }
+    void cleanup()
+    {
+        gDbAdoRef().reset();
+        m_folder.reset();
+    }
+
+    void lineReadsBackAsStored_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        for (const int kind : {int(db::KindFile), int(db::KindServer)})
+            for (const char* table : {"JXC_IOCKCJB", "JXC_OrderCJB"})
+                QTest::newRow(qPrintable(dbtest::KindName(kind) + u'/' + QString::fromLatin1(table)))
+                    << kind << QString::fromLatin1(table);
+    }
+    void lineReadsBackAsStored()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        OPEN_SET(m_scratch, kind, {});
+        db::Connection& c = *gDbAdo();
+        int id = 500;
+        for (const LineCase& lc : cases()) {
+            const clsMtlPtr line = baseLine(++id);
+            lc.fill(*line);
+            {
+                db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+                QVERIFY2(rs, qPrintable(c.LastError()));
+                rs->AddNew();
+                QCOMPARE(line->Serial(false, *rs), 0);
+                QString why;
+                QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
+            }
+            db::RecordsetPtr rs =
+                c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=?"), QVariantList{id});
+            QVERIFY2(rs && rs->RecordCount() == 1, lc.tag);
+            clsMtl back;
+            QCOMPARE(back.Serial(true, *rs), 0);
+            const auto want = shape(*line);
+            const auto got = shape(back);
+            for (int i = 0; i < want.size(); ++i)
+                QVERIFY2(got[i].second == want[i].second,
+                         qPrintable(QStringLiteral("%1: %2 stored %3, read back %4")
+                                        .arg(QString::fromLatin1(lc.tag), want[i].first, want[i].second, got[i].second)));
+        }
+        QCOMPARE(m_folder->logLines(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMtlStore)
+#include "tst_mtlstore.moc"
