@@ -144,7 +144,7 @@ CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code);
 -- A line is read back column by column in this order: the quantity parts in
 -- the auxiliary units (UAmount1, UBAmount, UAmount2) come before Amount, so
 -- that the stored base quantity, not a recount of the parts, is what a line
--- reads back.
+-- reads back. A line's Agio is its discount factor (1: no discount).
 CREATE TABLE JXC_OrderCJB (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -204,7 +204,7 @@ CREATE TABLE JXC_OrderCJB (
   Price FLOAT DEFAULT 0,
   Price1 FLOAT DEFAULT 0,
   Price2 FLOAT DEFAULT 0,
-  Agio FLOAT DEFAULT 100,
+  Agio FLOAT DEFAULT 1,
   Cess FLOAT DEFAULT 0,
   SumCess FLOAT DEFAULT 0,
   SumP FLOAT DEFAULT 0,
@@ -307,7 +307,7 @@ CREATE TABLE JXC_IOCKCJB (
   Price FLOAT DEFAULT 0,
   Price1 FLOAT DEFAULT 0,
   Price2 FLOAT DEFAULT 0,
-  Agio FLOAT DEFAULT 100,
+  Agio FLOAT DEFAULT 1,
   Cess FLOAT DEFAULT 0,
   SumCess FLOAT DEFAULT 0,
   SumP FLOAT DEFAULT 0,

@@ -161,6 +161,48 @@ private slots:
         }
         QCOMPARE(m_folder->logLines(), QStringList());
     }
+
+    // A line row written with only some columns (old data, a statement of
+    // its own) takes the table's defaults for the rest: read back, its deal
+    // price is the one written, with no discount.
+    void lineWithDefaultsReadsItsPrices_data() { lineReadsBackAsStored_data(); }
+    void lineWithDefaultsReadsItsPrices()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        OPEN_SET(m_scratch, kind, {});
+        db::Connection& c = *gDbAdo();
+        struct Row {
+            const char* tag;
+            QString columns;
+            QVariantList values;
+            double cjPrice, originPrice, agio;
+        };
+        const QList<Row> rows = {
+            {"deal price", "CJPrice", {2.5}, 2.5, 2.5, 1},
+            {"deal price and tax rate", "CJPrice, Cess", {8.0, 13.0}, 8, 8, 1},
+        };
+        int id = 700;
+        for (const Row& r : rows) {
+            ++id;
+            const QString marks = QStringLiteral(", ?").repeated(int(r.values.size()));
+            QVERIFY2(c.Execute(QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, BillCode, CLCode, Amount, ") +
+                                   r.columns + QStringLiteral(") Values (?, 'RK-2', 'A01', 2") + marks + u')',
+                               QVariantList{id} + r.values),
+                     qPrintable(c.LastError()));
+            db::RecordsetPtr rs =
+                c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=?"), QVariantList{id});
+            QVERIFY(rs && !rs->Eof());
+            clsMtl back;
+            QCOMPARE(back.Serial(true, *rs), 0);
+            QVERIFY2(std::fabs(back.CJPrice() - r.cjPrice) < 1e-9, qPrintable(QStringLiteral("%1: CJPrice %2")
+                                                                                   .arg(QString::fromLatin1(r.tag))
+                                                                                   .arg(back.CJPrice())));
+            QVERIFY2(std::fabs(back.OriginPrice() - r.originPrice) < 1e-9, r.tag);
+            QVERIFY2(std::fabs(back.Agio() - r.agio) < 1e-9, r.tag);
+            QCOMPARE(back.Amount(), 2.0);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TstMtlStore)
