@@ -3,10 +3,13 @@
 // updated), and read back with all columns: on both kinds of set, a stored
 // line reads back as the same line.
 #include "TestSupport.h"
+#include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "goods/rules/tst_mtllookup_set.h"
 #include "platform/db/Recordset.h"
+#include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
+#include "platform/ui/Shell.h"
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -159,6 +162,58 @@ private slots:
                          qPrintable(QStringLiteral("%1: %2 stored %3, read back %4")
                                         .arg(QString::fromLatin1(lc.tag), want[i].first, want[i].second, got[i].second)));
         }
+        QCOMPARE(m_folder->logLines(), QStringList());
+    }
+
+    // The lines of a bill grid, stored from their rows and loaded into a grid
+    // of the same columns again, show the cells they showed before.
+    void gridLinesLoadAsShown_data() { dbtest::AddKindRows(); }
+    void gridLinesLoadAsShown()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(m_scratch, kind, {});
+        db::Connection& c = *gDbAdo();
+        ui::RecordingShellScope shell;
+        const QStringList keys = {"ID", "CLCode", "CLName", "Unit", "FZUnit", "Amount", "UAmount1", "UAmount2",
+                                  "UBAmount", "OriginPrice", "Agio", "CJPrice", "Price", "PiHao", "XQDate",
+                                  "SJJHDate", "RelBillCode", "RelBillDate", "RelOrderType", "Remark"};
+        auto lay = [&](grid::GridModel& g) {
+            g.SetCols(int(keys.size()) + 1);
+            g.SetFixedCols(1);
+            g.SetRows(1);
+            g.SetFixedRows(1);
+            for (int i = 0; i < keys.size(); ++i)
+                g.SetColKey(i + 1, keys[i]);
+        };
+        grid::GridModel shown;
+        lay(shown);
+        int id = 900;
+        for (const LineCase& lc : cases()) {
+            const clsMtlPtr line = baseLine(++id);
+            lc.fill(*line);
+            line->IsSaved = true;
+            const int row = shown.AddItem();
+            QVERIFY(UpdateMtlToGrid(shown, line, row, false));
+        }
+        for (int r = shown.FixedRows(); r < shown.Rows(); ++r) {
+            db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=0"));
+            QVERIFY(rs);
+            rs->AddNew();
+            QCOMPARE(RowMtl(shown, r)->Serial(false, *rs), 0);
+            QString why;
+            QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
+        }
+        grid::GridModel loaded;
+        lay(loaded);
+        QVERIFY(LoadMtlRsToGrid(loaded, c, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode=? Order By ID"),
+                                {QStringLiteral("RK-1")}));
+        QCOMPARE(loaded.Rows(), shown.Rows());
+        for (int r = shown.FixedRows(); r < shown.Rows(); ++r)
+            for (int col = 0; col < shown.Cols(); ++col)
+                QVERIFY2(loaded.TextMatrix(r, col) == shown.TextMatrix(r, col),
+                         qPrintable(QStringLiteral("row %1 %2: shown %3, loaded %4")
+                                        .arg(r)
+                                        .arg(shown.ColKey(col), shown.TextMatrix(r, col), loaded.TextMatrix(r, col))));
         QCOMPARE(m_folder->logLines(), QStringList());
     }
 
