@@ -3,11 +3,15 @@
 // updated), and read back with all columns: on both kinds of set, a stored
 // line reads back as the same line.
 #include "TestSupport.h"
+#include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "goods/rules/tst_mtllookup_set.h"
 #include "platform/db/Recordset.h"
+#include "grids/GoodsLine.h"
+#include "grids/GridSelect.h"
 #include "platform/grid/GridModel.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Shell.h"
 #include <QTest>
@@ -215,6 +219,82 @@ private slots:
                                         .arg(r)
                                         .arg(shown.ColKey(col), shown.TextMatrix(r, col), loaded.TextMatrix(r, col))));
         QCOMPARE(m_folder->logLines(), QStringList());
+    }
+
+    // The grid library copies rows into a goods grid through the installed
+    // goods services: by code, each row gets a goods line of the open set
+    // priced from the row's tax-inclusive price; column by column, a line
+    // read from the copied cells under a temporary identifier.
+    void gridLibraryCopiesGoodsLines_data() { dbtest::AddKindRows(); }
+    void gridLibraryCopiesGoodsLines()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(m_scratch, kind,
+                 {QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, FZUnit, CostPrice, Cess) Values "
+                                 "(8101, 'T01', '测试可乐', '瓶', '箱=24', 2, 13), (8102, 'T02', '测试茶', '盒', '', 4, 0)")});
+        InstallGoodsLineServices();
+        ui::RecordingShellScope shell;
+        const double moneyLen = ParmSet().MoneyLen;
+        ParmSet().MoneyLen = 2;
+        auto lay = [](grid::GridModel& g, const QStringList& keys, const QList<QStringList>& rows) {
+            g.SetCols(int(keys.size()) + 1);
+            g.SetFixedCols(1);
+            g.SetRows(1);
+            g.SetFixedRows(1);
+            for (int i = 0; i < keys.size(); ++i)
+                g.SetColKey(i + 1, keys[i]);
+            for (const QStringList& row : rows) {
+                const int r = g.AddItem();
+                for (int i = 0; i < row.size(); ++i)
+                    g.SetTextMatrix(r, i + 1, row[i]);
+            }
+        };
+        grid::GridModel src;
+        lay(src, {"Code", "Amount", "Price", "Remark"}, {{"T01", "2", "11.3", "甲"}, {"T02", "3", "5", "乙"}});
+        src.SetSelectionMode(grid::selListBox);
+        src.SetIsSelected(1, true);
+        src.SetIsSelected(2, true);
+
+        grid::GridModel bill;
+        lay(bill, {"ID", "CLCode", "CLName", "Amount", "CJPrice", "Price", "SumP"}, {});
+        {
+            ui::ScriptedDialogsScope dialogs;
+            GridCopySrcToDst(&src, &bill, 1, QString(), 0, 0, 0);
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("成功导入2条记录!")});
+        }
+        QCOMPARE(bill.Rows(), 3);
+        const clsMtlPtr first = RowMtl(bill, 1), second = RowMtl(bill, 2);
+        QVERIFY(first && second);
+        QCOMPARE(first->Code, QStringLiteral("T01"));
+        QCOMPARE(first->ID, -1);
+        QCOMPARE(first->Amount(), 2.0);
+        QVERIFY(std::fabs(first->CJPrice() - 10) < 1e-9);
+        QCOMPARE(first->FZUnit(), QStringLiteral("箱=24"));
+        QCOMPARE(first->Remark, QStringLiteral("甲"));
+        QCOMPARE(bill.TextMatrix(1, bill.ColIndex(QStringLiteral("SumP"))), QStringLiteral("22.6"));
+        QCOMPARE(second->Code, QStringLiteral("T02"));
+        QCOMPARE(bill.TextMatrix(2, bill.ColIndex(QStringLiteral("SumP"))), QStringLiteral("15"));
+
+        grid::GridModel plain;
+        lay(plain, {"ID", "Code", "Name", "Amount"}, {});
+        {
+            ui::ScriptedDialogsScope dialogs;
+            src.SetIsSelected(1, true);
+            src.SetIsSelected(2, true);
+            GridCopySrcToDst(&src, &plain, 0, QStringLiteral("JXC_IOCKCJB"), 77, 0, 0);
+        }
+        QCOMPARE(plain.Rows(), 3);
+        for (int r = 1; r <= 2; ++r) {
+            const clsMtlPtr line = RowMtl(plain, r);
+            QVERIFY2(line, qPrintable(QString::number(r)));
+            QCOMPARE(line->Code, src.TextMatrix(r, 1));
+            QVERIFY(line->ID < 0);
+            QCOMPARE(QString::number(line->ID), plain.TextMatrix(r, plain.ColIndex(QStringLiteral("ID"))));
+            QCOMPARE(line->ObjID, 77);
+            QCOMPARE(line->Amount(), rt::Val(src.TextMatrix(r, 2)));
+        }
+        SetGoodsLineServices({});
+        ParmSet().MoneyLen = moneyLen;
     }
 
     // A line row written with only some columns (old data, a statement of
