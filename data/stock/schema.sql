@@ -141,6 +141,10 @@ CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code);
 -- IOType the line's direction (1 in, -1 out) in its warehouse CKName.
 -- RelBillCode/RelOrderType/RelLineID name the bill and line a line was taken
 -- from. IsZZCX 1 marks the product line of an assembly bill.
+-- A line is read back column by column in this order: the quantity parts in
+-- the auxiliary units (UAmount1, UBAmount, UAmount2) come before Amount, so
+-- that the stored base quantity, not a recount of the parts, is what a line
+-- reads back. A line's Agio is its discount factor (1: no discount).
 CREATE TABLE JXC_OrderCJB (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -182,15 +186,15 @@ CREATE TABLE JXC_OrderCJB (
   FZUnit VARCHAR(100),
   MoneyType VARCHAR(20),
   CodeEx VARCHAR(50),
+  UAmount1 FLOAT DEFAULT 0,
+  UBAmount FLOAT DEFAULT 0,
+  UAmount2 FLOAT DEFAULT 0,
   Amount NUMERIC(18,4) DEFAULT 0,
   AmountExec NUMERIC(18,4) DEFAULT 0,
   PDAmount NUMERIC(18,4) DEFAULT 0,
   QMAmount NUMERIC(18,4) DEFAULT 0,
   UpAmount FLOAT DEFAULT 0,
   DownAmount FLOAT DEFAULT 0,
-  UAmount1 FLOAT DEFAULT 0,
-  UAmount2 FLOAT DEFAULT 0,
-  UBAmount FLOAT DEFAULT 0,
   UPrice1 FLOAT DEFAULT 0,
   OriginPrice FLOAT DEFAULT 0,
   CJPrice FLOAT DEFAULT 0,
@@ -200,7 +204,7 @@ CREATE TABLE JXC_OrderCJB (
   Price FLOAT DEFAULT 0,
   Price1 FLOAT DEFAULT 0,
   Price2 FLOAT DEFAULT 0,
-  Agio FLOAT DEFAULT 100,
+  Agio FLOAT DEFAULT 1,
   Cess FLOAT DEFAULT 0,
   SumCess FLOAT DEFAULT 0,
   SumP FLOAT DEFAULT 0,
@@ -285,15 +289,15 @@ CREATE TABLE JXC_IOCKCJB (
   FZUnit VARCHAR(100),
   MoneyType VARCHAR(20),
   CodeEx VARCHAR(50),
+  UAmount1 FLOAT DEFAULT 0,
+  UBAmount FLOAT DEFAULT 0,
+  UAmount2 FLOAT DEFAULT 0,
   Amount NUMERIC(18,4) DEFAULT 0,
   AmountExec NUMERIC(18,4) DEFAULT 0,
   PDAmount NUMERIC(18,4) DEFAULT 0,
   QMAmount NUMERIC(18,4) DEFAULT 0,
   UpAmount FLOAT DEFAULT 0,
   DownAmount FLOAT DEFAULT 0,
-  UAmount1 FLOAT DEFAULT 0,
-  UAmount2 FLOAT DEFAULT 0,
-  UBAmount FLOAT DEFAULT 0,
   UPrice1 FLOAT DEFAULT 0,
   OriginPrice FLOAT DEFAULT 0,
   CJPrice FLOAT DEFAULT 0,
@@ -303,7 +307,7 @@ CREATE TABLE JXC_IOCKCJB (
   Price FLOAT DEFAULT 0,
   Price1 FLOAT DEFAULT 0,
   Price2 FLOAT DEFAULT 0,
-  Agio FLOAT DEFAULT 100,
+  Agio FLOAT DEFAULT 1,
   Cess FLOAT DEFAULT 0,
   SumCess FLOAT DEFAULT 0,
   SumP FLOAT DEFAULT 0,
