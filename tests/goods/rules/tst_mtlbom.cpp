@@ -187,6 +187,41 @@ private slots:
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
+    // Codes are compared as the database compares them, without regard to
+    // letter case ("a" names the goods A), and the walk remembers the parts
+    // it found clean without hiding a cycle met later on another path: one
+    // case a row as in cycles().
+    void cyclesAcrossCaseAndSharedParts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QStringList>("bills");
+        QTest::addColumn<QStringList>("lines");
+        struct Case {
+            const char* name;
+            QString product;
+            QStringList grid, bills, lines;
+        };
+        const QList<Case> cases{
+            {"saved bill names the product in other case", "A", {"B"}, {"B>a"}, {"A->a"}},
+            {"the product in its own grid in other case", "P", {"p"}, {}, {"P->p"}},
+            {"deep cycle through other case", "P", {"X"}, {"X>Y", "Y>x"}, {"P->X->x"}},
+            {"case alone is no whole-code match", "AB", {"b"}, {"b>A"}, {}},
+            {"shared part clean first, then below a code it reaches", "P", {"B", "A"},
+             {"B>C", "C>D", "A>C"}, {}},
+            {"shared part reached first where it is clean of the path", "P", {"A", "C"},
+             {"A>C", "C>D", "D>A"}, {"P->A->C->A", "P->C->D->C"}},
+            {"diamond below a cycle", "P", {"A", "B"}, {"A>C", "B>C", "C>D", "D>B"},
+             {"P->A->C->D->C", "P->B->C->B"}},
+        };
+        for (int kind : {int(db::KindFile), int(db::KindServer)})
+            for (const Case& c : cases)
+                QTest::newRow(qPrintable(dbtest::KindName(kind) + u' ' + QString::fromUtf8(c.name)))
+                    << kind << c.product << c.grid << c.bills << c.lines;
+    }
+    void cyclesAcrossCaseAndSharedParts() { cycles(); }
+
     // A shared sub-assembly is read once per check: X and Y both hold Z,
     // Z holds W, W holds V; walked again under every way down it would take
     // 12 queries.
