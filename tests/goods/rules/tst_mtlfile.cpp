@@ -298,6 +298,42 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("not a goods file"));
     }
 
+    // An export where no goods file can be made is refused whole: the
+    // operator hears why, the log has it, nothing is left at the path and
+    // the lines keep their prices.
+    void exportWhereNoFileCanBeMade_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("folder missing") << "nofolder";
+        QTest::newRow("template missing") << "notemplate";
+        QTest::newRow("path is a folder") << "folder";
+    }
+    void exportWhereNoFileCanBeMade()
+    {
+        QFETCH(QString, where);
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        QString path = target(where + QStringLiteral(".mtl"));
+        if (where == QStringLiteral("nofolder"))
+            path = target(QStringLiteral("missing/price.mtl"));
+        else if (where == QStringLiteral("notemplate"))
+            QVERIFY(QFile::remove(MtlTemplatePath()));
+        else
+            QVERIFY(QDir(m_dir.path()).mkdir(where + QStringLiteral(".mtl")));
+        grid::GridModel g;
+        fill(g, {{"A", "个", 2, 0, 10}});
+        dialogs->QueueText(path);
+        LoadProp(g, -1);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("导出失败，没有导出任何单价！")),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(m_folder->logLines().size(), 1);
+        QCOMPARE(QFileInfo(path).isFile(), false);
+        for (const QString& side : db::DatabaseSideFiles(path))
+            QVERIFY2(!QFileInfo::exists(side), qPrintable(side));
+        QCOMPARE(RowMtl(g, 1)->CJPrice(), 10.0);
+    }
+
     // The import: every line against the one price list. Columns: the line's
     // code, unit and tax rate -> its CJPrice, CostPrice and Price cells after.
     void importMatchesCodeAndUnit()
