@@ -346,6 +346,33 @@ private slots:
         QCOMPARE(shell->busyDepth, 0);
     }
 
+    // One level only: a component that has a bill of its own stays one line
+    // and the next run expands it; a selected product line goes with its
+    // expansion, an empty grid is left as it is.
+    void expandGridOneLevel()
+    {
+        QVERIFY(openSet(db::KindFile));
+        QVERIFY(saveProducts());
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Amount, OrderNo) Values "
+                                                 "(4, 'L2', 'L3', 2, 1), (5, 'L2', 'C1', 1, 2)")));
+        ui::RecordingShellScope shell;
+        grid::GridModel g;
+        lineGrid(g);
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(g.Rows(), 1);
+
+        addLine(g, QStringLiteral("C2"), 1);
+        addLine(g, QStringLiteral("L2"), 3);
+        g.SetIsSelected(2, true);
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "L3", "C1"}));
+        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "3"}));
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "C1", "C3"}));
+        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "3", "9"}));
+        QVERIFY(m_folder->logLines().isEmpty());
+    }
+
     // One product into the grid: every line goes, the components take the
     // IDs -1, -2 in OrderNo order; a product without a bill changes nothing.
     void expandProduct_data() { dbtest::AddKindRows(); }
