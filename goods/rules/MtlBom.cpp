@@ -52,7 +52,7 @@ void walkBelow(db::Connection& c, const QString& code, const QStringList& path, 
     QStringList below = path;
     below << code;
     for (const QString& child : std::as_const(children)) {
-        if (path.contains(child))
+        if (path.contains(child, Qt::CaseInsensitive)) // codes compare as the database compares them
             cycles += kCycleBreak + path.join(QLatin1Char(',')) + QLatin1Char(',') + child;
         else
             walkBelow(c, child, below, cycles, walk);
@@ -136,7 +136,7 @@ bool IsValidBOM(const grid::GridModel& g, const QString& productCode, BomWalk* w
             const QString code = g.TextMatrix(r, col);
             if (code.isEmpty())
                 continue; // an empty row names no component
-            if (path.contains(code))
+            if (path.contains(code, Qt::CaseInsensitive))
                 cycles += kCycleBreak + productCode + QLatin1Char(',') + code;
             else
                 walkBelow(*c, code, path, cycles, walk);

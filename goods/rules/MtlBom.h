@@ -10,6 +10,8 @@
 // edited, with the path of codes from the product down; a code met again on
 // its path is a cycle, reported as one line: the path down to the parent of
 // the code whose bill repeats a code, then the repeated code, joined by "->".
+// Codes are compared as the database compares them, without regard to
+// letter case (the bill of "a" is the bill of A), whole codes only.
 // The product itself is the first code of every path, so a grid row naming
 // the product, or a component whose saved bill leads back to it, is a cycle.
 // A code whose whole bill was walked without a cycle has none under any

@@ -27,12 +27,23 @@ QString fileText(const QString& path)
     return QStringLiteral("文件[") + QDir::toNativeSeparators(path) + QStringLiteral("]");
 }
 
-// The goods lines of the data rows, rows without one left out.
+// The goods line of a data row when it is a line of the bill: a row without
+// a line, or with the empty line the grid hangs on the row the next goods is
+// typed into (no code, no name, as the bill's save passes it over), has none.
+clsMtlPtr billLine(const grid::GridModel& g, int r)
+{
+    clsMtlPtr line = RowMtl(g, r);
+    if (line && line->Code.isEmpty() && line->Name.isEmpty())
+        return nullptr;
+    return line;
+}
+
+// The goods lines of the bill's rows, in row order.
 std::vector<clsMtlPtr> gridLines(const grid::GridModel& g)
 {
     std::vector<clsMtlPtr> lines;
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        if (clsMtlPtr line = RowMtl(g, r))
+        if (clsMtlPtr line = billLine(g, r))
             lines.push_back(line);
     return lines;
 }
@@ -179,7 +190,7 @@ Result ImportPriceList(grid::GridModel& g, const QString& path)
     // The file is read; the prices are tried on copies first, so that a line
     // whose price chain fails (a tax rate of -100) leaves every line as it was.
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const clsMtlPtr line = RowMtl(g, r);
+        const clsMtlPtr line = billLine(g, r);
         if (!line)
             continue;
         if (const auto it = held.constFind(keyOf(*line)); it != held.constEnd()) {
@@ -191,7 +202,7 @@ Result ImportPriceList(grid::GridModel& g, const QString& path)
         }
     }
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const clsMtlPtr line = RowMtl(g, r);
+        const clsMtlPtr line = billLine(g, r);
         if (!line)
             continue;
         if (const auto it = held.constFind(keyOf(*line)); it != held.constEnd())

@@ -11,9 +11,9 @@
 // (upper and lower case distinct): a code and a unit are never run together,
 // so code "A1" with unit "0" and code "A" with unit "10" are two keys.
 //
-// A grid row that carries no goods line (the empty row the operator types
-// the next goods into) is no line of the bill: the export writes nothing for
-// it and the import leaves it alone.
+// A grid row that carries no goods line, or only the empty line (no code, no
+// name) of the row the operator types the next goods into, is no line of the
+// bill: the export writes nothing for it and the import leaves it alone.
 #include "core/Result.h"
 #include <QString>
 #include <memory>

@@ -187,6 +187,41 @@ private slots:
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
+    // Codes are compared as the database compares them, without regard to
+    // letter case ("a" names the goods A), and the walk remembers the parts
+    // it found clean without hiding a cycle met later on another path: one
+    // case a row as in cycles().
+    void cyclesAcrossCaseAndSharedParts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QStringList>("bills");
+        QTest::addColumn<QStringList>("lines");
+        struct Case {
+            const char* name;
+            QString product;
+            QStringList grid, bills, lines;
+        };
+        const QList<Case> cases{
+            {"saved bill names the product in other case", "A", {"B"}, {"B>a"}, {"A->a"}},
+            {"the product in its own grid in other case", "P", {"p"}, {}, {"P->p"}},
+            {"deep cycle through other case", "P", {"X"}, {"X>Y", "Y>x"}, {"P->X->x"}},
+            {"case alone is no whole-code match", "AB", {"b"}, {"b>A"}, {}},
+            {"shared part clean first, then below a code it reaches", "P", {"B", "A"},
+             {"B>C", "C>D", "A>C"}, {}},
+            {"shared part reached first where it is clean of the path", "P", {"A", "C"},
+             {"A>C", "C>D", "D>A"}, {"P->A->C->A", "P->C->D->C"}},
+            {"diamond below a cycle", "P", {"A", "B"}, {"A>C", "B>C", "C>D", "D>B"},
+             {"P->A->C->D->C", "P->B->C->B"}},
+        };
+        for (int kind : {int(db::KindFile), int(db::KindServer)})
+            for (const Case& c : cases)
+                QTest::newRow(qPrintable(dbtest::KindName(kind) + u' ' + QString::fromUtf8(c.name)))
+                    << kind << c.product << c.grid << c.bills << c.lines;
+    }
+    void cyclesAcrossCaseAndSharedParts() { cycles(); }
+
     // A shared sub-assembly is read once per check: X and Y both hold Z,
     // Z holds W, W holds V; walked again under every way down it would take
     // 12 queries.
@@ -309,6 +344,33 @@ private slots:
         QCOMPARE(m_folder->logLines().size(), 1);
         QVERIFY(m_folder->logLines().first().contains(QStringLiteral("mdlMtlExpandGridBOM(")));
         QCOMPARE(shell->busyDepth, 0);
+    }
+
+    // One level only: a component that has a bill of its own stays one line
+    // and the next run expands it; a selected product line goes with its
+    // expansion, an empty grid is left as it is.
+    void expandGridOneLevel()
+    {
+        QVERIFY(openSet(db::KindFile));
+        QVERIFY(saveProducts());
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Amount, OrderNo) Values "
+                                                 "(4, 'L2', 'L3', 2, 1), (5, 'L2', 'C1', 1, 2)")));
+        ui::RecordingShellScope shell;
+        grid::GridModel g;
+        lineGrid(g);
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(g.Rows(), 1);
+
+        addLine(g, QStringLiteral("C2"), 1);
+        addLine(g, QStringLiteral("L2"), 3);
+        g.SetIsSelected(2, true);
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "L3", "C1"}));
+        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "3"}));
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "C1", "C3"}));
+        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "3", "9"}));
+        QVERIFY(m_folder->logLines().isEmpty());
     }
 
     // One product into the grid: every line goes, the components take the

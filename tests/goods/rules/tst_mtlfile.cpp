@@ -2,7 +2,9 @@
 // of a bill's lines in one transaction, the import keyed by (code, unit).
 #include "TestSupport.h"
 #include "core/System.h"
+#include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
+#include "grids/GoodsLine.h"
 #include "goods/line/clsMtl.h"
 #include "goods/rules/MtlFile.h"
 #include "platform/db/Connection.h"
@@ -298,6 +300,42 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("not a goods file"));
     }
 
+    // An export where no goods file can be made is refused whole: the
+    // operator hears why, the log has it, nothing is left at the path and
+    // the lines keep their prices.
+    void exportWhereNoFileCanBeMade_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("folder missing") << "nofolder";
+        QTest::newRow("template missing") << "notemplate";
+        QTest::newRow("path is a folder") << "folder";
+    }
+    void exportWhereNoFileCanBeMade()
+    {
+        QFETCH(QString, where);
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        QString path = target(where + QStringLiteral(".mtl"));
+        if (where == QStringLiteral("nofolder"))
+            path = target(QStringLiteral("missing/price.mtl"));
+        else if (where == QStringLiteral("notemplate"))
+            QVERIFY(QFile::remove(MtlTemplatePath()));
+        else
+            QVERIFY(QDir(m_dir.path()).mkdir(where + QStringLiteral(".mtl")));
+        grid::GridModel g;
+        fill(g, {{"A", "个", 2, 0, 10}});
+        dialogs->QueueText(path);
+        LoadProp(g, -1);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(QStringLiteral("导出失败，没有导出任何单价！")),
+                 qPrintable(dialogs->messages().first()));
+        QCOMPARE(m_folder->logLines().size(), 1);
+        QCOMPARE(QFileInfo(path).isFile(), false);
+        for (const QString& side : db::DatabaseSideFiles(path))
+            QVERIFY2(!QFileInfo::exists(side), qPrintable(side));
+        QCOMPARE(RowMtl(g, 1)->CJPrice(), 10.0);
+    }
+
     // The import: every line against the one price list. Columns: the line's
     // code, unit and tax rate -> its CJPrice, CostPrice and Price cells after.
     void importMatchesCodeAndUnit()
@@ -399,6 +437,38 @@ private slots:
         QCOMPARE(RowMtl(g, 1)->CJPrice(), 10.0);
         QCOMPARE(m_folder->logLines().size(), 1);
         QCOMPARE(QFileInfo::exists(path), file != QStringLiteral("missing.mtl"));
+    }
+
+    // The row the operator types the next goods into holds the empty line the
+    // grid library hangs on it when Enter appends the row: it is no line of
+    // the bill, so the export writes nothing for it and the import leaves
+    // it blank; lines the library's services wrote are priced as any other.
+    void emptyTypingRowIsNoLine()
+    {
+        InstallGoodsLineServices();
+        ui::RecordingShellScope shell;
+        const GoodsLineServices& s = GoodsLines();
+        grid::GridModel g;
+        shape(g);
+        for (const LineSpec& spec : QList<LineSpec>{{"A", "个", 2, 0, 10}, {"B", "箱", 1, 0, 4}})
+            s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(makeLine(spec)), g.AddItem(), true);
+        const int typing = g.AddItem();
+        s.SetRowLine(g, typing, s.NewLine()); // as Enter on the last row does
+        QVERIFY(RowMtl(g, typing));
+
+        const QString path = target(QStringLiteral("typing.mtl"));
+        QVERIFY(ExportPriceList(g, path).ok);
+        QCOMPARE(priceRows(path), (QStringList{"A/个/10", "B/箱/4"}));
+
+        const QString in = target(QStringLiteral("typing-in.mtl"));
+        writePriceFile(in, {{"A", "个", 1, 1, 7, 7, 0}, {"", "", 5, 5, 5, 5, 0}});
+        QVERIFY(ImportPriceList(g, in).ok);
+        QCOMPARE(cell(g, 1, QStringLiteral("CJPrice")), QStringLiteral("7"));
+        QCOMPARE(cell(g, 1, QStringLiteral("SumP")), QStringLiteral("14"));
+        QCOMPARE(cell(g, 2, QStringLiteral("CJPrice")), QStringLiteral("4"));
+        for (const QString& key : kKeys)
+            QVERIFY2(cell(g, typing, key).isEmpty(), qPrintable(key + u'=' + cell(g, typing, key)));
+        QCOMPARE(RowMtl(g, typing)->CJPrice(), 0.0);
     }
 
     // Export then import round trip: the prices come back to lines whose
