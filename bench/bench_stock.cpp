@@ -70,10 +70,12 @@ bool run(db::Connection& c, const QString& sql)
     return false;
 }
 
-// The lines: line i in warehouse W(i % 100) of goods G((i / 100) % 1000), bill
+// The lines: line i in warehouse W(i % 100) of goods G((i / 100) % goods), bill
 // B(i / 10); a third of them out. Bills of type 31, every 100th void; one
-// order per 100 bills with lines of its own.
-bool fill(db::Connection& c, int lines)
+// order per 100 bills with lines of its own. With goods G0 … G(goods-1), so
+// 1,000,000 lines over 1,000 goods and 10,000 lines over 10 goods both give
+// 10 lines a pair: one pair's rebuild reads the same few lines in both.
+bool fill(db::Connection& c, int lines, int goods = 1000)
 {
     const int bills = (lines + 9) / 10;
     db::Transaction t(c);
@@ -82,14 +84,14 @@ bool fill(db::Connection& c, int lines)
                                    "Case When g % 100 = 7 Then -1 Else 0 End From generate_series(0, %1) g").arg(bills - 1)))
             return false;
         if (!run(c, QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) "
-                                   "Select g, 'B' || Cast(g / 10 As Integer), 'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % 1000), (g % 7) + 1.25, "
+                                   "Select g, 'B' || Cast(g / 10 As Integer), 'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % %2), (g % 7) + 1.25, "
                                    "Case When g % 3 = 0 Then -1 Else 1 End, Case When Cast(g / 10 As Integer) % 100 = 7 Then -1 Else 0 End "
-                                   "From generate_series(0, %1) g").arg(lines - 1)))
+                                   "From generate_series(0, %1) g").arg(lines - 1).arg(goods)))
             return false;
         if (!run(c, QStringLiteral("Insert Into JXC_Order (ID, OrderType, Code) Select g, 11, 'D' || g From generate_series(0, %1) g").arg(bills / 100)))
             return false;
         if (!run(c, QStringLiteral("Insert Into JXC_OrderCJB (ID, BillCode, CKName, CLCode, Amount, IOType) Select g, 'D' || Cast(g / 10 As Integer), "
-                                   "'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % 1000), 5, -1 From generate_series(0, %1) g").arg(lines / 100)))
+                                   "'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % %2), 5, -1 From generate_series(0, %1) g").arg(lines / 100).arg(goods)))
             return false;
     } else {
         const QString series = QStringLiteral("With Recursive s(g) As (Select 0 Union All Select g + 1 From s Where g < %1) ");
@@ -98,14 +100,14 @@ bool fill(db::Connection& c, int lines)
             return false;
         if (!run(c, series.arg(lines - 1) +
                         QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) "
-                                       "Select g, 'B' || Cast(g / 10 As Integer), 'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % 1000), (g % 7) + 1.25, "
-                                       "Case When g % 3 = 0 Then -1 Else 1 End, Case When Cast(g / 10 As Integer) % 100 = 7 Then -1 Else 0 End From s")))
+                                       "Select g, 'B' || Cast(g / 10 As Integer), 'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % %2), (g % 7) + 1.25, "
+                                       "Case When g % 3 = 0 Then -1 Else 1 End, Case When Cast(g / 10 As Integer) % 100 = 7 Then -1 Else 0 End From s").arg(goods)))
             return false;
         if (!run(c, series.arg(bills / 100) + QStringLiteral("Insert Into JXC_Order (ID, OrderType, Code) Select g, 11, 'D' || g From s")))
             return false;
         if (!run(c, series.arg(lines / 100) +
                         QStringLiteral("Insert Into JXC_OrderCJB (ID, BillCode, CKName, CLCode, Amount, IOType) Select g, 'D' || Cast(g / 10 As Integer), "
-                                       "'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % 1000), 5, -1 From s")))
+                                       "'W' || (g % 100), 'G' || (Cast(g / 100 As Integer) % %2), 5, -1 From s").arg(goods)))
             return false;
     }
     if (!t.Commit())
@@ -141,14 +143,14 @@ std::unique_ptr<db::Connection> makeSet(int kind, const QString& dir, const QStr
 }
 
 // The median time of one UpdateCkCLAmount over random pairs, in one transaction.
-double perPair(db::Connection& c, int calls)
+double perPair(db::Connection& c, int calls, int goods)
 {
     QRandomGenerator rnd(5);
     std::vector<double> times;
     db::Transaction t(c);
     for (int i = 0; i < calls; ++i) {
         clsMtl line;
-        line.Code = QStringLiteral("G%1").arg(rnd.bounded(1000));
+        line.Code = QStringLiteral("G%1").arg(rnd.bounded(goods));
         const QString wh = QStringLiteral("W%1").arg(rnd.bounded(100));
         QElapsedTimer e;
         e.start();
@@ -242,13 +244,13 @@ bool benchKind(int kind, int lines, int reps, const QString& dir, QStringList* d
         return false;
     f->fixed = int(diffs.size());
 
-    f->pairLarge = perPair(*big, 2000);
+    f->pairLarge = perPair(*big, 2000, 1000);
     big.reset();
 
     auto small = makeSet(kind, dir, QStringLiteral("vbbench_stk_small") + stamp, drop);
-    if (!small || !fill(*small, 10000) || !rebuilt(*small, false))
+    if (!small || !fill(*small, 10000, 10) || !rebuilt(*small, false))
         return false;
-    f->pairSmall = perPair(*small, 2000);
+    f->pairSmall = perPair(*small, 2000, 10);
     return true;
 }
 

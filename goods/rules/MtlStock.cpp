@@ -141,7 +141,7 @@ QList<StockMove> sortedPairs(const QList<StockMove>& moves)
         m.warehouse = m.warehouse.trimmed();
         if (m.code.isEmpty())
             continue;
-        const auto key = qMakePair(m.warehouse, m.code);
+        const auto key = qMakePair(m.code, m.warehouse); // stock rows: by goods, then warehouse
         auto it = byPair.find(key);
         if (it == byPair.end())
             byPair.insert(key, m);

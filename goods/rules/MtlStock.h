@@ -74,7 +74,7 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
 // The same on the open set's connection (gDbAdo()).
 Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line);
 
-// Takes the stock rows of every pair (sorted by warehouse, then code; each
+// Takes the stock rows of every pair (sorted by goods code, then warehouse; each
 // pair once; names trimmed) for the rest of the caller's transaction,
 // adding a missing row (no limits, Amount 0) first. A row another station
 // adds at the same moment is taken as found (the unique index on CKName,
@@ -88,7 +88,7 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 // pair of a kind other than 1, 2 and 6 ends below zero, the Result fails
 // with the negative-stock message of IsValidMtlEx (the stock without the
 // bill's lines, by billCode, and the new stock), for the first such pair in
-// the fixed order. Limits never refuse here.
+// the fixed order (goods, then warehouse). Limits never refuse here.
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves);
 
 // ---------------------------------------------- the early check (bill form)
