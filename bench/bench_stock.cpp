@@ -269,7 +269,7 @@ void report(const char* kind, int lines, const Figures& f)
     std::printf("  rebuild, 1,100 pairs wrong       %8.3f s  (%.2f x aggregate)\n", f.rebuildFix, ratioFix);
     std::printf("  check mode                       %8.3f s  differences: %d when right, %d when broken, %d after the rebuild\n",
                 f.check, f.diffsClean, f.diffsBroken, f.fixed);
-    std::printf("  one UpdateCkCLAmount             %8.1f us at 10,000 lines, %.1f us at %d lines (%.2f x; target <= 1: %s)\n",
+    std::printf("  one UpdateCkCLAmount             %8.1f us at 10,000 lines, %.1f us at %d lines (%.2f x; target no slower, within 20%%: %s)\n",
                 f.pairSmall * 1e6, f.pairLarge * 1e6, lines, pairRatio, pairRatio <= 1.2 ? "met" : "NOT met");
     std::fflush(stdout);
 }

@@ -744,6 +744,8 @@ private slots:
                             inst.program(QStringLiteral("Data/pgsql/dbmng"))));
         QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/goods"),
                             inst.program(QStringLiteral("Data/pgsql/goods")))); // the goods tables tmpvq uses
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/stock"),
+                            inst.program(QStringLiteral("Data/pgsql/stock")))); // and the stock tables
         DBSettingValues& s = DBSetting();
         s.DBType = 1;
         s.DBSource = srv.source;
