@@ -181,6 +181,10 @@ struct StockDiff {
 // checkOnly nothing is written and *diffs (when given) lists every pair whose
 // stored balance differs at StockScale: missing rows with a non-zero sum,
 // rows whose Amount differs, pairs with more than one row. Without checkOnly
-// *diffs lists what was corrected. Runs in a transaction of its own (nested
-// in the caller's when one is open); progress through ui::ProgressScope.
+// *diffs lists what was corrected (missing rows of a zero balance among
+// them). On the server the rebuild takes JXC_CKCJB against other writers
+// first, so no save changes a balance between its reading and writing. Runs
+// in a transaction of its own (nested in the caller's when one is open);
+// a few pairs are put right one by one, many set-based; progress through
+// ui::ProgressScope.
 Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs = nullptr);
