@@ -141,7 +141,7 @@ QList<StockMove> sortedPairs(const QList<StockMove>& moves)
         m.warehouse = m.warehouse.trimmed();
         if (m.code.isEmpty())
             continue;
-        const auto key = qMakePair(m.warehouse, m.code);
+        const auto key = qMakePair(m.code, m.warehouse); // stock rows: by goods, then warehouse
         auto it = byPair.find(key);
         if (it == byPair.end())
             byPair.insert(key, m);
@@ -545,35 +545,124 @@ namespace {
 const QString kAggregate = QStringLiteral(
     "Select CkName, CLCode, Round(Sum(Amount*IOType), 4) As S From v_cjkc Group By CkName, CLCode");
 
-QList<StockDiff> readDiffs(db::Connection& c, bool* ok)
+// Above this many pairs to put right the rebuild works set-based.
+constexpr int kPairByPairLimit = 2000;
+
+// Every pair whose stock rows are not what the lines give: the lines'
+// balances (one aggregate) beside the stock rows (one read), compared here.
+// A missing row of a zero balance comes too (rows 0, lines 0): the rebuild
+// adds it, the check does not count it.
+bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
 {
-    QList<StockDiff> diffs;
-    // Pairs with lines whose row is missing (non-zero sum) or differs; rows
-    // whose pair has no lines but a stock; pairs stored more than once.
-    const QString sql =
-        QStringLiteral("Select A.CkName As CkName, A.CLCode As CLCode, A.S As Lines, S.Amount As Stored, "
-                       "S.N As N From vb_stockagg A Left Join (Select CKName, CLCode, Min(Amount) As Amount, "
-                       "Count(*) As N From JXC_CKCJB Group By CKName, CLCode) S On S.CKName = A.CkName And "
-                       "S.CLCode = A.CLCode Where (S.N Is Null And A.S <> 0) Or S.N > 1 Or Round(S.Amount, 4) <> A.S "
-                       "Union All "
-                       "Select S.CKName, S.CLCode, 0, Min(S.Amount), Count(*) From JXC_CKCJB S Where Not Exists "
-                       "(Select 1 From vb_stockagg A Where A.CkName = S.CKName And A.CLCode = S.CLCode) "
-                       "Group By S.CKName, S.CLCode Having Count(*) > 1 Or Round(Min(S.Amount), 4) <> 0 "
-                       "Or Round(Max(S.Amount), 4) <> 0 "
-                       "Order By 1, 2");
-    db::RecordsetPtr rs = c.OpenRecordset(sql);
-    if (!rs) {
-        *ok = false;
-        return diffs;
-    }
+    diffs->clear();
+    using Pair = QPair<QString, QString>;
+    QHash<Pair, double> lines;
+    db::RecordsetPtr rs = c.OpenRecordset(kAggregate);
+    if (!rs)
+        return false;
+    lines.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext())
-        diffs << StockDiff{rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode")),
-                           StockRound(rt::Val(rs->Text(QStringLiteral("Lines")))),
-                           StockRound(rt::Val(rs->Text(QStringLiteral("Stored")))),
-                           int(rt::Val(rs->Text(QStringLiteral("N"))))};
+        lines.insert(qMakePair(rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode"))),
+                     StockRound(rt::Val(rs->Text(QStringLiteral("S")))));
     rs->Close();
-    *ok = true;
-    return diffs;
+
+    struct Stored {
+        int rows = 0;
+        double amount = 0;   // of the first row
+        bool differs = false; // a row whose Amount is not the lines' balance
+    };
+    QHash<Pair, Stored> stored;
+    rs = c.OpenRecordset(QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB"));
+    if (!rs)
+        return false;
+    stored.reserve(rs->RecordCount());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const Pair key = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
+        const double amount = StockRound(rt::Val(rs->Text(QStringLiteral("Amount"))));
+        Stored& st = stored[key];
+        if (st.rows++ == 0)
+            st.amount = amount;
+        if (amount != lines.value(key, 0.0))
+            st.differs = true;
+    }
+    rs->Close();
+
+    QMap<Pair, StockDiff> byPair;
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        const auto st = stored.constFind(it.key());
+        if (st == stored.cend())
+            byPair.insert(it.key(), StockDiff{it.key().first, it.key().second, it.value(), 0, 0});
+        else if (st->rows > 1 || st->differs)
+            byPair.insert(it.key(), StockDiff{it.key().first, it.key().second, it.value(), st->amount, st->rows});
+    }
+    for (auto st = stored.cbegin(); st != stored.cend(); ++st)
+        if ((st->rows > 1 || st->differs) && !lines.contains(st.key()))
+            byPair.insert(st.key(), StockDiff{st.key().first, st.key().second, 0, st->amount, st->rows});
+    *diffs = byPair.values();
+    return true;
+}
+
+Result fixPair(db::Connection& c, const StockDiff& d)
+{
+    if (d.rows > 1)
+        if (Result r = collapsePair(c, d.warehouse, d.code); !r)
+            return r;
+    const bool ok = d.rows == 0
+                        ? c.Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                                   "Values (?, ?, ?, 0, 0, '1')"),
+                                    QVariantList{d.warehouse, d.code, d.lines})
+                        : c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                                    QVariantList{d.lines, d.warehouse, d.code});
+    return ok ? Result::Ok() : dbFail(c);
+}
+
+// The many-pairs way: the balances into a table of the session, then a few
+// statements over all pairs.
+Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScope& progress)
+{
+    for (const StockDiff& d : found)
+        if (d.rows > 1)
+            if (Result r = collapsePair(c, d.warehouse, d.code); !r)
+                return r;
+    c.TryExecute(QStringLiteral("Drop Table vb_stockagg"));
+    if (!c.Execute(QStringLiteral("Create Temporary Table vb_stockagg (CkName VARCHAR(100), CLCode VARCHAR(50), "
+                                  "S NUMERIC(18,4))")))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Insert Into vb_stockagg (CkName, CLCode, S) ") + kAggregate))
+        return dbFail(c);
+    if (c.Kind() == db::KindServer) {
+        // The server plans the joins from the tables' figures, which a new
+        // table has none of.
+        if (!c.Execute(QStringLiteral("Analyze vb_stockagg")) || !c.Execute(QStringLiteral("Analyze JXC_CKCJB")))
+            return dbFail(c);
+    } else if (!c.Execute(QStringLiteral("Create Index vb_stockagg_pair On vb_stockagg (CkName, CLCode)"))) {
+        return dbFail(c);
+    }
+    progress.SetValue(60);
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
+                                  "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
+                                  "Round(JXC_CKCJB.Amount, 4) <> A.S")))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where Amount <> 0 And Not Exists "
+                                  "(Select 1 From vb_stockagg A Where A.CkName = JXC_CKCJB.CKName And "
+                                  "A.CLCode = JXC_CKCJB.CLCode)")))
+        return dbFail(c);
+    progress.SetValue(80);
+    // The server takes the missing rows fastest by the unique index of the
+    // pairs; a set without that index goes the general way.
+    const bool inserted =
+        c.Kind() == db::KindServer &&
+        c.TryExecute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                    "Select A.CkName, A.CLCode, A.S, 0, 0, '1' From vb_stockagg A "
+                                    "On Conflict (CKName, CLCode) Do Nothing"));
+    if (!inserted &&
+        !c.Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
+                                  "Select A.CkName, A.CLCode, A.S, 0, 0, '1' From vb_stockagg A Where Not Exists "
+                                  "(Select 1 From JXC_CKCJB S Where S.CKName = A.CkName And S.CLCode = A.CLCode)")))
+        return dbFail(c);
+    if (!c.Execute(QStringLiteral("Drop Table vb_stockagg")))
+        return dbFail(c);
+    return Result::Ok();
 }
 
 } // namespace
@@ -586,52 +675,32 @@ Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
     db::Transaction t(c);
     if (!c.InTransaction())
         return dbFail(c);
+    // Server: the stock rows are taken first, so no save changes a balance
+    // between the reading and the writing.
+    if (!checkOnly && c.Kind() == db::KindServer &&
+        !c.Execute(QStringLiteral("Lock Table JXC_CKCJB In Share Row Exclusive Mode")))
+        return dbFail(c);
 
-    // The balances of the stock-moving lines, once.
-    c.TryExecute(QStringLiteral("Drop Table vb_stockagg"));
-    if (!c.Execute(QStringLiteral("Create Temporary Table vb_stockagg (CkName VARCHAR(100), CLCode VARCHAR(50), "
-                                  "S NUMERIC(18,4))")))
-        return dbFail(c);
-    if (!c.Execute(QStringLiteral("Insert Into vb_stockagg (CkName, CLCode, S) ") + kAggregate))
-        return dbFail(c);
-    if (!c.Execute(QStringLiteral("Create Index vb_stockagg_pair On vb_stockagg (CkName, CLCode)")))
+    QList<StockDiff> found;
+    if (!readDiffs(c, &found))
         return dbFail(c);
     progress.SetValue(40);
-
-    bool ok = false;
-    const QList<StockDiff> found = readDiffs(c, &ok);
-    if (!ok)
-        return dbFail(c);
     if (diffs)
-        *diffs = found;
-    progress.SetValue(60);
-
-    if (!checkOnly && !found.isEmpty()) {
-        // Duplicates first, one pair at a time (they are rare), so that the
-        // set-based steps below meet one row per pair.
         for (const StockDiff& d : found)
-            if (d.rows > 1)
-                if (Result r = collapsePair(c, d.warehouse, d.code); !r)
+            if (!checkOnly || d.rows != 0 || d.lines != 0)
+                diffs->append(d);
+    if (!checkOnly && !found.isEmpty()) {
+        if (found.size() <= kPairByPairLimit) {
+            for (int i = 0; i < found.size(); ++i) {
+                if (Result r = fixPair(c, found[i]); !r)
                     return r;
-        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
-                                      "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
-                                      "Round(JXC_CKCJB.Amount, 4) <> A.S")))
-            return dbFail(c);
-        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where Amount <> 0 And Not Exists "
-                                      "(Select 1 From vb_stockagg A Where A.CkName = JXC_CKCJB.CKName And "
-                                      "A.CLCode = JXC_CKCJB.CLCode)")))
-            return dbFail(c);
-        progress.SetValue(80);
+                if (i % 100 == 0)
+                    progress.SetValue(40 + int(60.0 * i / found.size()));
+            }
+        } else if (Result r = fixAll(c, found, progress); !r) {
+            return r;
+        }
     }
-    if (!checkOnly) {
-        // Every pair with lines has its row, as the pair-by-pair rebuild leaves it.
-        if (!c.Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
-                                      "Select A.CkName, A.CLCode, A.S, 0, 0, '1' From vb_stockagg A Where Not Exists "
-                                      "(Select 1 From JXC_CKCJB S Where S.CKName = A.CkName And S.CLCode = A.CLCode)")))
-            return dbFail(c);
-    }
-    if (!c.Execute(QStringLiteral("Drop Table vb_stockagg")))
-        return dbFail(c);
     progress.SetValue(100);
     if (!t.Commit())
         return dbFail(c);

@@ -74,7 +74,7 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
 // The same on the open set's connection (gDbAdo()).
 Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line);
 
-// Takes the stock rows of every pair (sorted by warehouse, then code; each
+// Takes the stock rows of every pair (sorted by goods code, then warehouse; each
 // pair once; names trimmed) for the rest of the caller's transaction,
 // adding a missing row (no limits, Amount 0) first. A row another station
 // adds at the same moment is taken as found (the unique index on CKName,
@@ -88,7 +88,7 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 // pair of a kind other than 1, 2 and 6 ends below zero, the Result fails
 // with the negative-stock message of IsValidMtlEx (the stock without the
 // bill's lines, by billCode, and the new stock), for the first such pair in
-// the fixed order. Limits never refuse here.
+// the fixed order (goods, then warehouse). Limits never refuse here.
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves);
 
 // ---------------------------------------------- the early check (bill form)
@@ -181,6 +181,10 @@ struct StockDiff {
 // checkOnly nothing is written and *diffs (when given) lists every pair whose
 // stored balance differs at StockScale: missing rows with a non-zero sum,
 // rows whose Amount differs, pairs with more than one row. Without checkOnly
-// *diffs lists what was corrected. Runs in a transaction of its own (nested
-// in the caller's when one is open); progress through ui::ProgressScope.
+// *diffs lists what was corrected (missing rows of a zero balance among
+// them). On the server the rebuild takes JXC_CKCJB against other writers
+// first, so no save changes a balance between its reading and writing. Runs
+// in a transaction of its own (nested in the caller's when one is open);
+// a few pairs are put right one by one, many set-based; progress through
+// ui::ProgressScope.
 Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs = nullptr);

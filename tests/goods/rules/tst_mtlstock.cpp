@@ -718,6 +718,27 @@ private slots:
         if (g6Lines)
             QCOMPARE(stored(*c, ZC, QStringLiteral("G6")), g6);
         QVERIFY(!(**m_shell).progressVisible);
+
+        // Many pairs wrong at once (all rows gone, thousands of stray rows):
+        // the set-based way gives the same.
+        QVERIFY(c->Execute(QStringLiteral("Delete From JXC_CKCJB")));
+        {
+            db::Transaction t(*c);
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values (?, ?, ?)"),
+                                   QVariantList{ZC, QStringLiteral("J%1").arg(i), i % 5}));
+            QVERIFY(t.Commit());
+        }
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QVERIFY(diffs.size() > 2300); // beyond what is put right pair by pair
+        QVERIFY(RebuildStock(*c, false, &diffs).ok);
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QVERIFY(diffs.isEmpty());
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount <> 0 And CLCode Like 'J%'")), 0.0);
+        for (const QString& wh : whs)
+            for (const QString& code : codes)
+                if (scalar(*c, QStringLiteral("Select Count(*) From v_cjkc Where CkName=? And CLCode=?"), {wh, code}) > 0)
+                    QCOMPARE(stored(*c, wh, code), viewSum(*c, wh, code));
     }
 
     // Two stations take from the same stock at once, the second while the
