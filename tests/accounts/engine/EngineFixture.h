@@ -2,6 +2,7 @@
 // Shared pieces of the account-set engine tests: databases made from the
 // shipped data sources, and small query helpers.
 #include "platform/db/Connection.h"
+#include "platform/db/DbFixture.h"
 #include <QDir>
 #include <QTest>
 #include <memory>
@@ -44,22 +45,7 @@ inline std::unique_ptr<db::Connection> OpenNewFile(const QString& file)
 }
 
 // The rows of a query, each row its fields' texts joined by "|".
-inline QStringList Rows(db::Connection* c, const QString& sql)
-{
-    QStringList out;
-    db::RecordsetPtr rs = c->OpenRecordset(sql);
-    if (!rs) {
-        out << QStringLiteral("<error: ") + c->LastError() + QLatin1Char('>');
-        return out;
-    }
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            f << (rs->Value(i).isValid() ? rs->Text(rs->FieldName(i)) : QStringLiteral("<null>"));
-        out << f.join(QLatin1Char('|'));
-    }
-    return out;
-}
+inline QStringList Rows(db::Connection* c, const QString& sql) { return dbtest::Rows(*c, sql); }
 
 inline QString Scalar(db::Connection* c, const QString& sql)
 {

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysParm.h"
+#include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GoodsLine.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
-// A goods grid as its column definitions lay it out: one fixed row, the
-// fixed number column 0, then one column per key.
-void shape(grid::GridModel& g, const QStringList& keys, int rows = 1)
-{
-    g.SetCols(int(keys.size()) + 1);
-    g.SetFixedCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    for (int i = 0; i < keys.size(); ++i)
-        g.SetColKey(i + 1, keys[i]);
-    g.SetRows(1 + rows);
-}
+using goodstest::Cell;
+using goodstest::SetCell;
 
-QString cell(const grid::GridModel& g, int row, const QString& key) { return g.TextMatrix(row, g.ColIndex(key)); }
-void setCell(grid::GridModel& g, int row, const QString& key, const QString& text) { g.SetTextMatrix(row, g.ColIndex(key), text); }
+// A goods grid with one empty data row unless told otherwise.
+void shape(grid::GridModel& g, const QStringList& keys, int rows = 1) { goodstest::LayOut(g, keys, rows); }
 
 constexpr qint64 kGreen = ui::RGB(128, 228, 58);
 constexpr qint64 kShadow = ui::SysColor(ui::vbButtonShadow);
@@ -104,9 +95,9 @@ private slots:
         line->SetCJPrice(1e308);
         line->Cess = 100; // the tax-inclusive price overflows
         QVERIFY(!UpdateMtlToGrid(g, line, 1, true));
-        QCOMPARE(cell(g, 1, "Code"), QStringLiteral("A1"));
-        QCOMPARE(cell(g, 1, "Price"), QString());
-        QCOMPARE(cell(g, 1, "Remark"), QString());
+        QCOMPARE(Cell(g, 1, "Code"), QStringLiteral("A1"));
+        QCOMPARE(Cell(g, 1, "Price"), QString());
+        QCOMPARE(Cell(g, 1, "Remark"), QString());
         QVERIFY(!g.HasCellBackColor(1, 0));
         QCOMPARE(RowMtl(g, 1), line);
         const QStringList log = m_folder->logLines();
@@ -184,44 +175,44 @@ private slots:
         line->IsSaved = true;
         QVERIFY(UpdateMtlToGrid(g, line, 2, false));
         QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("2"));
-        QCOMPARE(cell(g, 2, "ID"), QStringLiteral("-4"));
-        QCOMPARE(cell(g, 2, "OrderNo"), QStringLiteral("9"));
-        QCOMPARE(cell(g, 2, "Code"), QStringLiteral("A1"));
-        QCOMPARE(cell(g, 2, "CLCode"), QStringLiteral("A1"));
-        QCOMPARE(cell(g, 2, "Name"), QStringLiteral("螺钉"));
-        QCOMPARE(cell(g, 2, "CLName"), QStringLiteral("螺钉"));
-        QCOMPARE(cell(g, 2, "SName"), QStringLiteral("LD"));
-        QCOMPARE(cell(g, 2, "QMAmount"), QStringLiteral("7"));
-        QCOMPARE(cell(g, 2, "Amount"), QStringLiteral("3"));
-        QCOMPARE(cell(g, 2, "Price"), rt::NumText(12.345678 * 1.13));
-        QCOMPARE(cell(g, 2, "Agio"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 2, "MtlType"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 2, "JS"), QStringLiteral("0")); // written before PerJS turned it into 1
-        QCOMPARE(cell(g, 2, "PerJS"), QStringLiteral("3"));
+        QCOMPARE(Cell(g, 2, "ID"), QStringLiteral("-4"));
+        QCOMPARE(Cell(g, 2, "OrderNo"), QStringLiteral("9"));
+        QCOMPARE(Cell(g, 2, "Code"), QStringLiteral("A1"));
+        QCOMPARE(Cell(g, 2, "CLCode"), QStringLiteral("A1"));
+        QCOMPARE(Cell(g, 2, "Name"), QStringLiteral("螺钉"));
+        QCOMPARE(Cell(g, 2, "CLName"), QStringLiteral("螺钉"));
+        QCOMPARE(Cell(g, 2, "SName"), QStringLiteral("LD"));
+        QCOMPARE(Cell(g, 2, "QMAmount"), QStringLiteral("7"));
+        QCOMPARE(Cell(g, 2, "Amount"), QStringLiteral("3"));
+        QCOMPARE(Cell(g, 2, "Price"), rt::NumText(12.345678 * 1.13));
+        QCOMPARE(Cell(g, 2, "Agio"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 2, "MtlType"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 2, "JS"), QStringLiteral("0")); // written before PerJS turned it into 1
+        QCOMPARE(Cell(g, 2, "PerJS"), QStringLiteral("3"));
         QCOMPARE(line->JS, 1.0);
-        QCOMPARE(cell(g, 2, "FZUnit"), QStringLiteral("a=2"));
-        QCOMPARE(cell(g, 2, "UAmount1"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 2, "UBAmount"), QStringLiteral("0"));
-        QCOMPARE(cell(g, 2, "XQDate"), QStringLiteral("2024-01-02"));
-        QCOMPARE(cell(g, 2, "SalePrice"), QStringLiteral("0.333333333333333"));
-        QCOMPARE(cell(g, 2, "UseDate"), QStringLiteral("6"));
-        QCOMPARE(cell(g, 2, "Cess"), QString()); // the refresh writes the tax rate
+        QCOMPARE(Cell(g, 2, "FZUnit"), QStringLiteral("a=2"));
+        QCOMPARE(Cell(g, 2, "UAmount1"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 2, "UBAmount"), QStringLiteral("0"));
+        QCOMPARE(Cell(g, 2, "XQDate"), QStringLiteral("2024-01-02"));
+        QCOMPARE(Cell(g, 2, "SalePrice"), QStringLiteral("0.333333333333333"));
+        QCOMPARE(Cell(g, 2, "UseDate"), QStringLiteral("6"));
+        QCOMPARE(Cell(g, 2, "Cess"), QString()); // the refresh writes the tax rate
 
         // Refresh: rounded price, the unit split, the tax rate.
         UpdateTailGridByRow(g, 2);
-        QCOMPARE(cell(g, 2, "Price"), QStringLiteral("13.9506"));
-        QCOMPARE(cell(g, 2, "UBAmount"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 2, "UAmount1"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 2, "Cess"), QStringLiteral("13"));
+        QCOMPARE(Cell(g, 2, "Price"), QStringLiteral("13.9506"));
+        QCOMPARE(Cell(g, 2, "UBAmount"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 2, "UAmount1"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 2, "Cess"), QStringLiteral("13"));
         QVERIFY(line->IsNeedCalcUnit);
 
         // A price of 12.345678 including tax: as it is, then to 4 places.
         auto plain = std::make_shared<clsMtl>();
         plain->UpdatePrice(12.345678);
         QVERIFY(UpdateMtlToGrid(g, plain, 3, false));
-        QCOMPARE(cell(g, 3, "Price"), QStringLiteral("12.345678"));
+        QCOMPARE(Cell(g, 3, "Price"), QStringLiteral("12.345678"));
         QVERIFY(UpdateMtlToGrid(g, plain, 3, true));
-        QCOMPARE(cell(g, 3, "Price"), QStringLiteral("12.3457"));
+        QCOMPARE(Cell(g, 3, "Price"), QStringLiteral("12.3457"));
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
@@ -242,30 +233,30 @@ private slots:
         line->CusVal1 = 1;
         line->Cess = 0;
         QVERIFY(UpdateMtlToGrid(g, line, 1, true));
-        QCOMPARE(cell(g, 1, "SumP"), QStringLiteral("10.12"));   // 10.125
-        QCOMPARE(cell(g, 1, "SumPEx"), QStringLiteral("11.125")); // the unrounded amount plus the extras
-        QCOMPARE(cell(g, 1, "SumCess"), QStringLiteral("0"));
-        QCOMPARE(cell(g, 1, "SumHK"), QStringLiteral("10.125"));
-        QCOMPARE(cell(g, 1, "SumYH"), QStringLiteral("0"));
-        QCOMPARE(cell(g, 1, "SumJF"), QStringLiteral("0.5"));
-        QCOMPARE(cell(g, 1, "SumLR"), rt::NumText((2.025 - 1.5) * 5));
-        QCOMPARE(cell(g, 1, "SumLRRate"), rt::NumText((2.025 - 1.5) * 100 / 1.5));
-        QCOMPARE(cell(g, 1, "SumCost"), QStringLiteral("7.5"));
-        QCOMPARE(cell(g, 1, "UPrice1"), QStringLiteral("8.1"));
-        QCOMPARE(cell(g, 1, "CostPrice"), QStringLiteral("1.5"));
-        QCOMPARE(cell(g, 1, "UAmount2"), QStringLiteral("0")); // no UBAmount column: no split
+        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.12"));   // 10.125
+        QCOMPARE(Cell(g, 1, "SumPEx"), QStringLiteral("11.125")); // the unrounded amount plus the extras
+        QCOMPARE(Cell(g, 1, "SumCess"), QStringLiteral("0"));
+        QCOMPARE(Cell(g, 1, "SumHK"), QStringLiteral("10.125"));
+        QCOMPARE(Cell(g, 1, "SumYH"), QStringLiteral("0"));
+        QCOMPARE(Cell(g, 1, "SumJF"), QStringLiteral("0.5"));
+        QCOMPARE(Cell(g, 1, "SumLR"), rt::NumText((2.025 - 1.5) * 5));
+        QCOMPARE(Cell(g, 1, "SumLRRate"), rt::NumText((2.025 - 1.5) * 100 / 1.5));
+        QCOMPARE(Cell(g, 1, "SumCost"), QStringLiteral("7.5"));
+        QCOMPARE(Cell(g, 1, "UPrice1"), QStringLiteral("8.1"));
+        QCOMPARE(Cell(g, 1, "CostPrice"), QStringLiteral("1.5"));
+        QCOMPARE(Cell(g, 1, "UAmount2"), QStringLiteral("0")); // no UBAmount column: no split
 
         ParmSet().MoneyLen = 0;
         line->Cess = 10;
         UpdateTailGridByRow(g, 1);
-        QCOMPARE(cell(g, 1, "SumCess"), QStringLiteral("1"));
-        QCOMPARE(cell(g, 1, "SumP"), QStringLiteral("11"));
+        QCOMPARE(Cell(g, 1, "SumCess"), QStringLiteral("1"));
+        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("11"));
 
         // Arithmetic that fails ends the refresh in the log.
         line->mdUXS1 = 0.2;
         shape(g, {"Amount", "UBAmount", "SumP"});
         QVERIFY(UpdateMtlToGrid(g, line, 1, true));
-        QCOMPARE(cell(g, 1, "SumP"), QString());
+        QCOMPARE(Cell(g, 1, "SumP"), QString());
         const QStringList log = m_folder->logLines();
         QCOMPARE(log.size(), 1);
         QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateTailGridByRow(1)")), qPrintable(log[0]));
@@ -328,22 +319,22 @@ private slots:
         shape(g, {"ID", "Code", "OrderNo", "CLCode", "CLName", "Name", "Price", "OriginPrice", "CJPrice", "Agio", "Cess",
                   "Amount", "AgioFlag", "UseDate", "Remark", "XQDate", "GroupName"},
               3);
-        setCell(g, 3, "ID", idCell);
-        setCell(g, 3, "Code", "C-own");
-        setCell(g, 3, "CLCode", "C-cl");
-        setCell(g, 3, "CLName", "N-cl");
-        setCell(g, 3, "Name", "N-own");
-        setCell(g, 3, "OrderNo", "77");
-        setCell(g, 3, "Price", "150");
-        setCell(g, 3, "OriginPrice", "100");
-        setCell(g, 3, "CJPrice", "80");
-        setCell(g, 3, "Agio", "0.9");
-        setCell(g, 3, "Cess", "10");
-        setCell(g, 3, "Amount", "1,234.5");
-        setCell(g, 3, "AgioFlag", "0.5");
-        setCell(g, 3, "UseDate", "2.5");
-        setCell(g, 3, "Remark", " as typed ");
-        setCell(g, 3, "GroupName", "never read");
+        SetCell(g, 3, "ID", idCell);
+        SetCell(g, 3, "Code", "C-own");
+        SetCell(g, 3, "CLCode", "C-cl");
+        SetCell(g, 3, "CLName", "N-cl");
+        SetCell(g, 3, "Name", "N-own");
+        SetCell(g, 3, "OrderNo", "77");
+        SetCell(g, 3, "Price", "150");
+        SetCell(g, 3, "OriginPrice", "100");
+        SetCell(g, 3, "CJPrice", "80");
+        SetCell(g, 3, "Agio", "0.9");
+        SetCell(g, 3, "Cess", "10");
+        SetCell(g, 3, "Amount", "1,234.5");
+        SetCell(g, 3, "AgioFlag", "0.5");
+        SetCell(g, 3, "UseDate", "2.5");
+        SetCell(g, 3, "Remark", " as typed ");
+        SetCell(g, 3, "GroupName", "never read");
         clsMtl m;
         m.ID = 5;
         m.GroupName = QStringLiteral("own");
@@ -392,17 +383,17 @@ private slots:
     {
         grid::GridModel g;
         shape(g, {"Code", "Name", "Amount", "XHType", "Unit", "ProductArea", "OriginPrice", "Agio", "Remark", "ID", "UseDate"}, 2);
-        setCell(g, 2, "Code", "A1");
-        setCell(g, 2, "Name", "钉");
-        setCell(g, 2, "Amount", "4");
-        setCell(g, 2, "XHType", "M6");
-        setCell(g, 2, "Unit", "个");
-        setCell(g, 2, "ProductArea", "沪");
-        setCell(g, 2, "OriginPrice", "10");
-        setCell(g, 2, "Agio", "0.5");
-        setCell(g, 2, "Remark", "not read");
-        setCell(g, 2, "ID", "99");
-        setCell(g, 2, "UseDate", "3");
+        SetCell(g, 2, "Code", "A1");
+        SetCell(g, 2, "Name", "钉");
+        SetCell(g, 2, "Amount", "4");
+        SetCell(g, 2, "XHType", "M6");
+        SetCell(g, 2, "Unit", "个");
+        SetCell(g, 2, "ProductArea", "沪");
+        SetCell(g, 2, "OriginPrice", "10");
+        SetCell(g, 2, "Agio", "0.5");
+        SetCell(g, 2, "Remark", "not read");
+        SetCell(g, 2, "ID", "99");
+        SetCell(g, 2, "UseDate", "3");
         clsMtl m;
         m.ID = 7;
         UpdateGridRowToMtlEx(g, 2, m);
@@ -422,8 +413,8 @@ private slots:
         // Without a Unit column the reading stops there, logged.
         grid::GridModel lacking;
         shape(lacking, {"Code", "Name", "Amount", "XHType", "ProductArea", "UseDate"});
-        setCell(lacking, 1, "XHType", "M8");
-        setCell(lacking, 1, "UseDate", "5");
+        SetCell(lacking, 1, "XHType", "M8");
+        SetCell(lacking, 1, "UseDate", "5");
         clsMtl n;
         UpdateGridRowToMtlEx(lacking, 1, n);
         QCOMPARE(n.XHType, QStringLiteral("M8"));
@@ -469,9 +460,9 @@ private slots:
             QVERIFY(m);
             QVERIFY(m->IsSaved);
             QCOMPARE(g.TextMatrix(r, 0), QString::number(r));
-            QCOMPARE(cell(g, r, "Code"), QStringLiteral("G%1").arg(r));
-            QCOMPARE(cell(g, r, "Amount"), rt::NumText(r * 1.5));
-            QCOMPARE(cell(g, r, "SumP"), QString()); // loaded rows carry no sums
+            QCOMPARE(Cell(g, r, "Code"), QStringLiteral("G%1").arg(r));
+            QCOMPARE(Cell(g, r, "Amount"), rt::NumText(r * 1.5));
+            QCOMPARE(Cell(g, r, "SumP"), QString()); // loaded rows carry no sums
             QVERIFY(!g.HasCellBackColor(r, 0));
         }
         QVERIFY(qAbs(RowMtl(g, 2)->Price() - 11.3) < 1e-9);
@@ -504,8 +495,8 @@ private slots:
         line->SetAmount(2);
         line->SetCJPrice(3);
         s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(line), 2, true);
-        QCOMPARE(cell(g, 2, "Code"), QStringLiteral("K"));
-        QCOMPARE(cell(g, 2, "SumP"), QStringLiteral("6"));
+        QCOMPARE(Cell(g, 2, "Code"), QStringLiteral("K"));
+        QCOMPARE(Cell(g, 2, "SumP"), QStringLiteral("6"));
         const GoodsLinePtr view = s.RowLine(g, 2);
         QCOMPARE(MtlOf(view), line);
         view->SetRemark(QStringLiteral("via the view"));
@@ -515,7 +506,7 @@ private slots:
         QCOMPARE(line->OrderNo, 8);
         QCOMPARE(line->CJPrice(), 5.0);
 
-        setCell(g, 2, "Amount", "9");
+        SetCell(g, 2, "Amount", "9");
         s.UpdateGridRowToMtl(g, 2, *view);
         QCOMPARE(line->Amount(), 9.0);
         QCOMPARE(view->Amount(), 9.0);

@@ -4,6 +4,7 @@
 // line reads back as the same line.
 #include "TestSupport.h"
 #include "core/SysParm.h"
+#include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "goods/rules/tst_mtllookup_set.h"
@@ -181,16 +182,8 @@ private slots:
         const QStringList keys = {"ID", "CLCode", "CLName", "Unit", "FZUnit", "Amount", "UAmount1", "UAmount2",
                                   "UBAmount", "OriginPrice", "Agio", "CJPrice", "Price", "PiHao", "XQDate",
                                   "SJJHDate", "RelBillCode", "RelBillDate", "RelOrderType", "Remark"};
-        auto lay = [&](grid::GridModel& g) {
-            g.SetCols(int(keys.size()) + 1);
-            g.SetFixedCols(1);
-            g.SetRows(1);
-            g.SetFixedRows(1);
-            for (int i = 0; i < keys.size(); ++i)
-                g.SetColKey(i + 1, keys[i]);
-        };
         grid::GridModel shown;
-        lay(shown);
+        goodstest::LayOut(shown, keys);
         int id = 900;
         for (const LineCase& lc : cases()) {
             const clsMtlPtr line = baseLine(++id);
@@ -208,7 +201,7 @@ private slots:
             QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
         }
         grid::GridModel loaded;
-        lay(loaded);
+        goodstest::LayOut(loaded, keys);
         QVERIFY(LoadMtlRsToGrid(loaded, c, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode=? Order By ID"),
                                 {QStringLiteral("RK-1")}));
         QCOMPARE(loaded.Rows(), shown.Rows());
@@ -237,12 +230,7 @@ private slots:
         const double moneyLen = ParmSet().MoneyLen;
         ParmSet().MoneyLen = 2;
         auto lay = [](grid::GridModel& g, const QStringList& keys, const QList<QStringList>& rows) {
-            g.SetCols(int(keys.size()) + 1);
-            g.SetFixedCols(1);
-            g.SetRows(1);
-            g.SetFixedRows(1);
-            for (int i = 0; i < keys.size(); ++i)
-                g.SetColKey(i + 1, keys[i]);
+            goodstest::LayOut(g, keys);
             for (const QStringList& row : rows) {
                 const int r = g.AddItem();
                 for (int i = 0; i < row.size(); ++i)
@@ -271,9 +259,9 @@ private slots:
         QVERIFY(std::fabs(first->CJPrice() - 10) < 1e-9);
         QCOMPARE(first->FZUnit(), QStringLiteral("箱=24"));
         QCOMPARE(first->Remark, QStringLiteral("甲"));
-        QCOMPARE(bill.TextMatrix(1, bill.ColIndex(QStringLiteral("SumP"))), QStringLiteral("22.6"));
+        QCOMPARE(goodstest::Cell(bill, 1, QStringLiteral("SumP")), QStringLiteral("22.6"));
         QCOMPARE(second->Code, QStringLiteral("T02"));
-        QCOMPARE(bill.TextMatrix(2, bill.ColIndex(QStringLiteral("SumP"))), QStringLiteral("15"));
+        QCOMPARE(goodstest::Cell(bill, 2, QStringLiteral("SumP")), QStringLiteral("15"));
 
         grid::GridModel plain;
         lay(plain, {"ID", "Code", "Name", "Amount"}, {});
@@ -289,7 +277,7 @@ private slots:
             QVERIFY2(line, qPrintable(QString::number(r)));
             QCOMPARE(line->Code, src.TextMatrix(r, 1));
             QVERIFY(line->ID < 0);
-            QCOMPARE(QString::number(line->ID), plain.TextMatrix(r, plain.ColIndex(QStringLiteral("ID"))));
+            QCOMPARE(QString::number(line->ID), goodstest::Cell(plain, r, QStringLiteral("ID")));
             QCOMPARE(line->ObjID, 77);
             QCOMPARE(line->Amount(), rt::Val(src.TextMatrix(r, 2)));
         }

@@ -2,6 +2,7 @@
 // and the expansions of product lines into their components, on both kinds.
 #include "TestSupport.h"
 #include "core/Session.h"
+#include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "goods/rules/MtlBom.h"
@@ -31,30 +32,40 @@ bool saveBills(db::Connection& c, const QStringList& edges)
     return true;
 }
 
+// A case of the circular-reference check: the product, the component codes
+// of its grid, the saved bills ("P>X" edges) and the lines the message lists
+// (none when the check passes).
+struct CycleCase {
+    const char* name;
+    QString product;
+    QStringList grid, bills, lines;
+};
+
+// The cases as data rows, each on both kinds.
+void addCycleRows(const QList<CycleCase>& cases)
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("bills");
+    QTest::addColumn<QStringList>("lines");
+    for (int kind : {int(db::KindFile), int(db::KindServer)})
+        for (const CycleCase& c : cases)
+            QTest::newRow(qPrintable(dbtest::KindName(kind) + u' ' + QString::fromUtf8(c.name)))
+                << kind << c.product << c.grid << c.bills << c.lines;
+}
+
 // A bill-of-materials grid with the component codes.
 void bomGrid(grid::GridModel& g, const QStringList& codes)
 {
-    g.SetCols(3);
-    g.SetFixedCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    g.SetColKey(1, QStringLiteral("Code"));
-    g.SetColKey(2, QStringLiteral("Amount"));
+    goodstest::LayOut(g, {QStringLiteral("Code"), QStringLiteral("Amount")});
     for (const QString& code : codes)
         g.SetTextMatrix(g.AddItem(), 1, code);
 }
 
 const QStringList kLineKeys{"ID", "Code", "Name", "Unit", "Amount", "BarCode", "OriginPrice", "CJPrice", "CostPrice"};
 
-void lineGrid(grid::GridModel& g)
-{
-    g.SetCols(int(kLineKeys.size()) + 1);
-    g.SetFixedCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    for (int i = 0; i < kLineKeys.size(); ++i)
-        g.SetColKey(i + 1, kLineKeys[i]);
-}
+void lineGrid(grid::GridModel& g) { goodstest::LayOut(g, kLineKeys); }
 
 clsMtlPtr productLine(const QString& code, double amount)
 {
@@ -70,15 +81,8 @@ void addLine(grid::GridModel& g, const QString& code, double amount)
     QVERIFY(UpdateMtlToGrid(g, productLine(code, amount), g.AddItem(), false));
 }
 
-QString cell(const grid::GridModel& g, int row, const QString& key) { return g.TextMatrix(row, g.ColIndex(key)); }
-
-QStringList column(const grid::GridModel& g, const QString& key)
-{
-    QStringList out;
-    for (int r = g.FixedRows(); r < g.Rows(); ++r)
-        out << cell(g, r, key);
-    return out;
-}
+using goodstest::Cell;
+using goodstest::Column;
 
 } // namespace
 
@@ -131,17 +135,7 @@ private slots:
     // the verdict and the lines under the message (none when it passes).
     void cycles_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("product");
-        QTest::addColumn<QStringList>("grid");
-        QTest::addColumn<QStringList>("bills");
-        QTest::addColumn<QStringList>("lines");
-        struct Case {
-            const char* name;
-            QString product;
-            QStringList grid, bills, lines;
-        };
-        const QList<Case> cases{
+        addCycleRows({
             {"empty grid", "P", {}, {"X>P"}, {}},
             {"components without bills", "P", {"X", "Y"}, {"Q>P"}, {}},
             {"two-step: B names A", "A", {"B"}, {"B>A"}, {"A->A"}},
@@ -155,11 +149,7 @@ private slots:
             {"diamond whose shared part leads back", "P", {"X", "Y"}, {"X>Z", "Y>Z", "Z>P"}, {"P->X->P", "P->Y->P"}},
             {"a component twice, once per way", "P", {"X", "X"}, {"X>P"}, {"P->P", "P->P"}},
             {"deep cycle below the product", "P", {"X"}, {"X>Y", "Y>Z", "Z>X"}, {"P->X->Y->X"}},
-        };
-        for (int kind : {int(db::KindFile), int(db::KindServer)})
-            for (const Case& c : cases)
-                QTest::newRow(qPrintable(dbtest::KindName(kind) + u' ' + QString::fromUtf8(c.name)))
-                    << kind << c.product << c.grid << c.bills << c.lines;
+        });
     }
     void cycles()
     {
@@ -193,17 +183,7 @@ private slots:
     // case a row as in cycles().
     void cyclesAcrossCaseAndSharedParts_data()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("product");
-        QTest::addColumn<QStringList>("grid");
-        QTest::addColumn<QStringList>("bills");
-        QTest::addColumn<QStringList>("lines");
-        struct Case {
-            const char* name;
-            QString product;
-            QStringList grid, bills, lines;
-        };
-        const QList<Case> cases{
+        addCycleRows({
             {"saved bill names the product in other case", "A", {"B"}, {"B>a"}, {"A->a"}},
             {"the product in its own grid in other case", "P", {"p"}, {}, {"P->p"}},
             {"deep cycle through other case", "P", {"X"}, {"X>Y", "Y>x"}, {"P->X->x"}},
@@ -214,11 +194,7 @@ private slots:
              {"A>C", "C>D", "D>A"}, {"P->A->C->A", "P->C->D->C"}},
             {"diamond below a cycle", "P", {"A", "B"}, {"A>C", "B>C", "C>D", "D>B"},
              {"P->A->C->D->C", "P->B->C->B"}},
-        };
-        for (int kind : {int(db::KindFile), int(db::KindServer)})
-            for (const Case& c : cases)
-                QTest::newRow(qPrintable(dbtest::KindName(kind) + u' ' + QString::fromUtf8(c.name)))
-                    << kind << c.product << c.grid << c.bills << c.lines;
+        });
     }
     void cyclesAcrossCaseAndSharedParts() { cycles(); }
 
@@ -298,12 +274,12 @@ private slots:
         g.SetIsSelected(2, true); // the operator's selection is no order to remove
         const Result r = ExpandGridBOM(g);
         QVERIFY2(r.ok, qPrintable(r.reason));
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"L2", "C1", "C2", "C3"}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"L2", "C1", "C2", "C3"}));
         QCOMPARE(RowMtl(g, 1), l2);
-        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "0", "3"}));
-        QCOMPARE(column(g, QStringLiteral("ID")), (QStringList{"0", "21", "22", "23"}));
-        QCOMPARE(column(g, QStringLiteral("BarCode")), (QStringList{"", "r1", "", "r3"}));
-        QCOMPARE(column(g, QStringLiteral("OriginPrice")).mid(1), (QStringList{"4.5", "3", "7"}));
+        QCOMPARE(Column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "0", "3"}));
+        QCOMPARE(Column(g, QStringLiteral("ID")), (QStringList{"0", "21", "22", "23"}));
+        QCOMPARE(Column(g, QStringLiteral("BarCode")), (QStringList{"", "r1", "", "r3"}));
+        QCOMPARE(Column(g, QStringLiteral("OriginPrice")).mid(1), (QStringList{"4.5", "3", "7"}));
         QCOMPARE(RowMtl(g, 2)->Name, QStringLiteral("C1名"));
         QCOMPARE(RowMtl(g, 2)->SalePrice, 99.0);
         QCOMPARE(shell->busyDepth, 0);
@@ -332,7 +308,7 @@ private slots:
         addLine(g, QStringLiteral("L3"), 2);
         g.AddItem();
         QVERIFY(ExpandGridBOM(g).ok);
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"", "C3"}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"", "C3"}));
         QVERIFY(!RowMtl(g, 1));
 
         QVERIFY(gDbAdo()->Execute(QStringLiteral("Drop Table SC_BOM")));
@@ -365,11 +341,11 @@ private slots:
         addLine(g, QStringLiteral("L2"), 3);
         g.SetIsSelected(2, true);
         QVERIFY(ExpandGridBOM(g).ok);
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "L3", "C1"}));
-        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "3"}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"C2", "L3", "C1"}));
+        QCOMPARE(Column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "3"}));
         QVERIFY(ExpandGridBOM(g).ok);
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C2", "C1", "C3"}));
-        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "3", "9"}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"C2", "C1", "C3"}));
+        QCOMPARE(Column(g, QStringLiteral("Amount")), (QStringList{"1", "3", "9"}));
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
@@ -390,13 +366,13 @@ private slots:
         addLine(g, QStringLiteral("L3"), 1);
 
         QVERIFY(ExpandMtlBOM(g, *productLine(QStringLiteral("L2"), 5)).ok);
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"L2", "L3"}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"L2", "L3"}));
 
         QVERIFY(ExpandMtlBOM(g, *productLine(QStringLiteral("L1"), 4)).ok);
-        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C1", "C2"}));
-        QCOMPARE(column(g, QStringLiteral("ID")), (QStringList{"-1", "-2"}));
-        QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"8", "0"}));
-        QCOMPARE(column(g, QStringLiteral("BarCode")), (QStringList{"r1", ""}));
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"C1", "C2"}));
+        QCOMPARE(Column(g, QStringLiteral("ID")), (QStringList{"-1", "-2"}));
+        QCOMPARE(Column(g, QStringLiteral("Amount")), (QStringList{"8", "0"}));
+        QCOMPARE(Column(g, QStringLiteral("BarCode")), (QStringList{"r1", ""}));
         QCOMPARE(RowMtl(g, 1)->OriginPrice(), 4.5);
         QVERIFY(m_folder->logLines().isEmpty());
     }
@@ -406,10 +382,10 @@ private slots:
         grid::GridModel g;
         lineGrid(g);
         addLine(g, QStringLiteral("L1"), 1);
-        const QString before = cell(g, 1, QStringLiteral("Amount"));
+        const QString before = Cell(g, 1, QStringLiteral("Amount"));
         UpdateMtlRowNoOp(g, 1);
         UpdateMtlRowNoOp(g, 99);
-        QCOMPARE(cell(g, 1, QStringLiteral("Amount")), before);
+        QCOMPARE(Cell(g, 1, QStringLiteral("Amount")), before);
     }
 };
 

@@ -2,6 +2,7 @@
 // of a bill's lines in one transaction, the import keyed by (code, unit).
 #include "TestSupport.h"
 #include "core/System.h"
+#include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGoodsLine.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GoodsLine.h"
@@ -20,15 +21,7 @@ namespace {
 
 const QStringList kKeys{"ID", "Code", "Name", "Unit", "Amount", "Cess", "CostPrice", "SalePrice", "CJPrice", "Price", "SumP"};
 
-void shape(grid::GridModel& g)
-{
-    g.SetCols(int(kKeys.size()) + 1);
-    g.SetFixedCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    for (int i = 0; i < kKeys.size(); ++i)
-        g.SetColKey(i + 1, kKeys[i]);
-}
+void shape(grid::GridModel& g) { goodstest::LayOut(g, kKeys); }
 
 struct LineSpec {
     QString code, unit;
@@ -57,7 +50,7 @@ void fill(grid::GridModel& g, const QList<LineSpec>& lines)
         QVERIFY(UpdateMtlToGrid(g, makeLine(s), g.AddItem(), false));
 }
 
-QString cell(const grid::GridModel& g, int row, const QString& key) { return g.TextMatrix(row, g.ColIndex(key)); }
+using goodstest::Cell;
 
 // The (code, unit, CJPrice) of every price row of a goods file, in file order.
 QStringList priceRows(const QString& path)
@@ -74,6 +67,30 @@ QStringList priceRows(const QString& path)
     for (; !rs->Eof(); rs->MoveNext())
         out << rs->Text(QStringLiteral("Code")) + u'/' + rs->Text(QStringLiteral("Unit")) + u'/' + rs->Text(QStringLiteral("CJPrice"));
     return out;
+}
+
+// A database file made at path with the statements run on it; false (with
+// a warning) when a step fails.
+bool makeFile(const QString& path, const QStringList& statements)
+{
+    db::Connection c;
+    c.SetKind(db::KindFile);
+    const QString why = c.CreateDatabase(path, {});
+    if (!why.isEmpty()) {
+        qWarning("%s", qPrintable(why));
+        return false;
+    }
+    c.SetSource(path);
+    if (!c.Open()) {
+        qWarning("%s", qPrintable(c.LastError()));
+        return false;
+    }
+    for (const QString& sql : statements)
+        if (!c.Execute(sql)) {
+            qWarning("%s: %s", qPrintable(c.LastError()), qPrintable(sql));
+            return false;
+        }
+    return true;
 }
 
 struct PriceRow {
@@ -228,7 +245,7 @@ private slots:
         QCOMPARE(dialogs->shown().first().kind, QStringLiteral("file"));
         QVERIFY(dialogs->messages().isEmpty());
         QVERIFY(m_folder->logLines().isEmpty());
-        QCOMPARE(cell(g, 1, QStringLiteral("SumP")), QStringLiteral("untouched"));
+        QCOMPARE(Cell(g, 1, QStringLiteral("SumP")), QStringLiteral("untouched"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), filesBefore);
     }
 
@@ -239,16 +256,9 @@ private slots:
         ui::RecordingShellScope shell;
         ui::ScriptedDialogsScope dialogs;
         const QString path = target(QStringLiteral("checked.mtl"));
-        {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            QVERIFY(c.CreateDatabase(path, {}).isEmpty());
-            c.SetSource(path);
-            QVERIFY(c.Open());
-            QVERIFY(c.Execute(QStringLiteral("Create Table Pub_CJPrice (ID INTEGER, Code VARCHAR(50) CHECK (Code <> 'BAD'), "
-                                             "Unit VARCHAR(20), CJPrice FLOAT)")));
-            QVERIFY(c.Execute(QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, CJPrice) Values (1, 'OLD', '个', 3)")));
-        }
+        QVERIFY(makeFile(path, {QStringLiteral("Create Table Pub_CJPrice (ID INTEGER, Code VARCHAR(50) CHECK (Code <> 'BAD'), "
+                                               "Unit VARCHAR(20), CJPrice FLOAT)"),
+                                QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, CJPrice) Values (1, 'OLD', '个', 3)")}));
         grid::GridModel g;
         fill(g, {{"A", "个", 1, 0, 1}, {"BAD", "个", 1, 0, 2}});
         dialogs->QueueText(path);
@@ -265,15 +275,8 @@ private slots:
         // A line with a member its column cannot take is no line written
         // whole: the export is refused, the rows before it taken back.
         const QString narrow = target(QStringLiteral("narrow.mtl"));
-        {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            QVERIFY(c.CreateDatabase(narrow, {}).isEmpty());
-            c.SetSource(narrow);
-            QVERIFY(c.Open());
-            QVERIFY(c.Execute(QStringLiteral("Create Table Pub_CJPrice (ID INTEGER, Code VARCHAR(50), Unit INTEGER, CJPrice FLOAT)")));
-            QVERIFY(c.Execute(QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, CJPrice) Values (1, 'OLD', 1, 3)")));
-        }
+        QVERIFY(makeFile(narrow, {QStringLiteral("Create Table Pub_CJPrice (ID INTEGER, Code VARCHAR(50), Unit INTEGER, CJPrice FLOAT)"),
+                                  QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, CJPrice) Values (1, 'OLD', 1, 3)")}));
         grid::GridModel units;
         fill(units, {{"A", "1", 1, 0, 1}, {"B", "箱", 1, 0, 2}});
         dialogs->clear();
@@ -389,12 +392,12 @@ private slots:
             const QString what = e.line.code + u'/' + e.line.unit;
             const clsMtlPtr line = RowMtl(g, row);
             QVERIFY(line);
-            QCOMPARE(cell(g, row, QStringLiteral("CJPrice")), e.cjPrice);
-            QVERIFY2(cell(g, row, QStringLiteral("Price")) == e.price, qPrintable(what + u' ' + cell(g, row, QStringLiteral("Price"))));
+            QCOMPARE(Cell(g, row, QStringLiteral("CJPrice")), e.cjPrice);
+            QVERIFY2(Cell(g, row, QStringLiteral("Price")) == e.price, qPrintable(what + u' ' + Cell(g, row, QStringLiteral("Price"))));
             QVERIFY2(rt_equal(line->CostPrice, e.costPrice.toDouble()), qPrintable(what));
             // Matched or not, the money columns follow the line again.
-            QVERIFY2(cell(g, row, QStringLiteral("SumP")) != QStringLiteral("stale"), qPrintable(what));
-            QCOMPARE(cell(g, row, QStringLiteral("SumP")).toDouble(), line->Amount() * line->Price());
+            QVERIFY2(Cell(g, row, QStringLiteral("SumP")) != QStringLiteral("stale"), qPrintable(what));
+            QCOMPARE(Cell(g, row, QStringLiteral("SumP")).toDouble(), line->Amount() * line->Price());
             // Only prices move.
             QCOMPARE(line->Unit, e.line.unit);
             QCOMPARE(line->Amount(), e.line.amount);
@@ -402,7 +405,7 @@ private slots:
         }
         QCOMPARE(RowMtl(g, 1)->SalePrice, 9.0);
         QCOMPARE(RowMtl(g, 3)->SalePrice, 2.0); // C in 个 kept its own
-        QCOMPARE(cell(g, g.Rows() - 1, QStringLiteral("SumP")), QStringLiteral("stale"));
+        QCOMPARE(Cell(g, g.Rows() - 1, QStringLiteral("SumP")), QStringLiteral("stale"));
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
@@ -463,11 +466,11 @@ private slots:
         const QString in = target(QStringLiteral("typing-in.mtl"));
         writePriceFile(in, {{"A", "个", 1, 1, 7, 7, 0}, {"", "", 5, 5, 5, 5, 0}});
         QVERIFY(ImportPriceList(g, in).ok);
-        QCOMPARE(cell(g, 1, QStringLiteral("CJPrice")), QStringLiteral("7"));
-        QCOMPARE(cell(g, 1, QStringLiteral("SumP")), QStringLiteral("14"));
-        QCOMPARE(cell(g, 2, QStringLiteral("CJPrice")), QStringLiteral("4"));
+        QCOMPARE(Cell(g, 1, QStringLiteral("CJPrice")), QStringLiteral("7"));
+        QCOMPARE(Cell(g, 1, QStringLiteral("SumP")), QStringLiteral("14"));
+        QCOMPARE(Cell(g, 2, QStringLiteral("CJPrice")), QStringLiteral("4"));
         for (const QString& key : kKeys)
-            QVERIFY2(cell(g, typing, key).isEmpty(), qPrintable(key + u'=' + cell(g, typing, key)));
+            QVERIFY2(Cell(g, typing, key).isEmpty(), qPrintable(key + u'=' + Cell(g, typing, key)));
         QCOMPARE(RowMtl(g, typing)->CJPrice(), 0.0);
     }
 

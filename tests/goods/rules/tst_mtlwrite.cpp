@@ -7,20 +7,8 @@
 
 namespace {
 
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    db::RecordsetPtr rs = gDbAdo()->OpenRecordset(sql);
-    if (!rs)
-        return {QStringLiteral("<error: ") + gDbAdo()->LastError() + QLatin1Char('>')};
-    for (; !rs->Eof(); rs->MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < rs->FieldCount(); ++i)
-            f << (rs->Value(i).isValid() ? rs->Text(rs->FieldName(i)) : QStringLiteral("<null>"));
-        out << f.join(QLatin1Char('|'));
-    }
-    return out;
-}
+// The rows of a query on the open set.
+QStringList rows(const QString& sql) { return dbtest::Rows(*gDbAdo(), sql); }
 
 QString logText()
 {

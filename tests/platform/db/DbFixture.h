@@ -161,6 +161,22 @@ inline QVariant Scalar(db::Connection& c, const QString& sql)
     return rs->Value(0);
 }
 
+// The rows of a query, each row its fields' texts joined by "|", a Null as
+// "<null>"; a statement that fails gives the one row "<error: …>".
+inline QStringList Rows(db::Connection& c, const QString& sql)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(sql);
+    if (!rs) return {QStringLiteral("<error: ") + c.LastError() + QLatin1Char('>')};
+    QStringList out;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            f << (rs->Value(i).isValid() ? rs->Text(rs->FieldName(i)) : QStringLiteral("<null>"));
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 // The temporary files of the program's own form in a folder.
 inline QStringList OwnTemps(const QString& folder)
 {
