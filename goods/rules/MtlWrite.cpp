@@ -79,50 +79,14 @@ Target openTarget(db::Connection& c, const QString& table, clsMtl& line)
     return t;
 }
 
-} // namespace
-
-Result AddEditMtl(clsMtl& line)
+// Checks the open set, the table name and the code, then writes the line's
+// row of the table in a transaction of its own: fill sets the row's columns
+// and gives an empty text when it could, else the reason (its edit is then
+// cancelled and nothing is written). A write that fails gives the line back
+// the ID it had.
+template <typename Fill>
+Result writeRow(const QString& proc, clsMtl& line, const QString& table, Fill fill)
 {
-    const QString proc = QStringLiteral("AddEditMtl");
-    db::Connection* c = gDbAdo();
-    if (!c || !c->IsOpen())
-        return fail(proc, QStringLiteral("没有打开的帐套"));
-    if (line.Code.trimmed().isEmpty())
-        return fail(proc, QStringLiteral("商品编码不能为空"));
-    const int before = line.ID;
-    const auto refuse = [&](const QString& reason, int number = 0) {
-        line.ID = before;
-        return fail(proc, reason, number);
-    };
-    try {
-        db::Transaction tr(*c);
-        Target t = openTarget(*c, QStringLiteral("Pub_CJB"), line);
-        if (!t.added) {
-            const QVariant id = t.rs->Value(QStringLiteral("ID"));
-            if (id.isValid() && !id.isNull() && !rt::CStr(id).isEmpty())
-                line.ID = rt::CLng(id);
-            else
-                line.ID = newID(*c, QStringLiteral("Pub_CJB"));
-        }
-        const int failed = line.Serial(false, *t.rs);
-        if (failed > 0) {
-            t.rs->CancelUpdate();
-            return refuse(QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(line.Code).arg(failed));
-        }
-        t.rs->Update();
-        if (!tr.Commit())
-            return refuse(c->LastError());
-        return Result::Ok();
-    } catch (const rt::Error& e) {
-        return refuse(e.description(), e.number());
-    } catch (const std::exception& e) {
-        return refuse(QString::fromUtf8(e.what()));
-    }
-}
-
-Result AddEditRsMtl(clsMtl& line, const QString& table)
-{
-    const QString proc = QStringLiteral("AddEditRsMtl");
     db::Connection* c = gDbAdo();
     if (!c || !c->IsOpen())
         return fail(proc, QStringLiteral("没有打开的帐套"));
@@ -138,6 +102,45 @@ Result AddEditRsMtl(clsMtl& line, const QString& table)
     try {
         db::Transaction tr(*c);
         Target t = openTarget(*c, table, line);
+        const QString why = fill(*c, t);
+        if (!why.isEmpty()) {
+            t.rs->CancelUpdate();
+            return refuse(why);
+        }
+        t.rs->Update();
+        if (!tr.Commit())
+            return refuse(c->LastError());
+        return Result::Ok();
+    } catch (const rt::Error& e) {
+        return refuse(e.description(), e.number());
+    } catch (const std::exception& e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+Result AddEditMtl(clsMtl& line)
+{
+    const QString table = QStringLiteral("Pub_CJB");
+    return writeRow(QStringLiteral("AddEditMtl"), line, table, [&](db::Connection& c, Target& t) {
+        if (!t.added) {
+            const QVariant id = t.rs->Value(QStringLiteral("ID"));
+            if (id.isValid() && !id.isNull() && !rt::CStr(id).isEmpty())
+                line.ID = rt::CLng(id);
+            else
+                line.ID = newID(c, table);
+        }
+        const int failed = line.Serial(false, *t.rs);
+        if (failed > 0)
+            return QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(line.Code).arg(failed);
+        return QString();
+    });
+}
+
+Result AddEditRsMtl(clsMtl& line, const QString& table)
+{
+    return writeRow(QStringLiteral("AddEditRsMtl"), line, table, [&](db::Connection&, Target& t) {
         db::Recordset& rs = *t.rs;
         const QList<QPair<const char*, QVariant>> columns{
             {"CustomerID", line.CustomerID}, {"Code", line.Code},         {"Name", line.Name},
@@ -151,13 +154,6 @@ Result AddEditRsMtl(clsMtl& line, const QString& table)
             if (rs.HasField(field))
                 rs.SetValue(field, value);
         }
-        rs.Update();
-        if (!tr.Commit())
-            return refuse(c->LastError());
-        return Result::Ok();
-    } catch (const rt::Error& e) {
-        return refuse(e.description(), e.number());
-    } catch (const std::exception& e) {
-        return refuse(QString::fromUtf8(e.what()));
-    }
+        return QString();
+    });
 }
