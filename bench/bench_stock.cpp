@@ -8,6 +8,7 @@
 // bills of 10 lines, 1% of the bills void, plus orders that move nothing.
 // VELBO_TEST_PG names the server for the PostgreSQL figures (the bench makes
 // its own database there and drops it after).
+#include "BenchSupport.h"
 #include "goods/rules/MtlStock.h"
 #include "platform/db/Connection.h"
 
@@ -22,32 +23,13 @@
 
 namespace {
 
-struct Server {
-    QString source, user, password;
-    bool ok = false;
-};
+using bench::Seconds;
 
-Server testServer()
-{
-    Server s;
-    const QString text = qEnvironmentVariable("VELBO_TEST_PG");
-    if (text.trimmed().isEmpty())
-        return s;
-    QString host = QStringLiteral("127.0.0.1"), port;
-    for (const QString& part : text.split(u' ', Qt::SkipEmptyParts)) {
-        const QString key = part.section(u'=', 0, 0), value = part.section(u'=', 1);
-        if (key == u"host") host = value;
-        else if (key == u"port") port = value;
-        else if (key == u"user") s.user = value;
-        else if (key == u"password") s.password = value;
-    }
-    s.source = port.isEmpty() ? host : host + u':' + port;
-    s.ok = true;
-    return s;
-}
+// The server text of VELBO_TEST_PG; empty when the figures leave the server out.
+QString serverText() { return qEnvironmentVariable("VELBO_TEST_PG").trimmed(); }
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
-
+// The middle figure; of an even count the upper one (bench::Median would
+// take the mean of the two).
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -126,11 +108,7 @@ std::unique_ptr<db::Connection> makeSet(int kind, const QString& dir, const QStr
         why = c->CreateDatabase(file, source);
         c->SetSource(file);
     } else {
-        const Server s = testServer();
-        c->SetKind(db::KindServer);
-        c->SetSource(s.source);
-        c->SetUser(s.user);
-        c->SetPassword(s.password);
+        bench::SetServer(*c, serverText());
         why = c->CreateDatabase(name, source);
         *dropLater << name;
         c->SetDBName(name);
@@ -156,7 +134,7 @@ double perPair(db::Connection& c, int calls, int goods)
         e.start();
         if (!UpdateCkCLAmount(c, wh, line).ok)
             return -1;
-        times.push_back(seconds(e));
+        times.push_back(Seconds(e));
     }
     t.Commit();
     return median(times);
@@ -188,7 +166,7 @@ bool benchKind(int kind, int lines, int reps, const QString& dir, QStringList* d
             "Group By CkName, CLCode) X"));
         if (!rs)
             return false;
-        agg.push_back(seconds(e));
+        agg.push_back(Seconds(e));
         f->pairs = rs->Value(QStringLiteral("N")).toInt();
     }
     f->aggregate = median(agg);
@@ -204,7 +182,7 @@ bool benchKind(int kind, int lines, int reps, const QString& dir, QStringList* d
         double total = 0;
         for (; !rs->Eof(); rs->MoveNext())
             total += rs->Value(2).toDouble();
-        read.push_back(seconds(e));
+        read.push_back(Seconds(e));
     }
     f->aggregateRead = median(read);
 
@@ -213,18 +191,18 @@ bool benchKind(int kind, int lines, int reps, const QString& dir, QStringList* d
     e.start();
     if (!rebuilt(*big, false, &diffs))
         return false;
-    f->rebuildFirst = seconds(e);
+    f->rebuildFirst = Seconds(e);
 
     std::vector<double> clean, checks;
     for (int r = 0; r < reps; ++r) {
         e.start();
         if (!rebuilt(*big, false, &diffs))
             return false;
-        clean.push_back(seconds(e));
+        clean.push_back(Seconds(e));
         e.start();
         if (!rebuilt(*big, true, &diffs))
             return false;
-        checks.push_back(seconds(e));
+        checks.push_back(Seconds(e));
         f->diffsClean = int(diffs.size());
     }
     f->rebuildClean = median(clean);
@@ -239,7 +217,7 @@ bool benchKind(int kind, int lines, int reps, const QString& dir, QStringList* d
     e.start();
     if (!rebuilt(*big, false, &diffs))
         return false;
-    f->rebuildFix = seconds(e);
+    f->rebuildFix = Seconds(e);
     if (!rebuilt(*big, true, &diffs))
         return false;
     f->fixed = int(diffs.size());
@@ -304,7 +282,7 @@ int main(int argc, char** argv)
         if (benchKind(db::KindFile, lines, reps, dir, &drop, &f)) report("SQLite", lines, f);
         else ++failed;
     }
-    if (server && testServer().ok) {
+    if (server && !serverText().isEmpty()) {
         Figures f;
         if (benchKind(db::KindServer, lines, reps, dir, &drop, &f)) report("PostgreSQL", lines, f);
         else ++failed;
@@ -312,12 +290,8 @@ int main(int argc, char** argv)
         std::printf("\nPostgreSQL left out: VELBO_TEST_PG is not set\n");
     }
     if (!drop.isEmpty()) {
-        const Server s = testServer();
         db::Connection admin;
-        admin.SetKind(db::KindServer);
-        admin.SetSource(s.source);
-        admin.SetUser(s.user);
-        admin.SetPassword(s.password);
+        bench::SetServer(admin, serverText());
         for (const QString& name : drop)
             if (admin.DatabaseExists(name))
                 admin.DropDatabase(name);
