@@ -73,6 +73,20 @@ class TstNewSet : public QObject {
         s.DBType = kind;
         return c;
     }
+    // A new set of that kind, closed, filled by DBInitMtl (for the company
+    // given) and opened again; nullptr when a step fails.
+    std::unique_ptr<db::Connection> initialisedSet(int kind, const QString& corpName = {})
+    {
+        QString source, user, dbName;
+        auto set = newSet(kind, source, user, dbName);
+        if (!set)
+            return {};
+        set->Close();
+        DBInitMtl(source, user, dbName, corpName);
+        if (!set->Open())
+            return {};
+        return set;
+    }
     QStringList m_dropLater;
 
 private slots:
@@ -131,12 +145,8 @@ private slots:
         QFETCH(int, kind);
         SKIP_WITHOUT_SERVER(kind);
         makeFolder();
-        QString source, user, dbName;
-        auto set = newSet(kind, source, user, dbName);
+        auto set = initialisedSet(kind);
         QVERIFY(set);
-        set->Close();
-        DBInitMtl(source, user, dbName);
-        QVERIFY(set->Open());
         db::Connection* c = set.get();
         QCOMPARE(Rows(c, QStringLiteral("Select Code, Unit, FZUnit, MtlType, AgioFlag, Cess, Price1, Price2 From Pub_CJB "
                                         "Where Code In ('010101', '020102', '050101') Order By Code")),
@@ -168,12 +178,8 @@ private slots:
         QFETCH(int, kind);
         SKIP_WITHOUT_SERVER(kind);
         makeFolder();
-        QString source, user, dbName;
-        auto set = newSet(kind, source, user, dbName);
+        auto set = initialisedSet(kind);
         QVERIFY(set);
-        set->Close();
-        DBInitMtl(source, user, dbName);
-        QVERIFY(set->Open());
         auto mtl = OpenFile(m_mtl);
         const QString nulls = QStringLiteral(
             "Select Count(*) From Pub_CJB Where %1 Is Null");
@@ -193,12 +199,8 @@ private slots:
         QFETCH(int, kind);
         SKIP_WITHOUT_SERVER(kind);
         makeFolder();
-        QString source, user, dbName;
-        auto set = newSet(kind, source, user, dbName);
+        auto set = initialisedSet(kind, QStringLiteral(" 甲有限公司 "));
         QVERIFY(set);
-        set->Close();
-        DBInitMtl(source, user, dbName, QStringLiteral(" 甲有限公司 "));
-        QVERIFY(set->Open());
         QCOMPARE(company(set.get()),
                  QStringList({QStringLiteral("CorpName|甲有限公司"), QStringLiteral("CorpAddress|"), QStringLiteral("CorpTel|"),
                               QStringLiteral("CorpFax|"), QStringLiteral("CorpPost|"), QStringLiteral("CorpWebUrl|"),
