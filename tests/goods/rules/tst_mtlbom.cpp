@@ -65,8 +65,6 @@ void bomGrid(grid::GridModel& g, const QStringList& codes)
 
 const QStringList kLineKeys{"ID", "Code", "Name", "Unit", "Amount", "BarCode", "OriginPrice", "CJPrice", "CostPrice"};
 
-void lineGrid(grid::GridModel& g) { goodstest::LayOut(g, kLineKeys); }
-
 clsMtlPtr productLine(const QString& code, double amount)
 {
     auto m = std::make_shared<clsMtl>();
@@ -81,10 +79,27 @@ void addLine(grid::GridModel& g, const QString& code, double amount)
     QVERIFY(UpdateMtlToGrid(g, productLine(code, amount), g.AddItem(), false));
 }
 
+// A grid of bill lines, one row a (code, quantity) line.
+void lineGrid(grid::GridModel& g, const QList<QPair<QString, double>>& lines = {})
+{
+    goodstest::LayOut(g, kLineKeys);
+    for (const auto& [code, amount] : lines)
+        addLine(g, code, amount);
+}
+
 using goodstest::Cell;
 using goodstest::Column;
 
 } // namespace
+
+// Opens a fresh set of the kind (openSet); network-mode rows skip without
+// the test server.
+#define OPEN_BOM_SET(kind)                         \
+    do {                                           \
+        if (noServer(kind))                        \
+            QSKIP("VELBO_TEST_PG is not set");     \
+        QVERIFY(openSet(kind));                    \
+    } while (false)
 
 class TstMtlBom : public QObject {
     Q_OBJECT
@@ -158,9 +173,7 @@ private slots:
         QFETCH(QStringList, grid);
         QFETCH(QStringList, bills);
         QFETCH(QStringList, lines);
-        if (noServer(kind))
-            QSKIP("VELBO_TEST_PG is not set");
-        QVERIFY(openSet(kind));
+        OPEN_BOM_SET(kind);
         QVERIFY(saveBills(*gDbAdo(), bills));
         ui::RecordingShellScope shell;
         ui::ScriptedDialogsScope dialogs;
@@ -229,9 +242,7 @@ private slots:
     void failedWalkRefuses()
     {
         QFETCH(int, kind);
-        if (noServer(kind))
-            QSKIP("VELBO_TEST_PG is not set");
-        QVERIFY(openSet(kind));
+        OPEN_BOM_SET(kind);
         QVERIFY(gDbAdo()->Execute(QStringLiteral("Drop Table SC_BOM")));
         ui::RecordingShellScope shell;
         ui::ScriptedDialogsScope dialogs;
@@ -260,16 +271,11 @@ private slots:
     void expandGrid()
     {
         QFETCH(int, kind);
-        if (noServer(kind))
-            QSKIP("VELBO_TEST_PG is not set");
-        QVERIFY(openSet(kind));
+        OPEN_BOM_SET(kind);
         QVERIFY(saveProducts());
         ui::RecordingShellScope shell;
         grid::GridModel g;
-        lineGrid(g);
-        addLine(g, QStringLiteral("L1"), 3);
-        addLine(g, QStringLiteral("L2"), 1);
-        addLine(g, QStringLiteral("L3"), 2);
+        lineGrid(g, {{"L1", 3}, {"L2", 1}, {"L3", 2}});
         const clsMtlPtr l2 = RowMtl(g, 2);
         g.SetIsSelected(2, true); // the operator's selection is no order to remove
         const Result r = ExpandGridBOM(g);
@@ -304,8 +310,7 @@ private slots:
         QVERIFY(saveProducts());
         ui::RecordingShellScope shell;
         grid::GridModel g;
-        lineGrid(g);
-        addLine(g, QStringLiteral("L3"), 2);
+        lineGrid(g, {{"L3", 2}});
         g.AddItem();
         QVERIFY(ExpandGridBOM(g).ok);
         QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"", "C3"}));
@@ -355,15 +360,11 @@ private slots:
     void expandProduct()
     {
         QFETCH(int, kind);
-        if (noServer(kind))
-            QSKIP("VELBO_TEST_PG is not set");
-        QVERIFY(openSet(kind));
+        OPEN_BOM_SET(kind);
         QVERIFY(saveProducts());
         ui::RecordingShellScope shell;
         grid::GridModel g;
-        lineGrid(g);
-        addLine(g, QStringLiteral("L2"), 1);
-        addLine(g, QStringLiteral("L3"), 1);
+        lineGrid(g, {{"L2", 1}, {"L3", 1}});
 
         QVERIFY(ExpandMtlBOM(g, *productLine(QStringLiteral("L2"), 5)).ok);
         QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"L2", "L3"}));
@@ -380,8 +381,7 @@ private slots:
     void noOpHook()
     {
         grid::GridModel g;
-        lineGrid(g);
-        addLine(g, QStringLiteral("L1"), 1);
+        lineGrid(g, {{"L1", 1}});
         const QString before = Cell(g, 1, QStringLiteral("Amount"));
         UpdateMtlRowNoOp(g, 1);
         UpdateMtlRowNoOp(g, 99);
