@@ -39,6 +39,14 @@ class TstMtlGrid : public QObject {
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
     double m_moneyLen = 0;
 
+    // The error log holds exactly one line, and it names what.
+    void loggedOnce(const QString& what)
+    {
+        const QStringList log = m_folder->logLines();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].contains(what), qPrintable(log[0]));
+    }
+
 private slots:
     void init()
     {
@@ -78,9 +86,7 @@ private slots:
         QVERIFY(m_folder->logLines().isEmpty());
         QVERIFY(UpdateMtlToGrid(g, line, 7, true));
         QCOMPARE(g.Rows(), 3);
-        const QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateTailGridByRow(7)")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlUpdateTailGridByRow(7)"));
     }
 
     // A failure other than a bad index ends the write at once: logged, false,
@@ -100,9 +106,7 @@ private slots:
         QCOMPARE(Cell(g, 1, "Remark"), QString());
         QVERIFY(!g.HasCellBackColor(1, 0));
         QCOMPARE(RowMtl(g, 1), line);
-        const QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateMtlToGrid() Err(6)")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlUpdateMtlToGrid() Err(6)"));
     }
 
     // Colours of the line's state, later rules over earlier ones.
@@ -257,9 +261,7 @@ private slots:
         shape(g, {"Amount", "UBAmount", "SumP"});
         QVERIFY(UpdateMtlToGrid(g, line, 1, true));
         QCOMPARE(Cell(g, 1, "SumP"), QString());
-        const QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateTailGridByRow(1)")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlUpdateTailGridByRow(1)"));
     }
 
     // The expiry date from a batch number that starts with its day.
@@ -366,9 +368,7 @@ private slots:
         m.Code = QStringLiteral("keep");
         UpdateGridRowToMtl(g, 9, m);
         QCOMPARE(m.Code, QStringLiteral("keep"));
-        QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateGridRowToMtl(9)")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlUpdateGridRowToMtl(9)"));
 
         grid::GridModel bare;
         shape(bare, {"Other"});
@@ -419,9 +419,7 @@ private slots:
         UpdateGridRowToMtlEx(lacking, 1, n);
         QCOMPARE(n.XHType, QStringLiteral("M8"));
         QCOMPARE(n.UseDate, 0);
-        const QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlUpdateGridRowToMtlEx(1)")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlUpdateGridRowToMtlEx(1)"));
     }
 
     // Loading a query: the rows replaced, each line saved and uncoloured,
@@ -473,9 +471,7 @@ private slots:
         QCOMPARE(g.Rows(), 1);
         QVERIFY(g.Redraw());
         QCOMPARE(shell->calls.last(), QStringLiteral("progress off"));
-        const QStringList log = m_folder->logLines();
-        QCOMPARE(log.size(), 1);
-        QVERIFY2(log[0].contains(QStringLiteral("mdlMtlLoadMtlRsToGrid()")), qPrintable(log[0]));
+        loggedOnce(QStringLiteral("mdlMtlLoadMtlRsToGrid()"));
     }
 
     // The grid library's goods lines are the goods line records of the rows.
