@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbFixture.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QTest>
@@ -301,7 +302,7 @@ private slots:
         QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"L2", "C1", "C2", "C3"}));
         QCOMPARE(RowMtl(g, 1), l2);
         QCOMPARE(column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "0", "3"}));
-        QCOMPARE(column(g, QStringLiteral("ID")), (QStringList{"0", "21", "22", "23"}));
+        QCOMPARE(column(g, QStringLiteral("ID")), (QStringList{"0", "-1", "-1", "-1"}));
         QCOMPARE(column(g, QStringLiteral("BarCode")), (QStringList{"", "r1", "", "r3"}));
         QCOMPARE(column(g, QStringLiteral("OriginPrice")).mid(1), (QStringList{"4.5", "3", "7"}));
         QCOMPARE(RowMtl(g, 2)->Name, QStringLiteral("C1名"));
@@ -317,6 +318,31 @@ private slots:
         for (int row = 1; row < g.Rows(); ++row)
             QCOMPARE(RowMtl(g, row), before[row - 1]);
         QVERIFY(m_folder->logLines().isEmpty());
+    }
+
+    // The components an expansion adds are lines of the bill not stored yet:
+    // they carry no identifier of a stored row (the goods row's ID is no line
+    // row's), so that the bill's save gives each a line identifier of its
+    // own instead of writing two bills' lines under one ID.
+    void expandedLinesAreNotStoredYet_data() { dbtest::AddKindRows(); }
+    void expandedLinesAreNotStoredYet()
+    {
+        QFETCH(int, kind);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(openSet(kind));
+        QVERIFY(saveProducts());
+        ui::RecordingShellScope shell;
+        grid::GridModel g;
+        lineGrid(g);
+        addLine(g, QStringLiteral("L1"), 1);
+        addLine(g, QStringLiteral("L3"), 1);
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(column(g, QStringLiteral("Code")), (QStringList{"C1", "C2", "C3"}));
+        for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+            QVERIFY2(RowMtl(g, row)->ID < 0, qPrintable(cell(g, row, QStringLiteral("Code"))));
+            QVERIFY(rt::Val(cell(g, row, QStringLiteral("ID"))) < 0);
+        }
     }
 
     // A row without a goods line (the row the next goods is typed into) is
