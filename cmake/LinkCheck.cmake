@@ -5,9 +5,10 @@
 # named in VELBO_WIDGET_ENGINES, other than through them. Checked when the project is configured.
 
 # Engines that work on the control models, which share their targets with the
-# views in platform/ (the grid, the windows' controls); the goods engine moves
-# goods lines between their records and grid rows.
-set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup velbo_goods)
+# views in platform/ (the grid, the windows' controls). An engine that only
+# uses their models (the goods engine's grid rows) is not one of them: it may
+# not link Qt Widgets itself.
+set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup)
 # Folders whose engines may not reach Qt Widgets (platform/ is the widget layer).
 set(_velbo_engine_folders core security lookup controls grids trees records goods bills reports io designers
     verticals accounts)

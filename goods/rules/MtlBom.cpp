@@ -176,6 +176,11 @@ Result ExpandGridBOM(grid::GridModel& g)
             return failed("ExpandGridBOM", product->Code, res);
         if (parts.empty())
             continue;
+        // The components are new lines of the bill: the goods row's ID they
+        // were loaded with names no line row, and a line stored under it
+        // would share its ID with another bill's line.
+        for (const clsMtlPtr& part : parts)
+            part->ID = -1;
         expanded.push_back(r);
         components.insert(components.end(), parts.begin(), parts.end());
     }

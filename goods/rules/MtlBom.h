@@ -51,7 +51,7 @@ bool IsValidBOMCode(const QString& code, const QString& path, QString& cycles, B
 // "展开物料清单(BOM)" of a bill's line grid, one level: every line whose goods
 // has a saved bill is replaced by its components (quantity = the bill's
 // Amount times the line's, OriginPrice = CostPrice, BarCode = the bill row's
-// Remark, ID = the goods' own), added after all remaining rows, grouped by
+// Remark, ID -1: a line not stored yet), added after all remaining rows, grouped by
 // product in row order and within a product in OrderNo order. Only the
 // expanded lines are removed; other rows, selected or not, stay. Rows
 // without a goods line are passed over. All bills are read before the grid

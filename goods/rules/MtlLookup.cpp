@@ -229,8 +229,12 @@ clsMtlPtr GetMtlFromDBByField(const QString& value, const QString& table, const 
 QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPtr& line)
 {
     try {
+        // The code's row first, the stock-in line's columns after it: the
+        // record takes a field's last value, and the code row (written with
+        // the bill, goods, bar code, code and quantity only) has no name of
+        // the goods to give.
         db::RecordsetPtr rs = firstRow(
-            QStringLiteral("SELECT C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName, A.* "
+            QStringLiteral("SELECT A.*, C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName "
                            "FROM JXC_IOCKCJBAnti AS A INNER JOIN JXC_IOCKCJB AS C "
                            "ON (A.BillCode = C.BillCode And A.CLCode = C.CLCode) "
                            "WHERE C.IOType = 1 And A.AntiCode = ? ORDER BY C.ID, A.ID"),

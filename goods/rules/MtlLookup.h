@@ -59,8 +59,8 @@ clsMtlPtr GetMtlFromDBByField(const QString& value, const QString& table, const 
 // line (IOType 1) of the same bill and goods; the empty text when there is
 // none, leaving barCode and line as they were. Found: line (a new record
 // when it holds none) is loaded from the joined row of the bill's first
-// stock-in line of the goods, by line ID (the stock-in line's
-// custom texts, ObjID and CLName, and every column of the code's row), and
+// stock-in line of the goods, by line ID (every column of the code's row,
+// then the stock-in line's custom texts, ObjID and CLName over them), and
 // barCode becomes the row's BarCode.
 QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPtr& line);
 

@@ -10,6 +10,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/DbFixture.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QTest>
@@ -266,7 +267,7 @@ private slots:
 
     // One level of every line: L1 (C1, C2), L2 (no bill), L3 (C3) leave L2,
     // then C1, C2, C3; quantities multiply, an empty quantity is 0; the
-    // components keep the goods' own IDs; a row selected before stays.
+    // components are new lines (ID -1); a row selected before stays.
     void expandGrid_data() { dbtest::AddKindRows(); }
     void expandGrid()
     {
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"L2", "C1", "C2", "C3"}));
         QCOMPARE(RowMtl(g, 1), l2);
         QCOMPARE(Column(g, QStringLiteral("Amount")), (QStringList{"1", "6", "0", "3"}));
-        QCOMPARE(Column(g, QStringLiteral("ID")), (QStringList{"0", "21", "22", "23"}));
+        QCOMPARE(Column(g, QStringLiteral("ID")), (QStringList{"0", "-1", "-1", "-1"}));
         QCOMPARE(Column(g, QStringLiteral("BarCode")), (QStringList{"", "r1", "", "r3"}));
         QCOMPARE(Column(g, QStringLiteral("OriginPrice")).mid(1), (QStringList{"4.5", "3", "7"}));
         QCOMPARE(RowMtl(g, 2)->Name, QStringLiteral("C1名"));
@@ -299,6 +300,27 @@ private slots:
         for (int row = 1; row < g.Rows(); ++row)
             QCOMPARE(RowMtl(g, row), before[row - 1]);
         QVERIFY(m_folder->logLines().isEmpty());
+    }
+
+    // The components an expansion adds are lines of the bill not stored yet:
+    // they carry no identifier of a stored row (the goods row's ID is no line
+    // row's), so that the bill's save gives each a line identifier of its
+    // own instead of writing two bills' lines under one ID.
+    void expandedLinesAreNotStoredYet_data() { dbtest::AddKindRows(); }
+    void expandedLinesAreNotStoredYet()
+    {
+        QFETCH(int, kind);
+        OPEN_BOM_SET(kind);
+        QVERIFY(saveProducts());
+        ui::RecordingShellScope shell;
+        grid::GridModel g;
+        lineGrid(g, {{"L1", 1}, {"L3", 1}});
+        QVERIFY(ExpandGridBOM(g).ok);
+        QCOMPARE(Column(g, QStringLiteral("Code")), (QStringList{"C1", "C2", "C3"}));
+        for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+            QVERIFY2(RowMtl(g, row)->ID < 0, qPrintable(Cell(g, row, QStringLiteral("Code"))));
+            QVERIFY(rt::Val(Cell(g, row, QStringLiteral("ID"))) < 0);
+        }
     }
 
     // A row without a goods line (the row the next goods is typed into) is

@@ -551,6 +551,31 @@ private slots:
         QCOMPARE(barCode, QStringLiteral("690001"));
     }
 
+    // A code row as the bill's save writes it (bill, goods, bar code, code
+    // and quantity, nothing else): the line still has the stock-in line's
+    // name, its texts and its ObjID; the code row's empty columns take
+    // nothing of them away.
+    void antiCodeRowWithoutName_data() { dbtest::AddKindRows(); }
+    void antiCodeRowWithoutName()
+    {
+        QFETCH(int, kind);
+        QStringList r = goodsRows();
+        r << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, IOType, Amount, ObjID, CusText1) "
+                            "Values (240, 'RK-30', 'A01', '可乐(入)', '瓶', 1, 2, 90, '甲')")
+          << QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, BarCode, AntiCode, Amount) Values "
+                            "('RK-30', 'A01', '690001', 'AC-30', 1)");
+        OPEN_SHARED_SET(m_scratch, kind, r);
+        QString barCode;
+        clsMtlPtr line;
+        QCOMPARE(GetMtlCodeByAntiCode(QStringLiteral("AC-30"), barCode, line), QStringLiteral("A01"));
+        QVERIFY(line);
+        QCOMPARE(line->Code, QStringLiteral("A01"));
+        QCOMPARE(line->Name, QStringLiteral("可乐(入)"));
+        QCOMPARE(line->CusText1, QStringLiteral("甲"));
+        QCOMPARE(line->ObjID, 90);
+        QCOMPARE(barCode, QStringLiteral("690001"));
+    }
+
     // Several rows of the value: the look-ups take the one of the smallest
     // ID on both kinds, also after the rows were written again.
     void severalRowsOfTheValueGiveTheSmallestID_data() { dbtest::AddKindRows(); }
