@@ -143,10 +143,15 @@ QList<StockMove> sortedPairs(const QList<StockMove>& moves)
             continue;
         const auto key = qMakePair(m.code, m.warehouse); // stock rows: by goods, then warehouse
         auto it = byPair.find(key);
-        if (it == byPair.end())
+        if (it == byPair.end()) {
             byPair.insert(key, m);
-        else if (it->name.isEmpty())
+            continue;
+        }
+        if (it->name.isEmpty())
             it->name = m.name;
+        if (exemptKind(it->mtlType) && !exemptKind(m.mtlType))
+            it->mtlType = m.mtlType; // exempt only when every line of the pair is
+
     }
     return byPair.values();
 }
@@ -162,6 +167,17 @@ QList<CKEntry>& ckList()
 {
     static QList<CKEntry> list;
     return list;
+}
+// The set the list was read from: another set opened later in the run has
+// warehouses of its own.
+QString& ckListSet()
+{
+    static QString set;
+    return set;
+}
+QString setKeyOf(const db::Connection& c)
+{
+    return QString::number(c.Kind()) + QLatin1Char('|') + c.Source() + QLatin1Char('|') + c.DBName();
 }
 
 } // namespace
@@ -212,7 +228,7 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
     const QString code = line.Code;
     if (Result r = lockPair(c, wh, code); !r)
         return r;
-    const std::optional<double> sum = stockSum(c, wh, code);
+    std::optional<double> sum = stockSum(c, wh, code);
     if (!sum)
         return dbFail(c);
     line.CurCkSumAmount = *sum;
@@ -223,9 +239,16 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
         bool added = false;
         if (Result r = ensureRow(c, wh, code, &added); !r)
             return r;
-        if (!added) // added meanwhile at another station: take it now
+        if (!added && c.Kind() == db::KindServer) {
+            // Added meanwhile at another station, whose lines the sum above
+            // could not see yet: take the row now and sum again.
             if (Result r = lockPair(c, wh, code); !r)
                 return r;
+            sum = stockSum(c, wh, code);
+            if (!sum)
+                return dbFail(c);
+            line.CurCkSumAmount = *sum;
+        }
     }
     if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
                    QVariantList{*sum, wh, code}))
@@ -348,6 +371,7 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
         int direction = 1;
         double quantity = 0;
         QList<int> members;
+        int mtlType = 0; // exempt only when every line of the group is
     };
     QList<Group> groups;
     QHash<QPair<QString, QString>, int> index;
@@ -361,9 +385,11 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.insert(key, int(groups.size()));
-                groups.append(Group{wh, i, l.direction, 0, {}});
+                groups.append(Group{wh, i, l.direction, 0, {}, l.line->MtlType});
             }
             Group& g = groups[*it];
+            if (exemptKind(g.mtlType) && !exemptKind(l.line->MtlType))
+                g.mtlType = l.line->MtlType;
             g.quantity += l.direction * l.line->Amount();
             g.members << i;
         }
@@ -374,7 +400,10 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
     }
     for (const Group& g : groups) {
         clsMtl& head = *lines[g.first].line;
+        const int ownType = head.MtlType;
+        head.MtlType = g.mtlType;
         const bool ok = IsValidMtlEx(g.warehouse, head, g.direction, g.quantity);
+        head.MtlType = ownType;
         for (int m : g.members) {
             clsMtl& other = *lines[m].line;
             if (&other == &head)
@@ -403,6 +432,7 @@ void InitCKInfo()
         db::Connection* c = setConnection();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
+        ckListSet() = setKeyOf(*c);
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
         if (!rs)
             rt::Raise(3001, c->LastError());
@@ -421,14 +451,19 @@ void InitCKInfo()
     }
 }
 
-void ClearCKInfo() { ckList().clear(); }
+void ClearCKInfo()
+{
+    ckList().clear();
+    ckListSet().clear();
+}
 
 QString GetCKAmountInfo(clsMtl& line, bool refresh)
 {
     if (!refresh && !line.CKAmountInfo.isEmpty())
         return line.CKAmountInfo;
     try {
-        if (ckList().isEmpty())
+        const db::Connection* open = setConnection();
+        if (ckList().isEmpty() || (open && ckListSet() != setKeyOf(*open)))
             InitCKInfo();
         QString text = line.Code + QLatin1Char('|') + line.Name + CRLF;
         const QList<CKEntry> list = ckList();

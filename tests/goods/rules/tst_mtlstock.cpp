@@ -150,10 +150,11 @@ class TestMtlStock : public QObject {
 
     // A new account set of the kind, made the open set; null (skipped) for
     // the server kind without a server.
-    db::Connection* openSet(int kind)
+    db::Connection* openSet(int kind, bool forgetWarehouses = true)
     {
         CurrentSession().Reset();
-        ClearCKInfo();
+        if (forgetWarehouses)
+            ClearCKInfo();
         ParmSet().AllowZeroKC = 0;
         auto c = std::make_unique<db::Connection>();
         const QString name = QStringLiteral("vbt_stk%1").arg(QRandomGenerator::global()->generate(), 0, 16);
@@ -853,6 +854,113 @@ private slots:
         QVERIFY(second.reason.contains(QStringLiteral("010101")));
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
         QCOMPARE(stored(*c, ZC, QStringLiteral("010102")), 0.0);
+        other.reset();
+    }
+
+    // The warehouse list kept for the run belongs to the set it was read
+    // from: another set opened later in the run lists its own warehouses.
+    void warehouseListFollowsTheSet_data() { dbtest::AddKindRows(); }
+    void warehouseListFollowsTheSet()
+    {
+        OPEN_SET(c);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 12, 1}}).ok);
+        clsMtl m;
+        m.Code = QStringLiteral("010101");
+        m.Name = QStringLiteral("矿泉水");
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库:总仓|当前库存：12\r\n"));
+        db::Connection* b = openSet(kind, false);
+        QVERIFY(b);
+        QVERIFY(b->Execute(QStringLiteral("Update JXC_CK Set Name='分仓' Where Name=?"), QVariantList{ZC}));
+        QVERIFY(saveBill(*b, 31, QStringLiteral("RK1"), {{QStringLiteral("分仓"), "010101", 3, 1}}).ok);
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库:分仓|当前库存：3\r\n"));
+    }
+
+    // A pair's lines of different kinds (an old stored line beside the
+    // bill's new one): the pair is exempt from the negative-stock rule only
+    // when every line of it is of an exempt kind, whatever their order.
+    void mixedKindsOfOnePair_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("kinds"); // of the pair's moves, in order
+        QTest::addColumn<bool>("refused");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1();
+            QTest::addRow("%s: exempt first", k.constData()) << kind << QList<int>{1, 0} << true;
+            QTest::addRow("%s: exempt last", k.constData()) << kind << QList<int>{0, 1} << true;
+            QTest::addRow("%s: all exempt", k.constData()) << kind << QList<int>{6, 2} << false;
+        }
+    }
+    void mixedKindsOfOnePair()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(bool, refused);
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}));
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1}}));
+        QList<StockMove> moves;
+        for (int k : kinds)
+            moves << StockMove{ZC, QStringLiteral("010101"), QStringLiteral("商品010101"), k};
+        db::Transaction t(*c);
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("CK1"), moves);
+        QCOMPARE(!r.ok, refused);
+        // The early check of the bill's lines groups them the same way.
+        ui::ScriptedDialogsScope dialogs;
+        QList<StockLineCheck> lines;
+        for (int k : kinds)
+            lines << StockLineCheck{ZC, lineOf({ZC, "010101", 1.5, -1, k}, QStringLiteral("CK1")), -1};
+        QCOMPARE(!IsValidMtlLines(lines), refused);
+    }
+
+    // A station rebuilds a pair that has no stock row yet while another
+    // station, which added the row, still holds its save open: once that
+    // one commits, the figure written counts the lines of both.
+    void missingRowAddedMeanwhile()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(db::KindServer);
+        if (!c)
+            return;
+        ParmSet().AllowZeroKC = 1;
+        std::unique_ptr<db::Connection> other = secondConnection();
+        QVERIFY(other);
+        QVERIFY(c->BeginTrans());
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RKA"), {{ZC, "NEW1", 2, 1}}));
+        clsMtl probe;
+        probe.Code = QStringLiteral("NEW1");
+        QVERIFY(UpdateCkCLAmount(*c, ZC, probe).ok);
+        QCOMPARE(probe.CurCkSumAmount, 2.0);
+
+        std::atomic<bool> finished{false};
+        Result second;
+        double secondFigure = 0;
+        std::thread station([&] {
+            second = [&]() -> Result {
+                db::Transaction t(*other);
+                if (!writeBill(*other, 31, QStringLiteral("RKB"), {{ZC, "NEW1", 5, 1}}))
+                    return Result::Fail(other->LastError());
+                clsMtl line;
+                line.Code = QStringLiteral("NEW1");
+                if (Result r = UpdateCkCLAmount(*other, ZC, line); !r)
+                    return r;
+                secondFigure = line.CurCkSumAmount;
+                return t.Commit() ? Result::Ok() : Result::Fail(other->LastError());
+            }();
+            finished = true;
+        });
+        Joined joined{station};
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const bool waited = !finished;
+        QVERIFY(c->CommitTrans());
+        station.join();
+        QVERIFY(waited);
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QCOMPARE(secondFigure, 7.0);
+        QCOMPARE(rowsOf(*c, ZC, QStringLiteral("NEW1")), 1);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("NEW1")), 7.0);
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QVERIFY(diffs.isEmpty());
         other.reset();
     }
 };
