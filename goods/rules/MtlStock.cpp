@@ -319,8 +319,9 @@ bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int direction)
     return IsValidMtlEx(warehouse, line, direction, quantity);
 }
 
-bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int /*direction*/, double billQuantity)
+bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction*/, double billQuantity)
 {
+    const QString warehouse = warehouseAsGiven.trimmed();
     QString statement;
     try {
         db::Connection* c = setConnection();
@@ -475,7 +476,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
             QVariantList params;
             for (const CKEntry& e : list) {
                 marks << QStringLiteral("?");
-                params << e.name;
+                params << e.name.trimmed();
             }
             params << line.Code;
             db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select CKName, Amount From JXC_CKCJB Where CKName In (") +
@@ -492,7 +493,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
             }
             rs->Close();
             for (const CKEntry& e : list)
-                for (const QString& amount : byWarehouse.value(e.name))
+                for (const QString& amount : byWarehouse.value(e.name.trimmed()))
                     text += QStringLiteral("仓库:") + e.name + QStringLiteral("|当前库存：") + amount + CRLF;
         }
         line.CKAmountInfo = text;
@@ -513,8 +514,9 @@ QString GetMtlCKInfoText(clsMtl& line, bool refresh)
 
 // ---------------------------------------------------------- stock counts
 
-void UpdateCKKC(grid::GridModel& g, const QString& warehouse, clsMtl& line, int row, const QString& billCode)
+void UpdateCKKC(grid::GridModel& g, const QString& warehouseAsGiven, clsMtl& line, int row, const QString& billCode)
 {
+    const QString warehouse = warehouseAsGiven.trimmed();
     try {
         db::Connection* c = setConnection();
         if (!c)

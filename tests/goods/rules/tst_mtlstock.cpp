@@ -963,6 +963,67 @@ private slots:
         QVERIFY(diffs.isEmpty());
         other.reset();
     }
+
+    // A warehouse name that comes with blanks around it (as a bill's
+    // warehouse may): the line the line record stores, the stock row, the
+    // early and the in-transaction checks, the stock-count line, the stock
+    // text and the rebuild all name the same warehouse.
+    void warehouseWithBlanks_data() { dbtest::AddKindRows(); }
+    void warehouseWithBlanks()
+    {
+        OPEN_SET(c);
+        const QString blank = QStringLiteral(" 总仓 ");
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CK Set Name=? Where Name=?"), QVariantList{blank, ZC}));
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {}));
+        {
+            clsMtlPtr line = lineOf({blank, "010101", 5, 1}, QStringLiteral("RK1"));
+            line->ID = 1;
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=0"));
+            QVERIFY(rs);
+            rs->AddNew();
+            QCOMPARE(line->Serial(false, *rs), 0);
+            QString why;
+            QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
+        }
+        {
+        db::Transaction t(*c);
+        clsMtl probe;
+        probe.Code = QStringLiteral("010101");
+        QVERIFY(UpdateCkCLAmount(*c, blank, probe).ok);
+        QCOMPARE(probe.CurCkSumAmount, 5.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
+        QCOMPARE(scalar(*c, QStringLiteral("Select UpAmount From JXC_CKCJB Where CKName=? And CLCode='010101'"), {ZC}), 500.0);
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        // Taking 7 of the 5 is refused, early and inside the save.
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}});
+        QVERIFY(r.ok);
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 7, -1}}));
+        QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}}).ok);
+        } // rolled back
+        ui::ScriptedDialogsScope dialogs;
+        clsMtlPtr out = lineOf({blank, "010101", 7, -1}, QStringLiteral("CK1"));
+        QVERIFY(!IsValidMtlEx(blank, *out, -1));
+        QCOMPARE(out->CurCkSumAmount, -2.0);
+        QCOMPARE(out->UpAmount, 500.0);
+        // The book stock of a count line, and the stock text.
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetFixedCols(1);
+        g.SetRows(2);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("QMAmount"));
+        clsMtlPtr count = lineOf({blank, "010101", 0, 1}, QStringLiteral("PD1"));
+        UpdateCKKC(g, blank, *count, 1, {});
+        QCOMPARE(count->QMAmount, 5.0);
+        clsMtl m;
+        m.Code = QStringLiteral("010101");
+        m.Name = QStringLiteral("矿泉水");
+        QVERIFY(UpdateCkCLAmount(*c, blank, m).ok);
+        ClearCKInfo();
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库: 总仓 |当前库存：5\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMtlStock)
