@@ -277,7 +277,16 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
 
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
 {
-    const QList<StockMove> pairs = sortedPairs(moves);
+    // The pairs the bill's stored lines move as well: a transfer's stored
+    // rows move two warehouses while its line records name one.
+    QList<StockMove> all = moves;
+    if (!billCode.isEmpty()) {
+        Result read;
+        all += StockMovesOfBill(c, billCode, &read);
+        if (!read)
+            return read;
+    }
+    const QList<StockMove> pairs = sortedPairs(all);
     if (Result r = LockStockRows(c, pairs); !r)
         return r;
     for (const StockMove& m : pairs) {

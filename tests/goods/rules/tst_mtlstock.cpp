@@ -896,7 +896,7 @@ private slots:
         QFETCH(bool, refused);
         OPEN_SET(c);
         QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1}}));
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1, 6}}));
         QList<StockMove> moves;
         for (int k : kinds)
             moves << StockMove{ZC, QStringLiteral("010101"), QStringLiteral("商品010101"), k};
@@ -1023,6 +1023,23 @@ private slots:
         QVERIFY(UpdateCkCLAmount(*c, blank, m).ok);
         ClearCKInfo();
         QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库: 总仓 |当前库存：5\r\n"));
+    }
+
+    // A transfer's grid lines end a save holding the receiving warehouse
+    // (their second pass); its stored rows move both. The check inside the
+    // save takes the pairs of the bill's stored lines too, so the issuing
+    // warehouse cannot go below zero unseen.
+    void transferCheckedInBothWarehouses_data() { dbtest::AddKindRows(); }
+    void transferCheckedInBothWarehouses()
+    {
+        OPEN_SET(c);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}).ok);
+        db::Transaction t(*c);
+        QVERIFY(writeBill(*c, 57, QStringLiteral("DB1"), {{ZC, "010101", 2, -1}, {MD, "010101", 2, 1}}));
+        const QList<clsMtlPtr> grid{lineOf({MD, "010101", 2, 1}, QStringLiteral("DB1"))};
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("DB1"), StockMovesOfLines(grid));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 1, -1));
     }
 };
 
