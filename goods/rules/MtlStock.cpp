@@ -624,11 +624,12 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
     stored.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext()) {
         const Pair key = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
+        const bool noFigure = rs->Value(QStringLiteral("Amount")).isNull();
         const double amount = StockRound(rt::Val(rs->Text(QStringLiteral("Amount"))));
         Stored& st = stored[key];
         if (st.rows++ == 0)
             st.amount = amount;
-        if (amount != lines.value(key, 0.0))
+        if (noFigure || amount != lines.value(key, 0.0))
             st.differs = true;
     }
     rs->Close();
@@ -687,9 +688,9 @@ Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScop
     progress.SetValue(60);
     if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
                                   "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
-                                  "Round(JXC_CKCJB.Amount, 4) <> A.S")))
+                                  "(JXC_CKCJB.Amount Is Null Or Round(JXC_CKCJB.Amount, 4) <> A.S)")))
         return dbFail(c);
-    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where Amount <> 0 And Not Exists "
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where (Amount Is Null Or Amount <> 0) And Not Exists "
                                   "(Select 1 From vb_stockagg A Where A.CkName = JXC_CKCJB.CKName And "
                                   "A.CLCode = JXC_CKCJB.CLCode)")))
         return dbFail(c);

@@ -1041,6 +1041,44 @@ private slots:
         QVERIFY(!r.ok);
         QCOMPARE(r.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 1, -1));
     }
+
+    // A stock row without a figure (Amount NULL, from old data) is put
+    // right like any other, by few pairs one by one and by many set-based.
+    void rebuildMendsRowWithoutFigure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("others"); // further pairs to put right
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1();
+            QTest::addRow("%s: few pairs", k.constData()) << kind << 0;
+            QTest::addRow("%s: many pairs", k.constData()) << kind << 2100;
+        }
+    }
+    void rebuildMendsRowWithoutFigure()
+    {
+        QFETCH(int, others);
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 4, 1}, {MD, "020101", 2, 1}}));
+        {
+            db::Transaction t(*c);
+            for (int i = 0; i < others; ++i)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                                                  "Values (?, 'RK1', ?, ?, 1, 1)"),
+                                   QVariantList{5000 + i, ZC, QStringLiteral("N%1").arg(i)}));
+            QVERIFY(t.Commit());
+        }
+        // 010101 has lines, 010102 none; both rows lost their figure.
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=Null Where CKName=? And CLCode In ('010101', '010102')"),
+                           QVariantList{ZC}));
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=Null Where CKName=? And CLCode='020101'"), QVariantList{MD}));
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, false, &diffs).ok);
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount Is Null")), 0.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 4.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("020101")), 2.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMtlStock)
