@@ -287,11 +287,25 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
             return read;
     }
     const QList<StockMove> pairs = sortedPairs(all);
-    if (Result r = LockStockRows(c, pairs); !r)
-        return r;
-    for (const StockMove& m : pairs) {
+    QSet<int> added; // pairs whose row this check adds
+    for (int i = 0; i < pairs.size(); ++i) {
+        bool isNew = false;
+        if (Result r = ensureRow(c, pairs[i].warehouse, pairs[i].code, &isNew); !r)
+            return r;
+        if (Result r = lockPair(c, pairs[i].warehouse, pairs[i].code); !r)
+            return r;
+        if (isNew)
+            added.insert(i);
+    }
+    for (int i = 0; i < pairs.size(); ++i) {
+        const StockMove& m = pairs[i];
         const std::optional<double> now = stockSum(c, m.warehouse, m.code);
         if (!now)
+            return dbFail(c);
+        // A row added here holds the pair's balance, not 0.
+        if (added.contains(i) &&
+            !c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                       QVariantList{*now, m.warehouse, m.code}))
             return dbFail(c);
         if (!negativeRefused(m.mtlType, *now))
             continue;

@@ -87,7 +87,8 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 // The check inside the saving (or deleting) transaction, after the bill's
 // lines are written (or removed): locks the rows of the pairs given and of
 // the pairs the bill's stored lines now move (StockMovesOfBill: both
-// warehouses of a transfer) (LockStockRows), then sums v_cjkc per pair. When AllowZeroKC is 0 and a
+// warehouses of a transfer), adding a missing row first as LockStockRows
+// does, then sums v_cjkc per pair (a row added here gets that sum). When AllowZeroKC is 0 and a
 // pair of a kind other than 1, 2 and 6 ends below zero, the Result fails
 // with the negative-stock message of IsValidMtlEx (the stock without the
 // bill's lines, by billCode, and the new stock), for the first such pair in

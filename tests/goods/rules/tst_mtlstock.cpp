@@ -1040,6 +1040,13 @@ private slots:
         const Result r = CheckStockInTransaction(*c, QStringLiteral("DB1"), StockMovesOfLines(grid));
         QVERIFY(!r.ok);
         QCOMPARE(r.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 1, -1));
+        // A stock row the check adds holds the pair's balance.
+        QCOMPARE(rowsOf(*c, MD, QStringLiteral("010101")), 1);
+        QVERIFY(writeBill(*c, 57, QStringLiteral("DB2"), {{ZC, "NEW2", 2, -1}, {MD, "NEW2", 2, 1}}));
+        ParmSet().AllowZeroKC = 1;
+        QVERIFY(CheckStockInTransaction(*c, QStringLiteral("DB2"), {}).ok);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("NEW2")), -2.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("NEW2")), 2.0);
     }
 
     // A stock row without a figure (Amount NULL, from old data) is put
