@@ -133,7 +133,7 @@ CREATE TABLE JXC_IOCK (
   ObjID INTEGER DEFAULT 0,
   Remark TEXT
 );
-CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code);
+CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code, OrderType, FlagE);
 
 -- Goods lines of the orders (JXC_OrderCJB) and of the stock bills
 -- (JXC_IOCKCJB), in the layout the goods line record stores: BillCode is the
@@ -346,7 +346,10 @@ CREATE TABLE JXC_IOCKCJB (
   Memos TEXT
 );
 CREATE INDEX JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
-CREATE INDEX JXC_IOCKCJB_CKCL ON JXC_IOCKCJB (CKName, CLCode);
+-- The pair's index carries every column v_cjkc reads of a line (and the
+-- header's index the columns its test reads), so the sum of one pair and the
+-- whole-set aggregate read the indexes alone.
+CREATE INDEX JXC_IOCKCJB_CKCL ON JXC_IOCKCJB (CKName, CLCode, BillCode, EditFlag, Amount, IOType);
 CREATE INDEX JXC_IOCKCJB_BarCode ON JXC_IOCKCJB (BarCode);
 CREATE INDEX JXC_IOCKCJB_PiHao ON JXC_IOCKCJB (PiHao);
 CREATE INDEX JXC_IOCKCJB_RelBillCode ON JXC_IOCKCJB (RelBillCode);

@@ -525,7 +525,7 @@ const QHash<QString, StoreFn>& storeMap()
                  m.XFDate = nowText();
              return m.XFDate;
          }},
-        PUT("ckname", m.CKName),
+        PUT("ckname", m.CKName.trimmed()), // stock names a warehouse without blanks
         PUT("jf", m.JF),
         PUT("sumjf", m.SumJF()),
         PUT("cusval1", m.CusVal1),

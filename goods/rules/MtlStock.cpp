@@ -143,10 +143,15 @@ QList<StockMove> sortedPairs(const QList<StockMove>& moves)
             continue;
         const auto key = qMakePair(m.code, m.warehouse); // stock rows: by goods, then warehouse
         auto it = byPair.find(key);
-        if (it == byPair.end())
+        if (it == byPair.end()) {
             byPair.insert(key, m);
-        else if (it->name.isEmpty())
+            continue;
+        }
+        if (it->name.isEmpty())
             it->name = m.name;
+        if (exemptKind(it->mtlType) && !exemptKind(m.mtlType))
+            it->mtlType = m.mtlType; // exempt only when every line of the pair is
+
     }
     return byPair.values();
 }
@@ -162,6 +167,17 @@ QList<CKEntry>& ckList()
 {
     static QList<CKEntry> list;
     return list;
+}
+// The set the list was read from: another set opened later in the run has
+// warehouses of its own.
+QString& ckListSet()
+{
+    static QString set;
+    return set;
+}
+QString setKeyOf(const db::Connection& c)
+{
+    return QString::number(c.Kind()) + QLatin1Char('|') + c.Source() + QLatin1Char('|') + c.DBName();
 }
 
 } // namespace
@@ -212,7 +228,7 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
     const QString code = line.Code;
     if (Result r = lockPair(c, wh, code); !r)
         return r;
-    const std::optional<double> sum = stockSum(c, wh, code);
+    std::optional<double> sum = stockSum(c, wh, code);
     if (!sum)
         return dbFail(c);
     line.CurCkSumAmount = *sum;
@@ -223,9 +239,16 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
         bool added = false;
         if (Result r = ensureRow(c, wh, code, &added); !r)
             return r;
-        if (!added) // added meanwhile at another station: take it now
+        if (!added && c.Kind() == db::KindServer) {
+            // Added meanwhile at another station, whose lines the sum above
+            // could not see yet: take the row now and sum again.
             if (Result r = lockPair(c, wh, code); !r)
                 return r;
+            sum = stockSum(c, wh, code);
+            if (!sum)
+                return dbFail(c);
+            line.CurCkSumAmount = *sum;
+        }
     }
     if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
                    QVariantList{*sum, wh, code}))
@@ -254,12 +277,35 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
 
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
 {
-    const QList<StockMove> pairs = sortedPairs(moves);
-    if (Result r = LockStockRows(c, pairs); !r)
-        return r;
-    for (const StockMove& m : pairs) {
+    // The pairs the bill's stored lines move as well: a transfer's stored
+    // rows move two warehouses while its line records name one.
+    QList<StockMove> all = moves;
+    if (!billCode.isEmpty()) {
+        Result read;
+        all += StockMovesOfBill(c, billCode, &read);
+        if (!read)
+            return read;
+    }
+    const QList<StockMove> pairs = sortedPairs(all);
+    QSet<int> added; // pairs whose row this check adds
+    for (int i = 0; i < pairs.size(); ++i) {
+        bool isNew = false;
+        if (Result r = ensureRow(c, pairs[i].warehouse, pairs[i].code, &isNew); !r)
+            return r;
+        if (Result r = lockPair(c, pairs[i].warehouse, pairs[i].code); !r)
+            return r;
+        if (isNew)
+            added.insert(i);
+    }
+    for (int i = 0; i < pairs.size(); ++i) {
+        const StockMove& m = pairs[i];
         const std::optional<double> now = stockSum(c, m.warehouse, m.code);
         if (!now)
+            return dbFail(c);
+        // A row added here holds the pair's balance, not 0.
+        if (added.contains(i) &&
+            !c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                       QVariantList{*now, m.warehouse, m.code}))
             return dbFail(c);
         if (!negativeRefused(m.mtlType, *now))
             continue;
@@ -296,8 +342,9 @@ bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int direction)
     return IsValidMtlEx(warehouse, line, direction, quantity);
 }
 
-bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int /*direction*/, double billQuantity)
+bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction*/, double billQuantity)
 {
+    const QString warehouse = warehouseAsGiven.trimmed();
     QString statement;
     try {
         db::Connection* c = setConnection();
@@ -348,6 +395,7 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
         int direction = 1;
         double quantity = 0;
         QList<int> members;
+        int mtlType = 0; // exempt only when every line of the group is
     };
     QList<Group> groups;
     QHash<QPair<QString, QString>, int> index;
@@ -361,9 +409,11 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.insert(key, int(groups.size()));
-                groups.append(Group{wh, i, l.direction, 0, {}});
+                groups.append(Group{wh, i, l.direction, 0, {}, l.line->MtlType});
             }
             Group& g = groups[*it];
+            if (exemptKind(g.mtlType) && !exemptKind(l.line->MtlType))
+                g.mtlType = l.line->MtlType;
             g.quantity += l.direction * l.line->Amount();
             g.members << i;
         }
@@ -374,7 +424,10 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
     }
     for (const Group& g : groups) {
         clsMtl& head = *lines[g.first].line;
+        const int ownType = head.MtlType;
+        head.MtlType = g.mtlType;
         const bool ok = IsValidMtlEx(g.warehouse, head, g.direction, g.quantity);
+        head.MtlType = ownType;
         for (int m : g.members) {
             clsMtl& other = *lines[m].line;
             if (&other == &head)
@@ -403,6 +456,7 @@ void InitCKInfo()
         db::Connection* c = setConnection();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
+        ckListSet() = setKeyOf(*c);
         db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From JXC_CK Order By OrderNo"));
         if (!rs)
             rt::Raise(3001, c->LastError());
@@ -421,14 +475,19 @@ void InitCKInfo()
     }
 }
 
-void ClearCKInfo() { ckList().clear(); }
+void ClearCKInfo()
+{
+    ckList().clear();
+    ckListSet().clear();
+}
 
 QString GetCKAmountInfo(clsMtl& line, bool refresh)
 {
     if (!refresh && !line.CKAmountInfo.isEmpty())
         return line.CKAmountInfo;
     try {
-        if (ckList().isEmpty())
+        const db::Connection* open = setConnection();
+        if (ckList().isEmpty() || (open && ckListSet() != setKeyOf(*open)))
             InitCKInfo();
         QString text = line.Code + QLatin1Char('|') + line.Name + CRLF;
         const QList<CKEntry> list = ckList();
@@ -440,7 +499,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
             QVariantList params;
             for (const CKEntry& e : list) {
                 marks << QStringLiteral("?");
-                params << e.name;
+                params << e.name.trimmed();
             }
             params << line.Code;
             db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select CKName, Amount From JXC_CKCJB Where CKName In (") +
@@ -457,7 +516,7 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
             }
             rs->Close();
             for (const CKEntry& e : list)
-                for (const QString& amount : byWarehouse.value(e.name))
+                for (const QString& amount : byWarehouse.value(e.name.trimmed()))
                     text += QStringLiteral("仓库:") + e.name + QStringLiteral("|当前库存：") + amount + CRLF;
         }
         line.CKAmountInfo = text;
@@ -478,8 +537,9 @@ QString GetMtlCKInfoText(clsMtl& line, bool refresh)
 
 // ---------------------------------------------------------- stock counts
 
-void UpdateCKKC(grid::GridModel& g, const QString& warehouse, clsMtl& line, int row, const QString& billCode)
+void UpdateCKKC(grid::GridModel& g, const QString& warehouseAsGiven, clsMtl& line, int row, const QString& billCode)
 {
+    const QString warehouse = warehouseAsGiven.trimmed();
     try {
         db::Connection* c = setConnection();
         if (!c)
@@ -578,11 +638,12 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
     stored.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext()) {
         const Pair key = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
+        const bool noFigure = rs->Value(QStringLiteral("Amount")).isNull();
         const double amount = StockRound(rt::Val(rs->Text(QStringLiteral("Amount"))));
         Stored& st = stored[key];
         if (st.rows++ == 0)
             st.amount = amount;
-        if (amount != lines.value(key, 0.0))
+        if (noFigure || amount != lines.value(key, 0.0))
             st.differs = true;
     }
     rs->Close();
@@ -641,9 +702,9 @@ Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScop
     progress.SetValue(60);
     if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
                                   "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
-                                  "Round(JXC_CKCJB.Amount, 4) <> A.S")))
+                                  "(JXC_CKCJB.Amount Is Null Or Round(JXC_CKCJB.Amount, 4) <> A.S)")))
         return dbFail(c);
-    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where Amount <> 0 And Not Exists "
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = 0 Where (Amount Is Null Or Amount <> 0) And Not Exists "
                                   "(Select 1 From vb_stockagg A Where A.CkName = JXC_CKCJB.CKName And "
                                   "A.CLCode = JXC_CKCJB.CLCode)")))
         return dbFail(c);

@@ -8,7 +8,9 @@
 // JXC_CKCJB holds their balance per warehouse (CKName) and goods (CLCode),
 // one row per pair, beside the goods' limits there (UpAmount, DownAmount,
 // 0 = none). Every figure is Sum(Amount*IOType) over v_cjkc, never an
-// increment, and is compared rounded to StockScale decimal places.
+// increment, and is compared rounded to StockScale decimal places. A
+// warehouse is named without blanks around it throughout: the line record
+// stores CKName trimmed, and every function here trims the name it is given.
 //
 // Saving a bill (bill persistence), in ONE db::Transaction on the set's
 // connection:
@@ -83,8 +85,10 @@ Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line);
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 
 // The check inside the saving (or deleting) transaction, after the bill's
-// lines are written (or removed): locks the rows of the pairs
-// (LockStockRows), then sums v_cjkc per pair. When AllowZeroKC is 0 and a
+// lines are written (or removed): locks the rows of the pairs given and of
+// the pairs the bill's stored lines now move (StockMovesOfBill: both
+// warehouses of a transfer), adding a missing row first as LockStockRows
+// does, then sums v_cjkc per pair (a row added here gets that sum). When AllowZeroKC is 0 and a
 // pair of a kind other than 1, 2 and 6 ends below zero, the Result fails
 // with the negative-stock message of IsValidMtlEx (the stock without the
 // bill's lines, by billCode, and the new stock), for the first such pair in
@@ -154,8 +158,7 @@ QString GetMtlCKInfoText(clsMtl& line, bool refresh);
 // is empty (trimmed); a count entered as 0 is a count of 0. A grid without a
 // PDAmount column cannot tell an entered 0: there a PDAmount of 0 counts as
 // not counted, so a line never writes off the whole stock unseen. A line not
-// counted takes the book stock (difference 0). The warehouse name is used as
-// it stands. Failures are logged ("mdlMtl", "UpdateCKKC").
+// counted takes the book stock (difference 0). Failures are logged ("mdlMtl", "UpdateCKKC").
 void UpdateCKKC(grid::GridModel& g, const QString& warehouse, clsMtl& line, int row, const QString& billCode = {});
 // UpdateCKKC for every data row that carries a line (no bill left out).
 void UpdateCKKCAll(grid::GridModel& g, const QString& warehouse, const QVariant& unused1 = {},

@@ -452,6 +452,10 @@ private:
             close();
             return false;
         }
+        // A page cache of up to 64 MiB (the engine's own default is 2 MiB):
+        // the indexes a set's look-ups walk stay in memory once read, so a
+        // large set answers one goods or bill about as fast as a small one.
+        sqlite3_exec(m_db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
         RegisterSqliteFunctions(m_db);
         return true;
     }

@@ -150,10 +150,11 @@ class TestMtlStock : public QObject {
 
     // A new account set of the kind, made the open set; null (skipped) for
     // the server kind without a server.
-    db::Connection* openSet(int kind)
+    db::Connection* openSet(int kind, bool forgetWarehouses = true)
     {
         CurrentSession().Reset();
-        ClearCKInfo();
+        if (forgetWarehouses)
+            ClearCKInfo();
         ParmSet().AllowZeroKC = 0;
         auto c = std::make_unique<db::Connection>();
         const QString name = QStringLiteral("vbt_stk%1").arg(QRandomGenerator::global()->generate(), 0, 16);
@@ -854,6 +855,236 @@ private slots:
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
         QCOMPARE(stored(*c, ZC, QStringLiteral("010102")), 0.0);
         other.reset();
+    }
+
+    // The warehouse list kept for the run belongs to the set it was read
+    // from: another set opened later in the run lists its own warehouses.
+    void warehouseListFollowsTheSet_data() { dbtest::AddKindRows(); }
+    void warehouseListFollowsTheSet()
+    {
+        OPEN_SET(c);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 12, 1}}).ok);
+        clsMtl m;
+        m.Code = QStringLiteral("010101");
+        m.Name = QStringLiteral("矿泉水");
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库:总仓|当前库存：12\r\n"));
+        db::Connection* b = openSet(kind, false);
+        QVERIFY(b);
+        QVERIFY(b->Execute(QStringLiteral("Update JXC_CK Set Name='分仓' Where Name=?"), QVariantList{ZC}));
+        QVERIFY(saveBill(*b, 31, QStringLiteral("RK1"), {{QStringLiteral("分仓"), "010101", 3, 1}}).ok);
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库:分仓|当前库存：3\r\n"));
+    }
+
+    // A pair's lines of different kinds (an old stored line beside the
+    // bill's new one): the pair is exempt from the negative-stock rule only
+    // when every line of it is of an exempt kind, whatever their order.
+    void mixedKindsOfOnePair_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("kinds"); // of the pair's moves, in order
+        QTest::addColumn<bool>("refused");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1();
+            QTest::addRow("%s: exempt first", k.constData()) << kind << QList<int>{1, 0} << true;
+            QTest::addRow("%s: exempt last", k.constData()) << kind << QList<int>{0, 1} << true;
+            QTest::addRow("%s: all exempt", k.constData()) << kind << QList<int>{6, 2} << false;
+        }
+    }
+    void mixedKindsOfOnePair()
+    {
+        QFETCH(QList<int>, kinds);
+        QFETCH(bool, refused);
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}));
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1, 6}}));
+        QList<StockMove> moves;
+        for (int k : kinds)
+            moves << StockMove{ZC, QStringLiteral("010101"), QStringLiteral("商品010101"), k};
+        db::Transaction t(*c);
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("CK1"), moves);
+        QCOMPARE(!r.ok, refused);
+        // The early check of the bill's lines groups them the same way.
+        ui::ScriptedDialogsScope dialogs;
+        QList<StockLineCheck> lines;
+        for (int k : kinds)
+            lines << StockLineCheck{ZC, lineOf({ZC, "010101", 1.5, -1, k}, QStringLiteral("CK1")), -1};
+        QCOMPARE(!IsValidMtlLines(lines), refused);
+    }
+
+    // A station rebuilds a pair that has no stock row yet while another
+    // station, which added the row, still holds its save open: once that
+    // one commits, the figure written counts the lines of both.
+    void missingRowAddedMeanwhile()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(db::KindServer);
+        if (!c)
+            return;
+        ParmSet().AllowZeroKC = 1;
+        std::unique_ptr<db::Connection> other = secondConnection();
+        QVERIFY(other);
+        QVERIFY(c->BeginTrans());
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RKA"), {{ZC, "NEW1", 2, 1}}));
+        clsMtl probe;
+        probe.Code = QStringLiteral("NEW1");
+        QVERIFY(UpdateCkCLAmount(*c, ZC, probe).ok);
+        QCOMPARE(probe.CurCkSumAmount, 2.0);
+
+        std::atomic<bool> finished{false};
+        Result second;
+        double secondFigure = 0;
+        std::thread station([&] {
+            second = [&]() -> Result {
+                db::Transaction t(*other);
+                if (!writeBill(*other, 31, QStringLiteral("RKB"), {{ZC, "NEW1", 5, 1}}))
+                    return Result::Fail(other->LastError());
+                clsMtl line;
+                line.Code = QStringLiteral("NEW1");
+                if (Result r = UpdateCkCLAmount(*other, ZC, line); !r)
+                    return r;
+                secondFigure = line.CurCkSumAmount;
+                return t.Commit() ? Result::Ok() : Result::Fail(other->LastError());
+            }();
+            finished = true;
+        });
+        Joined joined{station};
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const bool waited = !finished;
+        QVERIFY(c->CommitTrans());
+        station.join();
+        QVERIFY(waited);
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QCOMPARE(secondFigure, 7.0);
+        QCOMPARE(rowsOf(*c, ZC, QStringLiteral("NEW1")), 1);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("NEW1")), 7.0);
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QVERIFY(diffs.isEmpty());
+        other.reset();
+    }
+
+    // A warehouse name that comes with blanks around it (as a bill's
+    // warehouse may): the line the line record stores, the stock row, the
+    // early and the in-transaction checks, the stock-count line, the stock
+    // text and the rebuild all name the same warehouse.
+    void warehouseWithBlanks_data() { dbtest::AddKindRows(); }
+    void warehouseWithBlanks()
+    {
+        OPEN_SET(c);
+        const QString blank = QStringLiteral(" 总仓 ");
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CK Set Name=? Where Name=?"), QVariantList{blank, ZC}));
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {}));
+        {
+            clsMtlPtr line = lineOf({blank, "010101", 5, 1}, QStringLiteral("RK1"));
+            line->ID = 1;
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=0"));
+            QVERIFY(rs);
+            rs->AddNew();
+            QCOMPARE(line->Serial(false, *rs), 0);
+            QString why;
+            QVERIFY2(rs->TryUpdate(&why), qPrintable(why));
+        }
+        {
+        db::Transaction t(*c);
+        clsMtl probe;
+        probe.Code = QStringLiteral("010101");
+        QVERIFY(UpdateCkCLAmount(*c, blank, probe).ok);
+        QCOMPARE(probe.CurCkSumAmount, 5.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
+        QCOMPARE(scalar(*c, QStringLiteral("Select UpAmount From JXC_CKCJB Where CKName=? And CLCode='010101'"), {ZC}), 500.0);
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        // Taking 7 of the 5 is refused, early and inside the save.
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}});
+        QVERIFY(r.ok);
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 7, -1}}));
+        QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}}).ok);
+        } // rolled back
+        ui::ScriptedDialogsScope dialogs;
+        clsMtlPtr out = lineOf({blank, "010101", 7, -1}, QStringLiteral("CK1"));
+        QVERIFY(!IsValidMtlEx(blank, *out, -1));
+        QCOMPARE(out->CurCkSumAmount, -2.0);
+        QCOMPARE(out->UpAmount, 500.0);
+        // The book stock of a count line, and the stock text.
+        grid::GridModel g;
+        g.SetCols(2);
+        g.SetFixedCols(1);
+        g.SetRows(2);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("QMAmount"));
+        clsMtlPtr count = lineOf({blank, "010101", 0, 1}, QStringLiteral("PD1"));
+        UpdateCKKC(g, blank, *count, 1, {});
+        QCOMPARE(count->QMAmount, 5.0);
+        clsMtl m;
+        m.Code = QStringLiteral("010101");
+        m.Name = QStringLiteral("矿泉水");
+        QVERIFY(UpdateCkCLAmount(*c, blank, m).ok);
+        ClearCKInfo();
+        QCOMPARE(GetCKAmountInfo(m, true), QStringLiteral("010101|矿泉水\r\n仓库: 总仓 |当前库存：5\r\n"));
+    }
+
+    // A transfer's grid lines end a save holding the receiving warehouse
+    // (their second pass); its stored rows move both. The check inside the
+    // save takes the pairs of the bill's stored lines too, so the issuing
+    // warehouse cannot go below zero unseen.
+    void transferCheckedInBothWarehouses_data() { dbtest::AddKindRows(); }
+    void transferCheckedInBothWarehouses()
+    {
+        OPEN_SET(c);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}).ok);
+        db::Transaction t(*c);
+        QVERIFY(writeBill(*c, 57, QStringLiteral("DB1"), {{ZC, "010101", 2, -1}, {MD, "010101", 2, 1}}));
+        const QList<clsMtlPtr> grid{lineOf({MD, "010101", 2, 1}, QStringLiteral("DB1"))};
+        const Result r = CheckStockInTransaction(*c, QStringLiteral("DB1"), StockMovesOfLines(grid));
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 1, -1));
+        // A stock row the check adds holds the pair's balance.
+        QCOMPARE(rowsOf(*c, MD, QStringLiteral("010101")), 1);
+        QVERIFY(writeBill(*c, 57, QStringLiteral("DB2"), {{ZC, "NEW2", 2, -1}, {MD, "NEW2", 2, 1}}));
+        ParmSet().AllowZeroKC = 1;
+        QVERIFY(CheckStockInTransaction(*c, QStringLiteral("DB2"), {}).ok);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("NEW2")), -2.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("NEW2")), 2.0);
+    }
+
+    // A stock row without a figure (Amount NULL, from old data) is put
+    // right like any other, by few pairs one by one and by many set-based.
+    void rebuildMendsRowWithoutFigure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("others"); // further pairs to put right
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1();
+            QTest::addRow("%s: few pairs", k.constData()) << kind << 0;
+            QTest::addRow("%s: many pairs", k.constData()) << kind << 2100;
+        }
+    }
+    void rebuildMendsRowWithoutFigure()
+    {
+        QFETCH(int, others);
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 4, 1}, {MD, "020101", 2, 1}}));
+        {
+            db::Transaction t(*c);
+            for (int i = 0; i < others; ++i)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                                                  "Values (?, 'RK1', ?, ?, 1, 1)"),
+                                   QVariantList{5000 + i, ZC, QStringLiteral("N%1").arg(i)}));
+            QVERIFY(t.Commit());
+        }
+        // 010101 has lines, 010102 none; both rows lost their figure.
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=Null Where CKName=? And CLCode In ('010101', '010102')"),
+                           QVariantList{ZC}));
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=Null Where CKName=? And CLCode='020101'"), QVariantList{MD}));
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, false, &diffs).ok);
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount Is Null")), 0.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 4.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("020101")), 2.0);
     }
 };
 
