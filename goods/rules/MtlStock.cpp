@@ -615,18 +615,31 @@ constexpr int kPairByPairLimit = 2000;
 bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
 {
     diffs->clear();
+    // Pairs are compared as the databases compare names and codes: without
+    // regard to case. Each keeps the spelling it was read with.
     using Pair = QPair<QString, QString>;
-    QHash<Pair, double> lines;
+    const auto keyOf = [](const QString& warehouse, const QString& code) {
+        return qMakePair(warehouse.toCaseFolded(), code.toCaseFolded());
+    };
+    struct Lines {
+        Pair names;
+        double amount = 0;
+    };
+    QHash<Pair, Lines> lines;
     db::RecordsetPtr rs = c.OpenRecordset(kAggregate);
     if (!rs)
         return false;
     lines.reserve(rs->RecordCount());
-    for (; !rs->Eof(); rs->MoveNext())
-        lines.insert(qMakePair(rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode"))),
-                     StockRound(rt::Val(rs->Text(QStringLiteral("S")))));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString warehouse = rs->Text(QStringLiteral("CkName")), code = rs->Text(QStringLiteral("CLCode"));
+        Lines& l = lines[keyOf(warehouse, code)];
+        l.names = qMakePair(warehouse, code);
+        l.amount = StockRound(l.amount + rt::Val(rs->Text(QStringLiteral("S"))));
+    }
     rs->Close();
 
     struct Stored {
+        Pair names;
         int rows = 0;
         double amount = 0;   // of the first row
         bool differs = false; // a row whose Amount is not the lines' balance
@@ -637,13 +650,16 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
         return false;
     stored.reserve(rs->RecordCount());
     for (; !rs->Eof(); rs->MoveNext()) {
-        const Pair key = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
+        const Pair names = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
+        const Pair key = keyOf(names.first, names.second);
         const bool noFigure = rs->Value(QStringLiteral("Amount")).isNull();
         const double amount = StockRound(rt::Val(rs->Text(QStringLiteral("Amount"))));
         Stored& st = stored[key];
-        if (st.rows++ == 0)
+        if (st.rows++ == 0) {
+            st.names = names;
             st.amount = amount;
-        if (noFigure || amount != lines.value(key, 0.0))
+        }
+        if (noFigure || amount != lines.value(key).amount)
             st.differs = true;
     }
     rs->Close();
@@ -652,13 +668,13 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         const auto st = stored.constFind(it.key());
         if (st == stored.cend())
-            byPair.insert(it.key(), StockDiff{it.key().first, it.key().second, it.value(), 0, 0});
+            byPair.insert(it->names, StockDiff{it->names.first, it->names.second, it->amount, 0, 0});
         else if (st->rows > 1 || st->differs)
-            byPair.insert(it.key(), StockDiff{it.key().first, it.key().second, it.value(), st->amount, st->rows});
+            byPair.insert(st->names, StockDiff{st->names.first, st->names.second, it->amount, st->amount, st->rows});
     }
     for (auto st = stored.cbegin(); st != stored.cend(); ++st)
         if ((st->rows > 1 || st->differs) && !lines.contains(st.key()))
-            byPair.insert(st.key(), StockDiff{st.key().first, st.key().second, 0, st->amount, st->rows});
+            byPair.insert(st->names, StockDiff{st->names.first, st->names.second, 0, st->amount, st->rows});
     *diffs = byPair.values();
     return true;
 }

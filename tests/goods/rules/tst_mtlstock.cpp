@@ -1086,6 +1086,33 @@ private slots:
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 4.0);
         QCOMPARE(stored(*c, MD, QStringLiteral("020101")), 2.0);
     }
+
+    // Both databases compare codes and warehouse names without regard to
+    // case: a line written as "x01" moves the stock row of goods X01, and the
+    // check and the rebuild see one pair, not two.
+    void rebuildComparesAsTheDatabaseDoes_data() { dbtest::AddKindRows(); }
+    void rebuildComparesAsTheDatabaseDoes()
+    {
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "X01", 4, 1}}));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) "
+                                          "Values (9001, 'RK1', ?, 'x01', 3, 1)"),
+                           QVariantList{ZC}));
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, false, &diffs).ok);
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode='X01'")), 1.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("X01")), 7.0);
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        // The stored row spelt otherwise than the lines is still their row.
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set CLCode='x01' Where CLCode='X01'")));
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QCOMPARE(diffs.size(), 0);
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=1 Where CLCode='x01'")));
+        QVERIFY(RebuildStock(*c, false, &diffs).ok);
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode='X01'")), 1.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("X01")), 7.0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMtlStock)
