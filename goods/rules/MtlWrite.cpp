@@ -12,7 +12,7 @@ namespace {
 Result fail(const QString& proc, const QString& reason, int number = 0)
 {
     rt::Err().Set(rt::Error(number ? number : rt::errDatabase, reason));
-    WriteErrorLog("clsMtl", proc, QString(), reason);
+    WriteErrorLog("clsMtl.", proc, QString(), reason); // the line record is the source: "clsMtl.AddEditMtl"
     return Result::Fail(reason, number);
 }
 
