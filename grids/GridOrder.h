@@ -72,7 +72,7 @@ void GridSetRowNo(grid::GridModel* g);
 // right; 0 and 1 walk a goods line grid (code → quantity → next line, mode 1
 // with the price between), opening the editor of the cell they reach and
 // appending a row with a new goods line (GoodsLines().NewLine(), kept as the
-// row's RowObject<GoodsLineRecord>) when they leave the last row; in the
+// row's object through GoodsLines().SetRowLine) when they leave the last row; in the
 // last visible column they go to the first column of the next row. Any other
 // mode does nothing. The keys act as if the operator typed them.
 void GridKeyEnter(grid::GridModel* g, int mode = 3);
