@@ -56,7 +56,7 @@ public:
     QString Name;
     int GroupID = 0;
     QString GroupName;
-    QString XHType;       // model and specification
+    QString XHType;       // model and size
     QString MoneyType;
     QString CodeEx;
     QString Unit;         // base unit

@@ -23,12 +23,12 @@ const QStringList kKeys{"ID", "Code", "Name", "Unit", "Amount", "Cess", "CostPri
 
 void shape(grid::GridModel& g) { goodstest::LayOut(g, kKeys); }
 
-struct LineSpec {
+struct LineRow {
     QString code, unit;
     double amount = 1, cess = 0, cjPrice = 0;
 };
 
-clsMtlPtr makeLine(const LineSpec& s)
+clsMtlPtr makeLine(const LineRow& s)
 {
     auto m = std::make_shared<clsMtl>();
     m->Code = s.code;
@@ -43,10 +43,10 @@ clsMtlPtr makeLine(const LineSpec& s)
 }
 
 // A grid of the lines, each hung on its row.
-void fill(grid::GridModel& g, const QList<LineSpec>& lines)
+void fill(grid::GridModel& g, const QList<LineRow>& lines)
 {
     shape(g);
-    for (const LineSpec& s : lines)
+    for (const LineRow& s : lines)
         QVERIFY(UpdateMtlToGrid(g, makeLine(s), g.AddItem(), false));
 }
 
@@ -357,7 +357,7 @@ private slots:
                                  {"N", "个", 1, 1, 50, -1, 6},   // no Price in the row: CJPrice and Cess make it
                              });
         struct Expect {
-            LineSpec line;
+            LineRow line;
             QString cjPrice, costPrice, price;
         };
         const QList<Expect> cases{
@@ -372,10 +372,10 @@ private slots:
             {{"N", "个", 1, 0, 1}, "53", "1", "53"},
         };
         grid::GridModel g;
-        QList<LineSpec> specs;
+        QList<LineRow> lines;
         for (const Expect& e : cases)
-            specs << e.line;
-        fill(g, specs);
+            lines << e.line;
+        fill(g, lines);
         g.AddItem(); // no line: left alone
         const int sumP = g.ColIndex(QStringLiteral("SumP"));
         for (int r = 1; r < g.Rows(); ++r)
@@ -453,8 +453,8 @@ private slots:
         const GoodsLineServices& s = GoodsLines();
         grid::GridModel g;
         shape(g);
-        for (const LineSpec& spec : QList<LineSpec>{{"A", "个", 2, 0, 10}, {"B", "箱", 1, 0, 4}})
-            s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(makeLine(spec)), g.AddItem(), true);
+        for (const LineRow& row : QList<LineRow>{{"A", "个", 2, 0, 10}, {"B", "箱", 1, 0, 4}})
+            s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(makeLine(row)), g.AddItem(), true);
         const int typing = g.AddItem();
         s.SetRowLine(g, typing, s.NewLine()); // as Enter on the last row does
         QVERIFY(RowMtl(g, typing));
