@@ -65,9 +65,7 @@ db::RecordsetPtr leastIDRow(const QString& sql, const QVariantList& params)
             least = id;
         }
     }
-    rs->MoveFirst();
-    for (int i = 0; i < at; ++i)
-        rs->MoveNext();
+    rs->SetAbsolutePosition(at < 0 ? 1 : at + 1);
     return rs;
 }
 

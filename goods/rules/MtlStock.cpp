@@ -24,9 +24,11 @@ const QString kSumWithoutSql = kSumSql + QStringLiteral(" And BillCode<>?");
 
 Result dbFail(const db::Connection& c) { return Result::Fail(c.LastError()); }
 
-db::Connection* setConnection()
+// The pair's stock row(s) given the balance.
+bool writeAmount(db::Connection& c, const QString& warehouse, const QString& code, double amount)
 {
-    return gDbAdo();
+    return c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                     QVariantList{amount, warehouse, code});
 }
 
 // Sum(Amount*IOType) of the pair over the stock-moving lines; with a bill
@@ -74,14 +76,21 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
 {
     if (added)
         *added = false;
-    db::RecordsetPtr rs =
-        c.OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_CKCJB Where CKName=? And CLCode=?"),
-                        QVariantList{warehouse, code});
-    if (!rs)
+    // Whether the pair has a row; nullopt when the statement fails.
+    const auto hasRow = [&]() -> std::optional<bool> {
+        db::RecordsetPtr rs =
+            c.OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_CKCJB Where CKName=? And CLCode=?"),
+                            QVariantList{warehouse, code});
+        if (!rs)
+            return std::nullopt;
+        const bool has = !rs->Eof() && rt::Val(rs->Text(QStringLiteral("N"))) > 0;
+        rs->Close();
+        return has;
+    };
+    std::optional<bool> has = hasRow();
+    if (!has)
         return dbFail(c);
-    const bool has = !rs->Eof() && rt::Val(rs->Text(QStringLiteral("N"))) > 0;
-    rs->Close();
-    if (has)
+    if (*has)
         return Result::Ok();
     if (c.TryExecute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
                                     "Values (?, ?, 0, 0, 0, '1')"),
@@ -91,13 +100,10 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
         return Result::Ok();
     }
     const QString why = c.LastError();
-    rs = c.OpenRecordset(QStringLiteral("Select Count(*) As N From JXC_CKCJB Where CKName=? And CLCode=?"),
-                         QVariantList{warehouse, code});
-    if (!rs)
+    has = hasRow();
+    if (!has)
         return dbFail(c);
-    const bool now = !rs->Eof() && rt::Val(rs->Text(QStringLiteral("N"))) > 0;
-    rs->Close();
-    return now ? Result::Ok() : Result::Fail(why);
+    return *has ? Result::Ok() : Result::Fail(why);
 }
 
 // Several rows of one pair become the first (lowest ID), which keeps the
@@ -250,15 +256,14 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
             line.CurCkSumAmount = *sum;
         }
     }
-    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
-                   QVariantList{*sum, wh, code}))
+    if (!writeAmount(c, wh, code, *sum))
         return dbFail(c);
     return Result::Ok();
 }
 
 Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line)
 {
-    db::Connection* c = setConnection();
+    db::Connection* c = gDbAdo();
     if (!c)
         return Result::Fail(QStringLiteral("没有打开的帐套"));
     return UpdateCkCLAmount(*c, warehouse, line);
@@ -303,9 +308,7 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
         if (!now)
             return dbFail(c);
         // A row added here holds the pair's balance, not 0.
-        if (added.contains(i) &&
-            !c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
-                       QVariantList{*now, m.warehouse, m.code}))
+        if (added.contains(i) && !writeAmount(c, m.warehouse, m.code, *now))
             return dbFail(c);
         if (!negativeRefused(m.mtlType, *now))
             continue;
@@ -347,7 +350,7 @@ bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction
     const QString warehouse = warehouseAsGiven.trimmed();
     QString statement;
     try {
-        db::Connection* c = setConnection();
+        db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
         statement = kSumWithoutSql;
@@ -453,7 +456,7 @@ void InitCKInfo()
     QList<CKEntry>& list = ckList();
     list.clear();
     try {
-        db::Connection* c = setConnection();
+        db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
         ckListSet() = setKeyOf(*c);
@@ -486,13 +489,13 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
     if (!refresh && !line.CKAmountInfo.isEmpty())
         return line.CKAmountInfo;
     try {
-        const db::Connection* open = setConnection();
+        const db::Connection* open = gDbAdo();
         if (ckList().isEmpty() || (open && ckListSet() != setKeyOf(*open)))
             InitCKInfo();
         QString text = line.Code + QLatin1Char('|') + line.Name + CRLF;
         const QList<CKEntry> list = ckList();
         if (!list.isEmpty()) {
-            db::Connection* c = setConnection();
+            db::Connection* c = gDbAdo();
             if (!c)
                 rt::Raise(91, QStringLiteral("没有打开的帐套"));
             QStringList marks;
@@ -541,7 +544,7 @@ void UpdateCKKC(grid::GridModel& g, const QString& warehouseAsGiven, clsMtl& lin
 {
     const QString warehouse = warehouseAsGiven.trimmed();
     try {
-        db::Connection* c = setConnection();
+        db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
         const std::optional<double> book =
@@ -688,8 +691,7 @@ Result fixPair(db::Connection& c, const StockDiff& d)
                         ? c.Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
                                                    "Values (?, ?, ?, 0, 0, '1')"),
                                     QVariantList{d.warehouse, d.code, d.lines})
-                        : c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
-                                    QVariantList{d.lines, d.warehouse, d.code});
+                        : writeAmount(c, d.warehouse, d.code, d.lines);
     return ok ? Result::Ok() : dbFail(c);
 }
 
