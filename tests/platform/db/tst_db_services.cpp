@@ -50,13 +50,27 @@ bool makeServerDb(Scratch& scratch, const QString& name, const QString& marker, 
     const Server s = TestServer();
     db::Connection admin;
     SetServer(admin, s);
-    if (!admin.Open() || !admin.Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0").arg(name))) return false;
-    scratch.own(name);
-    if (!comment.isEmpty() && !admin.Execute(QStringLiteral("COMMENT ON DATABASE \"%1\" IS %2").arg(name, db::Connection::Quote(comment))))
+    if (!admin.Open() || !admin.Execute(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0").arg(name))) {
+        qWarning("cannot create %s: %s", qPrintable(name), qPrintable(admin.LastError()));
         return false;
-    db::Connection c;
-    SetServer(c, s, name);
-    return c.Open() && putMarker(c, marker);
+    }
+    scratch.own(name);
+    {
+        db::Connection c;
+        SetServer(c, s, name);
+        if (!c.Open() || !putMarker(c, marker)) {
+            qWarning("cannot fill %s: %s", qPrintable(name), qPrintable(c.LastError()));
+            return false;
+        }
+    }
+    // The comment last: a database marked as the program's helper may be put
+    // right at once by any program starting on the same server meanwhile
+    // (other tests run beside this one), so it is marked only when whole.
+    if (!comment.isEmpty() && !admin.Execute(QStringLiteral("COMMENT ON DATABASE \"%1\" IS %2").arg(name, db::Connection::Quote(comment)))) {
+        qWarning("cannot mark %s: %s", qPrintable(name), qPrintable(admin.LastError()));
+        return false;
+    }
+    return true;
 }
 
 // A fresh server set whose table Mark holds one row, marker, backed up into
@@ -688,11 +702,11 @@ void TstDbServices::restoreUnderWayIsLeftAlone()
     QVERIFY(set);
     const QString name = set->DBName();
     const QString fresh = name + QStringLiteral("$vbrestore");
-    QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("being restored"), QLatin1String(helperMark)));
     db::Connection other; // the other program's session on the maintenance database
     SetServer(other, s);
     QVERIFY(other.Open());
     EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(name));
+    QVERIFY(makeServerDb(m_db, fresh, QStringLiteral("being restored"), QLatin1String(helperMark)));
     const QString why = set->RestoreFrom(file);
     QVERIFY2(why.contains(QStringLiteral("另一个程序")), qPrintable(why));
     QCOMPARE(serverMarker(fresh), QStringLiteral("being restored"));
@@ -758,12 +772,14 @@ void TstDbServices::leftoversClearedAtStart()
     QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("half"), QLatin1String(helperMark)));
     QVERIFY(makeServerDb(m_db, a->DBName() + QStringLiteral("$vbold"), QStringLiteral("replaced"), QLatin1String(helperMark)));
     QVERIFY(makeServerDb(m_db, gone + QStringLiteral("$vbold"), QStringLiteral("the set"), QLatin1String(helperMark)));
-    QVERIFY(makeServerDb(m_db, b->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("under way"), QLatin1String(helperMark)));
-    QVERIFY(makeServerDb(m_db, c->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("foreign")));
+    // b's restore is under way before its helper exists, so that no program
+    // starting meanwhile takes the helper for a leftover.
     db::Connection other;
     SetServer(other, s);
     QVERIFY(other.Open());
     EXEC(other, QStringLiteral("SELECT pg_advisory_lock(hashtext('velbo restore %1'))").arg(b->DBName()));
+    QVERIFY(makeServerDb(m_db, b->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("under way"), QLatin1String(helperMark)));
+    QVERIFY(makeServerDb(m_db, c->DBName() + QStringLiteral("$vbrestore"), QStringLiteral("foreign")));
 
     db::Connection start;
     SetServer(start, s);
