@@ -166,10 +166,7 @@ Result search(db::Connection* c, const OrderCodeRequest& r, const QString& table
         if (!held) {
             Result res;
             if (r.isBill) {
-                clsOrder order;
-                order.Code = number;
-                order.OrderType = r.orderType;
-                res = FindOrderCode(c, order, held);
+                res = FindOrderCode(c, r.orderType, number, held);
             } else {
                 db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ") + codeField +
                                                            QStringLiteral(" From ") + table + QStringLiteral(" Where ") +

@@ -746,6 +746,8 @@ private slots:
                             inst.program(QStringLiteral("Data/pgsql/goods")))); // the goods tables tmpvq uses
         QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/stock"),
                             inst.program(QStringLiteral("Data/pgsql/stock")))); // the stock tables tmpvq uses
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/bills"),
+                            inst.program(QStringLiteral("Data/pgsql/bills")))); // the bill tables tmpvq uses
         DBSettingValues& s = DBSetting();
         s.DBType = 1;
         s.DBSource = srv.source;

@@ -1,0 +1,116 @@
+#pragma once
+// The bill form's state and what its engine asks of the window.
+//
+// The bill form (bills/forms/dlgOrder) keeps one OrderContext: the bill type
+// read from OrderList, the modes it was opened in, the bill shown, the copy
+// of it as loaded, and the models of its grids and header controls. The
+// engine of the form (this folder: saving, the line rewrite, the operations,
+// the moves between bills) works on the context and asks the window through
+// OrderView for what only the window can do (show a bill, lock it, read the
+// date picker). Tests and the benchmark drive the engine with a context of
+// their own and a view that records.
+#include "bills/record/clsOrder.h"
+#include "core/Result.h"
+#include "goods/line/clsMtl.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ControlItems;
+namespace grid { class GridModel; }
+
+struct OrderContext {
+    // ---- the bill type (OrderList row lngID; Init) ----
+    long DefID = 0;          // definition identifier (OrderList.ID)
+    long OrderType = 0;
+    long BusinessType = 0;
+    long GridType = 0;
+    long ChildGridType = 0;  // 0: the type keeps no lines
+    long RelGridType = 0;
+    long SoftID = 0;
+    long InOutType = 0;
+    QString Caption;
+    QString PreCode;
+    QString Format;
+    QString ParentPath;
+    QString RptFileName;
+    QString TableGroup;
+    QString TableGroupEx;
+    QString TableSubView;
+    QString HeadTable;       // GetOrderTableName(OrderType)
+    QString LineTable;       // GetOrderDetailTableName(OrderType)
+    int PropType = 0;        // line kind: 1 goods, 2 fee, 4 voucher, 0 none (GetPropType)
+
+    // ---- how the form was opened ----
+    QString Message;         // strMsg
+    long ObjID = 0;          // lngObjID, written into the header's ObjID before each write
+    int Modal = 0;           // 1 = modal use
+    int SeeMode = 0;         // 0 normal, 1 view, 2 find
+    int AuthMode = 0;        // 1 = opened for an approval decision (OperType 5)
+    int NeedAuth = 0;
+    long MsgID = 0;          // permission object (SetMsgID)
+    bool HotelMode = false;  // InitEx (hospitality; not built)
+    int mRet = 2;            // 2 cancelled, 1 confirmed
+    int mlngRelOper = 0;
+
+    // ---- the bill ----
+    clsOrderPtr Order;       // the bill shown (may be null: no bill)
+    clsOrderPtr Loaded;      // Clone of the bill as loaded / last saved
+    long LoadedID = 0;
+    bool Changed = false;    // unsaved-changes mark
+    bool RePrice = false;    // line prices to be recomputed before a write
+    bool CKChanged = false;  // the warehouse of a stored bill was changed
+    bool Saved = false;      // saved since the form was opened (printing)
+    clsMtlPtr ProductLine;   // product line of an assembly bill (58)
+    int BarCodeMode = 0;     // chkBarCodeMode
+    int ShowFZInput = 0;     // chkShowFZInPut
+    int DetailGridType = 90; // 92 for bill type 9 (approval steps), else 90
+
+    // ---- the models of the window ----
+    grid::GridModel* grdPage = nullptr;    // line grid
+    grid::GridModel* grdDetail = nullptr;  // bar-code details or approval steps
+    grid::GridModel* grdSum = nullptr;     // totals row under the line grid
+    ControlItems* mCtrlItems = nullptr;    // generated header controls (may be null)
+};
+
+// What the engine of the form asks of the window. Every member has a quiet
+// default, so a test's view overrides only what it watches.
+class OrderView {
+public:
+    virtual ~OrderView() = default;
+    // Shows the record in the whole header, the status texts and the lines (LoadUIFromOrder).
+    virtual void LoadUIFromOrder(const clsOrderPtr& order) { (void)order; }
+    // Locks (true) or unlocks the header controls and the line grid.
+    virtual void LockOrderUI(bool lock) { (void)lock; }
+    // Shows the audit and execution state of the current record (lblFlag).
+    virtual void ShowOrderFlag() {}
+    // The fixed header boxes: number, date picker (as text), maker.
+    virtual QString CodeText() const { return {}; }
+    virtual void SetCodeText(const QString& code) { (void)code; }
+    virtual QString DateText() const { return {}; }
+    virtual void SetDateText(const QString& date) { (void)date; }
+    // Empties the form's text boxes and sets its date pickers to now (ResetFormControls).
+    virtual void ResetFormControls() {}
+    // Recomputes the line amounts and the bill totals into the record and the grids.
+    virtual void CalcOrderMtlPrice() {}
+    virtual void CalcOrderFeePrice() {}
+    // Makes a grid row the current row (a refused line).
+    virtual void SelectLine(int row) { (void)row; }
+    // The review-note box (mode 16): false when cancelled; text in and out.
+    virtual bool AskReviewNote(QString& text) { (void)text; return false; }
+    // The flow chooser (mode 21) over the flows of the grid type: false when cancelled.
+    virtual bool ChooseFlow(long gridType, long& flowID) { (void)gridType; (void)flowID; return false; }
+    // The list form that opened the bill is told of the bill's new values (approval decisions).
+    virtual void TellParent(const clsOrderPtr& order, long msgID) { (void)order; (void)msgID; }
+    // Closes the form (after a confirming save in modal use, an approval decision).
+    virtual void CloseForm() {}
+};
+
+// Opens a stored bill in a new bill form (the generated follow-on and advance
+// bills, after their transaction committed): the window layer installs the
+// opener; without one nothing opens. lngID is the OrderList identifier,
+// msgID the permission object (0: none set), modal as the caller shows it.
+using OrderOpener = std::function<void(const clsOrderPtr& order, long lngID, long msgID, bool modal)>;
+void SetOrderOpener(OrderOpener opener);
+void OpenOrderForm(const clsOrderPtr& order, long lngID, long msgID, bool modal);

@@ -1,0 +1,32 @@
+#pragma once
+// The lines of the bill shown in the bill form: their kind by bill type,
+// loading them into the line grid, and rewriting them with the extras of the
+// bill type (stock count, assembly, transfer, production, the generated issue
+// bill, DDState of the allocation order, party totals, bar-code details).
+#include "bills/order/OrderContext.h"
+#include "core/Result.h"
+
+namespace db { class Connection; }
+
+// Line kind: 1 goods (below 60, 4701..5099), 2 fee (61..4699), 4 voucher (above 5100), 0 none (60, 4700, 5100).
+int GetPropType(long orderType);
+
+// Loads the stored lines of ctx.Order into ctx.grdPage (and the details into
+// ctx.grdDetail), sets ctx.PropType; a failure is logged ("LoadProp"), the
+// rows read so far stay.
+void LoadProp(db::Connection& c, OrderContext& ctx);
+
+// Rewrites every line of ctx.Order from the grids, inside the caller's
+// transaction: deletes the stored lines, writes the lines of the bill's kind,
+// runs the extras of the type and the party totals. Bills a save generates
+// (the issue bill of a receipt) are appended to generated, to be opened once
+// the transaction committed.
+Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated = nullptr);
+
+// The stock-count lines (54): one row per grid row, every grid column that
+// names a column of the line table.
+Result SavePDCJB(db::Connection& c, OrderContext& ctx, const QString& warehouse);
+
+// The product line of an assembly bill (58) between the header controls and
+// its line row (IsZZCX 1): load fills the controls, store writes the row.
+Result SerailMtl(db::Connection& c, OrderContext& ctx, bool load);

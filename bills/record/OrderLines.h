@@ -1,0 +1,43 @@
+#pragma once
+// The lines of a stored bill: goods lines with their stock and source-bill
+// upkeep, bar-code detail lines and the approval history shown beside them
+// (goods), fee and voucher lines (money bills, vouchers).
+//
+// Every writing function runs on the caller's connection inside the caller's
+// transaction (BillTxn.h), shows nothing while it runs but progress, and
+// returns its failure; the caller rolls back. Grids are the bill form's line
+// and detail grids (data rows FixedRows .. Rows-1, columns by ColKey); a
+// goods row carries its clsMtl and a fee row its clsFee as the row object.
+#include "bills/record/clsFee.h"
+#include "bills/record/clsOrder.h"
+#include "core/Result.h"
+#include <QString>
+
+namespace db { class Connection; }
+namespace grid { class GridModel; }
+
+// Writes the goods lines of the grid into the bill type's line table (the
+// caller deleted the old ones): removes empty rows, numbers the lines, keeps
+// or draws line IDs (freshID in and out: once 1 every further line gets a
+// new ID), sets direction and warehouse for types above 10, rebuilds the
+// stock of each line's goods there and brings the source bills the lines
+// name up to date.
+Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int direction, const QString& warehouse,
+                int& freshID);
+
+// Rewrites the bill's bar-code detail rows (JXC_IOCKCJBAnti) from the detail grid.
+Result SaveDetail(db::Connection& c, const grid::GridModel& detail, const clsOrder& order);
+// Fills the detail grid with the bill's bar-code detail rows / approval steps
+// (a failure is logged, "mdlJXC" "LoadDetail" / "LoadOrderAuth", the rows read so far stay).
+void LoadDetail(db::Connection& c, grid::GridModel& detail, const clsOrder& order);
+void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const clsOrder& order);
+
+// Replaces the bill's rows of lineTable by one row per data row of the grid
+// (fee lines), and refreshes the source bill of every line that names one.
+Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType, const QString& lineTable);
+// The same for voucher lines (no sources).
+Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
+                    const QString& lineTable);
+// Replaces the bill's rows of lineTable by the one line fee describes (its
+// BillCode and ID are set), and refreshes the source bill it names.
+Result AddFee(db::Connection& c, const QString& billCode, clsFee& fee, long orderType, const QString& lineTable);

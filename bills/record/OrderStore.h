@@ -1,0 +1,89 @@
+#pragma once
+// Bill types and their tables, the stored bill header: reading a bill type's
+// definition row, loading a stored header, inserting, updating, deleting and
+// voiding it, and the running totals of its customer or vendor.
+//
+// Every writing function here runs on the caller's connection and inside the
+// caller's transaction (bills/record/BillTxn.h): it never begins, commits or
+// rolls back the caller's work, shows nothing, and reports a failure through
+// its Result (the reason the operator is told; nothing is written to the
+// error log for a failure that is returned). A header row is found by the
+// bill's type and ID (update, delete, void) or by its type and Code (load);
+// values are bound, never pasted into a statement.
+#include "bills/record/clsOrder.h"
+#include "core/Result.h"
+#include <QString>
+
+namespace db { class Connection; class Recordset; }
+
+// The failure number of an insert whose bill number another station stored
+// first (the unique index on Code of the header table refused it). The
+// caller renumbers and tries again.
+inline constexpr int errOrderCodeTaken = 9902;
+
+// One OrderList row of the system database, as the bill form and the
+// generated bills read it.
+struct OrderListRow {
+    long ID = 0;
+    long OrderType = 0;
+    QString Name;
+    QString Caption;
+    QString OrderCaption;
+    long BusinessType = 0;
+    long GridType = 0;
+    long ChildGridType = 0;
+    long RelGridType = 0;
+    long InOutType = 0;
+    long SoftID = 0;
+    QString PreCode;
+    QString Format;
+    QString RptFileName;
+    QString ParentPath;
+    QString TableName;
+    QString TableProp;
+    QString TableGroup;
+    QString TableGroupEx;
+    QString TableSubView;
+};
+
+// Reads "Select * From OrderList Where ID =" + id through gDbSys() into row.
+// False when there is no such row (row untouched). A column the table lacks
+// is skipped; a value that cannot be read (a NULL number) ends the reading
+// there, with one error-log line ("mdlJXC", "InitOrderInfo"): the members
+// not read keep the caller's values.
+bool InitOrderInfo(long id, OrderListRow& row);
+
+// Loads the stored header of the bill of type orderType whose Code is
+// order.Code into order (Serial). found is false when there is none (order
+// untouched).
+Result GetOrderInfo(db::Connection& c, clsOrder& order, long orderType, bool& found);
+// The same on the open set; a failure is logged ("mdlJXC", "GetOrderInfo") and answers false.
+bool GetOrderInfo(clsOrder& order, long orderType);
+
+// Mode 2 inserts the header (a new ID of the header table, taken inside the
+// caller's transaction; the record's ID is set to it); any other mode
+// updates the stored row of the record's OrderType and ID. Either writes the
+// action row ("增加操作", "修改操作"). An empty (blank) Code, a header table
+// the type has none of, or an update that finds no row fail. A number held
+// by another bill of the header table fails with errOrderCodeTaken and
+// leaves the caller's transaction usable.
+Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
+Result AddNewOrder(db::Connection& c, clsOrder& order);
+Result EditOrder(db::Connection& c, clsOrder& order);
+
+// Whether the header table of the record's type holds its Code (of any bill
+// type stored there: the code is unique within the table).
+Result IsExistOrder(db::Connection& c, const clsOrder& order, bool& exists);
+// The same on the open set; a failure is logged ("mdlJXC", "IsExistOrder") and answers false.
+bool IsExistOrder(const clsOrder& order);
+
+// Deletes the header (type and ID), its lines and review notes (BillCode),
+// then the action row "删除操作". A type without a line table skips the lines.
+Result DelOrder(db::Connection& c, clsOrder& order);
+// Marks the header FlagE -1 and its lines EditFlag -1, then the action row
+// "作废操作"; the record's FlagE becomes -1 only when it succeeded.
+Result VoidOrder(db::Connection& c, clsOrder& order);
+
+// Recomputes TotalJE, TotalYSFMoney and TotalWSFMoney of the bill's vendor
+// (31, 33, 71) or customer (41, 42, 48, 81); any other type does nothing.
+Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order);
