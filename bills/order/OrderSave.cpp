@@ -37,6 +37,8 @@ ContextSnapshot::ContextSnapshot(const OrderContext& ctx)
         for (int r = g->FixedRows(); r < g->Rows(); ++r) {
             if (clsMtlPtr line = RowMtl(*g, r))
                 m_lines.emplace_back(r, *line);
+            else if (auto fee = g->RowObject<clsFee>(r))
+                m_fees.emplace_back(r, *fee);
             QStringList cells;
             for (int c = 0; c < g->Cols(); ++c)
                 cells << g->TextMatrix(r, c);
@@ -58,6 +60,9 @@ void ContextSnapshot::Restore(OrderContext& ctx) const
     for (const auto& [row, line] : m_lines)
         if (clsMtlPtr now = RowMtl(*g, row))
             *now = line;
+    for (const auto& [row, fee] : m_fees)
+        if (auto now = g->RowObject<clsFee>(row))
+            *now = fee;
     int i = 0;
     for (int r = g->FixedRows(); r < g->Rows() && i < int(m_cells.size()); ++r, ++i) {
         const QStringList& cells = m_cells[size_t(i)];
