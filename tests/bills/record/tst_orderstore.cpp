@@ -34,6 +34,11 @@ QStringList logRows()
                   QStringLiteral("ID"));
 }
 
+const QStringList kTouched{QStringLiteral("JXC_IOCK"),      QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_Order"),
+                           QStringLiteral("JXC_OrderCJB"),  QStringLiteral("JXC_SFB"),     QStringLiteral("JXC_SFDetail"),
+                           QStringLiteral("JXC_OrderAuth"), QStringLiteral("Sys_Log"),     QStringLiteral("Pub_Vender"),
+                           QStringLiteral("Pub_Customer"),  QStringLiteral("SC_JHD")};
+
 QString errorLogText()
 {
     QFile f(ErrorLogPath());
@@ -61,7 +66,7 @@ private slots:
     void insertTakesNewIdAndFreshDerivedColumns()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         SysSetting().AutoLog = 1;
         Head old;
         old.id = 7;
@@ -95,7 +100,7 @@ private slots:
     void insertRefusesEmptyCode()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         SysSetting().AutoLog = 1;
         for (const QString& code : {QString(), QStringLiteral("   ")}) {
             clsOrder o = bill(21, code);
@@ -113,7 +118,7 @@ private slots:
     void takenNumber()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         Head other;
         other.id = 1;
         other.type = 41; // another type of the same header table
@@ -145,7 +150,7 @@ private slots:
     void updateKeepsDerivedColumns()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         SysSetting().AutoLog = 1;
         clsOrder o = bill(1, QStringLiteral("CG-001"));
         QVERIFY(RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), o); }).ok);
@@ -182,7 +187,7 @@ private slots:
     void deleteAndVoid()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         SysSetting().AutoLog = 1;
         // two bills of one ID under two types of the table, a third bill's lines and notes beside
         for (const auto& [id, type, code] : {std::tuple{5, 21, "A"}, std::tuple{5, 41, "B"}}) {
@@ -223,7 +228,7 @@ private slots:
     void typeWithoutLines()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         Head h;
         h.table = QStringLiteral("SC_JHD");
         h.id = 1;
@@ -258,7 +263,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, isVoid);
         QFETCH(QString, table);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         SysSetting().AutoLog = 1;
         Head h;
         h.id = 3;
@@ -309,7 +314,7 @@ private slots:
         QFETCH(int, version);
         QFETCH(int, type);
         QFETCH(QString, party);
-        OPEN_BILL_SET(m_scratch, kind, version);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched, version);
         QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
                                     "Values (1, 'V01', '供应商''甲', -1, -1, -1), (2, 'V02', '供应商''甲', -1, -1, -1)")));
         QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
@@ -364,7 +369,7 @@ private slots:
     void load()
     {
         QFETCH(int, kind);
-        OPEN_BILL_SET(m_scratch, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
         Head h;
         h.id = 4;
         h.type = 22;
