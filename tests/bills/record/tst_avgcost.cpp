@@ -62,41 +62,41 @@ private slots:
         auto r2 = order(31, QStringLiteral("RK2"), 2);
         QVERIFY(head(*c, *r1));
         QVERIFY(head(*c, *r2));
-        QVERIFY(saveReceipt(*c, *r1, {line(QStringLiteral("G1"), 10, 10)}).ok);
+        LINES_OK(saveReceipt(*c, *r1, {line(QStringLiteral("G1"), 10, 10)}));
         QCOMPARE(cost(*c, QStringLiteral("G1")), 10.0);
-        QVERIFY(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 10, 20)}).ok);
+        LINES_OK(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 10, 20)}));
         QCOMPARE(cost(*c, QStringLiteral("G1")), 15.0);
 
         // Saved again unchanged: the same cost, not counted twice.
-        QVERIFY(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 10, 20)}).ok);
+        LINES_OK(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 10, 20)}));
         QCOMPARE(cost(*c, QStringLiteral("G1")), 15.0);
         // Edited to 30 units at 40: (10 x 10 + 30 x 40) / 40.
-        QVERIFY(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 30, 40)}).ok);
+        LINES_OK(saveReceipt(*c, *r2, {line(QStringLiteral("G1"), 30, 40)}));
         QCOMPARE(cost(*c, QStringLiteral("G1")), 32.5);
 
         // Voided: its share goes, and a second take-back of the void bill changes nothing.
-        QVERIFY(RunBillTransaction(*c, [&]() -> Result {
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     if (Result r = TakeBackMtlCost(*c, *r2); !r)
                         return r;
                     if (!c->Execute(QStringLiteral("Update JXC_IOCK Set FlagE=-1 Where Code='RK2'")))
                         return DbFail(*c);
                     return TakeBackMtlCost(*c, *r2);
-                }).ok);
+                }));
         QCOMPARE(cost(*c, QStringLiteral("G1")), 10.0);
 
         // A third receipt, then deleting it.
         auto r3 = order(31, QStringLiteral("RK3"), 3);
         QVERIFY(head(*c, *r3));
-        QVERIFY(saveReceipt(*c, *r3, {line(QStringLiteral("G1"), 5, 4), line(QStringLiteral("G1"), 5, 16)}).ok);
+        LINES_OK(saveReceipt(*c, *r3, {line(QStringLiteral("G1"), 5, 4), line(QStringLiteral("G1"), 5, 16)}));
         QVERIFY(qAbs(cost(*c, QStringLiteral("G1")) - 10.0) > 0.01);
-        QVERIFY(RunBillTransaction(*c, [&]() -> Result {
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     if (Result r = TakeBackMtlCost(*c, *r3); !r)
                         return r;
                     if (!c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode='RK3'")) ||
                         !c->Execute(QStringLiteral("Delete From JXC_IOCK Where Code='RK3'")))
                         return DbFail(*c);
                     return Result::Ok();
-                }).ok);
+                }));
         QVERIFY(qAbs(cost(*c, QStringLiteral("G1")) - 10.0) < 1e-9);
     }
 
@@ -141,7 +141,7 @@ private slots:
         auto bill = order(31, QStringLiteral("RK1"), 2, direction);
         auto l = line(QStringLiteral("G1"), amount);
         l->CostPrice = price;
-        QVERIFY(RunBillTransaction(*c, [&] { return CalcMtlCostPrice(*c, *bill, *l); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return CalcMtlCostPrice(*c, *bill, *l); }));
         QCOMPARE(cost(*c, QStringLiteral("G1")), expected);
     }
 
@@ -156,24 +156,24 @@ private slots:
         QVERIFY(head(*c, *r1));
         QString msg;
         bool has = true;
-        QVERIFY(IsHasNextOrder(*c, *r1, msg, has).ok);
+        LINES_OK(IsHasNextOrder(*c, *r1, msg, has));
         QVERIFY(!has);
         QVERIFY(msg.isEmpty());
         auto later = order(41, QStringLiteral("XS1"), 6, -1, QString(), ZC);
         QVERIFY(head(*c, *later));
-        QVERIFY(IsHasNextOrder(*c, *r1, msg, has).ok);
+        LINES_OK(IsHasNextOrder(*c, *r1, msg, has));
         QVERIFY(has);
         QVERIFY(msg.startsWith(later->OrderCaption + QStringLiteral(":XS1\r")));
         QVERIFY(msg.contains(QStringLiteral("采用加权平均价计算方法")));
 
         auto out = order(41, QStringLiteral("XS0"), 4, -1, QString(), ZC);
-        QVERIFY(IsHasNextOrder(*c, *out, msg, has).ok);
+        LINES_OK(IsHasNextOrder(*c, *out, msg, has));
         QVERIFY(!has);
         auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
-        QVERIFY(IsHasNextOrder(*c, *po, msg, has).ok);
+        LINES_OK(IsHasNextOrder(*c, *po, msg, has));
         QVERIFY(!has);
         ParmSet().GoodsPriceCalcType = 0;
-        QVERIFY(IsHasNextOrder(*c, *r1, msg, has).ok);
+        LINES_OK(IsHasNextOrder(*c, *r1, msg, has));
         QVERIFY(!has);
         QVERIFY(msg.isEmpty());
     }

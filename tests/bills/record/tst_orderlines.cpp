@@ -89,7 +89,7 @@ private slots:
         grid::GridModel g;
         fill(g, lines);
         int fresh = flagIn;
-        QVERIFY(save(*c, *o, g, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *o, g, 1, ZC, fresh));
         QCOMPARE(fresh, flagOut);
         const QStringList stored = storedIDs(*c, QStringLiteral("JXC_IOCKCJB"), o->Code).split(QLatin1Char(','));
         QCOMPARE(stored.size(), ids.size());
@@ -119,7 +119,7 @@ private slots:
         grid::GridModel g;
         fill(g, {line(QStringLiteral("G1"), 1.234567), blank, line(QStringLiteral("G2"), 0)});
         int fresh = 0;
-        QVERIFY(save(*c, *o, g, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *o, g, 1, ZC, fresh));
         QCOMPARE(g.Rows(), 2);
         QCOMPARE(rows(*c, QStringLiteral("Select CLCode, Amount From JXC_IOCKCJB Where BillCode='RK1'")),
                  QStringList{QStringLiteral("G1|1.2346")});
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(head(*c, *o2));
         grid::GridModel g2;
         fill(g2, {line(QStringLiteral("G2"), 0)}, {QStringLiteral("CLCode"), QStringLiteral("CLName")});
-        QVERIFY(save(*c, *o2, g2, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *o2, g2, 1, ZC, fresh));
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='RK2'")), 1.0);
 
         // A row without a line gets one from its cells.
@@ -140,7 +140,7 @@ private slots:
         g3.SetTextMatrix(1, 1, QStringLiteral("G3"));
         g3.SetTextMatrix(1, 2, QStringLiteral("商品G3"));
         g3.SetTextMatrix(1, 3, QStringLiteral("2"));
-        QVERIFY(save(*c, *o3, g3, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *o3, g3, 1, ZC, fresh));
         QVERIFY(g3.RowObject<clsMtl>(1));
         QCOMPARE(rows(*c, QStringLiteral("Select CLCode, Amount From JXC_IOCKCJB Where BillCode='RK3'")),
                  QStringList{QStringLiteral("G3|2")});
@@ -149,7 +149,7 @@ private slots:
         fill(empty, {});
         auto o4 = order(31, QStringLiteral("RK4"), 4);
         QVERIFY(head(*c, *o4));
-        QVERIFY(save(*c, *o4, empty, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *o4, empty, 1, ZC, fresh));
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='RK4'")), 0.0);
     }
 
@@ -185,7 +185,7 @@ private slots:
         grid::GridModel g;
         fill(g, {l});
         int fresh = 0;
-        QVERIFY(save(*c, *o, g, direction, ZC, fresh).ok);
+        LINES_OK(save(*c, *o, g, direction, ZC, fresh));
         const QString table = type < 20 ? QStringLiteral("JXC_OrderCJB") : QStringLiteral("JXC_IOCKCJB");
         QCOMPARE(rows(*c, QStringLiteral("Select IOType, COALESCE(CKName,''), CostPrice From ") + table +
                               QStringLiteral(" Where BillCode='B1'")),
@@ -207,14 +207,14 @@ private slots:
         fill(ga, {line(QStringLiteral("G1"), 5), line(QStringLiteral("G2"), 5)});
         fill(gb, {line(QStringLiteral("G1"), 5)});
         int fresh = 0;
-        QVERIFY(save(*c, *a, ga, 1, {}, fresh).ok);
-        QVERIFY(save(*c, *b, gb, 1, {}, fresh).ok);
+        LINES_OK(save(*c, *a, ga, 1, {}, fresh));
+        LINES_OK(save(*c, *b, gb, 1, {}, fresh));
         auto r = order(31, QStringLiteral("RK1"), 1);
         QVERIFY(head(*c, *r));
         grid::GridModel g;
         fill(g, {line(QStringLiteral("G1"), 5, 1, a->Code, 1), line(QStringLiteral("G1"), 2, 1, b->Code, 1),
                  line(QStringLiteral("G2"), 1, 1, a->Code, 1)});
-        QVERIFY(save(*c, *r, g, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *r, g, 1, ZC, fresh));
         QCOMPARE(rows(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode='PA' Order By OrderNo")),
                  (QStringList{QStringLiteral("5"), QStringLiteral("1")}));
         QCOMPARE(num(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode='PB'")), 2.0);
@@ -241,8 +241,8 @@ private slots:
         d.SetTextMatrix(1, 3, QStringLiteral("690001"));
         d.SetTextMatrix(1, 4, QStringLiteral("F1"));
         d.SetTextMatrix(1, 5, QStringLiteral("2"));
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveDetail(*c, d, *o); }).ok);
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveDetail(*c, d, *o); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveDetail(*c, d, *o); }));
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveDetail(*c, d, *o); }));
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJBAnti Where BillCode='RK1'")), 2.0);
         grid::GridModel back;
         layOut(back, {QStringLiteral("BillCode"), QStringLiteral("CLCode"), QStringLiteral("BarCode"),
@@ -292,7 +292,7 @@ private slots:
         f->FeeType = QStringLiteral("记录");
         g.SetRowObject<clsFee>(1, f);
         QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode) Values (1, 'FK1'), (2, 'FK1')")));
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveFee(*c, QStringLiteral("FK1"), g, 71, QStringLiteral("JXC_SFDetail")); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, QStringLiteral("FK1"), g, 71, QStringLiteral("JXC_SFDetail")); }));
         const QStringList stored = rows(*c, QStringLiteral("Select BCSFMoney, FeeType, Remark, ID From JXC_SFDetail Where "
                                                            "BillCode='FK1' Order By ID"));
         QCOMPARE(stored.size(), 2);
@@ -309,7 +309,7 @@ private slots:
         v.SetTextMatrix(1, 1, QStringLiteral("付款"));
         v.SetTextMatrix(1, 2, QStringLiteral("100"));
         v.SetTextMatrix(2, 3, QStringLiteral("100"));
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveCWDetail(*c, QStringLiteral("PZ1"), v, 0, QStringLiteral("CW_CertDetail")); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveCWDetail(*c, QStringLiteral("PZ1"), v, 0, QStringLiteral("CW_CertDetail")); }));
         QCOMPARE(rows(*c, QStringLiteral("Select Summary, DebitMoney, CreditMoney From CW_CertDetail Where BillCode='PZ1' "
                                          "Order By ID")),
                  (QStringList{QStringLiteral("付款|100|0"), QStringLiteral("|0|100")}));
@@ -339,12 +339,12 @@ private slots:
         grid::GridModel gp;
         fill(gp, {line(QStringLiteral("G1"), 10)});
         int fresh = 0;
-        QVERIFY(save(*c, *po, gp, 1, {}, fresh).ok);
+        LINES_OK(save(*c, *po, gp, 1, {}, fresh));
         auto r = order(31, QStringLiteral("RK1"), 1);
         QVERIFY(head(*c, *r));
         grid::GridModel g1;
         fill(g1, {line(QStringLiteral("G1"), 4, 1, po->Code, 1)});
-        QVERIFY(save(*c, *r, g1, 1, ZC, fresh).ok);
+        LINES_OK(save(*c, *r, g1, 1, ZC, fresh));
         const QStringList before = snapshot(*c);
 
         QVERIFY(failOn(*c, table, what));

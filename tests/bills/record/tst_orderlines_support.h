@@ -69,6 +69,13 @@ inline db::Connection* openSet(dbtest::Scratch& scratch, int kind)
     if (!var)                                            \
         return
 
+// A Result that must succeed; its reason shows when it does not.
+#define LINES_OK(expr)                                    \
+    do {                                                  \
+        const Result lines_ok_r = (expr);                 \
+        QVERIFY2(lines_ok_r.ok, qPrintable(lines_ok_r.reason)); \
+    } while (0)
+
 // A header record of the type (its table decides where head() writes it).
 inline clsOrderPtr order(long type, const QString& code, long id, int inOut = 1, const QString& inCK = ZC,
                          const QString& outCK = {})
@@ -202,7 +209,7 @@ inline bool dropFail(db::Connection& c, const QString& table, const QString& wha
     const QString name = QStringLiteral("vbt_fail_") + table.toLower() + QLatin1Char('_') + what.toLower();
     if (c.Kind() == db::KindFile)
         return c.Execute(QStringLiteral("DROP TRIGGER ") + name);
-    return c.Execute(QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(" ON ") + table);
+    return c.Execute(QStringLiteral("DROP FUNCTION ") + name + QStringLiteral("() CASCADE")); // the trigger goes with it
 }
 
 // Everything of the tables a bill save touches, for "left as it was".

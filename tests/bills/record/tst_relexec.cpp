@@ -116,25 +116,25 @@ private slots:
         const QString OL = QStringLiteral("JXC_OrderCJB"), RL = QStringLiteral("JXC_IOCKCJB");
         auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
         QVERIFY(head(*c, *po));
-        QVERIFY(saveLines(*c, *po, {line(QStringLiteral("G1"), 6), line(QStringLiteral("G1"), 4)}, 1, {}).ok);
+        LINES_OK(saveLines(*c, *po, {line(QStringLiteral("G1"), 6), line(QStringLiteral("G1"), 4)}, 1, {}));
         const long a = lineID(*c, OL, po->Code, 1), b = lineID(*c, OL, po->Code, 2);
         QVERIFY(a > 0 && b > 0 && a != b);
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("0,0"));
 
         auto r1 = order(31, QStringLiteral("RK1"), 1);
         QVERIFY(head(*c, *r1));
-        QVERIFY(saveLines(*c, *r1, {line(QStringLiteral("G1"), 3, 1, po->Code, 1, int(a))}, 1, ZC).ok);
+        LINES_OK(saveLines(*c, *r1, {line(QStringLiteral("G1"), 3, 1, po->Code, 1, int(a))}, 1, ZC));
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("3,0"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 0.0);
 
         // The second receipt takes the rest of each line: 3 of the first, 4 of the second.
         auto r2 = order(31, QStringLiteral("RK2"), 2);
         QVERIFY(head(*c, *r2));
-        QVERIFY(saveLines(*c, *r2,
+        LINES_OK(saveLines(*c, *r2,
                           {line(QStringLiteral("G1"), 3, 1, po->Code, 1, int(a)),
                            line(QStringLiteral("G1"), 4, 1, po->Code, 1, int(b))},
                           1, ZC)
-                    .ok);
+                    );
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("6,4"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 1.0);
 
@@ -143,25 +143,25 @@ private slots:
         auto ret = order(33, QStringLiteral("TH1"), 3, -1, QString(), ZC);
         QVERIFY(head(*c, *ret));
         auto back = line(QStringLiteral("G1"), 2, 5, r1->Code, 31, int(r1line));
-        QVERIFY(saveLines(*c, *ret, {back}, -1, ZC).ok);
+        LINES_OK(saveLines(*c, *ret, {back}, -1, ZC));
         QCOMPARE(execOf(*c, RL, r1->Code), QStringLiteral("2"));
         QCOMPARE(num(*c, QStringLiteral("Select YTMoney From JXC_IOCK Where Code=?"), {r1->Code}), 10.0);
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("4,4"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 0.0);
 
         // Voiding the second receipt: the order counts the first one alone, net of its return.
-        QVERIFY(voidBill(*c, *r2).ok);
+        LINES_OK(voidBill(*c, *r2));
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("1,0"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 0.0);
 
         // Voiding the return gives the receipt its quantity and the order its 3 back.
-        QVERIFY(voidBill(*c, *ret).ok);
+        LINES_OK(voidBill(*c, *ret));
         QCOMPARE(execOf(*c, RL, r1->Code), QStringLiteral("0"));
         QCOMPARE(num(*c, QStringLiteral("Select YTMoney From JXC_IOCK Where Code=?"), {r1->Code}), 0.0);
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("3,0"));
 
         // Deleting the first receipt leaves the order as if none was made.
-        QVERIFY(deleteBill(*c, *r1).ok);
+        LINES_OK(deleteBill(*c, *r1));
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("0,0"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 0.0);
     }
@@ -175,26 +175,26 @@ private slots:
         const QString OL = QStringLiteral("JXC_OrderCJB");
         auto po = order(1, QStringLiteral("PO2"), 1, 1, QString());
         QVERIFY(head(*c, *po));
-        QVERIFY(saveLines(*c, *po,
+        LINES_OK(saveLines(*c, *po,
                           {line(QStringLiteral("G1"), 6), line(QStringLiteral("G2"), 5), line(QStringLiteral("G1"), 4)}, 1,
                           {})
-                    .ok);
+                    );
         auto r1 = order(31, QStringLiteral("RK3"), 1);
         QVERIFY(head(*c, *r1));
-        QVERIFY(saveLines(*c, *r1, {line(QStringLiteral("G1"), 7, 1, po->Code, 1), line(QStringLiteral("G2"), 5, 1, po->Code, 1)},
+        LINES_OK(saveLines(*c, *r1, {line(QStringLiteral("G1"), 7, 1, po->Code, 1), line(QStringLiteral("G2"), 5, 1, po->Code, 1)},
                           1, ZC)
-                    .ok);
+                    );
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("7,5,0"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 0.0);
 
         ParmSet().THAutoCalcDD = 0;
         auto ret = order(33, QStringLiteral("TH2"), 2, -1, QString(), ZC);
         QVERIFY(head(*c, *ret));
-        QVERIFY(saveLines(*c, *ret, {line(QStringLiteral("G1"), 2, 1, r1->Code, 31)}, -1, ZC).ok);
+        LINES_OK(saveLines(*c, *ret, {line(QStringLiteral("G1"), 2, 1, r1->Code, 31)}, -1, ZC));
         QCOMPARE(execOf(*c, QStringLiteral("JXC_IOCKCJB"), r1->Code), QStringLiteral("2,0"));
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("7,5,0"));
         // The next refresh of the order nets the return.
-        QVERIFY(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, po->Code, 31, 1, *r1); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, po->Code, 31, 1, *r1); }));
         QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("5,5,0"));
     }
 
@@ -205,11 +205,11 @@ private slots:
         LINES_OPEN_SET(c);
         auto src = order(7, QStringLiteral("FP1"), 1, 1, QString());
         QVERIFY(head(*c, *src));
-        QVERIFY(saveLines(*c, *src, {line(QStringLiteral("G1"), 6)}, 1, {}).ok);
+        LINES_OK(saveLines(*c, *src, {line(QStringLiteral("G1"), 6)}, 1, {}));
         QVERIFY(c->Execute(QStringLiteral("Update JXC_OrderCJB Set AmountExec=1 Where BillCode='FP1'")));
         auto r1 = order(31, QStringLiteral("RK4"), 1);
         QVERIFY(head(*c, *r1));
-        QVERIFY(saveLines(*c, *r1, {line(QStringLiteral("G1"), 6, 1, src->Code, 7)}, 1, ZC).ok);
+        LINES_OK(saveLines(*c, *r1, {line(QStringLiteral("G1"), 6, 1, src->Code, 7)}, 1, ZC));
         QCOMPARE(execOf(*c, QStringLiteral("JXC_OrderCJB"), src->Code), QStringLiteral("1"));
         QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), src->Code), 0.0);
     }
@@ -247,8 +247,8 @@ private slots:
         grid::GridModel g1, g2;
         feeGrid(g1, 100);
         feeGrid(g2, 50);
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, g1, 71, QStringLiteral("JXC_SFDetail")); }).ok);
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveFee(*c, rec->Code, g2, 81, QStringLiteral("JXC_SFDetail")); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, g1, 71, QStringLiteral("JXC_SFDetail")); }));
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, rec->Code, g2, 81, QStringLiteral("JXC_SFDetail")); }));
         QCOMPARE(num(*c, ysf, {rk->Code}), 150.0);
 
         // The payment saved again without its line gives the stock bill its 100 back.
@@ -257,7 +257,7 @@ private slots:
         none.SetFixedCols(1);
         none.SetRows(1);
         none.SetFixedRows(1);
-        QVERIFY(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, none, 71, QStringLiteral("JXC_SFDetail")); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, none, 71, QStringLiteral("JXC_SFDetail")); }));
         QCOMPARE(num(*c, ysf, {rk->Code}), 50.0);
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_SFDetail Where BillCode=?"), {pay->Code}), 0.0);
 
@@ -266,13 +266,13 @@ private slots:
         one.RelBillCode = rk->Code;
         one.RelOrderType = 31;
         one.BCSFMoney = 30;
-        QVERIFY(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, one, 71, QStringLiteral("JXC_SFDetail")); }).ok);
-        QVERIFY(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, one, 71, QStringLiteral("JXC_SFDetail")); }).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, one, 71, QStringLiteral("JXC_SFDetail")); }));
+        LINES_OK(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, one, 71, QStringLiteral("JXC_SFDetail")); }));
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_SFDetail Where BillCode=?"), {pay->Code}), 1.0);
         QCOMPARE(num(*c, ysf, {rk->Code}), 80.0);
 
         // A void receipt bill counts for nothing.
-        QVERIFY(RunBillTransaction(*c, [&]() -> Result {
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     Result r;
                     const QList<SourceRef> before = StoredSourcesOfBill(*c, *rec, &r);
                     if (!r)
@@ -280,7 +280,7 @@ private slots:
                     if (!c->Execute(QStringLiteral("Update JXC_SFB Set FlagE=-1 Where Code=?"), QVariantList{rec->Code}))
                         return DbFail(*c);
                     return RefreshSources(*c, *rec, before);
-                }).ok);
+                }));
         QCOMPARE(num(*c, ysf, {rk->Code}), 30.0);
     }
 
@@ -297,20 +297,20 @@ private slots:
             QVERIFY(head(*c, *o));
         QString msg;
         bool has = true;
-        QVERIFY(IsHasYY(*c, *rk, msg, has).ok);
+        LINES_OK(IsHasYY(*c, *rk, msg, has));
         QVERIFY(!has);
         QVERIFY(msg.isEmpty());
 
         clsFee f;
         f.RelBillCode = rk->Code;
         f.RelOrderType = 31;
-        QVERIFY(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, f, 71, QStringLiteral("JXC_SFDetail")); }).ok);
-        QVERIFY(IsHasYY(*c, *rk, msg, has).ok);
+        LINES_OK(RunBillTransaction(*c, [&] { return AddFee(*c, pay->Code, f, 71, QStringLiteral("JXC_SFDetail")); }));
+        LINES_OK(IsHasYY(*c, *rk, msg, has));
         QVERIFY(has);
         QCOMPARE(msg, pay->OrderCaption + QStringLiteral(":FK2"));
 
-        QVERIFY(saveLines(*c, *ret, {line(QStringLiteral("G1"), 1, 1, rk2->Code, 31)}, -1, ZC).ok);
-        QVERIFY(IsHasYY(*c, *rk2, msg, has).ok);
+        LINES_OK(saveLines(*c, *ret, {line(QStringLiteral("G1"), 1, 1, rk2->Code, 31)}, -1, ZC));
+        LINES_OK(IsHasYY(*c, *rk2, msg, has));
         QVERIFY(has);
         QVERIFY(msg.startsWith(ret->OrderCaption + QStringLiteral(":TH3\r")));
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
@@ -325,24 +325,24 @@ private slots:
         QVERIFY(head(*c, *db));
         grid::GridModel g;
         fill(g, {line(QStringLiteral("G1"), 5)});
-        QVERIFY(RunBillTransaction(*c, [&]() -> Result {
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     int fresh = 0;
                     if (Result r = SaveMtls(*c, *db, g, -1, ZC, fresh); !r)
                         return r;
                     fresh = 1;
                     return SaveMtls(*c, *db, g, 1, MD, fresh);
-                }).ok);
+                }));
         const QString stock = QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode='G1'");
         QCOMPARE(num(*c, stock, {MD}), 5.0);
         QCOMPARE(num(*c, stock, {ZC}), -5.0);
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='DB1'")), 2.0);
 
         // After the bill is gone its lines' pairs are rebuilt from the grid.
-        QVERIFY(RunBillTransaction(*c, [&]() -> Result {
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     if (!c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode='DB1'")))
                         return DbFail(*c);
                     return UpdateCKKCByOrder(*c, *db, g);
-                }).ok);
+                }));
         QCOMPARE(num(*c, stock, {MD}), 0.0);
         QCOMPARE(num(*c, stock, {ZC}), 0.0);
     }
