@@ -99,10 +99,10 @@ std::shared_ptr<db::Recordset> GetPrintOrderSql(db::Connection& c, const PrintSo
               QStringLiteral(".Code=?");
         params << order.Code;
     } else {
-        sql = QStringLiteral("Select ") + t + QStringLiteral(".*, S.SKTypeEx, F.FKTypeEx, T.TKTypeEx From ((") + t +
+        sql = QStringLiteral("Select ") + t + QStringLiteral(".*, S.SKTypeEx, F.FKTypeEx, T.TKTypeEx From ") + t +
               QStringLiteral(" Left Join Pub_SFType As S On ") + t +
-              QStringLiteral(".SKType = S.SKType) Left Join Pub_SFType As F On ") + t +
-              QStringLiteral(".FKType = F.FKType) Left Join Pub_SFType As T On ") + t +
+              QStringLiteral(".SKType = S.SKType Left Join Pub_SFType As F On ") + t +
+              QStringLiteral(".FKType = F.FKType Left Join Pub_SFType As T On ") + t +
               QStringLiteral(".TKType = T.TKType Where ") + t + QStringLiteral(".Code=?");
         params << order.Code;
     }
@@ -155,7 +155,9 @@ QString GetPrintMtlSql(const db::Connection& c, const PrintSource& src, const cl
                QStringLiteral(" Group By CLCode, CodeEx, CLName, XHType, Unit, OriginPrice, Price, CJPrice Order By CLCode");
     QString sql;
     if (orderType == 56)
-        sql = QStringLiteral("Select J.*, J.PDAmount-J.Amount As QMAmount, J.SumP-J.SumCess As SumHK, V.GroupName From ") +
+        // The computed difference comes before the stored columns, so that
+        // it is the QMAmount a reader by name finds.
+        sql = QStringLiteral("Select J.PDAmount-J.Amount As QMAmount, J.SumP-J.SumCess As SumHK, J.*, V.GroupName From ") +
               l + QStringLiteral(" As J Left Join v_PubCJB As V On J.CLCode = V.Code Where J.BillCode=") + code;
     else
         sql = QStringLiteral("Select J.*, J.OriginPrice*J.Amount As SumHK, V.GroupName From ") + l +
