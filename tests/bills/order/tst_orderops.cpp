@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 
 using namespace linestest;
 
@@ -554,6 +557,70 @@ private slots:
         ProcAuth(f.ctx, f.view, 3);
         QCOMPARE(rows(*c, QStringLiteral("Select AuthCont From JXC_OrderAuth Order By ID")),
                  QStringList({QStringLiteral("一"), QStringLiteral("改")}));
+    }
+
+    // Two stations (processes of this test) save a bill under one number at
+    // the same moment on the server: two bills with two numbers, both lines kept.
+    void twoStations()
+    {
+        if (linestest::noServer(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(m_scratch, db::KindServer);
+        QVERIFY(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        const QString go = m_scratch.file(QStringLiteral("go"));
+        QList<QProcess*> stations;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VBT_STATION_DB"), c->DBName());
+            env.insert(QStringLiteral("VBT_STATION_GO"), go);
+            env.insert(QStringLiteral("VBT_STATION_CODE"), QStringLiteral("RK-SAME-1"));
+            env.insert(QStringLiteral("VBT_STATION_AMOUNT"), QString::number(2 + i));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("station")});
+            QVERIFY(p->waitForStarted());
+            stations << p;
+        }
+        QThread::msleep(1500); // both connected and waiting
+        QFile f(go);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (QProcess* p : stations) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        }
+        const QStringList codes = rows(*c, QStringLiteral("Select Code From JXC_IOCK Where OrderType=31 Order By Code"));
+        QCOMPARE(codes.size(), 2);
+        QVERIFY(codes.contains(QStringLiteral("RK-SAME-1")));
+        QVERIFY(codes[0] != codes[1]);
+        for (const QString& code : codes)
+            QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {code}), 1.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+    }
+
+    // One station of twoStations: saves a receipt under the given number.
+    void station()
+    {
+        const QString name = qEnvironmentVariable("VBT_STATION_DB");
+        if (name.isEmpty())
+            QSKIP("the second station of twoStations");
+        auto conn = std::make_unique<db::Connection>();
+        dbtest::SetServer(*conn, dbtest::TestServer());
+        conn->SetDBName(name);
+        QVERIFY2(conn->Open(), qPrintable(conn->LastError()));
+        gDbAdoRef() = std::move(conn);
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), qEnvironmentVariable("VBT_STATION_AMOUNT").toDouble())});
+        f.view.code = qEnvironmentVariable("VBT_STATION_CODE");
+        const QString go = qEnvironmentVariable("VBT_STATION_GO");
+        for (int i = 0; i < 600 && !QFile::exists(go); ++i)
+            QThread::msleep(10);
+        QVERIFY2(f.save(), qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        gDbAdoRef().reset();
     }
 
     void approval_data() { kinds(); }
