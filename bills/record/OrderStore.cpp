@@ -146,6 +146,7 @@ void readText(db::Recordset& rs, const char* column, QString& out)
 
 bool InitOrderInfo(long id, OrderListRow& row)
 {
+    bool found = false;
     try {
         db::Connection* sys = gDbSys();
         if (!sys)
@@ -155,6 +156,7 @@ bool InitOrderInfo(long id, OrderListRow& row)
             rt::Raise(rt::errDatabase, sys->LastError());
         if (rs->Eof())
             return false;
+        found = true;
         readLong(*rs, "ChildGridType", row.ChildGridType);
         readText(*rs, "Caption", row.Caption);
         readLong(*rs, "SoftID", row.SoftID);
@@ -182,7 +184,7 @@ bool InitOrderInfo(long id, OrderListRow& row)
         rt::Err().Set(e);
     }
     WriteErrorLog("mdlJXC", QStringLiteral("InitOrderInfo"));
-    return true;
+    return found;
 }
 
 Result GetOrderInfo(db::Connection& c, clsOrder& order, long orderType, bool& found)
