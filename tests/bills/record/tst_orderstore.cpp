@@ -12,6 +12,8 @@
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 using namespace billtest;
 
@@ -144,6 +146,51 @@ private slots:
         QCOMPARE(edit.number, errOrderCodeTaken);
         QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("Code"), QStringLiteral("OrderType = 21")),
                  QStringLiteral("D-002"));
+    }
+
+    // Two stations on one server add bills at once: the second waits for the
+    // first's number lock, finds the number held when the first commits, is
+    // told so, renumbers and ends with a bill of its own under another ID.
+    void twoStationsOneNumber()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result firstResult, secondTry, secondResult;
+        clsOrder a = bill(21, QStringLiteral("N-1")), b = bill(21, QStringLiteral("N-1"));
+        std::thread one([&] {
+            first->BeginTrans();
+            firstResult = AddNewOrder(*first, a);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second station is waiting now
+            if (!first->CommitTrans())
+                firstResult = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            secondTry = AddNewOrder(*second, b);
+            b.Code = QStringLiteral("N-2");
+            secondResult = AddNewOrder(*second, b);
+            if (!second->CommitTrans())
+                secondResult = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(firstResult.ok, qPrintable(firstResult.reason));
+        QCOMPARE(secondTry.number, errOrderCodeTaken);
+        QVERIFY2(secondResult.ok, qPrintable(secondResult.reason));
+        QVERIFY(a.ID != b.ID);
+        QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code")), (QStringList{QStringLiteral("N-1"), QStringLiteral("N-2")}));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("ID In (?, ?)"), {qlonglong(a.ID), qlonglong(b.ID)}), 2);
     }
 
     void updateKeepsDerivedColumns_data() { dbtest::AddKindRows(); }
