@@ -201,9 +201,16 @@ private slots:
         SysSetting().AutoLog = 1;
         clsOrder o = bill(1, QStringLiteral("CG-001"));
         QVERIFY(RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), o); }).ok);
+        // another type's bill under the same ID is another bill
+        Head twin;
+        twin.table = QStringLiteral("JXC_Order");
+        twin.id = o.ID;
+        twin.type = 2;
+        twin.code = QStringLiteral("XD-TWIN");
+        QVERIFY(InsertHead(twin));
         // execution of related bills wrote these meanwhile
         QVERIFY(Exec(QStringLiteral("Update JXC_Order Set YSFMoney = 30, YTMoney = 4, FlagF = 1, DDState = '部分执行' "
-                                    "Where ID = ?"),
+                                    "Where OrderType = 1 And ID = ?"),
                      {qlonglong(o.ID)}));
         o.Remark = QStringLiteral("改过");
         o.YSFMoney = 999;
@@ -212,8 +219,8 @@ private slots:
         o.DDState = QString();
         const Result r = RunBillTransaction(Db(), [&] { return EditOrder(Db(), o); });
         QVERIFY2(r.ok, qPrintable(r.reason));
-        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select Remark, YSFMoney, YTMoney, FlagF, DDState From JXC_Order")),
-                 QStringList{QStringLiteral("改过|30|4|1|部分执行")});
+        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select Remark, YSFMoney, YTMoney, FlagF, DDState From JXC_Order Order By OrderType")),
+                 (QStringList{QStringLiteral("改过|30|4|1|部分执行"), QStringLiteral("<null>|0|0|0|<null>")}));
         QCOMPARE(o.YSFMoney, 30.0);
         QCOMPARE(o.YTMoney, 4.0);
         QCOMPARE(o.FlagF, 1L);
@@ -224,9 +231,10 @@ private slots:
         clsOrder gone = bill(1, QStringLiteral("CG-009"), o.ID + 100);
         QVERIFY(!RunBillTransaction(Db(), [&] { return EditOrder(Db(), gone); }).ok);
         // the type is part of the address: the same ID under another type is another bill
-        clsOrder otherType = bill(2, QStringLiteral("CG-001"), o.ID);
+        clsOrder otherType = bill(3, QStringLiteral("CG-001"), o.ID);
         QVERIFY(!RunBillTransaction(Db(), [&] { return EditOrder(Db(), otherType); }).ok);
-        QCOMPARE(Count(QStringLiteral("JXC_Order")), 1);
+        QCOMPARE(Column(QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("OrderType = 2")),
+                 QStringList{QStringLiteral("XD-TWIN")});
         QCOMPARE(Count(QStringLiteral("Sys_Log")), logged);
     }
 
