@@ -368,6 +368,13 @@ Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
         out = rs->Eof() ? 0 : rt::Val(rs->Text(rs->FieldName(0)));
         return true;
     };
+    // The party's row is held first: a station summing at the same time
+    // waits for this transaction and then counts its bill too.
+    const QVariantList partyKey{order.CustomerCode, name};
+    if (!c.Execute(QStringLiteral("Update ") + partyTable +
+                       QStringLiteral(" Set TotalJE = TotalJE Where Code = ? And Name = ?"),
+                   partyKey))
+        return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(name));
     double stock = 0, money = 0;
     if (!sum(QStringLiteral("Select Sum(TotalPrice * InOutType) As S From JXC_IOCK Where ") + stockTypes + party,
              {order.CustomerCode, name}, stock) ||

@@ -419,6 +419,54 @@ private slots:
         }
     }
 
+    // Two stations saving bills of one vendor at once: the totals count both.
+    void twoStationsOneParty()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V01', '供应商甲')")));
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result r1, r2;
+        auto save = [](db::Connection& c, long id, double total) {
+            clsOrder o = bill(31, QStringLiteral("CG-%1").arg(id), id);
+            o.CustomerCode = QStringLiteral("V01");
+            o.Vender = QStringLiteral("供应商甲");
+            if (!c.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, TotalPrice, InOutType, CustomerCode, "
+                                          "Vender, FlagE) Values (?, 31, ?, ?, 1, 'V01', ?, 0)"),
+                           QVariantList{qlonglong(id), o.Code, total, o.Vender}))
+                return DbFail(c);
+            return UpdateCrmInfoByOrder(c, o);
+        };
+        std::thread one([&] {
+            first->BeginTrans();
+            r1 = save(*first, 1, 100);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (!first->CommitTrans())
+                r1 = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            r2 = save(*second, 2, 50);
+            if (!second->CommitTrans())
+                r2 = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(r1.ok && r2.ok, qPrintable(r1.reason + r2.reason));
+        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender")),
+                 QStringList{QStringLiteral("150|0|150")});
+    }
+
     // Loading a stored header by its type and code.
     void load_data() { dbtest::AddKindRows(); }
     void load()
