@@ -127,6 +127,14 @@ bool readLong(db::Recordset& rs, const char* column, long& out)
     return true;
 }
 
+// The further columns read as numbers whatever they hold (empty gives 0).
+void readNumber(db::Recordset& rs, const char* column, long& out)
+{
+    const QString col = QString::fromLatin1(column);
+    if (rs.HasField(col))
+        out = long(rt::Val(rs.Text(col)));
+}
+
 void readText(db::Recordset& rs, const char* column, QString& out)
 {
     const QString col = QString::fromLatin1(column);
@@ -151,18 +159,17 @@ bool InitOrderInfo(long id, OrderListRow& row)
         readText(*rs, "Caption", row.Caption);
         readLong(*rs, "SoftID", row.SoftID);
         readLong(*rs, "InOutType", row.InOutType);
-        if (rs->HasField(QStringLiteral("RelGridType")))
-            row.RelGridType = long(rt::Val(rs->Text(QStringLiteral("RelGridType"))));
+        readNumber(*rs, "RelGridType", row.RelGridType);
         readText(*rs, "PreCode", row.PreCode);
         readText(*rs, "RptFileName", row.RptFileName);
         readText(*rs, "ParentPath", row.ParentPath);
         readText(*rs, "Format", row.Format);
-        readLong(*rs, "ID", row.ID);
-        readLong(*rs, "OrderType", row.OrderType);
+        readNumber(*rs, "ID", row.ID);
+        readNumber(*rs, "OrderType", row.OrderType);
         readText(*rs, "Name", row.Name);
         readText(*rs, "OrderCaption", row.OrderCaption);
-        readLong(*rs, "BusinessType", row.BusinessType);
-        readLong(*rs, "GridType", row.GridType);
+        readNumber(*rs, "BusinessType", row.BusinessType);
+        readNumber(*rs, "GridType", row.GridType);
         readText(*rs, "TableName", row.TableName);
         readText(*rs, "TableProp", row.TableProp);
         readText(*rs, "TableGroup", row.TableGroup);
