@@ -317,6 +317,34 @@ private slots:
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_OrderCJB Where BillCode='FP1'")), 2.0);
     }
 
+    // A receipt to a receiving department makes its issue bill in the same
+    // save while AutoBuildLLD is 1; without a department it makes none.
+    void generatedIssueBill_data() { dbtest::AddKindRows(); }
+    void generatedIssueBill()
+    {
+        LINES_OPEN_SET(c);
+        ParmSet().AutoBuildLLD = 1;
+        auto none = order(31, QStringLiteral("RK0"), 1);
+        QVERIFY(head(*c, *none));
+        Form f0(none);
+        fill(f0.page, {line(QStringLiteral("G1"), 2)});
+        QList<clsOrderPtr> generated;
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveProp(*c, f0.ctx, &generated); }));
+        QVERIFY(generated.isEmpty());
+
+        auto rk = order(31, QStringLiteral("RK1"), 2);
+        rk->InDepartMent = QStringLiteral("车间");
+        rk->BillDate = QStringLiteral("2024-05-06");
+        QVERIFY(head(*c, *rk));
+        Form f(rk);
+        fill(f.page, {line(QStringLiteral("G1"), 3)});
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveProp(*c, f.ctx, &generated); }));
+        QCOMPARE(generated.size(), 1);
+        QCOMPARE(generated[0]->OrderType(), 51L);
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=51 And OldCode='RK1'")), 1.0);
+        QCOMPARE(num(*c, QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where BillCode=?"), {generated[0]->Code}), 3.0);
+    }
+
     // A failure at any step of the rewrite leaves the database as it was.
     void failureLeavesAllAsItWas_data()
     {
