@@ -12,6 +12,8 @@
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 using namespace billtest;
 
@@ -146,6 +148,51 @@ private slots:
                  QStringLiteral("D-002"));
     }
 
+    // Two stations on one server add bills at once: the second waits for the
+    // first's number lock, finds the number held when the first commits, is
+    // told so, renumbers and ends with a bill of its own under another ID.
+    void twoStationsOneNumber()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result firstResult, secondTry, secondResult;
+        clsOrder a = bill(21, QStringLiteral("N-1")), b = bill(21, QStringLiteral("N-1"));
+        std::thread one([&] {
+            first->BeginTrans();
+            firstResult = AddNewOrder(*first, a);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second station is waiting now
+            if (!first->CommitTrans())
+                firstResult = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            secondTry = AddNewOrder(*second, b);
+            b.Code = QStringLiteral("N-2");
+            secondResult = AddNewOrder(*second, b);
+            if (!second->CommitTrans())
+                secondResult = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(firstResult.ok, qPrintable(firstResult.reason));
+        QCOMPARE(secondTry.number, errOrderCodeTaken);
+        QVERIFY2(secondResult.ok, qPrintable(secondResult.reason));
+        QVERIFY(a.ID != b.ID);
+        QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code")), (QStringList{QStringLiteral("N-1"), QStringLiteral("N-2")}));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("ID In (?, ?)"), {qlonglong(a.ID), qlonglong(b.ID)}), 2);
+    }
+
     void updateKeepsDerivedColumns_data() { dbtest::AddKindRows(); }
     void updateKeepsDerivedColumns()
     {
@@ -154,9 +201,16 @@ private slots:
         SysSetting().AutoLog = 1;
         clsOrder o = bill(1, QStringLiteral("CG-001"));
         QVERIFY(RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), o); }).ok);
+        // another type's bill under the same ID is another bill
+        Head twin;
+        twin.table = QStringLiteral("JXC_Order");
+        twin.id = o.ID;
+        twin.type = 2;
+        twin.code = QStringLiteral("XD-TWIN");
+        QVERIFY(InsertHead(twin));
         // execution of related bills wrote these meanwhile
         QVERIFY(Exec(QStringLiteral("Update JXC_Order Set YSFMoney = 30, YTMoney = 4, FlagF = 1, DDState = '部分执行' "
-                                    "Where ID = ?"),
+                                    "Where OrderType = 1 And ID = ?"),
                      {qlonglong(o.ID)}));
         o.Remark = QStringLiteral("改过");
         o.YSFMoney = 999;
@@ -165,8 +219,8 @@ private slots:
         o.DDState = QString();
         const Result r = RunBillTransaction(Db(), [&] { return EditOrder(Db(), o); });
         QVERIFY2(r.ok, qPrintable(r.reason));
-        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select Remark, YSFMoney, YTMoney, FlagF, DDState From JXC_Order")),
-                 QStringList{QStringLiteral("改过|30|4|1|部分执行")});
+        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select Remark, YSFMoney, YTMoney, FlagF, DDState From JXC_Order Order By OrderType")),
+                 (QStringList{QStringLiteral("改过|30|4|1|部分执行"), QStringLiteral("<null>|0|0|0|<null>")}));
         QCOMPARE(o.YSFMoney, 30.0);
         QCOMPARE(o.YTMoney, 4.0);
         QCOMPARE(o.FlagF, 1L);
@@ -177,9 +231,10 @@ private slots:
         clsOrder gone = bill(1, QStringLiteral("CG-009"), o.ID + 100);
         QVERIFY(!RunBillTransaction(Db(), [&] { return EditOrder(Db(), gone); }).ok);
         // the type is part of the address: the same ID under another type is another bill
-        clsOrder otherType = bill(2, QStringLiteral("CG-001"), o.ID);
+        clsOrder otherType = bill(3, QStringLiteral("CG-001"), o.ID);
         QVERIFY(!RunBillTransaction(Db(), [&] { return EditOrder(Db(), otherType); }).ok);
-        QCOMPARE(Count(QStringLiteral("JXC_Order")), 1);
+        QCOMPARE(Column(QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("OrderType = 2")),
+                 QStringList{QStringLiteral("XD-TWIN")});
         QCOMPARE(Count(QStringLiteral("Sys_Log")), logged);
     }
 
@@ -362,6 +417,54 @@ private slots:
             QCOMPARE(customers.first(), party.mid(2));
             QCOMPARE(vendors.first(), QStringLiteral("-1|-1|-1"));
         }
+    }
+
+    // Two stations saving bills of one vendor at once: the totals count both.
+    void twoStationsOneParty()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V01', '供应商甲')")));
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result r1, r2;
+        auto save = [](db::Connection& c, long id, double total) {
+            clsOrder o = bill(31, QStringLiteral("CG-%1").arg(id), id);
+            o.CustomerCode = QStringLiteral("V01");
+            o.Vender = QStringLiteral("供应商甲");
+            if (!c.Execute(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, TotalPrice, InOutType, CustomerCode, "
+                                          "Vender, FlagE) Values (?, 31, ?, ?, 1, 'V01', ?, 0)"),
+                           QVariantList{qlonglong(id), o.Code, total, o.Vender}))
+                return DbFail(c);
+            return UpdateCrmInfoByOrder(c, o);
+        };
+        std::thread one([&] {
+            first->BeginTrans();
+            r1 = save(*first, 1, 100);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (!first->CommitTrans())
+                r1 = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            r2 = save(*second, 2, 50);
+            if (!second->CommitTrans())
+                r2 = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(r1.ok && r2.ok, qPrintable(r1.reason + r2.reason));
+        QCOMPARE(dbtest::Rows(Db(), QStringLiteral("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender")),
+                 QStringList{QStringLiteral("150|0|150")});
     }
 
     // Loading a stored header by its type and code.
