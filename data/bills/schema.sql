@@ -1208,3 +1208,17 @@ CREATE TABLE Pub_Customer (
   Remark VARCHAR(255)
 );
 CREATE UNIQUE INDEX Pub_Customer_Code ON Pub_Customer (Code);
+
+-- Production quantities that the bills made from plans and processing bills
+-- keep up to date: issued, used and scrapped per processing line; accepted,
+-- scrapped and processed per processing bill; given out per plan; accepted
+-- and scrapped per acceptance line.
+ALTER TABLE SC_JGDetail ADD COLUMN LYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGDetail ADD COLUMN SYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN SYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN JGAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JHD ADD COLUMN YXDAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_YSDetail ADD COLUMN YSAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_YSDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;

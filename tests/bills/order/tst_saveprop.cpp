@@ -346,28 +346,10 @@ private slots:
     }
 
     // A failure at any step of the rewrite leaves the database as it was.
-    void failureLeavesAllAsItWas_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("what");
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            for (const auto& step : QList<QPair<QString, QString>>{{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("DELETE")},
-                                                                  {QStringLiteral("JXC_IOCKCJB"), QStringLiteral("INSERT")},
-                                                                  {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("Pub_Vender"), QStringLiteral("UPDATE")}})
-                QTest::newRow(qPrintable(k + "/" + step.first + " " + step.second)) << kind << step.first << step.second;
-        }
-    }
+    void failureLeavesAllAsItWas_data() { dbtest::AddKindRows(); }
     void failureLeavesAllAsItWas()
     {
         LINES_OPEN_SET(c);
-        QFETCH(QString, table);
-        QFETCH(QString, what);
         ParmSet().GoodsPriceCalcType = 1;
         QVERIFY(goods(*c, QStringLiteral("G1"), 2));
         QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '供应商甲')")));
@@ -386,15 +368,29 @@ private slots:
         LINES_OK(save(*c, f));
         const QStringList before = snapshot(*c);
         const QString vender = rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(','));
+        QVERIFY(!vender.isEmpty());
 
-        QVERIFY(failOn(*c, table, what));
+        const QList<QPair<QString, QString>> steps{{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("DELETE")},
+                                                   {QStringLiteral("JXC_IOCKCJB"), QStringLiteral("INSERT")},
+                                                   {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("Pub_Vender"), QStringLiteral("UPDATE")}};
         f.page.RowObject<clsMtl>(1)->SetAmount(6);
-        const Result r = save(*c, f);
-        QVERIFY(!r.ok);
-        QVERIFY(!r.reason.isEmpty());
-        QVERIFY(dropFail(*c, table, what));
-        QCOMPARE(snapshot(*c), before);
-        QCOMPARE(rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(',')), vender);
+        for (const auto& step : steps) {
+            const QString tag = step.first + QLatin1Char(' ') + step.second;
+            QVERIFY2(failOn(*c, step.first, step.second), qPrintable(tag));
+            const Result r = save(*c, f);
+            QVERIFY2(!r.ok, qPrintable(tag));
+            QVERIFY2(!r.reason.isEmpty(), qPrintable(tag));
+            QVERIFY2(dropFail(*c, step.first, step.second), qPrintable(tag));
+            QVERIFY2(snapshot(*c) == before, qPrintable(tag));
+            QCOMPARE(rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(',')), vender);
+        }
+        // Without a failure the same save goes through.
+        LINES_OK(save(*c, f));
+        QCOMPARE(execOf(*c, po->Code), QStringLiteral("6"));
     }
 };
 
