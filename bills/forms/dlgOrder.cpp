@@ -406,16 +406,17 @@ void dlgOrder::InitDynamicControl()
         db::RecordsetPtr rs = sys->OpenRecordset(OrderLayoutSql(int(m_ctx.DefID)));
         if (!rs || rs->Eof())
             return;
-        if (!m_ctx.mCtrlItems)
+        if (!m_ctx.mCtrlItems) {
             m_ctx.mCtrlItems = new ControlItems();
+            connect(m_ctx.mCtrlItems, &ControlItems::Change, this, [this](ControlItem*) {
+                if (m_loaded)
+                    m_ctx.Changed = true;
+            });
+        }
         ControlItems& items = *m_ctx.mCtrlItems;
         items.SetForm(this, frameLine);
         items.SetRemarkTextBox(this, 3);
         InitControls(items, *rs);
-        connect(&items, &ControlItems::Change, this, [this](ControlItem*) {
-            if (m_loaded)
-                m_ctx.Changed = true;
-        }, Qt::UniqueConnection);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("InitDynamicControl"));
@@ -773,6 +774,8 @@ void dlgOrder::grdPage_AfterEdit(int row, int col)
                 line->SetAmount(rt::Val(text));
             } else if (key == QLatin1String("price")) {
                 line->UpdatePrice(rt::Val(text));
+            } else if (key == QLatin1String("originprice")) {
+                line->SetOriginPrice(rt::Val(text));
             } else if (key == QLatin1String("cjprice")) {
                 line->SetCJPrice(rt::Val(text));
             } else if (key == QLatin1String("agio")) {

@@ -25,7 +25,9 @@
 // (FlagF 0). A bill the operator audited or executed since, and any bill the
 // operator made from the source by hand (its OldCode is not the source's),
 // stays. The earlier bill is deleted as a delete of the operator deletes it
-// (DelOrder, its goods' stock rebuilt and checked, its sources refreshed).
+// (DelOrder, its goods' stock rebuilt, its sources refreshed); the stock of
+// its goods is checked together with the new bill's, before the caller's
+// commit, so that negative stock is refused and a replacement is not.
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include <QString>
