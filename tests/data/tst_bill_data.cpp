@@ -155,6 +155,10 @@ private slots:
             for (const QString& k : needed)
                 QVERIFY2(keys.contains(k), qPrintable(QStringLiteral("%1 lacks %2").arg(id).arg(k)));
             QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+            // The header is read in layout order and the party sets the party
+            // code: a code box after the party would empty it again.
+            const qsizetype party = std::max(keys.indexOf(QStringLiteral("vender")), keys.indexOf(QStringLiteral("customer")));
+            QVERIFY2(keys.indexOf(QStringLiteral("customercode")) < party, qPrintable(QString::number(id)));
         }
         // One stored table: a field added to OrderField is in the view at once.
         QVERIFY(c->Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Row, Col, Code, Title) Values (99999, 31, 9, 2, 'LinkMan', '联系人')")));
