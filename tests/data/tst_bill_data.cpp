@@ -160,6 +160,12 @@ private slots:
             const qsizetype party = std::max(keys.indexOf(QStringLiteral("vender")), keys.indexOf(QStringLiteral("customer")));
             QVERIFY2(keys.indexOf(QStringLiteral("customercode")) < party, qPrintable(QString::number(id)));
         }
+        // A row of one bill type opened from another module has the header of its type.
+        for (const auto& [variant, base] : {std::pair{2451, 51}, std::pair{4831, 31}, std::pair{4841, 41},
+                                            std::pair{4871, 71}, std::pair{4881, 81}}) {
+            const QString fields = QStringLiteral("Select Row, Col, Code, Style, NotNull From OrderListField Where ObjID=%1 Order By Row, Col");
+            QCOMPARE(Rows(*c, fields.arg(variant)), Rows(*c, fields.arg(base)));
+        }
         // One stored table: a field added to OrderField is in the view at once.
         QVERIFY(c->Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Row, Col, Code, Title) Values (99999, 31, 9, 2, 'LinkMan', '联系人')")));
         QCOMPARE(Scalar(*c, QStringLiteral("Select ColWidth From OrderListField Where ID=99999")).toDouble(),
