@@ -511,6 +511,47 @@ private slots:
         QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode=?"), {second}), 2.0);
     }
 
+    void sourcesFollow_data() { kinds(); }
+    // A receipt made from a purchase order counts against its line; voiding
+    // or deleting the receipt gives the quantity back; the referenced order
+    // refuses an edit and drops its unsaved-changes mark.
+    void sourcesFollow()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(po.save());
+        const QString poCode = po.ctx.Order->Code;
+        const int poLine = int(num(*c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=?"), {poCode}));
+        auto execOf = [&] {
+            return num(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode=?"), {poCode});
+        };
+        Form r1(31, 1), r2(31, 1);
+        r1.start({line(QStringLiteral("G1"), 3, 1, poCode, 1, poLine)});
+        QVERIFY(r1.save());
+        r2.start({line(QStringLiteral("G1"), 4, 1, poCode, 1, poLine)});
+        QVERIFY(r2.save());
+        QCOMPARE(execOf(), 7.0);
+
+        po.ctx.Changed = true;
+        const QStringList before = state(*c);
+        QVERIFY(!po.save());
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！")));
+        QVERIFY(!po.ctx.Changed);
+        QCOMPARE(state(*c), before);
+
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r1.ctx, r1.view, 9, true);
+        QCOMPARE(execOf(), 4.0);
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r2.ctx, r2.view, 4, true);
+        QCOMPARE(execOf(), 0.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
+    }
+
     void reviewNotes_data() { kinds(); }
     void reviewNotes()
     {
