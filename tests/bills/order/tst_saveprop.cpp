@@ -317,29 +317,39 @@ private slots:
         QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_OrderCJB Where BillCode='FP1'")), 2.0);
     }
 
-    // A failure at any step of the rewrite leaves the database as it was.
-    void failureLeavesAllAsItWas_data()
+    // A receipt to a receiving department makes its issue bill in the same
+    // save while AutoBuildLLD is 1; without a department it makes none.
+    void generatedIssueBill_data() { dbtest::AddKindRows(); }
+    void generatedIssueBill()
     {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("what");
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            for (const auto& step : QList<QPair<QString, QString>>{{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("DELETE")},
-                                                                  {QStringLiteral("JXC_IOCKCJB"), QStringLiteral("INSERT")},
-                                                                  {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")},
-                                                                  {QStringLiteral("Pub_Vender"), QStringLiteral("UPDATE")}})
-                QTest::newRow(qPrintable(k + "/" + step.first + " " + step.second)) << kind << step.first << step.second;
-        }
+        LINES_OPEN_SET(c);
+        ParmSet().AutoBuildLLD = 1;
+        auto none = order(31, QStringLiteral("RK0"), 1);
+        QVERIFY(head(*c, *none));
+        Form f0(none);
+        fill(f0.page, {line(QStringLiteral("G1"), 2)});
+        QList<clsOrderPtr> generated;
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveProp(*c, f0.ctx, &generated); }));
+        QVERIFY(generated.isEmpty());
+
+        auto rk = order(31, QStringLiteral("RK1"), 2);
+        rk->InDepartMent = QStringLiteral("车间");
+        rk->BillDate = QStringLiteral("2024-05-06");
+        QVERIFY(head(*c, *rk));
+        Form f(rk);
+        fill(f.page, {line(QStringLiteral("G1"), 3)});
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveProp(*c, f.ctx, &generated); }));
+        QCOMPARE(generated.size(), 1);
+        QCOMPARE(generated[0]->OrderType(), 51L);
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=51 And OldCode='RK1'")), 1.0);
+        QCOMPARE(num(*c, QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where BillCode=?"), {generated[0]->Code}), 3.0);
     }
+
+    // A failure at any step of the rewrite leaves the database as it was.
+    void failureLeavesAllAsItWas_data() { dbtest::AddKindRows(); }
     void failureLeavesAllAsItWas()
     {
         LINES_OPEN_SET(c);
-        QFETCH(QString, table);
-        QFETCH(QString, what);
         ParmSet().GoodsPriceCalcType = 1;
         QVERIFY(goods(*c, QStringLiteral("G1"), 2));
         QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V1', '供应商甲')")));
@@ -358,15 +368,29 @@ private slots:
         LINES_OK(save(*c, f));
         const QStringList before = snapshot(*c);
         const QString vender = rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(','));
+        QVERIFY(!vender.isEmpty());
 
-        QVERIFY(failOn(*c, table, what));
+        const QList<QPair<QString, QString>> steps{{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("DELETE")},
+                                                   {QStringLiteral("JXC_IOCKCJB"), QStringLiteral("INSERT")},
+                                                   {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("Pub_Vender"), QStringLiteral("UPDATE")}};
         f.page.RowObject<clsMtl>(1)->SetAmount(6);
-        const Result r = save(*c, f);
-        QVERIFY(!r.ok);
-        QVERIFY(!r.reason.isEmpty());
-        QVERIFY(dropFail(*c, table, what));
-        QCOMPARE(snapshot(*c), before);
-        QCOMPARE(rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(',')), vender);
+        for (const auto& step : steps) {
+            const QString tag = step.first + QLatin1Char(' ') + step.second;
+            QVERIFY2(failOn(*c, step.first, step.second), qPrintable(tag));
+            const Result r = save(*c, f);
+            QVERIFY2(!r.ok, qPrintable(tag));
+            QVERIFY2(!r.reason.isEmpty(), qPrintable(tag));
+            QVERIFY2(dropFail(*c, step.first, step.second), qPrintable(tag));
+            QVERIFY2(snapshot(*c) == before, qPrintable(tag));
+            QCOMPARE(rows(*c, QStringLiteral("Select TotalJE From Pub_Vender")).join(QLatin1Char(',')), vender);
+        }
+        // Without a failure the same save goes through.
+        LINES_OK(save(*c, f));
+        QCOMPARE(execOf(*c, po->Code), QStringLiteral("6"));
     }
 };
 

@@ -103,46 +103,36 @@ private slots:
     // The formula's cases: stock 10 at 5 and 10 in at 8 give 6.5; stock 20
     // at 6.5 and an outgoing line of 5 at 8 give 6; a divisor of 0 keeps the
     // cost; GoodsPriceCalcType 0 never moves it.
-    void formula_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<double>("calcType");
-        QTest::addColumn<double>("stock");
-        QTest::addColumn<double>("oldCost");
-        QTest::addColumn<int>("direction");
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<double>("price");
-        QTest::addColumn<double>("expected");
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            QTest::newRow(qPrintable(k + "/in")) << kind << 1.0 << 10.0 << 5.0 << 1 << 10.0 << 8.0 << 6.5;
-            QTest::newRow(qPrintable(k + "/out")) << kind << 1.0 << 20.0 << 6.5 << -1 << 5.0 << 8.0 << 6.0;
-            QTest::newRow(qPrintable(k + "/zero divisor")) << kind << 1.0 << -10.0 << 5.0 << 1 << 10.0 << 8.0 << 5.0;
-            QTest::newRow(qPrintable(k + "/switched off")) << kind << 0.0 << 10.0 << 5.0 << 1 << 10.0 << 8.0 << 5.0;
-        }
-    }
+    void formula_data() { dbtest::AddKindRows(); }
     void formula()
     {
         LINES_OPEN_SET(c);
-        QFETCH(double, calcType);
-        QFETCH(double, stock);
-        QFETCH(double, oldCost);
-        QFETCH(int, direction);
-        QFETCH(double, amount);
-        QFETCH(double, price);
-        QFETCH(double, expected);
-        ParmSet().GoodsPriceCalcType = calcType;
-        QVERIFY(goods(*c, QStringLiteral("G1"), oldCost));
-        auto before = order(35, QStringLiteral("QC1"), 1);
-        QVERIFY(head(*c, *before));
-        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) Values "
-                                          "(1, 'QC1', ?, 'G1', ?, ?)"),
-                           QVariantList{ZC, qAbs(stock), stock < 0 ? -1 : 1}));
-        auto bill = order(31, QStringLiteral("RK1"), 2, direction);
-        auto l = line(QStringLiteral("G1"), amount);
-        l->CostPrice = price;
-        LINES_OK(RunBillTransaction(*c, [&] { return CalcMtlCostPrice(*c, *bill, *l); }));
-        QCOMPARE(cost(*c, QStringLiteral("G1")), expected);
+        struct Case {
+            double calcType, stock, oldCost;
+            int direction;
+            double amount, price, expected;
+        };
+        const QList<Case> cases{{1, 10, 5, 1, 10, 8, 6.5},
+                                {1, 20, 6.5, -1, 5, 8, 6},
+                                {1, -10, 5, 1, 10, 8, 5},
+                                {0, 10, 5, 1, 10, 8, 5}};
+        int n = 0;
+        for (const Case& k : cases) {
+            ++n;
+            const QString code = QStringLiteral("G%1").arg(n);
+            ParmSet().GoodsPriceCalcType = k.calcType;
+            QVERIFY(goods(*c, code, k.oldCost));
+            auto before = order(35, QStringLiteral("QC%1").arg(n), n);
+            QVERIFY(head(*c, *before));
+            QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) Values "
+                                              "(?, ?, ?, ?, ?, ?)"),
+                               QVariantList{n, before->Code, ZC, code, qAbs(k.stock), k.stock < 0 ? -1 : 1}));
+            auto bill = order(31, QStringLiteral("RK%1").arg(n), 100 + n, k.direction);
+            auto l = line(code, k.amount);
+            l->CostPrice = k.price;
+            LINES_OK(RunBillTransaction(*c, [&] { return CalcMtlCostPrice(*c, *bill, *l); }));
+            QCOMPARE(cost(*c, code), k.expected);
+        }
     }
 
     // The guard: any later stock bill stops the rewrite of an incoming bill

@@ -56,53 +56,53 @@ private slots:
 
     // Line identifiers: kept, drawn for a line never stored, and once one is
     // drawn (or the flag comes in as 1) for every line after it.
-    void lineIdentifiers_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QList<int>>("ids");
-        QTest::addColumn<int>("flagIn");
-        QTest::addColumn<QString>("kept");  // K kept, N new, per line
-        QTest::addColumn<int>("flagOut");
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            QTest::newRow(qPrintable(k + "/5,-1,7")) << kind << QList<int>{5, -1, 7} << 0 << QStringLiteral("KNN") << 1;
-            QTest::newRow(qPrintable(k + "/5,7")) << kind << QList<int>{5, 7} << 0 << QStringLiteral("KK") << 0;
-            QTest::newRow(qPrintable(k + "/flag 1")) << kind << QList<int>{5, 7} << 1 << QStringLiteral("NN") << 1;
-        }
-    }
+    void lineIdentifiers_data() { dbtest::AddKindRows(); }
     void lineIdentifiers()
     {
         LINES_OPEN_SET(c);
-        QFETCH(QList<int>, ids);
-        QFETCH(int, flagIn);
-        QFETCH(QString, kept);
-        QFETCH(int, flagOut);
+        struct Case {
+            QList<int> ids;
+            int flagIn;
+            QString kept; // K kept, N new, per line
+            int flagOut;
+        };
+        const QList<Case> cases{{{5, -1, 7}, 0, QStringLiteral("KNN"), 1},
+                                {{5, 7}, 0, QStringLiteral("KK"), 0},
+                                {{5, 7}, 1, QStringLiteral("NN"), 1}};
         // Another bill holds larger identifiers: new ones come above them.
         QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, Amount) Values (40, 'X', 'G9', 1)")));
-        auto o = order(31, QStringLiteral("RK1"), 1);
-        QVERIFY(head(*c, *o));
-        QList<clsMtlPtr> lines;
-        for (int id : ids) {
-            lines << line(QStringLiteral("G1"), 1);
-            lines.back()->ID = id;
+        int n = 0;
+        for (const Case& k : cases) {
+            auto o = order(31, QStringLiteral("RK%1").arg(++n), n);
+            QVERIFY(head(*c, *o));
+            QList<clsMtlPtr> lines;
+            for (int id : k.ids) {
+                lines << line(QStringLiteral("G1"), 1);
+                lines.back()->ID = id;
+            }
+            grid::GridModel g;
+            fill(g, lines);
+            int fresh = k.flagIn;
+            LINES_OK(save(*c, *o, g, 1, ZC, fresh));
+            QCOMPARE(fresh, k.flagOut);
+            const QStringList stored = storedIDs(*c, QStringLiteral("JXC_IOCKCJB"), o->Code).split(QLatin1Char(','));
+            QCOMPARE(stored.size(), k.ids.size());
+            for (int i = 0; i < k.ids.size(); ++i) {
+                QCOMPARE(lines[i]->PreID, k.ids[i]);
+                QCOMPARE(lines[i]->ID, stored[i].toInt());
+                if (k.kept[i] == QLatin1Char('K'))
+                    QCOMPARE(lines[i]->ID, k.ids[i]);
+                else
+                    QVERIFY2(lines[i]->ID > 40, qPrintable(stored.join(QLatin1Char(','))));
+                QCOMPARE(lines[i]->OrderNo, i + 1);
+            }
+            // The bill's lines are taken off again, so the kept identifiers are free for the next case.
+            QVERIFY(c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode=? And ID<40"), QVariantList{o->Code}));
         }
-        grid::GridModel g;
-        fill(g, lines);
-        int fresh = flagIn;
-        LINES_OK(save(*c, *o, g, 1, ZC, fresh));
-        QCOMPARE(fresh, flagOut);
-        const QStringList stored = storedIDs(*c, QStringLiteral("JXC_IOCKCJB"), o->Code).split(QLatin1Char(','));
-        QCOMPARE(stored.size(), ids.size());
-        QSet<QString> distinct(stored.begin(), stored.end());
-        QCOMPARE(distinct.size(), ids.size());
-        for (int i = 0; i < ids.size(); ++i) {
-            QCOMPARE(lines[i]->PreID, ids[i]);
-            QCOMPARE(lines[i]->ID, stored[i].toInt());
-            if (kept[i] == QLatin1Char('K'))
-                QCOMPARE(lines[i]->ID, ids[i]);
-            else
-                QVERIFY2(lines[i]->ID > 40, qPrintable(stored.join(QLatin1Char(','))));
-            QCOMPARE(lines[i]->OrderNo, i + 1);
+        QSet<QString> all;
+        for (const QString& id : rows(*c, QStringLiteral("Select ID From JXC_IOCKCJB"))) {
+            QVERIFY2(!all.contains(id), qPrintable(id));
+            all.insert(id);
         }
     }
 
@@ -156,42 +156,40 @@ private slots:
     // By bill type: orders keep direction and warehouse and move no stock;
     // stock bills take both and rebuild the stock; the cost price follows
     // the price on stock-in lines except for sales returns.
-    void directionWarehouseAndCost_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("direction");
-        QTest::addColumn<QString>("stored");  // IOType|CKName|CostPrice
-        QTest::addColumn<double>("stock");    // of G1 in 总仓 afterwards
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            QTest::newRow(qPrintable(k + "/order 10")) << kind << 10 << 1 << QStringLiteral("0||8") << -99999.0;
-            QTest::newRow(qPrintable(k + "/41 in")) << kind << 41 << 1 << QStringLiteral("1|总仓|8") << 2.0;
-            QTest::newRow(qPrintable(k + "/42 in")) << kind << 42 << 1 << QStringLiteral("1|总仓|3") << 2.0;
-            QTest::newRow(qPrintable(k + "/41 out")) << kind << 41 << -1 << QStringLiteral("-1|总仓|3") << -2.0;
-        }
-    }
+    void directionWarehouseAndCost_data() { dbtest::AddKindRows(); }
     void directionWarehouseAndCost()
     {
         LINES_OPEN_SET(c);
-        QFETCH(int, type);
-        QFETCH(int, direction);
-        QFETCH(QString, stored);
-        QFETCH(double, stock);
-        auto o = order(type, QStringLiteral("B1"), 1, direction, ZC, ZC);
-        QVERIFY(head(*c, *o));
-        auto l = line(QStringLiteral("G1"), 2, 8);
-        l->CostPrice = 3;
-        grid::GridModel g;
-        fill(g, {l});
-        int fresh = 0;
-        LINES_OK(save(*c, *o, g, direction, ZC, fresh));
-        const QString table = type < 20 ? QStringLiteral("JXC_OrderCJB") : QStringLiteral("JXC_IOCKCJB");
-        QCOMPARE(rows(*c, QStringLiteral("Select IOType, COALESCE(CKName,''), CostPrice From ") + table +
-                              QStringLiteral(" Where BillCode='B1'")),
-                 QStringList{stored});
-        QCOMPARE(l->AmountExec, 0.0);
-        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode='G1'"), {ZC}), stock);
+        struct Case {
+            int type;
+            int direction;
+            QString stored; // IOType|CKName|CostPrice
+            double stock;   // of the goods in 总仓 afterwards
+        };
+        const QList<Case> cases{{10, 1, QStringLiteral("0||8"), -99999.0},
+                                {41, 1, QStringLiteral("1|总仓|8"), 2.0},
+                                {42, 1, QStringLiteral("1|总仓|3"), 2.0},
+                                {41, -1, QStringLiteral("-1|总仓|3"), -2.0}};
+        int n = 0;
+        for (const Case& k : cases) {
+            const QString code = QStringLiteral("B%1").arg(++n), goodsCode = QStringLiteral("G%1").arg(n);
+            auto o = order(k.type, code, n, k.direction, ZC, ZC);
+            QVERIFY(head(*c, *o));
+            auto l = line(goodsCode, 2, 8);
+            l->CostPrice = 3;
+            grid::GridModel g;
+            fill(g, {l});
+            int fresh = 0;
+            LINES_OK(save(*c, *o, g, k.direction, ZC, fresh));
+            const QString table = k.type < 20 ? QStringLiteral("JXC_OrderCJB") : QStringLiteral("JXC_IOCKCJB");
+            QCOMPARE(rows(*c, QStringLiteral("Select IOType, COALESCE(CKName,''), CostPrice From ") + table +
+                                  QStringLiteral(" Where BillCode=?"),
+                          {code}),
+                     QStringList{k.stored});
+            QCOMPARE(l->AmountExec, 0.0);
+            QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode=?"), {ZC, goodsCode}),
+                     k.stock);
+        }
     }
 
     // Three lines from two sources: each source is brought up to date.
@@ -316,24 +314,10 @@ private slots:
     }
 
     // A step that fails takes back the whole operation: lines, stock and sources.
-    void failureTakesEverythingBack_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("what");
-        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
-            const QString k = dbtest::KindName(kind);
-            QTest::newRow(qPrintable(k + "/line insert")) << kind << QStringLiteral("JXC_IOCKCJB") << QStringLiteral("INSERT");
-            QTest::newRow(qPrintable(k + "/stock row")) << kind << QStringLiteral("JXC_CKCJB") << QStringLiteral("UPDATE");
-            QTest::newRow(qPrintable(k + "/source line")) << kind << QStringLiteral("JXC_OrderCJB") << QStringLiteral("UPDATE");
-            QTest::newRow(qPrintable(k + "/source mark")) << kind << QStringLiteral("JXC_Order") << QStringLiteral("UPDATE");
-        }
-    }
+    void failureTakesEverythingBack_data() { dbtest::AddKindRows(); }
     void failureTakesEverythingBack()
     {
         LINES_OPEN_SET(c);
-        QFETCH(QString, table);
-        QFETCH(QString, what);
         auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
         QVERIFY(head(*c, *po));
         grid::GridModel gp;
@@ -347,18 +331,25 @@ private slots:
         LINES_OK(save(*c, *r, g1, 1, ZC, fresh));
         const QStringList before = snapshot(*c);
 
-        QVERIFY(failOn(*c, table, what));
-        grid::GridModel g2;
-        fill(g2, {line(QStringLiteral("G1"), 6, 1, po->Code, 1)});
-        const Result res = RunBillTransaction(*c, [&]() -> Result {
-            if (!c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode='RK1'")))
-                return DbFail(*c);
-            return SaveMtls(*c, *r, g2, 1, ZC, fresh);
-        });
-        QVERIFY(!res.ok);
-        QVERIFY(!res.reason.isEmpty());
-        QVERIFY(dropFail(*c, table, what));
-        QCOMPARE(snapshot(*c), before);
+        const QList<QPair<QString, QString>> steps{{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("INSERT")},
+                                                   {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
+                                                   {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")}};
+        for (const auto& step : steps) {
+            const QString tag = step.first + QLatin1Char(' ') + step.second;
+            QVERIFY2(failOn(*c, step.first, step.second), qPrintable(tag));
+            grid::GridModel g2;
+            fill(g2, {line(QStringLiteral("G1"), 6, 1, po->Code, 1)});
+            const Result res = RunBillTransaction(*c, [&]() -> Result {
+                if (!c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode='RK1'")))
+                    return DbFail(*c);
+                return SaveMtls(*c, *r, g2, 1, ZC, fresh);
+            });
+            QVERIFY2(!res.ok, qPrintable(tag));
+            QVERIFY2(!res.reason.isEmpty(), qPrintable(tag));
+            QVERIFY2(dropFail(*c, step.first, step.second), qPrintable(tag));
+            QVERIFY2(snapshot(*c) == before, qPrintable(tag));
+        }
     }
 };
 

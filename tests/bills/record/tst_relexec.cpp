@@ -284,6 +284,85 @@ private slots:
         QCOMPARE(num(*c, ysf, {rk->Code}), 30.0);
     }
 
+    // Production figures: the quantity issued to a processing bill, the
+    // quantity a plan gave out, and what an acceptance bill accepted and
+    // scrapped, down to the components by the bill of materials.
+    void productionFigures_data() { dbtest::AddKindRows(); }
+    void productionFigures()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("M1")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JHD (ID, OrderType, Code) Values (1, 4701, 'JH1')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGD (ID, OrderType, Code, RelBillCode, JGAmount) Values "
+                                          "(1, 4702, 'JG1', 'JH1', 8), (2, 4702, 'JG2', 'JH1', 4), (3, 4702, 'JG3', '', 9)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGDetail (ID, BillCode, CLCode, Amount) Values (1, 'JG1', 'M1', 10)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_BOM (ParentCode, Code, Amount) Values ('P1', 'M1', 2)")));
+
+        auto jg = order(4702, QStringLiteral("JG1"), 1);
+        jg->RelBillCode = QStringLiteral("JH1");
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, jg->RelBillCode, 4702, 0, *jg); }));
+        QCOMPARE(num(*c, QStringLiteral("Select YXDAmount From SC_JHD Where Code='JH1'")), 12.0);
+        auto planless = order(4702, QStringLiteral("JG3"), 3);
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, planless->RelBillCode, 4702, 0, *planless); }));
+        QCOMPARE(num(*c, QStringLiteral("Select YXDAmount From SC_JHD Where Code='JH1'")), 12.0);
+
+        auto ll = order(51, QStringLiteral("LL1"), 1, -1, QString(), ZC);
+        QVERIFY(head(*c, *ll));
+        grid::GridModel g;
+        fill(g, {line(QStringLiteral("M1"), 5, 1, QStringLiteral("JG1"), 4702)});
+        int fresh = 0;
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveMtls(*c, *ll, g, -1, ZC, fresh); }));
+        QCOMPARE(num(*c, QStringLiteral("Select LYAmount From SC_JGDetail Where BillCode='JG1'")), 5.0);
+
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSD (ID, OrderType, Code, RelBillCode) Values (1, 4704, 'YS1', 'JG1')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSDetail (ID, BillCode, CLCode, RelBillCode, YSAmount, FPAmount) "
+                                          "Values (1, 'YS1', 'P1', 'JG1', 5, 1)")));
+        auto ys = order(4704, QStringLiteral("YS1"), 1);
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, QStringLiteral("JG1"), 4704, 4702, *ys); }));
+        QCOMPARE(rows(*c, QStringLiteral("Select SYAmount, FPAmount From SC_JGD Where Code='JG1'")),
+                 QStringList{QStringLiteral("5|1")});
+        QCOMPARE(rows(*c, QStringLiteral("Select SYAmount, FPAmount From SC_JGDetail Where BillCode='JG1'")),
+                 QStringList{QStringLiteral("12|2")});
+    }
+
+    // A receipt bill's remark goes to the lines of the issue it settles while
+    // AutoCalcCMtlAmount is set; deleting the receipt bill clears it.
+    void remarkToSettledLines_data() { dbtest::AddKindRows(); }
+    void remarkToSettledLines()
+    {
+        LINES_OPEN_SET(c);
+        SysSetting().AutoCalcCMtlAmount = 1;
+        auto xs = order(41, QStringLiteral("XS1"), 1, -1, QString(), ZC);
+        QVERIFY(head(*c, *xs));
+        grid::GridModel g;
+        fill(g, {line(QStringLiteral("G1"), 1), line(QStringLiteral("G2"), 1)});
+        int fresh = 0;
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveMtls(*c, *xs, g, -1, ZC, fresh); }));
+        auto sk = order(81, QStringLiteral("SK1"), 1, 0, QString());
+        QVERIFY(head(*c, *sk));
+        clsFee f;
+        f.RelBillCode = xs->Code;
+        f.RelOrderType = 41;
+        f.BCSFMoney = 2;
+        f.Remark = QStringLiteral("已收");
+        LINES_OK(RunBillTransaction(*c, [&] { return AddFee(*c, sk->Code, f, 81, QStringLiteral("JXC_SFDetail")); }));
+        QCOMPARE(rows(*c, QStringLiteral("Select Remark, Memos From JXC_IOCKCJB Where BillCode='XS1'")),
+                 (QStringList{QStringLiteral("已收|已收"), QStringLiteral("已收|已收")}));
+        QCOMPARE(num(*c, QStringLiteral("Select YSFMoney From JXC_IOCK Where Code='XS1'")), 2.0);
+        LINES_OK(RunBillTransaction(*c, [&]() -> Result {
+            Result r;
+            const QList<SourceRef> before = StoredSourcesOfBill(*c, *sk, &r);
+            if (!r)
+                return r;
+            if (!c->Execute(QStringLiteral("Delete From JXC_SFDetail Where BillCode='SK1'")))
+                return DbFail(*c);
+            return RefreshSources(*c, *sk, before);
+        }));
+        QCOMPARE(rows(*c, QStringLiteral("Select COALESCE(Remark,''), COALESCE(Memos,'') From JXC_IOCKCJB Where BillCode='XS1'")),
+                 (QStringList{QStringLiteral("|"), QStringLiteral("|")}));
+        QCOMPARE(num(*c, QStringLiteral("Select YSFMoney From JXC_IOCK Where Code='XS1'")), 0.0);
+    }
+
     // Whether other bills refer to a bill, and which is named.
     void isHasYY_data() { dbtest::AddKindRows(); }
     void isHasYY()
