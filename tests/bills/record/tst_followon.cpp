@@ -277,6 +277,40 @@ private slots:
         QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {second->Code}), 3);
     }
 
+    // The stock check runs before the commit: a delivery beyond the stock is
+    // refused and leaves nothing; a replaced receipt whose goods were sold
+    // since is checked with its replacement, not half way.
+    void stockChecked_data() { dbtest::AddKindRows(); }
+    void stockChecked()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        const Src xd{QStringLiteral("JXC_Order"), QStringLiteral("JXC_OrderCJB"), 2, QStringLiteral("XD1"), -1, {}, ZC,
+                     {{QStringLiteral("A"), 5}}, 500};
+        QVERIFY(writeSource(xd) && writeSource(kOrder));
+        clsOrderPtr sale = load(2, QStringLiteral("XD1"));
+        grid::GridModel gs;
+        fillGrid(gs, QStringLiteral("JXC_OrderCJB"), QStringLiteral("XD1"));
+        clsOrderPtr made;
+        Result r = generate(*sale, 41, gs, made);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("A")), qPrintable(r.reason));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK")), 0);
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB")), 0);
+
+        clsOrderPtr order = load(1, QStringLiteral("CG1"));
+        grid::GridModel g;
+        fillGrid(g, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        QVERIFY(generate(*order, 31, g, made).ok && made);
+        QVERIFY(generate(*sale, 41, gs, made).ok && made);  // 5 of the 15 received
+        QCOMPARE(stock(ZC, QStringLiteral("A")), 10.0);
+        clsOrderPtr again;
+        r = generate(*order, 31, g, again);
+        QVERIFY2(r.ok && again, qPrintable(r.reason));
+        QCOMPARE(stock(ZC, QStringLiteral("A")), 10.0);
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("OrderType=31")), 1);
+    }
+
     // Returns move the warehouse to the other side and turn the direction;
     // an issue from a stock bill is refused once the source is referenced;
     // pairs the rules do not know make nothing.
