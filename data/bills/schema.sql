@@ -1280,6 +1280,7 @@ CREATE TABLE OA_FlowDetail (
 CREATE VIEW v_OA_FlowList AS
 SELECT ID, GroupID, OrderNo, Code, Name, DBID, UserListPerm, StepS, Remark
 FROM OA_FlowList WHERE IsStop = 0;
+
 -- Production quantities that the bills made from plans and processing bills
 -- keep up to date: issued, used and scrapped per processing line; accepted,
 -- scrapped and processed per processing bill; given out per plan; accepted
