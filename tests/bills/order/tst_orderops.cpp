@@ -569,6 +569,33 @@ private slots:
         QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
     }
 
+    void laterBills_data() { kinds(); }
+    // With weighted-average cost, a receipt followed by later stock bills
+    // keeps its stored lines: the header is written and the operator told.
+    void laterBills()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form a(31, 1), b(31, 1);
+        a.start({line(QStringLiteral("G1"), 2)});
+        QVERIFY(a.save());
+        b.start({line(QStringLiteral("G1"), 3)});
+        QVERIFY(b.save());
+        ParmSet().GoodsPriceCalcType = 1;
+        a.page.RowObject<clsMtl>(1)->SetAmount(8);
+        a.ctx.Order->Remark = QStringLiteral("改过");
+        QVERIFY(a.save());
+        ParmSet().GoodsPriceCalcType = 0;
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！\r")));
+        QVERIFY(dialogs->messages().last().contains(b.ctx.Order->Code));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("Remark"), a.ctx.Order->Code),
+                 QStringLiteral("改过"));
+        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode=?"), {a.ctx.Order->Code}), 2.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+    }
+
     void reviewNotes_data() { kinds(); }
     void reviewNotes()
     {
