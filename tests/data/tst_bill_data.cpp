@@ -5,6 +5,7 @@
 // header transfer knows, the goods line grids only columns a goods line
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
+#include "bills/record/clsOrder.h"
 #include "controls/Layout.h"
 #include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGrid.h"
@@ -12,6 +13,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/GridModel.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
 #include <QSet>
 #include <QTest>
 
@@ -232,6 +236,94 @@ private slots:
                 keys << cols->Text(QStringLiteral("Key"));
             for (const QString& k : needed)
                 QVERIFY2(keys.contains(k), qPrintable(QStringLiteral("%1 %2").arg(gt).arg(k)));
+        }
+    }
+
+    void headerColumnsKeepEveryStoredValue_data() { AddKindRows(); }
+    // A header written into each header table of a new set and read back
+    // keeps every value the record stores: no column is missing or of a type
+    // that refuses or changes the value.
+    void headerColumnsKeepEveryStoredValue()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        using S = QString clsOrder::*;
+        using L = long clsOrder::*;
+        using D = double clsOrder::*;
+        const QList<std::pair<const char*, S>> texts = {
+            {"Code", &clsOrder::Code}, {"RelBillCode", &clsOrder::RelBillCode}, {"InDepartMent", &clsOrder::InDepartMent},
+            {"OutDepartMent", &clsOrder::OutDepartMent}, {"CustomerCode", &clsOrder::CustomerCode}, {"Vender", &clsOrder::Vender},
+            {"Customer", &clsOrder::Customer}, {"LinkMan", &clsOrder::LinkMan}, {"LinkCall", &clsOrder::LinkCall},
+            {"CorpAddress", &clsOrder::CorpAddress}, {"CorpFax", &clsOrder::CorpFax}, {"HeadShip", &clsOrder::HeadShip},
+            {"JHAddress", &clsOrder::JHAddress}, {"EmpCode", &clsOrder::EmpCode}, {"EmpMan", &clsOrder::EmpMan},
+            {"BGMan", &clsOrder::BGMan}, {"YSMan", &clsOrder::YSMan}, {"OldCode", &clsOrder::OldCode},
+            {"CheckCode", &clsOrder::CheckCode}, {"MoneyType", &clsOrder::MoneyType}, {"DDState", &clsOrder::DDState},
+            {"Remark", &clsOrder::Remark}, {"OrderCaption", &clsOrder::OrderCaption}, {"SHType", &clsOrder::SHType},
+            {"InCK", &clsOrder::InCK}, {"Branch", &clsOrder::Branch}, {"OutCK", &clsOrder::OutCK}, {"SRType", &clsOrder::SRType},
+            {"ZCType", &clsOrder::ZCType}, {"Custom1", &clsOrder::Custom1}, {"Custom5", &clsOrder::Custom5},
+            {"Custom10", &clsOrder::Custom10}, {"HTCode", &clsOrder::HTCode}, {"ProjName", &clsOrder::ProjName},
+            {"InAccount", &clsOrder::InAccount}, {"OutAccount", &clsOrder::OutAccount}, {"FKMode", &clsOrder::FKMode},
+            {"SKMode", &clsOrder::SKMode}, {"FKTypeT", &clsOrder::FKTypeT}, {"SKTypeT", &clsOrder::SKTypeT},
+            {"AgioType", &clsOrder::AgioType}, {"ChangeType", &clsOrder::ChangeType}, {"InvoiceType", &clsOrder::InvoiceType},
+            {"AuthStatus", &clsOrder::AuthStatus}, {"BillMan", &clsOrder::BillMan}, {"AuthMan", &clsOrder::AuthMan}};
+        const QList<std::pair<const char*, L>> longs = {
+            {"FlagE", &clsOrder::FlagE}, {"CheckFlag", &clsOrder::CheckFlag}, {"FlagY", &clsOrder::FlagY},
+            {"FlagF", &clsOrder::FlagF}, {"JHQX", &clsOrder::JHQX}, {"FKType", &clsOrder::FKType},
+            {"SKType", &clsOrder::SKType}, {"TKType", &clsOrder::TKType}, {"JSType", &clsOrder::JSType},
+            {"SFKTimeLimit", &clsOrder::SFKTimeLimit}, {"InOutType", &clsOrder::InOutType},
+            {"ZZCXType", &clsOrder::ZZCXType}, {"FlowID", &clsOrder::FlowID}};
+        const QList<std::pair<const char*, D>> doubles = {
+            {"TotalPrice", &clsOrder::TotalPrice}, {"YUSFK", &clsOrder::YUSFK}, {"RealSFMoney", &clsOrder::RealSFMoney},
+            {"YSFMoney", &clsOrder::YSFMoney}, {"YTMoney", &clsOrder::YTMoney}, {"Agio", &clsOrder::Agio},
+            {"Cess", &clsOrder::Cess}, {"TotalJF", &clsOrder::TotalJF}};
+        for (int type : {1, 31, 81, 101, 4702, 5101}) {
+            const QString table = GetOrderTableName(type);
+            clsOrder o;
+            o.SetOrderType(type);
+            int n = 0;
+            for (const auto& [name, m] : texts)
+                o.*m = QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(type);
+            for (const auto& [name, m] : longs)
+                o.*m = ++n;
+            for (const auto& [name, m] : doubles)
+                o.*m = 0.25 + ++n;
+            o.TotalSumHK = o.TotalPrice + 1.5;
+            o.TKTypeT = QStringLiteral("1");
+            o.JSTypeEx = QStringLiteral("现款结算");
+            o.ObjID = 4;
+            o.JHDate = QStringLiteral("2026-04-05 08:30:00");
+            o.DHDate = QStringLiteral("2026-04-06");
+            o.BillDate = QStringLiteral("2026-04-01 09:15:00");
+            o.AuthDate = QStringLiteral("2026-04-02");
+            {
+                db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+                QVERIFY2(rs, qPrintable(table + c->LastError()));
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("ID"), 1);
+                o.Serial(false, *rs);
+                QString why;
+                QVERIFY2(rs->TryUpdate(&why), qPrintable(table + why));
+            }
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=1"));
+            QVERIFY2(rs && rs->RecordCount() == 1, qPrintable(table + c->LastError()));
+            clsOrder back;
+            back.Serial(true, *rs);
+            const QString at = table + QLatin1Char(' ');
+            for (const auto& [name, m] : texts)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + back.*m));
+            for (const auto& [name, m] : longs)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*m)));
+            for (const auto& [name, m] : doubles)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*m)));
+            QCOMPARE(back.TotalSumHK, o.TotalSumHK);
+            QCOMPARE(back.OrderType(), long(type));
+            QCOMPARE(back.TKTypeT, o.TKTypeT);
+            for (const auto& [col, want] : {std::pair{"JHDate", "2026-04-05 08:30:00"}, std::pair{"DHDate", "2026-04-06"},
+                                            std::pair{"BillDate", "2026-04-01 09:15:00"}, std::pair{"AuthDate", "2026-04-02"}})
+                QVERIFY2(rt::CDate(rs->Value(QString::fromLatin1(col))) == rt::CDate(QString::fromLatin1(want)),
+                         qPrintable(at + QString::fromLatin1(col) + QLatin1Char(' ') + rs->Text(QString::fromLatin1(col))));
+            QCOMPARE(rs->Text(QStringLiteral("JSTypeEx")), o.JSTypeEx);
+            QCOMPARE(rs->Value(QStringLiteral("ObjID")).toInt(), 4);
         }
     }
 
