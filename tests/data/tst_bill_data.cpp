@@ -5,6 +5,7 @@
 // header transfer knows, the goods line grids only columns a goods line
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
+#include "bills/record/OrderLines.h"
 #include "bills/record/clsOrder.h"
 #include "controls/Layout.h"
 #include "goods/GoodsTestSupport.h"
@@ -224,7 +225,7 @@ private slots:
         }
         const QList<std::pair<int, QStringList>> details = {
             {90, {"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"}},
-            {92, {"ID", "AuthMan", "AuthDate", "AuthCont"}},
+            {92, {"ID", "AuthMan", "AuthTime", "AuthResult", "AuthCont"}},
             {271, {"RelBillCode", "RelBillDate", "RelTotalPrice", "YSFMoney", "WSFMoney", "BCSFMoney"}},
             {281, {"RelBillCode", "RelBillDate", "RelTotalPrice", "YSFMoney", "WSFMoney", "BCSFMoney"}},
         };
@@ -325,6 +326,46 @@ private slots:
             QCOMPARE(rs->Text(QStringLiteral("JSTypeEx")), o.JSTypeEx);
             QCOMPARE(rs->Value(QStringLiteral("ObjID")).toInt(), 4);
         }
+    }
+
+    void approvalGridShowsEveryStep_data() { AddKindRows(); }
+    // The approval detail grid laid out from its shipped columns shows each
+    // approval step of a bill whole: who, when, the result and the remark.
+    void approvalGridShowsEveryStep()
+    {
+        QFETCH(int, kind);
+        Scratch cfgDb;
+        db::Connection* cfg = cfgDb.open(db::KindFile);
+        QVERIFY(cfg);
+        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QStringList keys;
+        db::RecordsetPtr cols = cfg->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=92 Order By OrderNo"));
+        for (; cols && !cols->Eof(); cols->MoveNext())
+            keys << cols->Text(QStringLiteral("Key"));
+        QVERIFY(!keys.isEmpty());
+
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into OA_AuthStep (ID, DBID, FlowID, ObjID, StepNo, AuthMan, AuthTime, AuthResult, AuthCont) "
+                                          "Values (1, 9, 3, 12, 1, '张伟', '2026-05-06 10:20:00', '同意', '价格已核')")));
+        grid::GridModel g;
+        goodstest::LayOut(g, keys);
+        clsOrder o;
+        o.SetOrderType(9);
+        o.ID = 12;
+        o.FlowID = 3;
+        o.Code = QStringLiteral("SQ0001");
+        LoadOrderAuth(*c, g, 9, o);
+        QCOMPARE(g.Rows(), 2);
+        const QStringList row = [&] {
+            QStringList r;
+            for (int col = 1; col < g.Cols(); ++col)
+                r << g.TextMatrix(1, col);
+            return r;
+        }();
+        const QString shown = row.join(QLatin1Char('|'));
+        for (const char* want : {"张伟", "2026-05-06", "同意", "价格已核"})
+            QVERIFY2(shown.contains(QString::fromUtf8(want)), qPrintable(want + (QStringLiteral(" not in ") + shown)));
     }
 
     void newSetRows_data() { AddKindRows(); }
