@@ -368,6 +368,97 @@ private slots:
             QVERIFY2(shown.contains(QString::fromUtf8(want)), qPrintable(want + (QStringLiteral(" not in ") + shown)));
     }
 
+    void lineColumnsKeepEveryStoredValue_data() { AddKindRows(); }
+    // A goods line written into each goods line table of a new set and read
+    // back keeps every value the line stores.
+    void lineColumnsKeepEveryStoredValue()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        using S = QString clsMtl::*;
+        using I = int clsMtl::*;
+        using D = double clsMtl::*;
+        const QList<std::pair<const char*, S>> texts = {
+            {"ParentCode", &clsMtl::ParentCode}, {"BillCode", &clsMtl::BillCode}, {"Code", &clsMtl::Code},
+            {"BarCode", &clsMtl::BarCode}, {"Color", &clsMtl::Color}, {"SizeEx", &clsMtl::SizeEx},
+            {"PinPai", &clsMtl::PinPai}, {"SNPre", &clsMtl::SNPre}, {"FCode", &clsMtl::FCode},
+            {"PosCode", &clsMtl::PosCode}, {"sName", &clsMtl::sName}, {"Name", &clsMtl::Name},
+            {"GroupName", &clsMtl::GroupName}, {"XHType", &clsMtl::XHType}, {"MoneyType", &clsMtl::MoneyType},
+            {"CodeEx", &clsMtl::CodeEx}, {"Unit", &clsMtl::Unit}, {"EmpMan", &clsMtl::EmpMan},
+            {"DefaultCK", &clsMtl::DefaultCK}, {"Remark", &clsMtl::Remark}, {"Memos", &clsMtl::Memos},
+            {"Provide", &clsMtl::Provide}, {"ProductArea", &clsMtl::ProductArea}, {"RelBillCode", &clsMtl::RelBillCode},
+            {"AuthMan", &clsMtl::AuthMan}, {"BillMan", &clsMtl::BillMan}, {"CKName", &clsMtl::CKName},
+            {"CusText1", &clsMtl::CusText1}, {"CusText5", &clsMtl::CusText5}, {"PiHao", &clsMtl::PiHao}};
+        const QList<std::pair<const char*, I>> ints = {
+            {"ParentID", &clsMtl::ParentID}, {"ObjID", &clsMtl::ObjID}, {"ID", &clsMtl::ID},
+            {"MtlType", &clsMtl::MtlType}, {"RowLevel", &clsMtl::RowLevel}, {"OrderNo", &clsMtl::OrderNo},
+            {"ColorID", &clsMtl::ColorID}, {"GroupID", &clsMtl::GroupID}, {"AgioFlag", &clsMtl::AgioFlag},
+            {"UseDate", &clsMtl::UseDate}, {"RelOrderType", &clsMtl::RelOrderType}, {"RelLineID", &clsMtl::RelLineID},
+            {"IOType", &clsMtl::IOType}, {"IsRoom", &clsMtl::IsRoom}, {"RateType", &clsMtl::RateType},
+            {"TDFlag", &clsMtl::TDFlag}, {"CheckFlag", &clsMtl::CheckFlag}, {"PrintFlag", &clsMtl::PrintFlag},
+            {"EditFlag", &clsMtl::EditFlag}, {"StopJS", &clsMtl::StopJS}, {"HourJF", &clsMtl::HourJF},
+            {"SizeGroupID", &clsMtl::SizeGroupID}, {"ColorGroupID", &clsMtl::ColorGroupID}};
+        const QList<std::pair<const char*, D>> doubles = {
+            {"AmountExec", &clsMtl::AmountExec}, {"PDAmount", &clsMtl::PDAmount}, {"UpAmount", &clsMtl::UpAmount},
+            {"DownAmount", &clsMtl::DownAmount}, {"BuyPrice", &clsMtl::BuyPrice}, {"CostPrice", &clsMtl::CostPrice},
+            {"SalePrice", &clsMtl::SalePrice}, {"JF", &clsMtl::JF}, {"Cess", &clsMtl::Cess},
+            {"Price1", &clsMtl::Price1}, {"Price2", &clsMtl::Price2}, {"CusVal1", &clsMtl::CusVal1},
+            {"CusVal3", &clsMtl::CusVal3}, {"JS", &clsMtl::JS}};
+        for (const char* table : {"JXC_OrderCJB", "JXC_IOCKCJB", "JXC_SQDetail", "SC_JGDetail", "SC_FYDetail", "SC_YSDetail"}) {
+            const QString t = QString::fromLatin1(table);
+            clsMtl m;
+            int n = 1;
+            for (const auto& [name, p] : texts)
+                m.*p = QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(n++ % 10);
+            for (const auto& [name, p] : ints)
+                m.*p = ++n;
+            for (const auto& [name, p] : doubles)
+                m.*p = 0.5 + ++n;
+            m.SNLen = QStringLiteral("8");
+            m.SetAmount(3);
+            m.SetOriginPrice(12.5);
+            m.SetAgio(0.8);
+            m.SetCJPrice(10);
+            m.RelBillDate = QStringLiteral("2026-03-01");
+            m.AuthDate = QStringLiteral("2026-03-02");
+            m.BillDate = QStringLiteral("2026-03-03 10:00:00");
+            m.ExpDate = QStringLiteral("2027-03-04");
+            m.XFDate = QStringLiteral("2026-03-05");
+            m.XQDate = QStringLiteral("2026-03-06");
+            m.SJJHDate = QStringLiteral("2026-03-07");
+            {
+                db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));
+                QVERIFY2(rs, qPrintable(t + c->LastError()));
+                rs->AddNew();
+                QCOMPARE(m.Serial(false, *rs), 0);
+                QString why;
+                QVERIFY2(rs->TryUpdate(&why), qPrintable(t + why));
+            }
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + t);
+            QVERIFY2(rs && rs->RecordCount() == 1, qPrintable(t + c->LastError()));
+            clsMtl back;
+            back.Serial(true, *rs);
+            const QString at = t + QLatin1Char(' ');
+            for (const auto& [name, p] : texts)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + back.*p));
+            for (const auto& [name, p] : ints)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*p)));
+            for (const auto& [name, p] : doubles)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*p)));
+            QCOMPARE(back.Amount(), 3.0);
+            QCOMPARE(back.OriginPrice(), 12.5);
+            QCOMPARE(back.Agio(), 0.8);
+            QCOMPARE(back.CJPrice(), 10.0);
+            QCOMPARE(rt::Val(back.SNLen), 8.0);
+            for (const auto& [col, want] : {std::pair{"RelBillDate", "2026-03-01"}, std::pair{"AuthDate", "2026-03-02"},
+                                            std::pair{"BillDate", "2026-03-03 10:00:00"}, std::pair{"ExpDate", "2027-03-04"},
+                                            std::pair{"XFDate", "2026-03-05"}, std::pair{"XQDate", "2026-03-06"},
+                                            std::pair{"SJJHDate", "2026-03-07"}})
+                QVERIFY2(rt::CDate(rs->Value(QString::fromLatin1(col))) == rt::CDate(QString::fromLatin1(want)),
+                         qPrintable(at + QString::fromLatin1(col) + QLatin1Char(' ') + rs->Text(QString::fromLatin1(col))));
+        }
+    }
+
     void newSetRows_data() { AddKindRows(); }
     // A new set has customers and vendors in their groups, employees, one
     // receipt, payment and refund type caption per code, and the tables the
