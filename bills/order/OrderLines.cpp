@@ -120,6 +120,32 @@ QList<StockMove> newMoves(const OrderContext& ctx)
     return out;
 }
 
+// A stock bill whose goods lines would go to a warehouse left empty: the
+// lines and their stock need the warehouse the bill moves them in or out of
+// (a price adjustment moves none).
+bool lacksWarehouse(const OrderContext& ctx)
+{
+    const clsOrder& o = *ctx.Order;
+    const long t = o.OrderType();
+    if (!isStockType(t) || t == 54 || !ctx.grdPage)
+        return false;
+    QStringList whs;
+    if (t == 57)
+        whs = {o.InCK, o.OutCK};
+    else
+        whs = {o.InOutType == 1 || t == 56 || t == 58 ? o.InCK : o.OutCK};
+    bool empty = false;
+    for (const QString& wh : std::as_const(whs))
+        empty = empty || wh.trimmed().isEmpty();
+    if (!empty)
+        return false;
+    const grid::GridModel& g = *ctx.grdPage;
+    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+        if (clsMtlPtr m = g.RowObject<clsMtl>(row); m && !m->Code.isEmpty())
+            return true;
+    return false;
+}
+
 QList<SourceRef> gridSources(const grid::GridModel* g)
 {
     QList<SourceRef> out;
@@ -275,6 +301,8 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
     if (hasLines && !ctx.grdPage)
         return Result::Fail(QStringLiteral("单据没有明细表格"));
     QList<StockMove> all;
+    if (hasLines && lacksWarehouse(ctx))
+        return Result::Fail(QStringLiteral("请选择仓库！"));
     if (hasLines) {
         // What the lines as stored move and name, read before they go.
         Result read;

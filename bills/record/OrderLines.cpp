@@ -356,9 +356,13 @@ Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, l
             rs->SetValue(QStringLiteral("RelOrderType"), qlonglong(fee->RelOrderType));
         if (Result r = store(c, *rs); !r)
             return r;
-        const QString rel = fee->RelBillCode.trimmed();
+        // The source the row names as written: a cell changed after the load
+        // wins over the line record read then.
+        const QString rel =
+            (rs->HasField(QStringLiteral("RelBillCode")) ? rs->Text(QStringLiteral("RelBillCode")) : fee->RelBillCode).trimmed();
+        const QString remark = rs->HasField(QStringLiteral("Remark")) ? rs->Text(QStringLiteral("Remark")) : fee->Remark;
         if (!rel.isEmpty()) {
-            if (Result r = UpdateRelOrderByFee(c, rel, orderType, fee->RelOrderType, fee->Remark); !r)
+            if (Result r = UpdateRelOrderByFee(c, rel, orderType, fee->RelOrderType, remark); !r)
                 return r;
             const SourceRef s{rel, fee->RelOrderType};
             if (!now.contains(s))

@@ -5,6 +5,8 @@
 // header transfer knows, the goods line grids only columns a goods line
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
+#include "bills/record/OrderLines.h"
+#include "bills/record/clsOrder.h"
 #include "controls/Layout.h"
 #include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGrid.h"
@@ -12,6 +14,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
 #include "platform/grid/GridModel.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
 #include <QSet>
 #include <QTest>
 
@@ -220,7 +225,7 @@ private slots:
         }
         const QList<std::pair<int, QStringList>> details = {
             {90, {"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"}},
-            {92, {"ID", "AuthMan", "AuthDate", "AuthCont"}},
+            {92, {"ID", "AuthMan", "AuthTime", "AuthResult", "AuthCont"}},
             {271, {"RelBillCode", "RelBillDate", "RelTotalPrice", "YSFMoney", "WSFMoney", "BCSFMoney"}},
             {281, {"RelBillCode", "RelBillDate", "RelTotalPrice", "YSFMoney", "WSFMoney", "BCSFMoney"}},
         };
@@ -232,6 +237,225 @@ private slots:
                 keys << cols->Text(QStringLiteral("Key"));
             for (const QString& k : needed)
                 QVERIFY2(keys.contains(k), qPrintable(QStringLiteral("%1 %2").arg(gt).arg(k)));
+        }
+    }
+
+    void headerColumnsKeepEveryStoredValue_data() { AddKindRows(); }
+    // A header written into each header table of a new set and read back
+    // keeps every value the record stores: no column is missing or of a type
+    // that refuses or changes the value.
+    void headerColumnsKeepEveryStoredValue()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        using S = QString clsOrder::*;
+        using L = long clsOrder::*;
+        using D = double clsOrder::*;
+        const QList<std::pair<const char*, S>> texts = {
+            {"Code", &clsOrder::Code}, {"RelBillCode", &clsOrder::RelBillCode}, {"InDepartMent", &clsOrder::InDepartMent},
+            {"OutDepartMent", &clsOrder::OutDepartMent}, {"CustomerCode", &clsOrder::CustomerCode}, {"Vender", &clsOrder::Vender},
+            {"Customer", &clsOrder::Customer}, {"LinkMan", &clsOrder::LinkMan}, {"LinkCall", &clsOrder::LinkCall},
+            {"CorpAddress", &clsOrder::CorpAddress}, {"CorpFax", &clsOrder::CorpFax}, {"HeadShip", &clsOrder::HeadShip},
+            {"JHAddress", &clsOrder::JHAddress}, {"EmpCode", &clsOrder::EmpCode}, {"EmpMan", &clsOrder::EmpMan},
+            {"BGMan", &clsOrder::BGMan}, {"YSMan", &clsOrder::YSMan}, {"OldCode", &clsOrder::OldCode},
+            {"CheckCode", &clsOrder::CheckCode}, {"MoneyType", &clsOrder::MoneyType}, {"DDState", &clsOrder::DDState},
+            {"Remark", &clsOrder::Remark}, {"OrderCaption", &clsOrder::OrderCaption}, {"SHType", &clsOrder::SHType},
+            {"InCK", &clsOrder::InCK}, {"Branch", &clsOrder::Branch}, {"OutCK", &clsOrder::OutCK}, {"SRType", &clsOrder::SRType},
+            {"ZCType", &clsOrder::ZCType}, {"Custom1", &clsOrder::Custom1}, {"Custom5", &clsOrder::Custom5},
+            {"Custom10", &clsOrder::Custom10}, {"HTCode", &clsOrder::HTCode}, {"ProjName", &clsOrder::ProjName},
+            {"InAccount", &clsOrder::InAccount}, {"OutAccount", &clsOrder::OutAccount}, {"FKMode", &clsOrder::FKMode},
+            {"SKMode", &clsOrder::SKMode}, {"FKTypeT", &clsOrder::FKTypeT}, {"SKTypeT", &clsOrder::SKTypeT},
+            {"AgioType", &clsOrder::AgioType}, {"ChangeType", &clsOrder::ChangeType}, {"InvoiceType", &clsOrder::InvoiceType},
+            {"AuthStatus", &clsOrder::AuthStatus}, {"BillMan", &clsOrder::BillMan}, {"AuthMan", &clsOrder::AuthMan}};
+        const QList<std::pair<const char*, L>> longs = {
+            {"FlagE", &clsOrder::FlagE}, {"CheckFlag", &clsOrder::CheckFlag}, {"FlagY", &clsOrder::FlagY},
+            {"FlagF", &clsOrder::FlagF}, {"JHQX", &clsOrder::JHQX}, {"FKType", &clsOrder::FKType},
+            {"SKType", &clsOrder::SKType}, {"TKType", &clsOrder::TKType}, {"JSType", &clsOrder::JSType},
+            {"SFKTimeLimit", &clsOrder::SFKTimeLimit}, {"InOutType", &clsOrder::InOutType},
+            {"ZZCXType", &clsOrder::ZZCXType}, {"FlowID", &clsOrder::FlowID}};
+        const QList<std::pair<const char*, D>> doubles = {
+            {"TotalPrice", &clsOrder::TotalPrice}, {"YUSFK", &clsOrder::YUSFK}, {"RealSFMoney", &clsOrder::RealSFMoney},
+            {"YSFMoney", &clsOrder::YSFMoney}, {"YTMoney", &clsOrder::YTMoney}, {"Agio", &clsOrder::Agio},
+            {"Cess", &clsOrder::Cess}, {"TotalJF", &clsOrder::TotalJF}};
+        for (int type : {1, 31, 81, 101, 4702, 5101}) {
+            const QString table = GetOrderTableName(type);
+            clsOrder o;
+            o.SetOrderType(type);
+            int n = 0;
+            for (const auto& [name, m] : texts)
+                o.*m = QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(type);
+            for (const auto& [name, m] : longs)
+                o.*m = ++n;
+            for (const auto& [name, m] : doubles)
+                o.*m = 0.25 + ++n;
+            o.TotalSumHK = o.TotalPrice + 1.5;
+            o.TKTypeT = QStringLiteral("1");
+            o.JSTypeEx = QStringLiteral("现款结算");
+            o.ObjID = 4;
+            o.JHDate = QStringLiteral("2026-04-05 08:30:00");
+            o.DHDate = QStringLiteral("2026-04-06");
+            o.BillDate = QStringLiteral("2026-04-01 09:15:00");
+            o.AuthDate = QStringLiteral("2026-04-02");
+            {
+                db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+                QVERIFY2(rs, qPrintable(table + c->LastError()));
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("ID"), 1);
+                o.Serial(false, *rs);
+                QString why;
+                QVERIFY2(rs->TryUpdate(&why), qPrintable(table + why));
+            }
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=1"));
+            QVERIFY2(rs && rs->RecordCount() == 1, qPrintable(table + c->LastError()));
+            clsOrder back;
+            back.Serial(true, *rs);
+            const QString at = table + QLatin1Char(' ');
+            for (const auto& [name, m] : texts)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + back.*m));
+            for (const auto& [name, m] : longs)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*m)));
+            for (const auto& [name, m] : doubles)
+                QVERIFY2(back.*m == o.*m, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*m)));
+            QCOMPARE(back.TotalSumHK, o.TotalSumHK);
+            QCOMPARE(back.OrderType(), long(type));
+            QCOMPARE(back.TKTypeT, o.TKTypeT);
+            for (const auto& [col, want] : {std::pair{"JHDate", "2026-04-05 08:30:00"}, std::pair{"DHDate", "2026-04-06"},
+                                            std::pair{"BillDate", "2026-04-01 09:15:00"}, std::pair{"AuthDate", "2026-04-02"}})
+                QVERIFY2(rt::CDate(rs->Value(QString::fromLatin1(col))) == rt::CDate(QString::fromLatin1(want)),
+                         qPrintable(at + QString::fromLatin1(col) + QLatin1Char(' ') + rs->Text(QString::fromLatin1(col))));
+            QCOMPARE(rs->Text(QStringLiteral("JSTypeEx")), o.JSTypeEx);
+            QCOMPARE(rs->Value(QStringLiteral("ObjID")).toInt(), 4);
+        }
+    }
+
+    void approvalGridShowsEveryStep_data() { AddKindRows(); }
+    // The approval detail grid laid out from its shipped columns shows each
+    // approval step of a bill whole: who, when, the result and the remark.
+    void approvalGridShowsEveryStep()
+    {
+        QFETCH(int, kind);
+        Scratch cfgDb;
+        db::Connection* cfg = cfgDb.open(db::KindFile);
+        QVERIFY(cfg);
+        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QStringList keys;
+        db::RecordsetPtr cols = cfg->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=92 Order By OrderNo"));
+        for (; cols && !cols->Eof(); cols->MoveNext())
+            keys << cols->Text(QStringLiteral("Key"));
+        QVERIFY(!keys.isEmpty());
+
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into OA_AuthStep (ID, DBID, FlowID, ObjID, StepNo, AuthMan, AuthTime, AuthResult, AuthCont) "
+                                          "Values (1, 9, 3, 12, 1, '张伟', '2026-05-06 10:20:00', '同意', '价格已核')")));
+        grid::GridModel g;
+        goodstest::LayOut(g, keys);
+        clsOrder o;
+        o.SetOrderType(9);
+        o.ID = 12;
+        o.FlowID = 3;
+        o.Code = QStringLiteral("SQ0001");
+        LoadOrderAuth(*c, g, 9, o);
+        QCOMPARE(g.Rows(), 2);
+        const QStringList row = [&] {
+            QStringList r;
+            for (int col = 1; col < g.Cols(); ++col)
+                r << g.TextMatrix(1, col);
+            return r;
+        }();
+        const QString shown = row.join(QLatin1Char('|'));
+        for (const char* want : {"张伟", "2026-05-06", "同意", "价格已核"})
+            QVERIFY2(shown.contains(QString::fromUtf8(want)), qPrintable(want + (QStringLiteral(" not in ") + shown)));
+    }
+
+    void lineColumnsKeepEveryStoredValue_data() { AddKindRows(); }
+    // A goods line written into each goods line table of a new set and read
+    // back keeps every value the line stores.
+    void lineColumnsKeepEveryStoredValue()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        using S = QString clsMtl::*;
+        using I = int clsMtl::*;
+        using D = double clsMtl::*;
+        const QList<std::pair<const char*, S>> texts = {
+            {"ParentCode", &clsMtl::ParentCode}, {"BillCode", &clsMtl::BillCode}, {"Code", &clsMtl::Code},
+            {"BarCode", &clsMtl::BarCode}, {"Color", &clsMtl::Color}, {"SizeEx", &clsMtl::SizeEx},
+            {"PinPai", &clsMtl::PinPai}, {"SNPre", &clsMtl::SNPre}, {"FCode", &clsMtl::FCode},
+            {"PosCode", &clsMtl::PosCode}, {"sName", &clsMtl::sName}, {"Name", &clsMtl::Name},
+            {"GroupName", &clsMtl::GroupName}, {"XHType", &clsMtl::XHType}, {"MoneyType", &clsMtl::MoneyType},
+            {"CodeEx", &clsMtl::CodeEx}, {"Unit", &clsMtl::Unit}, {"EmpMan", &clsMtl::EmpMan},
+            {"DefaultCK", &clsMtl::DefaultCK}, {"Remark", &clsMtl::Remark}, {"Memos", &clsMtl::Memos},
+            {"Provide", &clsMtl::Provide}, {"ProductArea", &clsMtl::ProductArea}, {"RelBillCode", &clsMtl::RelBillCode},
+            {"AuthMan", &clsMtl::AuthMan}, {"BillMan", &clsMtl::BillMan}, {"CKName", &clsMtl::CKName},
+            {"CusText1", &clsMtl::CusText1}, {"CusText5", &clsMtl::CusText5}, {"PiHao", &clsMtl::PiHao}};
+        const QList<std::pair<const char*, I>> ints = {
+            {"ParentID", &clsMtl::ParentID}, {"ObjID", &clsMtl::ObjID}, {"ID", &clsMtl::ID},
+            {"MtlType", &clsMtl::MtlType}, {"RowLevel", &clsMtl::RowLevel}, {"OrderNo", &clsMtl::OrderNo},
+            {"ColorID", &clsMtl::ColorID}, {"GroupID", &clsMtl::GroupID}, {"AgioFlag", &clsMtl::AgioFlag},
+            {"UseDate", &clsMtl::UseDate}, {"RelOrderType", &clsMtl::RelOrderType}, {"RelLineID", &clsMtl::RelLineID},
+            {"IOType", &clsMtl::IOType}, {"IsRoom", &clsMtl::IsRoom}, {"RateType", &clsMtl::RateType},
+            {"TDFlag", &clsMtl::TDFlag}, {"CheckFlag", &clsMtl::CheckFlag}, {"PrintFlag", &clsMtl::PrintFlag},
+            {"EditFlag", &clsMtl::EditFlag}, {"StopJS", &clsMtl::StopJS}, {"HourJF", &clsMtl::HourJF},
+            {"SizeGroupID", &clsMtl::SizeGroupID}, {"ColorGroupID", &clsMtl::ColorGroupID}};
+        const QList<std::pair<const char*, D>> doubles = {
+            {"AmountExec", &clsMtl::AmountExec}, {"PDAmount", &clsMtl::PDAmount}, {"UpAmount", &clsMtl::UpAmount},
+            {"DownAmount", &clsMtl::DownAmount}, {"BuyPrice", &clsMtl::BuyPrice}, {"CostPrice", &clsMtl::CostPrice},
+            {"SalePrice", &clsMtl::SalePrice}, {"JF", &clsMtl::JF}, {"Cess", &clsMtl::Cess},
+            {"Price1", &clsMtl::Price1}, {"Price2", &clsMtl::Price2}, {"CusVal1", &clsMtl::CusVal1},
+            {"CusVal3", &clsMtl::CusVal3}, {"JS", &clsMtl::JS}};
+        for (const char* table : {"JXC_OrderCJB", "JXC_IOCKCJB", "JXC_SQDetail", "SC_JGDetail", "SC_FYDetail", "SC_YSDetail"}) {
+            const QString t = QString::fromLatin1(table);
+            clsMtl m;
+            int n = 1;
+            for (const auto& [name, p] : texts)
+                m.*p = QStringLiteral("%1-%2").arg(QString::fromLatin1(name)).arg(n++ % 10);
+            for (const auto& [name, p] : ints)
+                m.*p = ++n;
+            for (const auto& [name, p] : doubles)
+                m.*p = 0.5 + ++n;
+            m.SNLen = QStringLiteral("8");
+            m.SetAmount(3);
+            m.SetOriginPrice(12.5);
+            m.SetAgio(0.8);
+            m.SetCJPrice(10);
+            m.RelBillDate = QStringLiteral("2026-03-01");
+            m.AuthDate = QStringLiteral("2026-03-02");
+            m.BillDate = QStringLiteral("2026-03-03 10:00:00");
+            m.ExpDate = QStringLiteral("2027-03-04");
+            m.XFDate = QStringLiteral("2026-03-05");
+            m.XQDate = QStringLiteral("2026-03-06");
+            m.SJJHDate = QStringLiteral("2026-03-07");
+            {
+                db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));
+                QVERIFY2(rs, qPrintable(t + c->LastError()));
+                rs->AddNew();
+                QCOMPARE(m.Serial(false, *rs), 0);
+                QString why;
+                QVERIFY2(rs->TryUpdate(&why), qPrintable(t + why));
+            }
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + t);
+            QVERIFY2(rs && rs->RecordCount() == 1, qPrintable(t + c->LastError()));
+            clsMtl back;
+            back.Serial(true, *rs);
+            const QString at = t + QLatin1Char(' ');
+            for (const auto& [name, p] : texts)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + back.*p));
+            for (const auto& [name, p] : ints)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*p)));
+            for (const auto& [name, p] : doubles)
+                QVERIFY2(back.*p == m.*p, qPrintable(at + QString::fromLatin1(name) + QLatin1Char(' ') + QString::number(back.*p)));
+            QCOMPARE(back.Amount(), 3.0);
+            QCOMPARE(back.OriginPrice(), 12.5);
+            QCOMPARE(back.Agio(), 0.8);
+            QCOMPARE(back.CJPrice(), 10.0);
+            QCOMPARE(rt::Val(back.SNLen), 8.0);
+            for (const auto& [col, want] : {std::pair{"RelBillDate", "2026-03-01"}, std::pair{"AuthDate", "2026-03-02"},
+                                            std::pair{"BillDate", "2026-03-03 10:00:00"}, std::pair{"ExpDate", "2027-03-04"},
+                                            std::pair{"XFDate", "2026-03-05"}, std::pair{"XQDate", "2026-03-06"},
+                                            std::pair{"SJJHDate", "2026-03-07"}})
+                QVERIFY2(rt::CDate(rs->Value(QString::fromLatin1(col))) == rt::CDate(QString::fromLatin1(want)),
+                         qPrintable(at + QString::fromLatin1(col) + QLatin1Char(' ') + rs->Text(QString::fromLatin1(col))));
         }
     }
 
