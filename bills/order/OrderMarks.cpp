@@ -137,7 +137,10 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
     if (r.ok)
         ctx.Loaded = order.Clone();
     view.ShowOrderFlag();
-    view.LoadUIFromOrder(ctx.Order);
+    // The auditor and audit time on the form; a bill with unsaved edits
+    // keeps them on the form (showing the record again would drop them).
+    if (r.ok && !ctx.Changed)
+        view.LoadUIFromOrder(ctx.Order);
 }
 
 void ProcExec(OrderContext& ctx, OrderView& view, long value)

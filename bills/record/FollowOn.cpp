@@ -190,10 +190,13 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     return CheckStockInTransaction(c, order.Code, checked);
 }
 
+// The target type's caption, number prefix and format; a type without a
+// definition row is numbered by the default rule and keeps no caption.
 Result readDef(long type, OrderListRow& def)
 {
     if (!InitOrderInfo(type, def))
-        return Result::Fail(QStringLiteral("单据类型[%1]没有定义").arg(type));
+        def = OrderListRow{};
+    def.OrderType = type;
     return Result::Ok();
 }
 

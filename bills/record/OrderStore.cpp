@@ -109,6 +109,8 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
         return DbFail(c, QStringLiteral("打开单据"));
     if (rs->Eof())
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    if (rs->HasField(QStringLiteral("FlagE")) && long(rt::Val(rs->Text(QStringLiteral("FlagE")))) == -1)
+        return Result::Fail(QStringLiteral("单据[%1]已作废，不能修改").arg(order.Code));
     const int count = rs->FieldCount();
     QVariantList stored;
     for (int i = 0; i < count; ++i)

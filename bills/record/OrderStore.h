@@ -72,7 +72,7 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // FlagF, DDState, AmountExec) are never taken from the record: a new header
 // starts with them at 0 / empty, an update leaves them as stored; the record
 // gets the stored values back. An update writes only the columns whose values
-// the record changes.
+// the record changes; a void bill (stored FlagE -1) is not updated.
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
 Result EditOrder(db::Connection& c, clsOrder& order);

@@ -194,6 +194,7 @@ private slots:
         QTest::newRow("stock") << "stock" << "G1";
         QTest::newRow("receipt of zero") << "receipt0" << "收款金额不能为零！";
         QTest::newRow("debit and credit") << "voucher" << "借贷不平衡，请重新输入借方或者贷方金额！";
+        QTest::newRow("hospitality") << "hotel" << "功能模块尚未构建";
     }
     void refusals()
     {
@@ -217,6 +218,8 @@ private slots:
             fill(f.page, {});
         if (kase == QLatin1String("nocode"))
             f.view.code.clear();
+        if (kase == QLatin1String("hotel"))
+            f.ctx.HotelMode = true;
         if (kase == QLatin1String("receipt0"))
             f.ctx.PropType = 0, f.ctx.ChildGridType = 0;
         if (kase == QLatin1String("voucher")) {
@@ -509,6 +512,61 @@ private slots:
         QVERIFY(f.ctx.Order->Code != second);
         QCOMPARE(f.ctx.Order->ID, 0L);
         QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode=?"), {second}), 2.0);
+
+        // Yes, but the save is refused: the bill and its changes stay on the form.
+        Form g(31, 1);
+        g.start({line(QStringLiteral("G1"), 1)});
+        QVERIFY(g.save());
+        const QString stored = g.ctx.Order->Code;
+        g.page.RowObject<clsMtl>(1)->SetAmount(0);
+        g.ctx.Changed = true;
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(g.ctx, g.view, 2, true);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("商品[G1]数量为0,请输入数量或者删除！"));
+        QCOMPARE(g.ctx.Order->Code, stored);
+        QVERIFY(g.ctx.Order->ID != 0);
+        QVERIFY(g.ctx.Changed);
+    }
+
+    void sourcesFollow_data() { kinds(); }
+    // A receipt made from a purchase order counts against its line; voiding
+    // or deleting the receipt gives the quantity back; the referenced order
+    // refuses an edit and drops its unsaved-changes mark.
+    void sourcesFollow()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(po.save());
+        const QString poCode = po.ctx.Order->Code;
+        const int poLine = int(num(*c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=?"), {poCode}));
+        auto execOf = [&] {
+            return num(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode=?"), {poCode});
+        };
+        Form r1(31, 1), r2(31, 1);
+        r1.start({line(QStringLiteral("G1"), 3, 1, poCode, 1, poLine)});
+        QVERIFY(r1.save());
+        r2.start({line(QStringLiteral("G1"), 4, 1, poCode, 1, poLine)});
+        QVERIFY(r2.save());
+        QCOMPARE(execOf(), 7.0);
+
+        po.ctx.Changed = true;
+        const QStringList before = state(*c);
+        QVERIFY(!po.save());
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！")));
+        QVERIFY(!po.ctx.Changed);
+        QCOMPARE(state(*c), before);
+
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r1.ctx, r1.view, 9, true);
+        QCOMPARE(execOf(), 4.0);
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r2.ctx, r2.view, 4, true);
+        QCOMPARE(execOf(), 0.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
     }
 
     void reviewNotes_data() { kinds(); }

@@ -1,5 +1,6 @@
 // The bill header record: every column's load conversion and store type, the
 // special columns, the copy and the derived amounts.
+#include "bills/record/BillHelp.h"
 #include "bills/record/clsOrder.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/App.h"
@@ -501,6 +502,44 @@ private slots:
         o.Serial(true, *rs);
         o.Serial(false, *rs);
         QCOMPARE(probe->seen, (QStringList{"L:PlanNo", "S:PlanNo"}));
+    }
+
+    // The reference command of the bill form and the assumed source type.
+    void referenceCaptions_data()
+    {
+        QTest::addColumn<long>("type");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<long>("dftRel");
+        const QString keep = QStringLiteral("原标题");
+        QTest::newRow("1") << 1L << "引用相关订单" << false << 5L;
+        QTest::newRow("2") << 2L << "引用销售报价单" << true << 0L;
+        QTest::newRow("48") << 48L << "引用销售报价单" << true << 0L;
+        QTest::newRow("4") << 4L << "引用物资需求单" << false << 7L;
+        QTest::newRow("5") << 5L << "引用物资需求单" << false << 0L;
+        QTest::newRow("7") << 7L << "引用以往物资需求单" << false << 7L;
+        QTest::newRow("31") << 31L << "引用采购订单" << true << 0L;
+        QTest::newRow("33") << 33L << "引用采购收货单" << true << 0L;
+        QTest::newRow("71") << 71L << "引用采购收货单" << true << 0L;
+        QTest::newRow("101") << 101L << "引用采购收货单" << true << 0L;
+        QTest::newRow("41") << 41L << "引用销售订单" << true << 0L;
+        QTest::newRow("42") << 42L << "引用销售出库单" << true << 0L;
+        QTest::newRow("81") << 81L << "引用销售出库单" << true << 0L;
+        QTest::newRow("45") << 45L << "引用代销单" << true << 0L;
+        QTest::newRow("51 keeps") << 51L << keep << true << 7L;
+        QTest::newRow("3 keeps") << 3L << keep << false << 0L;
+        QTest::newRow("2451") << 2451L << keep << false << 7L;
+    }
+    void referenceCaptions()
+    {
+        QFETCH(long, type);
+        QFETCH(QString, caption);
+        QFETCH(bool, shown);
+        QFETCH(long, dftRel);
+        QString got = QStringLiteral("原标题");
+        QCOMPARE(GetRelOperCaption(type, got), shown);
+        QCOMPARE(got, caption);
+        QCOMPARE(GetDftRelOrderType(type), dftRel);
     }
 };
 

@@ -235,7 +235,17 @@ private slots:
         QVERIFY(!RunBillTransaction(Db(), [&] { return EditOrder(Db(), otherType); }).ok);
         QCOMPARE(Column(QStringLiteral("JXC_Order"), QStringLiteral("Code"), QStringLiteral("OrderType = 2")),
                  QStringList{QStringLiteral("XD-TWIN")});
-        QCOMPARE(Count(QStringLiteral("Sys_Log")), logged);
+        // a void bill is never edited
+        QVERIFY(RunBillTransaction(Db(), [&] { return VoidOrder(Db(), o); }).ok);
+        const int afterVoid = Count(QStringLiteral("Sys_Log"));
+        o.FlagE = 0;
+        o.Remark = QStringLiteral("作废后再改");
+        const Result voidEdit = RunBillTransaction(Db(), [&] { return EditOrder(Db(), o); });
+        QVERIFY(!voidEdit.ok);
+        QVERIFY2(voidEdit.reason.contains(QStringLiteral("已作废")), qPrintable(voidEdit.reason));
+        QCOMPARE(Value(QStringLiteral("JXC_Order"), QStringLiteral("Remark"), QStringLiteral("OrderType = 1")), QStringLiteral("改过"));
+        QCOMPARE(Count(QStringLiteral("Sys_Log")), afterVoid);
+        QCOMPARE(afterVoid, logged + 1);
     }
 
     void deleteAndVoid_data() { dbtest::AddKindRows(); }
