@@ -808,10 +808,9 @@ void dlgOrder::grdPage_AfterEdit(int row, int col)
     m_inEdit = false;
 }
 
-void dlgOrder::grdPage_AfterRowColChange(int oldRow, int, int newRow, int)
+void dlgOrder::grdPage_AfterRowColChange(int, int, int, int)
 {
-    if (oldRow != newRow)
-        UpdateStockTip();
+    UpdateStockTip();
 }
 
 QString dlgOrder::StockTipText() const { return lblCKInfo->Caption(); }
