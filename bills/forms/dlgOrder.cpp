@@ -493,8 +493,6 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
             line->BillCode = cOrder->Code;
     EnsureInputRow();
     m_loaded = wasLoaded;
-    if (m_loaded && m_ctx.Modal != 1 && !m_ctx.HotelMode)
-        UpdateOperMenu(*tbrTop[0], m_ctx.OrderType, cOrder.get());
     UpdateStockTip();
 }
 
