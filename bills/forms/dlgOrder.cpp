@@ -1,4 +1,5 @@
 #include "bills/forms/dlgOrder.h"
+#include "bills/forms/FollowOnMenu.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderFind.h"
 #include "bills/order/OrderLines.h"
@@ -370,6 +371,8 @@ void dlgOrder::LoadOrder()
         lblFlag->SetFontSize(9);
         lblFlag->SetCaption(m_ctx.Message);
     }
+    LoadOperMenu(*tbrTop[0], m_ctx.OrderType);
+    UpdateOperMenu(*tbrTop[0], m_ctx.OrderType, m_ctx.Order.get());
 }
 
 void dlgOrder::Form_Unload(int& cancel)
@@ -654,10 +657,13 @@ void dlgOrder::RunCommand(const QString& keyIn)
 {
     const QString key = keyIn.toLower();
     if (key == QLatin1String("save")) {
-        if (ProcSaveOrder(m_ctx, *this, 0))
+        if (ProcSaveOrder(m_ctx, *this, 0)) {
+            EnsureInputRow();
             UpdateStockTip();
+        }
     } else if (key == QLatin1String("saveadd")) {
         ProcSaveOrder(m_ctx, *this, 1);
+        EnsureInputRow();
     } else if (key == QLatin1String("ok")) {
         if (ProcSaveOrder(m_ctx, *this, 0)) {
             m_ctx.mRet = 1;
@@ -692,6 +698,9 @@ void dlgOrder::RunCommand(const QString& keyIn)
         ProcReference(m_ctx, *this, 1);
     } else if (key == QLatin1String("unexecf")) {
         ProcReference(m_ctx, *this, 0);
+    } else if (const long target = RelOrderTargetOfKey(key); target != 0) {
+        if (m_ctx.Order && grdPage)
+            BuildRelOrder(m_ctx.Order, target, *grdPage, DateText());
     } else if (key == QLatin1String("exit")) {
         Unload();
     } else if (key == QLatin1String("excel") || key == QLatin1String("printpreview") ||
@@ -797,10 +806,9 @@ void dlgOrder::grdPage_AfterEdit(int row, int col)
     m_inEdit = false;
 }
 
-void dlgOrder::grdPage_AfterRowColChange(int oldRow, int, int newRow, int)
+void dlgOrder::grdPage_AfterRowColChange(int, int, int, int)
 {
-    if (oldRow != newRow)
-        UpdateStockTip();
+    UpdateStockTip();
 }
 
 QString dlgOrder::StockTipText() const { return lblCKInfo->Caption(); }
