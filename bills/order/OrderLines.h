@@ -5,6 +5,7 @@
 // bill, DDState of the allocation order, party totals, bar-code details).
 #include "bills/order/OrderContext.h"
 #include "core/Result.h"
+#include "goods/rules/MtlStock.h"
 
 namespace db { class Connection; }
 
@@ -13,7 +14,9 @@ int GetPropType(long orderType);
 
 // Loads the stored lines of ctx.Order into ctx.grdPage (and the details into
 // ctx.grdDetail), sets ctx.PropType; a failure is logged ("LoadProp"), the
-// rows read so far stay.
+// rows read so far stay. A transfer shows its outgoing rows, an assembly
+// bill's product row fills the header (ctx.ProductLine, the header
+// controls), a voucher its stored lines by column key.
 void LoadProp(db::Connection& c, OrderContext& ctx);
 
 // Rewrites every line of ctx.Order from the grids, inside the caller's
@@ -21,7 +24,21 @@ void LoadProp(db::Connection& c, OrderContext& ctx);
 // runs the extras of the type and the party totals. Bills a save generates
 // (the issue bill of a receipt) are appended to generated, to be opened once
 // the transaction committed.
+//
+// The table names are the bill type's (lookup/OrderTables.h). In order:
+// the stock pairs and the sources of the lines as stored are read, the stock
+// rows of those pairs and of the grid's lines are locked (LockStockRows),
+// the stored lines' weighted-average cost share is taken back
+// (TakeBackMtlCost), the stored lines are deleted, the new ones written
+// (each rebuilding its stock, adding its cost share and refreshing the
+// sources it names), then the pairs of the old lines are rebuilt (a goods
+// taken off the bill, or moved to another warehouse, gets its stock back)
+// and the sources the old lines named and the new ones do not are
+// refreshed. moves, when given, gets every pair old and new: the caller
+// passes them to CheckStockInTransaction before its commit. The later-bills
+// guard (IsHasNextOrder) is the caller's, before any write.
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated = nullptr);
+Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated, QList<StockMove>* moves);
 
 // The stock-count lines (54): one row per grid row, every grid column that
 // names a column of the line table.

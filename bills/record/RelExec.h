@@ -53,9 +53,15 @@ Result RefreshSources(db::Connection& c, const clsOrder& order, const QList<Sour
 Result UpdateRelOrderInfo(db::Connection& c, const clsOrder& order, const grid::GridModel& g);
 
 // Rebuilds the stock rows of the line's goods in the warehouse or warehouses
-// the bill type moves (goods/rules/MtlStock.h UpdateCkCLAmount).
+// the bill type moves (goods/rules/MtlStock.h UpdateCkCLAmount); for the
+// types whose lines move the weighted-average cost (31, 33, 53) the line's
+// share is added too (AvgCost.h CalcMtlCostPrice) - the form a save uses.
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line);
-// UpdateCKKCByMtl for every goods line of the grid, with progress.
+// withCost false: the stock alone (after a delete or void, whose cost share
+// TakeBackMtlCost took back before the lines went).
+Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost);
+// The stock alone (no cost) for every goods line of the grid, with progress:
+// the rebuild after a delete or void.
 Result UpdateCKKCByOrder(db::Connection& c, const clsOrder& order, grid::GridModel& g);
 
 // Whether another bill (not void) refers to this bill; message names the first one.

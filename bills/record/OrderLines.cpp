@@ -1,0 +1,409 @@
+#include "bills/record/OrderLines.h"
+
+#include "bills/record/BillTxn.h"
+#include "bills/record/RelExec.h"
+#include "core/ErrorLog.h"
+#include "core/RecordHelp.h"
+#include "goods/line/MtlGrid.h"
+#include "goods/rules/MtlStock.h"
+#include "lookup/OrderTables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SqlNames.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Shell.h"
+#include "trees/GroupTree.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+Result badTable(const QString& table)
+{
+    return Result::Fail(QStringLiteral("单据明细表名无效：%1").arg(table));
+}
+
+// An empty record set on the table, to add rows to.
+Result openEmpty(db::Connection& c, const QString& table, db::RecordsetPtr& rs)
+{
+    if (table.isEmpty() || !db::IsSqlIdentifier(table))
+        return badTable(table);
+    rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+    if (!rs)
+        return DbFail(c);
+    return Result::Ok();
+}
+
+// Writes the row being added; a refused row fails the step.
+Result store(db::Connection& c, db::Recordset& rs)
+{
+    try {
+        rs.Update();
+    } catch (const rt::Error& e) {
+        return Result::Fail(e.description(), e.number());
+    }
+    (void)c;
+    return Result::Ok();
+}
+
+// A new identifier of the line table; 0 is a failed query.
+Result newID(db::Connection& c, const QString& table, long& id)
+{
+    id = GetNewID(&c, table);
+    if (id <= 0)
+        return DbFail(c, QStringLiteral("取新编号"));
+    return Result::Ok();
+}
+
+Result deleteLines(db::Connection& c, const QString& table, const QString& billCode)
+{
+    if (table.isEmpty() || !db::IsSqlIdentifier(table))
+        return badTable(table);
+    if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{billCode}))
+        return DbFail(c);
+    return Result::Ok();
+}
+
+// The cell text converted by the field's type: numbers by their leading
+// number, dates as dates (today for a text that is none), texts unchanged.
+QVariant cellValue(const db::Recordset& rs, const QString& field, const QString& text)
+{
+    const int kind = GetFieldKind(rs.FieldType(field));
+    if (kind == 1)
+        return rt::Val(text);
+    if (kind == 2)
+        return rt::IsDate(text) ? QVariant(rt::CDate(text)) : QVariant(QDateTime::currentDateTime());
+    return text;
+}
+
+// Every data column of the row whose key names a field of the set.
+void cellsToRow(const grid::GridModel& g, int row, db::Recordset& rs)
+{
+    for (int col = g.FixedCols(); col < g.Cols(); ++col) {
+        const QString key = g.ColKey(col).trimmed();
+        if (key.isEmpty() || !rs.HasField(key))
+            continue;
+        rs.SetValue(key, cellValue(rs, key, g.TextMatrix(row, col)));
+    }
+}
+
+// The fee sources the stored lines of the bill name, before they are deleted.
+Result feeSources(db::Connection& c, const QString& table, const QString& billCode, QList<SourceRef>& out)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select RelBillCode, RelOrderType From ") + table +
+                                              QStringLiteral(" Where BillCode = ? Order By ID"),
+                                          QVariantList{billCode});
+    if (!rs)
+        return DbFail(c);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        SourceRef s{rs->Text(QStringLiteral("RelBillCode")).trimmed(),
+                    long(rt::Val(rs->Text(QStringLiteral("RelOrderType"))))};
+        if (!s.relCode.isEmpty() && !out.contains(s))
+            out.push_back(s);
+    }
+    return Result::Ok();
+}
+
+// The sources settled before the rewrite that no line names any more.
+Result refreshDropped(db::Connection& c, long orderType, const QList<SourceRef>& before,
+                      const QList<SourceRef>& now)
+{
+    for (const SourceRef& s : before)
+        if (!now.contains(s))
+            if (Result r = UpdateRelOrderByFee(c, s.relCode, orderType, s.relType, QString()); !r)
+                return r;
+    return Result::Ok();
+}
+
+} // namespace
+
+// ------------------------------------------------------------ goods lines
+
+Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int direction, const QString& warehouse,
+                int& freshID)
+{
+    const long orderType = order.OrderType();
+    const QString table = GetOrderDetailTableName(orderType);
+    db::RecordsetPtr rs;
+    if (Result r = openEmpty(c, table, rs); !r)
+        return r;
+    ui::BusyScope busy;
+    ui::ProgressScope progress(QStringLiteral("开始保存属性表数据"));
+
+    // Rows without a line get one from their cells; empty rows go.
+    const int amountCol = g.ColIndex(QStringLiteral("Amount"));
+    for (int row = g.Rows() - 1; row >= g.FixedRows(); --row) {
+        clsMtlPtr line = g.RowObject<clsMtl>(row);
+        if (!line) {
+            line = std::make_shared<clsMtl>();
+            line->ID = -1;
+            UpdateGridRowToMtl(g, row, *line);
+            g.SetRowObject<clsMtl>(row, line);
+        }
+        if ((line->Code.isEmpty() && line->Name.isEmpty()) || (amountCol >= 1 && line->Amount() == 0))
+            g.RemoveItem(row);
+    }
+
+    if (!LockNewID(&c, table))
+        return DbFail(c, QStringLiteral("取新编号"));
+    const int steps = std::max(1, g.Rows() - 1);
+    QList<SourceRef> sources;
+    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+        clsMtlPtr line = g.RowObject<clsMtl>(row);
+        if (!line)
+            continue;
+        line->OrderNo = row - g.FixedRows() + 1;
+        line->PreID = line->ID;
+        if (line->Code.isEmpty() && line->Name.isEmpty())
+            continue;
+        if (direction == 1 && orderType != 42)
+            line->CostPrice = line->Price();
+        if (orderType > 10) {
+            line->IOType = direction;
+            line->CKName = warehouse.trimmed();
+        }
+        line->AmountExec = 0;
+        line->SetAmount(StockRound(line->Amount()));
+        if (line->ID < 0 || freshID == 1) {
+            long id = 0;
+            if (Result r = newID(c, table, id); !r)
+                return r;
+            line->ID = int(id);
+            freshID = 1;
+        } else {
+            line->ID = line->PreID;
+        }
+        line->BillCode = order.Code;
+        rs->AddNew();
+        const int refused = line->Serial(false, *rs);
+        if (refused > 0) {
+            rs->CancelUpdate();
+            return Result::Fail(QStringLiteral("第%1行商品（%2）的资料未能完整保存，可能是字段长度不够。")
+                                    .arg(line->OrderNo)
+                                    .arg(line->Code));
+        }
+        rs->SetValue(QStringLiteral("ID"), line->ID);
+        rs->SetValue(QStringLiteral("BillCode"), order.Code);
+        if (!line->RelBillCode.isEmpty()) {
+            rs->SetValue(QStringLiteral("RelBillCode"), line->RelBillCode);
+            const SourceRef s{line->RelBillCode.trimmed(), long(line->RelOrderType)};
+            if (!sources.contains(s))
+                sources.push_back(s);
+        }
+        if (Result r = store(c, *rs); !r)
+            return r;
+        if (orderType > 10)
+            if (Result r = UpdateCKKCByMtl(c, order, *line, true); !r)
+                return r;
+        progress.SetValue(std::min(100, int(std::lround(row * 100.0 / steps))));
+    }
+    rs.reset();
+    for (const SourceRef& s : sources) {
+        if (Result r = UpdateRelOrderExec(c, s.relCode, orderType, s.relType, order); !r)
+            return r;
+        if (Result r = UpdateRelOrderFlag(c, s.relCode, s.relType, orderType); !r)
+            return r;
+    }
+    return Result::Ok();
+}
+
+// ------------------------------------------------- bar-code detail lines
+
+Result SaveDetail(db::Connection& c, const grid::GridModel& detail, const clsOrder& order)
+{
+    if (!c.Execute(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), QVariantList{order.Code}))
+        return DbFail(c);
+    const int cCode = detail.ColIndex(QStringLiteral("CLCode"));
+    const int cBar = detail.ColIndex(QStringLiteral("BarCode"));
+    const int cAnti = detail.ColIndex(QStringLiteral("AntiCode"));
+    const int cAmount = detail.ColIndex(QStringLiteral("Amount"));
+    auto cell = [&](int row, int col) { return col >= 0 ? detail.TextMatrix(row, col) : QString(); };
+    for (int row = detail.FixedRows(); row < detail.Rows(); ++row) {
+        if (!c.Execute(QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, BarCode, AntiCode, Amount) "
+                                      "Values (?, ?, ?, ?, ?)"),
+                       QVariantList{order.Code, cell(row, cCode), cell(row, cBar), cell(row, cAnti),
+                                    StockRound(rt::Val(cell(row, cAmount)))}))
+            return DbFail(c);
+    }
+    return Result::Ok();
+}
+
+void LoadDetail(db::Connection& c, grid::GridModel& detail, const clsOrder& order)
+{
+    ui::ProgressScope progress(QString{});
+    detail.SetRows(detail.FixedRows());
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select CLCode, BarCode, AntiCode, Amount From JXC_IOCKCJBAnti Where BillCode=? Order By ID"),
+        QVariantList{order.Code});
+    if (!rs) {
+        WriteErrorLog("mdlJXC", QStringLiteral("LoadDetail"), QStringLiteral("cOrder"), c.LastError());
+        return;
+    }
+    auto put = [&](int row, const QString& key, const QString& text) {
+        const int col = detail.ColIndex(key);
+        if (col >= 0)
+            detail.SetTextMatrix(row, col, text);
+    };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int row = detail.Rows();
+        detail.SetRows(row + 1);
+        put(row, QStringLiteral("BillCode"), order.Code);
+        for (const char* key : {"CLCode", "BarCode", "AntiCode", "Amount"}) {
+            const QString k = QString::fromLatin1(key);
+            put(row, k, k == QLatin1String("Amount") ? rt::Format(rt::Val(rs->Text(k))) : rs->Text(k));
+        }
+    }
+}
+
+void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const clsOrder& order)
+{
+    ui::ProgressScope progress(QString{});
+    detail.SetRows(detail.FixedRows());
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select * From OA_AuthStep Where DBID=? And FlowID=? And ObjID=? Order By ID"),
+        QVariantList{qlonglong(dbID), qlonglong(order.FlowID), qlonglong(order.ID)});
+    if (!rs) {
+        WriteErrorLog("mdlJXC", QStringLiteral("LoadOrderAuth"), QStringLiteral("cOrder"), c.LastError());
+        return;
+    }
+    auto put = [&](int row, const QString& key, const QString& text, int minCol) {
+        const int col = detail.ColIndex(key);
+        if (col >= minCol)
+            detail.SetTextMatrix(row, col, text);
+    };
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int row = detail.Rows();
+        detail.SetRows(row + 1);
+        put(row, QStringLiteral("BillCode"), order.Code, 0);
+        put(row, QStringLiteral("AuthMan"), rs->Text(QStringLiteral("AuthMan")), 0);
+        put(row, QStringLiteral("AuthTime"), rs->Text(QStringLiteral("AuthTime")), 0);
+        if (rs->HasField(QStringLiteral("AuthCont")))
+            put(row, QStringLiteral("AuthCont"), rs->Text(QStringLiteral("AuthCont")), 1);
+        if (rs->HasField(QStringLiteral("AuthResult")))
+            put(row, QStringLiteral("AuthResult"), rs->Text(QStringLiteral("AuthResult")), 1);
+    }
+}
+
+// ------------------------------------------------------ fee and voucher lines
+
+Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType, const QString& lineTable)
+{
+    if (lineTable.isEmpty() || !db::IsSqlIdentifier(lineTable))
+        return badTable(lineTable);
+    QList<SourceRef> before;
+    if (Result r = feeSources(c, lineTable, billCode, before); !r)
+        return r;
+    if (Result r = deleteLines(c, lineTable, billCode); !r)
+        return r;
+    db::RecordsetPtr rs;
+    if (Result r = openEmpty(c, lineTable, rs); !r)
+        return r;
+    if (!LockNewID(&c, lineTable))
+        return DbFail(c, QStringLiteral("取新编号"));
+    QList<SourceRef> now;
+    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+        std::shared_ptr<clsFee> fee = g.RowObject<clsFee>(row);
+        if (!fee) {
+            fee = std::make_shared<clsFee>();
+            g.SetRowObject<clsFee>(row, fee);
+        }
+        rs->AddNew();
+        cellsToRow(g, row, *rs);
+        long id = 0;
+        if (Result r = newID(c, lineTable, id); !r)
+            return r;
+        fee->ID = id;
+        fee->BillCode = billCode;
+        if (rs->HasField(QStringLiteral("FeeType")))
+            rs->SetValue(QStringLiteral("FeeType"), fee->FeeType);
+        if (rs->HasField(QStringLiteral("FeeName")))
+            rs->SetValue(QStringLiteral("FeeName"), fee->FeeName);
+        rs->SetValue(QStringLiteral("BillCode"), billCode);
+        rs->SetValue(QStringLiteral("ID"), qlonglong(id));
+        if (rs->HasField(QStringLiteral("OrderNo")) && g.ColIndex(QStringLiteral("OrderNo")) < 0)
+            rs->SetValue(QStringLiteral("OrderNo"), row - g.FixedRows() + 1);
+        if (rs->HasField(QStringLiteral("RelOrderType")))
+            rs->SetValue(QStringLiteral("RelOrderType"), qlonglong(fee->RelOrderType));
+        if (Result r = store(c, *rs); !r)
+            return r;
+        const QString rel = fee->RelBillCode.trimmed();
+        if (!rel.isEmpty()) {
+            if (Result r = UpdateRelOrderByFee(c, rel, orderType, fee->RelOrderType, fee->Remark); !r)
+                return r;
+            const SourceRef s{rel, fee->RelOrderType};
+            if (!now.contains(s))
+                now.push_back(s);
+        }
+    }
+    rs.reset();
+    return refreshDropped(c, orderType, before, now);
+}
+
+Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
+                    const QString& lineTable)
+{
+    (void)orderType;
+    if (Result r = deleteLines(c, lineTable, billCode); !r)
+        return r;
+    db::RecordsetPtr rs;
+    if (Result r = openEmpty(c, lineTable, rs); !r)
+        return r;
+    if (!LockNewID(&c, lineTable))
+        return DbFail(c, QStringLiteral("取新编号"));
+    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+        rs->AddNew();
+        cellsToRow(g, row, *rs);
+        long id = 0;
+        if (Result r = newID(c, lineTable, id); !r)
+            return r;
+        rs->SetValue(QStringLiteral("BillCode"), billCode);
+        rs->SetValue(QStringLiteral("ID"), qlonglong(id));
+        if (rs->HasField(QStringLiteral("OrderNo")) && g.ColIndex(QStringLiteral("OrderNo")) < 0)
+            rs->SetValue(QStringLiteral("OrderNo"), row - g.FixedRows() + 1);
+        if (Result r = store(c, *rs); !r)
+            return r;
+    }
+    return Result::Ok();
+}
+
+Result AddFee(db::Connection& c, const QString& billCode, clsFee& fee, long orderType, const QString& lineTable)
+{
+    if (lineTable.isEmpty() || !db::IsSqlIdentifier(lineTable))
+        return badTable(lineTable);
+    QList<SourceRef> before;
+    if (Result r = feeSources(c, lineTable, billCode, before); !r)
+        return r;
+    if (Result r = deleteLines(c, lineTable, billCode); !r)
+        return r;
+    db::RecordsetPtr rs;
+    if (Result r = openEmpty(c, lineTable, rs); !r)
+        return r;
+    if (!LockNewID(&c, lineTable))
+        return DbFail(c, QStringLiteral("取新编号"));
+    long id = 0;
+    if (Result r = newID(c, lineTable, id); !r)
+        return r;
+    fee.BillCode = billCode;
+    fee.ID = id;
+    rs->AddNew();
+    try {
+        fee.Serial(false, *rs);
+    } catch (const rt::Error& e) {
+        rs->CancelUpdate();
+        return Result::Fail(e.description(), e.number());
+    }
+    if (Result r = store(c, *rs); !r)
+        return r;
+    rs.reset();
+    QList<SourceRef> now;
+    if (!fee.RelBillCode.trimmed().isEmpty()) {
+        if (Result r = UpdateRelOrderByFee(c, fee.RelBillCode.trimmed(), orderType, fee.RelOrderType, fee.Remark); !r)
+            return r;
+        now.push_back({fee.RelBillCode.trimmed(), fee.RelOrderType});
+    }
+    return refreshDropped(c, orderType, before, now);
+}

@@ -1,0 +1,339 @@
+#include "bills/record/OrderStore.h"
+#include "bills/SysLog.h"
+#include "bills/record/BillTxn.h"
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "core/SysDb.h"
+#include "lookup/OrderTables.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "trees/GroupTree.h"
+
+namespace {
+
+// The columns that related-bill execution alone writes: a header save never
+// takes them from the record. A new header starts with them at 0 / empty; an
+// updated one keeps what is stored.
+struct DerivedColumn {
+    const char* name;
+    bool text;
+};
+constexpr DerivedColumn kDerived[] = {
+    {"YSFMoney", false}, {"YTMoney", false}, {"FlagF", false}, {"DDState", true}, {"AmountExec", false},
+};
+
+void putDerived(clsOrder& order, const QString& column, const QVariant& value)
+{
+    if (column == QLatin1String("YSFMoney"))
+        order.YSFMoney = rt::Val(value.toString());
+    else if (column == QLatin1String("YTMoney"))
+        order.YTMoney = rt::Val(value.toString());
+    else if (column == QLatin1String("FlagF"))
+        order.FlagF = long(rt::Val(value.toString()));
+    else if (column == QLatin1String("DDState"))
+        order.DDState = value.toString();
+}
+
+Result noTable(long orderType)
+{
+    return Result::Fail(QStringLiteral("单据类型[%1]没有单据表").arg(orderType), rt::errInvalidCall);
+}
+
+// A refused header write: the number held by another bill of the table, or
+// the database's reason.
+Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why)
+{
+    bool taken = false;
+    const Result found = FindOrderCode(&c, order.OrderType(), order.Code, taken);
+    if (found && taken)
+        return Result::Fail(QStringLiteral("单据编号[%1]已被其他单据使用").arg(order.Code), errOrderCodeTaken);
+    return Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, why), rt::errDatabase);
+}
+
+Result insertHeader(db::Connection& c, clsOrder& order, const QString& table)
+{
+    if (!LockNewID(&c, table))
+        return DbFail(c, QStringLiteral("取新单据ID"));
+    const int id = GetNewID(&c, table);
+    if (id <= 0)
+        return DbFail(c, QStringLiteral("取新单据ID"));
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+    if (!rs)
+        return DbFail(c, QStringLiteral("打开单据表"));
+    rs->AddNew();
+    order.Serial(false, *rs);
+    rs->SetValue(QStringLiteral("ID"), id);
+    if (rs->HasField(QStringLiteral("OrderType")))
+        rs->SetValue(QStringLiteral("OrderType"), qlonglong(order.OrderType()));
+    for (const DerivedColumn& d : kDerived) {
+        const QString col = QString::fromLatin1(d.name);
+        if (rs->HasField(col))
+            rs->SetValue(col, d.text ? QVariant(QString()) : QVariant(0));
+    }
+    QString why;
+    if (!rs->TryUpdate(&why)) {
+        rs->CancelUpdate();
+        return refusedWrite(c, order, why);
+    }
+    order.ID = id;
+    for (const DerivedColumn& d : kDerived)
+        putDerived(order, QString::fromLatin1(d.name), d.text ? QVariant(QString()) : QVariant(0));
+    return Result::Ok();
+}
+
+Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"),
+        QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    if (!rs)
+        return DbFail(c, QStringLiteral("打开单据"));
+    if (rs->Eof())
+        return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    QList<QPair<QString, QVariant>> kept;
+    for (const DerivedColumn& d : kDerived) {
+        const QString col = QString::fromLatin1(d.name);
+        if (rs->HasField(col))
+            kept << qMakePair(col, rs->Value(col));
+    }
+    const long id = order.ID;
+    order.Serial(false, *rs);
+    for (const auto& [col, value] : kept)
+        rs->SetValue(col, value);
+    QString why;
+    if (!rs->TryUpdate(&why)) {
+        rs->CancelUpdate();
+        return refusedWrite(c, order, why);
+    }
+    order.ID = id;
+    for (const auto& [col, value] : kept)
+        putDerived(order, col, value);
+    return Result::Ok();
+}
+
+// Reads one integer column of an OrderList row: false when its value is no whole number.
+bool readLong(db::Recordset& rs, const char* column, long& out)
+{
+    const QString col = QString::fromLatin1(column);
+    if (!rs.HasField(col))
+        return true;
+    bool ok = false;
+    const QString text = rs.Text(col).trimmed();
+    const double v = text.toDouble(&ok);
+    if (!ok)
+        rt::Raise(rt::errTypeMismatch, QStringLiteral("OrderList.%1 的值[%2]不是整数").arg(col, text));
+    out = long(v);
+    return true;
+}
+
+void readText(db::Recordset& rs, const char* column, QString& out)
+{
+    const QString col = QString::fromLatin1(column);
+    if (rs.HasField(col))
+        out = rs.Text(col);
+}
+
+} // namespace
+
+bool InitOrderInfo(long id, OrderListRow& row)
+{
+    try {
+        db::Connection* sys = gDbSys();
+        if (!sys)
+            rt::Raise(rt::errObjectRequired, QStringLiteral("系统数据库没有打开"));
+        db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select * From OrderList Where ID = ?"), {qlonglong(id)});
+        if (!rs)
+            rt::Raise(rt::errDatabase, sys->LastError());
+        if (rs->Eof())
+            return false;
+        readLong(*rs, "ChildGridType", row.ChildGridType);
+        readText(*rs, "Caption", row.Caption);
+        readLong(*rs, "SoftID", row.SoftID);
+        readLong(*rs, "InOutType", row.InOutType);
+        if (rs->HasField(QStringLiteral("RelGridType")))
+            row.RelGridType = long(rt::Val(rs->Text(QStringLiteral("RelGridType"))));
+        readText(*rs, "PreCode", row.PreCode);
+        readText(*rs, "RptFileName", row.RptFileName);
+        readText(*rs, "ParentPath", row.ParentPath);
+        readText(*rs, "Format", row.Format);
+        readLong(*rs, "ID", row.ID);
+        readLong(*rs, "OrderType", row.OrderType);
+        readText(*rs, "Name", row.Name);
+        readText(*rs, "OrderCaption", row.OrderCaption);
+        readLong(*rs, "BusinessType", row.BusinessType);
+        readLong(*rs, "GridType", row.GridType);
+        readText(*rs, "TableName", row.TableName);
+        readText(*rs, "TableProp", row.TableProp);
+        readText(*rs, "TableGroup", row.TableGroup);
+        readText(*rs, "TableGroupEx", row.TableGroupEx);
+        readText(*rs, "TableSubView", row.TableSubView);
+        return true;
+    } catch (const rt::Error& e) {
+        rt::Err().Set(e);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+    }
+    WriteErrorLog("mdlJXC", QStringLiteral("InitOrderInfo"));
+    return true;
+}
+
+Result GetOrderInfo(db::Connection& c, clsOrder& order, long orderType, bool& found)
+{
+    found = false;
+    const QString table = GetOrderTableName(orderType);
+    if (table.isEmpty())
+        return noTable(orderType);
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType = ? And Code = ?"),
+                        QVariantList{qlonglong(orderType), order.Code});
+    if (!rs)
+        return DbFail(c, QStringLiteral("读取单据"));
+    if (rs->Eof())
+        return Result::Ok();
+    order.Serial(true, *rs);
+    found = true;
+    return Result::Ok();
+}
+
+bool GetOrderInfo(clsOrder& order, long orderType)
+{
+    db::Connection* c = gDbAdo();
+    bool found = false;
+    Result r = c ? GetOrderInfo(*c, order, orderType, found) : Result::Fail(QStringLiteral("当前没有打开的帐套"));
+    if (!r) {
+        rt::Err().Set(rt::Error(r.number ? r.number : rt::errDatabase, r.reason));
+        WriteErrorLog("mdlJXC", QStringLiteral("GetOrderInfo"));
+        return false;
+    }
+    return found;
+}
+
+Result AddEditOrder(db::Connection& c, clsOrder& order, int mode)
+{
+    const QString table = GetOrderTableName(order.OrderType());
+    if (table.isEmpty())
+        return noTable(order.OrderType());
+    if (order.Code.trimmed().isEmpty())
+        return Result::Fail(QStringLiteral("单据编号不能为空"));
+    Result r;
+    try {
+        r = mode == 2 ? insertHeader(c, order, table) : updateHeader(c, order, table);
+    } catch (const rt::Error& e) {
+        r = Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, e.description()), e.number());
+    }
+    if (!r)
+        return r;
+    AddLogInfo(c, order, mode == 2 ? QStringLiteral("增加操作") : QStringLiteral("修改操作"));
+    return Result::Ok();
+}
+
+Result AddNewOrder(db::Connection& c, clsOrder& order) { return AddEditOrder(c, order, 2); }
+
+Result EditOrder(db::Connection& c, clsOrder& order) { return AddEditOrder(c, order, 3); }
+
+Result IsExistOrder(db::Connection& c, const clsOrder& order, bool& exists)
+{
+    exists = false;
+    if (order.Code.isEmpty())
+        return Result::Ok();
+    return FindOrderCode(&c, order.OrderType(), order.Code, exists);
+}
+
+bool IsExistOrder(const clsOrder& order)
+{
+    db::Connection* c = gDbAdo();
+    bool exists = false;
+    Result r = c ? IsExistOrder(*c, order, exists) : Result::Fail(QStringLiteral("当前没有打开的帐套"));
+    if (!r) {
+        rt::Err().Set(rt::Error(r.number ? r.number : rt::errDatabase, r.reason));
+        WriteErrorLog("mdlJXC", QStringLiteral("IsExistOrder"), order.Code);
+        return false;
+    }
+    return exists;
+}
+
+namespace {
+
+// The review notes of the bill: written with its type, or (older rows) without one.
+const QString kAuthOfBill =
+    QStringLiteral(" From JXC_OrderAuth Where BillCode = ? And (OrderType = ? Or OrderType = 0 Or OrderType Is Null)");
+
+} // namespace
+
+Result DelOrder(db::Connection& c, clsOrder& order)
+{
+    const QString table = GetOrderTableName(order.OrderType());
+    if (table.isEmpty())
+        return noTable(order.OrderType());
+    const QString lines = GetOrderDetailTableName(order.OrderType());
+    if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"),
+                   QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
+        return DbFail(c, QStringLiteral("删除单据[%1]").arg(order.Code));
+    if (c.RowsAffected() == 0)
+        return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    if (!lines.isEmpty() &&
+        !c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
+        return DbFail(c, QStringLiteral("删除单据[%1]的明细").arg(order.Code));
+    if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{order.Code, qlonglong(order.OrderType())}))
+        return DbFail(c, QStringLiteral("删除单据[%1]的审批意见").arg(order.Code));
+    AddLogInfo(c, order, QStringLiteral("删除操作"));
+    return Result::Ok();
+}
+
+Result VoidOrder(db::Connection& c, clsOrder& order)
+{
+    const QString table = GetOrderTableName(order.OrderType());
+    if (table.isEmpty())
+        return noTable(order.OrderType());
+    const QString lines = GetOrderDetailTableName(order.OrderType());
+    if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set FlagE = -1 Where OrderType = ? And ID = ?"),
+                   QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
+        return DbFail(c, QStringLiteral("作废单据[%1]").arg(order.Code));
+    if (c.RowsAffected() == 0)
+        return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    if (!lines.isEmpty() &&
+        !c.Execute(QStringLiteral("Update ") + lines + QStringLiteral(" Set EditFlag = -1 Where BillCode = ?"),
+                   QVariantList{order.Code}))
+        return DbFail(c, QStringLiteral("作废单据[%1]的明细").arg(order.Code));
+    order.FlagE = -1;
+    AddLogInfo(c, order, QStringLiteral("作废操作"));
+    return Result::Ok();
+}
+
+Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
+{
+    const long type = order.OrderType();
+    const bool vendor = type == 31 || type == 33 || type == 71;
+    const bool customer = type == 41 || type == 42 || type == 48 || type == 81;
+    if (!vendor && !customer)
+        return Result::Ok();
+    const QString partyTable = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+    const QString nameColumn = vendor ? QStringLiteral("Vender") : QStringLiteral("Customer");
+    const QString name = vendor ? order.Vender : order.Customer;
+    const QString party = QStringLiteral(" And CustomerCode = ? And ") + nameColumn + QStringLiteral(" = ?") +
+                          (DataVersion().DBVer > 10 ? QStringLiteral(" And FlagE > -1") : QString());
+    const QString stockTypes = vendor ? QStringLiteral("OrderType In (31, 33)") : QStringLiteral("OrderType In (41, 48, 42)");
+    const double sign = vendor ? 1 : -1;
+
+    auto sum = [&](const QString& sql, const QVariantList& params, double& out) -> bool {
+        db::RecordsetPtr rs = c.OpenRecordset(sql, params);
+        if (!rs)
+            return false;
+        out = rs->Eof() ? 0 : rt::Val(rs->Text(rs->FieldName(0)));
+        return true;
+    };
+    double stock = 0, money = 0;
+    if (!sum(QStringLiteral("Select Sum(TotalPrice * InOutType) As S From JXC_IOCK Where ") + stockTypes + party,
+             {order.CustomerCode, name}, stock) ||
+        !sum(QStringLiteral("Select Sum(TotalPrice) As S From JXC_SFB Where OrderType = ?") + party,
+             {qlonglong(vendor ? 71 : 81), order.CustomerCode, name}, money))
+        return DbFail(c, QStringLiteral("统计往来单位[%1]的金额").arg(name));
+    stock = rt::Round(sign * stock, 4);
+    money = rt::Round(money, 4);
+    if (!c.Execute(QStringLiteral("Update ") + partyTable +
+                       QStringLiteral(" Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? Where Code = ? And Name = ?"),
+                   QVariantList{stock, money, rt::Round(stock - money, 4), order.CustomerCode, name}))
+        return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(name));
+    return Result::Ok();
+}
