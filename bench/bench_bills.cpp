@@ -2,7 +2,7 @@
 // same statements replayed raw. Run by hand:
 //
 //   build/bench/bench_bills [--quick] [--reps N] [--bills N] [--dir FOLDER] [--sqlite-only|--pg-only]
-//                           [--clients N]
+//                           [--clients N] [--statements]
 //
 // The program side builds, for every bill, the state the bill form keeps
 // (OrderContext: the bill type's OrderList row, the header record, a line
@@ -47,6 +47,7 @@
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "trees/GroupTree.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -505,9 +506,35 @@ StatementMix mixOf(const QList<BillStatements>& bills)
     return m;
 }
 
+// The statements of one bill, one a line, with their values (--statements).
+void printStatements(const BillStatements& b)
+{
+    for (const Stmt& s : b) {
+        QStringList values;
+        for (const auto& [index, v] : s.values) values << QStringLiteral("?%1=%2").arg(index).arg(v.isNull() ? QStringLiteral("NULL") : v.toString());
+        for (const QByteArray& v : s.pgValues) values << (v.isNull() ? QStringLiteral("NULL") : QString::fromUtf8(v));
+        QString line = QString::fromUtf8(s.sql.simplified());
+        if (line.size() > 160) line = line.left(150) + QStringLiteral(" … ") + line.right(10);
+        QString bound = values.join(QStringLiteral(", "));
+        if (bound.size() > 120) bound = bound.left(110) + QStringLiteral(" …");
+        std::printf("    %s%s%s\n", qPrintable(line), bound.isEmpty() ? "" : "  <- ", qPrintable(bound));
+    }
+}
+bool& showStatements()
+{
+    static bool on = false;
+    return on;
+}
+
 // ---------------------------------------------------------------- the program's side
 
-QString programDir() { return QStringLiteral(VELBO_PROGRAM_DIR); }
+// The program folder whose Data/ the runs copy: VELBO_PROGRAM_DIR when set,
+// as for the program itself, otherwise the build's.
+QString programDir()
+{
+    const QString dir = qEnvironmentVariable("VELBO_PROGRAM_DIR");
+    return dir.isEmpty() ? QStringLiteral(VELBO_PROGRAM_DIR) : dir;
+}
 QString sourceDir() { return QStringLiteral(VELBO_SOURCE_DIR); }
 QString serverText() { return qEnvironmentVariable("VELBO_TEST_PG").trimmed(); }
 
@@ -963,6 +990,10 @@ void runSqlite(const bench::Options& o, const QString& dir, const std::vector<Pl
     capture().bills.clear();
     std::printf("  pragmas of the program's connection, set on the raw one too: %s\n", qPrintable(pragmas.join(u' ')));
     std::printf("  traced run %.3f s; %s\n  after it: %s\n", first, qPrintable(mixOf(statements).text()), qPrintable(figures));
+    if (showStatements() && statements.size() > 1) {
+        std::printf("  the statements of the first issue bill:\n");
+        printStatements(statements[1]);
+    }
     const bench::Pair p = bench::Alternate(
         "bills through SaveNewBill", o.reps, [&] { return programSqlite(base, file, plan, false, nullptr); },
         [&] { return rawSqlite(base, file, pragmas, statements, plan); });
@@ -1022,19 +1053,21 @@ public:
             if (s.simple) {
                 r = PQexec(m_conn, s.sql.constData());
             } else {
-                QByteArray key = s.sql;
-                for (quint32 t : s.types) key += ',' + QByteArray::number(t);
-                auto it = m_names.find(key);
-                if (it == m_names.end()) {
+                const QByteArray key = statementKey(s);
+                if (!m_names.contains(key)) {
                     const QByteArray name = "r" + QByteArray::number(m_names.size());
                     std::vector<Oid> types(s.types.begin(), s.types.end());
                     PGresult* p = PQprepare(m_conn, name.constData(), s.sql.constData(), int(types.size()), types.data());
-                    const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
-                    if (!ok) std::printf("raw prepare: %s: %s\n", s.sql.constData(), PQresultErrorMessage(p));
-                    PQclear(p);
-                    if (!ok) return false;
-                    it = m_names.insert(key, name);
+                    if (PQresultStatus(p) == PGRES_COMMAND_OK) {
+                        m_names.insert(key, name);
+                        PQclear(p);
+                    } else {
+                        r = p; // a failed prepare counts as the statement's failure
+                    }
                 }
+            }
+            if (!s.simple && !r) {
+                const auto it = m_names.constFind(statementKey(s));
                 std::vector<const char*> values;
                 std::vector<int> lengths, formats;
                 for (int i = 0; i < s.pgValues.size(); ++i) {
@@ -1064,6 +1097,12 @@ public:
     }
 
 private:
+    static QByteArray statementKey(const Stmt& s)
+    {
+        QByteArray key = s.sql;
+        for (quint32 t : s.types) key += ',' + QByteArray::number(t);
+        return key;
+    }
     bool simple(const char* sql)
     {
         PGresult* r = PQexec(m_conn, sql);
@@ -1216,7 +1255,10 @@ void runServer(const bench::Options& o, int clients, const QString& dir, const s
             return results.Failed(name, target);
         }
         c.SetDBName(base);
-        if (!c.Open() || !fillBase(c)) {
+        // The identifier counters are made on their first use; in the base,
+        // so that no replaying client meets them missing.
+        if (!c.Open() || !fillBase(c) || GetNewID(&c, QStringLiteral("JXC_IOCK")) <= 0 ||
+            GetNewID(&c, QStringLiteral("JXC_IOCKCJB")) <= 0) {
             std::printf("cannot fill %s: %s\n", qPrintable(base), qPrintable(c.LastError()));
             admin.Command(QStringLiteral("Drop Database If Exists ") + base.toLower());
             return results.Failed(name, target);
@@ -1261,7 +1303,13 @@ void runServer(const bench::Options& o, int clients, const QString& dir, const s
         });
     if (!figures.isEmpty()) std::printf("  after the first run: %s; bills renumbered on all runs: %d\n", qPrintable(figures), renumbered);
     QList<BillStatements> one;
-    if (readCapture(QDir(dir).filePath(QStringLiteral("client0.rec")), &one)) std::printf("  %s (client 0)\n", qPrintable(mixOf(one).text()));
+    if (readCapture(QDir(dir).filePath(QStringLiteral("client0.rec")), &one)) {
+        std::printf("  %s (client 0)\n", qPrintable(mixOf(one).text()));
+        if (showStatements() && one.size() > 1) {
+            std::printf("  the statements of client 0's first issue bill:\n");
+            printStatements(one[1]);
+        }
+    }
     results.Time(name, p, 2.0, QStringLiteral("(stock rows = rebuild = plan, numbers distinct)"));
     admin.Command(QStringLiteral("Drop Database If Exists ") + runDb.toLower());
     admin.Command(QStringLiteral("Drop Database If Exists ") + base.toLower());
@@ -1281,9 +1329,11 @@ int main(int argc, char** argv)
     std::vector<char*> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--clients" && i + 1 < argc) clients = std::max(1, std::atoi(argv[++i]));
+        else if (QByteArray(argv[i]) == "--statements") showStatements() = true;
         else args.push_back(argv[i]);
     }
-    if (!bench::ParseOptions(int(args.size()), args.data(), &o, "          [--clients N]   PostgreSQL client processes (8)\n"))
+    if (!bench::ParseOptions(int(args.size()), args.data(), &o, "          [--clients N]   PostgreSQL client processes (8)\n"
+                             "          [--statements]  also the statements of one bill as the engine got them\n"))
         return 2;
     QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
                                       : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
