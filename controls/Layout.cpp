@@ -225,7 +225,7 @@ QString FieldLayoutSql(int objId)
         .arg(objId);
 }
 
-QString OrderLayoutSql(int orderType)
+QString OrderLayoutSql(int objId)
 {
-    return QStringLiteral("Select * From OrderListField Where OrderType=%1 Order By Row,Col").arg(orderType);
+    return QStringLiteral("Select * From OrderListField  Where ObjID=%1 Order By Row,Col").arg(objId);
 }

@@ -42,4 +42,4 @@ int InitCmbListByKey(forms::ComboBox* cmb, const QString& key);
 
 // The statements that read layout rows, ordered by Row, Col.
 QString FieldLayoutSql(int objId);         // a record table's DBTblList ID
-QString OrderLayoutSql(int orderType);     // a bill type's OrderListField rows
+QString OrderLayoutSql(int objId);         // a bill type's OrderListField rows by its OrderList ID

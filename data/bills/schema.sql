@@ -1208,3 +1208,97 @@ CREATE TABLE Pub_Customer (
   Remark VARCHAR(255)
 );
 CREATE UNIQUE INDEX Pub_Customer_Code ON Pub_Customer (Code);
+
+-- Receipt, payment and refund types of the money bills: one row per code, the
+-- three kinds side by side (a bill's SKType, FKType and TKType each find
+-- their caption in the row holding that code).
+CREATE TABLE Pub_SFType (
+  ID INTEGER,
+  SKType INTEGER,
+  SKTypeEx VARCHAR(50),
+  FKType INTEGER,
+  FKTypeEx VARCHAR(50),
+  TKType INTEGER,
+  TKTypeEx VARCHAR(50)
+);
+
+-- Colour groups of goods, as the size groups: FZ_ColorGroup (the groups),
+-- FZ_Color (the colours) and FZ_ColorRel (one row per colour of a group:
+-- ID = the colour, ObjID = the group).
+CREATE TABLE FZ_ColorGroup (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_Color (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_ColorRel (
+  ID INTEGER,
+  ObjID INTEGER
+);
+
+-- Member payments: stored value (JFValue) and points (JF) of a member
+-- (ObjID = the member's ID).
+CREATE TABLE Mem_Pay (
+  ID INTEGER,
+  Code VARCHAR(50),
+  ObjID INTEGER DEFAULT 0,
+  PayDate DATETIME,
+  JFValue FLOAT DEFAULT 0,
+  JF FLOAT DEFAULT 0,
+  SKMode VARCHAR(50),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Mem_Pay_ObjID ON Mem_Pay (ObjID);
+
+-- Hospitality payments (CustomerCode = the member's code).
+CREATE TABLE Hotel_SFB (
+  ID INTEGER,
+  Code VARCHAR(50),
+  BillCode VARCHAR(50),
+  BillDate DATETIME,
+  CustomerCode VARCHAR(50),
+  SKMode VARCHAR(50),
+  TotalPrice FLOAT DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Hotel_SFB_CustomerCode ON Hotel_SFB (CustomerCode);
+
+-- Approval flows: one row per flow (DBID = the grid type of the records it
+-- approves, UserListPerm = who may start it, "[所有人]" for everyone, StepS =
+-- its number of steps) and its steps.
+CREATE TABLE OA_FlowList (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  DBID INTEGER DEFAULT 0,
+  UserListPerm TEXT,
+  StepS INTEGER DEFAULT 0,
+  IsStop INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE OA_FlowDetail (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  UserList TEXT
+);
+
+-- The flows a record may be submitted to: the flows in use.
+CREATE VIEW v_OA_FlowList AS
+SELECT ID, GroupID, OrderNo, Code, Name, DBID, UserListPerm, StepS, Remark
+FROM OA_FlowList WHERE IsStop = 0;

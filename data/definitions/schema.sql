@@ -163,32 +163,12 @@ CREATE TABLE DBTblField (
   BtnCaption VARCHAR(50)
 );
 
--- Fields of the bill headers' input layouts: the fields of a bill type with
--- the layout measures of its header.
-CREATE TABLE OrderListField (
-  ID INTEGER,
-  ObjID INTEGER,
-  OrderType INTEGER,
-  GridType INTEGER,
-  Row INTEGER,
-  Col INTEGER,
-  Code VARCHAR(50),
-  Title VARCHAR(100),
-  Field VARCHAR(100),
-  Style INTEGER DEFAULT 0,
-  RowCount INTEGER DEFAULT 1,
-  ColCount INTEGER DEFAULT 1,
-  HasButton INTEGER,
-  DataType INTEGER,
-  DataFormat INTEGER,
-  IsMultiLine INTEGER,
-  CmbStyle INTEGER,
-  IsLocked INTEGER,
-  NotNull INTEGER,
-  BtnCaption VARCHAR(50),
-  RowHeight FLOAT,
-  ColWidth FLOAT,
-  lblWidth FLOAT,
-  SpaceColWidth FLOAT,
-  SpaceRowHeight FLOAT
-);
+-- Fields of the bill headers' input layouts as the bill form and the layout
+-- engine read them: the rows of OrderField with the layout measures of their
+-- bill type's OrderList row on every row. The rows are kept in OrderField
+-- alone (the designers and the style files work on it).
+CREATE VIEW OrderListField AS
+SELECT f.ID, f.ObjID, f.OrderType, f.GridType, f.Row, f.Col, f.Code, f.Name, f.Title, f.Field, f.Style,
+  f.RowCount, f.ColCount, f.HasButton, f.DataType, f.DataFormat, f.IsMultiLine, f.CmbStyle, f.IsLocked,
+  f.NotNull, f.BtnCaption, l.RowHeight, l.ColWidth, l.lblWidth, l.SpaceColWidth, l.SpaceRowHeight
+FROM OrderField f LEFT JOIN OrderList l ON l.ID = f.ObjID;

@@ -7,4 +7,4 @@ DELETE FROM OrderList;
 DELETE FROM OrderField;
 DELETE FROM DBTblList;
 DELETE FROM DBTblField;
-DROP TABLE OrderListField;
+DROP VIEW OrderListField;

@@ -175,7 +175,10 @@ CREATE TABLE Member (
   YHType INTEGER,
   YHAgio FLOAT,
   MemGrade VARCHAR(50),
-  TotalXF FLOAT DEFAULT 0
+  TotalXF FLOAT DEFAULT 0,
+  TotalJE FLOAT DEFAULT 0,
+  TotalJF FLOAT DEFAULT 0,
+  TotalXFCZK FLOAT DEFAULT 0
 );
 
 -- Tables the look-up fills of the generated forms read: bank accounts,
