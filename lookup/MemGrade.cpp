@@ -101,3 +101,19 @@ bool UpdateMemGrade(long memberID, double totalSpent)
     }
     return false;
 }
+
+Result UpdateMemGrade(db::Connection& c, long memberID, double totalSpent)
+{
+    followSession();
+    if (gdicMemGrade().Count() == 0)
+        InitMemGrade();
+    for (const auto& g : gdicMemGrade().Items()) {
+        if (!(g->Value < totalSpent))
+            continue;
+        if (!c.Execute(QStringLiteral("Update Member Set YHAgio = ?, MemGrade = ? Where ID = ?"),
+                       QVariantList{rt::Val(g->Code), g->Name, qlonglong(memberID)}, 600))
+            return Result::Fail(c.LastError());
+        return Result::Ok();
+    }
+    return Result::Ok();
+}

@@ -4,7 +4,10 @@
 // another set is opened, so that a set never reads the grades or discount
 // types of the set opened before it: the discount types are read again at
 // once, the grades at the next grade update.
+#include "core/Result.h"
 #include "lookup/Lists.h"
+
+namespace db { class Connection; }
 
 // ID + "K" -> Name, Value = Agio, Code = YHType as text (rows as read).
 CalcParmDict& gdicYHType();
@@ -23,3 +26,7 @@ void InitMemGrade();
 // values bound). False, with nothing changed, when no grade applies or the
 // update fails. The grades are read first when none are held.
 bool UpdateMemGrade(long memberID, double totalSpent);
+// The same on the caller's connection and inside its transaction (a bill's
+// save, the member totals): no grade applying is success with nothing
+// written; a refused update is a failure with the connection's reason.
+Result UpdateMemGrade(db::Connection& c, long memberID, double totalSpent);

@@ -1,7 +1,36 @@
 #pragma once
 // Moving between the bills of the form's type: first (0), previous (1),
-// next (2), last (3) among the bills the user may see (own bills only
-// without the audit right while OnlySeeMe is 1; the permitted warehouses).
+// next (2), last (3) among the bills the user may see, in the order of their
+// IDs. Both visibility rules restrict together: own bills only (BillMan)
+// without the audit right while OnlySeeMe is 1, and for stock bills
+// (JXC_IOCK) only bills whose InCK or OutCK is one of the user's
+// warehouses. Every value is bound.
+//
+// FindOrder first offers to save a changed, unaudited bill; a save the
+// operator asked for that fails ends the move (the form keeps its bill).
+// A move that finds nothing tells "已经是最前项了" (previous), "已经是最后项了"
+// (next) or "数据库中不存在记录！" (first, last) and keeps the bill; next
+// from a new bill not stored yet does nothing. A statement that fails is
+// logged ("FindOrder") and the form keeps its bill.
 #include "bills/order/OrderContext.h"
+#include "core/Result.h"
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace db { class Connection; }
 
 void FindOrder(OrderContext& ctx, OrderView& view, long direction);
+
+// The visibility conditions of the form's type: " And ..." with its values.
+struct OrderVisibility {
+    QString sql;
+    QVariantList params;
+};
+OrderVisibility OrderVisibilityFilter(const OrderContext& ctx);
+
+// The Code of the neighbouring bill in a direction, or found false.
+Result FindOrderCode(db::Connection& c, const OrderContext& ctx, long direction, QString& code, bool& found);
+
+// The values of a quoted list 'A','B''s' (the warehouse list of the permissions).
+QStringList SplitQuotedList(const QString& list);
