@@ -33,6 +33,7 @@
 
 #include "bills/order/OrderContext.h"
 #include "bills/order/OrderOps.h"
+#include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
@@ -82,10 +83,10 @@ QString goodsCode(int g) { return QStringLiteral("BG%1").arg(g + 1, 4, 10, QLati
 QString goodsName(int g) { return QStringLiteral("测试商品%1").arg(g + 1); }
 double goodsBuyPrice(int g) { return 5 + (g % 37) * 0.75; }
 double goodsSalePrice(int g) { return goodsBuyPrice(g) * 1.4; }
-QString vendorCode(int v) { return QStringLiteral("GYS%1").arg(v + 1, 3, 10, QLatin1Char('0')); }
-QString vendorName(int v) { return QStringLiteral("供应商%1").arg(v + 1); }
-QString customerCode(int v) { return QStringLiteral("KH%1").arg(v + 1, 3, 10, QLatin1Char('0')); }
-QString customerName(int v) { return QStringLiteral("客户%1").arg(v + 1); }
+QString vendorCode(int v) { return QStringLiteral("BV%1").arg(v + 1, 3, 10, QLatin1Char('0')); }
+QString vendorName(int v) { return QStringLiteral("测试供应商%1").arg(v + 1); }
+QString customerCode(int v) { return QStringLiteral("BC%1").arg(v + 1, 3, 10, QLatin1Char('0')); }
+QString customerName(int v) { return QStringLiteral("测试客户%1").arg(v + 1); }
 constexpr int Parties = 10;
 
 struct PlanLine {
@@ -723,7 +724,7 @@ double saveBills(db::Connection& c, std::vector<std::unique_ptr<BillJob>>& jobs,
         ctx.Order->Code = code;
         for (const clsMtlPtr& m : job->lines) m->BillCode = code;
         BillWriteOutcome out;
-        if (Result r = SaveNewBill(c, ctx, out); !r) {
+        if (Result r = RunBillTransaction(c, [&] { return SaveNewBill(c, ctx, out); }); !r) {
             std::printf("  bill %s failed: %s\n", qPrintable(code), qPrintable(r.reason));
             return -1;
         }
