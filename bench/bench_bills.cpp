@@ -325,6 +325,9 @@ void recordPq(const char* sql, int n, const Oid* types, const char* const* value
 {
     Capture& cap = capture();
     if (!cap.on || cap.bills.isEmpty() || pqDepth > 0) return;
+    // The engine letting go of a statement it kept prepared is its own
+    // session's business, not the bill's: a replay has names of its own.
+    if (sql && qstrnicmp(sql, "DEALLOCATE", 10) == 0) return;
     Stmt s;
     s.sql = sql;
     s.simple = simple;
@@ -1086,8 +1089,11 @@ public:
             const QByteArray head = s.sql.left(10).toUpper();
             if (head.startsWith("SAVEPOINT")) ++savepoints;
             else if (head.startsWith("RELEASE") || head.startsWith("ROLLBACK T")) savepoints = std::max(0, savepoints - 1);
+            if (!ok && savepoints > 0 && m_tolerated.isEmpty())
+                m_tolerated = s.sql.left(200) + ": " + PQresultErrorMessage(r);
             if (!ok && savepoints == 0) {
                 std::printf("raw client: %s: %s\n", s.sql.left(200).constData(), PQresultErrorMessage(r));
+                if (!m_tolerated.isEmpty()) std::printf("  the failure before it, under a savepoint: %s\n", m_tolerated.constData());
                 PQclear(r);
                 PQclear(PQexec(m_conn, "ROLLBACK"));
                 return false;
@@ -1113,6 +1119,7 @@ private:
     }
     PGconn* m_conn = nullptr;
     QHash<QByteArray, QByteArray> m_names;
+    QByteArray m_tolerated; // the first failure under a savepoint
     qint64 m_sink = 0;
 };
 
