@@ -169,6 +169,7 @@ struct Stmt {
     QList<quint32> types;                // PostgreSQL
     QList<QByteArray> pgValues;          // PostgreSQL; a null QByteArray is NULL
     QList<int> formats;                  // PostgreSQL
+    bool prepared = false;               // PostgreSQL: run by the name of a statement the program had prepared
 };
 using BillStatements = QList<Stmt>;
 
@@ -321,7 +322,7 @@ F realPq(const char* name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 void recordPq(const char* sql, int n, const Oid* types, const char* const* values, const int* lengths, const int* formats,
-              bool simple)
+              bool simple, bool prepared = false)
 {
     Capture& cap = capture();
     if (!cap.on || cap.bills.isEmpty() || pqDepth > 0) return;
@@ -331,6 +332,7 @@ void recordPq(const char* sql, int n, const Oid* types, const char* const* value
     Stmt s;
     s.sql = sql;
     s.simple = simple;
+    s.prepared = prepared;
     for (int i = 0; i < n; ++i) {
         s.types << (types ? quint32(types[i]) : 0u);
         const int format = formats ? formats[i] : 0;
@@ -413,7 +415,7 @@ void recordPrepared(PGconn* conn, const char* name, int n, const char* const* va
     std::vector<Oid> types;
     for (quint32 t : it->second) types.push_back(Oid(t));
     while (int(types.size()) < n) types.push_back(0);
-    recordPq(it->first.constData(), n, types.data(), values, lengths, formats, false);
+    recordPq(it->first.constData(), n, types.data(), values, lengths, formats, false, true);
 }
 } // namespace
 
@@ -442,9 +444,12 @@ namespace {
 
 QDataStream& operator<<(QDataStream& s, const Stmt& st)
 {
-    return s << st.sql << st.simple << st.types << st.pgValues << st.formats;
+    return s << st.sql << st.simple << st.types << st.pgValues << st.formats << st.prepared;
 }
-QDataStream& operator>>(QDataStream& s, Stmt& st) { return s >> st.sql >> st.simple >> st.types >> st.pgValues >> st.formats; }
+QDataStream& operator>>(QDataStream& s, Stmt& st)
+{
+    return s >> st.sql >> st.simple >> st.types >> st.pgValues >> st.formats >> st.prepared;
+}
 
 bool writeCapture(const QString& file, const QList<BillStatements>& bills)
 {
@@ -483,6 +488,7 @@ bool readCapture(const QString& file, QList<BillStatements>* bills)
 // What a bill's statements are: reads, writes, transaction control.
 struct StatementMix {
     int reads = 0, writes = 0, control = 0, bills = 0;
+    int unprepared = 0; // PostgreSQL: parameterised statements the program sent whole, parsed and planned at every run
     QString text() const
     {
         const double b = std::max(1, bills);
@@ -490,7 +496,10 @@ struct StatementMix {
             .arg((reads + writes + control) / b, 0, 'f', 1)
             .arg(reads / b, 0, 'f', 1)
             .arg(writes / b, 0, 'f', 1)
-            .arg(control / b, 0, 'f', 1);
+            .arg(control / b, 0, 'f', 1) +
+               (unprepared ? QStringLiteral("; %1 a bill sent whole with their values (parsed and planned each time), not run prepared")
+                                 .arg(unprepared / b, 0, 'f', 1)
+                           : QString());
     }
 };
 StatementMix mixOf(const QList<BillStatements>& bills)
@@ -499,6 +508,7 @@ StatementMix mixOf(const QList<BillStatements>& bills)
     m.bills = int(bills.size());
     for (const BillStatements& b : bills)
         for (const Stmt& s : b) {
+            if (!s.simple && !s.prepared && !s.pgValues.isEmpty()) ++m.unprepared;
             const QByteArray head = s.sql.trimmed().left(12).toUpper();
             if (head.startsWith("SELECT") || head.startsWith("WITH") || head.startsWith("PRAGMA")) ++m.reads;
             else if (head.startsWith("BEGIN") || head.startsWith("COMMIT") || head.startsWith("ROLLBACK") || head.startsWith("SAVEPOINT")
@@ -1015,6 +1025,7 @@ public:
     bool Open(const QString& conninfo)
     {
         m_conn = PQconnectdb((conninfo + QStringLiteral(" dbname=postgres")).toUtf8().constData());
+        PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr); // "does not exist, skipping"
         if (PQstatus(m_conn) == CONNECTION_OK) return true;
         std::printf("cannot reach the server: %s\n", PQerrorMessage(m_conn));
         return false;
@@ -1049,13 +1060,26 @@ public:
         }
         return simple("SET client_encoding = 'UTF8'");
     }
-    bool Bill(const BillStatements& b)
+    // asSent: what the program sent whole goes whole here too (the figure
+    // that tells what preparing every statement would save).
+    bool Bill(const BillStatements& b, bool asSent = false)
     {
         int savepoints = 0;
         for (const Stmt& s : b) {
             PGresult* r = nullptr;
             if (s.simple) {
                 r = PQexec(m_conn, s.sql.constData());
+            } else if (asSent && !s.prepared) {
+                std::vector<Oid> types(s.types.begin(), s.types.end());
+                std::vector<const char*> values;
+                std::vector<int> lengths, formats;
+                for (int i = 0; i < s.pgValues.size(); ++i) {
+                    values.push_back(s.pgValues[i].isNull() ? nullptr : s.pgValues[i].constData());
+                    lengths.push_back(int(s.pgValues[i].size()));
+                    formats.push_back(s.formats.value(i));
+                }
+                r = PQexecParams(m_conn, s.sql.constData(), int(values.size()), types.data(), values.data(), lengths.data(),
+                                 formats.data(), 0);
             } else {
                 const QByteArray key = statementKey(s);
                 if (!m_names.contains(key)) {
@@ -1140,6 +1164,7 @@ int clientMain(const QStringList& args)
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     const QString side = arg("--client"), dbName = arg("--db"), file = arg("--capture");
+    const bool asSent = side == QStringLiteral("raw-as-sent");
     const int bills = arg("--bills").toInt(), client = arg("--share").toInt(), clients = arg("--clients").toInt();
     const std::vector<PlanBill> mine = shareOf(makePlan(bills), client, clients);
     QFile in;
@@ -1149,7 +1174,7 @@ int clientMain(const QStringList& args)
         std::fflush(stdout);
         return in.readLine().trimmed() == "go";
     };
-    if (side == QStringLiteral("raw")) {
+    if (side.startsWith(QStringLiteral("raw"))) {
         QList<BillStatements> record;
         if (!readCapture(file, &record)) {
             std::printf("cannot read %s\n", qPrintable(file));
@@ -1160,7 +1185,7 @@ int clientMain(const QStringList& args)
         QElapsedTimer t;
         t.start();
         for (const BillStatements& b : record)
-            if (!raw.Bill(b)) return 1;
+            if (!raw.Bill(b, asSent)) return 1;
         std::printf("done %.6f\n", Seconds(t));
         std::fflush(stdout);
         return 0;
@@ -1310,6 +1335,14 @@ void runServer(const bench::Options& o, int clients, const QString& dir, const s
             return s;
         });
     if (!figures.isEmpty()) std::printf("  after the first run: %s; bills renumbered on all runs: %d\n", qPrintable(figures), renumbered);
+    // Where the program's time goes: the same replay, sending whole what the
+    // program sent whole instead of running it prepared.
+    if (p.ok && fresh()) {
+        const double s = runClients(QStringLiteral("raw-as-sent"), runDb.toLower(), dir, int(plan.size()), clients);
+        if (s > 0)
+            std::printf("  raw, sending whole what the program sent whole: %.3f s (program %.2f× that, that %.2f× raw)\n", s, p.program / s,
+                        s / p.raw);
+    }
     QList<BillStatements> one;
     if (readCapture(QDir(dir).filePath(QStringLiteral("client0.rec")), &one)) {
         std::printf("  %s (client 0)\n", qPrintable(mixOf(one).text()));
