@@ -51,6 +51,7 @@ Result OpenAccountSet(const SetLogin& login)
     // permission-group switch of the parameters).
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
+    InitColorGroups();
     InitSizeGroups();
     LoadUserGroupName();
     InitUserPermAll(0);

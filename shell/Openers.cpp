@@ -2,6 +2,8 @@
 #include "accounts/forms/BackRestore.h"
 #include "accounts/forms/dlgDBClear.h"
 #include "accounts/forms/dlgSysInfo.h"
+#include "bills/forms/OrderFormOpener.h"
+#include "bills/forms/dlgOrder.h"
 #include "core/NotBuilt.h"
 #include "core/System.h"
 #include "platform/forms/Form.h"
@@ -41,20 +43,37 @@ namespace {
 
 QWidget* Owner() { return ui::MainShell().OwnerWindow(); }
 
-// Stand-ins of the windows of later modules: they keep nothing beyond what
-// the interface keeps and name their module when shown.
-class NotBuiltOrder : public OrderWindow {
+// The bill form behind the opener interface: a new dlgOrder on a bill type.
+class BillFormWindow : public OrderWindow {
 public:
-    Result Init(long, int, long, const QString&) override { return Result::Ok(); }
-    void SetMsgID(long) override {}
-    void Show(int, QWidget*) override
+    BillFormWindow() : m_form(new dlgOrder()) {}
+    Result Init(long lngID, int lngModal, long lngObjID, const QString& strMsg) override
     {
-        std::unique_ptr<NotBuiltOrder> self(this);
-        ShowNotBuilt(NotBuiltCaption(QStringLiteral("dlgOrder")));
+        m_form->Init(nullptr, lngID, lngModal, lngObjID, strMsg);
+        if (m_form->Context().OrderType == 0)
+            return Result::Fail(QStringLiteral("单据类型不存在：") + QString::number(lngID));
+        return Result::Ok();
     }
-    void Unload() override { delete this; }
+    void SetMsgID(long lMsgID) override { m_form->SetMsgID(lMsgID); }
+    void Show(int modal, QWidget* owner) override
+    {
+        std::unique_ptr<BillFormWindow> self(this);
+        dlgOrder* form = m_form;
+        m_form = nullptr;
+        ShowOrderForm(form, modal != 0, owner);
+    }
+    void Unload() override
+    {
+        delete m_form;
+        delete this;
+    }
+
+private:
+    dlgOrder* m_form = nullptr;
 };
 
+// Stand-ins of the windows of later modules: they keep nothing beyond what
+// the interface keeps and name their module when shown.
 class NotBuiltFindOrder : public FindOrderWindow {
 public:
     Result Init(long) override { return Result::Ok(); }
@@ -151,7 +170,7 @@ T& Shared()
 
 } // namespace
 
-OrderWindow* WindowOpeners::NewOrder() { return new NotBuiltOrder; }
+OrderWindow* WindowOpeners::NewOrder() { return new BillFormWindow; }
 
 FindOrderWindow& WindowOpeners::FindOrder() { return Shared<NotBuiltFindOrder>(); }
 

@@ -2,6 +2,7 @@
 
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
+#include "bills/record/FollowOn.h"
 #include "bills/record/OrderLines.h"
 #include "bills/record/OrderStore.h"
 #include "bills/record/RelExec.h"
@@ -260,7 +261,6 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
 
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated, QList<StockMove>* moves)
 {
-    (void)generated;
     if (ctx.ChildGridType == 0)
         return Result::Ok();
     if (!ctx.Order)
@@ -318,8 +318,11 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
             case 53:
                 r = SaveMtls(c, order, g, int(order.InOutType), wh, fresh);
                 if (r && ParmSet().AutoBuildLLD == 1 && !order.InDepartMent.trimmed().isEmpty()) {
-                    // TODO: the issue bill to the receiving department (MakeRelOrder, type 51)
-                    // joins this transaction once the follow-on bills are in.
+                    // The issue bill to the receiving department, in the same transaction.
+                    clsOrderPtr made;
+                    r = MakeRelOrder(c, order, 51, g, order.BillDate, made);
+                    if (r && made && generated)
+                        generated->push_back(made);
                 }
                 break;
             case 54:

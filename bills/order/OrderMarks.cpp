@@ -7,7 +7,6 @@
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/AdvanceBill.h"
 #include "bills/record/BillTxn.h"
-#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
@@ -50,9 +49,7 @@ Result WriteMarks(db::Connection& c, const OrderContext& ctx, const clsOrder& or
         return DbFail(c, kNotDone);
     if (c.RowsAffected() != 1)
         return Result::Fail(QStringLiteral("单据[%1]已不在数据库中").arg(order.Code));
-    if (SysSetting().AutoLog != 0 &&
-        !AddLogRow(&c, order.Code, order.OrderCaption, QStringLiteral("修改操作"), UserName()))
-        return DbFail(c, kNotDone);
+    AddLogInfo(c, order, QStringLiteral("修改操作"));
     return Result::Ok();
 }
 
@@ -104,6 +101,7 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
                    ui::vbInformation);
         return;
     }
+    const ContextSnapshot before(ctx);
     order.CheckFlag = value == 1 ? 1 : 0;
     if (value == 1) {
         order.AuthDate = NowText();
@@ -124,7 +122,7 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
         return w;
     });
     if (!r.ok) {
-        // RunOnSet has put the record back: the marks are as stored.
+        before.Restore(ctx); // the marks as stored
         ShowFailure(kNotDone, r);
     } else if (value == 1) {
         if (order.OrderType() >= 10)
@@ -139,7 +137,10 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
     if (r.ok)
         ctx.Loaded = order.Clone();
     view.ShowOrderFlag();
-    view.LoadUIFromOrder(ctx.Order);
+    // The auditor and audit time on the form; a bill with unsaved edits
+    // keeps them on the form (showing the record again would drop them).
+    if (r.ok && !ctx.Changed)
+        view.LoadUIFromOrder(ctx.Order);
 }
 
 void ProcExec(OrderContext& ctx, OrderView& view, long value)
@@ -164,11 +165,13 @@ void ProcExec(OrderContext& ctx, OrderView& view, long value)
                    ui::vbExclamation);
         return;
     }
+    const ContextSnapshot before(ctx);
     order.FlagE = value == 1 ? 1 : 0;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         return WriteMarks(c, ctx, order, {{QStringLiteral("FlagE"), QVariant::fromValue<qlonglong>(order.FlagE)}});
     });
     if (!r.ok) {
+        before.Restore(ctx);
         ShowFailure(kNotDone, r);
     } else {
         ctx.Loaded = order.Clone();
@@ -199,11 +202,13 @@ void ProcReference(OrderContext& ctx, OrderView& view, long value)
         ui::MsgBox(kNotStored, ui::vbExclamation);
         return;
     }
+    const ContextSnapshot before(ctx);
     order.FlagF = value == 1 ? 1 : 0;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         return WriteMarks(c, ctx, order, {{QStringLiteral("FlagF"), QVariant::fromValue<qlonglong>(order.FlagF)}});
     });
     if (!r.ok) {
+        before.Restore(ctx);
         ShowFailure(kNotDone, r);
         view.ShowOrderFlag();
         return;

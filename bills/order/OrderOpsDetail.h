@@ -4,6 +4,7 @@
 // the run of one write as one transaction on the open set with input held
 // off, and the notices shown once it ended.
 #include "bills/order/OrderOps.h"
+#include "bills/record/clsFee.h"
 #include "core/Result.h"
 #include "goods/line/clsMtl.h"
 #include <QList>
@@ -33,6 +34,7 @@ private:
     bool m_rePrice = false;
     int m_rows = 0;
     std::vector<std::pair<int, clsMtl>> m_lines;
+    std::vector<std::pair<int, clsFee>> m_fees;
     std::vector<QStringList> m_cells;
 };
 

@@ -37,6 +37,8 @@ ContextSnapshot::ContextSnapshot(const OrderContext& ctx)
         for (int r = g->FixedRows(); r < g->Rows(); ++r) {
             if (clsMtlPtr line = RowMtl(*g, r))
                 m_lines.emplace_back(r, *line);
+            else if (auto fee = g->RowObject<clsFee>(r))
+                m_fees.emplace_back(r, *fee);
             QStringList cells;
             for (int c = 0; c < g->Cols(); ++c)
                 cells << g->TextMatrix(r, c);
@@ -58,6 +60,9 @@ void ContextSnapshot::Restore(OrderContext& ctx) const
     for (const auto& [row, line] : m_lines)
         if (clsMtlPtr now = RowMtl(*g, row))
             *now = line;
+    for (const auto& [row, fee] : m_fees)
+        if (auto now = g->RowObject<clsFee>(row))
+            *now = fee;
     int i = 0;
     for (int r = g->FixedRows(); r < g->Rows() && i < int(m_cells.size()); ++r, ++i) {
         const QStringList& cells = m_cells[size_t(i)];
@@ -172,34 +177,14 @@ bool IsStockBill(const OrderContext& ctx)
     return ctx.PropType == 1 && ctx.OrderType > 10;
 }
 
-// The stock pairs a rewrite touches: the stored lines and the lines of the grid.
-Result StockPairs(db::Connection& c, const OrderContext& ctx, bool stored, QList<StockMove>& moves)
-{
-    moves.clear();
-    if (!IsStockBill(ctx))
-        return Result::Ok();
-    if (stored) {
-        Result r;
-        moves = StockMovesOfBill(c, ctx.Loaded && !ctx.Loaded->Code.isEmpty() ? ctx.Loaded->Code : ctx.Order->Code,
-                                 &r);
-        if (!r.ok)
-            return r;
-        if (ctx.Loaded && ctx.Loaded->Code != ctx.Order->Code) {
-            const QList<StockMove> more = StockMovesOfBill(c, ctx.Order->Code, &r);
-            if (!r.ok)
-                return r;
-            moves += more;
-        }
-    }
-    moves += StockMovesOfLines(GridLines(ctx));
-    return LockStockRows(c, moves);
-}
-
-Result WriteLines(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out, const QList<StockMove>& moves)
+// The line rewrite (which locks the stock rows of the old and new pairs
+// first), then the stock check of every pair before the commit.
+Result WriteLines(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
 {
     for (const clsMtlPtr& line : GridLines(ctx))
         line->BillCode = ctx.Order->Code;
-    Result r = SaveProp(c, ctx, &out.generated);
+    QList<StockMove> moves;
+    Result r = SaveProp(c, ctx, &out.generated, &moves);
     if (!r.ok)
         return r;
     if (IsStockBill(ctx)) {
@@ -217,14 +202,10 @@ Result SaveNewBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
     if (!ctx.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     ctx.Order->ObjID = ctx.ObjID ? ctx.ObjID : ctx.Order->ObjID;
-    QList<StockMove> moves;
-    Result r = StockPairs(c, ctx, false, moves);
+    const Result r = InsertHeader(c, ctx, out);
     if (!r.ok)
         return r;
-    r = InsertHeader(c, ctx, out);
-    if (!r.ok)
-        return r;
-    return WriteLines(c, ctx, out, moves);
+    return WriteLines(c, ctx, out);
 }
 
 Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
@@ -237,12 +218,6 @@ Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& ou
     Result r = IsHasNextOrder(c, order, later, hasLater);
     if (!r.ok)
         return r;
-    QList<StockMove> moves;
-    if (!hasLater) {
-        r = StockPairs(c, ctx, true, moves);
-        if (!r.ok)
-            return r;
-    }
     r = EditOrder(c, order);
     if (!r.ok)
         return r;
@@ -250,7 +225,7 @@ Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& ou
         out.notices << QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！") + QStringLiteral("\r") + later;
         return UpdateCrmInfoByOrder(c, order);
     }
-    return WriteLines(c, ctx, out, moves);
+    return WriteLines(c, ctx, out);
 }
 
 bool IsValidMtl(OrderContext& ctx, OrderView& view)

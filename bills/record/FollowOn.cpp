@@ -61,9 +61,11 @@ private:
 };
 
 // Deletes one stored bill as the operator's delete does: its stock pairs and
-// sources read first, then the rows, then the pairs rebuilt and checked and
-// the sources refreshed.
-Result deleteGenerated(db::Connection& c, clsOrder& bill)
+// sources read first, then the rows, then the pairs rebuilt and the sources
+// refreshed. Its pairs join checked: the stock is checked once the bill that
+// replaces it is written, so that a replacement moving the same goods is not
+// refused half way.
+Result deleteGenerated(db::Connection& c, clsOrder& bill, QList<StockMove>& checked)
 {
     Result r;
     const QList<StockMove> moves = StockMovesOfBill(c, bill.Code, &r);
@@ -82,14 +84,13 @@ Result deleteGenerated(db::Connection& c, clsOrder& bill)
         if (Result ur = UpdateCkCLAmount(c, m.warehouse, probe); !ur)
             return ur;
     }
-    if (Result cr = CheckStockInTransaction(c, bill.Code, moves); !cr)
-        return cr;
+    checked += moves;
     return RefreshSources(c, bill, sources);
 }
 
 // The bills of the target type generated from the source before and still
 // as generated.
-Result deleteEarlier(db::Connection& c, const clsOrder& src, long target)
+Result deleteEarlier(db::Connection& c, const clsOrder& src, long target, QList<StockMove>& checked)
 {
     const QString head = GetOrderTableName(target);
     QList<clsOrderPtr> earlier;
@@ -108,7 +109,7 @@ Result deleteEarlier(db::Connection& c, const clsOrder& src, long target)
         }
     }
     for (const clsOrderPtr& b : earlier)
-        if (Result r = deleteGenerated(c, *b); !r)
+        if (Result r = deleteGenerated(c, *b, checked); !r)
             return r;
     return Result::Ok();
 }
@@ -158,7 +159,7 @@ Result numberAndAdd(db::Connection& c, clsOrder& order, const OrderListRow& def,
 
 // Stores the header and the lines of a made bill; the lines' amounts set the totals.
 Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const QString& dateText,
-             const QList<clsMtlPtr>& lines, int direction, const QString& warehouse)
+             const QList<clsMtlPtr>& lines, int direction, const QString& warehouse, QList<StockMove> checked = {})
 {
     double sumHK = 0, sumP = 0;
     for (const clsMtlPtr& m : lines) {
@@ -183,14 +184,19 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     // A bill made without a warehouse is checked when the operator has
     // completed it and saves it.
     if (order.OrderType() > 10 && order.OrderType() < 60 && !warehouse.trimmed().isEmpty())
-        return CheckStockInTransaction(c, order.Code, StockMovesOfLines(lines));
-    return Result::Ok();
+        checked += StockMovesOfLines(lines);
+    if (checked.isEmpty())
+        return Result::Ok();
+    return CheckStockInTransaction(c, order.Code, checked);
 }
 
+// The target type's caption, number prefix and format; a type without a
+// definition row is numbered by the default rule and keeps no caption.
 Result readDef(long type, OrderListRow& def)
 {
     if (!InitOrderInfo(type, def))
-        return Result::Fail(QStringLiteral("单据类型[%1]没有定义").arg(type));
+        def = OrderListRow{};
+    def.OrderType = type;
     return Result::Ok();
 }
 
@@ -235,8 +241,9 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
     Savepoint sp(c);
     if (!sp.IsOpen())
         return DbFail(c);
+    QList<StockMove> checked;
     if (replacesEarlier(targetType))
-        if (Result r = deleteEarlier(c, src, targetType); !r)
+        if (Result r = deleteEarlier(c, src, targetType, checked); !r)
             return r;
 
     // The clones with their open quantities.
@@ -328,7 +335,7 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
         direction = -1;
         warehouse = o->OutCK;
     }
-    if (Result r = store(c, *o, def, dateText, lines, direction, warehouse); !r)
+    if (Result r = store(c, *o, def, dateText, lines, direction, warehouse, checked); !r)
         return r;
     if (!sp.Keep())
         return DbFail(c);

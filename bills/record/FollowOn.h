@@ -25,7 +25,9 @@
 // (FlagF 0). A bill the operator audited or executed since, and any bill the
 // operator made from the source by hand (its OldCode is not the source's),
 // stays. The earlier bill is deleted as a delete of the operator deletes it
-// (DelOrder, its goods' stock rebuilt and checked, its sources refreshed).
+// (DelOrder, its goods' stock rebuilt, its sources refreshed); the stock of
+// its goods is checked together with the new bill's, before the caller's
+// commit, so that negative stock is refused and a replacement is not.
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include <QString>
@@ -36,7 +38,8 @@ namespace grid { class GridModel; }
 // Makes the bill of targetType from src and the goods lines of g (clones of
 // the lines; the grid is not changed) and stores it; made is the stored bill
 // (null when the pair makes nothing or the source has no line to carry
-// over). dateText numbers it. Fails with "已经引用完毕，不能再生成领料出库单！" for
+// over). dateText numbers it, by the target type's OrderList prefix and
+// format (a type without its row: the default rule, no caption). Fails with "已经引用完毕，不能再生成领料出库单！" for
 // an issue (51) from a source whose FlagF is 1. Runs on the caller's
 // connection inside the caller's transaction, shows nothing; on failure the
 // caller rolls back.

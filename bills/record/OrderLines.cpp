@@ -119,6 +119,32 @@ Result refreshDropped(db::Connection& c, long orderType, const QList<SourceRef>&
     return Result::Ok();
 }
 
+// Every field of the row the fee line knows; a source date that is no date
+// (none given) stays Null.
+void feeToRow(const clsFee& f, db::Recordset& rs)
+{
+    const QList<QPair<QString, QVariant>> values{
+        {QStringLiteral("ID"), qlonglong(f.ID)},
+        {QStringLiteral("BillCode"), f.BillCode},
+        {QStringLiteral("RelBillCode"), f.RelBillCode},
+        {QStringLiteral("RelBillDate"), rt::IsDate(f.RelBillDate) ? QVariant(rt::CDate(f.RelBillDate)) : QVariant()},
+        {QStringLiteral("RelTotalPrice"), f.RelTotalPrice},
+        {QStringLiteral("RelOrderType"), qlonglong(f.RelOrderType)},
+        {QStringLiteral("YSFMoney"), f.YSFMoney},
+        {QStringLiteral("WSFMoney"), f.WSFMoney},
+        {QStringLiteral("YTMoney"), f.YTMoney},
+        {QStringLiteral("BCSFMoney"), f.BCSFMoney},
+        {QStringLiteral("BCJHMoney"), f.BCJHMoney},
+        {QStringLiteral("Remark"), f.Remark},
+        {QStringLiteral("Memos"), f.Memos},
+        {QStringLiteral("FeeType"), f.FeeType},
+        {QStringLiteral("FeeName"), f.FeeName},
+    };
+    for (const auto& v : values)
+        if (rs.HasField(v.first))
+            rs.SetValue(v.first, v.second);
+}
+
 } // namespace
 
 // ------------------------------------------------------------ goods lines
@@ -390,12 +416,7 @@ Result AddFee(db::Connection& c, const QString& billCode, clsFee& fee, long orde
     fee.BillCode = billCode;
     fee.ID = id;
     rs->AddNew();
-    try {
-        fee.Serial(false, *rs);
-    } catch (const rt::Error& e) {
-        rs->CancelUpdate();
-        return Result::Fail(e.description(), e.number());
-    }
+    feeToRow(fee, *rs);
     if (Result r = store(c, *rs); !r)
         return r;
     rs.reset();

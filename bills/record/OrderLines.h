@@ -19,9 +19,11 @@ namespace grid { class GridModel; }
 // Writes the goods lines of the grid into the bill type's line table (the
 // caller deleted the old ones): removes empty rows, numbers the lines, keeps
 // or draws line IDs (freshID in and out: once 1 every further line gets a
-// new ID), sets direction and warehouse for types above 10, rebuilds the
-// stock of each line's goods there and brings the source bills the lines
-// name up to date.
+// new ID), sets direction and warehouse for types above 10, stores the
+// quantity at StockScale and AmountExec 0, rebuilds the stock of each line's
+// goods there (with its weighted-average cost share, RelExec.h) and brings
+// the source bills the lines name up to date. A line the table cannot take
+// whole fails the save.
 Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int direction, const QString& warehouse,
                 int& freshID);
 
@@ -33,11 +35,16 @@ void LoadDetail(db::Connection& c, grid::GridModel& detail, const clsOrder& orde
 void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const clsOrder& order);
 
 // Replaces the bill's rows of lineTable by one row per data row of the grid
-// (fee lines), and refreshes the source bill of every line that names one.
+// (fee lines: cells by the field's type - numbers by their leading number,
+// dates as dates or today - then the row's clsFee's FeeType, FeeName and
+// RelOrderType, a new ID), and refreshes the source bill of every line that
+// names one, and of every source the stored lines named before and the new
+// ones do not.
 Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType, const QString& lineTable);
 // The same for voucher lines (no sources).
 Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
                     const QString& lineTable);
 // Replaces the bill's rows of lineTable by the one line fee describes (its
-// BillCode and ID are set), and refreshes the source bill it names.
+// BillCode and ID are set), and refreshes the source bill it names and the
+// ones the stored lines named before.
 Result AddFee(db::Connection& c, const QString& billCode, clsFee& fee, long orderType, const QString& lineTable);

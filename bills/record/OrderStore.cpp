@@ -25,13 +25,13 @@ constexpr DerivedColumn kDerived[] = {
 
 void putDerived(clsOrder& order, const QString& column, const QVariant& value)
 {
-    if (column == QLatin1String("YSFMoney"))
+    if (column.compare(QLatin1String("YSFMoney"), Qt::CaseInsensitive) == 0)
         order.YSFMoney = rt::Val(value.toString());
-    else if (column == QLatin1String("YTMoney"))
+    else if (column.compare(QLatin1String("YTMoney"), Qt::CaseInsensitive) == 0)
         order.YTMoney = rt::Val(value.toString());
-    else if (column == QLatin1String("FlagF"))
+    else if (column.compare(QLatin1String("FlagF"), Qt::CaseInsensitive) == 0)
         order.FlagF = long(rt::Val(value.toString()));
-    else if (column == QLatin1String("DDState"))
+    else if (column.compare(QLatin1String("DDState"), Qt::CaseInsensitive) == 0)
         order.DDState = value.toString();
 }
 
@@ -82,31 +82,69 @@ Result insertHeader(db::Connection& c, clsOrder& order, const QString& table)
     return Result::Ok();
 }
 
+bool isDerived(const QString& column)
+{
+    for (const DerivedColumn& d : kDerived)
+        if (column.compare(QLatin1String(d.name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull() || !a.isValid() || !b.isValid())
+        return (a.isNull() || !a.isValid()) == (b.isNull() || !b.isValid());
+    return a == b;
+}
+
+// The record's columns go into the stored row of its type and ID by one
+// bound statement naming both (only the columns whose values it changes);
+// the derived columns stay as stored and come back into the record.
 Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
 {
-    db::RecordsetPtr rs = c.OpenRecordset(
-        QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"),
-        QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    const QVariantList key{qlonglong(order.OrderType()), qlonglong(order.ID)};
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"), key);
     if (!rs)
         return DbFail(c, QStringLiteral("打开单据"));
     if (rs->Eof())
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
-    QList<QPair<QString, QVariant>> kept;
-    for (const DerivedColumn& d : kDerived) {
-        const QString col = QString::fromLatin1(d.name);
-        if (rs->HasField(col))
-            kept << qMakePair(col, rs->Value(col));
-    }
+    if (rs->HasField(QStringLiteral("FlagE")) && long(rt::Val(rs->Text(QStringLiteral("FlagE")))) == -1)
+        return Result::Fail(QStringLiteral("单据[%1]已作废，不能修改").arg(order.Code));
+    const int count = rs->FieldCount();
+    QVariantList stored;
+    for (int i = 0; i < count; ++i)
+        stored << rs->Value(i);
     const long id = order.ID;
     order.Serial(false, *rs);
-    for (const auto& [col, value] : kept)
-        rs->SetValue(col, value);
-    QString why;
-    if (!rs->TryUpdate(&why)) {
-        rs->CancelUpdate();
-        return refusedWrite(c, order, why);
+    QStringList sets;
+    QVariantList params;
+    QList<QPair<QString, QVariant>> kept;
+    for (int i = 0; i < count; ++i) {
+        const QString col = rs->FieldName(i);
+        if (isDerived(col)) {
+            kept << qMakePair(col, stored[i]);
+            continue;
+        }
+        if (col.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant v = rs->Value(i);
+        if (sameValue(stored[i], v))
+            continue;
+        sets << col + QStringLiteral(" = ?");
+        params << v;
     }
+    if (rs->EditPending())
+        rs->CancelUpdate();
+    rs.reset();
     order.ID = id;
+    if (!sets.isEmpty()) {
+        params += key;
+        if (!c.TryExecute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
+                              QStringLiteral(" Where OrderType = ? And ID = ?"),
+                          params))
+            return refusedWrite(c, order, c.LastError());
+    }
     for (const auto& [col, value] : kept)
         putDerived(order, col, value);
     return Result::Ok();
@@ -127,6 +165,14 @@ bool readLong(db::Recordset& rs, const char* column, long& out)
     return true;
 }
 
+// The further columns read as numbers whatever they hold (empty gives 0).
+void readNumber(db::Recordset& rs, const char* column, long& out)
+{
+    const QString col = QString::fromLatin1(column);
+    if (rs.HasField(col))
+        out = long(rt::Val(rs.Text(col)));
+}
+
 void readText(db::Recordset& rs, const char* column, QString& out)
 {
     const QString col = QString::fromLatin1(column);
@@ -138,6 +184,7 @@ void readText(db::Recordset& rs, const char* column, QString& out)
 
 bool InitOrderInfo(long id, OrderListRow& row)
 {
+    bool found = false;
     try {
         db::Connection* sys = gDbSys();
         if (!sys)
@@ -147,22 +194,22 @@ bool InitOrderInfo(long id, OrderListRow& row)
             rt::Raise(rt::errDatabase, sys->LastError());
         if (rs->Eof())
             return false;
+        found = true;
         readLong(*rs, "ChildGridType", row.ChildGridType);
         readText(*rs, "Caption", row.Caption);
         readLong(*rs, "SoftID", row.SoftID);
         readLong(*rs, "InOutType", row.InOutType);
-        if (rs->HasField(QStringLiteral("RelGridType")))
-            row.RelGridType = long(rt::Val(rs->Text(QStringLiteral("RelGridType"))));
+        readNumber(*rs, "RelGridType", row.RelGridType);
         readText(*rs, "PreCode", row.PreCode);
         readText(*rs, "RptFileName", row.RptFileName);
         readText(*rs, "ParentPath", row.ParentPath);
         readText(*rs, "Format", row.Format);
-        readLong(*rs, "ID", row.ID);
-        readLong(*rs, "OrderType", row.OrderType);
+        readNumber(*rs, "ID", row.ID);
+        readNumber(*rs, "OrderType", row.OrderType);
         readText(*rs, "Name", row.Name);
         readText(*rs, "OrderCaption", row.OrderCaption);
-        readLong(*rs, "BusinessType", row.BusinessType);
-        readLong(*rs, "GridType", row.GridType);
+        readNumber(*rs, "BusinessType", row.BusinessType);
+        readNumber(*rs, "GridType", row.GridType);
         readText(*rs, "TableName", row.TableName);
         readText(*rs, "TableProp", row.TableProp);
         readText(*rs, "TableGroup", row.TableGroup);
@@ -175,7 +222,7 @@ bool InitOrderInfo(long id, OrderListRow& row)
         rt::Err().Set(e);
     }
     WriteErrorLog("mdlJXC", QStringLiteral("InitOrderInfo"));
-    return true;
+    return found;
 }
 
 Result GetOrderInfo(db::Connection& c, clsOrder& order, long orderType, bool& found)
@@ -323,6 +370,13 @@ Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
         out = rs->Eof() ? 0 : rt::Val(rs->Text(rs->FieldName(0)));
         return true;
     };
+    // The party's row is held first: a station summing at the same time
+    // waits for this transaction and then counts its bill too.
+    const QVariantList partyKey{order.CustomerCode, name};
+    if (!c.Execute(QStringLiteral("Update ") + partyTable +
+                       QStringLiteral(" Set TotalJE = TotalJE Where Code = ? And Name = ?"),
+                   partyKey))
+        return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(name));
     double stock = 0, money = 0;
     if (!sum(QStringLiteral("Select Sum(TotalPrice * InOutType) As S From JXC_IOCK Where ") + stockTypes + party,
              {order.CustomerCode, name}, stock) ||

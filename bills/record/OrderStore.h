@@ -67,6 +67,12 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // the type has none of, or an update that finds no row fail. A number held
 // by another bill of the header table fails with errOrderCodeTaken and
 // leaves the caller's transaction usable.
+//
+// The columns that related-bill execution alone writes (YSFMoney, YTMoney,
+// FlagF, DDState, AmountExec) are never taken from the record: a new header
+// starts with them at 0 / empty, an update leaves them as stored; the record
+// gets the stored values back. An update writes only the columns whose values
+// the record changes; a void bill (stored FlagE -1) is not updated.
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
 Result EditOrder(db::Connection& c, clsOrder& order);

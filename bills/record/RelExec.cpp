@@ -355,7 +355,9 @@ Result UpdateRelOrderByFee(db::Connection& c, const QString& relCode, long money
 QList<SourceRef> StoredSourcesOfBill(db::Connection& c, const clsOrder& order, Result* result)
 {
     QList<SourceRef> out;
-    Result r = sourcesOfLines(c, GetOrderDetailTableName(order.OrderType()), order.Code, out);
+    // Voucher lines name no source.
+    Result r = order.OrderType() > 5100 ? Result::Ok()
+                                        : sourcesOfLines(c, GetOrderDetailTableName(order.OrderType()), order.Code, out);
     // A processing bill names its plan in its header.
     if (r && order.OrderType() == 4702 && !order.RelBillCode.trimmed().isEmpty()) {
         SourceRef plan{order.RelBillCode.trimmed(), 4701};

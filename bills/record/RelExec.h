@@ -37,9 +37,13 @@ Result UpdateRelOrderExec(db::Connection& c, const QString& relCode, long savedT
                           const clsOrder& order);
 // Sets FlagF of the source bill: 1 when none of its lines is open any more, 0 while one is.
 Result UpdateRelOrderFlag(db::Connection& c, const QString& relCode, long relType, long referringType);
-// Recomputes the executed quantity of the one source line the line names.
+// Recomputes the source bill the line names by the same rule as a save
+// (so the line counts against its source line only).
 Result UpdateRelOrderByMtl(db::Connection& c, const clsOrder& order, const clsMtl& line);
-// Recomputes the amount received or paid (and returned) of the source bill of a money bill.
+// Recomputes the amount received or paid of a stock bill that money bills
+// settle (the BCSFMoney of the fee lines of moneyType's line table that name
+// it, void lines and bills left out); with AutoCalcCMtlAmount a receipt bill
+// (81) gives the source's goods lines its remark.
 Result UpdateRelOrderByFee(db::Connection& c, const QString& relCode, long moneyType, long relType,
                            const QString& remark);
 // The sources that the bill's stored lines name (goods and fee lines), each

@@ -1222,28 +1222,6 @@ CREATE TABLE Pub_SFType (
   TKTypeEx VARCHAR(50)
 );
 
--- Colour groups of goods, as the size groups: FZ_ColorGroup (the groups),
--- FZ_Color (the colours) and FZ_ColorRel (one row per colour of a group:
--- ID = the colour, ObjID = the group).
-CREATE TABLE FZ_ColorGroup (
-  ID INTEGER,
-  OrderNo INTEGER DEFAULT 0,
-  Code VARCHAR(50),
-  Name VARCHAR(50)
-);
-
-CREATE TABLE FZ_Color (
-  ID INTEGER,
-  OrderNo INTEGER DEFAULT 0,
-  Code VARCHAR(50),
-  Name VARCHAR(50)
-);
-
-CREATE TABLE FZ_ColorRel (
-  ID INTEGER,
-  ObjID INTEGER
-);
-
 -- Member payments: stored value (JFValue) and points (JF) of a member
 -- (ObjID = the member's ID).
 CREATE TABLE Mem_Pay (
@@ -1302,3 +1280,17 @@ CREATE TABLE OA_FlowDetail (
 CREATE VIEW v_OA_FlowList AS
 SELECT ID, GroupID, OrderNo, Code, Name, DBID, UserListPerm, StepS, Remark
 FROM OA_FlowList WHERE IsStop = 0;
+
+-- Production quantities that the bills made from plans and processing bills
+-- keep up to date: issued, used and scrapped per processing line; accepted,
+-- scrapped and processed per processing bill; given out per plan; accepted
+-- and scrapped per acceptance line.
+ALTER TABLE SC_JGDetail ADD COLUMN LYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGDetail ADD COLUMN SYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN SYAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JGD ADD COLUMN JGAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_JHD ADD COLUMN YXDAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_YSDetail ADD COLUMN YSAmount NUMERIC(18,4) DEFAULT 0;
+ALTER TABLE SC_YSDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;

@@ -21,6 +21,27 @@ CREATE TABLE FZ_SizeRel (
   ObjID INTEGER
 );
 
+-- Colour groups of goods, kept like the size groups: FZ_ColorGroup,
+-- FZ_Color (the colours) and FZ_ColorRel (ID = the colour, ObjID = the group).
+CREATE TABLE FZ_ColorGroup (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_Color (
+  ID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50)
+);
+
+CREATE TABLE FZ_ColorRel (
+  ID INTEGER,
+  ObjID INTEGER
+);
+
 -- Data version of the account set.
 CREATE TABLE Sys_DBInfo (
   DBVer INTEGER

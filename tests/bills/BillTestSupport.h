@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/runtime/Convert.h"
+#include <QHash>
 #include <QRandomGenerator>
 #include <QTest>
 #include <memory>
@@ -54,6 +55,43 @@ inline bool OpenSet(dbtest::Scratch& scratch, int kind, int dataVersion = 13)
     LoginUser().UserName = QStringLiteral("Admin");
     DataVersion().DBVer = dataVersion;
     SysSetting().AutoLog = 0;
+    return true;
+}
+
+// As OpenSet, for tests that leave nothing behind but rows of the listed
+// tables: the first call of a kind makes the set, later calls open it again
+// with those tables emptied (a new server database takes seconds to make).
+inline bool OpenReusedSet(dbtest::Scratch& scratch, int kind, const QStringList& emptied, int dataVersion = 13)
+{
+    static QHash<QPair<const dbtest::Scratch*, int>, QString> made;
+    const auto key = qMakePair(&scratch, kind);
+    if (!made.contains(key)) {
+        if (!OpenSet(scratch, kind, dataVersion))
+            return false;
+        made.insert(key, kind == db::KindFile ? gDbAdo()->Source() : gDbAdo()->DBName());
+    } else {
+        auto c = std::make_unique<db::Connection>();
+        if (kind == db::KindFile) {
+            c->SetKind(kind);
+            c->SetSource(made.value(key));
+        } else {
+            dbtest::SetServer(*c, dbtest::TestServer(), made.value(key));
+        }
+        if (!c->Open()) {
+            qWarning() << c->LastError();
+            return false;
+        }
+        gDbAdoRef() = std::move(c);
+        LoginUser().UserID = 1;
+        LoginUser().UserName = QStringLiteral("Admin");
+        DataVersion().DBVer = dataVersion;
+        SysSetting().AutoLog = 0;
+    }
+    for (const QString& t : emptied)
+        if (!gDbAdo()->Execute(QStringLiteral("Delete From ") + t)) {
+            qWarning() << gDbAdo()->LastError();
+            return false;
+        }
     return true;
 }
 
@@ -186,6 +224,14 @@ inline bool StopFailing(const QString& table)
 }
 
 } // namespace billtest
+
+// The same with the set made before for the kind, the tables given emptied.
+#define OPEN_REUSED_BILL_SET(scratch, kind, tables, ...)                                 \
+    do {                                                                                 \
+        if (billtest::SkipKind(kind))                                                    \
+            QSKIP("VELBO_TEST_PG is not set");                                           \
+        QVERIFY(billtest::OpenReusedSet(scratch, kind, tables __VA_OPT__(, ) __VA_ARGS__)); \
+    } while (false)
 
 // Opens a fresh set of the row's kind as the session's set, or skips the
 // network row without a server.

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(gdicSizeGroup().Item(QStringLiteral("3K"))->Keys(), (QStringList{"11K", "12K", "10K"}));
         QCOMPARE(gdicSizeGroup().Item(QStringLiteral("3K"))->Item(QStringLiteral("11K"))->Code, QStringLiteral("S"));
         QCOMPARE(gdicSizeGroup().Item(QStringLiteral("6K"))->Count(), 0);
-        QCOMPARE(gstrSizeGroupList(), QStringLiteral("#0;无尺寸组设置|#5;加大|#3;上衣|#6;空组|"));
+        QCOMPARE(gstrSizeGroupList(), QStringLiteral("#0;无尺寸组设置|#5;加大|#3;上衣|#6;空组"));
     }
 
     // A set without the size tables: no groups, one log line.

@@ -158,13 +158,14 @@ private slots:
         QVERIFY(ExportStyleFile(path, 0, 77, 0));
         QVERIFY(sys().Execute(QStringLiteral("Delete From OrderField Where ObjID=77")));
         QVERIFY(sys().Execute(QStringLiteral("Insert Into OrderField (ID, ObjID, Code) Values (540, 5, 'Other')")));
+        const int next = scalar(sys(), QStringLiteral("Select Max(ID) From OrderField")).toInt() + 1;
 
         QVERIFY(ImportStyleFile(path, nullptr, 0, 77, 0));
         db::RecordsetPtr rs = sys().OpenRecordset(QStringLiteral("Select * From OrderField Where ObjID=77 Order By ID"));
         QStringList got;
         for (; rs && !rs->Eof(); rs->MoveNext())
             got << rs->Text(QStringLiteral("ID")) + u' ' + rs->Text(QStringLiteral("Title"));
-        QCOMPARE(got, (QStringList{QStringLiteral("541 标题'3"), QStringLiteral("542 标题'4")}));
+        QCOMPARE(got, (QStringList{QStringLiteral("%1 标题'3").arg(next), QStringLiteral("%1 标题'4").arg(next + 1)}));
     }
 
     // A failing import leaves the system database as it was, and says why.

@@ -62,6 +62,9 @@ class TstSysFill : public QObject {
     {
         QVERIFY(MakeFile(file, QStringLiteral("syscfg12")));
         auto c = OpenFile(file);
+        // Only the bill types below: the shipped ones would meet the IDs used here.
+        EXEC_ON(c, QStringLiteral("Delete From OrderList"));
+        EXEC_ON(c, QStringLiteral("Delete From OrderField"));
         EXEC_ON(c, QStringLiteral("Insert Into OrderList (ID, OrderType, Name) Values (5, 11, '销售单')"));
         EXEC_ON(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (1, 5, 'BillCode', '单号')"));
         EXEC_ON(c, QStringLiteral("Insert Into OrderField (ID, ObjID, Code, Title) Values (2, 5, 'BillDate', '日期')"));

@@ -175,7 +175,7 @@ private slots:
         QVERIFY(c->RollbackTrans());
         QCOMPARE(totalsOf(*c, 7).je, -1.0);
 
-        QVERIFY(fotest::FailOn(*c, QStringLiteral("Member"), QStringLiteral("Update")));
+        QVERIFY(billtest::FailWritesOf(QStringLiteral("Member")));
         QVERIFY(c->BeginTrans());
         const Result r = UpdateMemTotal(*c, QStringLiteral("jxc_iock"), 7, QStringLiteral("M'7"));
         QVERIFY(!r.ok);

@@ -237,6 +237,45 @@ private slots:
         QCOMPARE(column(*c, GetPrintMtlSql(*c, src, {}, 41, L, 0, 0, 0), QStringLiteral("Amount")), (QStringList{"32"}));
     }
 
+    // The header of a stay (1166): its bills in parentheses, so the room
+    // test holds for each; the stay's figures as columns; a stay print of
+    // one bill reads room and bill.
+    void hospitalityHeader_data() { dbtest::AddKindRows(); }
+    void hospitalityHeader()
+    {
+        FO_OPEN_SET(c);
+        QVERIFY(fotest::EnsureTable(*c, QStringLiteral("Hotel_BKKD"),
+                                    {QStringLiteral("ID INTEGER"), QStringLiteral("Code VARCHAR(50)"),
+                                     QStringLiteral("BillCode VARCHAR(50)")}));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Hotel_BKKD (ID, Code, BillCode) Values (1, '8101', 'H1'), "
+                                          "(2, '8101', 'H2'), (3, '8102', 'H2'), (4, '8101', 'H3')")));
+        PrintHotel stay;
+        stay.Code = QStringLiteral("8101");
+        stay.BillCode = QStringLiteral("H3");
+        stay.FlagF = 3;
+        stay.GZMoney = 12.5;
+        stay.StayBills = {QStringLiteral("H1"), QStringLiteral("H2")};
+        PrintSource src;
+        src.MsgID = 1166;
+        src.Hotel = &stay;
+        auto ids = [&](const QString& table) {
+            QString why;
+            db::RecordsetPtr rs = GetPrintOrderSql(*c, src, {}, table, 41, &why);
+            QStringList out;
+            if (!rs)
+                return QStringList{why};
+            for (; !rs->Eof(); rs->MoveNext())
+                out << rs->Text(QStringLiteral("ID")) + QStringLiteral(":") +
+                           QString::number(rt::Val(rs->Text(QStringLiteral("GZMoney"))));
+            out.sort();
+            return out;
+        };
+        QCOMPARE(ids(QStringLiteral("Hotel_BKKD")), (QStringList{"1:12.5", "2:12.5"}));
+        stay.FlagF = 0;
+        src.Saved = true;
+        QCOMPARE(ids(QStringLiteral("Hotel_BKKD")), (QStringList{"4:12.5"}));
+    }
+
     // The print parameters: vendor and customer rows found by name, company
     // rows, the product line and kind of an assembly bill.
     void parameters_data() { dbtest::AddKindRows(); }

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "accounts/DbOpen.h"
 #include "bills/SysLog.h"
+#include "bills/record/clsOrder.h"
+#include "core/Session.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/System.h"
@@ -78,6 +80,79 @@ private slots:
         AddLogInfoEx(QStringLiteral("2"), QString(), QStringLiteral("清除数据"), true);
         QCOMPARE(logRows().size(), 2);
         QCOMPARE(logRows().first().section(QLatin1Char('|'), 0, 2), odd + QLatin1Char('|') + odd + QLatin1Char('|') + odd);
+    }
+
+    // Above data version 12 the row also carries the day's year and month and
+    // one of the login / operation flags; at 12 and below only the base columns.
+    void yearMonthAndFlags_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("extra"); // TJYear|TJMonth|FlagL|FlagO
+        QTest::newRow("12: base columns only") << 12 << QStringLiteral("增加操作") << QStringLiteral("<null>|<null>|0|0");
+        QTest::newRow("13: an operation") << 13 << QStringLiteral("增加操作") << QStringLiteral("2026|3|0|1");
+        QTest::newRow("13: Login") << 13 << QStringLiteral("Login") << QStringLiteral("2026|3|1|0");
+        QTest::newRow("13: 登陆") << 13 << QStringLiteral("登陆") << QStringLiteral("2026|3|1|0");
+        QTest::newRow("13: LoginOut") << 13 << QStringLiteral("LoginOut") << QStringLiteral("2026|3|0|0");
+        QTest::newRow("13: 退出") << 13 << QStringLiteral("退出") << QStringLiteral("2026|3|0|0");
+        QTest::newRow("13: login in lower case is an operation") << 13 << QStringLiteral("login") << QStringLiteral("2026|3|0|1");
+    }
+    void yearMonthAndFlags()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, action);
+        QFETCH(QString, extra);
+        openSet();
+        DataVersion().DBVer = version;
+        AddLogInfoEx(QStringLiteral("B1"), QStringLiteral("销售单"), action, true);
+        QCOMPARE(Rows(gDbAdo(), QStringLiteral("Select TJYear, TJMonth, FlagL, FlagO From Sys_Log")), QStringList{extra});
+    }
+
+    void missingColumnIsLeftOut()
+    {
+        openSet();
+        EXEC_ON(gDbAdo(), QStringLiteral("Drop Table Sys_Log"));
+        EXEC_ON(gDbAdo(), QStringLiteral("Create Table Sys_Log (ID COUNTER, BillCode VARCHAR(50), Operation VARCHAR(255), "
+                                         "Action TEXT, LoginUserName VARCHAR(50))"));
+        QFile::remove(ErrorLogPath());
+        DataVersion().DBVer = 13;
+        AddLogInfoEx(QStringLiteral("B1"), QString(), QStringLiteral("增加操作"), true);
+        QCOMPARE(Rows(gDbAdo(), QStringLiteral("Select BillCode, Operation, Action, LoginUserName From Sys_Log")),
+                 QStringList{QStringLiteral("B1||增加操作|Admin")});
+        QVERIFY(!QFile::exists(ErrorLogPath()));
+    }
+
+    // A bill's row inside the bill's transaction: written with it, and a row
+    // that cannot be written leaves the bill's work standing.
+    void billRowInsideTheBillsTransaction()
+    {
+        openSet();
+        clsOrder o;
+        o.Code = QStringLiteral("XS-9");
+        o.OrderCaption = QStringLiteral("销售出库单");
+        db::Connection& c = *gDbAdo();
+        AddLogInfo(c, o, QStringLiteral("增加操作")); // logging off: nothing
+        QCOMPARE(logRows().size(), 0);
+        SysSetting().AutoLog = 1;
+        QVERIFY(c.BeginTrans());
+        AddLogInfo(c, o, QStringLiteral("增加操作"));
+        QVERIFY(c.CommitTrans());
+        QCOMPARE(logRows().size(), 1);
+        QVERIFY(logRows().first().startsWith(QStringLiteral("XS-9|销售出库单|增加操作|Admin")));
+
+        QFile::remove(ErrorLogPath());
+        EXEC_ON(gDbAdo(), QStringLiteral("Create Trigger no_log Before Insert On Sys_Log Begin Select Raise(Abort, 'refused'); End"));
+        QVERIFY(c.BeginTrans());
+        EXEC_ON(gDbAdo(), QStringLiteral("Create Table Work (A INTEGER)"));
+        AddLogInfo(c, o, QStringLiteral("删除操作"));
+        EXEC_ON(gDbAdo(), QStringLiteral("Insert Into Work (A) Values (1)"));
+        QVERIFY2(c.CommitTrans(), qPrintable(c.LastError()));
+        QCOMPARE(Scalar(gDbAdo(), QStringLiteral("Select Count(*) From Work")), QStringLiteral("1"));
+        QCOMPARE(logRows().size(), 1);
+        QFile log(ErrorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("AddLogInfo")) && text.contains(QStringLiteral("XS-9")), qPrintable(text));
     }
 
     void failureGoesToTheErrorLog()

@@ -877,7 +877,7 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1221, NotBuiltCaption("dlgOrder")},   {1404, NotBuiltCaption("dlgFindOrder")}, {1244, NotBuiltCaption("dlgCustomer")},
+            {1404, NotBuiltCaption("dlgFindOrder")}, {1244, NotBuiltCaption("dlgCustomer")},
             {1431, NotBuiltCaption("dlgCustomer")}, {1245, NotBuiltCaption("frmGoods")},   {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},  {1237, NotBuiltCaption("frmReport")},
             {1077, NotBuiltCaption("frmReport")},   {1478, NotBuiltCaption("dlgInputEx")}, {1906, NotBuiltCaption("ProcSysLock")}};

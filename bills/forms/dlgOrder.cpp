@@ -1,0 +1,887 @@
+#include "bills/forms/dlgOrder.h"
+#include "bills/order/OrderCalc.h"
+#include "bills/order/OrderFind.h"
+#include "bills/order/OrderLines.h"
+#include "bills/order/OrderOps.h"
+#include "bills/record/BillHelp.h"
+#include "bills/record/OrderControls.h"
+#include "bills/record/OrderStore.h"
+#include "controls/ControlItems.h"
+#include "controls/Layout.h"
+#include "controls/forms/DlgToolBar.h"
+#include "core/ErrorLog.h"
+#include "core/NotBuilt.h"
+#include "core/Session.h"
+#include "core/SysDb.h"
+#include "core/SysParm.h"
+#include "core/ui/WinPos.h"
+#include "goods/line/MtlGrid.h"
+#include "goods/rules/MtlLookup.h"
+#include "goods/rules/MtlStock.h"
+#include "grids/GridSetup.h"
+#include "lookup/OrderTables.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/grid/TotalsGrid.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/SysColor.h"
+#include <QDateTime>
+#include <QResizeEvent>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr int kPx = 15; // twips a pixel
+
+QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+bool IsDateText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    return rt::IsDate(text);
+}
+
+cmdbars::ToolbarButton* Button(cmdbars::Toolbar* bar, const char* key)
+{
+    if (!bar || !bar->Buttons().Exists(QString::fromLatin1(key)))
+        return nullptr;
+    return bar->Buttons().Item(QString::fromLatin1(key));
+}
+
+void SetVisible(cmdbars::Toolbar* bar, const char* key, bool on)
+{
+    if (auto* b = Button(bar, key))
+        b->SetVisible(on);
+}
+
+void SetEnabled(cmdbars::Toolbar* bar, const char* key, bool on)
+{
+    if (auto* b = Button(bar, key))
+        b->SetEnabled(on);
+}
+
+void AddButton(cmdbars::Toolbar* bar, const char* key, const char* caption, int style = cmdbars::tbrDefault)
+{
+    bar->Buttons().Add(0, QString::fromLatin1(key), QString::fromUtf8(caption), style);
+}
+
+void AddMenu(cmdbars::Toolbar* bar, const char* key, const char* menuKey, const char* caption)
+{
+    Button(bar, key)->ButtonMenus().Add(0, QString::fromLatin1(menuKey), QString::fromUtf8(caption));
+}
+
+} // namespace
+
+dlgOrder::dlgOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgOrder"), parent)
+{
+    SetCaption(QStringLiteral("单据"));
+    Move(0, 0, 15600, 9900);
+
+    for (int i = 0; i < 3; ++i)
+        tbrTop[i] = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
+    cmdbars::Toolbar* t0 = tbrTop[0];
+    AddButton(t0, "Card", "房卡", cmdbars::tbrDropdown);
+    AddMenu(t0, "Card", "BuildCard", "制作房卡");
+    AddMenu(t0, "Card", "Buzzer", "蜂鸣");
+    AddMenu(t0, "Card", "LogoutCard", "注销卡片");
+    AddMenu(t0, "Card", "ReadCard", "读卡");
+    AddButton(t0, "Add", "增加");
+    AddButton(t0, "Edit", "修改");
+    AddButton(t0, "Delete", "删除");
+    AddButton(t0, "First", "首项");
+    AddButton(t0, "Pre", "前项");
+    AddButton(t0, "Next", "后项");
+    AddButton(t0, "Last", "末项");
+    AddButton(t0, "sep1", "", cmdbars::tbrSeparator);
+    AddButton(t0, "Excel", "导出");
+    AddButton(t0, "PrintPreview", "打印");
+    AddButton(t0, "Cancel", "取消");
+    AddButton(t0, "Audit", "审核", cmdbars::tbrDropdown);
+    AddMenu(t0, "Audit", "auth", "评审");
+    AddButton(t0, "Auth", "审核");
+    AddButton(t0, "Oper", "操作", cmdbars::tbrDropdown);
+    AddMenu(t0, "Oper", "Exec", "执行");
+    AddMenu(t0, "Oper", "UnExec", "反执行");
+    AddMenu(t0, "Oper", "ExecF", "引用完成");
+    AddMenu(t0, "Oper", "UnExecF", "反引用");
+    AddButton(t0, "sep2", "", cmdbars::tbrSeparator);
+    AddButton(t0, "Set", "设置");
+    AddButton(t0, "Design", "设计", cmdbars::tbrDropdown);
+    AddMenu(t0, "Design", "styleexp", "导出设计样式");
+    AddMenu(t0, "Design", "styleimp", "导入设计样式");
+    AddButton(t0, "Save", "保存");
+    AddButton(t0, "OK", "确定");
+    AddButton(t0, "Exit", "退出");
+    AddButton(tbrTop[1], "SaveAdd", "保存并增加");
+    AddButton(tbrTop[1], "JZ", "结账");
+    AddButton(tbrTop[2], "PrintPreview", "打印", cmdbars::tbrDropdown);
+    AddMenu(tbrTop[2], "PrintPreview", "PrintDirect", "直接打印");
+    AddMenu(tbrTop[2], "PrintPreview", "PrintSet", "报表设置");
+    tbrRelOper = new cmdbars::Toolbar(QStringLiteral("tbrRelOper"), this);
+    AddButton(tbrRelOper, "relorder", "引用订单  ", cmdbars::tbrDropdown);
+    AddMenu(tbrRelOper, "relorder", "preorder", "引用出入库商品");
+    AddMenu(tbrRelOper, "relorder", "relcgjh", "引用采购计划");
+    AddMenu(tbrRelOper, "relorder", "relcgsq", "引用采购申请单");
+    AddMenu(tbrRelOper, "relorder", "relxsdd", "引用销售订单");
+    AddMenu(tbrRelOper, "relorder", "relfksq", "引用付款申请");
+
+    cmdbars::Toolbar* bars[4] = {tbrTop[0], tbrTop[1], tbrTop[2], tbrRelOper};
+    for (int i = 0; i < 4; ++i) {
+        auto* view = new cmdbars::ToolbarView(bars[i]);
+        view->setGeometry(0, 0, 400, view->sizeHint().height());
+        m_barViews[i] = view;
+        Host(QStringLiteral("Toolbar"), i == 3 ? QStringLiteral("tbrRelOper") : QStringLiteral("tbrTop"), view,
+             bars[i], nullptr, i == 3 ? -1 : i);
+        connect(bars[i], &cmdbars::Toolbar::ButtonClick, this, &dlgOrder::tbrTop_ButtonClick);
+        connect(bars[i], &cmdbars::Toolbar::ButtonMenuClick, this, &dlgOrder::tbrTop_ButtonMenuClick);
+    }
+    m_barHeight = m_barViews[0]->height();
+
+    lblOrderName = Create<forms::Label>(QStringLiteral("lblOrderName"));
+    lblOrderName->SetFontSize(16);
+    lblOrderName->SetFontBold(true);
+    lblOrderName->SetAlignment(forms::vbCenter);
+    auto label = [this](const char* name, const char* caption) {
+        auto* l = Create<forms::Label>(QString::fromLatin1(name));
+        l->SetCaption(QString::fromUtf8(caption));
+        return l;
+    };
+    label("lblCode", "单据编号");
+    txtCode = Create<forms::TextBox>(QStringLiteral("txtCode"));
+    label("lblDate", "单据日期");
+    dtpDate = Create<forms::DTPicker>(QStringLiteral("dtpDate"));
+    lblFlag = Create<forms::Label>(QStringLiteral("lblFlag"));
+    lblFlag->SetCaption(QStringLiteral("审核标志"));
+    lblFlag->SetFontBold(true);
+    lblFlagF = Create<forms::Label>(QStringLiteral("lblFlagF"));
+    lblFlagF->SetCaption(QStringLiteral("引用标志"));
+    lblSFK = Create<forms::Label>(QStringLiteral("lblSFK"));
+    lblSFK->SetVisible(false);
+    frameLine = Create<forms::Frame>(QStringLiteral("frameLine"));
+    for (int i = 0; i < 3; ++i) {
+        auto* box = Create<forms::TextBox>(QStringLiteral("txtRemark"), frameLine, i);
+        box->SetMultiLine(true);
+        box->SetVisible(false);
+    }
+    frameInput = Create<forms::Frame>(QStringLiteral("frameInput"));
+    frameInput->SetCaption(QStringLiteral("F3定位条码输入,F4定位数量"));
+    txtBarCode = Create<forms::TextBox>(QStringLiteral("txtBarCode"), frameInput);
+    lblCKInfo = Create<forms::Label>(QStringLiteral("lblCKInfo"));
+    lblCKInfo->SetCaption(QString());
+    label("lblBillMan", "制单人");
+    txtBillMan = Create<forms::TextBox>(QStringLiteral("txtBillMan"));
+    label("lblBillDate", "制单日期");
+    txtBillDate = Create<forms::TextBox>(QStringLiteral("txtBillDate"));
+    lblAuthMan = label("lblAuthMan", "审核人");
+    txtAuthMan = Create<forms::TextBox>(QStringLiteral("txtAuthMan"));
+    lblAuthDate = label("lblAuthDate", "审核日期");
+    txtAuthDate = Create<forms::TextBox>(QStringLiteral("txtAuthDate"));
+    for (forms::TextBox* box : {txtBillMan, txtBillDate, txtAuthMan, txtAuthDate})
+        box->SetLocked(true);
+
+    grdPage = new grid::GridModel(this);
+    grdPage->SetEditable(grid::edKbdMouse);
+    m_pageView = new grid::GridView(grdPage);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_pageView, grdPage);
+    m_sumView = new grid::TotalsGrid();
+    grdSum = m_sumView->model();
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdSum"), m_sumView, grdSum);
+    m_sumView->Follow(m_pageView);
+    grdDetail = new grid::GridModel(this);
+    m_detailView = new grid::GridView(grdDetail);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdDetail"), m_detailView, grdDetail);
+    m_detailView->setVisible(false);
+
+    m_ctx.grdPage = grdPage;
+    m_ctx.grdSum = grdSum;
+    m_ctx.grdDetail = grdDetail;
+
+    connect(this, &forms::Form::LoadEvent, this, &dlgOrder::Form_Load);
+    connect(this, &forms::Form::UnloadEvent, this, &dlgOrder::Form_Unload);
+    connect(grdPage, &grid::GridModel::AfterEdit, this, &dlgOrder::grdPage_AfterEdit);
+    connect(grdPage, &grid::GridModel::AfterRowColChange, this, &dlgOrder::grdPage_AfterRowColChange);
+    layoutWidgets();
+}
+
+dlgOrder::~dlgOrder()
+{
+    if (m_ctx.mCtrlItems) {
+        delete m_ctx.mCtrlItems;
+        m_ctx.mCtrlItems = nullptr;
+    }
+}
+
+// ---- opening ---------------------------------------------------------------
+
+void dlgOrder::SetParentForm(forms::Form* mfrmParent) { m_parent = mfrmParent; }
+void dlgOrder::SetNeedAuth(int lNeedAuth) { m_ctx.NeedAuth = lNeedAuth; }
+void dlgOrder::SetMsgID(long lRoleID) { m_ctx.MsgID = lRoleID; }
+void dlgOrder::SetSeeMode(int lSeeMode) { m_ctx.SeeMode = lSeeMode; }
+long dlgOrder::GetMsgID() const { return m_ctx.MsgID; }
+void dlgOrder::SetModal() { m_ctx.Modal = 1; }
+
+void dlgOrder::Init(const clsOrderPtr& cOrder, long lngID, int lngModal, long lngObjID, const QString& strMsg)
+{
+    try {
+        m_ctx.Modal = lngModal;
+        m_ctx.ObjID = lngObjID;
+        m_ctx.DefID = lngID;
+        m_ctx.SeeMode = 0;
+        OrderListRow row;
+        if (InitOrderInfo(lngID, row)) {
+            m_ctx.OrderType = row.OrderType;
+            m_ctx.BusinessType = row.BusinessType;
+            m_ctx.GridType = row.GridType;
+            m_ctx.ChildGridType = row.ChildGridType;
+            m_ctx.RelGridType = row.RelGridType;
+            m_ctx.SoftID = row.SoftID;
+            m_ctx.InOutType = row.InOutType;
+            m_ctx.Caption = row.Caption;
+            m_ctx.PreCode = row.PreCode;
+            m_ctx.Format = row.Format;
+            m_ctx.ParentPath = row.ParentPath;
+            m_ctx.RptFileName = row.RptFileName;
+            m_ctx.TableGroup = row.TableGroup;
+            m_ctx.TableGroupEx = row.TableGroupEx;
+            m_ctx.TableSubView = row.TableSubView;
+        }
+        m_ctx.HeadTable = GetOrderTableName(m_ctx.OrderType);
+        m_ctx.LineTable = GetOrderDetailTableName(m_ctx.OrderType);
+        m_ctx.Changed = false;
+        m_ctx.Order = cOrder;
+        m_ctx.Message = strMsg;
+        m_ctx.PropType = GetPropType(m_ctx.OrderType);
+        m_ctx.mRet = 2;
+        m_ctx.mlngRelOper = 0;
+        if (cOrder && cOrder->OperType == 5)
+            m_ctx.AuthMode = 1;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Init"), QStringLiteral("cOrder"));
+    }
+}
+
+void dlgOrder::InitEx(const clsOrderPtr& cOrder, long lngID)
+{
+    (void)cOrder;
+    (void)lngID;
+    ShowNotBuilt(QStringLiteral("餐饮客房"));
+}
+
+// ---- load and unload -------------------------------------------------------
+
+void dlgOrder::Form_Load()
+{
+    m_loaded = false;
+    try {
+        lblOrderName->SetCaption(m_ctx.Caption);
+        for (cmdbars::Toolbar* bar : {tbrTop[0], tbrTop[1], tbrTop[2], tbrRelOper})
+            SetDlgToolBar(bar);
+        QString relCaption;
+        const bool rel = GetRelOperCaption(m_ctx.OrderType, relCaption);
+        if (auto* b = Button(tbrRelOper, "relorder")) {
+            b->SetVisible(rel);
+            if (rel && !relCaption.isEmpty())
+                b->SetCaption(relCaption);
+        }
+        dtpDate->SetTabIndex(0);
+        txtCode->SetTabIndex(1);
+        if (m_ctx.ChildGridType != 0) {
+            GridInitByType(grdPage, int(m_ctx.ChildGridType), true, int(m_ctx.MsgID));
+            GridInitByType(grdSum, int(m_ctx.ChildGridType), false, int(m_ctx.MsgID));
+            if (m_ctx.OrderType == 9) {
+                m_ctx.DetailGridType = 92;
+                SetVisible(tbrTop[0], "Audit", false);
+                SetVisible(tbrTop[0], "Auth", true);
+            } else {
+                m_ctx.DetailGridType = 90;
+                if (auto* b = Button(tbrTop[0], "Audit"))
+                    b->SetStyle(cmdbars::tbrDefault);
+                SetVisible(tbrTop[0], "Auth", false);
+            }
+            GridInitByType(grdDetail, int(m_ctx.DetailGridType), true, int(m_ctx.MsgID));
+        } else {
+            m_ctx.DetailGridType = 0;
+            tbrRelOper->SetVisible(false);
+            m_barViews[3]->setVisible(false);
+            SetVisible(tbrTop[0], "Auth", false);
+        }
+        InitDynamicControl();
+        if (m_ctx.HotelMode)
+            ShowNotBuilt(QStringLiteral("餐饮客房"));
+        else
+            LoadOrder();
+        SetToolBarState();
+        m_loaded = true;
+        m_ctx.Changed = false;
+        QString caption = m_ctx.Caption;
+        if (m_ctx.SeeMode == 1)
+            caption += QStringLiteral("[查看模式]");
+        else if (m_ctx.SeeMode == 2)
+            caption += QStringLiteral("[查找模式]");
+        SetCaption(caption);
+        LoadFormPosEx(this, QString::number(m_ctx.DefID) + (m_ctx.SeeMode != 0 ? QStringLiteral("_1") : QString()));
+        layoutWidgets();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Form_Load"));
+    }
+}
+
+void dlgOrder::LoadOrder()
+{
+    const long t = m_ctx.OrderType;
+    if (t == 3 || t == 46 || t == 47 || t == 48) {
+        for (forms::Control* c : std::initializer_list<forms::Control*>{lblFlag, lblAuthMan, lblAuthDate, txtAuthDate,
+                                                                        txtAuthMan})
+            c->SetVisible(false);
+    }
+    if (!m_ctx.Order) {
+        ProcOrder(m_ctx, *this, 2, true);
+    } else {
+        if (!GetOrderInfo(*m_ctx.Order, t)) {
+            const clsOrderPtr given = m_ctx.Order;
+            const QString customer = given->Customer, customerCode = given->CustomerCode, vender = given->Vender,
+                          grade = given->MemGrade;
+            const double agio = given->Agio;
+            m_ctx.Order.reset();
+            ProcOrder(m_ctx, *this, 2, true);
+            if (m_ctx.Order) {
+                m_ctx.Order->Customer = customer;
+                m_ctx.Order->CustomerCode = customerCode;
+                m_ctx.Order->Vender = vender;
+                m_ctx.Order->MemGrade = grade;
+                m_ctx.Order->Agio = agio;
+            }
+        }
+        if (m_ctx.Order)
+            LoadUIFromOrder(m_ctx.Order);
+    }
+    if (m_ctx.Modal == 1) {
+        lblFlag->SetFontSize(9);
+        lblFlag->SetCaption(m_ctx.Message);
+    }
+}
+
+void dlgOrder::Form_Unload(int& cancel)
+{
+    try {
+        const long t = m_ctx.OrderType;
+        if (m_ctx.Order && m_ctx.Order->CheckFlag == 0 && m_ctx.Changed && t != 2105 && t != 2109 && t != 2110 &&
+            t != 2205 && t != 2210 && m_ctx.SeeMode == 0) {
+            if (ui::MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes) {
+                ProcSaveOrder(m_ctx, *this, 0);
+                cancel = 1;
+                return;
+            }
+        }
+        SaveFormPosEx(this, QString::number(m_ctx.DefID) + (m_ctx.SeeMode != 0 ? QStringLiteral("_1") : QString()));
+        if (m_ctx.ChildGridType != 0)
+            GridSaveColWidth(grdPage, int(m_ctx.ChildGridType));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("Form_Unload"));
+    }
+}
+
+// ---- header ----------------------------------------------------------------
+
+void dlgOrder::InitDynamicControl()
+{
+    try {
+        if (m_ctx.mCtrlItems)
+            m_ctx.mCtrlItems->Clear();
+        db::Connection* sys = gDbSys();
+        if (!sys)
+            return;
+        db::RecordsetPtr rs = sys->OpenRecordset(OrderLayoutSql(int(m_ctx.DefID)));
+        if (!rs || rs->Eof())
+            return;
+        if (!m_ctx.mCtrlItems) {
+            m_ctx.mCtrlItems = new ControlItems();
+            connect(m_ctx.mCtrlItems, &ControlItems::Change, this, [this](ControlItem*) {
+                if (m_loaded)
+                    m_ctx.Changed = true;
+            });
+        }
+        ControlItems& items = *m_ctx.mCtrlItems;
+        items.SetForm(this, frameLine);
+        items.SetRemarkTextBox(this, 3);
+        InitControls(items, *rs);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("InitDynamicControl"));
+    }
+    layoutWidgets();
+}
+
+void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
+{
+    if (!cOrder)
+        return;
+    if (!IsDateText(cOrder->BillDate))
+        cOrder->BillDate = NowText();
+    SetEnabled(tbrTop[0], "Delete", true);
+    txtCode->SetText(cOrder->Code);
+    txtBillMan->SetText(cOrder->BillMan);
+    txtBillDate->SetText(cOrder->BillDate);
+    txtAuthMan->SetText(cOrder->AuthMan);
+    txtAuthDate->SetText(cOrder->AuthDate);
+    dtpDate->SetValue(cOrder->BillDate);
+    lblFlag->SetForeColor(ui::SysColor(ui::vbButtonText));
+    LockOrderUI(false);
+    m_ctx.LoadedID = cOrder->ID;
+    if (cOrder->CheckFlag == 1) {
+        lblFlag->SetCaption(QStringLiteral("已审核"));
+        LockOrderUI(true);
+    } else {
+        if (m_ctx.OrderType == 46)
+            lblFlag->SetVisible(false);
+        else
+            lblFlag->SetCaption(QStringLiteral("未审核"));
+        txtAuthDate->SetText(QString());
+    }
+    if (auto* audit = Button(tbrTop[0], "Audit"))
+        audit->SetCaption(cOrder->CheckFlag == 0 ? QStringLiteral("审核") : QStringLiteral("反审"));
+    if (cOrder->FlagE == -1) {
+        lblFlag->SetCaption(QStringLiteral("作废"));
+        lblFlag->SetForeColor(ui::vbRed);
+        lblSFK->SetVisible(false);
+        LockOrderUI(true);
+    } else {
+        if (cOrder->FlagE >= 1)
+            lblFlag->SetCaption(lblFlag->Caption() + QStringLiteral("[已执行]"));
+        const long t = cOrder->OrderType();
+        if (t == 9) {
+            if (cOrder->AuthStatus == QLatin1String("办理审结"))
+                LockOrderUI(true);
+        } else if (t == 31 || t == 41) {
+            lblSFK->SetVisible(true);
+            const double w = cOrder->WSFMoney();
+            if (w != 0) {
+                lblSFK->SetCaption(QStringLiteral("未收付款：") + rt::NumText(rt::Round(w, 2)));
+                lblSFK->SetForeColor(ui::vbRed);
+            } else {
+                lblSFK->SetCaption(QStringLiteral("无欠款"));
+                lblSFK->SetForeColor(ui::SysColor(ui::vbButtonText));
+            }
+        } else {
+            lblSFK->SetVisible(false);
+        }
+    }
+    lblFlagF->SetCaption(cOrder->FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
+    m_ctx.Loaded = cOrder->Clone();
+    OrderToControls(m_ctx.mCtrlItems, cOrder.get());
+    const bool wasLoaded = m_loaded;
+    m_loaded = false;
+    if (db::Connection* c = gDbAdo())
+        LoadProp(*c, m_ctx);
+    for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
+        if (clsMtlPtr line = RowMtl(*grdPage, r))
+            line->BillCode = cOrder->Code;
+    EnsureInputRow();
+    m_loaded = wasLoaded;
+    UpdateStockTip();
+}
+
+void dlgOrder::LockOrderUI(bool lock)
+{
+    if (m_ctx.SeeMode == 1)
+        lock = true;
+    if (lock) {
+        if (m_ctx.mCtrlItems)
+            m_ctx.mCtrlItems->LockAll(true);
+        grdPage->SetEditable(grid::edNone);
+    } else {
+        if (m_ctx.mCtrlItems) {
+            m_ctx.mCtrlItems->EnalbleAll(true);
+            m_ctx.mCtrlItems->LockAll(false);
+        }
+        grdPage->SetEditable(grid::edKbdMouse);
+    }
+}
+
+void dlgOrder::ShowOrderFlag()
+{
+    if (!m_ctx.Order)
+        return;
+    if (m_ctx.Order->FlagE == -1) {
+        lblFlag->SetCaption(QStringLiteral("作废"));
+        lblFlag->SetForeColor(ui::vbRed);
+    } else if (!(m_ctx.OrderType == 46 && m_ctx.Order->CheckFlag == 0)) {
+        lblFlag->SetCaption(OrderFlagText(*m_ctx.Order));
+        lblFlag->SetForeColor(ui::SysColor(ui::vbButtonText));
+    }
+    if (auto* audit = Button(tbrTop[0], "Audit"))
+        audit->SetCaption(m_ctx.Order->CheckFlag == 0 ? QStringLiteral("审核") : QStringLiteral("反审"));
+    txtAuthMan->SetText(m_ctx.Order->AuthMan);
+    txtAuthDate->SetText(m_ctx.Order->CheckFlag == 1 ? m_ctx.Order->AuthDate : QString());
+    lblFlagF->SetCaption(m_ctx.Order->FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
+}
+
+QString dlgOrder::CodeText() const { return txtCode->Text(); }
+void dlgOrder::SetCodeText(const QString& code) { txtCode->SetText(code); }
+QString dlgOrder::DateText() const { return dtpDate->DateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+void dlgOrder::SetDateText(const QString& date) { dtpDate->SetValue(date); }
+
+void dlgOrder::ResetFormControls()
+{
+    for (forms::TextBox* box : {txtCode, txtBillMan, txtBillDate, txtAuthMan, txtAuthDate, txtBarCode})
+        box->SetText(QString());
+    dtpDate->SetValue(QDateTime::currentDateTime());
+    if (m_ctx.mCtrlItems)
+        m_ctx.mCtrlItems->ClearText();
+}
+
+void dlgOrder::CalcOrderMtlPrice() { ::CalcOrderMtlPrice(m_ctx); }
+
+void dlgOrder::SelectLine(int row)
+{
+    if (row >= grdPage->FixedRows() && row < grdPage->Rows())
+        grdPage->SetRow(row);
+}
+
+void dlgOrder::CloseForm() { Unload(); }
+
+bool dlgOrder::SerialOrderEx(ControlItems* mCtrlItems, db::Recordset& rs, bool bLoad)
+{
+    if (rs.Eof() || rs.Bof())
+        return false;
+    if (!mCtrlItems)
+        return true;
+    try {
+        for (int i = 1; i <= mCtrlItems->Count(); ++i) {
+            ControlItem* item = mCtrlItems->Item(i);
+            if (!item || item->ControlType < 0 || item->ControlType > 2 || !item->mCtrl)
+                continue;
+            if (bLoad) {
+                const QVariant v = rs.Value(item->FieldName);
+                item->mCtrl->SetText(v.isNull() ? QString() : v.toString());
+            } else {
+                rs.SetValue(item->FieldName, item->mCtrl->Text());
+            }
+        }
+        for (int i = 0; i < mCtrlItems->RemarkCount(); ++i) {
+            forms::TextBox* box = mCtrlItems->txtRemark(i);
+            if (!box || box->Tag().isEmpty())
+                continue;
+            if (bLoad) {
+                const QVariant v = rs.Value(box->Tag());
+                box->SetText(v.isNull() ? QString() : v.toString());
+            } else {
+                rs.SetValue(box->Tag(), box->Text());
+            }
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("SerialOrderEx"));
+        return false;
+    }
+    return true;
+}
+
+// ---- tool bars ---------------------------------------------------------------
+
+void dlgOrder::SetToolBarState()
+{
+    cmdbars::Toolbar* t = tbrTop[0];
+    const bool has = bool(m_ctx.Order);
+    const bool modal = m_ctx.Modal == 1;
+    for (const char* k : {"Oper", "Delete", "Edit", "Excel", "PrintPreview"})
+        SetEnabled(t, k, has);
+    for (const char* k : {"Audit", "First", "Pre", "Next", "Last", "sep1", "sep2", "Save"})
+        SetVisible(t, k, has);
+    SetVisible(t, "Save", !modal);
+    SetVisible(t, "OK", modal);
+    for (const char* k : {"Add", "Delete", "Audit", "Oper", "First", "Pre", "Next", "Last", "sep1", "sep2"})
+        SetVisible(t, k, !modal);
+    if (m_ctx.SeeMode == 1)
+        for (const char* k : {"OK", "Save", "Add", "Delete", "First", "Pre", "Next", "Last", "sep1", "sep2"})
+            SetVisible(t, k, false);
+    if (ParmSet().DelState == 1)
+        if (auto* b = Button(t, "Delete"))
+            b->SetCaption(QStringLiteral("作废"));
+    if (m_ctx.OrderType != 9)
+        SetVisible(t, "Audit", Button(t, "Audit") && Button(t, "Audit")->Visible() && !m_ctx.HotelMode);
+    else
+        SetVisible(t, "Audit", false);
+    SetVisible(t, "Oper", Button(t, "Oper")->Visible() && !m_ctx.HotelMode);
+    if (m_ctx.HotelMode) {
+        SetVisible(t, "Audit", false);
+        SetVisible(t, "Oper", false);
+    }
+    SetVisible(t, "Card", false);
+    if (auto* rel = Button(tbrRelOper, "relorder"))
+        if (rel->ButtonMenus().Exists(QStringLiteral("preorder")))
+            rel->ButtonMenus().Item(QStringLiteral("preorder"))->SetVisible(false);
+    tbrTop[1]->SetVisible(!modal);
+    if (auto* jz = Button(tbrTop[1], "JZ"); jz && jz->Visible() && m_ctx.HotelMode)
+        tbrTop[1]->SetVisible(true);
+    SetVisible(tbrTop[1], "JZ", m_ctx.HotelMode);
+    m_barViews[1]->setVisible(tbrTop[1]->Visible());
+}
+
+void dlgOrder::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
+{
+    try {
+        RunCommand(button->Key());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"), button->Key());
+    }
+}
+
+void dlgOrder::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
+{
+    try {
+        RunCommand(menu->Key());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonMenuClick"), menu->Key());
+    }
+}
+
+void dlgOrder::RunCommand(const QString& keyIn)
+{
+    const QString key = keyIn.toLower();
+    if (key == QLatin1String("save")) {
+        if (ProcSaveOrder(m_ctx, *this, 0))
+            UpdateStockTip();
+    } else if (key == QLatin1String("saveadd")) {
+        ProcSaveOrder(m_ctx, *this, 1);
+    } else if (key == QLatin1String("ok")) {
+        if (ProcSaveOrder(m_ctx, *this, 0)) {
+            m_ctx.mRet = 1;
+            Unload();
+        }
+    } else if (key == QLatin1String("add")) {
+        ProcOrder(m_ctx, *this, 2, true);
+    } else if (key == QLatin1String("edit")) {
+        ProcOrder(m_ctx, *this, 3, true);
+    } else if (key == QLatin1String("delete")) {
+        ProcOrder(m_ctx, *this, ParmSet().DelState == 1 ? 9 : 4, true);
+    } else if (key == QLatin1String("first")) {
+        FindOrder(m_ctx, *this, 0);
+    } else if (key == QLatin1String("pre")) {
+        FindOrder(m_ctx, *this, 1);
+    } else if (key == QLatin1String("next")) {
+        FindOrder(m_ctx, *this, 2);
+    } else if (key == QLatin1String("last")) {
+        FindOrder(m_ctx, *this, 3);
+    } else if (key == QLatin1String("audit")) {
+        if (m_ctx.Order)
+            ProcAudit(m_ctx, *this, m_ctx.Order->CheckFlag == 1 ? 0 : 1);
+    } else if (key == QLatin1String("auth") && keyIn == QLatin1String("auth")) {
+        ProcAuth(m_ctx, *this, 2);
+    } else if (key == QLatin1String("auth")) {
+        SaveAuthInfo(m_ctx, *this);
+    } else if (key == QLatin1String("exec")) {
+        ProcExec(m_ctx, *this, 1);
+    } else if (key == QLatin1String("unexec")) {
+        ProcExec(m_ctx, *this, 0);
+    } else if (key == QLatin1String("execf")) {
+        ProcReference(m_ctx, *this, 1);
+    } else if (key == QLatin1String("unexecf")) {
+        ProcReference(m_ctx, *this, 0);
+    } else if (key == QLatin1String("exit")) {
+        Unload();
+    } else if (key == QLatin1String("excel") || key == QLatin1String("printpreview") ||
+               key == QLatin1String("printdirect") || key == QLatin1String("printset")) {
+        ShowNotBuilt(QStringLiteral("单据打印与导出"));
+    } else if (key == QLatin1String("set") || key == QLatin1String("design") || key == QLatin1String("styleexp") ||
+               key == QLatin1String("styleimp") || key == QLatin1String("cancel") || key == QLatin1String("jz") ||
+               key.startsWith(QLatin1String("rel")) || key == QLatin1String("preorder")) {
+        ShowNotBuilt(QStringLiteral("单据设置与引用"));
+    }
+}
+
+void dlgOrder::SetInputFocus(int lWhere)
+{
+    if (lWhere == 5) {
+        txtBarCode->SetText(QString());
+        txtBarCode->SetFocus();
+    } else if (lWhere == 6) {
+        const int c = grdPage->ColIndex(QStringLiteral("Amount"));
+        if (c >= 0) {
+            grdPage->SetCol(c);
+            grdPage->EditCell();
+        }
+    }
+}
+
+// ---- goods lines -------------------------------------------------------------
+
+int dlgOrder::PriceSide() const
+{
+    const long t = m_ctx.OrderType;
+    return (t == 2 || (t >= 40 && t < 50) || (t >= 80 && t < 90)) ? 2 : 1;
+}
+
+void dlgOrder::EnsureInputRow()
+{
+    if (m_ctx.PropType != 1 || m_ctx.ChildGridType == 0 || grdPage->Cols() <= 1)
+        return;
+    const int last = grdPage->Rows() - 1;
+    if (last >= grdPage->FixedRows()) {
+        const clsMtlPtr line = RowMtl(*grdPage, last);
+        if (!line || line->Code.isEmpty())
+            return; // the last row is free for the next goods
+    }
+    grdPage->SetRows(grdPage->Rows() + 1);
+}
+
+void dlgOrder::grdPage_AfterEdit(int row, int col)
+{
+    if (m_inEdit || row < grdPage->FixedRows())
+        return;
+    m_inEdit = true;
+    try {
+        const QString key = grdPage->ColKey(col).trimmed().toLower();
+        const QString text = grdPage->TextMatrix(row, col).trimmed();
+        clsMtlPtr line = RowMtl(*grdPage, row);
+        if (key == QLatin1String("code")) {
+            if (text.isEmpty()) {
+                m_inEdit = false;
+                return;
+            }
+            if (!line || line->Code != text) {
+                const QString party = m_ctx.Order ? m_ctx.Order->CustomerCode : QString();
+                clsMtlPtr found = GetMtlFromDBByCode(text, PriceSide(), party);
+                if (!found || found->Code.isEmpty()) {
+                    ui::MsgBox(QStringLiteral("商品编码不存在：") + text, ui::vbExclamation);
+                    grdPage->SetTextMatrix(row, col, line ? line->Code : QString());
+                    m_inEdit = false;
+                    return;
+                }
+                found->ID = -1; // a line not stored yet
+                found->BillCode = m_ctx.Order ? m_ctx.Order->Code : QString();
+                if (found->Amount() == 0)
+                    found->SetAmount(1);
+                line = found;
+                UpdateMtlToGrid(*grdPage, line, row, true);
+            }
+        } else if (line) {
+            if (key == QLatin1String("amount")) {
+                line->SetAmount(rt::Val(text));
+            } else if (key == QLatin1String("price")) {
+                line->UpdatePrice(rt::Val(text));
+            } else if (key == QLatin1String("originprice")) {
+                line->SetOriginPrice(rt::Val(text));
+            } else if (key == QLatin1String("cjprice")) {
+                line->SetCJPrice(rt::Val(text));
+            } else if (key == QLatin1String("agio")) {
+                line->SetAgio(rt::Val(text));
+            } else {
+                UpdateGridRowToMtl(*grdPage, row, *line);
+            }
+        }
+        if (line)
+            CalcOrderMtlRow(m_ctx, row);
+        ::CalcOrderMtlPrice(m_ctx);
+        m_ctx.Changed = true;
+        EnsureInputRow();
+        UpdateStockTip();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"));
+    }
+    m_inEdit = false;
+}
+
+void dlgOrder::grdPage_AfterRowColChange(int oldRow, int, int newRow, int)
+{
+    if (oldRow != newRow)
+        UpdateStockTip();
+}
+
+QString dlgOrder::StockTipText() const { return lblCKInfo->Caption(); }
+
+void dlgOrder::UpdateStockTip()
+{
+    QString text;
+    const int r = grdPage->Row();
+    if (r >= grdPage->FixedRows() && r < grdPage->Rows()) {
+        if (clsMtlPtr line = RowMtl(*grdPage, r); line && !line->Code.isEmpty())
+            text = GetMtlCKInfoText(*line, true);
+    }
+    lblCKInfo->SetCaption(text);
+}
+
+// ---- layout --------------------------------------------------------------------
+
+void dlgOrder::resizeEvent(QResizeEvent* event)
+{
+    forms::Form::resizeEvent(event);
+    layoutWidgets();
+}
+
+void dlgOrder::layoutWidgets()
+{
+    if (!lblCKInfo)
+        return;
+    const int w = std::max(width(), 600);
+    const int h = std::max(height(), 400);
+    int x = 0;
+    for (int i = 0; i < 3; ++i) {
+        QWidget* v = m_barViews[i];
+        if (!v || v->isHidden())
+            continue;
+        const int bw = v->sizeHint().width();
+        v->setGeometry(x, 0, bw, m_barHeight);
+        x += bw + 4;
+    }
+    int y = m_barHeight + 4;
+    lblOrderName->Move(0, y * kPx, w * kPx, 450);
+    y += 32;
+    auto move = [](forms::Control* c, int l, int t, int ww, int hh) {
+        if (c)
+            c->Move(l * kPx, t * kPx, ww * kPx, hh * kPx);
+    };
+    move(Controls().Find(QStringLiteral("lblCode")), 8, y + 3, 60, 20);
+    move(txtCode, 70, y, 160, 22);
+    move(Controls().Find(QStringLiteral("lblDate")), 246, y + 3, 60, 20);
+    move(dtpDate, 308, y, 170, 22);
+    move(lblFlag, w - 330, y + 3, 150, 20);
+    move(lblFlagF, w - 170, y + 3, 80, 20);
+    move(lblSFK, w - 330, y - 20, 300, 20);
+    y += 28;
+    int frameH = 40;
+    if (m_ctx.mCtrlItems && m_ctx.mCtrlItems->RowHeight > 0)
+        frameH = (m_ctx.mCtrlItems->Rows * m_ctx.mCtrlItems->RowHeight + 360) / kPx;
+    move(frameLine, 4, y, w - 8, frameH);
+    y += frameH + 4;
+    const bool hasRel = m_barViews[3] && !m_barViews[3]->isHidden();
+    if (hasRel) {
+        m_barViews[3]->setGeometry(4, y, m_barViews[3]->sizeHint().width(), m_barHeight);
+        move(frameInput, 8 + m_barViews[3]->sizeHint().width(), y, 300, m_barHeight);
+    } else {
+        move(frameInput, 4, y, 300, m_barHeight);
+    }
+    move(txtBarCode, 6, 16, 280, 20);
+    y += m_barHeight + 4;
+    const int bottom = 30;
+    const int sumH = 24;
+    const int tipW = 200;
+    const int gridH = std::max(80, h - y - sumH - bottom - 8);
+    m_pageView->setGeometry(4, y, w - tipW - 12, gridH);
+    m_sumView->setGeometry(4, y + gridH, w - tipW - 12, sumH);
+    move(lblCKInfo, w - tipW - 4, y, tipW, gridH);
+    const int by = h - bottom + 4;
+    move(Controls().Find(QStringLiteral("lblBillMan")), 8, by + 3, 50, 20);
+    move(txtBillMan, 60, by, 100, 22);
+    move(Controls().Find(QStringLiteral("lblBillDate")), 170, by + 3, 60, 20);
+    move(txtBillDate, 232, by, 150, 22);
+    move(lblAuthMan, 392, by + 3, 50, 20);
+    move(txtAuthMan, 444, by, 100, 22);
+    move(lblAuthDate, 554, by + 3, 60, 20);
+    move(txtAuthDate, 616, by, 150, 22);
+}

@@ -1,0 +1,753 @@
+// The bill form's commands on account sets of both kinds: the save with its
+// refusals, add, edit, delete and void, the audit, execution and reference
+// marks, review notes and the approval submission; stock following the
+// bills; a failure at each step of save, delete, void and audit leaving the
+// database and the form as they were; a taken number renumbered.
+#include "bills/order/OrderLines.h"
+#include "bills/order/OrderOps.h"
+#include "bills/record/BillTxn.h"
+#include "lookup/OrderTables.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "records/ApprovalFlow.h"
+#include "../record/tst_orderlines_support.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+using namespace linestest;
+
+namespace {
+
+class View : public OrderView {
+public:
+    QString code;
+    QString date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QStringList notes;  // answers of the review-note box; empty = cancelled
+    long flow = 0;      // the flow chosen; -1 = cancelled
+    int closed = 0;
+    int locked = 0;     // 1 locked, -1 unlocked, 0 untouched
+    QString CodeText() const override { return code; }
+    void SetCodeText(const QString& c) override { code = c; }
+    QString DateText() const override { return date; }
+    void LockOrderUI(bool lock) override { locked = lock ? 1 : -1; }
+    bool AskReviewNote(QString& text) override
+    {
+        if (notes.isEmpty())
+            return false;
+        text = notes.takeFirst();
+        return true;
+    }
+    bool ChooseFlow(long, long& flowID) override
+    {
+        if (flow < 0)
+            return false;
+        flowID = flow;
+        return true;
+    }
+    void CloseForm() override { ++closed; }
+};
+
+// A bill form of one type over grids of its own.
+struct Form {
+    OrderContext ctx;
+    grid::GridModel page, detail, sum;
+    View view;
+    explicit Form(long type, long inOut)
+    {
+        ctx.DefID = type;
+        ctx.OrderType = type;
+        ctx.InOutType = inOut;
+        ctx.ChildGridType = 1;
+        ctx.GridType = type;
+        ctx.PreCode = QStringLiteral("T%1-").arg(type);
+        ctx.Caption = QStringLiteral("单据%1").arg(type);
+        ctx.HeadTable = GetOrderTableName(type);
+        ctx.LineTable = GetOrderDetailTableName(type);
+        ctx.PropType = GetPropType(type);
+        ctx.grdPage = &page;
+        ctx.grdDetail = &detail;
+        ctx.grdSum = &sum;
+        fill(page, {});
+    }
+    // A new bill (the add command) with these goods lines from the warehouse.
+    void start(const QList<clsMtlPtr>& lines, const QString& warehouse = ZC)
+    {
+        ProcOrder(ctx, view, 2, true);
+        QVERIFY(ctx.Order);
+        if (ctx.InOutType == 1)
+            ctx.Order->InCK = warehouse;
+        else
+            ctx.Order->OutCK = warehouse;
+        for (const clsMtlPtr& l : lines)
+            l->CKName = warehouse;
+        fill(page, lines);
+    }
+    bool save() { return ProcSaveOrder(ctx, view, 0); }
+};
+
+double stock(db::Connection& c, const QString& code, const QString& wh = ZC)
+{
+    return num(c, QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode=?"), {wh, code});
+}
+
+int heads(db::Connection& c, const QString& table, const QString& code)
+{
+    return int(num(c, QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where Code=?"), {code}));
+}
+
+QString headValue(db::Connection& c, const QString& table, const QString& col, const QString& code)
+{
+    const QStringList r = rows(c, QStringLiteral("Select ") + col + QStringLiteral(" From ") + table +
+                                      QStringLiteral(" Where Code=?"),
+                               {code});
+    return r.isEmpty() ? QStringLiteral("<none>") : r.first();
+}
+
+// The whole state a bill command may touch, for "left as it was".
+QStringList state(db::Connection& c)
+{
+    QStringList s = snapshot(c);
+    for (const char* sql :
+         {"Select ID, OrderType, Code, CheckFlag, AuthMan, FlagE, FlagF From JXC_Order Order By ID",
+          "Select ID, OrderType, Code, CheckFlag, AuthMan, FlagE, FlagF From JXC_IOCK Order By ID",
+          "Select ID, OrderType, Code, TotalPrice From JXC_SFB Order By ID", "Select Count(*) From Sys_Log",
+          "Select Code, TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Customer Order By Code",
+          "Select Code, TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender Order By Code",
+          "Select ID, BillCode, AuthCont From JXC_OrderAuth Order By ID"})
+        s << rows(c, QString::fromLatin1(sql)).join(QLatin1Char(';'));
+    return s;
+}
+
+// The form's bill and lines as a text: identifiers, code, marks, line
+// identifiers and positions (the bill's code the lines carry is set by the
+// line check before any write).
+QString formState(const Form& f)
+{
+    QStringList s;
+    if (f.ctx.Order)
+        s << QString::number(f.ctx.Order->ID) << f.ctx.Order->Code << QString::number(f.ctx.Order->CheckFlag)
+          << QString::number(f.ctx.Order->FlagE) << QString::number(f.ctx.Order->FlagF);
+    for (int r = f.page.FixedRows(); r < f.page.Rows(); ++r)
+        if (auto l = f.page.RowObject<clsMtl>(r))
+            s << QStringLiteral("%1/%2/%3").arg(l->ID).arg(l->PreID).arg(l->OrderNo);
+    return s.join(QLatin1Char('|'));
+}
+
+class FakeApprovals : public ApprovalFlow {
+public:
+    QStringList calls;
+    bool start = true;
+    bool CanStartFlow(long, long) override { return start; }
+    Result SaveAuthInfoOne(db::Connection& c, const QString& caption, long flowID, long tableID, const QString& table,
+                           long recordID, const QString& result, const QString&, const QString&) override
+    {
+        calls << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(caption).arg(flowID).arg(tableID).arg(table).arg(recordID).arg(result);
+        if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set AuthStatus=? Where ID=?"),
+                       {QStringLiteral("审核中"), qlonglong(recordID)}))
+            return Result::Fail(c.LastError());
+        return Result::Ok();
+    }
+};
+
+} // namespace
+
+class TestOrderOps : public QObject {
+    Q_OBJECT
+
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<ui::RecordingShellScope> m_shell;
+
+    static void kinds()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file") << int(db::KindFile);
+        QTest::newRow("server") << int(db::KindServer);
+    }
+
+private slots:
+    void initTestCase() { m_shell = std::make_unique<ui::RecordingShellScope>(); }
+    void init()
+    {
+        SysSetting().AutoCKTip = 1;
+        SysSetting().AutoLog = 0;
+        ParmSet().AuditSame = 0;
+    }
+    void cleanupTestCase()
+    {
+        CurrentSession().Reset();
+        m_shell.reset();
+    }
+
+    // The refusals of the save: each leaves nothing stored and says why.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("kase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("audited") << "audited" << "单据已经审核过，不能修改!";
+        QTest::newRow("no lines") << "nolines" << "单据没有数据，将无法保存！";
+        QTest::newRow("zero quantity") << "zero" << "商品[G1]数量为0,请输入数量或者删除！";
+        QTest::newRow("no number") << "nocode" << "单据号为空无法保存，可能是因为网络不畅通导致！";
+        QTest::newRow("stock") << "stock" << "G1";
+        QTest::newRow("receipt of zero") << "receipt0" << "收款金额不能为零！";
+        QTest::newRow("debit and credit") << "voucher" << "借贷不平衡，请重新输入借方或者贷方金额！";
+        QTest::newRow("hospitality") << "hotel" << "功能模块尚未构建";
+    }
+    void refusals()
+    {
+        QFETCH(QString, kase);
+        QFETCH(QString, message);
+        db::Connection* c = openSet(m_scratch, db::KindFile);
+        QVERIFY(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        long type = 41, inOut = -1;
+        if (kase == QLatin1String("receipt0"))
+            type = 81, inOut = 0;
+        if (kase == QLatin1String("voucher"))
+            type = 5101, inOut = 0;
+        Form f(type, inOut);
+        f.start({line(QStringLiteral("G1"), kase == QLatin1String("zero") ? 0 : 3)});
+        if (kase == QLatin1String("audited"))
+            f.ctx.Order->CheckFlag = 1;
+        if (kase == QLatin1String("nolines"))
+            fill(f.page, {});
+        if (kase == QLatin1String("nocode"))
+            f.view.code.clear();
+        if (kase == QLatin1String("hotel"))
+            f.ctx.HotelMode = true;
+        if (kase == QLatin1String("receipt0"))
+            f.ctx.PropType = 0, f.ctx.ChildGridType = 0;
+        if (kase == QLatin1String("voucher")) {
+            fill(f.page, {}, {QStringLiteral("DebitMoney"), QStringLiteral("CreditMoney")});
+            f.page.SetRows(3);
+            f.page.SetTextMatrix(1, 1, QStringLiteral("10"));
+            f.page.SetTextMatrix(2, 2, QStringLiteral("9.99"));
+        }
+        const QString code = f.ctx.Order->Code;
+        const QStringList before = state(*c);
+        QVERIFY(!f.save());
+        QVERIFY2(dialogs->messages().join(QLatin1Char('\n')).contains(message),
+                 qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        QCOMPARE(state(*c), before);
+        QCOMPARE(f.ctx.Order->ID, 0L);
+        QCOMPARE(heads(*c, GetOrderTableName(type), code), 0);
+        if (kase == QLatin1String("zero"))
+            QCOMPARE(f.page.Row(), 1);
+    }
+
+    // A goods row without code and name goes before the checks; with
+    // AutoCKTip 0 the early check only warns, but a sale beyond the stock is
+    // still refused before the commit while negative stock is forbidden.
+    void earlyCheckOnlyWarns()
+    {
+        db::Connection* c = openSet(m_scratch, db::KindFile);
+        QVERIFY(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 0;
+        SysSetting().AutoCKTip = 0;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(41, -1);
+        auto blank = line(QString(), 0);
+        blank->Name.clear();
+        f.start({line(QStringLiteral("G1"), 2), blank});
+        QVERIFY(IsValidMtl(f.ctx, f.view));
+        QCOMPARE(f.page.Rows(), 2); // the blank row is gone
+        QVERIFY(!dialogs->messages().isEmpty());
+        const QStringList before = state(*c);
+        QVERIFY(!f.save());
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("保存失败")));
+        QCOMPARE(state(*c), before);
+        QCOMPARE(f.ctx.Order->ID, 0L);
+    }
+
+    void road_data() { kinds(); }
+    // Receipt, issue, a sale beyond the stock, edit, marks, void and delete,
+    // with the stock of the warehouse after each.
+    void road()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 10, 2)});
+        QVERIFY(rk.save());
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("已经成功保存到数据库中!"));
+        QVERIFY(rk.ctx.Order->ID > 0);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), rk.ctx.Order->Code), 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 10.0);
+
+        Form ck(41, -1);
+        ck.start({line(QStringLiteral("G1"), 4, 3)});
+        QVERIFY(ck.save());
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 6.0);
+
+        Form big(41, -1);
+        big.start({line(QStringLiteral("G1"), 100, 3)});
+        QVERIFY(!big.save());
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), big.ctx.Order->Code), 0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 6.0);
+
+        // Edit: the stored issue now takes 5.
+        ck.page.RowObject<clsMtl>(1)->SetAmount(5);
+        QVERIFY(ck.save());
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("保存或修改单据成功！"));
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), ck.ctx.Order->Code), 1);
+
+        // Audit and un-audit; an audited bill is not saved.
+        const QString code = ck.ctx.Order->Code;
+        ProcAudit(ck.ctx, ck.view, 1);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据审核成功！"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("CheckFlag"), code), QStringLiteral("1"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("AuthMan"), code), LoginUser().UserName);
+        QCOMPARE(ck.view.locked, 1);
+        QCOMPARE(OrderFlagText(*ck.ctx.Order), QStringLiteral("已审核"));
+        QVERIFY(!ck.save());
+        ProcAudit(ck.ctx, ck.view, 1);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("已经审核不能再审核！"));
+
+        // Execute with the audit: the label reads both.
+        ProcExec(ck.ctx, ck.view, 1);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据执行成功！"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlagE"), code), QStringLiteral("1"));
+        QCOMPARE(OrderFlagText(*ck.ctx.Order), QStringLiteral("已审核[已执行]"));
+        ProcExec(ck.ctx, ck.view, 0);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据反执行成功！"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlagE"), code), QStringLiteral("0"));
+        ProcAudit(ck.ctx, ck.view, 0);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据反审核成功！"));
+        QCOMPARE(ck.view.locked, -1);
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("CheckFlag"), code), QStringLiteral("0"));
+
+        // Reference: only FlagF changes.
+        ProcReference(ck.ctx, ck.view, 1);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据引用成功！"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlagF"), code), QStringLiteral("1"));
+        ProcReference(ck.ctx, ck.view, 1);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("已经引用不能再引用！"));
+        ProcReference(ck.ctx, ck.view, 0);
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlagF"), code), QStringLiteral("0"));
+
+        // Deleting the receipt whose goods were sold is refused like a sale.
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(rk.ctx, rk.view, 4, true);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("删除失败")));
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), rk.ctx.Order->Code), 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+
+        // Void the issue: its stock comes back; a void bill is not executed or saved.
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(ck.ctx, ck.view, 9, true);
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlagE"), code), QStringLiteral("-1"));
+        QCOMPARE(ck.ctx.Order->FlagE, -1L);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 10.0);
+        QCOMPARE(ck.view.locked, 1);
+        const QStringList afterVoid = state(*c);
+        ProcExec(ck.ctx, ck.view, 1);
+        ProcExec(ck.ctx, ck.view, 0);
+        QVERIFY(!ck.save());
+        QCOMPARE(state(*c), afterVoid);
+
+        // Now the receipt goes, and its stock with it.
+        const QString rkCode = rk.ctx.Order->Code;
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(rk.ctx, rk.view, 4, true);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), rkCode), 0);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {rkCode})), 0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
+
+        // Delete asked No: nothing happens.
+        Form again(31, 1);
+        again.start({line(QStringLiteral("G1"), 1)});
+        QVERIFY(again.save());
+        const QStringList kept = state(*c);
+        dialogs->QueueMsgResult(ui::vbNo);
+        ProcOrder(again.ctx, again.view, 4, true);
+        QCOMPARE(state(*c), kept);
+        QVERIFY(again.ctx.Order);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("what");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const QList<std::tuple<const char*, const char*, const char*>> steps = {
+                {"save", "JXC_IOCK", "INSERT"},     {"save", "JXC_IOCKCJB", "INSERT"},
+                {"save", "JXC_CKCJB", "UPDATE"},
+                {"edit", "JXC_IOCK", "UPDATE"},     {"edit", "JXC_IOCKCJB", "DELETE"},
+                {"edit", "JXC_IOCKCJB", "INSERT"},  {"edit", "JXC_CKCJB", "UPDATE"},
+                {"delete", "JXC_IOCK", "DELETE"},   {"delete", "JXC_IOCKCJB", "DELETE"},
+                {"delete", "JXC_CKCJB", "UPDATE"},
+                {"void", "JXC_IOCK", "UPDATE"},     {"void", "JXC_IOCKCJB", "UPDATE"},
+                {"void", "JXC_CKCJB", "UPDATE"},    {"audit", "JXC_Order", "UPDATE"},
+                {"audit", "JXC_SFB", "INSERT"},     {"audit", "JXC_SFDetail", "INSERT"}};
+            for (const auto& [op, table, what] : steps)
+                QTest::addRow("%s %s %s %s", k, op, table, what)
+                    << kind << QString::fromLatin1(op) << QString::fromLatin1(table) << QString::fromLatin1(what);
+        }
+    }
+    // A failure at one step takes the whole command back: the database and
+    // the form are as before, the reason is told, and the retry succeeds.
+    void failures()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, table);
+        QFETCH(QString, what);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户一')")));
+        ParmSet().AllowZeroKC = 1;
+        SysSetting().AutoLog = 1;
+        ui::ScriptedDialogsScope dialogs;
+
+        const bool audit = op == QLatin1String("audit");
+        Form f(audit ? 2 : 41, audit ? 0 : -1);
+        f.start({line(QStringLiteral("G1"), 2, 5), line(QStringLiteral("G1"), 1, 5)});
+        f.ctx.Order->CustomerCode = QStringLiteral("C1");
+        f.ctx.Order->Customer = QStringLiteral("客户一");
+        f.ctx.Order->TotalPrice = 15;
+        if (audit)
+            f.ctx.Order->YUSFK = 7;
+        if (op != QLatin1String("save"))
+            QVERIFY(f.save());
+        if (op == QLatin1String("edit"))
+            f.page.RowObject<clsMtl>(1)->SetAmount(3);
+
+        const QStringList before = state(*c);
+        const QString formBefore = formState(f);
+        QVERIFY(failOn(*c, table, what));
+        auto run = [&] {
+            if (op == QLatin1String("save") || op == QLatin1String("edit"))
+                return f.save();
+            if (op == QLatin1String("audit")) {
+                ProcAudit(f.ctx, f.view, 1);
+                return f.ctx.Order->CheckFlag == 1;
+            }
+            dialogs->QueueMsgResult(ui::vbYes);
+            ProcOrder(f.ctx, f.view, op == QLatin1String("delete") ? 4 : 9, true);
+            return !f.ctx.Order || f.ctx.Order->FlagE == -1;
+        };
+        QVERIFY(!run());
+        QCOMPARE(state(*c), before);
+        QCOMPARE(formState(f), formBefore);
+        QVERIFY(!dialogs->messages().isEmpty());
+        QVERIFY(dropFail(*c, table, what));
+        QVERIFY(run());
+        QVERIFY(state(*c) != before);
+        if (audit) {
+            QCOMPARE(dialogs->messages().last(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+            QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_SFB Where OrderType=81"))), 1);
+        }
+    }
+
+    void renumbered_data() { kinds(); }
+    // A number another station stored meanwhile: the save takes the next one and says so.
+    void renumbered()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form a(31, 1), b(31, 1);
+        a.start({line(QStringLiteral("G1"), 1)});
+        b.start({line(QStringLiteral("G1"), 2)});
+        b.view.code = a.view.code; // both forms show one number
+        QVERIFY(a.save());
+        QVERIFY(b.save());
+        QVERIFY(a.ctx.Order->Code != b.ctx.Order->Code);
+        QCOMPARE(b.view.code, b.ctx.Order->Code);
+        QVERIFY(dialogs->messages().join(QLatin1Char('\n')).contains(QStringLiteral("已被占用")));
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), a.ctx.Order->Code), 1);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), b.ctx.Order->Code), 1);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {b.ctx.Order->Code})),
+                 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 3.0);
+    }
+
+    void addAndEdit_data() { kinds(); }
+    // Add over a new unsaved bill does nothing; over a changed bill it asks;
+    // an edit refused while referenced clears the mark; a save-and-new
+    // starts the next bill.
+    void addAndEdit()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 1)});
+        const QString first = f.ctx.Order->Code;
+        ProcOrder(f.ctx, f.view, 2, true);
+        QCOMPARE(f.ctx.Order->Code, first);
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(ProcSaveOrder(f.ctx, f.view, -1));
+        QVERIFY(f.ctx.Order->Code != first);
+        QCOMPARE(f.ctx.Order->ID, 0L);
+        QCOMPARE(f.page.Rows(), f.page.FixedRows());
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), first), 1);
+
+        // A changed stored bill: the question; after No the changes are
+        // dropped and a new bill with a new number is shown.
+        fill(f.page, {line(QStringLiteral("G1"), 2)});
+        f.page.RowObject<clsMtl>(1)->CKName = ZC;
+        f.ctx.Order->InCK = ZC;
+        QVERIFY(f.save());
+        const QString second = f.ctx.Order->Code;
+        f.ctx.Changed = true;
+        f.page.RowObject<clsMtl>(1)->SetAmount(9);
+        dialogs->QueueMsgResult(ui::vbNo);
+        ProcOrder(f.ctx, f.view, 2, true);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("单据已经改变，是否保存当前单据?"));
+        QVERIFY(f.ctx.Order->Code != second);
+        QCOMPARE(f.ctx.Order->ID, 0L);
+        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode=?"), {second}), 2.0);
+
+        // Yes, but the save is refused: the bill and its changes stay on the form.
+        Form g(31, 1);
+        g.start({line(QStringLiteral("G1"), 1)});
+        QVERIFY(g.save());
+        const QString stored = g.ctx.Order->Code;
+        g.page.RowObject<clsMtl>(1)->SetAmount(0);
+        g.ctx.Changed = true;
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(g.ctx, g.view, 2, true);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("商品[G1]数量为0,请输入数量或者删除！"));
+        QCOMPARE(g.ctx.Order->Code, stored);
+        QVERIFY(g.ctx.Order->ID != 0);
+        QVERIFY(g.ctx.Changed);
+    }
+
+    void sourcesFollow_data() { kinds(); }
+    // A receipt made from a purchase order counts against its line; voiding
+    // or deleting the receipt gives the quantity back; the referenced order
+    // refuses an edit and drops its unsaved-changes mark.
+    void sourcesFollow()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(po.save());
+        const QString poCode = po.ctx.Order->Code;
+        const int poLine = int(num(*c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=?"), {poCode}));
+        auto execOf = [&] {
+            return num(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode=?"), {poCode});
+        };
+        Form r1(31, 1), r2(31, 1);
+        r1.start({line(QStringLiteral("G1"), 3, 1, poCode, 1, poLine)});
+        QVERIFY(r1.save());
+        r2.start({line(QStringLiteral("G1"), 4, 1, poCode, 1, poLine)});
+        QVERIFY(r2.save());
+        QCOMPARE(execOf(), 7.0);
+
+        po.ctx.Changed = true;
+        const QStringList before = state(*c);
+        QVERIFY(!po.save());
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("该单据已被引用，无法修改或删除！")));
+        QVERIFY(!po.ctx.Changed);
+        QCOMPARE(state(*c), before);
+
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r1.ctx, r1.view, 9, true);
+        QCOMPARE(execOf(), 4.0);
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(r2.ctx, r2.view, 4, true);
+        QCOMPARE(execOf(), 0.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
+    }
+
+    void laterBills_data() { kinds(); }
+    // With weighted-average cost, a receipt followed by later stock bills
+    // keeps its stored lines: the header is written and the operator told.
+    void laterBills()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form a(31, 1), b(31, 1);
+        a.start({line(QStringLiteral("G1"), 2)});
+        QVERIFY(a.save());
+        b.start({line(QStringLiteral("G1"), 3)});
+        QVERIFY(b.save());
+        ParmSet().GoodsPriceCalcType = 1;
+        a.page.RowObject<clsMtl>(1)->SetAmount(8);
+        a.ctx.Order->Remark = QStringLiteral("改过");
+        QVERIFY(a.save());
+        ParmSet().GoodsPriceCalcType = 0;
+        QVERIFY(dialogs->messages().last().startsWith(QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！\r")));
+        QVERIFY(dialogs->messages().last().contains(b.ctx.Order->Code));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("Remark"), a.ctx.Order->Code),
+                 QStringLiteral("改过"));
+        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_IOCKCJB Where BillCode=?"), {a.ctx.Order->Code}), 2.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+    }
+
+    void reviewNotes_data() { kinds(); }
+    void reviewNotes()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.detail.SetCols(5);
+        f.detail.SetFixedRows(1);
+        f.detail.SetRows(1);
+        const QStringList keys = {QStringLiteral("ID"), QStringLiteral("AuthMan"), QStringLiteral("AuthDate"),
+                                  QStringLiteral("AuthCont")};
+        for (int i = 0; i < keys.size(); ++i)
+            f.detail.SetColKey(i + 1, keys[i]);
+        f.start({line(QStringLiteral("G1"), 1)});
+        f.view.notes = {QStringLiteral("早")};
+        ProcAuth(f.ctx, f.view, 2);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("还未选择单据，不能评审！"));
+        QVERIFY(f.save());
+        f.view.notes.clear();
+        ProcAuth(f.ctx, f.view, 2); // cancelled: nothing written
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_OrderAuth"))), 0);
+        f.view.notes = {QStringLiteral("一"), QStringLiteral("二")};
+        ProcAuth(f.ctx, f.view, 2);
+        ProcAuth(f.ctx, f.view, 2);
+        QCOMPARE(rows(*c, QStringLiteral("Select ID, BillCode, AuthMan, AuthCont From JXC_OrderAuth Order By ID")),
+                 QStringList({QStringLiteral("1|%1|%2|一").arg(f.ctx.Order->Code, LoginUser().UserName),
+                              QStringLiteral("2|%1|%2|二").arg(f.ctx.Order->Code, LoginUser().UserName)}));
+        QCOMPARE(f.detail.Rows(), 3);
+        QCOMPARE(f.detail.TextMatrix(2, 1), QStringLiteral("2"));
+        // Change the second note; another user's note is refused; a header row does nothing.
+        f.detail.SetRow(2);
+        f.view.notes = {QStringLiteral("改")};
+        ProcAuth(f.ctx, f.view, 3);
+        QCOMPARE(rows(*c, QStringLiteral("Select AuthCont From JXC_OrderAuth Where ID=2")), QStringList{"改"});
+        QCOMPARE(f.detail.TextMatrix(2, 4), QStringLiteral("改"));
+        f.detail.SetTextMatrix(1, 2, QStringLiteral("别人"));
+        f.detail.SetRow(1);
+        f.view.notes = {QStringLiteral("x")};
+        ProcAuth(f.ctx, f.view, 3);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("系统评审只能修改自己的评审意见，不能修改其他人评审意见！"));
+        f.detail.SetRow(0);
+        ProcAuth(f.ctx, f.view, 3);
+        QCOMPARE(rows(*c, QStringLiteral("Select AuthCont From JXC_OrderAuth Order By ID")),
+                 QStringList({QStringLiteral("一"), QStringLiteral("改")}));
+    }
+
+    // Two stations (processes of this test) save a bill under one number at
+    // the same moment on the server: two bills with two numbers, both lines kept.
+    void twoStations()
+    {
+        if (linestest::noServer(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(m_scratch, db::KindServer);
+        QVERIFY(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        const QString go = m_scratch.file(QStringLiteral("go"));
+        QList<QProcess*> stations;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VBT_STATION_DB"), c->DBName());
+            env.insert(QStringLiteral("VBT_STATION_GO"), go);
+            env.insert(QStringLiteral("VBT_STATION_CODE"), QStringLiteral("RK-SAME-1"));
+            env.insert(QStringLiteral("VBT_STATION_AMOUNT"), QString::number(2 + i));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("station")});
+            QVERIFY(p->waitForStarted());
+            stations << p;
+        }
+        QThread::msleep(1500); // both connected and waiting
+        QFile f(go);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (QProcess* p : stations) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        }
+        const QStringList codes = rows(*c, QStringLiteral("Select Code From JXC_IOCK Where OrderType=31 Order By Code"));
+        QCOMPARE(codes.size(), 2);
+        QVERIFY(codes.contains(QStringLiteral("RK-SAME-1")));
+        QVERIFY(codes[0] != codes[1]);
+        for (const QString& code : codes)
+            QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {code}), 1.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+    }
+
+    // One station of twoStations: saves a receipt under the given number.
+    void station()
+    {
+        const QString name = qEnvironmentVariable("VBT_STATION_DB");
+        if (name.isEmpty())
+            QSKIP("the second station of twoStations");
+        auto conn = std::make_unique<db::Connection>();
+        dbtest::SetServer(*conn, dbtest::TestServer());
+        conn->SetDBName(name);
+        QVERIFY2(conn->Open(), qPrintable(conn->LastError()));
+        gDbAdoRef() = std::move(conn);
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), qEnvironmentVariable("VBT_STATION_AMOUNT").toDouble())});
+        f.view.code = qEnvironmentVariable("VBT_STATION_CODE");
+        const QString go = qEnvironmentVariable("VBT_STATION_GO");
+        for (int i = 0; i < 600 && !QFile::exists(go); ++i)
+            QThread::msleep(10);
+        QVERIFY2(f.save(), qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        gDbAdoRef().reset();
+    }
+
+    void approval_data() { kinds(); }
+    void approval()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 1)});
+        QVERIFY(f.save());
+        // Without an engine: not built, nothing written.
+        const QStringList before = state(*c);
+        SaveAuthInfo(f.ctx, f.view);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("审核流程")));
+        QCOMPARE(state(*c), before);
+
+        FakeApprovals fake;
+        InstallApprovals(&fake);
+        f.view.flow = 0;
+        SaveAuthInfo(f.ctx, f.view);
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("还未选定审核流程!"));
+        f.view.flow = -1;
+        SaveAuthInfo(f.ctx, f.view);
+        f.ctx.NeedAuth = 1;
+        fake.start = false;
+        f.view.flow = 5;
+        SaveAuthInfo(f.ctx, f.view);
+        QVERIFY(fake.calls.isEmpty());
+        QCOMPARE(state(*c), before);
+        fake.start = true;
+        SaveAuthInfo(f.ctx, f.view);
+        QCOMPARE(fake.calls, QStringList{QStringLiteral("单据31|5|31|JXC_IOCK|%1|").arg(f.ctx.Order->ID)});
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("FlowID"), f.ctx.Order->Code),
+                 QStringLiteral("5"));
+        QCOMPARE(headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("AuthStatus"), f.ctx.Order->Code),
+                 QStringLiteral("审核中"));
+        QCOMPARE(f.view.closed, 1);
+        InstallApprovals(nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderOps)
+#include "tst_orderops.moc"
