@@ -58,11 +58,12 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
