@@ -57,8 +57,8 @@ QString notVoid(const QString& head)
 // The one rule of executed quantities: every line of source bill p (type r)
 // gets the net quantity that the lines of the referring line table took from
 // it (quantity minus what was returned of them), counted against the line
-// they name by RelLineID; a line without one counts against the first line
-// (by OrderNo) of the same goods. Void lines and lines of void bills count
+// they name by RelLineID; a line without one, or naming no line of p,
+// counts against the first line (by OrderNo) of the same goods. Void lines and lines of void bills count
 // for nothing. With orderDelivery the order lines get today as their actual
 // delivery date.
 Result recalcSourceLines(db::Connection& c, const QString& p, long r, long referringType)
@@ -90,9 +90,14 @@ Result recalcSourceLines(db::Connection& c, const QString& p, long r, long refer
         const bool first = !seen.contains(l.code.toUpper());
         seen.insert(l.code.toUpper());
         double taken = 0;
+        // A line naming no line of this source (none, or one of the source
+        // it was copied from before it was given this one) counts as one
+        // without a source line.
         Result s = first ? sumOf(c,
-                                 base + QStringLiteral(" And (X.RelLineID=? Or (COALESCE(X.RelLineID,0)=0 And X.CLCode=?))"),
-                                 {p, qlonglong(l.id), l.code}, taken)
+                                 base + QStringLiteral(" And (X.RelLineID=? Or ((COALESCE(X.RelLineID,0)=0 Or "
+                                                       "X.RelLineID Not In (Select S.ID From ") +
+                                     src + QStringLiteral(" S Where S.BillCode=?)) And X.CLCode=?))"),
+                                 {p, qlonglong(l.id), p, l.code}, taken)
                          : sumOf(c, base + QStringLiteral(" And X.RelLineID=?"), {p, qlonglong(l.id)}, taken);
         if (!s)
             return s;

@@ -395,6 +395,38 @@ private slots:
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
     }
 
+    // A receipt line copied from one order and then given another order as
+    // its source keeps the first order's line ID: the new order counts it
+    // against its own line of the goods, and the first order gets its
+    // quantity back.
+    void lineMovedToAnotherSource_data() { dbtest::AddKindRows(); }
+    void lineMovedToAnotherSource()
+    {
+        LINES_OPEN_SET(c);
+        const QString OL = QStringLiteral("JXC_OrderCJB");
+        auto pa = order(1, QStringLiteral("PA"), 1, 1, QString());
+        auto pb = order(1, QStringLiteral("PB"), 2, 1, QString());
+        QVERIFY(head(*c, *pa));
+        QVERIFY(head(*c, *pb));
+        LINES_OK(saveLines(*c, *pa, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        LINES_OK(saveLines(*c, *pb, {line(QStringLiteral("G2"), 8), line(QStringLiteral("G1"), 10)}, 1, {}));
+        const long aLine = lineID(*c, OL, pa->Code, 1);
+
+        auto rk = order(31, QStringLiteral("RK1"), 1);
+        QVERIFY(head(*c, *rk));
+        auto copied = line(QStringLiteral("G1"), 4, 1, pa->Code, 1, int(aLine));
+        LINES_OK(saveLines(*c, *rk, {copied}, 1, ZC));
+        QCOMPARE(execOf(*c, OL, pa->Code), QStringLiteral("4"));
+        QCOMPARE(execOf(*c, OL, pb->Code), QStringLiteral("0,0"));
+
+        // The same line (as stored, its ID kept) now names the second order.
+        copied->RelBillCode = pb->Code;
+        LINES_OK(saveLines(*c, *rk, {copied}, 1, ZC));
+        QCOMPARE(execOf(*c, OL, pa->Code), QStringLiteral("0"));
+        QCOMPARE(execOf(*c, OL, pb->Code), QStringLiteral("0,4"));
+        QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), pa->Code), 0.0);
+    }
+
     // The warehouses a line's stock is rebuilt in, by bill type.
     void stockByType_data() { dbtest::AddKindRows(); }
     void stockByType()
