@@ -395,6 +395,51 @@ private slots:
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
     }
 
+    // The source a fee line stores is the one settled: a row whose source
+    // cell was retyped, and a row that carries no fee line yet, settle the
+    // bill their cells name.
+    void feeLineSettlesTheSourceItStores_data() { dbtest::AddKindRows(); }
+    void feeLineSettlesTheSourceItStores()
+    {
+        LINES_OPEN_SET(c);
+        auto r1 = order(31, QStringLiteral("RK1"), 1);
+        auto r2 = order(31, QStringLiteral("RK2"), 2);
+        auto r3 = order(31, QStringLiteral("RK3"), 3);
+        auto pay = order(71, QStringLiteral("FK1"), 1, 0, QString());
+        for (const auto& o : {r1, r2, r3, pay})
+            QVERIFY(head(*c, *o));
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("RelBillCode"));
+        g.SetColKey(2, QStringLiteral("RelOrderType"));
+        g.SetColKey(3, QStringLiteral("BCSFMoney"));
+        g.SetRows(3);
+        auto f = std::make_shared<clsFee>();
+        f->RelBillCode = r1->Code;
+        f->RelOrderType = 31;
+        g.SetRowObject<clsFee>(1, f);
+        // The first row was taken from RK1, then its source retyped to RK2.
+        g.SetTextMatrix(1, 1, r2->Code);
+        g.SetTextMatrix(1, 2, QStringLiteral("31"));
+        g.SetTextMatrix(1, 3, QStringLiteral("100"));
+        // The second row is cells only.
+        g.SetTextMatrix(2, 1, r3->Code);
+        g.SetTextMatrix(2, 2, QStringLiteral("31"));
+        g.SetTextMatrix(2, 3, QStringLiteral("40"));
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, g, 71, QStringLiteral("JXC_SFDetail")); }));
+        QCOMPARE(rows(*c, QStringLiteral("Select RelBillCode, RelOrderType, BCSFMoney From JXC_SFDetail Where BillCode=? "
+                                         "Order By ID"),
+                      {pay->Code}),
+                 (QStringList{QStringLiteral("RK2|31|100"), QStringLiteral("RK3|31|40")}));
+        const QString ysf = QStringLiteral("Select YSFMoney From JXC_IOCK Where Code=?");
+        QCOMPARE(num(*c, ysf, {r1->Code}), 0.0);
+        QCOMPARE(num(*c, ysf, {r2->Code}), 100.0);
+        QCOMPARE(num(*c, ysf, {r3->Code}), 40.0);
+    }
+
     // A receipt line copied from one order and then given another order as
     // its source keeps the first order's line ID: the new order counts it
     // against its own line of the goods, and the first order gets its
