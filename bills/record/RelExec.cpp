@@ -247,14 +247,23 @@ Result UpdateRelOrderExec(db::Connection& c, const QString& relCode, long savedT
         return execute(c, QStringLiteral("Update SC_JHD Set YXDAmount=? Where Code=?"), {StockRound(given), p});
     }
     if (q == 4704) {
+        // The products of the saved bill and of every acceptance line of the
+        // processing bill: a deleted bill's lines are gone, the others' stay.
         db::RecordsetPtr rs = c.OpenRecordset(
-            QStringLiteral("Select Distinct CLCode From SC_YSDetail Where BillCode=?"), QVariantList{order.Code});
+            QStringLiteral("Select Distinct CLCode From SC_YSDetail Where BillCode=? Or RelBillCode=?"),
+            QVariantList{order.Code, p});
         if (!rs)
             return DbFail(c);
         QStringList products;
         for (; !rs->Eof(); rs->MoveNext())
             products << rs->Text(QStringLiteral("CLCode"));
         rs.reset();
+        if (products.isEmpty()) {
+            // Nothing accepted any more.
+            if (Result u = execute(c, QStringLiteral("Update SC_JGD Set SYAmount=0, FPAmount=0 Where Code=?"), {p}); !u)
+                return u;
+            return execute(c, QStringLiteral("Update SC_JGDetail Set SYAmount=0, FPAmount=0 Where BillCode=?"), {p});
+        }
         for (const QString& product : products) {
             double accepted = 0, scrapped = 0;
             const QString where = QStringLiteral(" From SC_YSDetail X Where X.RelBillCode=? And X.CLCode=?") +

@@ -395,6 +395,50 @@ private slots:
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
     }
 
+    // Deleting an acceptance bill gives the processing bill back what it
+    // accepted: the other acceptance bills alone count, and with none left
+    // the accepted and scrapped quantities go back to 0.
+    void deletedAcceptanceBill_data() { dbtest::AddKindRows(); }
+    void deletedAcceptanceBill()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("M1")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGD (ID, OrderType, Code, JGAmount) Values (1, 4702, 'JG1', 8)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGDetail (ID, BillCode, CLCode, Amount) Values (1, 'JG1', 'M1', 10)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_BOM (ParentCode, Code, Amount) Values ('P1', 'M1', 2)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSD (ID, OrderType, Code, RelBillCode) Values (1, 4704, 'YS1', "
+                                          "'JG1'), (2, 4704, 'YS2', 'JG1')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSDetail (ID, BillCode, CLCode, RelBillCode, RelOrderType, "
+                                          "YSAmount, FPAmount) Values (1, 'YS1', 'P1', 'JG1', 4702, 5, 1), "
+                                          "(2, 'YS2', 'P1', 'JG1', 4702, 2, 0)")));
+        auto ys1 = order(4704, QStringLiteral("YS1"), 1);
+        auto ys2 = order(4704, QStringLiteral("YS2"), 2);
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, QStringLiteral("JG1"), 4704, 4702, *ys1); }));
+        const QString head = QStringLiteral("Select SYAmount, FPAmount From SC_JGD Where Code='JG1'");
+        const QString parts = QStringLiteral("Select SYAmount, FPAmount From SC_JGDetail Where BillCode='JG1'");
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("7|1")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("16|2")});
+
+        auto drop = [&](clsOrder& o) {
+            return RunBillTransaction(*c, [&]() -> Result {
+                Result r;
+                const QList<SourceRef> before = StoredSourcesOfBill(*c, o, &r);
+                if (!r)
+                    return r;
+                if (!c->Execute(QStringLiteral("Delete From SC_YSDetail Where BillCode=?"), QVariantList{o.Code}) ||
+                    !c->Execute(QStringLiteral("Delete From SC_YSD Where Code=?"), QVariantList{o.Code}))
+                    return DbFail(*c);
+                return RefreshSources(*c, o, before);
+            });
+        };
+        LINES_OK(drop(*ys1));
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("2|0")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("4|0")});
+        LINES_OK(drop(*ys2));
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("0|0")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("0|0")});
+    }
+
     // The source a fee line stores is the one settled: a row whose source
     // cell was retyped, and a row that carries no fee line yet, settle the
     // bill their cells name.
