@@ -60,8 +60,10 @@ QString notVoid(const QString& head)
 // they name by RelLineID; a line without one, or naming no line of p,
 // counts against the first line (by OrderNo) of the same goods. Void lines and lines of void bills count
 // for nothing. With orderDelivery the order lines get today as their actual
-// delivery date.
-Result recalcSourceLines(db::Connection& c, const QString& p, long r, long referringType)
+// delivery date. With returnsOnly only the lines of bills of referringType
+// count (what was returned of a receipt or issue, not what other bills made
+// from it took).
+Result recalcSourceLines(db::Connection& c, const QString& p, long r, long referringType, bool returnsOnly = false)
 {
     const QString src = GetOrderDetailTableName(r);
     const QString refLines = GetOrderDetailTableName(referringType);
@@ -82,8 +84,14 @@ Result recalcSourceLines(db::Connection& c, const QString& p, long r, long refer
         lines.push_back({long(rt::Val(rs->Text(QStringLiteral("ID")))), rs->Text(QStringLiteral("CLCode"))});
     rs.reset();
 
+    const bool typed = returnsOnly && tableOk(refHead);
     const QString base = QStringLiteral("Select Sum(X.Amount-COALESCE(X.AmountExec,0)) From ") + refLines +
-                         QStringLiteral(" X Where X.RelBillCode=?") + notVoid(refHead);
+                         QStringLiteral(" X Where X.RelBillCode=?") +
+                         (typed ? QStringLiteral(" And EXISTS (Select 1 From ") + refHead +
+                                      QStringLiteral(" T Where T.Code=X.BillCode And T.OrderType=?)")
+                                : QString()) +
+                         notVoid(refHead);
+    const QVariantList head = typed ? QVariantList{p, qlonglong(referringType)} : QVariantList{p};
     QSet<QString> seen;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     for (const SrcLine& l : lines) {
@@ -97,8 +105,8 @@ Result recalcSourceLines(db::Connection& c, const QString& p, long r, long refer
                                  base + QStringLiteral(" And (X.RelLineID=? Or ((COALESCE(X.RelLineID,0)=0 Or "
                                                        "X.RelLineID Not In (Select S.ID From ") +
                                      src + QStringLiteral(" S Where S.BillCode=?)) And X.CLCode=?))"),
-                                 {p, qlonglong(l.id), p, l.code}, taken)
-                         : sumOf(c, base + QStringLiteral(" And X.RelLineID=?"), {p, qlonglong(l.id)}, taken);
+                                 head + QVariantList{qlonglong(l.id), p, l.code}, taken)
+                         : sumOf(c, base + QStringLiteral(" And X.RelLineID=?"), head + QVariantList{qlonglong(l.id)}, taken);
         if (!s)
             return s;
         if (Result u = execute(c, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=? Where ID=? And BillCode=?"),
@@ -189,7 +197,7 @@ Result UpdateRelOrderExec(db::Connection& c, const QString& relCode, long savedT
     if (q == 33 || q == 42) {
         if (Result y = recalcReturned(c, p, q, r); !y)
             return y;
-        if (Result e = recalcSourceLines(c, p, r, q); !e)
+        if (Result e = recalcSourceLines(c, p, r, q, true); !e)
             return e;
         if (ParmSet().THAutoCalcDD == 1) {
             // The order behind the returned receipt or issue nets the return.

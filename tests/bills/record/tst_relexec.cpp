@@ -395,6 +395,36 @@ private slots:
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
     }
 
+    // Only returns count as returned: an issue bill made from a receipt (the
+    // issue to the receiving department) names the receipt too, yet a return
+    // of 2 leaves the receipt line at 2 returned and the order at 8.
+    void issueFromReceiptIsNoReturn_data() { dbtest::AddKindRows(); }
+    void issueFromReceiptIsNoReturn()
+    {
+        LINES_OPEN_SET(c);
+        const QString OL = QStringLiteral("JXC_OrderCJB"), RL = QStringLiteral("JXC_IOCKCJB");
+        auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
+        QVERIFY(head(*c, *po));
+        LINES_OK(saveLines(*c, *po, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        auto rk = order(31, QStringLiteral("RK1"), 1);
+        QVERIFY(head(*c, *rk));
+        LINES_OK(saveLines(*c, *rk, {line(QStringLiteral("G1"), 10, 1, po->Code, 1, int(lineID(*c, OL, po->Code, 1)))}, 1,
+                           ZC));
+        const long rkLine = lineID(*c, RL, rk->Code, 1);
+        auto ll = order(51, QStringLiteral("LL1"), 2, -1, QString(), ZC);
+        QVERIFY(head(*c, *ll));
+        LINES_OK(saveLines(*c, *ll, {line(QStringLiteral("G1"), 4, 1, rk->Code, 31, int(rkLine))}, -1, ZC));
+        QCOMPARE(execOf(*c, RL, rk->Code), QStringLiteral("0"));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("10"));
+
+        auto th = order(33, QStringLiteral("TH1"), 3, -1, QString(), ZC);
+        QVERIFY(head(*c, *th));
+        LINES_OK(saveLines(*c, *th, {line(QStringLiteral("G1"), 2, 1, rk->Code, 31, int(rkLine))}, -1, ZC));
+        QCOMPARE(execOf(*c, RL, rk->Code), QStringLiteral("2"));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("8"));
+        QCOMPARE(num(*c, QStringLiteral("Select YTMoney From JXC_IOCK Where Code=?"), {rk->Code}), 2.0);
+    }
+
     // Deleting an acceptance bill gives the processing bill back what it
     // accepted: the other acceptance bills alone count, and with none left
     // the accepted and scrapped quantities go back to 0.
