@@ -10,6 +10,10 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace linestest;
 
 namespace {
@@ -393,6 +397,53 @@ private slots:
         QVERIFY(has);
         QVERIFY(msg.startsWith(ret->OrderCaption + QStringLiteral(":TH3\r")));
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
+    }
+
+    // Two stations save receipts of one order line at once: the second waits
+    // for the first and counts its quantity, so the order ends fully executed.
+    void twoStationsReceiveOneOrder()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(m_scratch, db::KindServer);
+        if (!c)
+            return;
+        const QString OL = QStringLiteral("JXC_OrderCJB");
+        auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
+        auto r1 = order(31, QStringLiteral("RK1"), 1);
+        auto r2 = order(31, QStringLiteral("RK2"), 2);
+        for (const auto& o : {po, r1, r2})
+            QVERIFY(head(*c, *o));
+        LINES_OK(saveLines(*c, *po, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        const int a = int(lineID(*c, OL, po->Code, 1));
+        auto other = std::make_unique<db::Connection>();
+        dbtest::SetServer(*other, dbtest::TestServer(), c->DBName());
+        QVERIFY(other->Open());
+
+        QVERIFY(c->BeginTrans());
+        grid::GridModel g1, g2;
+        fill(g1, {line(QStringLiteral("G1"), 3, 1, po->Code, 1, a)});
+        fill(g2, {line(QStringLiteral("G1"), 7, 1, po->Code, 1, a)});
+        int fresh1 = 0, fresh2 = 0;
+        const Result first = SaveMtls(*c, *r1, g1, 1, ZC, fresh1);
+        std::atomic<bool> finished{false};
+        Result second;
+        std::thread station([&] {
+            second = RunBillTransaction(*other, [&] { return SaveMtls(*other, *r2, g2, 1, ZC, fresh2); });
+            finished = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const bool waited = !finished;
+        const bool committed = c->CommitTrans();
+        station.join();
+        QVERIFY2(first.ok, qPrintable(first.reason));
+        QVERIFY(committed);
+        QVERIFY(waited);
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("10"));
+        QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 1.0);
+        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode='G1'"), {ZC}), 10.0);
+        other.reset();
     }
 
     // Only returns count as returned: an issue bill made from a receipt (the
