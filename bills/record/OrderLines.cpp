@@ -339,6 +339,21 @@ Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, l
         }
         rs->AddNew();
         cellsToRow(g, row, *rs);
+        // The source the row's cells store is the one its line record names
+        // and settles (a row without a record, a source cell retyped).
+        const auto cellOf = [&](const QString& key, QString& text) {
+            const int col = g.ColIndex(key);
+            if (col < g.FixedCols() || !rs->HasField(key))
+                return false;
+            text = g.TextMatrix(row, col);
+            return true;
+        };
+        if (QString text; cellOf(QStringLiteral("RelBillCode"), text))
+            fee->RelBillCode = text.trimmed();
+        if (QString text; cellOf(QStringLiteral("RelOrderType"), text) && !text.trimmed().isEmpty())
+            fee->RelOrderType = long(rt::Val(text));
+        if (QString text; cellOf(QStringLiteral("Remark"), text))
+            fee->Remark = text;
         long id = 0;
         if (Result r = newID(c, lineTable, id); !r)
             return r;

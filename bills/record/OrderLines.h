@@ -37,8 +37,9 @@ void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const 
 // Replaces the bill's rows of lineTable by one row per data row of the grid
 // (fee lines: cells by the field's type - numbers by their leading number,
 // dates as dates or today - then the row's clsFee's FeeType, FeeName and
-// RelOrderType, a new ID), and refreshes the source bill of every line that
-// names one, and of every source the stored lines named before and the new
+// RelOrderType, a new ID; the record takes the source code, source type and
+// remark its row's cells store), and refreshes the source bill of every line
+// that names one, and of every source the stored lines named before and the new
 // ones do not.
 Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType, const QString& lineTable);
 // The same for voucher lines (no sources).

@@ -57,11 +57,13 @@ QString notVoid(const QString& head)
 // The one rule of executed quantities: every line of source bill p (type r)
 // gets the net quantity that the lines of the referring line table took from
 // it (quantity minus what was returned of them), counted against the line
-// they name by RelLineID; a line without one counts against the first line
-// (by OrderNo) of the same goods. Void lines and lines of void bills count
+// they name by RelLineID; a line without one, or naming no line of p,
+// counts against the first line (by OrderNo) of the same goods. Void lines and lines of void bills count
 // for nothing. With orderDelivery the order lines get today as their actual
-// delivery date.
-Result recalcSourceLines(db::Connection& c, const QString& p, long r, long referringType)
+// delivery date. With returnsOnly only the lines of bills of referringType
+// count (what was returned of a receipt or issue, not what other bills made
+// from it took).
+Result recalcSourceLines(db::Connection& c, const QString& p, long r, long referringType, bool returnsOnly = false)
 {
     const QString src = GetOrderDetailTableName(r);
     const QString refLines = GetOrderDetailTableName(referringType);
@@ -82,18 +84,29 @@ Result recalcSourceLines(db::Connection& c, const QString& p, long r, long refer
         lines.push_back({long(rt::Val(rs->Text(QStringLiteral("ID")))), rs->Text(QStringLiteral("CLCode"))});
     rs.reset();
 
+    const bool typed = returnsOnly && tableOk(refHead);
     const QString base = QStringLiteral("Select Sum(X.Amount-COALESCE(X.AmountExec,0)) From ") + refLines +
-                         QStringLiteral(" X Where X.RelBillCode=?") + notVoid(refHead);
+                         QStringLiteral(" X Where X.RelBillCode=?") +
+                         (typed ? QStringLiteral(" And EXISTS (Select 1 From ") + refHead +
+                                      QStringLiteral(" T Where T.Code=X.BillCode And T.OrderType=?)")
+                                : QString()) +
+                         notVoid(refHead);
+    const QVariantList head = typed ? QVariantList{p, qlonglong(referringType)} : QVariantList{p};
     QSet<QString> seen;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     for (const SrcLine& l : lines) {
         const bool first = !seen.contains(l.code.toUpper());
         seen.insert(l.code.toUpper());
         double taken = 0;
+        // A line naming no line of this source (none, or one of the source
+        // it was copied from before it was given this one) counts as one
+        // without a source line.
         Result s = first ? sumOf(c,
-                                 base + QStringLiteral(" And (X.RelLineID=? Or (COALESCE(X.RelLineID,0)=0 And X.CLCode=?))"),
-                                 {p, qlonglong(l.id), l.code}, taken)
-                         : sumOf(c, base + QStringLiteral(" And X.RelLineID=?"), {p, qlonglong(l.id)}, taken);
+                                 base + QStringLiteral(" And (X.RelLineID=? Or ((COALESCE(X.RelLineID,0)=0 Or "
+                                                       "X.RelLineID Not In (Select S.ID From ") +
+                                     src + QStringLiteral(" S Where S.BillCode=?)) And X.CLCode=?))"),
+                                 head + QVariantList{qlonglong(l.id), p, l.code}, taken)
+                         : sumOf(c, base + QStringLiteral(" And X.RelLineID=?"), head + QVariantList{qlonglong(l.id)}, taken);
         if (!s)
             return s;
         if (Result u = execute(c, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=? Where ID=? And BillCode=?"),
@@ -184,7 +197,7 @@ Result UpdateRelOrderExec(db::Connection& c, const QString& relCode, long savedT
     if (q == 33 || q == 42) {
         if (Result y = recalcReturned(c, p, q, r); !y)
             return y;
-        if (Result e = recalcSourceLines(c, p, r, q); !e)
+        if (Result e = recalcSourceLines(c, p, r, q, true); !e)
             return e;
         if (ParmSet().THAutoCalcDD == 1) {
             // The order behind the returned receipt or issue nets the return.
@@ -242,14 +255,23 @@ Result UpdateRelOrderExec(db::Connection& c, const QString& relCode, long savedT
         return execute(c, QStringLiteral("Update SC_JHD Set YXDAmount=? Where Code=?"), {StockRound(given), p});
     }
     if (q == 4704) {
+        // The products of the saved bill and of every acceptance line of the
+        // processing bill: a deleted bill's lines are gone, the others' stay.
         db::RecordsetPtr rs = c.OpenRecordset(
-            QStringLiteral("Select Distinct CLCode From SC_YSDetail Where BillCode=?"), QVariantList{order.Code});
+            QStringLiteral("Select Distinct CLCode From SC_YSDetail Where BillCode=? Or RelBillCode=?"),
+            QVariantList{order.Code, p});
         if (!rs)
             return DbFail(c);
         QStringList products;
         for (; !rs->Eof(); rs->MoveNext())
             products << rs->Text(QStringLiteral("CLCode"));
         rs.reset();
+        if (products.isEmpty()) {
+            // Nothing accepted any more.
+            if (Result u = execute(c, QStringLiteral("Update SC_JGD Set SYAmount=0, FPAmount=0 Where Code=?"), {p}); !u)
+                return u;
+            return execute(c, QStringLiteral("Update SC_JGDetail Set SYAmount=0, FPAmount=0 Where BillCode=?"), {p});
+        }
         for (const QString& product : products) {
             double accepted = 0, scrapped = 0;
             const QString where = QStringLiteral(" From SC_YSDetail X Where X.RelBillCode=? And X.CLCode=?") +

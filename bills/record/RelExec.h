@@ -9,7 +9,9 @@
 // are recomputed here from all stored bills, by one rule. A copied goods line
 // names its source line by RelLineID and counts against that line alone (a
 // line without one counts against the source line of the same goods, the
-// first by OrderNo); returns net against what they return; lines and bills
+// first by OrderNo, and so does a line whose RelLineID is no line of the
+// source it names); returns net against what they return (only return
+// lines count as returned, not an issue made from a receipt); lines and bills
 // that are void (EditFlag -1, FlagE -1) count for nothing.
 //
 // All run on the caller's connection inside the caller's transaction and

@@ -10,6 +10,10 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace linestest;
 
 namespace {
@@ -393,6 +397,204 @@ private slots:
         QVERIFY(has);
         QVERIFY(msg.startsWith(ret->OrderCaption + QStringLiteral(":TH3\r")));
         QVERIFY(msg.endsWith(QStringLiteral("请先删除引用该单据的单据号，然后再试着修改或者删除本单据！")));
+    }
+
+    // Two stations save receipts of one order line at once: the second waits
+    // for the first and counts its quantity, so the order ends fully executed.
+    void twoStationsReceiveOneOrder()
+    {
+        if (!dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = openSet(m_scratch, db::KindServer);
+        if (!c)
+            return;
+        const QString OL = QStringLiteral("JXC_OrderCJB");
+        auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
+        auto r1 = order(31, QStringLiteral("RK1"), 1);
+        auto r2 = order(31, QStringLiteral("RK2"), 2);
+        for (const auto& o : {po, r1, r2})
+            QVERIFY(head(*c, *o));
+        LINES_OK(saveLines(*c, *po, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        const int a = int(lineID(*c, OL, po->Code, 1));
+        auto other = std::make_unique<db::Connection>();
+        dbtest::SetServer(*other, dbtest::TestServer(), c->DBName());
+        QVERIFY(other->Open());
+
+        QVERIFY(c->BeginTrans());
+        grid::GridModel g1, g2;
+        fill(g1, {line(QStringLiteral("G1"), 3, 1, po->Code, 1, a)});
+        fill(g2, {line(QStringLiteral("G1"), 7, 1, po->Code, 1, a)});
+        int fresh1 = 0, fresh2 = 0;
+        const Result first = SaveMtls(*c, *r1, g1, 1, ZC, fresh1);
+        std::atomic<bool> finished{false};
+        Result second;
+        std::thread station([&] {
+            second = RunBillTransaction(*other, [&] { return SaveMtls(*other, *r2, g2, 1, ZC, fresh2); });
+            finished = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const bool waited = !finished;
+        const bool committed = c->CommitTrans();
+        station.join();
+        QVERIFY2(first.ok, qPrintable(first.reason));
+        QVERIFY(committed);
+        QVERIFY(waited);
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("10"));
+        QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), po->Code), 1.0);
+        QCOMPARE(num(*c, QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode='G1'"), {ZC}), 10.0);
+        other.reset();
+    }
+
+    // Only returns count as returned: an issue bill made from a receipt (the
+    // issue to the receiving department) names the receipt too, yet a return
+    // of 2 leaves the receipt line at 2 returned and the order at 8.
+    void issueFromReceiptIsNoReturn_data() { dbtest::AddKindRows(); }
+    void issueFromReceiptIsNoReturn()
+    {
+        LINES_OPEN_SET(c);
+        const QString OL = QStringLiteral("JXC_OrderCJB"), RL = QStringLiteral("JXC_IOCKCJB");
+        auto po = order(1, QStringLiteral("PO1"), 1, 1, QString());
+        QVERIFY(head(*c, *po));
+        LINES_OK(saveLines(*c, *po, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        auto rk = order(31, QStringLiteral("RK1"), 1);
+        QVERIFY(head(*c, *rk));
+        LINES_OK(saveLines(*c, *rk, {line(QStringLiteral("G1"), 10, 1, po->Code, 1, int(lineID(*c, OL, po->Code, 1)))}, 1,
+                           ZC));
+        const long rkLine = lineID(*c, RL, rk->Code, 1);
+        auto ll = order(51, QStringLiteral("LL1"), 2, -1, QString(), ZC);
+        QVERIFY(head(*c, *ll));
+        LINES_OK(saveLines(*c, *ll, {line(QStringLiteral("G1"), 4, 1, rk->Code, 31, int(rkLine))}, -1, ZC));
+        QCOMPARE(execOf(*c, RL, rk->Code), QStringLiteral("0"));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("10"));
+
+        auto th = order(33, QStringLiteral("TH1"), 3, -1, QString(), ZC);
+        QVERIFY(head(*c, *th));
+        LINES_OK(saveLines(*c, *th, {line(QStringLiteral("G1"), 2, 1, rk->Code, 31, int(rkLine))}, -1, ZC));
+        QCOMPARE(execOf(*c, RL, rk->Code), QStringLiteral("2"));
+        QCOMPARE(execOf(*c, OL, po->Code), QStringLiteral("8"));
+        QCOMPARE(num(*c, QStringLiteral("Select YTMoney From JXC_IOCK Where Code=?"), {rk->Code}), 2.0);
+    }
+
+    // Deleting an acceptance bill gives the processing bill back what it
+    // accepted: the other acceptance bills alone count, and with none left
+    // the accepted and scrapped quantities go back to 0.
+    void deletedAcceptanceBill_data() { dbtest::AddKindRows(); }
+    void deletedAcceptanceBill()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("M1")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGD (ID, OrderType, Code, JGAmount) Values (1, 4702, 'JG1', 8)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_JGDetail (ID, BillCode, CLCode, Amount) Values (1, 'JG1', 'M1', 10)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_BOM (ParentCode, Code, Amount) Values ('P1', 'M1', 2)")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSD (ID, OrderType, Code, RelBillCode) Values (1, 4704, 'YS1', "
+                                          "'JG1'), (2, 4704, 'YS2', 'JG1')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_YSDetail (ID, BillCode, CLCode, RelBillCode, RelOrderType, "
+                                          "YSAmount, FPAmount) Values (1, 'YS1', 'P1', 'JG1', 4702, 5, 1), "
+                                          "(2, 'YS2', 'P1', 'JG1', 4702, 2, 0)")));
+        auto ys1 = order(4704, QStringLiteral("YS1"), 1);
+        auto ys2 = order(4704, QStringLiteral("YS2"), 2);
+        LINES_OK(RunBillTransaction(*c, [&] { return UpdateRelOrderExec(*c, QStringLiteral("JG1"), 4704, 4702, *ys1); }));
+        const QString head = QStringLiteral("Select SYAmount, FPAmount From SC_JGD Where Code='JG1'");
+        const QString parts = QStringLiteral("Select SYAmount, FPAmount From SC_JGDetail Where BillCode='JG1'");
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("7|1")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("16|2")});
+
+        auto drop = [&](clsOrder& o) {
+            return RunBillTransaction(*c, [&]() -> Result {
+                Result r;
+                const QList<SourceRef> before = StoredSourcesOfBill(*c, o, &r);
+                if (!r)
+                    return r;
+                if (!c->Execute(QStringLiteral("Delete From SC_YSDetail Where BillCode=?"), QVariantList{o.Code}) ||
+                    !c->Execute(QStringLiteral("Delete From SC_YSD Where Code=?"), QVariantList{o.Code}))
+                    return DbFail(*c);
+                return RefreshSources(*c, o, before);
+            });
+        };
+        LINES_OK(drop(*ys1));
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("2|0")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("4|0")});
+        LINES_OK(drop(*ys2));
+        QCOMPARE(rows(*c, head), QStringList{QStringLiteral("0|0")});
+        QCOMPARE(rows(*c, parts), QStringList{QStringLiteral("0|0")});
+    }
+
+    // The source a fee line stores is the one settled: a row whose source
+    // cell was retyped, and a row that carries no fee line yet, settle the
+    // bill their cells name.
+    void feeLineSettlesTheSourceItStores_data() { dbtest::AddKindRows(); }
+    void feeLineSettlesTheSourceItStores()
+    {
+        LINES_OPEN_SET(c);
+        auto r1 = order(31, QStringLiteral("RK1"), 1);
+        auto r2 = order(31, QStringLiteral("RK2"), 2);
+        auto r3 = order(31, QStringLiteral("RK3"), 3);
+        auto pay = order(71, QStringLiteral("FK1"), 1, 0, QString());
+        for (const auto& o : {r1, r2, r3, pay})
+            QVERIFY(head(*c, *o));
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetFixedCols(1);
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        g.SetColKey(1, QStringLiteral("RelBillCode"));
+        g.SetColKey(2, QStringLiteral("RelOrderType"));
+        g.SetColKey(3, QStringLiteral("BCSFMoney"));
+        g.SetRows(3);
+        auto f = std::make_shared<clsFee>();
+        f->RelBillCode = r1->Code;
+        f->RelOrderType = 31;
+        g.SetRowObject<clsFee>(1, f);
+        // The first row was taken from RK1, then its source retyped to RK2.
+        g.SetTextMatrix(1, 1, r2->Code);
+        g.SetTextMatrix(1, 2, QStringLiteral("31"));
+        g.SetTextMatrix(1, 3, QStringLiteral("100"));
+        // The second row is cells only.
+        g.SetTextMatrix(2, 1, r3->Code);
+        g.SetTextMatrix(2, 2, QStringLiteral("31"));
+        g.SetTextMatrix(2, 3, QStringLiteral("40"));
+        LINES_OK(RunBillTransaction(*c, [&] { return SaveFee(*c, pay->Code, g, 71, QStringLiteral("JXC_SFDetail")); }));
+        QCOMPARE(rows(*c, QStringLiteral("Select RelBillCode, RelOrderType, BCSFMoney From JXC_SFDetail Where BillCode=? "
+                                         "Order By ID"),
+                      {pay->Code}),
+                 (QStringList{QStringLiteral("RK2|31|100"), QStringLiteral("RK3|31|40")}));
+        const QString ysf = QStringLiteral("Select YSFMoney From JXC_IOCK Where Code=?");
+        QCOMPARE(num(*c, ysf, {r1->Code}), 0.0);
+        QCOMPARE(num(*c, ysf, {r2->Code}), 100.0);
+        QCOMPARE(num(*c, ysf, {r3->Code}), 40.0);
+    }
+
+    // A receipt line copied from one order and then given another order as
+    // its source keeps the first order's line ID: the new order counts it
+    // against its own line of the goods, and the first order gets its
+    // quantity back.
+    void lineMovedToAnotherSource_data() { dbtest::AddKindRows(); }
+    void lineMovedToAnotherSource()
+    {
+        LINES_OPEN_SET(c);
+        const QString OL = QStringLiteral("JXC_OrderCJB");
+        auto pa = order(1, QStringLiteral("PA"), 1, 1, QString());
+        auto pb = order(1, QStringLiteral("PB"), 2, 1, QString());
+        QVERIFY(head(*c, *pa));
+        QVERIFY(head(*c, *pb));
+        LINES_OK(saveLines(*c, *pa, {line(QStringLiteral("G1"), 10)}, 1, {}));
+        LINES_OK(saveLines(*c, *pb, {line(QStringLiteral("G2"), 8), line(QStringLiteral("G1"), 10)}, 1, {}));
+        const long aLine = lineID(*c, OL, pa->Code, 1);
+
+        auto rk = order(31, QStringLiteral("RK1"), 1);
+        QVERIFY(head(*c, *rk));
+        auto copied = line(QStringLiteral("G1"), 4, 1, pa->Code, 1, int(aLine));
+        LINES_OK(saveLines(*c, *rk, {copied}, 1, ZC));
+        QCOMPARE(execOf(*c, OL, pa->Code), QStringLiteral("4"));
+        QCOMPARE(execOf(*c, OL, pb->Code), QStringLiteral("0,0"));
+
+        // The same line (as stored, its ID kept) now names the second order.
+        copied->RelBillCode = pb->Code;
+        LINES_OK(saveLines(*c, *rk, {copied}, 1, ZC));
+        QCOMPARE(execOf(*c, OL, pa->Code), QStringLiteral("0"));
+        QCOMPARE(execOf(*c, OL, pb->Code), QStringLiteral("0,4"));
+        QCOMPARE(flagF(*c, QStringLiteral("JXC_Order"), pa->Code), 0.0);
     }
 
     // The warehouses a line's stock is rebuilt in, by bill type.
