@@ -78,6 +78,8 @@ Result deleteGenerated(db::Connection& c, clsOrder& bill, QList<StockMove>& chec
         return lr;
     if (Result dr = DelOrder(c, bill); !dr)
         return dr;
+    if (Result pr = UpdateCrmInfoByOrder(c, bill); !pr)
+        return pr;
     for (const StockMove& m : moves) {
         clsMtl probe;
         probe.Code = m.code;
@@ -185,6 +187,9 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     // completed it and saves it.
     if (order.OrderType() > 10 && order.OrderType() < 60 && !warehouse.trimmed().isEmpty())
         checked += StockMovesOfLines(lines);
+    // the party's totals count the stored bill
+    if (Result r = UpdateCrmInfoByOrder(c, order); !r)
+        return r;
     if (checked.isEmpty())
         return Result::Ok();
     return CheckStockInTransaction(c, order.Code, checked);

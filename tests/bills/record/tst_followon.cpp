@@ -412,6 +412,32 @@ private slots:
         QVERIFY(!Db().InTransaction());
     }
 
+    // A generated stock bill is a bill of the source's party: the party's
+    // totals count it as soon as it is stored, once however often it is made.
+    void partyTotalsCountTheGenerated_data() { dbtest::AddKindRows(); }
+    void partyTotalsCountTheGenerated()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(writeSource(kOrder));
+        QVERIFY(Exec(QStringLiteral("Update JXC_Order Set CustomerCode='V01' Where Code='CG1'")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code='V01' Or Name=?"), {QStringLiteral("供应商甲")}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'V01', ?, 0, 0, 0)"),
+                     {QStringLiteral("供应商甲")}));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g;
+        fillGrid(g, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        const QString totals = QStringLiteral("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender Where Code='V01'");
+        for (int round = 0; round < 2; ++round) {
+            clsOrderPtr made;
+            const Result r = generate(*src, 31, g, made);
+            QVERIFY2(r.ok && made, qPrintable(r.reason));
+            QCOMPARE(dbtest::Rows(Db(), totals), QStringList{QStringLiteral("190|0|190")});
+        }
+    }
+
     // What the operator is told and how the bill opens, by pair.
     void plans()
     {
