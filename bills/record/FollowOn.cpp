@@ -239,6 +239,18 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
         return Result::Ok();
     if (targetType == 51 && src.FlagF == 1)
         return Result::Fail(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+    // A void bill is never executed (also when voided elsewhere since it was loaded).
+    bool isVoid = src.FlagE == -1;
+    if (!isVoid && !src.Code.isEmpty()) {
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select FlagE From ") + GetOrderTableName(srcType) +
+                                                  QStringLiteral(" Where OrderType=? And Code=?"),
+                                              QVariantList{qlonglong(srcType), src.Code});
+        if (!rs)
+            return DbFail(c, QStringLiteral("读取源单"));
+        isVoid = !rs->Eof() && long(rt::Val(rs->Text(QStringLiteral("FlagE")))) == -1;
+    }
+    if (isVoid)
+        return Result::Fail(QStringLiteral("单据[%1]已作废，不能生成新单据！").arg(src.Code));
     OrderListRow def;
     if (Result r = readDef(targetType, def); !r)
         return r;

@@ -438,6 +438,30 @@ private slots:
         }
     }
 
+    // A void bill is never executed: nothing is generated from it, also when
+    // another station voided it after the form loaded it.
+    void nothingFromAVoidBill_data() { dbtest::AddKindRows(); }
+    void nothingFromAVoidBill()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(writeSource(kOrder));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g;
+        fillGrid(g, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        QVERIFY(Exec(QStringLiteral("Update JXC_Order Set FlagE=-1 Where Code='CG1'")));
+        QVERIFY(Exec(QStringLiteral("Update JXC_OrderCJB Set EditFlag=-1 Where BillCode='CG1'")));
+        const QStringList tables{"JXC_IOCK", "JXC_IOCKCJB", "JXC_CKCJB", "JXC_Order", "JXC_OrderCJB"};
+        const QStringList before = Snapshot(tables);
+        clsOrderPtr made;
+        const Result r = generate(*src, 31, g, made);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("作废")), qPrintable(r.reason));
+        QVERIFY(!made);
+        QCOMPARE(Snapshot(tables), before);
+    }
+
     // What the operator is told and how the bill opens, by pair.
     void plans()
     {
