@@ -115,6 +115,17 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
     QVariantList stored;
     for (int i = 0; i < count; ++i)
         stored << rs->Value(i);
+    // The party the bill had as stored: when the edit moves the bill to
+    // another one, the old party's totals are recomputed without it.
+    clsOrder before;
+    before.SetOrderType(order.OrderType());
+    auto storedText = [&](const char* column) {
+        const QString col = QString::fromLatin1(column);
+        return rs->HasField(col) ? rs->Text(col) : QString();
+    };
+    before.CustomerCode = storedText("CustomerCode");
+    before.Vender = storedText("Vender");
+    before.Customer = storedText("Customer");
     const long id = order.ID;
     order.Serial(false, *rs);
     QStringList sets;
@@ -147,6 +158,8 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
     }
     for (const auto& [col, value] : kept)
         putDerived(order, col, value);
+    if (before.CustomerCode != order.CustomerCode || before.Vender != order.Vender || before.Customer != order.Customer)
+        return UpdateCrmInfoByOrder(c, before);
     return Result::Ok();
 }
 

@@ -72,7 +72,9 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // FlagF, DDState, AmountExec) are never taken from the record: a new header
 // starts with them at 0 / empty, an update leaves them as stored; the record
 // gets the stored values back. An update writes only the columns whose values
-// the record changes; a void bill (stored FlagE -1) is not updated.
+// the record changes; a void bill (stored FlagE -1) is not updated. An update
+// that moves the bill to another customer or vendor recomputes the totals of
+// the party it had (UpdateCrmInfoByOrder); the new party's are the caller's.
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
 Result EditOrder(db::Connection& c, clsOrder& order);

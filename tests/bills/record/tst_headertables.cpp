@@ -168,6 +168,60 @@ private slots:
             QCOMPARE(members(again), members(loaded));
         }
     }
+
+    // A bill moved to another party by an edit leaves the totals of the party
+    // it had: they no longer count it.
+    void partyChangedByAnEdit_data() { dbtest::AddKindRows(); }
+    void partyChangedByAnEdit()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code In ('VA', 'VB')")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where Code In ('CA', 'CB')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'VA', '甲', 0, 0, 0), (902, 'VB', '乙', 0, 0, 0)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'CA', '丙', 0, 0, 0), (902, 'CB', '丁', 0, 0, 0)")));
+        auto je = [](const QString& table, const QString& code) {
+            return rt::Val(Value(table, QStringLiteral("TotalJE"), QStringLiteral("Code = ?"), {code}));
+        };
+        struct Case {
+            long type;
+            const char* table;
+            const char *codeA, *codeB, *nameB;
+            bool vendor;
+        };
+        const Case cases[] = {{31, "Pub_Vender", "VA", "VB", "乙", true}, {41, "Pub_Customer", "CA", "CB", "丁", false}};
+        for (const Case& k : cases) {
+            const QString table = QString::fromLatin1(k.table);
+            clsOrder o;
+            o.SetOrderType(k.type);
+            o.Code = QStringLiteral("PM-%1").arg(k.type);
+            o.BillDate = QStringLiteral("2026-03-01");
+            o.TotalPrice = 100;
+            o.InOutType = k.vendor ? 1 : -1;
+            o.CustomerCode = QString::fromLatin1(k.codeA);
+            (k.vendor ? o.Vender : o.Customer) = k.vendor ? QStringLiteral("甲") : QStringLiteral("丙");
+            Result r = RunBillTransaction(Db(), [&] {
+                Result a = AddNewOrder(Db(), o);
+                return a ? UpdateCrmInfoByOrder(Db(), o) : a;
+            });
+            QVERIFY2(r.ok, qPrintable(r.reason));
+            QCOMPARE(je(table, QString::fromLatin1(k.codeA)), 100.0);
+
+            o.CustomerCode = QString::fromLatin1(k.codeB);
+            (k.vendor ? o.Vender : o.Customer) = QString::fromUtf8(k.nameB);
+            r = RunBillTransaction(Db(), [&] {
+                Result e = EditOrder(Db(), o);
+                return e ? UpdateCrmInfoByOrder(Db(), o) : e;
+            });
+            QVERIFY2(r.ok, qPrintable(r.reason));
+            QCOMPARE(je(table, QString::fromLatin1(k.codeB)), 100.0);
+            QCOMPARE(je(table, QString::fromLatin1(k.codeA)), 0.0);
+        }
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code In ('VA', 'VB')")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where Code In ('CA', 'CB')")));
+    }
 };
 
 int main(int argc, char** argv)
