@@ -169,6 +169,41 @@ private slots:
         }
     }
 
+    // A total above the amount before discount (goods sold above their list
+    // price) comes back as stored; the discount column holds the difference.
+    void totalAboveListAmount_data() { dbtest::AddKindRows(); }
+    void totalAboveListAmount()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        struct Case {
+            double sumHK, total;
+        };
+        const Case cases[] = {{100, 110}, {120, 110.5}, {100, 100}, {0, 80}};
+        int n = 0;
+        for (const Case& k : cases) {
+            const QString code = QStringLiteral("YH-%1").arg(++n);
+            clsOrder o = filled(21, code);
+            o.TotalSumHK = k.sumHK;
+            o.TotalPrice = k.total;
+            Result r = RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), o); });
+            QVERIFY2(r.ok, qPrintable(r.reason));
+            clsOrder loaded;
+            loaded.Code = code;
+            bool found = false;
+            QVERIFY(GetOrderInfo(Db(), loaded, 21, found).ok && found);
+            QCOMPARE(loaded.TotalPrice, k.total);
+            QCOMPARE(loaded.TotalSumHK, k.sumHK == 0 ? k.total : k.sumHK);
+            // saved again unchanged, it stays as it was
+            r = RunBillTransaction(Db(), [&] { return EditOrder(Db(), loaded); });
+            QVERIFY2(r.ok, qPrintable(r.reason));
+            clsOrder again;
+            again.Code = code;
+            QVERIFY(GetOrderInfo(Db(), again, 21, found).ok && found);
+            QCOMPARE(again.TotalPrice, k.total);
+        }
+    }
+
     // A bill moved to another party by an edit leaves the totals of the party
     // it had: they no longer count it.
     void partyChangedByAnEdit_data() { dbtest::AddKindRows(); }
