@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QSet>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -362,7 +363,16 @@ Step saveItem(clsOrder& o, ControlItem& item, const QString& key)
     } else if (key == QLatin1String("totalsumhk")) {
         attempt([&] { o.TotalSumHK = rt::CDbl(item.Text()); });
     } else if (key == QLatin1String("yhmoney")) {
-        attempt([&] { o.SetYHMoney(rt::CDbl(item.Text())); });
+        attempt([&] {
+            // The box shows |TotalSumHK - TotalPrice| to two places; left as
+            // shown, the totals' own difference stands (a total above the
+            // amount before discount stays above it).
+            const double typed = rt::CDbl(item.Text());
+            const double diff = o.TotalSumHK - o.TotalPrice;
+            const bool asShown = o.TotalSumHK != 0 && std::isfinite(diff)
+                                 && std::fabs(rt::Round(std::fabs(diff), 2) - typed) < 1e-9;
+            o.SetYHMoney(asShown ? diff : typed);
+        });
     } else if (key == QLatin1String("realsfmoney")) {
         attempt([&] { o.RealSFMoney = leading(item.Text()); });
     } else if (key == QLatin1String("yusfk")) {

@@ -229,6 +229,26 @@ private slots:
         QCOMPARE(o.AuthMan, QStringLiteral("乙"));
     }
 
+    // A discount box saved as it was shown leaves the totals as they were,
+    // also a total above the amount before discount.
+    void unchangedDiscountKeepsTotals()
+    {
+        struct Case {
+            double sumHK, total;
+        };
+        for (const Case k : {Case{100, 110}, Case{120, 110.456}, Case{110, 100}}) {
+            Header h;
+            h.add(ctlTextBox, "yhmoney");
+            clsOrder o;
+            o.TotalSumHK = k.sumHK;
+            o.TotalPrice = k.total;
+            OrderToControls(&h.items, &o);
+            QVERIFY(SerialOrderControlsSave(&h.items, &o));
+            QCOMPARE(o.TotalPrice, k.total);
+            QCOMPARE(o.TotalSumHK, k.sumHK);
+        }
+    }
+
     // The coded lists: filled once on first use, selected by stored code,
     // read back as the entry's code.
     void codedLists()
