@@ -239,6 +239,13 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
         return Result::Ok();
     if (targetType == 51 && src.FlagF == 1)
         return Result::Fail(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+    // The source's header row is held first: a station generating from the
+    // same bill at the same time waits here, then finds this one's bill.
+    if (!src.Code.isEmpty() &&
+        !c.Execute(QStringLiteral("Update ") + GetOrderTableName(srcType) +
+                       QStringLiteral(" Set FlagF = FlagF Where OrderType=? And Code=?"),
+                   QVariantList{qlonglong(srcType), src.Code}))
+        return DbFail(c, QStringLiteral("锁定源单"));
     // A void bill is never executed (also when voided elsewhere since it was loaded).
     bool isVoid = src.FlagE == -1;
     if (!isVoid && !src.Code.isEmpty()) {

@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <atomic>
+#include <thread>
 
 using namespace billtest;
 
@@ -460,6 +462,60 @@ private slots:
         QVERIFY2(r.reason.contains(QStringLiteral("作废")), qPrintable(r.reason));
         QVERIFY(!made);
         QCOMPARE(Snapshot(tables), before);
+    }
+
+    // Two stations generate the receipt of one order at once: the second
+    // waits for the first and then replaces its receipt; the order is
+    // received once, not twice.
+    void twoStationsOneSource()
+    {
+        if (billtest::SkipKind(int(db::KindServer)))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(billtest::OpenSet(m_scratch, int(db::KindServer)));
+        QVERIFY(writeSource(kOrder));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g1, g2;
+        fillGrid(g1, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        fillGrid(g2, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result r1, r2;
+        clsOrderPtr m1, m2;
+        std::thread one([&] {
+            first->BeginTrans();
+            r1 = MakeRelOrder(*first, *src, 31, g1, QStringLiteral("2026-12-20"), m1);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second station is under way now
+            if (!(r1 ? first->CommitTrans() : first->RollbackTrans()) && r1)
+                r1 = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            r2 = MakeRelOrder(*second, *src, 31, g2, QStringLiteral("2026-12-20"), m2);
+            if (!(r2 ? second->CommitTrans() : second->RollbackTrans()) && r2)
+                r2 = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(r1.ok && m1, qPrintable(r1.reason));
+        QVERIFY2(r2.ok && m2, qPrintable(r2.reason));
+        QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code"), QStringLiteral("OrderType=31")),
+                 QStringList{m2->Code});
+        QCOMPARE(Column(QStringLiteral("JXC_OrderCJB"), QStringLiteral("AmountExec"), QStringLiteral("BillCode='CG1'"), {},
+                        QStringLiteral("OrderNo"))
+                     .replaceInStrings(QStringLiteral(".0000"), QString()),
+                 (QStringList{"10", "5", "4"}));
+        QCOMPARE(stock(ZC, QStringLiteral("A")), 15.0);
     }
 
     // What the operator is told and how the bill opens, by pair.
