@@ -319,6 +319,21 @@ namespace {
 const QString kAuthOfBill =
     QStringLiteral(" From JXC_OrderAuth Where BillCode = ? And (OrderType = ? Or OrderType = 0 Or OrderType Is Null)");
 
+// The number stored with the bill of the record's type and ID: its lines and
+// notes are found by it, whatever the record's own Code says by now.
+Result storedCode(db::Connection& c, const QString& table, const clsOrder& order, QString& code)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From ") + table +
+                                              QStringLiteral(" Where OrderType = ? And ID = ?"),
+                                          QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    if (!rs)
+        return DbFail(c, QStringLiteral("读取单据[%1]").arg(order.Code));
+    if (rs->Eof())
+        return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    code = rs->Text(QStringLiteral("Code"));
+    return Result::Ok();
+}
+
 } // namespace
 
 Result DelOrder(db::Connection& c, clsOrder& order)
@@ -327,15 +342,18 @@ Result DelOrder(db::Connection& c, clsOrder& order)
     if (table.isEmpty())
         return noTable(order.OrderType());
     const QString lines = GetOrderDetailTableName(order.OrderType());
+    QString code;
+    if (Result r = storedCode(c, table, order, code); !r)
+        return r;
     if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"),
                    QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
         return DbFail(c, QStringLiteral("删除单据[%1]").arg(order.Code));
     if (c.RowsAffected() == 0)
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
     if (!lines.isEmpty() &&
-        !c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
+        !c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), QVariantList{code}))
         return DbFail(c, QStringLiteral("删除单据[%1]的明细").arg(order.Code));
-    if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{order.Code, qlonglong(order.OrderType())}))
+    if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{code, qlonglong(order.OrderType())}))
         return DbFail(c, QStringLiteral("删除单据[%1]的审批意见").arg(order.Code));
     AddLogInfo(c, order, QStringLiteral("删除操作"));
     return Result::Ok();
@@ -347,6 +365,9 @@ Result VoidOrder(db::Connection& c, clsOrder& order)
     if (table.isEmpty())
         return noTable(order.OrderType());
     const QString lines = GetOrderDetailTableName(order.OrderType());
+    QString code;
+    if (Result r = storedCode(c, table, order, code); !r)
+        return r;
     if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set FlagE = -1 Where OrderType = ? And ID = ?"),
                    QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
         return DbFail(c, QStringLiteral("作废单据[%1]").arg(order.Code));
@@ -354,7 +375,7 @@ Result VoidOrder(db::Connection& c, clsOrder& order)
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
     if (!lines.isEmpty() &&
         !c.Execute(QStringLiteral("Update ") + lines + QStringLiteral(" Set EditFlag = -1 Where BillCode = ?"),
-                   QVariantList{order.Code}))
+                   QVariantList{code}))
         return DbFail(c, QStringLiteral("作废单据[%1]的明细").arg(order.Code));
     order.FlagE = -1;
     AddLogInfo(c, order, QStringLiteral("作废操作"));

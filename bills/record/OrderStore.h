@@ -85,8 +85,10 @@ Result IsExistOrder(db::Connection& c, const clsOrder& order, bool& exists);
 // The same on the open set; a failure is logged ("mdlJXC", "IsExistOrder") and answers false.
 bool IsExistOrder(const clsOrder& order);
 
-// Deletes the header (type and ID), its lines and review notes (BillCode),
-// then the action row "删除操作". A type without a line table skips the lines.
+// Deletes the header (type and ID), its lines and review notes (BillCode =
+// the number stored with that header, not the record's Code), then the action
+// row "删除操作". A type without a line table skips the lines. Void marks the
+// lines found the same way.
 Result DelOrder(db::Connection& c, clsOrder& order);
 // Marks the header FlagE -1 and its lines EditFlag -1, then the action row
 // "作废操作"; the record's FlagE becomes -1 only when it succeeded.

@@ -204,6 +204,35 @@ private slots:
         }
     }
 
+    // Delete and void find the bill by type and ID; its lines and notes go by
+    // the number stored with it, not by one typed into the form's copy since.
+    void deleteAndVoidByStoredNumber_data() { dbtest::AddKindRows(); }
+    void deleteAndVoidByStoredNumber()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables + QStringList{QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_OrderAuth")});
+        for (const auto& [id, code] : {std::pair{1, "S-1"}, std::pair{2, "S-2"}}) {
+            Head h;
+            h.id = id;
+            h.code = QString::fromLatin1(code);
+            QVERIFY(InsertHead(h));
+            QVERIFY(InsertLine(QStringLiteral("JXC_IOCKCJB"), id, h.code, QStringLiteral("G1"), 2));
+            QVERIFY(Exec(QStringLiteral("Insert Into JXC_OrderAuth (ID, BillCode, OrderType, AuthCont) Values (?, ?, 21, 'ok')"),
+                         {id, h.code}));
+        }
+        clsOrder o;
+        o.SetOrderType(21);
+        o.ID = 1;
+        o.Code = QStringLiteral("S-2"); // the form's copy: its number box changed
+        QVERIFY(RunBillTransaction(Db(), [&] { return VoidOrder(Db(), o); }).ok);
+        QCOMPARE(Column(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode || ':' || EditFlag"), {}, {}, QStringLiteral("ID")),
+                 (QStringList{QStringLiteral("S-1:-1"), QStringLiteral("S-2:0")}));
+        QVERIFY(RunBillTransaction(Db(), [&] { return DelOrder(Db(), o); }).ok);
+        QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code")), QStringList{QStringLiteral("S-2")});
+        QCOMPARE(Column(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode")), QStringList{QStringLiteral("S-2")});
+        QCOMPARE(Column(QStringLiteral("JXC_OrderAuth"), QStringLiteral("BillCode")), QStringList{QStringLiteral("S-2")});
+    }
+
     // A bill moved to another party by an edit leaves the totals of the party
     // it had: they no longer count it.
     void partyChangedByAnEdit_data() { dbtest::AddKindRows(); }
