@@ -42,10 +42,20 @@ Result noTable(long orderType)
 
 // A refused header write: the number held by another bill of the table, or
 // the database's reason.
-Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why)
+Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why, bool stored = false)
 {
     bool taken = false;
-    const Result found = FindOrderCode(&c, order.OrderType(), order.Code, taken);
+    Result found = Result::Ok();
+    if (!stored) {
+        found = FindOrderCode(&c, order.OrderType(), order.Code, taken);
+    } else {
+        // a stored bill holds its own number: only another row counts
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From ") + GetOrderTableName(order.OrderType()) +
+                                                  QStringLiteral(" Where Code = ? And Not (OrderType = ? And ID = ?)"),
+                                              QVariantList{order.Code, qlonglong(order.OrderType()), qlonglong(order.ID)});
+        found = rs ? Result::Ok() : Result::Fail(c.LastError());
+        taken = rs && !rs->Eof();
+    }
     if (found && taken)
         return Result::Fail(QStringLiteral("单据编号[%1]已被其他单据使用").arg(order.Code), errOrderCodeTaken);
     return Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, why), rt::errDatabase);
@@ -154,7 +164,7 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
         if (!c.TryExecute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" Where OrderType = ? And ID = ?"),
                           params))
-            return refusedWrite(c, order, c.LastError());
+            return refusedWrite(c, order, c.LastError(), true);
     }
     for (const auto& [col, value] : kept)
         putDerived(order, col, value);

@@ -233,6 +233,31 @@ private slots:
         QCOMPARE(Column(QStringLiteral("JXC_OrderAuth"), QStringLiteral("BillCode")), QStringList{QStringLiteral("S-2")});
     }
 
+    // An edit the database refuses for another reason than the number is
+    // reported with that reason, not as a number held by another bill; one
+    // whose new number another bill holds is told so.
+    void refusedEditSaysWhy_data() { dbtest::AddKindRows(); }
+    void refusedEditSaysWhy()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        clsOrder o = filled(21, QStringLiteral("RF-1"));
+        clsOrder other = filled(21, QStringLiteral("RF-2"));
+        QVERIFY(RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), o); }).ok);
+        QVERIFY(RunBillTransaction(Db(), [&] { return AddNewOrder(Db(), other); }).ok);
+        o.Remark = QStringLiteral("changed");
+        QVERIFY(FailWritesOf(QStringLiteral("JXC_IOCK")));
+        const Result r = RunBillTransaction(Db(), [&] { return EditOrder(Db(), o); });
+        QVERIFY(StopFailing(QStringLiteral("JXC_IOCK")));
+        QVERIFY(!r.ok);
+        QVERIFY2(r.number != errOrderCodeTaken, qPrintable(r.reason));
+        QVERIFY2(r.reason.contains(QStringLiteral("injected failure")), qPrintable(r.reason));
+
+        o.Code = QStringLiteral("RF-2");
+        const Result taken = RunBillTransaction(Db(), [&] { return EditOrder(Db(), o); });
+        QCOMPARE(taken.number, errOrderCodeTaken);
+    }
+
     // A bill moved to another party by an edit leaves the totals of the party
     // it had: they no longer count it.
     void partyChangedByAnEdit_data() { dbtest::AddKindRows(); }
