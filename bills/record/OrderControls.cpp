@@ -138,7 +138,12 @@ void offerToCompanions(clsOrder& o, bool bLoad, ControlItem& item)
 void loadMemGrade(clsOrder& o, ControlItems& items, ControlItem& item)
 {
     forms::ComboBox* cmb = item.cmbBox;
-    attempt([&] { cmb->SetText(o.MemGrade); });
+    attempt([&] {
+        if (cmb)
+            cmb->SetText(o.MemGrade);
+        else
+            item.SetText(o.MemGrade);
+    });
     attempt([&] { selectByCaption(cmb, o.MemGrade); });
     attempt([&] {
         db::RecordsetPtr rs;
@@ -154,10 +159,16 @@ void loadMemGrade(clsOrder& o, ControlItems& items, ControlItem& item)
     attempt([&] {
         if (ControlItem* agio = items.GetItem(QStringLiteral("YHAgio"))) {
             attempt([&] { agio->SetText(numText(o.Agio)); });
-            attempt([&] { agio->txtBox->SetEnabled(false); });
+            attempt([&] {
+                if (agio->txtBox)
+                    agio->txtBox->SetEnabled(false);
+            });
         }
     });
-    attempt([&] { cmb->SetEnabled(false); });
+    attempt([&] {
+        if (cmb)
+            cmb->SetEnabled(false);
+    });
 }
 
 // Discount type read: its rate becomes the record's discount.
@@ -254,7 +265,10 @@ bool loadItem(clsOrder& o, ControlItems& items, ControlItem& item, const QString
     else if (key == QLatin1String("jstype")) code(o.JSType);
     else if (key == QLatin1String("inouttype")) code(o.InOutType);
     else if (key == QLatin1String("zzcxtype"))
-        attempt([&] { item.cmbBox->SetListIndex(o.ZZCXType == 0 ? 0 : 1); });
+        attempt([&] {
+            if (item.cmbBox)
+                item.cmbBox->SetListIndex(o.ZZCXType == 0 ? 0 : 1);
+        });
     else if (key == QLatin1String("changetype"))
         attempt([&] { selectByCaption(item.cmbBox, o.ChangeType); });
     else if (key == QLatin1String("agiotype")) text(o.AgioType);
@@ -340,7 +354,10 @@ Step saveItem(clsOrder& o, ControlItem& item, const QString& key)
                 o.InOutType = item.cmbBox->ItemData(item.cmbBox->ListIndex());
         });
     } else if (key == QLatin1String("zzcxtype")) {
-        attempt([&] { o.ZZCXType = item.cmbBox->ListIndex(); });
+        attempt([&] {
+            if (item.cmbBox)
+                o.ZZCXType = item.cmbBox->ListIndex();
+        });
     } else if (key == QLatin1String("changetype")) {
         forms::ComboBox* cmb = item.cmbBox;
         if (!cmb || cmb->ListIndex() < 0)

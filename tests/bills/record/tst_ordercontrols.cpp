@@ -229,6 +229,31 @@ private slots:
         QCOMPARE(o.AuthMan, QStringLiteral("乙"));
     }
 
+    // List keys laid out as text boxes: the transfer passes over what needs
+    // a list, both ways, and the rest of the walk goes on.
+    void listKeysAsTextBoxes()
+    {
+        Header h;
+        for (const char* key : {"memgrade", "zzcxtype", "inouttype", "agiotype"})
+            h.add(ctlTextBox, key);
+        ControlItem* remark = h.add(ctlTextBox, "remark");
+        clsOrder o;
+        o.MemGrade = QStringLiteral("金卡");
+        o.ZZCXType = 1;
+        o.Remark = QStringLiteral("备注");
+        OrderToControls(&h.items, &o);
+        QCOMPARE(remark->Text(), QStringLiteral("备注"));
+        remark->SetText(QStringLiteral("改"));
+        QVERIFY(SerialOrderControlsSave(&h.items, &o));
+        QCOMPARE(o.ZZCXType, 1L);
+        QCOMPARE(o.Remark, QStringLiteral("改"));
+        // a required list as a text box is refused like an empty choice
+        h.add(ctlTextBox, "sktype");
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(!SerialOrderControlsSave(&h.items, &o));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择收款类型")});
+    }
+
     // A discount box saved as it was shown leaves the totals as they were,
     // also a total above the amount before discount.
     void unchangedDiscountKeepsTotals()
