@@ -29,9 +29,13 @@ Result removeEarlier(db::Connection& c, const clsOrder& order, long advanceType)
         earlier << old;
     }
     rs.reset();
-    for (clsOrder& old : earlier)
+    for (clsOrder& old : earlier) {
         if (Result r = DelOrder(c, old); !r)
             return r;
+        // the party of the removed bill no longer counts its money
+        if (Result r = UpdateCrmInfoByOrder(c, old); !r)
+            return r;
+    }
     return Result::Ok();
 }
 
@@ -94,6 +98,9 @@ Result BuildYUSFKOrder(db::Connection& c, clsOrder& order, const QString& dateTe
         fee.RelBillDate = order.BillDate;
     fee.Remark = adv->Remark;
     if (Result r = AddFee(c, adv->Code, fee, advanceType, QStringLiteral("JXC_SFDetail")); !r)
+        return r;
+    // the advance is money received from or paid to the order's party
+    if (Result r = UpdateCrmInfoByOrder(c, *adv); !r)
         return r;
     made = true;
     return Result::Ok();

@@ -78,6 +78,8 @@ Result deleteGenerated(db::Connection& c, clsOrder& bill, QList<StockMove>& chec
         return lr;
     if (Result dr = DelOrder(c, bill); !dr)
         return dr;
+    if (Result pr = UpdateCrmInfoByOrder(c, bill); !pr)
+        return pr;
     for (const StockMove& m : moves) {
         clsMtl probe;
         probe.Code = m.code;
@@ -185,6 +187,9 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     // completed it and saves it.
     if (order.OrderType() > 10 && order.OrderType() < 60 && !warehouse.trimmed().isEmpty())
         checked += StockMovesOfLines(lines);
+    // the party's totals count the stored bill
+    if (Result r = UpdateCrmInfoByOrder(c, order); !r)
+        return r;
     if (checked.isEmpty())
         return Result::Ok();
     return CheckStockInTransaction(c, order.Code, checked);
@@ -234,6 +239,25 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
         return Result::Ok();
     if (targetType == 51 && src.FlagF == 1)
         return Result::Fail(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+    // The source's header row is held first: a station generating from the
+    // same bill at the same time waits here, then finds this one's bill.
+    if (!src.Code.isEmpty() &&
+        !c.Execute(QStringLiteral("Update ") + GetOrderTableName(srcType) +
+                       QStringLiteral(" Set FlagF = FlagF Where OrderType=? And Code=?"),
+                   QVariantList{qlonglong(srcType), src.Code}))
+        return DbFail(c, QStringLiteral("锁定源单"));
+    // A void bill is never executed (also when voided elsewhere since it was loaded).
+    bool isVoid = src.FlagE == -1;
+    if (!isVoid && !src.Code.isEmpty()) {
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select FlagE From ") + GetOrderTableName(srcType) +
+                                                  QStringLiteral(" Where OrderType=? And Code=?"),
+                                              QVariantList{qlonglong(srcType), src.Code});
+        if (!rs)
+            return DbFail(c, QStringLiteral("读取源单"));
+        isVoid = !rs->Eof() && long(rt::Val(rs->Text(QStringLiteral("FlagE")))) == -1;
+    }
+    if (isVoid)
+        return Result::Fail(QStringLiteral("单据[%1]已作废，不能生成新单据！").arg(src.Code));
     OrderListRow def;
     if (Result r = readDef(targetType, def); !r)
         return r;

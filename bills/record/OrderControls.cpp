@@ -19,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QSet>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -136,10 +137,12 @@ void offerToCompanions(clsOrder& o, bool bLoad, ControlItem& item)
 // Member grade shown: the grade's discount rate becomes the record's.
 void loadMemGrade(clsOrder& o, ControlItems& items, ControlItem& item)
 {
-    forms::ComboBox* cmb = item.cmbBox; // null when the grade is laid out as another kind of control
+    forms::ComboBox* cmb = item.cmbBox;
     attempt([&] {
         if (cmb)
             cmb->SetText(o.MemGrade);
+        else
+            item.SetText(o.MemGrade);
     });
     attempt([&] { selectByCaption(cmb, o.MemGrade); });
     attempt([&] {
@@ -377,7 +380,16 @@ Step saveItem(clsOrder& o, ControlItem& item, const QString& key)
     } else if (key == QLatin1String("totalsumhk")) {
         attempt([&] { o.TotalSumHK = rt::CDbl(item.Text()); });
     } else if (key == QLatin1String("yhmoney")) {
-        attempt([&] { o.SetYHMoney(rt::CDbl(item.Text())); });
+        attempt([&] {
+            // The box shows |TotalSumHK - TotalPrice| to two places; left as
+            // shown, the totals' own difference stands (a total above the
+            // amount before discount stays above it).
+            const double typed = rt::CDbl(item.Text());
+            const double diff = o.TotalSumHK - o.TotalPrice;
+            const bool asShown = o.TotalSumHK != 0 && std::isfinite(diff)
+                                 && std::fabs(rt::Round(std::fabs(diff), 2) - typed) < 1e-9;
+            o.SetYHMoney(asShown ? diff : typed);
+        });
     } else if (key == QLatin1String("realsfmoney")) {
         attempt([&] { o.RealSFMoney = leading(item.Text()); });
     } else if (key == QLatin1String("yusfk")) {

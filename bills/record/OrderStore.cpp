@@ -42,10 +42,20 @@ Result noTable(long orderType)
 
 // A refused header write: the number held by another bill of the table, or
 // the database's reason.
-Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why)
+Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why, bool stored = false)
 {
     bool taken = false;
-    const Result found = FindOrderCode(&c, order.OrderType(), order.Code, taken);
+    Result found = Result::Ok();
+    if (!stored) {
+        found = FindOrderCode(&c, order.OrderType(), order.Code, taken);
+    } else {
+        // a stored bill holds its own number: only another row counts
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From ") + GetOrderTableName(order.OrderType()) +
+                                                  QStringLiteral(" Where Code = ? And Not (OrderType = ? And ID = ?)"),
+                                              QVariantList{order.Code, qlonglong(order.OrderType()), qlonglong(order.ID)});
+        found = rs ? Result::Ok() : Result::Fail(c.LastError());
+        taken = rs && !rs->Eof();
+    }
     if (found && taken)
         return Result::Fail(QStringLiteral("单据编号[%1]已被其他单据使用").arg(order.Code), errOrderCodeTaken);
     return Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, why), rt::errDatabase);
@@ -115,6 +125,17 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
     QVariantList stored;
     for (int i = 0; i < count; ++i)
         stored << rs->Value(i);
+    // The party the bill had as stored: when the edit moves the bill to
+    // another one, the old party's totals are recomputed without it.
+    clsOrder before;
+    before.SetOrderType(order.OrderType());
+    auto storedText = [&](const char* column) {
+        const QString col = QString::fromLatin1(column);
+        return rs->HasField(col) ? rs->Text(col) : QString();
+    };
+    before.CustomerCode = storedText("CustomerCode");
+    before.Vender = storedText("Vender");
+    before.Customer = storedText("Customer");
     const long id = order.ID;
     order.Serial(false, *rs);
     QStringList sets;
@@ -143,10 +164,12 @@ Result updateHeader(db::Connection& c, clsOrder& order, const QString& table)
         if (!c.TryExecute(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" Where OrderType = ? And ID = ?"),
                           params))
-            return refusedWrite(c, order, c.LastError());
+            return refusedWrite(c, order, c.LastError(), true);
     }
     for (const auto& [col, value] : kept)
         putDerived(order, col, value);
+    if (before.CustomerCode != order.CustomerCode || before.Vender != order.Vender || before.Customer != order.Customer)
+        return UpdateCrmInfoByOrder(c, before);
     return Result::Ok();
 }
 
@@ -306,6 +329,21 @@ namespace {
 const QString kAuthOfBill =
     QStringLiteral(" From JXC_OrderAuth Where BillCode = ? And (OrderType = ? Or OrderType = 0 Or OrderType Is Null)");
 
+// The number stored with the bill of the record's type and ID: its lines and
+// notes are found by it, whatever the record's own Code says by now.
+Result storedCode(db::Connection& c, const QString& table, const clsOrder& order, QString& code)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From ") + table +
+                                              QStringLiteral(" Where OrderType = ? And ID = ?"),
+                                          QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    if (!rs)
+        return DbFail(c, QStringLiteral("读取单据[%1]").arg(order.Code));
+    if (rs->Eof())
+        return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
+    code = rs->Text(QStringLiteral("Code"));
+    return Result::Ok();
+}
+
 } // namespace
 
 Result DelOrder(db::Connection& c, clsOrder& order)
@@ -314,15 +352,18 @@ Result DelOrder(db::Connection& c, clsOrder& order)
     if (table.isEmpty())
         return noTable(order.OrderType());
     const QString lines = GetOrderDetailTableName(order.OrderType());
+    QString code;
+    if (Result r = storedCode(c, table, order, code); !r)
+        return r;
     if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where OrderType = ? And ID = ?"),
                    QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
         return DbFail(c, QStringLiteral("删除单据[%1]").arg(order.Code));
     if (c.RowsAffected() == 0)
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
     if (!lines.isEmpty() &&
-        !c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
+        !c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), QVariantList{code}))
         return DbFail(c, QStringLiteral("删除单据[%1]的明细").arg(order.Code));
-    if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{order.Code, qlonglong(order.OrderType())}))
+    if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{code, qlonglong(order.OrderType())}))
         return DbFail(c, QStringLiteral("删除单据[%1]的审批意见").arg(order.Code));
     AddLogInfo(c, order, QStringLiteral("删除操作"));
     return Result::Ok();
@@ -334,6 +375,9 @@ Result VoidOrder(db::Connection& c, clsOrder& order)
     if (table.isEmpty())
         return noTable(order.OrderType());
     const QString lines = GetOrderDetailTableName(order.OrderType());
+    QString code;
+    if (Result r = storedCode(c, table, order, code); !r)
+        return r;
     if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set FlagE = -1 Where OrderType = ? And ID = ?"),
                    QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)}))
         return DbFail(c, QStringLiteral("作废单据[%1]").arg(order.Code));
@@ -341,7 +385,7 @@ Result VoidOrder(db::Connection& c, clsOrder& order)
         return Result::Fail(QStringLiteral("单据[%1]已不存在，可能已被其他用户删除").arg(order.Code));
     if (!lines.isEmpty() &&
         !c.Execute(QStringLiteral("Update ") + lines + QStringLiteral(" Set EditFlag = -1 Where BillCode = ?"),
-                   QVariantList{order.Code}))
+                   QVariantList{code}))
         return DbFail(c, QStringLiteral("作废单据[%1]的明细").arg(order.Code));
     order.FlagE = -1;
     AddLogInfo(c, order, QStringLiteral("作废操作"));

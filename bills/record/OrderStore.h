@@ -72,7 +72,9 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // FlagF, DDState, AmountExec) are never taken from the record: a new header
 // starts with them at 0 / empty, an update leaves them as stored; the record
 // gets the stored values back. An update writes only the columns whose values
-// the record changes; a void bill (stored FlagE -1) is not updated.
+// the record changes; a void bill (stored FlagE -1) is not updated. An update
+// that moves the bill to another customer or vendor recomputes the totals of
+// the party it had (UpdateCrmInfoByOrder); the new party's are the caller's.
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
 Result EditOrder(db::Connection& c, clsOrder& order);
@@ -83,8 +85,10 @@ Result IsExistOrder(db::Connection& c, const clsOrder& order, bool& exists);
 // The same on the open set; a failure is logged ("mdlJXC", "IsExistOrder") and answers false.
 bool IsExistOrder(const clsOrder& order);
 
-// Deletes the header (type and ID), its lines and review notes (BillCode),
-// then the action row "删除操作". A type without a line table skips the lines.
+// Deletes the header (type and ID), its lines and review notes (BillCode =
+// the number stored with that header, not the record's Code), then the action
+// row "删除操作". A type without a line table skips the lines. Void marks the
+// lines found the same way.
 Result DelOrder(db::Connection& c, clsOrder& order);
 // Marks the header FlagE -1 and its lines EditFlag -1, then the action row
 // "作废操作"; the record's FlagE becomes -1 only when it succeeded.

@@ -42,6 +42,18 @@ double strictDouble(const QString& t) { return rt::CDbl(t); }
 qint32 strictLong(const QString& t) { return rt::CLng(t); }
 QString numericText(const QString& t) { return rt::NumText(rt::Val(t)); }
 
+// The discount column holds |TotalSumHK - TotalPrice| to two places. When the
+// totals loaded before it give that figure, their own difference is the
+// discount: a total above the amount before discount (a negative discount)
+// and the places beyond the second come back as stored.
+double storedDiscount(const clsOrder& o, double stored)
+{
+    const double diff = o.TotalSumHK - o.TotalPrice;
+    if (o.TotalSumHK != 0 && std::isfinite(diff) && std::fabs(rt::Round(std::fabs(diff), 2) - stored) < 1e-9)
+        return diff;
+    return stored;
+}
+
 using LoadFn = std::function<void(clsOrder&, const QString&)>;
 using StoreFn = std::function<QVariant(clsOrder&)>;
 
@@ -137,7 +149,7 @@ const QHash<QString, LoadFn>& loadMap()
         TXT("billdate", BillDate),
         TXT("authman", AuthMan),
         TXT("authdate", AuthDate),
-        {QStringLiteral("yhmoney"), [](clsOrder& o, const QString& t) { o.SetYHMoney(leading(t)); }},
+        {QStringLiteral("yhmoney"), [](clsOrder& o, const QString& t) { o.SetYHMoney(storedDiscount(o, leading(t))); }},
         {QStringLiteral("ordertype"), [](clsOrder& o, const QString& t) { o.SetOrderType(rounded(t)); }},
     };
     return map;

@@ -1294,3 +1294,9 @@ ALTER TABLE SC_JGD ADD COLUMN JGAmount NUMERIC(18,4) DEFAULT 0;
 ALTER TABLE SC_JHD ADD COLUMN YXDAmount NUMERIC(18,4) DEFAULT 0;
 ALTER TABLE SC_YSDetail ADD COLUMN YSAmount NUMERIC(18,4) DEFAULT 0;
 ALTER TABLE SC_YSDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
+
+-- The requisition view: one row per bill a requisition lists (BillCode the
+-- requisition's number, RelBillCode / RelOrderType the listed bill), with the
+-- line's own fields; its print and the bills it lists read it.
+CREATE VIEW v_JXC_SQDetail AS
+SELECT D.* FROM JXC_SQDetail AS D;

@@ -1254,8 +1254,13 @@ void rewriteBareTruth(Toks& v)
         const int n = nextSig(v, last);
         bool before = p >= 0 && conditionWord(v[p]);
         if (p >= 0 && isOp(v[p], "(")) {
-            const int pp = prevSig(v, p);
-            before = pp >= 0 && (conditionWord(v[pp]) || isOp(v[pp], "("));
+            // Parentheses around the name: a condition only when a condition
+            // word stands before the outermost of them ("Where ((IsGroup))",
+            // not "Select ((a)+(b))" or "From ((T Left Join …").
+            int pp = prevSig(v, p);
+            while (pp >= 0 && isOp(v[pp], "("))
+                pp = prevSig(v, pp);
+            before = pp >= 0 && conditionWord(v[pp]);
         }
         const bool after = n < 0 || endsCondition(v[n]);
         if (!before || !after) { i = last; continue; }

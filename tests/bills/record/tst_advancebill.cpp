@@ -170,6 +170,41 @@ private slots:
         QVERIFY2(r.reason.contains(QStringLiteral("injected failure")), qPrintable(r.reason));
         QCOMPARE(Snapshot(tables), before);
     }
+
+    // The advance bill is a money bill of the order's party: the party's
+    // totals count it once it is made, and no longer count the bill it replaces.
+    void partyTotalsFollowTheAdvance_data() { dbtest::AddKindRows(); }
+    void partyTotalsFollowTheAdvance()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTouched);
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where Code = 'C01' Or Name = '客户乙'")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code = 'C01' Or Name = '供应商甲'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'C01', '客户乙', 0, 0, 0)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'C01', '供应商甲', 0, 0, 0)")));
+        auto totals = [](const QString& table) {
+            return dbtest::Rows(Db(), QStringLiteral("Select TotalJE, TotalYSFMoney, TotalWSFMoney From ") + table +
+                                          QStringLiteral(" Where Code = 'C01'"));
+        };
+        clsOrder sale = order(2, QStringLiteral("XD-101"), 500);
+        bool made = false;
+        Result r = build(sale, made);
+        QVERIFY2(r.ok && made, qPrintable(r.reason));
+        QCOMPARE(totals(QStringLiteral("Pub_Customer")), QStringList{QStringLiteral("0|500|-500")});
+        sale.YUSFK = 300; // audited again with another advance
+        r = build(sale, made);
+        QVERIFY2(r.ok && made, qPrintable(r.reason));
+        QCOMPARE(totals(QStringLiteral("Pub_Customer")), QStringList{QStringLiteral("0|300|-300")});
+
+        clsOrder purchase = order(1, QStringLiteral("CD-101"), 250);
+        r = build(purchase, made);
+        QVERIFY2(r.ok && made, qPrintable(r.reason));
+        QCOMPARE(totals(QStringLiteral("Pub_Vender")), QStringList{QStringLiteral("0|250|-250")});
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where Code = 'C01'")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code = 'C01'")));
+    }
 };
 
 int main(int argc, char** argv)

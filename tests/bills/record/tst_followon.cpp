@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <atomic>
+#include <thread>
 
 using namespace billtest;
 
@@ -410,6 +412,110 @@ private slots:
         QVERIFY(StopFailing(table));
         QCOMPARE(Snapshot(tables), before);
         QVERIFY(!Db().InTransaction());
+    }
+
+    // A generated stock bill is a bill of the source's party: the party's
+    // totals count it as soon as it is stored, once however often it is made.
+    void partyTotalsCountTheGenerated_data() { dbtest::AddKindRows(); }
+    void partyTotalsCountTheGenerated()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(writeSource(kOrder));
+        QVERIFY(Exec(QStringLiteral("Update JXC_Order Set CustomerCode='V01' Where Code='CG1'")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_Vender Where Code='V01' Or Name=?"), {QStringLiteral("供应商甲")}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name, TotalJE, TotalYSFMoney, TotalWSFMoney) "
+                                    "Values (901, 'V01', ?, 0, 0, 0)"),
+                     {QStringLiteral("供应商甲")}));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g;
+        fillGrid(g, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        const QString totals = QStringLiteral("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Vender Where Code='V01'");
+        for (int round = 0; round < 2; ++round) {
+            clsOrderPtr made;
+            const Result r = generate(*src, 31, g, made);
+            QVERIFY2(r.ok && made, qPrintable(r.reason));
+            QCOMPARE(dbtest::Rows(Db(), totals), QStringList{QStringLiteral("190|0|190")});
+        }
+    }
+
+    // A void bill is never executed: nothing is generated from it, also when
+    // another station voided it after the form loaded it.
+    void nothingFromAVoidBill_data() { dbtest::AddKindRows(); }
+    void nothingFromAVoidBill()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(writeSource(kOrder));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g;
+        fillGrid(g, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        QVERIFY(Exec(QStringLiteral("Update JXC_Order Set FlagE=-1 Where Code='CG1'")));
+        QVERIFY(Exec(QStringLiteral("Update JXC_OrderCJB Set EditFlag=-1 Where BillCode='CG1'")));
+        const QStringList tables{"JXC_IOCK", "JXC_IOCKCJB", "JXC_CKCJB", "JXC_Order", "JXC_OrderCJB"};
+        const QStringList before = Snapshot(tables);
+        clsOrderPtr made;
+        const Result r = generate(*src, 31, g, made);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("作废")), qPrintable(r.reason));
+        QVERIFY(!made);
+        QCOMPARE(Snapshot(tables), before);
+    }
+
+    // Two stations generate the receipt of one order at once: the second
+    // waits for the first and then replaces its receipt; the order is
+    // received once, not twice.
+    void twoStationsOneSource()
+    {
+        if (billtest::SkipKind(int(db::KindServer)))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(billtest::OpenSet(m_scratch, int(db::KindServer)));
+        QVERIFY(writeSource(kOrder));
+        clsOrderPtr src = load(1, QStringLiteral("CG1"));
+        QVERIFY(src);
+        grid::GridModel g1, g2;
+        fillGrid(g1, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        fillGrid(g2, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
+        const QString dbName = Db().DBName();
+        auto station = [&]() {
+            auto c = std::make_unique<db::Connection>();
+            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
+            return c->Open() ? std::move(c) : nullptr;
+        };
+        auto first = station(), second = station();
+        QVERIFY(first && second);
+        std::atomic<int> step{0};
+        Result r1, r2;
+        clsOrderPtr m1, m2;
+        std::thread one([&] {
+            first->BeginTrans();
+            r1 = MakeRelOrder(*first, *src, 31, g1, QStringLiteral("2026-12-20"), m1);
+            step = 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second station is under way now
+            if (!(r1 ? first->CommitTrans() : first->RollbackTrans()) && r1)
+                r1 = Result::Fail(first->LastError());
+        });
+        std::thread two([&] {
+            while (step < 1)
+                std::this_thread::yield();
+            second->BeginTrans();
+            r2 = MakeRelOrder(*second, *src, 31, g2, QStringLiteral("2026-12-20"), m2);
+            if (!(r2 ? second->CommitTrans() : second->RollbackTrans()) && r2)
+                r2 = Result::Fail(second->LastError());
+        });
+        one.join();
+        two.join();
+        QVERIFY2(r1.ok && m1, qPrintable(r1.reason));
+        QVERIFY2(r2.ok && m2, qPrintable(r2.reason));
+        QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code"), QStringLiteral("OrderType=31")),
+                 QStringList{m2->Code});
+        QCOMPARE(Column(QStringLiteral("JXC_OrderCJB"), QStringLiteral("AmountExec"), QStringLiteral("BillCode='CG1'"), {},
+                        QStringLiteral("OrderNo"))
+                     .replaceInStrings(QStringLiteral(".0000"), QString()),
+                 (QStringList{"10", "5", "4"}));
+        QCOMPARE(stock(ZC, QStringLiteral("A")), 15.0);
     }
 
     // What the operator is told and how the bill opens, by pair.

@@ -229,6 +229,51 @@ private slots:
         QCOMPARE(o.AuthMan, QStringLiteral("乙"));
     }
 
+    // List keys laid out as text boxes: the transfer passes over what needs
+    // a list, both ways, and the rest of the walk goes on.
+    void listKeysAsTextBoxes()
+    {
+        Header h;
+        for (const char* key : {"memgrade", "zzcxtype", "inouttype", "agiotype"})
+            h.add(ctlTextBox, key);
+        ControlItem* remark = h.add(ctlTextBox, "remark");
+        clsOrder o;
+        o.MemGrade = QStringLiteral("金卡");
+        o.ZZCXType = 1;
+        o.Remark = QStringLiteral("备注");
+        OrderToControls(&h.items, &o);
+        QCOMPARE(remark->Text(), QStringLiteral("备注"));
+        remark->SetText(QStringLiteral("改"));
+        QVERIFY(SerialOrderControlsSave(&h.items, &o));
+        QCOMPARE(o.ZZCXType, 1L);
+        QCOMPARE(o.Remark, QStringLiteral("改"));
+        // a required list as a text box is refused like an empty choice
+        h.add(ctlTextBox, "sktype");
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(!SerialOrderControlsSave(&h.items, &o));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择收款类型")});
+    }
+
+    // A discount box saved as it was shown leaves the totals as they were,
+    // also a total above the amount before discount.
+    void unchangedDiscountKeepsTotals()
+    {
+        struct Case {
+            double sumHK, total;
+        };
+        for (const Case k : {Case{100, 110}, Case{120, 110.456}, Case{110, 100}}) {
+            Header h;
+            h.add(ctlTextBox, "yhmoney");
+            clsOrder o;
+            o.TotalSumHK = k.sumHK;
+            o.TotalPrice = k.total;
+            OrderToControls(&h.items, &o);
+            QVERIFY(SerialOrderControlsSave(&h.items, &o));
+            QCOMPARE(o.TotalPrice, k.total);
+            QCOMPARE(o.TotalSumHK, k.sumHK);
+        }
+    }
+
     // The coded lists: filled once on first use, selected by stored code,
     // read back as the entry's code.
     void codedLists()

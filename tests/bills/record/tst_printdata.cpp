@@ -202,6 +202,23 @@ private slots:
         QVERIFY(GetPrintMtlSql(*c, {}, orderOf(QStringLiteral("X")), 9, QStringLiteral("a b"), 0, 0, 0).isEmpty());
     }
 
+    // A requisition prints the bills it lists, from the requisition view.
+    void requisitionLines_data() { dbtest::AddKindRows(); }
+    void requisitionLines()
+    {
+        FO_OPEN_SET(c);
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_SQDetail (ID, OrderNo, BillCode, RelBillCode, RelOrderType) "
+                                          "Values (1, 2, 'SQ1', 'RK2', 31), (2, 1, 'SQ1', 'RK1', 31), (3, 1, 'SQ2', 'RK3', 31)")));
+        const QString sql =
+            GetPrintMtlSql(*c, {}, orderOf(QStringLiteral("SQ1")), 101, QStringLiteral("JXC_SQDetail"), 0, 0, 0);
+        db::RecordsetPtr rs = c->OpenRecordset(sql);
+        QVERIFY2(rs, qPrintable(sql + " -> " + c->LastError()));
+        QStringList listed;
+        for (; !rs->Eof(); rs->MoveNext())
+            listed << rs->Text(QStringLiteral("RelBillCode")) + u'|' + rs->Text(QStringLiteral("RelOrderType"));
+        QCOMPARE(listed, (QStringList{QStringLiteral("RK1|31"), QStringLiteral("RK2|31")}));
+    }
+
     // A stay's print (1166) lists its bills in parentheses: the unprinted-only
     // filter holds for every bill of the stay; an empty list falls back to
     // the stay's own bill.

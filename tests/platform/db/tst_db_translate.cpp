@@ -103,6 +103,12 @@ void TstDbTranslate::translate_data()
         << "Select Case When IsGroup Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And U.IsOK Where Code Is Null And Flag"
         << "Select Case When IsGroup Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And U.IsOK Where Code Is Null And Flag"
         << "Select Case When vb_truth(IsGroup) Then 1 Else 0 End From T Inner Join U On U.ID=T.ID And vb_truth(U.IsOK) Where Code Is Null And vb_truth(Flag)";
+    // Only parentheses opened after a condition word make a condition: a name
+    // in nested parentheses of a select list or a from list stays a value.
+    QTest::newRow("bare truth in nested parentheses")
+        << "Select ((a)) As X, ((a)*(b)) As Y From ((T Left Join U On T.ID=U.ID) Left Join W On U.K=W.K) Where ((IsGroup)) And Not ((Flag))"
+        << "Select ((a)) As X, ((a)*(b)) As Y From ((T Left Join U On T.ID=U.ID) Left Join W On U.K=W.K) Where ((IsGroup)) And Not ((Flag))"
+        << "Select ((a)) As X, ((a)*(b)) As Y From ((T Left Join U On T.ID=U.ID) Left Join W On U.K=W.K) Where ((vb_truth(IsGroup))) And Not ((vb_truth(Flag)))";
     QTest::newRow("kill")
         << "kill 53"
         << "SELECT 0"
