@@ -104,12 +104,20 @@ class QtDialogs : public Dialogs {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
     {
-        auto box = BuildMessageBox(text, style, title, DialogParent(m_owner));
+        QPointer<QWidget> over = DialogParent(m_owner);
+        auto box = BuildMessageBox(text, style, title, over);
         QPointer<QMessageBox> alive(box.get());
         box->exec();
         if (!alive) { // went with the window it stood over
             (void)box.release();
             return unansweredResult(style);
+        }
+        // The window the box stood over takes the operator back, so that a
+        // window manager handing the focus to the main window does not leave
+        // the window asked over behind it.
+        if (over && over->isVisible()) {
+            over->raise();
+            over->activateWindow();
         }
         return MessageBoxResult(*box, style);
     }
