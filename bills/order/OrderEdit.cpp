@@ -69,7 +69,9 @@ Result RemoveOrVoid(db::Connection& c, OrderContext& ctx, bool del)
     if (!ctx.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *ctx.Order;
-    Result r;
+    Result r = CheckStoredMarks(c, order, del ? 4 : 9);
+    if (!r.ok)
+        return r;
     const QList<SourceRef> sources = StoredSourcesOfBill(c, order, &r);
     if (!r.ok)
         return r;

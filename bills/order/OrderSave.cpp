@@ -14,8 +14,11 @@
 #include "goods/rules/MtlStock.h"
 #include "grids/GridSelect.h"
 #include "lookup/OrderCode.h"
+#include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlNames.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QDate>
@@ -127,6 +130,55 @@ QString NowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+Result CheckStoredMarks(db::Connection& c, const clsOrder& order, int oper)
+{
+    const QString table = GetOrderTableName(order.OrderType());
+    if (!db::IsSqlIdentifier(table) || order.ID == 0)
+        return Result::Ok();
+    QString sql = QStringLiteral("Select CheckFlag, FlagE From ") + table + QStringLiteral(" Where OrderType=? And ID=?");
+    if (c.Kind() == db::KindServer)
+        sql += QStringLiteral(" For Update");
+    db::RecordsetPtr rs = c.OpenRecordset(sql, QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    if (!rs)
+        return DbFail(c);
+    if (rs->Eof())
+        return Result::Ok();
+    const long check = long(rt::Val(rs->Text(QStringLiteral("CheckFlag"))));
+    const long flagE = long(rt::Val(rs->Text(QStringLiteral("FlagE"))));
+    rs.reset();
+    switch (oper) {
+    case 3:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，不能修改!"));
+        if (check == 1)
+            return Result::Fail(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+        if (flagE > 0)
+            return Result::Fail(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"));
+        break;
+    case 4:
+        if (check == 1)
+            return Result::Fail(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+        if (flagE >= 1)
+            return Result::Fail(QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"));
+        break;
+    case 9:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废！"));
+        break;
+    case 6:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，无法执行！"));
+        break;
+    case 7:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，无法反执行！"));
+        break;
+    default:
+        break;
+    }
+    return Result::Ok();
+}
+
 } // namespace orderops
 
 using namespace orderops;
@@ -213,9 +265,12 @@ Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& ou
     if (!ctx.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *ctx.Order;
+    Result r = CheckStoredMarks(c, order, 3);
+    if (!r.ok)
+        return r;
     QString later;
     bool hasLater = false;
-    Result r = IsHasNextOrder(c, order, later, hasLater);
+    r = IsHasNextOrder(c, order, later, hasLater);
     if (!r.ok)
         return r;
     r = EditOrder(c, order);

@@ -747,6 +747,86 @@ private slots:
         QCOMPARE(f.view.closed, 1);
         InstallApprovals(nullptr);
     }
+
+    void noteCarriesType_data() { kinds(); }
+    // A review note is written with its bill's type: deleting another
+    // kind of bill that happens to share the number keeps it.
+    void noteCarriesType()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 1)});
+        rk.view.code = QStringLiteral("SAME-1");
+        QVERIFY(rk.save());
+        rk.view.notes = {QStringLiteral("收到")};
+        ProcAuth(rk.ctx, rk.view, 2);
+        QCOMPARE(rows(*c, QStringLiteral("Select OrderType, AuthCont From JXC_OrderAuth")),
+                 QStringList{QStringLiteral("31|收到")});
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 1)});
+        po.view.code = QStringLiteral("SAME-1");
+        QVERIFY(po.save());
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(po.ctx, po.view, 4, true);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_Order"), QStringLiteral("SAME-1")), 0);
+        QCOMPARE(rows(*c, QStringLiteral("Select OrderType, AuthCont From JXC_OrderAuth")),
+                 QStringList{QStringLiteral("31|收到")});
+    }
+
+    void storedMarksGuard_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<int>("oper");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const QList<std::pair<const char*, int>> cases = {
+                {"CheckFlag=1", 3}, {"CheckFlag=1", 4}, {"FlagE=1", 3}, {"FlagE=1", 4},
+                {"FlagE=-1", 3},    {"FlagE=-1", 9},   {"FlagE=-1", 60}, {"FlagE=-1", 61}};
+            for (const auto& [set, oper] : cases)
+                QTest::addRow("%s %s %d", k, set, oper) << kind << QString::fromLatin1(set) << oper;
+        }
+    }
+    // Another station audited, executed or voided the bill after this form
+    // read it: an edit, delete, void or (un-)execution from the form's older copy is
+    // refused and leaves the stored bill as the other station left it.
+    void storedMarksGuard()
+    {
+        QFETCH(QString, set);
+        QFETCH(int, oper);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        if (set == QLatin1String("FlagE=-1")) { // voided on the other form
+            Form other(31, 1);
+            other.ctx.Order = f.ctx.Order->Clone();
+            dialogs->QueueMsgResult(ui::vbYes);
+            ProcOrder(other.ctx, other.view, 9, false);
+            QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
+        } else {
+            QVERIFY(c->Execute(QStringLiteral("Update JXC_IOCK Set ") + set + QStringLiteral(" Where ID=?"),
+                               {qlonglong(f.ctx.Order->ID)}));
+        }
+        const QStringList before = state(*c);
+        f.page.RowObject<clsMtl>(1)->SetAmount(9);
+        if (oper >= 60) { // execute (61) and un-execute (60)
+            ProcExec(f.ctx, f.view, oper - 60);
+        } else {
+            if (oper != 3)
+                dialogs->QueueMsgResult(ui::vbYes);
+            ProcOrder(f.ctx, f.view, oper, true);
+        }
+        QCOMPARE(state(*c), before);
+        QVERIFY(f.ctx.Order);
+        QVERIFY(!dialogs->messages().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOrderOps)
