@@ -21,6 +21,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "security/Permissions.h"
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -402,6 +403,9 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
 
     bool saved = false;
     if (order.ID != 0) {
+        // Writing a stored bill is its edit, under the edit right.
+        if (IsOperDeniedMsg(ctx.MsgID, 3))
+            return false;
         saved = EditStoredBill(ctx, view, false);
     } else {
         BillWriteOutcome out;

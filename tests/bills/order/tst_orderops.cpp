@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/ApprovalFlow.h"
+#include "../../PermSupport.h"
 #include "../record/tst_orderlines_support.h"
 
 #include <QCoreApplication>
@@ -774,6 +775,62 @@ private slots:
         QCOMPARE(heads(*c, QStringLiteral("JXC_Order"), QStringLiteral("SAME-1")), 0);
         QCOMPARE(rows(*c, QStringLiteral("Select OrderType, AuthCont From JXC_OrderAuth")),
                  QStringList{QStringLiteral("31|收到")});
+    }
+
+    void rightsRefuse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("right");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const QList<std::pair<const char*, int>> cases = {{"save", 3},  {"edit", 3}, {"delete", 4}, {"void", 4},
+                                                              {"audit", 5}, {"exec", 6}, {"note", 5}};
+            for (const auto& [cmd, right] : cases)
+                QTest::addRow("%s %s", k, cmd) << kind << QString::fromLatin1(cmd) << right;
+        }
+    }
+    // A user without the command's right on the bill's object is told so
+    // and the stored bill stays as it was; saving a stored bill is its edit.
+    void rightsRefuse()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, right);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.ctx.MsgID = 1381;
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        QList<int> held;
+        for (int n = 1; n <= 10; ++n)
+            if (n != right)
+                held << n;
+        testsupport::GrantOpers(LoginUser().UserID, 1381, held);
+        const QStringList before = state(*c);
+        f.page.RowObject<clsMtl>(1)->SetAmount(9);
+        f.ctx.Changed = true;
+        f.view.notes = {QStringLiteral("意见")};
+        dialogs->QueueMsgResult(ui::vbYes);
+        if (command == QLatin1String("save"))
+            f.save();
+        else if (command == QLatin1String("edit"))
+            ProcOrder(f.ctx, f.view, 3, true);
+        else if (command == QLatin1String("delete"))
+            ProcOrder(f.ctx, f.view, 4, true);
+        else if (command == QLatin1String("void"))
+            ProcOrder(f.ctx, f.view, 9, true);
+        else if (command == QLatin1String("audit"))
+            ProcAudit(f.ctx, f.view, 1);
+        else if (command == QLatin1String("exec"))
+            ProcExec(f.ctx, f.view, 1);
+        else
+            ProcAuth(f.ctx, f.view, 2);
+        QCOMPARE(state(*c), before);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("没有对该操作的权限")));
+        CurrentSession().Reset();
     }
 
     void storedMarksGuard_data()
