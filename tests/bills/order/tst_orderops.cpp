@@ -833,6 +833,44 @@ private slots:
         CurrentSession().Reset();
     }
 
+    void codeBoxChanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("oper");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s edit", k) << kind << 3;
+            QTest::addRow("%s void", k) << kind << 9;
+        }
+    }
+    // The number box of a stored bill overtyped before an edit or a void:
+    // the stored bill and its lines stay together and the stock follows.
+    void codeBoxChanged()
+    {
+        QFETCH(int, oper);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        const long id = f.ctx.Order->ID;
+        f.view.code = QStringLiteral("OTHER-1");
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(f.ctx, f.view, oper, true);
+        const QString code = headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("Code"),
+                                       rows(*c, QStringLiteral("Select Code From JXC_IOCK Where ID=?"),
+                                            {qlonglong(id)}).value(0));
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCK"))), 1);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB"))), 1);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {code})), 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), oper == 9 ? 0.0 : 4.0);
+        QCOMPARE(f.view.code, code);
+        if (oper == 9)
+            QCOMPARE(rows(*c, QStringLiteral("Select EditFlag From JXC_IOCKCJB")), QStringList{QStringLiteral("-1")});
+    }
+
     void storedMarksGuard_data()
     {
         QTest::addColumn<int>("kind");
