@@ -5,6 +5,7 @@
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
+#include "bills/record/RelExec.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/NotBuilt.h"
@@ -147,6 +148,17 @@ Result CheckStoredMarks(db::Connection& c, const clsOrder& order, int oper)
     const long check = long(rt::Val(rs->Text(QStringLiteral("CheckFlag"))));
     const long flagE = long(rt::Val(rs->Text(QStringLiteral("FlagE"))));
     rs.reset();
+    if (oper == 4 || oper == 9) {
+        // Another station may have made a bill from this one since the form asked.
+        QString list;
+        bool has = false;
+        if (Result y = IsHasYY(c, order, list, has); !y.ok)
+            return y;
+        if (has)
+            return Result::Fail((oper == 4 ? QStringLiteral("该单据已被引用，无法修改或删除！")
+                                           : QStringLiteral("该单据已被引用，无法作废！")) +
+                                QStringLiteral("\r") + list);
+    }
     switch (oper) {
     case 3:
         if (flagE == -1)

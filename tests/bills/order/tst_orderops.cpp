@@ -871,6 +871,43 @@ private slots:
             QCOMPARE(rows(*c, QStringLiteral("Select EditFlag From JXC_IOCKCJB")), QStringList{QStringLiteral("-1")});
     }
 
+    void referencedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("del");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s delete", k) << kind << true;
+            QTest::addRow("%s void", k) << kind << false;
+        }
+    }
+    // An order another station made a receipt from while this one was
+    // asking whether to delete or void it: the write is refused.
+    void referencedMeanwhile()
+    {
+        QFETCH(bool, del);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(po.save());
+        const QString poCode = po.ctx.Order->Code;
+        const int poLine = int(num(*c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=?"), {poCode}));
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 3, 1, poCode, 1, poLine)});
+        QVERIFY(rk.save());
+        const QStringList before = state(*c);
+        BillWriteOutcome out;
+        const Result r = RunBillTransaction(*c, [&] {
+            return del ? DeleteBill(*c, po.ctx, out) : VoidBill(*c, po.ctx, out);
+        });
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("已被引用")), qPrintable(r.reason));
+        QCOMPARE(state(*c), before);
+    }
+
     void storedMarksGuard_data()
     {
         QTest::addColumn<int>("kind");
