@@ -142,6 +142,7 @@ class FakeApprovals : public ApprovalFlow {
 public:
     QStringList calls;
     bool start = true;
+    bool fail = false;
     bool CanStartFlow(long, long) override { return start; }
     Result SaveAuthInfoOne(db::Connection& c, const QString& caption, long flowID, long tableID, const QString& table,
                            long recordID, const QString& result, const QString&, const QString&) override
@@ -150,6 +151,8 @@ public:
         if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set AuthStatus=? Where ID=?"),
                        {QStringLiteral("审核中"), qlonglong(recordID)}))
             return Result::Fail(c.LastError());
+        if (fail)
+            return Result::Fail(QStringLiteral("流程步骤无法写入"));
         return Result::Ok();
     }
 };
@@ -906,6 +909,35 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY2(r.reason.contains(QStringLiteral("已被引用")), qPrintable(r.reason));
         QCOMPARE(state(*c), before);
+    }
+
+    void approvalFails_data() { kinds(); }
+    // The engine refusing the submission takes back the header and lines it
+    // would have gone with; the form stays open with its flow as before.
+    void approvalFails()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 2)});
+        QVERIFY(f.save());
+        f.page.RowObject<clsMtl>(1)->SetAmount(6);
+        const QStringList before = state(*c);
+        const QString formBefore = formState(f);
+        FakeApprovals fake;
+        fake.fail = true;
+        InstallApprovals(&fake);
+        f.view.flow = 5;
+        SaveAuthInfo(f.ctx, f.view);
+        InstallApprovals(nullptr);
+        QCOMPARE(fake.calls.size(), 1);
+        QCOMPARE(state(*c), before);
+        QCOMPARE(formState(f), formBefore);
+        QCOMPARE(f.ctx.Order->FlowID, 0L);
+        QCOMPARE(f.view.closed, 0);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("流程步骤无法写入")));
     }
 
     void storedMarksGuard_data()
