@@ -55,9 +55,9 @@ void ProcAuth(OrderContext& ctx, OrderView& view, long value)
             id = GetNewID(&c, kNoteTable, QStringLiteral("ID"));
             if (id <= 0)
                 return DbFail(c);
-            if (!c.Execute(QStringLiteral("Insert Into JXC_OrderAuth (ID, BillCode, AuthMan, AuthDate, AuthCont) "
-                                          "Values (?, ?, ?, ?, ?)"),
-                           {id, ctx.Order->Code, user, now, text}))
+            if (!c.Execute(QStringLiteral("Insert Into JXC_OrderAuth (ID, BillCode, OrderType, AuthMan, AuthDate, "
+                                          "AuthCont) Values (?, ?, ?, ?, ?, ?)"),
+                           {id, ctx.Order->Code, qlonglong(ctx.Order->OrderType()), user, now, text}))
                 return DbFail(c);
             return Result::Ok();
         });

@@ -69,7 +69,9 @@ Result RemoveOrVoid(db::Connection& c, OrderContext& ctx, bool del)
     if (!ctx.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *ctx.Order;
-    Result r;
+    Result r = CheckStoredMarks(c, order, del ? 4 : 9);
+    if (!r.ok)
+        return r;
     const QList<SourceRef> sources = StoredSourcesOfBill(c, order, &r);
     if (!r.ok)
         return r;
@@ -332,7 +334,12 @@ bool SaveUIToOrder(OrderContext& ctx, OrderView& view, clsOrder& order)
         ui::MsgBox(QStringLiteral("单据号为空无法保存，可能是因为网络不畅通导致！"), ui::vbOKOnly);
         return false;
     }
-    order.Code = code;
+    // A stored bill keeps its number: its lines, sources and stock rows
+    // know it by that number alone.
+    if (order.ID != 0 && !order.Code.isEmpty() && code != order.Code)
+        view.SetCodeText(order.Code);
+    else
+        order.Code = code;
     if (order.ID == 0) {
         const QString date = view.DateText();
         if (!date.isEmpty())

@@ -168,6 +168,9 @@ void ProcExec(OrderContext& ctx, OrderView& view, long value)
     const ContextSnapshot before(ctx);
     order.FlagE = value == 1 ? 1 : 0;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
+        // Voided on another station since the form read it: stays void.
+        if (Result w = CheckStoredMarks(c, order, value == 1 ? 6 : 7); !w.ok)
+            return w;
         return WriteMarks(c, ctx, order, {{QStringLiteral("FlagE"), QVariant::fromValue<qlonglong>(order.FlagE)}});
     });
     if (!r.ok) {

@@ -60,6 +60,13 @@ QString UserName();
 // Now as the bills store it as text.
 QString NowText();
 
+// The marks of the bill as stored now (the row taken for the transaction on
+// a server): another station may have audited, executed or voided it since
+// the form read it. oper 3 edit, 4 delete, 9 void, 6 execute, 7 un-execute; a
+// refusal names why. A delete or void also finds the bills made from it
+// meanwhile. A bill no longer stored passes (the write says so).
+Result CheckStoredMarks(db::Connection& c, const clsOrder& order, int oper);
+
 // The edit road of a stored bill (ProcOrder 3): true when the header was written.
 bool EditStoredBill(OrderContext& ctx, OrderView& view, bool header);
 

@@ -5,6 +5,7 @@
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
+#include "bills/record/RelExec.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/NotBuilt.h"
@@ -14,10 +15,14 @@
 #include "goods/rules/MtlStock.h"
 #include "grids/GridSelect.h"
 #include "lookup/OrderCode.h"
+#include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlNames.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "security/Permissions.h"
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
@@ -127,6 +132,66 @@ QString NowText()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+Result CheckStoredMarks(db::Connection& c, const clsOrder& order, int oper)
+{
+    const QString table = GetOrderTableName(order.OrderType());
+    if (!db::IsSqlIdentifier(table) || order.ID == 0)
+        return Result::Ok();
+    QString sql = QStringLiteral("Select CheckFlag, FlagE From ") + table + QStringLiteral(" Where OrderType=? And ID=?");
+    if (c.Kind() == db::KindServer)
+        sql += QStringLiteral(" For Update");
+    db::RecordsetPtr rs = c.OpenRecordset(sql, QVariantList{qlonglong(order.OrderType()), qlonglong(order.ID)});
+    if (!rs)
+        return DbFail(c);
+    if (rs->Eof())
+        return Result::Ok();
+    const long check = long(rt::Val(rs->Text(QStringLiteral("CheckFlag"))));
+    const long flagE = long(rt::Val(rs->Text(QStringLiteral("FlagE"))));
+    rs.reset();
+    if (oper == 4 || oper == 9) {
+        // Another station may have made a bill from this one since the form asked.
+        QString list;
+        bool has = false;
+        if (Result y = IsHasYY(c, order, list, has); !y.ok)
+            return y;
+        if (has)
+            return Result::Fail((oper == 4 ? QStringLiteral("该单据已被引用，无法修改或删除！")
+                                           : QStringLiteral("该单据已被引用，无法作废！")) +
+                                QStringLiteral("\r") + list);
+    }
+    switch (oper) {
+    case 3:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，不能修改!"));
+        if (check == 1)
+            return Result::Fail(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+        if (flagE > 0)
+            return Result::Fail(QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"));
+        break;
+    case 4:
+        if (check == 1)
+            return Result::Fail(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！"));
+        if (flagE >= 1)
+            return Result::Fail(QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"));
+        break;
+    case 9:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废！"));
+        break;
+    case 6:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，无法执行！"));
+        break;
+    case 7:
+        if (flagE == -1)
+            return Result::Fail(QStringLiteral("单据已经作废，无法反执行！"));
+        break;
+    default:
+        break;
+    }
+    return Result::Ok();
+}
+
 } // namespace orderops
 
 using namespace orderops;
@@ -213,9 +278,12 @@ Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& ou
     if (!ctx.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *ctx.Order;
+    Result r = CheckStoredMarks(c, order, 3);
+    if (!r.ok)
+        return r;
     QString later;
     bool hasLater = false;
-    Result r = IsHasNextOrder(c, order, later, hasLater);
+    r = IsHasNextOrder(c, order, later, hasLater);
     if (!r.ok)
         return r;
     r = EditOrder(c, order);
@@ -347,6 +415,9 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
 
     bool saved = false;
     if (order.ID != 0) {
+        // Writing a stored bill is its edit, under the edit right.
+        if (IsOperDeniedMsg(ctx.MsgID, 3))
+            return false;
         saved = EditStoredBill(ctx, view, false);
     } else {
         BillWriteOutcome out;

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/ApprovalFlow.h"
+#include "../../PermSupport.h"
 #include "../record/tst_orderlines_support.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,7 @@ class FakeApprovals : public ApprovalFlow {
 public:
     QStringList calls;
     bool start = true;
+    bool fail = false;
     bool CanStartFlow(long, long) override { return start; }
     Result SaveAuthInfoOne(db::Connection& c, const QString& caption, long flowID, long tableID, const QString& table,
                            long recordID, const QString& result, const QString&, const QString&) override
@@ -149,6 +151,8 @@ public:
         if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set AuthStatus=? Where ID=?"),
                        {QStringLiteral("审核中"), qlonglong(recordID)}))
             return Result::Fail(c.LastError());
+        if (fail)
+            return Result::Fail(QStringLiteral("流程步骤无法写入"));
         return Result::Ok();
     }
 };
@@ -746,6 +750,246 @@ private slots:
                  QStringLiteral("审核中"));
         QCOMPARE(f.view.closed, 1);
         InstallApprovals(nullptr);
+    }
+
+    void noteCarriesType_data() { kinds(); }
+    // A review note is written with its bill's type: deleting another
+    // kind of bill that happens to share the number keeps it.
+    void noteCarriesType()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 1)});
+        rk.view.code = QStringLiteral("SAME-1");
+        QVERIFY(rk.save());
+        rk.view.notes = {QStringLiteral("收到")};
+        ProcAuth(rk.ctx, rk.view, 2);
+        QCOMPARE(rows(*c, QStringLiteral("Select OrderType, AuthCont From JXC_OrderAuth")),
+                 QStringList{QStringLiteral("31|收到")});
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 1)});
+        po.view.code = QStringLiteral("SAME-1");
+        QVERIFY(po.save());
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(po.ctx, po.view, 4, true);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_Order"), QStringLiteral("SAME-1")), 0);
+        QCOMPARE(rows(*c, QStringLiteral("Select OrderType, AuthCont From JXC_OrderAuth")),
+                 QStringList{QStringLiteral("31|收到")});
+    }
+
+    void rightsRefuse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("right");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const QList<std::pair<const char*, int>> cases = {{"save", 3},  {"edit", 3}, {"delete", 4}, {"void", 4},
+                                                              {"audit", 5}, {"exec", 6}, {"note", 5}};
+            for (const auto& [cmd, right] : cases)
+                QTest::addRow("%s %s", k, cmd) << kind << QString::fromLatin1(cmd) << right;
+        }
+    }
+    // A user without the command's right on the bill's object is told so
+    // and the stored bill stays as it was; saving a stored bill is its edit.
+    void rightsRefuse()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, right);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.ctx.MsgID = 1381;
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        QList<int> held;
+        for (int n = 1; n <= 10; ++n)
+            if (n != right)
+                held << n;
+        testsupport::GrantOpers(LoginUser().UserID, 1381, held);
+        const QStringList before = state(*c);
+        f.page.RowObject<clsMtl>(1)->SetAmount(9);
+        f.ctx.Changed = true;
+        f.view.notes = {QStringLiteral("意见")};
+        dialogs->QueueMsgResult(ui::vbYes);
+        if (command == QLatin1String("save"))
+            f.save();
+        else if (command == QLatin1String("edit"))
+            ProcOrder(f.ctx, f.view, 3, true);
+        else if (command == QLatin1String("delete"))
+            ProcOrder(f.ctx, f.view, 4, true);
+        else if (command == QLatin1String("void"))
+            ProcOrder(f.ctx, f.view, 9, true);
+        else if (command == QLatin1String("audit"))
+            ProcAudit(f.ctx, f.view, 1);
+        else if (command == QLatin1String("exec"))
+            ProcExec(f.ctx, f.view, 1);
+        else
+            ProcAuth(f.ctx, f.view, 2);
+        QCOMPARE(state(*c), before);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("没有对该操作的权限")));
+        CurrentSession().Reset();
+    }
+
+    void codeBoxChanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("oper");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s edit", k) << kind << 3;
+            QTest::addRow("%s void", k) << kind << 9;
+        }
+    }
+    // The number box of a stored bill overtyped before an edit or a void:
+    // the stored bill and its lines stay together and the stock follows.
+    void codeBoxChanged()
+    {
+        QFETCH(int, oper);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        const long id = f.ctx.Order->ID;
+        f.view.code = QStringLiteral("OTHER-1");
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(f.ctx, f.view, oper, true);
+        const QString code = headValue(*c, QStringLiteral("JXC_IOCK"), QStringLiteral("Code"),
+                                       rows(*c, QStringLiteral("Select Code From JXC_IOCK Where ID=?"),
+                                            {qlonglong(id)}).value(0));
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCK"))), 1);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB"))), 1);
+        QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {code})), 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), oper == 9 ? 0.0 : 4.0);
+        QCOMPARE(f.view.code, code);
+        if (oper == 9)
+            QCOMPARE(rows(*c, QStringLiteral("Select EditFlag From JXC_IOCKCJB")), QStringList{QStringLiteral("-1")});
+    }
+
+    void referencedMeanwhile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("del");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s delete", k) << kind << true;
+            QTest::addRow("%s void", k) << kind << false;
+        }
+    }
+    // An order another station made a receipt from while this one was
+    // asking whether to delete or void it: the write is refused.
+    void referencedMeanwhile()
+    {
+        QFETCH(bool, del);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form po(1, 1);
+        po.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(po.save());
+        const QString poCode = po.ctx.Order->Code;
+        const int poLine = int(num(*c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=?"), {poCode}));
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 3, 1, poCode, 1, poLine)});
+        QVERIFY(rk.save());
+        const QStringList before = state(*c);
+        BillWriteOutcome out;
+        const Result r = RunBillTransaction(*c, [&] {
+            return del ? DeleteBill(*c, po.ctx, out) : VoidBill(*c, po.ctx, out);
+        });
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("已被引用")), qPrintable(r.reason));
+        QCOMPARE(state(*c), before);
+    }
+
+    void approvalFails_data() { kinds(); }
+    // The engine refusing the submission takes back the header and lines it
+    // would have gone with; the form stays open with its flow as before.
+    void approvalFails()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 2)});
+        QVERIFY(f.save());
+        f.page.RowObject<clsMtl>(1)->SetAmount(6);
+        const QStringList before = state(*c);
+        const QString formBefore = formState(f);
+        FakeApprovals fake;
+        fake.fail = true;
+        InstallApprovals(&fake);
+        f.view.flow = 5;
+        SaveAuthInfo(f.ctx, f.view);
+        InstallApprovals(nullptr);
+        QCOMPARE(fake.calls.size(), 1);
+        QCOMPARE(state(*c), before);
+        QCOMPARE(formState(f), formBefore);
+        QCOMPARE(f.ctx.Order->FlowID, 0L);
+        QCOMPARE(f.view.closed, 0);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("流程步骤无法写入")));
+    }
+
+    void storedMarksGuard_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<int>("oper");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const QList<std::pair<const char*, int>> cases = {
+                {"CheckFlag=1", 3}, {"CheckFlag=1", 4}, {"FlagE=1", 3}, {"FlagE=1", 4},
+                {"FlagE=-1", 3},    {"FlagE=-1", 9},   {"FlagE=-1", 60}, {"FlagE=-1", 61}};
+            for (const auto& [set, oper] : cases)
+                QTest::addRow("%s %s %d", k, set, oper) << kind << QString::fromLatin1(set) << oper;
+        }
+    }
+    // Another station audited, executed or voided the bill after this form
+    // read it: an edit, delete, void or (un-)execution from the form's older copy is
+    // refused and leaves the stored bill as the other station left it.
+    void storedMarksGuard()
+    {
+        QFETCH(QString, set);
+        QFETCH(int, oper);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        if (set == QLatin1String("FlagE=-1")) { // voided on the other form
+            Form other(31, 1);
+            other.ctx.Order = f.ctx.Order->Clone();
+            dialogs->QueueMsgResult(ui::vbYes);
+            ProcOrder(other.ctx, other.view, 9, false);
+            QCOMPARE(stock(*c, QStringLiteral("G1")), 0.0);
+        } else {
+            QVERIFY(c->Execute(QStringLiteral("Update JXC_IOCK Set ") + set + QStringLiteral(" Where ID=?"),
+                               {qlonglong(f.ctx.Order->ID)}));
+        }
+        const QStringList before = state(*c);
+        f.page.RowObject<clsMtl>(1)->SetAmount(9);
+        if (oper >= 60) { // execute (61) and un-execute (60)
+            ProcExec(f.ctx, f.view, oper - 60);
+        } else {
+            if (oper != 3)
+                dialogs->QueueMsgResult(ui::vbYes);
+            ProcOrder(f.ctx, f.view, oper, true);
+        }
+        QCOMPARE(state(*c), before);
+        QVERIFY(f.ctx.Order);
+        QVERIFY(!dialogs->messages().isEmpty());
     }
 };
 
