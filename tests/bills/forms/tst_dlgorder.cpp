@@ -213,6 +213,36 @@ private slots:
         f.Context().Changed = false;
     }
 
+    // A receipt whose goods stay below the warehouse's lower limit: the
+    // warning is shown, the bill is saved and its line stays in the grid.
+    void receiptBelowLowerLimitKeepsItsLine()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        QVERIFY(goods(QStringLiteral("G002"), 2));
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount) Values (?, ?, 0, 0, 20)"),
+                     {QStringLiteral("总仓"), QStringLiteral("G002")}));
+        ClearCKInfo();
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 53);
+        f.SetMsgID(1091);
+        f.Load();
+        QVERIFY(f.Context().mCtrlItems);
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("G002"), 10, 5);
+        const QString code = f.Context().Order->Code;
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {code}), 1);
+        grid::GridModel& g = *f.grdPage;
+        const int first = g.FixedRows();
+        QVERIFY2(RowMtl(g, first) && RowMtl(g, first)->Code == QStringLiteral("G002"), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(g.TextMatrix(first, col(f, "Code")), QStringLiteral("G002"));
+        QCOMPARE(g.TextMatrix(first, col(f, "Amount")), QStringLiteral("10"));
+        QVERIFY(g.RowHeight(first) > 0);
+        QCOMPARE(g.TopRow(), first);
+        QCOMPARE(g.Rows(), first + 2); // the line and the free row
+    }
+
     // The operator's road on the real window.
     void receiptAndIssue_data() { dbtest::AddKindRows(); }
     void receiptAndIssue()
