@@ -8,6 +8,7 @@
 #include "controls/ControlItems.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlStock.h"
@@ -241,6 +242,45 @@ private slots:
         QVERIFY(g.RowHeight(first) > 0);
         QCOMPARE(g.TopRow(), first);
         QCOMPARE(g.Rows(), first + 2); // the line and the free row
+    }
+
+    // A production receipt's goods can be sold from the same warehouse.
+    void productionReceiptThenSale()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        QVERIFY(goods(QStringLiteral("G003"), 2));
+        ClearCKInfo();
+        // The system options store and reload the options first.
+        QVERIFY(StoreParmValue(QStringLiteral("AllowZeroKC"), QStringLiteral("0")));
+        LoadSysSetting();
+        LoadParmSet();
+        QCOMPARE(ParmSet().AllowZeroKC, 0);
+        ui::ScriptedDialogsScope dialogs;
+        {
+            dlgOrder f;
+            f.Init(nullptr, 53);
+            f.SetMsgID(1091);
+            f.Load();
+            header(f, "InCK", QStringLiteral("总仓"));
+            typeLine(f, QStringLiteral("G003"), 10, 5);
+            QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+            f.grdPage->SetRow(f.grdPage->FixedRows() + 1);
+            f.grdPage->SetRow(f.grdPage->FixedRows());
+            QVERIFY2(f.StockTipText().contains(QStringLiteral("当前库存：10")), qPrintable(f.StockTipText()));
+        }
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        header(f, "Customer", QStringLiteral("华东商贸有限公司"));
+        header(f, "OutCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("G003"), 4, 9);
+        const QString sale = f.Context().Order->Code;
+        f.tbrTop[0]->ClickButton(QStringLiteral("Save"));
+        QVERIFY2(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {sale}) == 1, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(Value(QStringLiteral("JXC_CKCJB"), QStringLiteral("Amount"), QStringLiteral("CKName=? And CLCode=?"),
+                       {QStringLiteral("总仓"), QStringLiteral("G003")}).toDouble(), 6.0);
+        f.Context().Changed = false;
     }
 
     // The operator's road on the real window.
