@@ -75,11 +75,10 @@ long long TakeFromCounter(db::Connection* c, const QString& sql, const QString& 
     long long candidate = RoundEven(largest + 1);
     if (candidate < 1)
         candidate = 1;
-    const QString c1 = QString::number(candidate - 1), c0 = QString::number(candidate);
-    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ") + c1 +
-                        QStringLiteral(" Then LastID + 1 Else ") + c0 +
-                        QStringLiteral(" End Where TableName=? And FieldName=?"),
-                    key))
+    const QVariantList taking{QVariant::fromValue<qlonglong>(candidate - 1), QVariant::fromValue<qlonglong>(candidate)};
+    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ? Then LastID + 1 Else ? End "
+                                   "Where TableName=? And FieldName=?"),
+                    taking + key))
         return 0;
     db::RecordsetPtr rs =
         c->OpenRecordset(QStringLiteral("Select LastID From Sys_NewID Where TableName=? And FieldName=?"), key);

@@ -256,6 +256,7 @@ public:
         // The counters an insert gives values to catch up in the same round trip.
         bool unknown = false;
         const QList<QByteArray> catchUp = counterCalls(sql, &unknown);
+        if (params.isEmpty() && endsTransaction(sql)) ++m_transactionNo;
         PgResult r = params.isEmpty() ? execPlain(sql, catchUp) : execBound(sql, params, catchUp);
         if (!r.ok()) {
             // The table may have been made again elsewhere: its counters are read anew.
@@ -267,6 +268,14 @@ public:
         if (!finish(r, sql, params.isEmpty(), out, err)) return false;
         // A table the text made itself was not there to be asked before.
         return !unknown || catchUpCounters(sql, err);
+    }
+
+    // A text that may begin or end a transaction, or roll back to a savepoint.
+    static bool endsTransaction(const QString& sql)
+    {
+        for (const char* w : {"COMMIT", "ROLLBACK", "BEGIN", "ABORT", "START"})
+            if (sql.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+        return false;
     }
 
     // Without parameters: the simple protocol (the text may hold several
@@ -309,6 +318,7 @@ public:
         if (!ready(sql, params, timeoutSec, err)) return false;
         PgResult r;
         if (params.isEmpty()) {
+            if (endsTransaction(sql)) ++m_transactionNo;
             // Simple protocol: the text may hold several statements.
             std::vector<PgResult> all = sendPlain("SAVEPOINT vb_try;\n" + sql.toUtf8() + "\n;RELEASE SAVEPOINT vb_try");
             r = pick(all, all.size() >= 3 ? int(all.size()) - 2 : -1);
@@ -327,8 +337,10 @@ public:
             *err = resultError(m_conn, r.r);
             if (sessionGone(err)) return false;
             QString ignore;
-            if (PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+            if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+                ++m_transactionNo;
                 command(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
+            }
             if (m_timeoutInTransaction) m_timeout = -1; // SET is undone with it
             return false;
         }
@@ -344,6 +356,9 @@ public:
         const QString verb = sql.trimmed().toUpper();
         const bool begins = verb == QLatin1String("BEGIN");
         const bool ends = verb == QLatin1String("COMMIT") || verb == QLatin1String("ROLLBACK");
+        // What a transaction holds may be let go here (a rollback to a
+        // savepoint lets go of what was taken after it).
+        if (!verb.startsWith(QLatin1String("SAVEPOINT")) && !verb.startsWith(QLatin1String("RELEASE"))) ++m_transactionNo;
         if (m_transactionLost && !begins) {
             // The lost transaction's work is gone: rolling it back is done,
             // committing it fails, its savepoints are refused.
@@ -790,14 +805,35 @@ private:
         // An aborted transaction takes nothing but its end: the statement
         // only fetches the reason.
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return b.exec(m_conn, sql.toUtf8());
+        if (PQtransactionStatus(m_conn) == PQTRANS_IDLE) ++m_transactionNo;
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (const Prepared* kept = m_prepared.find(key)) {
                 // A read kept from before may find its tables changed by
-                // another session, which the server refuses for a kept
-                // statement; inside a transaction that refusal would fail the
-                // transaction, so there the read is sent whole.
-                if (kept->read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
-                    return b.exec(m_conn, sql.toUtf8());
+                // another session, so that its rows would change their type,
+                // which the server refuses for a kept statement; inside a
+                // transaction that refusal would fail the transaction. So
+                // there its first run goes under a savepoint (in the same
+                // round trip). Once it has run, the transaction holds its
+                // tables: no other session changes their columns before the
+                // transaction ends, and it runs plainly by name.
+                const bool guarded = kept->read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+                if (guarded && kept->heldIn != m_transactionNo) {
+                    const QByteArray name = kept->name;
+                    PgResult r = runUnderSavepoint(name, b);
+                    if (r.ok()) {
+                        if (Prepared* now = m_prepared.find(key)) now->heldIn = m_transactionNo;
+                        return r;
+                    }
+                    if (!planChanged(r.r) || PQtransactionStatus(m_conn) != PQTRANS_INERROR) return r;
+                    // Back to the savepoint; prepared again inside the
+                    // transaction, which then holds the tables.
+                    QString ignore;
+                    if (!command(QStringLiteral("ROLLBACK TO SAVEPOINT vb_kept; RELEASE SAVEPOINT vb_kept"), &ignore))
+                        return r;
+                    if (!missing(r.r)) m_deallocate << name;
+                    m_prepared.remove(key);
+                    return prepareAndRun(key, sql, b, extra);
+                }
                 PgResult r;
                 if (extra.isEmpty()) {
                     r = PgResult(PQexecPrepared(m_conn, kept->name.constData(), b.count(), b.values.data(),
@@ -821,6 +857,19 @@ private:
             return prepareAndRun(key, sql, b, extra);
         }
         return PgResult();
+    }
+
+    // The kept statement run under the savepoint vb_kept, released after it
+    // in the same round trip; on failure the transaction is left failed
+    // inside the savepoint.
+    PgResult runUnderSavepoint(const QByteArray& name, const Bound& b)
+    {
+        if (!PQenterPipelineMode(m_conn)) return PgResult();
+        PQsendQueryParams(m_conn, "SAVEPOINT vb_kept", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(), b.formats.data(), 0);
+        PQsendQueryParams(m_conn, "RELEASE SAVEPOINT vb_kept", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        std::vector<PgResult> all = pipelineResults(3);
+        return pick(all, all.size() == 3 ? 1 : -1);
     }
 
     // Whether a statement is no write, so that the rows it gives may follow
@@ -879,7 +928,9 @@ private:
         for (int i = 0; i < sent; ++i)
             if (!results[i].ok()) return std::move(results[i]);
         if (!results[sent].ok()) return std::move(results[sent]); // not prepared: the reason
-        m_prepared.insert(key, Prepared{name, isRead(sql)});
+        // Prepared inside a transaction: the transaction holds its tables.
+        m_prepared.insert(key, Prepared{name, isRead(sql),
+                                        PQtransactionStatus(m_conn) == PQTRANS_INTRANS ? m_transactionNo : 0});
         for (int i = sent + 2; i < int(results.size()); ++i)
             if (!results[i].ok()) return std::move(results[i]);
         return std::move(results[sent + 1]);
@@ -1056,11 +1107,13 @@ private:
     struct Prepared {
         QByteArray name;
         bool read = false; // not a write: its rows follow the tables' columns
+        qint64 heldIn = 0;  // the transaction (m_transactionNo) it last ran in whole, holding its tables
     };
     LruCache<QString, Prepared> m_prepared{PreparedLimit};
     QList<QByteArray> m_deallocate;
     bool m_deallocateAll = false;
     qint64 m_statementNo = 0;
+    qint64 m_transactionNo = 1;   // counts the transactions begun or ended (and rollbacks to savepoints)
     Oid m_citext = 0, m_memo = 0, m_bit = 0;
     QHash<Oid, TableInfo> m_tables;
     QHash<QString, CounterColumns> m_counters; // by the name an insert gives

@@ -68,6 +68,7 @@ private slots:
     void serverTimeouts();
     void preparedBeyondBound();
     void schemaChangeUnderPrepared();
+    void keptReadInsideTransaction();
     void killedSessionWithPrepared();
     void sessionEndedInsidePipeline();
     void countersAfterGivenValues_data();
@@ -327,6 +328,67 @@ void TstDbTransactions::schemaChangeUnderPrepared()
         QVERIFY2(t.Commit(), qPrintable(c->LastError()));
     }
     QCOMPARE(ids(*c), QStringLiteral("1;2"));
+}
+
+// A kept read inside a transaction runs by name. Its rows' type changed by
+// another session before the transaction does not fail the transaction;
+// once it has run, the transaction holds its table until it ends, also
+// when a level after it is rolled back.
+void TstDbTransactions::keptReadInsideTransaction()
+{
+    DB_OPEN(c, m_db, db::KindServer);
+    EXEC(*c, QStringLiteral("CREATE TABLE TT (ID INTEGER PRIMARY KEY, Qty INTEGER)"));
+    EXEC(*c, QStringLiteral("Insert Into TT (ID, Qty) Values (1, 7)"));
+    const QString read = QStringLiteral("Select Qty From TT Where ID = ?");
+    // How often the server ran the kept read by name.
+    auto runsByName = [&] {
+        return Scalar(*c, QStringLiteral("Select Coalesce(Sum(generic_plans + custom_plans), 0) From pg_prepared_statements "
+                                         "Where statement Like 'Select Qty From TT%'"))
+            .toInt();
+    };
+    QCOMPARE(c->OpenRecordset(read, {1})->Value(0).toInt(), 7);
+    auto other = sameDatabase(*c);
+    QVERIFY(other);
+    EXEC(*other, QStringLiteral("SET lock_timeout = '300ms'"));
+    // Another session that tries to change the table's columns; true when it could.
+    auto alter = [&](const QString& type) {
+        return other->TryExecute(QStringLiteral("Alter Table TT Alter Column Qty Type %1 Using Qty::%1").arg(type));
+    };
+
+    const QStringList types{QStringLiteral("bigint"), QStringLiteral("varchar(20)"), QStringLiteral("integer")};
+    for (const QString& type : types) {
+        QVERIFY2(alter(type), qPrintable(other->LastError()));
+        db::Transaction t(*c);
+        for (int i = 0; i < 3; ++i) {
+            db::RecordsetPtr rs = c->OpenRecordset(read, {1});
+            QVERIFY2(rs, qPrintable(type + u' ' + c->LastError()));
+            QCOMPARE(rs->Value(0).toString(), QStringLiteral("7"));
+        }
+        // Held: the other session waits for this transaction and gives up.
+        QVERIFY(!alter(QStringLiteral("numeric")));
+        QVERIFY2(c->Execute(QStringLiteral("Insert Into TT (ID, Qty) Values (?, ?)"), {10 + types.indexOf(type), 1}),
+                 qPrintable(c->LastError()));
+        QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+        // Prepared again for the new type: all three runs went by name.
+        QVERIFY2(runsByName() >= 3, qPrintable(type + u' ' + QString::number(runsByName())));
+    }
+
+    // Run first inside a level that is rolled back: the table is not held
+    // any more, so its next run is guarded again.
+    {
+        db::Transaction t(*c);
+        {
+            db::Transaction inner(*c);
+            QVERIFY(c->OpenRecordset(read, {1}));
+        } // rolled back
+        QVERIFY2(alter(QStringLiteral("bigint")), qPrintable(other->LastError()));
+        db::RecordsetPtr rs = c->OpenRecordset(read, {1});
+        QVERIFY2(rs, qPrintable(c->LastError()));
+        QCOMPARE(rs->Value(0).toString(), QStringLiteral("7"));
+        QVERIFY2(c->Execute(QStringLiteral("Insert Into TT (ID, Qty) Values (?, ?)"), {20, 1}), qPrintable(c->LastError()));
+        QVERIFY2(t.Commit(), qPrintable(c->LastError()));
+    }
+    QCOMPARE(ids(*c), QStringLiteral("1;10;11;12;20"));
 }
 
 // A session the server ends under prepared statements: the next statement

@@ -19,6 +19,7 @@ private slots:
     void byMonth_data() { dbtest::AddKindRows(); }
     void byMonth();
     void twoStationsNeverShareAnID();
+    void answersReuseTheCountersStatements();
     void stationWaitsForTheOpenTransaction();
     void waitingStationSeesRowsStoredMeanwhile();
     void ancestors_data() { dbtest::AddKindRows(); }
@@ -146,6 +147,36 @@ void TstGroupTree::twoStationsNeverShareAnID()
     QCOMPARE(GetNewID(a, QStringLiteral("T")), 22);
     QVERIFY(a->RollbackTrans());
     QCOMPARE(GetNewID(&b, QStringLiteral("T")), 22);
+}
+
+// Many answers in a row, inside a transaction and not: each one above the
+// last, and the counter's statements are kept once, not one a value.
+void TstGroupTree::answersReuseTheCountersStatements()
+{
+    if (!dbtest::TestServer().ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    db::Connection* c = m_scratch.open(db::KindServer);
+    QVERIFY(c);
+    QVERIFY(c->Execute(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+    int want = 1;
+    for (int i = 0; i < 12; ++i, ++want) {
+        QCOMPARE(GetNewID(c, QStringLiteral("T")), want);
+        if (i % 3 == 0)
+            QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {want}));
+    }
+    {
+        db::Transaction t(*c);
+        for (int i = 0; i < 12; ++i, ++want) {
+            QVERIFY(LockNewID(c, QStringLiteral("T")));
+            QCOMPARE(GetNewID(c, QStringLiteral("T")), want);
+            QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {want}));
+        }
+        QVERIFY(t.Commit());
+    }
+    db::RecordsetPtr rs = c->OpenRecordset(
+        QStringLiteral("Select Count(*) From pg_prepared_statements Where statement Like 'Update Sys_NewID%'"));
+    QVERIFY(rs && !rs->Eof());
+    QCOMPARE(rs->Value(0).toInt(), 2);
 }
 
 // While one station's transaction holds its new value, the other waits, and
