@@ -123,27 +123,41 @@ QList<StockMove> newMoves(const OrderContext& ctx)
 // A stock bill whose goods lines would go to a warehouse left empty: the
 // lines and their stock need the warehouse the bill moves them in or out of
 // (a price adjustment moves none).
-bool lacksWarehouse(const OrderContext& ctx)
+// The warehouses a stock bill with goods lines moves (empty when the bill
+// moves none or has no goods line yet).
+QStringList stockWarehouses(const OrderContext& ctx)
 {
     const clsOrder& o = *ctx.Order;
     const long t = o.OrderType();
     if (!isStockType(t) || t == 54 || !ctx.grdPage)
-        return false;
-    QStringList whs;
-    if (t == 57)
-        whs = {o.InCK, o.OutCK};
-    else
-        whs = {o.InOutType == 1 || t == 56 || t == 58 ? o.InCK : o.OutCK};
-    bool empty = false;
-    for (const QString& wh : std::as_const(whs))
-        empty = empty || wh.trimmed().isEmpty();
-    if (!empty)
-        return false;
+        return {};
+    bool lines = false;
     const grid::GridModel& g = *ctx.grdPage;
-    for (int row = g.FixedRows(); row < g.Rows(); ++row)
+    for (int row = g.FixedRows(); row < g.Rows() && !lines; ++row)
         if (clsMtlPtr m = g.RowObject<clsMtl>(row); m && !m->Code.isEmpty())
-            return true;
-    return false;
+            lines = true;
+    if (!lines)
+        return {};
+    if (t == 57)
+        return {o.InCK, o.OutCK};
+    return {o.InOutType == 1 || t == 56 || t == 58 ? o.InCK : o.OutCK};
+}
+
+// A stock bill names a warehouse that is not one: blank, or not a row of
+// JXC_CK (a name typed over the list). The reason, or empty.
+Result checkWarehouses(db::Connection& c, const OrderContext& ctx)
+{
+    for (const QString& wh : stockWarehouses(ctx)) {
+        const QString name = wh.trimmed();
+        if (name.isEmpty())
+            return Result::Fail(QStringLiteral("请选择仓库！"));
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Name From JXC_CK Where Name=?"), {name});
+        if (!rs)
+            return DbFail(c, QStringLiteral("读取仓库"));
+        if (rs->Eof())
+            return Result::Fail(QStringLiteral("仓库[%1]不存在，请选择仓库！").arg(name));
+    }
+    return Result::Ok();
 }
 
 QList<SourceRef> gridSources(const grid::GridModel* g)
@@ -301,8 +315,9 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
     if (hasLines && !ctx.grdPage)
         return Result::Fail(QStringLiteral("单据没有明细表格"));
     QList<StockMove> all;
-    if (hasLines && lacksWarehouse(ctx))
-        return Result::Fail(QStringLiteral("请选择仓库！"));
+    if (hasLines)
+        if (Result r = checkWarehouses(c, ctx); !r)
+            return r;
     if (hasLines) {
         // What the lines as stored move and name, read before they go.
         Result read;

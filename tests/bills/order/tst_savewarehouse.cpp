@@ -34,9 +34,11 @@ private slots:
             QString inCK, outCK;
         };
         // Receipt and issue by direction, stock count and assembly by the
-        // receiving warehouse, transfer by both.
+        // receiving warehouse, transfer by both; blank, or not a warehouse.
         const QList<Case> cases = {{53, 1, {}, ZC}, {43, -1, ZC, {}}, {55, -1, ZC, {}}, {56, 0, {}, ZC},
-                                   {58, 0, {}, ZC}, {57, 0, ZC, {}},   {57, 0, {}, ZC}, {35, 1, QStringLiteral("  "), {}}};
+                                   {58, 0, {}, ZC}, {57, 0, ZC, {}},   {57, 0, {}, ZC}, {35, 1, QStringLiteral("  "), {}},
+                                   // a name typed over the list is no warehouse either
+                                   {53, 1, QStringLiteral("总"), {}}, {41, -1, {}, QStringLiteral("总仓库")}};
         long id = 1;
         for (const Case& k : cases) {
             const QString code = QStringLiteral("WH%1").arg(id);
