@@ -348,6 +348,14 @@ struct PqDepth {
     PqDepth() { ++pqDepth; }
     ~PqDepth() { --pqDepth; }
 };
+// A statement the program prepares, kept by connection and name.
+void notePrepared(PGconn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    if (pqDepth != 0) return;
+    QList<quint32> types;
+    for (int i = 0; i < nParams; ++i) types << (paramTypes ? quint32(paramTypes[i]) : 0u);
+    pqPrepared().insert(qMakePair(static_cast<const void*>(conn), QByteArray(stmtName)), qMakePair(QByteArray(query), types));
+}
 } // namespace
 
 extern "C" {
@@ -386,22 +394,14 @@ int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid*
 int PQsendPrepare(PGconn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
 {
     static auto real = realPq<int (*)(PGconn*, const char*, const char*, int, const Oid*)>("PQsendPrepare");
-    if (pqDepth == 0) {
-        QList<quint32> types;
-        for (int i = 0; i < nParams; ++i) types << (paramTypes ? quint32(paramTypes[i]) : 0u);
-        pqPrepared().insert(qMakePair(static_cast<const void*>(conn), QByteArray(stmtName)), qMakePair(QByteArray(query), types));
-    }
+    notePrepared(conn, stmtName, query, nParams, paramTypes);
     PqDepth d;
     return real(conn, stmtName, query, nParams, paramTypes);
 }
 PGresult* PQprepare(PGconn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
 {
     static auto real = realPq<PGresult* (*)(PGconn*, const char*, const char*, int, const Oid*)>("PQprepare");
-    if (pqDepth == 0) {
-        QList<quint32> types;
-        for (int i = 0; i < nParams; ++i) types << (paramTypes ? quint32(paramTypes[i]) : 0u);
-        pqPrepared().insert(qMakePair(static_cast<const void*>(conn), QByteArray(stmtName)), qMakePair(QByteArray(query), types));
-    }
+    notePrepared(conn, stmtName, query, nParams, paramTypes);
     PqDepth d;
     return real(conn, stmtName, query, nParams, paramTypes);
 }

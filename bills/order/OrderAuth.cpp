@@ -4,7 +4,6 @@
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
 #include "core/NotBuilt.h"
-#include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
@@ -139,7 +138,7 @@ void SaveAuthInfo(OrderContext& ctx, OrderView& view)
         }
         flowID = chosen;
     }
-    const QString table = ctx.HeadTable.isEmpty() ? GetOrderTableName(order.OrderType()) : ctx.HeadTable;
+    const QString table = HeadTableOf(ctx, order);
     BillWriteOutcome out;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         order.FlowID = flowID;

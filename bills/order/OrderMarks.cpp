@@ -8,7 +8,6 @@
 #include "bills/record/AdvanceBill.h"
 #include "bills/record/BillTxn.h"
 #include "core/SysParm.h"
-#include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlNames.h"
 #include "platform/ui/Dialogs.h"
@@ -23,11 +22,6 @@ namespace {
 const QString kNotStored = QStringLiteral(
     "当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
 const QString kNotDone = QStringLiteral("无法完成此操作");
-
-QString HeadTableOf(const OrderContext& ctx, const clsOrder& order)
-{
-    return ctx.HeadTable.isEmpty() ? GetOrderTableName(order.OrderType()) : ctx.HeadTable;
-}
 
 // Writes the given columns of the bill's header row and the action row.
 Result WriteMarks(db::Connection& c, const OrderContext& ctx, const clsOrder& order,

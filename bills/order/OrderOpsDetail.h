@@ -57,6 +57,8 @@ void ShowFailure(const QString& head, const Result& r);
 
 // The login user's name.
 QString UserName();
+// The header table of the bill: the form's, else its type's.
+QString HeadTableOf(const OrderContext& ctx, const clsOrder& order);
 // Now as the bills store it as text.
 QString NowText();
 

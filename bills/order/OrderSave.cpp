@@ -127,6 +127,11 @@ QString UserName()
     return LoginUser().UserName;
 }
 
+QString HeadTableOf(const OrderContext& ctx, const clsOrder& order)
+{
+    return ctx.HeadTable.isEmpty() ? GetOrderTableName(order.OrderType()) : ctx.HeadTable;
+}
+
 QString NowText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
