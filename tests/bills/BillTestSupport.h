@@ -20,6 +20,22 @@ inline QString TemplateDir() { return qEnvironmentVariable("VELBO_SOURCE_DIR") +
 
 inline bool SkipKind(int kind) { return kind == db::KindServer && !dbtest::TestServer().ok; }
 
+// Opens c and makes it the session's set, with "Admin" (ID 1) logged in, the
+// data version and action logging off. False, with a warning, when it will not open.
+inline bool UseAsSession(std::unique_ptr<db::Connection> c, int dataVersion)
+{
+    if (!c->Open()) {
+        qWarning() << c->LastError();
+        return false;
+    }
+    gDbAdoRef() = std::move(c);
+    LoginUser().UserID = 1;
+    LoginUser().UserName = QStringLiteral("Admin");
+    DataVersion().DBVer = dataVersion;
+    SysSetting().AutoLog = 0;
+    return true;
+}
+
 // Makes a new set of the kind from the template and opens it as the
 // session's set; the user "Admin" (ID 1) is logged in, the data version is
 // dataVersion and action logging is off. The set lives as long as scratch
@@ -46,16 +62,7 @@ inline bool OpenSet(dbtest::Scratch& scratch, int kind, int dataVersion = 13)
         qWarning() << why;
         return false;
     }
-    if (!c->Open()) {
-        qWarning() << c->LastError();
-        return false;
-    }
-    gDbAdoRef() = std::move(c);
-    LoginUser().UserID = 1;
-    LoginUser().UserName = QStringLiteral("Admin");
-    DataVersion().DBVer = dataVersion;
-    SysSetting().AutoLog = 0;
-    return true;
+    return UseAsSession(std::move(c), dataVersion);
 }
 
 // As OpenSet, for tests that leave nothing behind but rows of the listed
@@ -77,15 +84,8 @@ inline bool OpenReusedSet(dbtest::Scratch& scratch, int kind, const QStringList&
         } else {
             dbtest::SetServer(*c, dbtest::TestServer(), made.value(key));
         }
-        if (!c->Open()) {
-            qWarning() << c->LastError();
+        if (!UseAsSession(std::move(c), dataVersion))
             return false;
-        }
-        gDbAdoRef() = std::move(c);
-        LoginUser().UserID = 1;
-        LoginUser().UserName = QStringLiteral("Admin");
-        DataVersion().DBVer = dataVersion;
-        SysSetting().AutoLog = 0;
     }
     for (const QString& t : emptied)
         if (!gDbAdo()->Execute(QStringLiteral("Delete From ") + t)) {
