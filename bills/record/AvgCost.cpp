@@ -15,15 +15,8 @@ bool movesCost(long orderType) { return orderType == 31 || orderType == 33 || or
 // The stock of the goods without the lines of the bill (v_cjkc).
 Result stockWithout(db::Connection& c, const QString& code, const QString& billCode, double& s)
 {
-    s = 0;
-    db::RecordsetPtr rs = c.OpenRecordset(
-        QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CLCode=? And BillCode<>?"),
-        QVariantList{code, billCode});
-    if (!rs)
-        return DbFail(c);
-    if (!rs->Eof())
-        s = rt::Val(rs->Text(QStringLiteral("SumAmount")));
-    return Result::Ok();
+    return SumOf(c, QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CLCode=? And BillCode<>?"),
+                 QVariantList{code, billCode}, s);
 }
 
 // The stored cost of the goods; found false when the goods has no row.

@@ -1,5 +1,6 @@
 #include "bills/record/BillTxn.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Shell.h"
 
@@ -32,4 +33,15 @@ Result DbFail(db::Connection& c, const QString& what)
         return Result::Fail(why.isEmpty() ? QStringLiteral("数据库操作失败") : why, rt::errDatabase);
     return Result::Fail(why.isEmpty() ? what + QStringLiteral("失败") : what + QStringLiteral("失败：") + why,
                         rt::errDatabase);
+}
+
+Result SumOf(db::Connection& c, const QString& sql, const QVariantList& params, double& value)
+{
+    value = 0;
+    db::RecordsetPtr rs = c.OpenRecordset(sql, params);
+    if (!rs)
+        return DbFail(c);
+    if (!rs->Eof())
+        value = rt::Val(rt::CStr(rs->Value(0)));
+    return Result::Ok();
 }

@@ -13,6 +13,7 @@
 // rollback. Input is held off while it runs (the busy pointer of the shell).
 #include "core/Result.h"
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 namespace db { class Connection; }
@@ -27,3 +28,7 @@ Result RunBillTransaction(db::Connection& c, const std::function<Result()>& body
 // The failure of the statement that just failed on c ("what" names the step
 // for the operator): c's last error as the reason.
 Result DbFail(db::Connection& c, const QString& what = {});
+
+// The sum in the first column of the statement's first row (0 for no row or
+// Null); a statement that fails is DbFail(c).
+Result SumOf(db::Connection& c, const QString& sql, const QVariantList& params, double& value);

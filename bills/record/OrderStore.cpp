@@ -407,13 +407,6 @@ Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
     const QString stockTypes = vendor ? QStringLiteral("OrderType In (31, 33)") : QStringLiteral("OrderType In (41, 48, 42)");
     const double sign = vendor ? 1 : -1;
 
-    auto sum = [&](const QString& sql, const QVariantList& params, double& out) -> bool {
-        db::RecordsetPtr rs = c.OpenRecordset(sql, params);
-        if (!rs)
-            return false;
-        out = rs->Eof() ? 0 : rt::Val(rs->Text(rs->FieldName(0)));
-        return true;
-    };
     // The party's row is held first: a station summing at the same time
     // waits for this transaction and then counts its bill too.
     const QVariantList partyKey{order.CustomerCode, name};
@@ -422,10 +415,10 @@ Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
                    partyKey))
         return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(name));
     double stock = 0, money = 0;
-    if (!sum(QStringLiteral("Select Sum(TotalPrice * InOutType) As S From JXC_IOCK Where ") + stockTypes + party,
-             {order.CustomerCode, name}, stock) ||
-        !sum(QStringLiteral("Select Sum(TotalPrice) As S From JXC_SFB Where OrderType = ?") + party,
-             {qlonglong(vendor ? 71 : 81), order.CustomerCode, name}, money))
+    if (!SumOf(c, QStringLiteral("Select Sum(TotalPrice * InOutType) As S From JXC_IOCK Where ") + stockTypes + party,
+               {order.CustomerCode, name}, stock) ||
+        !SumOf(c, QStringLiteral("Select Sum(TotalPrice) As S From JXC_SFB Where OrderType = ?") + party,
+               {qlonglong(vendor ? 71 : 81), order.CustomerCode, name}, money))
         return DbFail(c, QStringLiteral("统计往来单位[%1]的金额").arg(name));
     stock = rt::Round(sign * stock, 4);
     money = rt::Round(money, 4);
