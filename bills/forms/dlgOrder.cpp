@@ -28,6 +28,11 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/TotalsGrid.h"
+#include "platform/listview/ListView.h"
+#include "platform/listview/ListViewModel.h"
+#include "platform/panes/Elastic.h"
+#include "platform/tree/TreeModel.h"
+#include "platform/tree/TreeView.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/DateTime.h"
@@ -208,9 +213,94 @@ dlgOrder::dlgOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgOrder"), pa
 
     connect(this, &forms::Form::LoadEvent, this, &dlgOrder::Form_Load);
     connect(this, &forms::Form::UnloadEvent, this, &dlgOrder::Form_Unload);
-    connect(grdPage, &grid::GridModel::AfterEdit, this, &dlgOrder::grdPage_AfterEdit);
-    connect(grdPage, &grid::GridModel::AfterRowColChange, this, &dlgOrder::grdPage_AfterRowColChange);
+    CreateMoreControls();
+    WireLines();
+    WireInsert();
+    WirePrint();
+    WireRel();
+    WireBarCode();
     layoutWidgets();
+}
+
+void dlgOrder::CreateMoreControls()
+{
+    auto check = [this](const char* name, const char* caption) {
+        auto* box = Create<forms::CheckBox>(QString::fromLatin1(name));
+        box->SetCaption(QString::fromUtf8(caption));
+        return box;
+    };
+    chkPriintDirect = check("chkPriintDirect", "直接到打印机");
+    chkShowFZInPut = check("chkShowFZInPut", "辅助输入");
+    chkPrintGroup = check("chkPrintGroup", "按照商品类别打印");
+    chkMergeCode = check("chkMergeCode", "编码相同打印合并");
+    chkGCLInPutType = check("chkGCLInPutType", "显示尺码");
+    chkBCard = check("chkBCard", "开单时制作门卡");
+    chkShowCode = check("chkShowCode", "显示编码");
+    chkBarCodeMode = check("chkBarCodeMode", "带防伪码混合输入");
+    chkPrintOrder = check("chkPrintOrder", "确定后打印");
+    chkFZUnit = check("chkFZUnit", "多单位");
+    chkRelOper = check("chkRelOper", "开单后添加消费");
+    for (forms::CheckBox* hidden : {chkPrintGroup, chkGCLInPutType, chkFZUnit, chkBCard, chkPrintOrder, chkRelOper})
+        hidden->SetVisible(false);
+    cmbFile = Create<forms::ComboBox>(QStringLiteral("cmbFile"));
+
+    txtCLCode = Create<forms::TextBox>(QStringLiteral("txtCLCode"), frameInput);
+    txtCLName = Create<forms::TextBox>(QStringLiteral("txtCLName"), frameInput);
+    txtCLName->SetLocked(true);
+    txtAmount = Create<forms::TextBox>(QStringLiteral("txtAmount"), frameInput);
+    txtPrice = Create<forms::TextBox>(QStringLiteral("txtPrice"), frameInput);
+    cmbUnit = Create<forms::ComboBox>(QStringLiteral("cmbUnit"), frameInput);
+    cmdBrow = Create<forms::CommandButton>(QStringLiteral("cmdBrow"), frameInput);
+    cmdBrow->SetCaption(QStringLiteral("..."));
+    cmbSep = Create<forms::ComboBox>(QStringLiteral("cmbSep"), frameInput);
+    cmbSep->AddItem(QStringLiteral("Tab键"));
+    cmbSep->AddItem(QStringLiteral("逗号"));
+    cmbSep->SetListIndex(0);
+    for (int i = 0; i < 2; ++i) {
+        optInputMode[i] = Create<forms::OptionButton>(QStringLiteral("optInputMode"), frameInput, i);
+        optInputMode[i]->SetCaption(i == 0 ? QStringLiteral("条码扫描模式") : QStringLiteral("手工模式"));
+    }
+    lblTXM = Create<forms::Label>(QStringLiteral("lblTXM"), frameInput);
+    lblTXM->SetCaption(QStringLiteral("条码"));
+    lblTip = Create<forms::Label>(QStringLiteral("lblTip"));
+    lblTip->SetCaption(QString());
+    frameQD = Create<forms::Frame>(QStringLiteral("frameQD"));
+    frameQD->SetCaption(QStringLiteral("签单金额"));
+    frameQD->SetVisible(false);
+    cmdExit = Create<forms::CommandButton>(QStringLiteral("cmdExit"), frameQD);
+    frameFkType = Create<forms::Frame>(QStringLiteral("frameFkType"));
+    frameFkType->SetVisible(false);
+
+    tbrProp = new cmdbars::Toolbar(QStringLiteral("tbrProp"), this);
+    tbrPropEx = new cmdbars::Toolbar(QStringLiteral("tbrPropEx"), this);
+    for (cmdbars::Toolbar* bar : {tbrProp, tbrPropEx}) {
+        auto* view = new cmdbars::ToolbarView(bar);
+        Host(QStringLiteral("Toolbar"), bar->objectName(), view, bar);
+        view->setVisible(false);
+    }
+
+    auto* sumDetail = new grid::TotalsGrid();
+    grdDetailSum = sumDetail->model();
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdDetailSum"), sumDetail, grdDetailSum);
+    sumDetail->Follow(m_detailView);
+    sumDetail->setVisible(false);
+    grdLeft = new grid::GridModel(this);
+    auto* leftView = new grid::GridView(grdLeft);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdLeft"), leftView, grdLeft);
+    leftView->setVisible(false);
+    auto* treeView = new tree::TreeView();
+    treeNavigate = treeView->Model();
+    Host(QStringLiteral("TreeView"), QStringLiteral("treeNavigate"), treeView, treeNavigate);
+    treeView->setVisible(false);
+    auto* listView = new listview::ListView();
+    lstProp = listView->Model();
+    Host(QStringLiteral("ListView"), QStringLiteral("lstProp"), listView, lstProp);
+    listView->setVisible(false);
+
+    elcMain = new panes::ElasticModel(this);
+    elcGrid = new panes::ElasticModel(this);
+    elcTop = new panes::ElasticModel(this);
+    elcBottom = new panes::ElasticModel(this);
 }
 
 dlgOrder::~dlgOrder()
@@ -227,7 +317,7 @@ void dlgOrder::SetParentForm(forms::Form* mfrmParent) { m_parent = mfrmParent; }
 void dlgOrder::SetNeedAuth(int lNeedAuth) { m_ctx.NeedAuth = lNeedAuth; }
 void dlgOrder::SetMsgID(long lRoleID) { m_ctx.MsgID = lRoleID; }
 void dlgOrder::SetSeeMode(int lSeeMode) { m_ctx.SeeMode = lSeeMode; }
-long dlgOrder::GetMsgID() const { return m_ctx.MsgID; }
+int dlgOrder::GetMsgID() const { return int(m_ctx.MsgID); }
 void dlgOrder::SetModal() { m_ctx.Modal = 1; }
 
 void dlgOrder::Init(const clsOrderPtr& cOrder, long lngID, int lngModal, long lngObjID, const QString& strMsg)
@@ -282,7 +372,7 @@ void dlgOrder::InitEx(const clsOrderPtr& cOrder, long lngID)
 
 void dlgOrder::Form_Load()
 {
-    m_loaded = false;
+    m_ctx.FormLoaded = false;
     try {
         lblOrderName->SetCaption(m_ctx.Caption);
         for (cmdbars::Toolbar* bar : {tbrTop[0], tbrTop[1], tbrTop[2], tbrRelOper})
@@ -322,7 +412,7 @@ void dlgOrder::Form_Load()
         else
             LoadOrder();
         SetToolBarState();
-        m_loaded = true;
+        m_ctx.FormLoaded = true;
         m_ctx.Changed = false;
         QString caption = m_ctx.Caption;
         if (m_ctx.SeeMode == 1)
@@ -411,10 +501,8 @@ void dlgOrder::InitDynamicControl()
             return;
         if (!m_ctx.mCtrlItems) {
             m_ctx.mCtrlItems = new ControlItems();
-            connect(m_ctx.mCtrlItems, &ControlItems::Change, this, [this](ControlItem*) {
-                if (m_loaded)
-                    m_ctx.Changed = true;
-            });
+            WireHeaderKeys(*m_ctx.mCtrlItems);
+            WireHeaderEvents(*m_ctx.mCtrlItems);
         }
         ControlItems& items = *m_ctx.mCtrlItems;
         items.SetForm(this, frameLine);
@@ -484,15 +572,15 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
     lblFlagF->SetCaption(cOrder->FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
     m_ctx.Loaded = cOrder->Clone();
     OrderToControls(m_ctx.mCtrlItems, cOrder.get());
-    const bool wasLoaded = m_loaded;
-    m_loaded = false;
+    const bool wasLoaded = m_ctx.FormLoaded;
+    m_ctx.FormLoaded = false;
     if (db::Connection* c = gDbAdo())
         LoadProp(*c, m_ctx);
     for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
         if (clsMtlPtr line = RowMtl(*grdPage, r))
             line->BillCode = cOrder->Code;
     EnsureInputRow();
-    m_loaded = wasLoaded;
+    m_ctx.FormLoaded = wasLoaded;
     UpdateStockTip();
 }
 
@@ -725,103 +813,6 @@ void dlgOrder::SetInputFocus(int lWhere)
             grdPage->EditCell();
         }
     }
-}
-
-// ---- goods lines -------------------------------------------------------------
-
-int dlgOrder::PriceSide() const
-{
-    const long t = m_ctx.OrderType;
-    return (t == 2 || (t >= 40 && t < 50) || (t >= 80 && t < 90)) ? 2 : 1;
-}
-
-void dlgOrder::EnsureInputRow()
-{
-    if (m_ctx.PropType != 1 || m_ctx.ChildGridType == 0 || grdPage->Cols() <= 1)
-        return;
-    const int last = grdPage->Rows() - 1;
-    if (last >= grdPage->FixedRows()) {
-        const clsMtlPtr line = RowMtl(*grdPage, last);
-        if (!line || line->Code.isEmpty())
-            return; // the last row is free for the next goods
-    }
-    grdPage->SetRows(grdPage->Rows() + 1);
-}
-
-void dlgOrder::grdPage_AfterEdit(int row, int col)
-{
-    if (m_inEdit || row < grdPage->FixedRows())
-        return;
-    m_inEdit = true;
-    try {
-        const QString key = grdPage->ColKey(col).trimmed().toLower();
-        const QString text = grdPage->TextMatrix(row, col).trimmed();
-        clsMtlPtr line = RowMtl(*grdPage, row);
-        if (key == QLatin1String("code")) {
-            if (text.isEmpty()) {
-                m_inEdit = false;
-                return;
-            }
-            if (!line || line->Code != text) {
-                const QString party = m_ctx.Order ? m_ctx.Order->CustomerCode : QString();
-                clsMtlPtr found = GetMtlFromDBByCode(text, PriceSide(), party);
-                if (!found || found->Code.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("商品编码不存在：") + text, ui::vbExclamation);
-                    grdPage->SetTextMatrix(row, col, line ? line->Code : QString());
-                    m_inEdit = false;
-                    return;
-                }
-                found->ID = -1; // a line not stored yet
-                found->BillCode = m_ctx.Order ? m_ctx.Order->Code : QString();
-                if (found->Amount() == 0)
-                    found->SetAmount(1);
-                line = found;
-                UpdateMtlToGrid(*grdPage, line, row, true);
-            }
-        } else if (line) {
-            if (key == QLatin1String("amount")) {
-                line->SetAmount(rt::Val(text));
-            } else if (key == QLatin1String("price")) {
-                line->UpdatePrice(rt::Val(text));
-            } else if (key == QLatin1String("originprice")) {
-                line->SetOriginPrice(rt::Val(text));
-            } else if (key == QLatin1String("cjprice")) {
-                line->SetCJPrice(rt::Val(text));
-            } else if (key == QLatin1String("agio")) {
-                line->SetAgio(rt::Val(text));
-            } else {
-                UpdateGridRowToMtl(*grdPage, row, *line);
-            }
-        }
-        if (line)
-            CalcOrderMtlRow(m_ctx, row);
-        ::CalcOrderMtlPrice(m_ctx);
-        m_ctx.Changed = true;
-        EnsureInputRow();
-        UpdateStockTip();
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"));
-    }
-    m_inEdit = false;
-}
-
-void dlgOrder::grdPage_AfterRowColChange(int, int, int, int)
-{
-    UpdateStockTip();
-}
-
-QString dlgOrder::StockTipText() const { return lblCKInfo->Caption(); }
-
-void dlgOrder::UpdateStockTip()
-{
-    QString text;
-    const int r = grdPage->Row();
-    if (r >= grdPage->FixedRows() && r < grdPage->Rows()) {
-        if (clsMtlPtr line = RowMtl(*grdPage, r); line && !line->Code.isEmpty())
-            text = GetMtlCKInfoText(*line, true);
-    }
-    lblCKInfo->SetCaption(text);
 }
 
 // ---- layout --------------------------------------------------------------------

@@ -23,15 +23,20 @@
 // Failures of the load and of the tool-bar commands are written to the
 // error log under the form; the form goes on with what it has.
 #include "bills/order/OrderContext.h"
+#include "controls/ControlHost.h"
+#include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 #include <QString>
 
-namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; }
 namespace grid { class GridModel; class GridView; class TotalsGrid; }
-namespace forms { class TextBox; class DTPicker; class Label; class Frame; }
-namespace db { class Recordset; }
+namespace forms { class TextBox; class DTPicker; class Label; class Frame; class ComboBox; class CheckBox; class OptionButton; class CommandButton; }
+namespace tree { class TreeModel; class TreeView; }
+namespace listview { class ListViewModel; class ListView; }
+namespace panes { class ElasticModel; }
+class ControlItem;
 
-class dlgOrder : public forms::Form, public OrderView {
+class dlgOrder : public forms::Form, public OrderView, public ControlHost, public RelOrderHost, public BarCodeImportHost {
     Q_OBJECT
 public:
     explicit dlgOrder(QWidget* parent = nullptr);
@@ -42,7 +47,7 @@ public:
     void SetNeedAuth(int lNeedAuth);
     void SetMsgID(long lRoleID);
     void SetSeeMode(int lSeeMode);
-    long GetMsgID() const;
+    int GetMsgID() const override;
     void Init(const clsOrderPtr& cOrder, long lngID, int lngModal = 0, long lngObjID = 0, const QString& strMsg = {});
     // The hospitality opening: not built in this system yet (tells so).
     void InitEx(const clsOrderPtr& cOrder, long lngID);
@@ -75,8 +80,6 @@ public:
     void SetInputFocus(int lWhere);
     // Runs the command of a tool-bar key (the buttons and the drop-down items).
     void RunCommand(const QString& key);
-    // The stock text of the current line's goods (the stock tip).
-    QString StockTipText() const;
 
     // ---- the controls ----
     cmdbars::Toolbar* tbrTop[3] = {nullptr, nullptr, nullptr};
@@ -104,6 +107,112 @@ public:
     void SetToolBarState();
     void InitDynamicControl();
 
+    // ---- more controls of the form (created by the constructor) ----
+    grid::GridModel* grdDetailSum = nullptr;   // totals row under the detail grid
+    grid::GridModel* grdLeft = nullptr;        // side list (left list grid)
+    cmdbars::Toolbar* tbrProp = nullptr;       // line tool bar
+    cmdbars::Toolbar* tbrPropEx = nullptr;     // second line tool bar
+    tree::TreeModel* treeNavigate = nullptr;   // goods tree beside the grid
+    listview::ListViewModel* lstProp = nullptr;      // attachment list
+    // quick-entry pane (frameInput): manual boxes and the bar-code box
+    forms::TextBox* txtCLCode = nullptr;
+    forms::TextBox* txtCLName = nullptr;
+    forms::TextBox* txtAmount = nullptr;
+    forms::TextBox* txtPrice = nullptr;
+    forms::ComboBox* cmbUnit = nullptr;
+    forms::CommandButton* cmdBrow = nullptr;
+    forms::ComboBox* cmbSep = nullptr;              // "Tab键", "逗号"
+    forms::OptionButton* optInputMode[2] = {nullptr, nullptr}; // "条码扫描模式", "手工模式"
+    forms::Label* lblTXM = nullptr;
+    forms::Label* lblTip = nullptr;
+    // option boxes
+    forms::CheckBox* chkPriintDirect = nullptr;  // "直接到打印机"
+    forms::CheckBox* chkShowFZInPut = nullptr;   // "辅助输入"
+    forms::CheckBox* chkPrintGroup = nullptr;    // "按照商品类别打印" (hidden)
+    forms::CheckBox* chkMergeCode = nullptr;     // "编码相同打印合并"
+    forms::CheckBox* chkGCLInPutType = nullptr;  // "显示尺码" (hidden)
+    forms::CheckBox* chkBCard = nullptr;         // "开单时制作门卡"
+    forms::CheckBox* chkShowCode = nullptr;      // "显示编码"
+    forms::CheckBox* chkBarCodeMode = nullptr;   // "带防伪码混合输入"
+    forms::CheckBox* chkPrintOrder = nullptr;    // "确定后打印"
+    forms::CheckBox* chkFZUnit = nullptr;        // "多单位" (hidden)
+    forms::CheckBox* chkRelOper = nullptr;       // "开单后添加消费"
+    forms::ComboBox* cmbFile = nullptr;          // report template of the bill type
+    forms::Frame* frameQD = nullptr;             // sign-bill frame "签单金额"
+    forms::CommandButton* cmdExit = nullptr;
+    forms::Frame* frameFkType = nullptr;         // payment frame (hospitality)
+    // elastic panes (laid out by ArrangePanes)
+    panes::ElasticModel* elcMain = nullptr;
+    panes::ElasticModel* elcGrid = nullptr;
+    panes::ElasticModel* elcTop = nullptr;
+    panes::ElasticModel* elcBottom = nullptr;
+
+    // Each block below belongs to one part of the form: declare your part's
+    // members inside your own block only; its code lives in its own file
+    // (named in the block).
+    // ==== form set-up, options and commands (dlgOrder.cpp, dlgOrderOptions.cpp, dlgOrderCommands.cpp) ====
+    // The line pop-up menu of a kind and the one handler of its commands and
+    // of the key bindings.
+    void ShowPopupMenu(int kind);
+    void CmdBars_Execute(int id);
+    // The goods finder over the current line.
+    void ProcFindMtl();
+    // The OK path: save, hand the bill back, close.
+    void ProcOrderOK();
+
+
+    // ==== header keys and fill-in (dlgOrderKeys.cpp) ====
+    // Connects the key events of the header collection (called when it is made).
+    void WireHeaderKeys(ControlItems& items);
+
+
+    // ==== header events, pickers, bill-wide updates, side list (dlgOrderEvents.cpp) ====
+    // Connects the other events of the header collection (called when it is made).
+    void WireHeaderEvents(ControlItems& items);
+    void SetControlText(const QString& sCode, const QString& sText, int lID) override;
+    void SetControlText(const QString& sCode, const QString& sText, long lID, double dPrice);
+    void UpdateMtlAgio(clsMtl& cMtl, double dAgio, const QString& strAgioList);
+
+
+    // ==== line editing, totals, grid mouse and keys (dlgOrderLines.cpp) ====
+    void WireLines();
+    // The stock text of the current line's goods (the stock tip).
+    QString StockTipText() const;
+
+
+    // ==== line insertion, related lines, add/delete, goods tree, cell editors (dlgOrderInsert.cpp) ====
+    void WireInsert();
+    void SetMtl(const clsMtl& cMtl) override;
+    void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;
+    void ReplaceMtl(const clsMtl& tMtl) override;
+    bool InsertRelOrderInfo(grid::GridModel& grdSrc) override;
+    bool InsertMtlByRelOrder(const QString& sCode, long lngOrderType, const QString& sCLCode = {}, long lID = 0) override;
+    bool InsertFeeBySQD(const QString& sCode, long lngOrderType) override;
+
+
+    // ==== printing, price dialog, unique codes (dlgOrderPrint.cpp) ====
+    void WirePrint();
+    // Prints the bill through its report template: mode 0 print or preview,
+    // 1 template set-up, 2 export to an Excel file.
+    void ProcPrintPreview(long mode, long direct, long merge, long newOnly);
+    // The lines of the bill with their size quantities (size printing).
+    db::RecordsetPtr GetSubRsEx();
+    db::RecordsetPtr GetSubRsSel();
+
+
+    // ==== related-order menu and picker (dlgOrderRel.cpp, dlgRelOrder.*) ====
+    void WireRel();
+    bool IsExistRelOrder() const;
+    void ProcRelOrder(long& lngRelType);
+
+
+    // ==== bar codes, detail grid, batch input (dlgOrderBarCode.cpp) ====
+    void WireBarCode();
+    void ProcEditMtlAmount();
+    void ProcImpBarCodeList();
+    void GridImpMtlByBarCode(grid::GridModel& grdSrc) override;
+
+
 protected:
     OrderContext m_ctx;
 
@@ -113,12 +222,15 @@ private:
     void LoadOrder();
     void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
     void tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu);
+    void layoutWidgets();
+    void resizeEvent(QResizeEvent* event) override;
+    void CreateMoreControls();
+
+    // ---- line editing (dlgOrderLines.cpp) ----
     void grdPage_AfterEdit(int row, int col);
     void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void EnsureInputRow();
     void UpdateStockTip();
-    void layoutWidgets();
-    void resizeEvent(QResizeEvent* event) override;
     int PriceSide() const;
 
     forms::Form* m_parent = nullptr;
@@ -127,6 +239,5 @@ private:
     grid::GridView* m_detailView = nullptr;
     QWidget* m_barViews[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_barHeight = 0;
-    bool m_loaded = false;
     bool m_inEdit = false;
 };

@@ -72,3 +72,7 @@ void CalcOrderMtlPrice(OrderContext& ctx)
         WriteErrorLog("dlgOrder", QStringLiteral("CalcOrderMtlPrice"));
     }
 }
+
+void CalcOrderFeePrice(OrderContext&, const QString&) {}
+
+void GetFeeFromGridByRow(grid::GridModel&, int, clsFee&) {}

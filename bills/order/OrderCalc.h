@@ -10,8 +10,19 @@
 // the database; a failure is logged ("CalcOrderMtlPrice") and the values
 // written before it stay.
 #include "bills/order/OrderContext.h"
+#include <QString>
+
+class clsFee;
+namespace grid { class GridModel; }
 
 void CalcOrderMtlPrice(OrderContext& ctx);
 
 // The refreshed amounts of one goods row (after its quantity or price changed).
 void CalcOrderMtlRow(OrderContext& ctx, int row);
+
+// The fee totals after a change of fee lines (strKey empty) or of the header
+// field strKey ("totalprice", "yhmoney" or "agio", any case).
+void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey);
+
+// Fills fee from the cells of row of grid.
+void GetFeeFromGridByRow(grid::GridModel& grid, int row, clsFee& fee);

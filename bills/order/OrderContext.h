@@ -63,9 +63,44 @@ struct OrderContext {
     bool CKChanged = false;  // the warehouse of a stored bill was changed
     bool Saved = false;      // saved since the form was opened (printing)
     clsMtlPtr ProductLine;   // product line of an assembly bill (58)
-    int BarCodeMode = 0;     // chkBarCodeMode
-    int ShowFZInput = 0;     // chkShowFZInPut
     int DetailGridType = 90; // 92 for bill type 9 (approval steps), else 90
+    bool FormLoaded = false; // the load event has finished (header events act only then)
+
+    // ---- the operator's options (restored by the load event, stored on unload) ----
+    int ShowFZInput = 0;     // "辅助输入" (quick-entry pane)
+    int PrintDirect = 0;     // "直接到打印机"
+    int PrintGroup = 0;      // "按照商品类别打印"
+    int PrintOrder = 0;      // "确定后打印"
+    int PrintMergeCode = 0;  // "编码相同打印合并"
+    int BCard = 0;           // "开单时制作门卡"
+    int BarCodeMode = 0;     // "带防伪码混合输入"
+    int InputMode = 0;       // 0 "条码扫描模式", 1 "手工模式"
+    int ShowCode = 1;        // "显示编码"
+    QString BarCodeSep = QStringLiteral("Tab键"); // scanner separator: "Tab键" or "逗号"
+
+    // ---- header entry ----
+    clsMtlPtr HeaderMtl;     // the header's goods record (mcMtl)
+    QString PickField;       // key of the header field whose picker is open (mstrPickField)
+    int PickForInput = 0;    // 1: a goods pick from the quick-entry browse button is pending
+
+    // Each block below belongs to one part of the form's engine: add the
+    // fields your part needs inside your own block only.
+    // ---- form set-up, options and commands ----
+
+    // ---- header keys and fill-in ----
+
+    // ---- header events, pickers and bill-wide line updates ----
+
+    // ---- line editing and totals ----
+
+    // ---- line insertion, related lines, adding and deleting ----
+
+    // ---- printing, price dialog, unique codes ----
+
+    // ---- related-bill picker ----
+
+    // ---- bar codes and the detail grid ----
+
 
     // ---- the models of the window ----
     grid::GridModel* grdPage = nullptr;    // line grid
@@ -105,6 +140,26 @@ public:
     virtual void TellParent(const clsOrderPtr& order, long msgID) { (void)order; (void)msgID; }
     // Closes the form (after a confirming save in modal use, an approval decision).
     virtual void CloseForm() {}
+
+    // Each block below belongs to one part of the form's engine: add the
+    // window services your part needs inside your own block only, each with
+    // a quiet default.
+    // ---- form set-up, options and commands ----
+
+    // ---- header keys and fill-in ----
+
+    // ---- header events, pickers and bill-wide line updates ----
+
+    // ---- line editing and totals ----
+
+    // ---- line insertion, related lines, adding and deleting ----
+
+    // ---- printing, price dialog, unique codes ----
+
+    // ---- related-bill picker ----
+
+    // ---- bar codes and the detail grid ----
+
 };
 
 // Opens a stored bill in a new bill form (the generated follow-on and advance

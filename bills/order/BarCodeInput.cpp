@@ -1,0 +1,4 @@
+#include "bills/order/BarCodeInput.h"
+
+void UpdateMtlAmountByDetail(OrderContext&, OrderView&, const QString&) {}
+void ProcEditMtlAmount(OrderContext&, OrderView&) {}

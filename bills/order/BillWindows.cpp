@@ -1,0 +1,31 @@
+#include "bills/order/BillWindows.h"
+#include "core/NotBuilt.h"
+
+void BillWindows::ShowGoodsFinder(forms::Form*, const clsMtlPtr&, bool) { ShowNotBuilt(QStringLiteral("商品查找")); }
+
+bool BillWindows::ShowDBStyle(forms::Form*, long, long, const QString&)
+{
+    ShowNotBuilt(QStringLiteral("单据设计"));
+    return false;
+}
+
+void BillWindows::ShowFindOrder(forms::Form*, long) { ShowNotBuilt(QStringLiteral("单据查询")); }
+
+void BillWindows::ShowImpData(forms::Form*, grid::GridModel*, long, const QString&, long, const QString&)
+{
+    ShowNotBuilt(QStringLiteral("数据导入"));
+}
+
+namespace {
+BillWindows g_default;
+BillWindows* g_installed = nullptr;
+} // namespace
+
+BillWindows& BillWins() { return g_installed ? *g_installed : g_default; }
+
+BillWindows* InstallBillWindows(BillWindows* service)
+{
+    BillWindows* before = g_installed;
+    g_installed = service;
+    return before;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The windows of other modules that the bill form opens: the goods finder,
+// the master-data browse form as a picker, the bill finder, the import
+// dialog, the layout designer and the stock analysis of a stock count.
+// Those modules are not part of this build yet: the default service tells
+// the operator so (ShowNotBuilt) and does nothing else; an installed
+// service opens the real windows. Tests install a fake.
+//
+// The windows answer the form that opened them through its public
+// operations (ControlHost: SetControlText, SetMtl, InsertMtl, ReplaceMtl;
+// BarCodeImportHost: GridImpMtlByBarCode).
+#include "goods/line/clsMtl.h"
+#include <QString>
+
+namespace forms { class Form; }
+namespace grid { class GridModel; }
+
+class BillWindows {
+public:
+    virtual ~BillWindows() = default;
+    // Each block below belongs to one part of the bill form: add the windows
+    // your part opens inside your own block, each defaulting to ShowNotBuilt.
+    // ---- form set-up, options and commands ----
+    // The goods browser as the form's goods finder (kind 1, the calling
+    // form, the current line or null); modal as the form is.
+    virtual void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal);
+    // The layout and report-template designer (table "OrderDftRpt"): true
+    // when the layout was changed and confirmed.
+    virtual bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table);
+
+    // ---- header keys and fill-in ----
+
+    // ---- header events, pickers and bill-wide line updates ----
+
+    // ---- line editing and totals ----
+
+    // ---- line insertion, related lines, adding and deleting ----
+
+    // ---- printing, price dialog, unique codes ----
+
+    // ---- related-bill picker ----
+    // The bill finder in its goods-movement mode for the bill form (modeless).
+    virtual void ShowFindOrder(forms::Form* caller, long orderType);
+
+    // ---- bar codes and the detail grid ----
+    // The import dialog over the grid (modeless); when it finishes with a
+    // key column it calls the caller's GridImpMtlByBarCode.
+    virtual void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                             const QString& keyColumn);
+};
+
+// The installed service (the default one unless another is installed).
+BillWindows& BillWins();
+// Installs a service (null: the default again); returns the one before.
+BillWindows* InstallBillWindows(BillWindows* service);

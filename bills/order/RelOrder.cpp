@@ -1,0 +1,3 @@
+#include "bills/order/RelOrder.h"
+
+bool IsExistRelOrder(long) { return false; }
