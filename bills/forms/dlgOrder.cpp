@@ -4,6 +4,14 @@
 #include "bills/order/OrderFind.h"
 #include "bills/order/OrderLines.h"
 #include "bills/order/OrderOps.h"
+#include "bills/order/OrderSetup.h"
+#include "controls/PanePos.h"
+#include "core/System.h"
+#include "core/Settings.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/CommandBarsView.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Shell.h"
 #include "bills/record/BillHelp.h"
 #include "bills/record/OrderControls.h"
 #include "bills/record/OrderStore.h"
@@ -19,6 +27,7 @@
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlLookup.h"
 #include "goods/rules/MtlStock.h"
+#include "grids/GridCombo.h"
 #include "grids/GridSetup.h"
 #include "lookup/OrderTables.h"
 #include "platform/commandbars/Toolbar.h"
@@ -147,6 +156,8 @@ dlgOrder::dlgOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgOrder"), pa
         m_barViews[i] = view;
         Host(QStringLiteral("Toolbar"), i == 3 ? QStringLiteral("tbrRelOper") : QStringLiteral("tbrTop"), view,
              bars[i], nullptr, i == 3 ? -1 : i);
+        if (i == 3)
+            continue; // the related-bill bar has handlers of its own
         connect(bars[i], &cmdbars::Toolbar::ButtonClick, this, &dlgOrder::tbrTop_ButtonClick);
         connect(bars[i], &cmdbars::Toolbar::ButtonMenuClick, this, &dlgOrder::tbrTop_ButtonMenuClick);
     }
@@ -214,6 +225,13 @@ dlgOrder::dlgOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgOrder"), pa
     connect(this, &forms::Form::LoadEvent, this, &dlgOrder::Form_Load);
     connect(this, &forms::Form::UnloadEvent, this, &dlgOrder::Form_Unload);
     CreateMoreControls();
+    CmdBars = new cmdbars::CommandBars(this);
+    new cmdbars::CommandBarsView(CmdBars, this);
+    connect(CmdBars, &cmdbars::CommandBars::Execute, this,
+            [this](cmdbars::CommandBarControl* control) { CmdBars_Execute(control ? control->Id() : 0); });
+    connect(CmdBars, &cmdbars::CommandBars::Update, this, &dlgOrder::CmdBars_Update);
+    BuildPanes();
+    WireForm();
     WireLines();
     WireInsert();
     WirePrint();
@@ -273,10 +291,29 @@ void dlgOrder::CreateMoreControls()
 
     tbrProp = new cmdbars::Toolbar(QStringLiteral("tbrProp"), this);
     tbrPropEx = new cmdbars::Toolbar(QStringLiteral("tbrPropEx"), this);
-    for (cmdbars::Toolbar* bar : {tbrProp, tbrPropEx}) {
+    AddButton(tbrProp, "Add", "增加");
+    AddButton(tbrProp, "AddLike", "消费退单");
+    AddButton(tbrProp, "Edit", "修改");
+    AddButton(tbrProp, "Delete", "删除");
+    AddButton(tbrProp, "Import", "导入", cmdbars::tbrDropdown);
+    AddMenu(tbrProp, "Import", "ImpPrice", "导入单价");
+    AddMenu(tbrProp, "Import", "ImpBarCode", "导入卡号");
+    AddButton(tbrProp, "Excel", "导出", cmdbars::tbrDropdown);
+    AddMenu(tbrProp, "Excel", "ExpPrice", "导出单价");
+    SetVisible(tbrProp, "AddLike", false);
+    SetVisible(tbrProp, "Edit", false);
+    AddButton(tbrPropEx, "Add", "增加");
+    AddButton(tbrPropEx, "Edit", "修改");
+    AddButton(tbrPropEx, "ReName", "更名");
+    AddButton(tbrPropEx, "Delete", "删除");
+    AddButton(tbrPropEx, "Find", "查看");
+    AddButton(tbrPropEx, "Export", "导出");
+    AddButton(tbrPropEx, "Design", "设计");
+    for (int i = 0; i < 2; ++i) {
+        cmdbars::Toolbar* bar = i == 0 ? tbrProp : tbrPropEx;
         auto* view = new cmdbars::ToolbarView(bar);
         Host(QStringLiteral("Toolbar"), bar->objectName(), view, bar);
-        view->setVisible(false);
+        m_propViews[i] = view;
     }
 
     auto* sumDetail = new grid::TotalsGrid();
@@ -327,24 +364,7 @@ void dlgOrder::Init(const clsOrderPtr& cOrder, long lngID, int lngModal, long ln
         m_ctx.ObjID = lngObjID;
         m_ctx.DefID = lngID;
         m_ctx.SeeMode = 0;
-        OrderListRow row;
-        if (InitOrderInfo(lngID, row)) {
-            m_ctx.OrderType = row.OrderType;
-            m_ctx.BusinessType = row.BusinessType;
-            m_ctx.GridType = row.GridType;
-            m_ctx.ChildGridType = row.ChildGridType;
-            m_ctx.RelGridType = row.RelGridType;
-            m_ctx.SoftID = row.SoftID;
-            m_ctx.InOutType = row.InOutType;
-            m_ctx.Caption = row.Caption;
-            m_ctx.PreCode = row.PreCode;
-            m_ctx.Format = row.Format;
-            m_ctx.ParentPath = row.ParentPath;
-            m_ctx.RptFileName = row.RptFileName;
-            m_ctx.TableGroup = row.TableGroup;
-            m_ctx.TableGroupEx = row.TableGroupEx;
-            m_ctx.TableSubView = row.TableSubView;
-        }
+        InitOrderInfo(m_ctx, lngID);
         m_ctx.HeadTable = GetOrderTableName(m_ctx.OrderType);
         m_ctx.LineTable = GetOrderDetailTableName(m_ctx.OrderType);
         m_ctx.Changed = false;
@@ -374,18 +394,22 @@ void dlgOrder::Form_Load()
 {
     m_ctx.FormLoaded = false;
     try {
+        ui::BusyScope busy;
         lblOrderName->SetCaption(m_ctx.Caption);
-        for (cmdbars::Toolbar* bar : {tbrTop[0], tbrTop[1], tbrTop[2], tbrRelOper})
+        for (cmdbars::Toolbar* bar : {tbrTop[0], tbrTop[1], tbrTop[2], tbrProp, tbrRelOper})
             SetDlgToolBar(bar);
         QString relCaption;
         const bool rel = GetRelOperCaption(m_ctx.OrderType, relCaption);
         if (auto* b = Button(tbrRelOper, "relorder")) {
             b->SetVisible(rel);
-            if (rel && !relCaption.isEmpty())
+            const bool english = SysIni().LanMul == 1 && SysIni().LanKind == 1;
+            if (rel && !relCaption.isEmpty() && !english)
                 b->SetCaption(relCaption);
         }
         dtpDate->SetTabIndex(0);
         txtCode->SetTabIndex(1);
+        chkFZUnit->SetVisible(false);
+        chkFZUnit->SetValue(int(SysSetting().UseFZUnit) == 1 ? 1 : 0);
         if (m_ctx.ChildGridType != 0) {
             GridInitByType(grdPage, int(m_ctx.ChildGridType), true, int(m_ctx.MsgID));
             GridInitByType(grdSum, int(m_ctx.ChildGridType), false, int(m_ctx.MsgID));
@@ -400,20 +424,50 @@ void dlgOrder::Form_Load()
                 SetVisible(tbrTop[0], "Auth", false);
             }
             GridInitByType(grdDetail, int(m_ctx.DetailGridType), true, int(m_ctx.MsgID));
+            GridInitByType(grdDetailSum, int(m_ctx.DetailGridType), false, int(m_ctx.MsgID));
+            InitGridComboList(grdPage, int(m_ctx.ChildGridType), true);
         } else {
             m_ctx.DetailGridType = 0;
             tbrRelOper->SetVisible(false);
-            m_barViews[3]->setVisible(false);
+            tbrProp->SetVisible(false);
             SetVisible(tbrTop[0], "Auth", false);
         }
+        LoadReportFiles();
         InitDynamicControl();
         if (m_ctx.HotelMode)
             ShowNotBuilt(QStringLiteral("餐饮客房"));
         else
             LoadOrder();
-        SetToolBarState();
+        UpdateToolBarState();
+        LoadOrderOptions(m_ctx);
+        if (m_ctx.BarCodeSep == QLatin1String("Tab键"))
+            cmbSep->SetListIndex(0);
+        else if (m_ctx.BarCodeSep == QLatin1String("逗号"))
+            cmbSep->SetListIndex(1);
+        ShowOptions();
+        chkMergeCode->SetVisible(m_ctx.PropType == 1);
+        chkPrintGroup->SetVisible(false);
         m_ctx.FormLoaded = true;
         m_ctx.Changed = false;
+        // The commands the keys reach, owned by a hidden pop-up bar.
+        if (CmdBars->Count() == 0) {
+            cmdbars::CommandBar* bar = CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+            bar->SetVisible(false);
+            const std::pair<int, const char*> commands[] = {{1166, "宾客结账"}, {1, "确定"}, {2, "保存"}, {3, "打印"}, {8, "打印"}};
+            for (const auto& [id, caption] : commands)
+                bar->Controls().Add(cmdbars::ControlButton, id, QString::fromUtf8(caption));
+            for (const OrderKeyBinding& k : OrderKeyBindings())
+                CmdBars->KeyBindings().Add((k.shift & ui::vbCtrlMask) ? cmdbars::FCONTROL : 0, k.key, k.id);
+        }
+        chkGCLInPutType->SetVisible(false);
+        if (auto* relBtn = Button(tbrRelOper, "relorder")) {
+            for (const char* k : {"relxsdd", "relcgjh", "relcgsq", "relfksq"})
+                if (relBtn->ButtonMenus().Exists(QString::fromLatin1(k)))
+                    relBtn->ButtonMenus().Item(QString::fromLatin1(k))->SetVisible(false);
+            const char* shown = m_ctx.OrderType == 1 ? "relxsdd" : m_ctx.OrderType == 31 ? "relcgjh" : nullptr;
+            if (shown && relBtn->ButtonMenus().Exists(QString::fromLatin1(shown)))
+                relBtn->ButtonMenus().Item(QString::fromLatin1(shown))->SetVisible(true);
+        }
         QString caption = m_ctx.Caption;
         if (m_ctx.SeeMode == 1)
             caption += QStringLiteral("[查看模式]");
@@ -421,10 +475,12 @@ void dlgOrder::Form_Load()
             caption += QStringLiteral("[查找模式]");
         SetCaption(caption);
         LoadFormPosEx(this, QString::number(m_ctx.DefID) + (m_ctx.SeeMode != 0 ? QStringLiteral("_1") : QString()));
+        ArrangePanes();
         layoutWidgets();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Form_Load"));
+        m_ctx.FormLoaded = true;
     }
 }
 
@@ -468,9 +524,7 @@ void dlgOrder::LoadOrder()
 void dlgOrder::Form_Unload(int& cancel)
 {
     try {
-        const long t = m_ctx.OrderType;
-        if (m_ctx.Order && m_ctx.Order->CheckFlag == 0 && m_ctx.Changed && t != 2105 && t != 2109 && t != 2110 &&
-            t != 2205 && t != 2210 && m_ctx.SeeMode == 0) {
+        if (UnloadAsksSave(m_ctx)) {
             if (ui::MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes) {
                 ProcSaveOrder(m_ctx, *this, 0);
                 cancel = 1;
@@ -480,6 +534,23 @@ void dlgOrder::Form_Unload(int& cancel)
         SaveFormPosEx(this, QString::number(m_ctx.DefID) + (m_ctx.SeeMode != 0 ? QStringLiteral("_1") : QString()));
         if (m_ctx.ChildGridType != 0)
             GridSaveColWidth(grdPage, int(m_ctx.ChildGridType));
+        if (m_ctx.DetailGridType > 0 && m_ctx.ChildGridType != 0)
+            GridSaveColWidth(grdDetail, int(m_ctx.DetailGridType));
+        const QString id = QString::number(m_ctx.DefID);
+        RegSaveElasticPos(QStringLiteral("dlgOrderelcRight") + id, elcMain, panes::elcRowHeight, 1, 1);
+        RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, panes::elcColWidth, 3, 1);
+        RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, panes::elcColWidth, 4, 1);
+        if (m_ctx.HotelMode)
+            RegSaveElasticPos(QStringLiteral("dlgOrderelcBottom") + id, elcBottom, panes::elcColWidth, 0, 1);
+        // The boxes hold what the operator chose last.
+        m_ctx.PrintDirect = chkPriintDirect->Value() == 1 ? 1 : 0;
+        m_ctx.PrintMergeCode = chkMergeCode->Value() == 1 ? 1 : 0;
+        m_ctx.PrintGroup = chkPrintGroup->Value() == 1 ? 1 : 0;
+        m_ctx.BarCodeSep = cmbSep->Text();
+        m_ctx.GCLInPutType = chkGCLInPutType->Value() == 1 ? 1 : 0;
+        m_ctx.InputMode = optInputMode[1]->Value() ? 1 : 0;
+        SaveOrderOptions(m_ctx);
+        ReleaseOrderNumber(m_ctx);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Form_Unload"));
@@ -721,86 +792,6 @@ void dlgOrder::SetToolBarState()
     m_barViews[1]->setVisible(tbrTop[1]->Visible());
 }
 
-void dlgOrder::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
-{
-    try {
-        RunCommand(button->Key());
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"), button->Key());
-    }
-}
-
-void dlgOrder::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
-{
-    try {
-        RunCommand(menu->Key());
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("tbrTop_ButtonMenuClick"), menu->Key());
-    }
-}
-
-void dlgOrder::RunCommand(const QString& keyIn)
-{
-    const QString key = keyIn.toLower();
-    if (key == QLatin1String("save")) {
-        if (ProcSaveOrder(m_ctx, *this, 0)) {
-            EnsureInputRow();
-            UpdateStockTip();
-        }
-    } else if (key == QLatin1String("saveadd")) {
-        ProcSaveOrder(m_ctx, *this, 1);
-        EnsureInputRow();
-    } else if (key == QLatin1String("ok")) {
-        if (ProcSaveOrder(m_ctx, *this, 0)) {
-            m_ctx.mRet = 1;
-            Unload();
-        }
-    } else if (key == QLatin1String("add")) {
-        ProcOrder(m_ctx, *this, 2, true);
-    } else if (key == QLatin1String("edit")) {
-        ProcOrder(m_ctx, *this, 3, true);
-    } else if (key == QLatin1String("delete")) {
-        ProcOrder(m_ctx, *this, ParmSet().DelState == 1 ? 9 : 4, true);
-    } else if (key == QLatin1String("first")) {
-        FindOrder(m_ctx, *this, 0);
-    } else if (key == QLatin1String("pre")) {
-        FindOrder(m_ctx, *this, 1);
-    } else if (key == QLatin1String("next")) {
-        FindOrder(m_ctx, *this, 2);
-    } else if (key == QLatin1String("last")) {
-        FindOrder(m_ctx, *this, 3);
-    } else if (key == QLatin1String("audit")) {
-        if (m_ctx.Order)
-            ProcAudit(m_ctx, *this, m_ctx.Order->CheckFlag == 1 ? 0 : 1);
-    } else if (key == QLatin1String("auth") && keyIn == QLatin1String("auth")) {
-        ProcAuth(m_ctx, *this, 2);
-    } else if (key == QLatin1String("auth")) {
-        SaveAuthInfo(m_ctx, *this);
-    } else if (key == QLatin1String("exec")) {
-        ProcExec(m_ctx, *this, 1);
-    } else if (key == QLatin1String("unexec")) {
-        ProcExec(m_ctx, *this, 0);
-    } else if (key == QLatin1String("execf")) {
-        ProcReference(m_ctx, *this, 1);
-    } else if (key == QLatin1String("unexecf")) {
-        ProcReference(m_ctx, *this, 0);
-    } else if (const long target = RelOrderTargetOfKey(key); target != 0) {
-        if (m_ctx.Order && grdPage)
-            BuildRelOrder(m_ctx.Order, target, *grdPage, DateText());
-    } else if (key == QLatin1String("exit")) {
-        Unload();
-    } else if (key == QLatin1String("excel") || key == QLatin1String("printpreview") ||
-               key == QLatin1String("printdirect") || key == QLatin1String("printset")) {
-        ShowNotBuilt(QStringLiteral("单据打印与导出"));
-    } else if (key == QLatin1String("set") || key == QLatin1String("design") || key == QLatin1String("styleexp") ||
-               key == QLatin1String("styleimp") || key == QLatin1String("cancel") || key == QLatin1String("jz") ||
-               key.startsWith(QLatin1String("rel")) || key == QLatin1String("preorder")) {
-        ShowNotBuilt(QStringLiteral("单据设置与引用"));
-    }
-}
-
 void dlgOrder::SetInputFocus(int lWhere)
 {
     if (lWhere == 5) {
@@ -825,7 +816,7 @@ void dlgOrder::resizeEvent(QResizeEvent* event)
 
 void dlgOrder::layoutWidgets()
 {
-    if (!lblCKInfo)
+    if (!lblCKInfo || !m_elcView[0])
         return;
     const int w = std::max(width(), 600);
     const int h = std::max(height(), 400);
@@ -838,49 +829,13 @@ void dlgOrder::layoutWidgets()
         v->setGeometry(x, 0, bw, m_barHeight);
         x += bw + 4;
     }
-    int y = m_barHeight + 4;
-    lblOrderName->Move(0, y * kPx, w * kPx, 450);
-    y += 32;
-    auto move = [](forms::Control* c, int l, int t, int ww, int hh) {
-        if (c)
-            c->Move(l * kPx, t * kPx, ww * kPx, hh * kPx);
-    };
-    move(Controls().Find(QStringLiteral("lblCode")), 8, y + 3, 60, 20);
-    move(txtCode, 70, y, 160, 22);
-    move(Controls().Find(QStringLiteral("lblDate")), 246, y + 3, 60, 20);
-    move(dtpDate, 308, y, 170, 22);
-    move(lblFlag, w - 330, y + 3, 150, 20);
-    move(lblFlagF, w - 170, y + 3, 80, 20);
-    move(lblSFK, w - 330, y - 20, 300, 20);
-    y += 28;
+    // The header's height follows its rows of generated controls.
     int frameH = 40;
     if (m_ctx.mCtrlItems && m_ctx.mCtrlItems->RowHeight > 0)
         frameH = (m_ctx.mCtrlItems->Rows * m_ctx.mCtrlItems->RowHeight + 360) / kPx;
-    move(frameLine, 4, y, w - 8, frameH);
-    y += frameH + 4;
-    const bool hasRel = m_barViews[3] && !m_barViews[3]->isHidden();
-    if (hasRel) {
-        m_barViews[3]->setGeometry(4, y, m_barViews[3]->sizeHint().width(), m_barHeight);
-        move(frameInput, 8 + m_barViews[3]->sizeHint().width(), y, 300, m_barHeight);
-    } else {
-        move(frameInput, 4, y, 300, m_barHeight);
-    }
-    move(txtBarCode, 6, 16, 280, 20);
-    y += m_barHeight + 4;
-    const int bottom = 30;
-    const int sumH = 24;
-    const int tipW = 200;
-    const int gridH = std::max(80, h - y - sumH - bottom - 8);
-    m_pageView->setGeometry(4, y, w - tipW - 12, gridH);
-    m_sumView->setGeometry(4, y + gridH, w - tipW - 12, sumH);
-    move(lblCKInfo, w - tipW - 4, y, tipW, gridH);
-    const int by = h - bottom + 4;
-    move(Controls().Find(QStringLiteral("lblBillMan")), 8, by + 3, 50, 20);
-    move(txtBillMan, 60, by, 100, 22);
-    move(Controls().Find(QStringLiteral("lblBillDate")), 170, by + 3, 60, 20);
-    move(txtBillDate, 232, by, 150, 22);
-    move(lblAuthMan, 392, by + 3, 50, 20);
-    move(txtAuthMan, 444, by, 100, 22);
-    move(lblAuthDate, 554, by + 3, 60, 20);
-    move(txtAuthDate, 616, by, 150, 22);
+    const int topH = 32 + 28 + frameH + 4;
+    if (elcMain->RowHeight(0) != topH * kPx)
+        elcMain->SetRowHeight(0, topH * kPx);
+    m_elcView[0]->setGeometry(0, m_barHeight + 4, w, h - m_barHeight - 4);
+    PlaceInPanes();
 }

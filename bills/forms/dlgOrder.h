@@ -28,12 +28,12 @@
 #include "platform/forms/Form.h"
 #include <QString>
 
-namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; class CommandBarControl; }
 namespace grid { class GridModel; class GridView; class TotalsGrid; }
 namespace forms { class TextBox; class DTPicker; class Label; class Frame; class ComboBox; class CheckBox; class OptionButton; class CommandButton; }
 namespace tree { class TreeModel; class TreeView; }
 namespace listview { class ListViewModel; class ListView; }
-namespace panes { class ElasticModel; }
+namespace panes { class ElasticModel; class Elastic; }
 class ControlItem;
 
 class dlgOrder : public forms::Form, public OrderView, public ControlHost, public RelOrderHost, public BarCodeImportHost {
@@ -159,6 +159,47 @@ public:
     void ProcFindMtl();
     // The OK path: save, hand the bill back, close.
     void ProcOrderOK();
+    // The form's command bars: the hidden bar "Popup" that owns the commands
+    // of the key bindings (F3, F4, F5/F7/F8, F9, F10, Esc, Ctrl+P), and the
+    // pop-up menus of the grids. Every command arrives at CmdBars_Execute.
+    cmdbars::CommandBars* CmdBars = nullptr;
+    // Enables the refund and consumption-delete entries by the current line.
+    void CmdBars_Update(cmdbars::CommandBarControl* control);
+    // A button of the top tool bars by its key (exact), a drop-down item by
+    // its key (any letter case).
+    void RunButton(const QString& key, const QString& caption);
+    void RunMenuItem(const QString& key);
+    // The tool bars for the bill's state.
+    void UpdateToolBarState();
+    // The elastic panes: header, option row, line area (quick-entry pane in
+    // row 0, side list, line grid, stock tip, detail grid, attachments),
+    // totals, bill makers.
+    void ArrangePanes();
+    // The options: the boxes from the context, a box's click into it.
+    void ShowOptions();
+    void chkOption_Click(forms::CheckBox* box);
+    void cmbFile_Click();
+    void cmbSep_Click();
+    void cmbUnit_GotFocus();
+    void cmdBrow_Click();
+    void cmdExit_Click();
+    void dtpDate_Change();
+    void optInputMode_Click(int index);
+    // The line tool bar and the attachment tool bar, by key (any letter case).
+    void tbrProp_ButtonClick(const QString& key);
+    void tbrProp_ButtonMenuClick(const QString& key);
+    void tbrPropEx_ButtonClick(const QString& key);
+    // The number of the line grid's current row when it is a line row, else -1.
+    int CurrentLineRow() const;
+    panes::Elastic* m_elcView[4] = {nullptr, nullptr, nullptr, nullptr}; // elcMain, elcTop, elcGrid, elcBottom
+    QWidget* m_paneSlot[12] = {};
+    bool m_placing = false;
+    void PlaceInPanes();
+    QWidget* m_propViews[2] = {nullptr, nullptr}; // views of tbrProp, tbrPropEx
+    void BuildPanes();
+    void WireForm();
+    // The report templates of the bill type in cmbFile, the one in use selected.
+    void LoadReportFiles();
 
 
     // ==== header keys and fill-in (dlgOrderKeys.cpp) ====

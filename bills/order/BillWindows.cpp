@@ -9,6 +9,13 @@ bool BillWindows::ShowDBStyle(forms::Form*, long, long, const QString&)
     return false;
 }
 
+void BillWindows::GridImportMtl(forms::Form*, grid::GridModel*, long, const QString&, long)
+{
+    ShowNotBuilt(QStringLiteral("商品导入"));
+}
+
+void BillWindows::AnlyPDCKCJB(grid::GridModel*, const QString&, const QString&) { ShowNotBuilt(QStringLiteral("自动盘点")); }
+
 void BillWindows::ShowFindOrder(forms::Form*, long) { ShowNotBuilt(QStringLiteral("单据查询")); }
 
 void BillWindows::ShowImpData(forms::Form*, grid::GridModel*, long, const QString&, long, const QString&)

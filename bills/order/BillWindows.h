@@ -9,11 +9,21 @@
 // The windows answer the form that opened them through its public
 // operations (ControlHost: SetControlText, SetMtl, InsertMtl, ReplaceMtl;
 // BarCodeImportHost: GridImpMtlByBarCode).
+#include "bills/record/clsOrder.h"
 #include "goods/line/clsMtl.h"
 #include <QString>
 
 namespace forms { class Form; }
 namespace grid { class GridModel; }
+
+// A list window that shows bills (the master-data browse form): the bill
+// form confirmed with OK hands it the bill; operType 2 adds a row for a new
+// bill, any other value refreshes the current row.
+class OrderListHost {
+public:
+    virtual ~OrderListHost() = default;
+    virtual void LoadOrderToGridByRow(const clsOrderPtr& order, long operType) = 0;
+};
 
 class BillWindows {
 public:
@@ -27,6 +37,12 @@ public:
     // The layout and report-template designer (table "OrderDftRpt"): true
     // when the layout was changed and confirmed.
     virtual bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table);
+    // The import dialog of goods lines over the line grid (parent: the main
+    // window's form, owner objID of the lines).
+    virtual void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID);
+    // The stock-count analysis: fills the grid with the counted lines of the
+    // condition, grouped by the key fields.
+    virtual void AnlyPDCKCJB(grid::GridModel* grid, const QString& condition, const QString& keyFields);
 
     // ---- header keys and fill-in ----
 

@@ -86,6 +86,9 @@ struct OrderContext {
     // Each block below belongs to one part of the form's engine: add the
     // fields your part needs inside your own block only.
     // ---- form set-up, options and commands ----
+    int GCLInPutType = 1;       // "显示尺码" (shared by every bill type)
+    bool LinesImported = false; // lines were imported since the totals were last recomputed
+    long AttachObjID = 0;       // owner of the bill's attachment rows (the bill's ID)
 
     // ---- header keys and fill-in ----
 
