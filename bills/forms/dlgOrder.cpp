@@ -440,9 +440,9 @@ void dlgOrder::Form_Load()
             LoadOrder();
         UpdateToolBarState();
         LoadOrderOptions(m_ctx);
-        if (m_ctx.BarCodeSep == QLatin1String("Tab键"))
+        if (m_ctx.BarCodeSep == QStringLiteral("Tab键"))
             cmbSep->SetListIndex(0);
-        else if (m_ctx.BarCodeSep == QLatin1String("逗号"))
+        else if (m_ctx.BarCodeSep == QStringLiteral("逗号"))
             cmbSep->SetListIndex(1);
         ShowOptions();
         chkMergeCode->SetVisible(m_ctx.PropType == 1);
@@ -624,7 +624,7 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
             lblFlag->SetCaption(lblFlag->Caption() + QStringLiteral("[已执行]"));
         const long t = cOrder->OrderType();
         if (t == 9) {
-            if (cOrder->AuthStatus == QLatin1String("办理审结"))
+            if (cOrder->AuthStatus == QStringLiteral("办理审结"))
                 LockOrderUI(true);
         } else if (t == 31 || t == 41) {
             lblSFK->SetVisible(true);

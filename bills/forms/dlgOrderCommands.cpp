@@ -100,7 +100,7 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
     } else if (key == QLatin1String("Edit")) {
         ProcOrder(m_ctx, *this, 3, true);
     } else if (key == QLatin1String("Delete")) {
-        ProcOrder(m_ctx, *this, caption == QLatin1String("作废") ? 9 : 4, true);
+        ProcOrder(m_ctx, *this, caption == QStringLiteral("作废") ? 9 : 4, true);
     } else if (key == QLatin1String("First") || key == QLatin1String("Pre") || key == QLatin1String("Next") ||
                key == QLatin1String("Last")) {
         const int dir = key == QLatin1String("First") ? 0 : key == QLatin1String("Pre") ? 1 : key == QLatin1String("Next") ? 2 : 3;
@@ -142,7 +142,7 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
     } else if (key == QLatin1String("Auth")) {
         SaveAuthInfo(m_ctx, *this);
     } else if (key == QLatin1String("Oper")) {
-        ProcExec(m_ctx, *this, caption == QLatin1String("执行") ? 1 : 0);
+        ProcExec(m_ctx, *this, caption == QStringLiteral("执行") ? 1 : 0);
     } else if (key == QLatin1String("Set")) {
         if (IsOperDenied(1246, 1) || IsOperDenied(1249, 1) || IsOperDenied(1073, 1)) {
             ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") +

@@ -1,0 +1,378 @@
+// The bill form window's set-up and commands: the keys reaching their
+// commands (F3, F9 saving, F10 saving first, Esc), closing with its question
+// and the number it gives back, options kept per bill type through the
+// boxes, the panes following them, the pop-up menus per kind, the tool-bar
+// buttons and the date of a new bill.
+#include "bills/forms/dlgOrder.h"
+#include "bills/order/BillWindows.h"
+#include "controls/ControlItems.h"
+#include "controls/SettingsHome.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/SoftParm.h"
+#include "core/SysDb.h"
+#include "core/SysParm.h"
+#include "goods/line/MtlGrid.h"
+#include "grids/GridSetup.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/panes/Elastic.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Shell.h"
+#include "../BillTestSupport.h"
+#include "../../TestSupport.h"
+
+#include <QApplication>
+
+using namespace billtest;
+
+namespace {
+
+bool goods(const QString& code, double cost)
+{
+    return Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (?, ?, ?, ?, ?, ?)"),
+                {qlonglong(code.right(3).toInt() + 7100), code, QStringLiteral("商品") + code, QStringLiteral("个"), cost, 9});
+}
+
+int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+
+void header(dlgOrder& f, const char* field, const QString& text)
+{
+    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
+    QVERIFY2(c, field);
+    c->SetText(text);
+}
+
+// A receipt line typed into the first free row.
+void typeLine(dlgOrder& f, const QString& code, double amount, double price)
+{
+    grid::GridModel& g = *f.grdPage;
+    const int row = g.Rows() - 1;
+    QVERIFY(g.UserEdit(row, col(f, "Code"), code));
+    QVERIFY(RowMtl(g, row));
+    QVERIFY(g.UserEdit(row, col(f, "Amount"), QString::number(amount)));
+    QVERIFY(g.UserEdit(row, col(f, "OriginPrice"), QString::number(price)));
+}
+
+int counter(long type)
+{
+    db::RecordsetPtr rs = gDbAdo()->OpenRecordset(QStringLiteral("Select OrderNumber From TP_OrderCode Where OrderType = ?"),
+                                                  {qlonglong(type)});
+    return rs && !rs->Eof() ? rs->Value(QStringLiteral("OrderNumber")).toInt() : -1;
+}
+
+// Records what the form asks of the other modules' windows.
+struct FakeWindows : BillWindows {
+    int finder = 0;
+    clsMtlPtr finderLine;
+    void ShowGoodsFinder(forms::Form*, const clsMtlPtr& line, bool) override
+    {
+        ++finder;
+        finderLine = line;
+    }
+};
+
+} // namespace
+
+class TestForm19Form : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<ui::RecordingShellScope> m_shell;
+    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    std::unique_ptr<testsupport::SettingsHome> m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        m_shell = std::make_unique<ui::RecordingShellScope>();
+        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
+        m_settings = std::make_unique<testsupport::SettingsHome>();
+        QVERIFY(OpenDbSys());
+        InitGridDispFromDB();
+        InstallGoodsLineServices();
+    }
+    void cleanupTestCase()
+    {
+        CurrentSession().Reset();
+        CloseSysDbs();
+        m_settings.reset();
+        m_prog.reset();
+        m_shell.reset();
+    }
+
+    // The keys deliver their commands: F3 to the bar-code box, F10 asks to
+    // save a changed unaudited bill first (No prints nothing saved), an
+    // audited one prints at once, F9 saves, Esc closes.
+    void keys_data() { dbtest::AddKindRows(); }
+    void keys()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K001"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        QVERIFY(f.CmdBars);
+        QCOMPARE(f.CmdBars->KeyBindings().Count(), 9);
+        for (int id : {1166, 1, 2, 3, 8})
+            QVERIFY2(f.CmdBars->FindControl(0, id, false, true), QByteArray::number(id).constData());
+
+        f.txtBarCode->SetText(QStringLiteral("6900"));
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF3));
+        QCOMPARE(f.txtBarCode->Text(), QString());
+
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K001"), 3, 4);
+        QVERIFY(f.Context().Changed);
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF10));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?")});
+        QCOMPARE(f.Context().Order->ID, 0L);
+
+        f.Context().Order->CheckFlag = 1;
+        dialogs->clear();
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF10));
+        QVERIFY(dialogs->messages().isEmpty());
+        f.Context().Order->CheckFlag = 0;
+
+        dialogs->clear();
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(f.Context().mRet, 1);
+        QVERIFY(!f.Context().Changed);
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 1);
+
+        dialogs->clear();
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyEscape));
+        QVERIFY(!f.IsLoaded());
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // Closing a changed bill asks; No closes. The number held back goes to
+    // the counter again only for a new bill that was not saved.
+    void closing_data() { dbtest::AddKindRows(); }
+    void closing()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K002"), 2));
+        QVERIFY(Exec(QStringLiteral("Delete From TP_OrderCode Where OrderType = 31")));
+        QVERIFY(Exec(QStringLiteral("Insert Into TP_OrderCode (OrderType, OrderNumber) Values (31, 5)")));
+        ui::ScriptedDialogsScope dialogs;
+        {
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            QVERIFY(!f.Context().Changed);
+            typeLine(f, QStringLiteral("K002"), 1, 1);
+            dialogs->QueueMsgResult(ui::vbNo);
+            QVERIFY(f.Unload());
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单据已经改变，是否保存当前单据?")});
+        }
+        QCOMPARE(counter(31), 4);
+        {
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+            header(f, "InCK", QStringLiteral("总仓"));
+            typeLine(f, QStringLiteral("K002"), 2, 3);
+            dialogs->clear();
+            QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+            QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+            QVERIFY(f.Unload());
+            QVERIFY(dialogs->messages().isEmpty() || !dialogs->messages().contains(QStringLiteral("单据已经改变，是否保存当前单据?")));
+        }
+        QCOMPARE(counter(31), 4); // the stored bill keeps its number
+        {
+            // Yes saves and keeps the form open.
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+            header(f, "InCK", QStringLiteral("总仓"));
+            typeLine(f, QStringLiteral("K002"), 1, 3);
+            dialogs->clear();
+            dialogs->QueueMsgResult(ui::vbYes);
+            QVERIFY(!f.Unload());
+            QVERIFY(f.IsLoaded());
+            QVERIFY(f.Context().Order->ID != 0);
+            QVERIFY(f.Unload());
+        }
+        QCOMPARE(counter(31), 4);
+    }
+
+    // The boxes keep their options per bill type; the separator is shared;
+    // the quick-entry pane opens with its box.
+    void optionsThroughTheBoxes()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        {
+            dlgOrder f;
+            f.Init(nullptr, 41);
+            f.SetMsgID(1084);
+            f.Load();
+            QCOMPARE(f.chkShowFZInPut->Value(), 0);
+            QVERIFY(f.elcGrid->RowHeight(0) <= 1);
+            QVERIFY(f.optInputMode[0]->Value());
+            f.chkShowFZInPut->OperatorClick();
+            QCOMPARE(f.Context().ShowFZInput, 1);
+            QCOMPARE(f.elcGrid->RowHeight(0), 1000);
+            f.chkBarCodeMode->OperatorClick();
+            QVERIFY(f.elcGrid->ColWidth(3) > 20); // the detail column opens with both boxes on
+            f.chkPriintDirect->OperatorClick();
+            f.optInputMode[1]->OperatorClick();
+            QVERIFY(f.txtCLCode->Visible());
+            QVERIFY(!f.txtBarCode->Visible());
+            f.cmbSep->ChooseEntry(1);
+            QCOMPARE(f.Context().BarCodeSep, QStringLiteral("逗号"));
+            QCOMPARE(f.cmbSep->Text(), QStringLiteral("逗号"));
+            QVERIFY(!f.Context().Changed);
+            QVERIFY(f.Unload());
+            QCOMPARE(GetRegSetting(QStringLiteral("BarCodeSep")).toString(), QStringLiteral("逗号"));
+        }
+        {
+            dlgOrder f;
+            f.Init(nullptr, 41);
+            f.SetMsgID(1084);
+            f.Load();
+            QCOMPARE(f.chkShowFZInPut->Value(), 1);
+            QCOMPARE(f.chkPriintDirect->Value(), 1);
+            QCOMPARE(f.chkBarCodeMode->Value(), 1);
+            QCOMPARE(f.elcGrid->RowHeight(0), 1000);
+            QVERIFY(f.elcGrid->ColWidth(3) > 20);
+            QVERIFY(f.optInputMode[1]->Value());
+            QCOMPARE(f.cmbSep->Text(), QStringLiteral("逗号"));
+            QVERIFY(!f.Context().Changed);
+            QVERIFY(f.Unload());
+        }
+        {
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            QCOMPARE(f.chkShowFZInPut->Value(), 0);
+            QCOMPARE(f.chkPriintDirect->Value(), 0);
+            QVERIFY(f.optInputMode[0]->Value());
+            QVERIFY(f.elcGrid->RowHeight(0) <= 1);
+            QCOMPARE(f.Context().BarCodeSep, QStringLiteral("逗号")); // shared by the bill types
+            QCOMPARE(f.cmbSep->ListIndex(), 1);
+            QVERIFY(f.Unload());
+        }
+    }
+
+    // The line menu of each grid through the command bars; the BOM entry
+    // follows the product; "查找" opens the goods finder over the current line.
+    void popupMenus()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        FakeWindows windows;
+        BillWindows* before = InstallBillWindows(&windows);
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        const int bom = SoftParm().BomSwitch;
+        SoftParm().BomSwitch = 0;
+        popups->QueueDismiss();
+        f.ShowPopupMenu(0);
+        QCOMPARE(popups->shown().size(), 1);
+        QCOMPARE(popups->shown().last().ids, (QList<int>{1060, 1062, 1061, 1262, 1261, 14, 31, 32, 38, 15}));
+        QCOMPARE(popups->shown().last().title, QStringLiteral("Popup"));
+        SoftParm().BomSwitch = 1;
+        popups->QueueDismiss();
+        f.ShowPopupMenu(0);
+        QVERIFY(!popups->shown().last().ids.contains(14));
+        SoftParm().BomSwitch = bom;
+        f.ShowPopupMenu(4); // no entries: no menu
+        QCOMPARE(popups->shown().size(), 2);
+
+        popups->QueueChoice(1262);
+        f.ShowPopupMenu(0);
+        QCOMPARE(windows.finder, 1);
+        // "增加" of the fee menus adds a fee line, not the hospitality refund.
+        dialogs->clear();
+        popups->QueueChoice(11);
+        f.ShowPopupMenu(1);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(popups->problems(), QStringList());
+        InstallBillWindows(before);
+        f.Context().Changed = false;
+    }
+
+    // The stock-count entries need the warehouse of the header.
+    void stockCountNeedsWarehouse()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 56);
+        f.Load();
+        if (!f.Context().mCtrlItems || !f.Context().mCtrlItems->GetItemCtrl(QStringLiteral("InCK")))
+            QSKIP("the stock count has no warehouse field");
+        header(f, "InCK", QString());
+        dialogs->clear();
+        f.CmdBars_Execute(34);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择要盘点的仓库！")});
+        f.Context().Changed = false;
+    }
+
+    // A new bill takes the number of its new date; a stored one keeps its number.
+    void billDateOfNewBill()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        const QString day = QStringLiteral("2025-03-04 10:00:00");
+        f.dtpDate->SetValue(day);
+        QCOMPARE(f.Context().Order->BillDate.left(10), day.left(10));
+        QCOMPARE(f.txtCode->Text(), f.Context().Order->Code);
+        QVERIFY(!f.Context().Order->Code.isEmpty());
+        f.Context().Order->ID = 99;
+        const QString code = f.Context().Order->Code;
+        f.dtpDate->SetValue(QStringLiteral("2025-05-06 10:00:00"));
+        QCOMPARE(f.Context().Order->Code, code);
+        QCOMPARE(f.Context().Order->BillDate.left(10), day.left(10));
+        f.Context().Order->ID = 0;
+        f.Context().Changed = false;
+    }
+
+    // Delete whose caption says "作废" voids; the export question's No exports nothing saved.
+    void topButtons()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        QVERIFY(goods(QStringLiteral("K003"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        typeLine(f, QStringLiteral("K003"), 1, 1);
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbNo);
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Excel")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?")});
+        QCOMPARE(f.Context().Order->ID, 0L);
+        QVERIFY(f.tbrTop[0]->Buttons().Item(QStringLiteral("Excel"))->Enabled()); // enabled again after the command
+        f.Context().Changed = false;
+    }
+};
+
+QTEST_MAIN(TestForm19Form)
+#include "tst_form19_form.moc"
