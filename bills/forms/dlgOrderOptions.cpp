@@ -81,7 +81,7 @@ void dlgOrder::BuildPanes()
     elcMain->SetGridCols(1);
     elcMain->SetRowHeight(0, 2400);
     elcMain->SetFixed(elcRowHeight, 0, true);
-    elcMain->SetRowHeight(1, 480);
+    elcMain->SetRowHeight(1, (m_barHeight + 6) * kPx);
     elcMain->SetFixed(elcRowHeight, 1, true);
     elcMain->SetRowHeight(2, 6000);
     elcMain->SetRowHeight(3, 480);
@@ -111,11 +111,11 @@ void dlgOrder::BuildPanes()
 
     auto* main = new Elastic(elcMain, this);
     main->setObjectName(QStringLiteral("elcMain"));
-    auto* top = new Elastic(elcTop);
+    auto* top = new Elastic(elcTop, main);
     top->setObjectName(QStringLiteral("elcTop"));
-    auto* lines = new Elastic(elcGrid);
+    auto* lines = new Elastic(elcGrid, main);
     lines->setObjectName(QStringLiteral("elcGrid"));
-    auto* bottom = new Elastic(elcBottom);
+    auto* bottom = new Elastic(elcBottom, main);
     bottom->setObjectName(QStringLiteral("elcBottom"));
     m_elcView[0] = main;
     m_elcView[1] = top;
@@ -123,7 +123,7 @@ void dlgOrder::BuildPanes()
     m_elcView[3] = bottom;
     auto* watcher = new SlotWatcher(this, [this] { PlaceInPanes(); });
     for (int i = 0; i < slotCount; ++i) {
-        m_paneSlot[i] = new QWidget;
+        m_paneSlot[i] = new QWidget(main);
         m_paneSlot[i]->installEventFilter(watcher);
     }
     top->SetCellWidget(0, 0, m_paneSlot[slotHeader]);
@@ -376,7 +376,9 @@ void dlgOrder::PlaceInPanes()
             move(box, x, cy, bw, 20);
             x += bw + 4;
         }
-        move(cmbFile, std::max(x + 4, o.right() - 200), cy - 1, 196, 22);
+        const int fileX = std::max(x + 4, o.right() - 200);
+        cmbFile->SetVisible(o.right() - fileX > 60);
+        move(cmbFile, fileX, cy - 1, std::min(196, o.right() - fileX - 4), 22);
     } else {
         m_barViews[3]->setVisible(false);
         m_propViews[0]->setVisible(false);
@@ -386,19 +388,19 @@ void dlgOrder::PlaceInPanes()
     frameInput->SetVisible(open(in) && in.height() > 30);
     if (frameInput->Visible()) {
         move(frameInput, in.x(), in.y(), in.width(), in.height());
-        const int fy = 22;
-        const int right = in.width() - 200;
-        move(optInputMode[0], right, fy - 4, 110, 20);
-        move(optInputMode[1], right + 112, fy - 4, 86, 20);
-        move(lblTXM, 8, fy + 3, 36, 20);
-        move(txtBarCode, 46, fy, 260, 22);
-        move(cmbSep, 312, fy, 90, 22);
-        move(txtCLCode, 8, fy, 120, 22);
-        move(cmdBrow, 130, fy, 24, 22);
-        move(txtCLName, 158, fy, 180, 22);
-        move(cmbUnit, 342, fy, 70, 22);
-        move(txtAmount, 416, fy, 70, 22);
-        move(txtPrice, 490, fy, 80, 22);
+        const int fy = 24;
+        move(optInputMode[0], 8, fy + 1, 112, 20);
+        move(optInputMode[1], 122, fy + 1, 88, 20);
+        const int x = 216;
+        move(lblTXM, x, fy + 3, 36, 20);
+        move(txtBarCode, x + 38, fy, 260, 22);
+        move(cmbSep, x + 304, fy, 90, 22);
+        move(txtCLCode, x, fy, 120, 22);
+        move(cmdBrow, x + 122, fy, 24, 22);
+        move(txtCLName, x + 150, fy, 180, 22);
+        move(cmbUnit, x + 334, fy, 70, 22);
+        move(txtAmount, x + 408, fy, 70, 22);
+        move(txtPrice, x + 482, fy, 80, 22);
     }
     // Side list.
     const QRect l = rectOf(slotLeft);
