@@ -353,6 +353,55 @@ private slots:
         f.Context().Changed = false;
     }
 
+    // A stored bill: Delete whose caption says "作废" voids it instead of deleting it.
+    void deleteCaptionVoids_data() { dbtest::AddKindRows(); }
+    void deleteCaptionVoids()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K004"), 2));
+        ParmSet().DelState = 1;
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K004"), 2, 3);
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+        const long id = f.Context().Order->ID;
+        QVERIFY2(id != 0, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("Delete"))->Caption(), QStringLiteral("作废"));
+        for (int i = 0; i < 4; ++i)
+            dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Delete")));
+        ParmSet().DelState = 0;
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("ID=? And FlagE=-1"), {qlonglong(id)}), 1);
+        f.Context().Changed = false;
+    }
+
+    // An approval bill concluded ("办理审结") is shown locked.
+    void concludedApprovalLocked()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        auto o = std::make_shared<clsOrder>();
+        o->SetOrderType(9);
+        o->Code = QStringLiteral("SP-1");
+        o->AuthStatus = QStringLiteral("办理审结");
+        f.LoadUIFromOrder(o);
+        QCOMPARE(f.grdPage->Editable(), grid::edNone);
+        o->AuthStatus = QStringLiteral("办理中");
+        f.LoadUIFromOrder(o);
+        QVERIFY(f.grdPage->Editable() != grid::edNone);
+        f.Context().Changed = false;
+    }
+
     // Delete whose caption says "作废" voids; the export question's No exports nothing saved.
     void topButtons()
     {
