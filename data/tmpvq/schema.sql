@@ -451,3 +451,6 @@ FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
 CREATE VIEW v_Pub_CJB AS
 SELECT G.Code AS GroupCode, G.Name AS GroupName, M.*
 FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
+
+-- The pick list of employees matches the short name too.
+ALTER TABLE RS_Employee ADD COLUMN SName VARCHAR(50);

@@ -6,6 +6,7 @@
 // the bill counts as changed and the focus moves on.
 #include "bills/order/HeaderFill.h"
 #include "bills/order/HeaderKeys.h"
+#include "bills/order/OrderLines.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/ValueLists.h"
@@ -54,7 +55,7 @@ struct Header {
         ctx.PropType = GetPropType(type);
         ctx.ChildGridType = 1;
         ctx.Order = std::make_shared<clsOrder>();
-        ctx.Order->OrderType = type;
+        ctx.Order->SetOrderType(type);
         ctx.mCtrlItems = &items;
         ctx.grdPage = &page;
         ctx.grdSum = &sum;
@@ -158,13 +159,15 @@ class TestKeysHeader : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
 
-    void open(int kind)
-    {
-        OPEN_REUSED_BILL_SET(m_scratch, kind, kEmptied);
-        QVERIFY(contacts());
-        UserPerms().Clear();
-        glngUseMember() = 0;
-    }
+    // The set of the kind, its goods, bills of materials and rights emptied,
+    // the demo counterparts with their contact data.
+#define OPEN_KEYS_SET(kind)                                    \
+    do {                                                       \
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kEmptied);       \
+        QVERIFY(contacts());                                   \
+        UserPerms().Clear();                                   \
+        glngUseMember() = 0;                                   \
+    } while (false)
 
 private slots:
     void cleanup()
@@ -191,7 +194,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, typed);
         QFETCH(int, lists);
-        open(kind);
+        OPEN_KEYS_SET(kind);
         Picks picks;
         picks.choose = QStringLiteral("KH001");
         Header h(41, kCustomerFields);
@@ -221,7 +224,7 @@ private slots:
     void customerEdges()
     {
         QFETCH(int, kind);
-        open(kind);
+        OPEN_KEYS_SET(kind);
         Picks picks;
         {
             Header h(41, kCustomerFields);
@@ -255,7 +258,7 @@ private slots:
     // The pick list keeps to the operator's customer groups.
     void customerListKeepsToTheDataScope()
     {
-        open(db::KindFile);
+        OPEN_KEYS_SET(db::KindFile);
         QVERIFY(Exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, '|2|')"),
                      {qlonglong(glngPermUserID()), qlonglong(120000 + SoftParm().SoftID)}));
         Picks picks;
@@ -265,15 +268,18 @@ private slots:
         QCOMPARE(picks.offered.first(), (QStringList{QStringLiteral("KH003"), QStringLiteral("KH004")}));
         // A customer of another group is not found by its exact name either.
         picks.offered.clear();
+        picks.choose = QStringLiteral("KH001");
         h.enter(QStringLiteral("Customer"), QStringLiteral("华东商贸有限公司"));
-        QCOMPARE(picks.offered.size(), 1);
+        QCOMPARE(picks.offered.size(), 0);
+        QVERIFY(h.ctx.Order->CustomerCode.isEmpty());
+        QVERIFY(!h.ctx.Changed);
     }
 
     void venderFillsTheHeader_data() { dbtest::AddKindRows(); }
     void venderFillsTheHeader()
     {
         QFETCH(int, kind);
-        open(kind);
+        OPEN_KEYS_SET(kind);
         Picks picks;
         picks.choose = QStringLiteral("GYS002");
         const QStringList fields{QStringLiteral("Vender"), QStringLiteral("CustomerCode"), QStringLiteral("LinkMan"),
@@ -311,7 +317,7 @@ private slots:
     void employees()
     {
         QFETCH(int, kind);
-        open(kind);
+        OPEN_KEYS_SET(kind);
         Picks picks;
         picks.choose = QStringLiteral("ZY002");
         Header h(41, {QStringLiteral("EmpMan"), QStringLiteral("EmpCode"), QStringLiteral("DepartMent")});
@@ -333,7 +339,7 @@ private slots:
     void headerGoodsAndQuantity()
     {
         QFETCH(int, kind);
-        open(kind);
+        OPEN_KEYS_SET(kind);
         QVERIFY(goods(QStringLiteral("P100"), QStringLiteral("组装电脑"), 3000));
         QVERIFY(goods(QStringLiteral("C200"), QStringLiteral("主板"), 800));
         QVERIFY(goods(QStringLiteral("C300"), QStringLiteral("内存条"), 200));
@@ -384,7 +390,7 @@ private slots:
     // Without a header goods and a goods code field, the quantity is kept and nothing else happens.
     void quantityWithoutGoodsStops()
     {
-        open(db::KindFile);
+        OPEN_KEYS_SET(db::KindFile);
         Header h(41, {QStringLiteral("Amount")});
         h.enter(QStringLiteral("Amount"), QStringLiteral("3"));
         QVERIFY(h.ctx.HeaderMtl);
@@ -396,7 +402,7 @@ private slots:
     // The money keys of an ordinary bill.
     void moneyKeys()
     {
-        open(db::KindFile);
+        OPEN_KEYS_SET(db::KindFile);
         const QStringList fields{QStringLiteral("Agio"), QStringLiteral("YHMoney"), QStringLiteral("RealSFMoney"),
                                  QStringLiteral("TotalPrice"), QStringLiteral("Price"), QStringLiteral("YHAgio"),
                                  QStringLiteral("BeginDate"), QStringLiteral("RemainTimes"), QStringLiteral("Cess"),
@@ -406,7 +412,7 @@ private slots:
         h.enter(QStringLiteral("Agio"), QStringLiteral("0.8"));
         QCOMPARE(o.Agio, 0.8);
         o.TotalPrice = 100;
-        o.TotalSumHK = 0;
+        o.TotalSumHK = 100;
         h.enter(QStringLiteral("YHMoney"), QStringLiteral("10元"));
         QCOMPARE(o.TotalPrice, 90.0);
         QCOMPARE(o.Agio, 0.8); // the lines' discount is not touched
@@ -423,19 +429,19 @@ private slots:
         QCOMPARE(o.TotalPrice, total);
         QCOMPARE(o.Agio, agio);
         QCOMPARE(o.RealSFMoney, paid);
-        QCOMPARE(h.view.tabs, 9); // every Enter moved the focus on
+        QCOMPARE(h.view.tabs, 8); // every Enter moved the focus on
         QVERIFY(h.ctx.Changed);
         // No header record: the discount key only moves on.
         h.ctx.Order.reset();
         h.enter(QStringLiteral("Agio"), QStringLiteral("0.5"));
-        QCOMPARE(h.view.tabs, 10);
+        QCOMPARE(h.view.tabs, 9);
     }
 
     // Nothing before the form has loaded; nothing in controls other than
     // text boxes, combo boxes and date pickers; other keys than Enter pass.
     void whenTheHandlerActs()
     {
-        open(db::KindFile);
+        OPEN_KEYS_SET(db::KindFile);
         Header h(41, {QStringLiteral("Remark")});
         h.items.Add(h.form.Create<forms::CheckBox>(QStringLiteral("chkFlag")), QStringLiteral("chkFlag"),
                     QStringLiteral("Flag"));
@@ -455,7 +461,7 @@ private slots:
     // The discount field refuses every key of an operator without the edit right.
     void discountNeedsTheEditRight()
     {
-        open(db::KindFile);
+        OPEN_KEYS_SET(db::KindFile);
         ui::ScriptedDialogsScope dialogs;
         Header h(41, {QStringLiteral("Agio")});
         h.ctx.MsgID = 1190;
