@@ -255,6 +255,38 @@ private slots:
         QCOMPARE(bare.view.tabs, 1);
     }
 
+    // With members in place of customers: the member's row fills the bill,
+    // the customer fill-in leaves the contact fields alone.
+    void memberMode_data() { dbtest::AddKindRows(); }
+    void memberMode()
+    {
+        QFETCH(int, kind);
+        OPEN_KEYS_SET(kind);
+        QVERIFY(Exec(QStringLiteral("Delete From Member")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name, SName, YHAgio, HomeAddress) Values (?, ?, ?, ?, ?, ?)"),
+                     {1, QStringLiteral("HY001"), QStringLiteral("华东商贸有限公司"), QStringLiteral("HDHY"), 0.85,
+                      QStringLiteral("会员地址")}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Member (ID, Code, Name, SName) Values (?, ?, ?, ?)"),
+                     {2, QStringLiteral("HY002"), QStringLiteral("散客会员"), QStringLiteral("SKHY")}));
+        glngUseMember() = 1;
+        Picks picks;
+        picks.choose = QStringLiteral("HY002");
+        Header h(41, kCustomerFields);
+        h.enter(QStringLiteral("Customer"), QStringLiteral("华东商贸有限公司"));
+        QCOMPARE(h.ctx.Order->CustomerCode, QStringLiteral("HY001"));
+        QCOMPARE(h.ctx.Order->JHAddress, QStringLiteral("会员地址"));
+        QCOMPARE(h.ctx.Order->Agio, 0.85);
+        QCOMPARE(h.text(QStringLiteral("Agio")), QStringLiteral("0.85"));
+        QCOMPARE(h.text(QStringLiteral("LinkMan")), QString()); // not the customer of that name
+        QCOMPARE(h.text(QStringLiteral("CustomerCode")), QString());
+        h.enter(QStringLiteral("Customer"), QStringLiteral("SKHY"));
+        QCOMPARE(picks.offered, (QList<QStringList>{{QStringLiteral("HY002")}}));
+        QCOMPARE(h.text(QStringLiteral("Customer")), QStringLiteral("散客会员"));
+        QCOMPARE(h.ctx.Order->CustomerCode, QStringLiteral("HY002"));
+        QCOMPARE(h.ctx.Order->Agio, 1.0);
+        QCOMPARE(h.view.tabs, 2);
+    }
+
     // The pick list keeps to the operator's customer groups.
     void customerListKeepsToTheDataScope()
     {
