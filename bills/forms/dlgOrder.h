@@ -205,6 +205,7 @@ public:
     // ==== header keys and fill-in (dlgOrderKeys.cpp) ====
     // Connects the key events of the header collection (called when it is made).
     void WireHeaderKeys(ControlItems& items);
+    void HeaderFocusNext(ControlItem* item) override;
 
 
     // ==== header events, pickers, bill-wide updates, side list (dlgOrderEvents.cpp) ====

@@ -18,6 +18,7 @@
 #include <functional>
 
 class ControlItems;
+class ControlItem;
 namespace grid { class GridModel; }
 
 struct OrderContext {
@@ -150,6 +151,9 @@ public:
     // ---- form set-up, options and commands ----
 
     // ---- header keys and fill-in ----
+    // Moves the focus from a header item to the next control in tab order
+    // (the Tab after an Enter in the header).
+    virtual void HeaderFocusNext(ControlItem* item) { (void)item; }
 
     // ---- header events, pickers and bill-wide line updates ----
 

@@ -1300,3 +1300,19 @@ ALTER TABLE SC_YSDetail ADD COLUMN FPAmount NUMERIC(18,4) DEFAULT 0;
 -- line's own fields; its print and the bills it lists read it.
 CREATE VIEW v_JXC_SQDetail AS
 SELECT D.* FROM JXC_SQDetail AS D;
+
+-- What the bill header takes from its counterpart when one is named: the
+-- delivery address, the discount (empty: none, the full price), the contact
+-- fields of a customer and of a vendor.
+ALTER TABLE Pub_Customer ADD COLUMN HomeAddress VARCHAR(255);
+ALTER TABLE Pub_Customer ADD COLUMN YHAgio FLOAT;
+ALTER TABLE Pub_Customer ADD COLUMN CorpAddress VARCHAR(255);
+ALTER TABLE Pub_Customer ADD COLUMN Phone VARCHAR(50);
+ALTER TABLE Pub_Customer ADD COLUMN CrmCust1 VARCHAR(100);
+ALTER TABLE Pub_Customer ADD COLUMN CrmCust2 VARCHAR(100);
+ALTER TABLE Pub_Customer ADD COLUMN BillMan VARCHAR(50);
+ALTER TABLE Pub_Customer ADD COLUMN CorpFax VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN HomeAddress VARCHAR(255);
+ALTER TABLE Pub_Vender ADD COLUMN CorpTel VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN CorpFax VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN CorpAddress VARCHAR(255);

@@ -451,3 +451,9 @@ FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
 CREATE VIEW v_Pub_CJB AS
 SELECT G.Code AS GroupCode, G.Name AS GroupName, M.*
 FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
+
+-- The pick lists of employees and members match the short name too; a
+-- member named in a bill gives its delivery address.
+ALTER TABLE RS_Employee ADD COLUMN SName VARCHAR(50);
+ALTER TABLE Member ADD COLUMN SName VARCHAR(50);
+ALTER TABLE Member ADD COLUMN HomeAddress VARCHAR(255);
