@@ -18,6 +18,7 @@
 #include <functional>
 
 class ControlItems;
+namespace forms { class Form; }
 namespace grid { class GridModel; }
 
 struct OrderContext {
@@ -90,6 +91,8 @@ struct OrderContext {
     // ---- header keys and fill-in ----
 
     // ---- header events, pickers and bill-wide line updates ----
+    grid::GridModel* grdLeft = nullptr; // side list beside the line grid (may be null)
+    int JZMode = 0;          // 1: the side list lists the bills settled together (hospitality check-out)
 
     // ---- line editing and totals ----
 
@@ -149,6 +152,12 @@ public:
     // ---- header keys and fill-in ----
 
     // ---- header events, pickers and bill-wide line updates ----
+    // The window pickers open over and answer to (null: the pickers have no owner).
+    virtual forms::Form* PickerOwner() { return nullptr; }
+    // Inserts the goods chosen in the goods tree beside the grid.
+    virtual void InsertTreeGoods() {}
+    // Opens the line pop-up menu of a kind.
+    virtual void ShowLinePopup(int kind) { (void)kind; }
 
     // ---- line editing and totals ----
 
