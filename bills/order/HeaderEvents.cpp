@@ -99,14 +99,31 @@ bool discountRule(OrderContext& ctx, OrderView& view, ControlItem& item)
     return true;
 }
 
+bool comboRule(OrderContext& ctx, OrderView& view, ControlItem& item);
+
 // The rule of a header list's choice; false when the click stops before marking the bill.
 bool comboChoice(OrderContext& ctx, OrderView& view, ControlItem& item)
 {
     forms::ComboBox* cmb = item.cmbBox;
+    static bool emptying = false; // the emptying below raises the combo's click again
+    if (emptying)
+        return false;
+    bool emptied = false;
     if (cmb && cmb->Text().trimmed() == QStringLiteral("...置空")) {
-        cmb->SetListIndex(-1);
-        cmb->SetText(QString());
+        emptying = true;
+        rt::PassOver([&] {
+            cmb->SetListIndex(-1);
+            if (cmb->Style() != forms::ComboBox::vbComboDropdownList)
+                cmb->SetText(QString());
+        });
+        emptying = false;
+        emptied = true;
     }
+    return comboRule(ctx, view, item) || emptied; // an emptied field is a change
+}
+
+bool comboRule(OrderContext& ctx, OrderView& view, ControlItem& item)
+{
     const QString key = item.FieldName.toLower();
     int code = 0;
     grid::GridModel* g = ctx.grdPage;

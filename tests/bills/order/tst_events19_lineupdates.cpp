@@ -138,11 +138,12 @@ private slots:
         QCOMPARE(f.ctx.Order->TotalPrice, 16 + 90 + 20.0);
         QCOMPARE(f.ctx.Order->TotalSumHK, 20 + 100 + 20.0);
 
-        // A discount of 0 is none: every line at full price.
+        // A discount of 0 is none: full price but for the listed group.
         UpdateAllMtlByKey(f.ctx, f.view, QStringLiteral("agio"), 0);
-        for (const clsMtlPtr& l : f.lines)
-            QCOMPARE(l->Agio(), 1.0);
-        QCOMPARE(f.ctx.Order->TotalPrice, 140.0);
+        QCOMPARE(f.lines[0]->Agio(), 0.8);
+        QCOMPARE(f.lines[1]->Agio(), 1.0);
+        QCOMPARE(f.lines[2]->Agio(), 1.0);
+        QCOMPARE(f.ctx.Order->TotalPrice, 136.0);
 
         // Tax on every line, the price and totals with it.
         UpdateAllMtlByKey(f.ctx, f.view, QStringLiteral("Cess"), 17);
@@ -150,7 +151,7 @@ private slots:
             QCOMPARE(l->Cess, 17.0);
         QCOMPARE(f.cell(1, "Cess"), QStringLiteral("17"));
         QCOMPARE(f.cell(1, "Price"), QStringLiteral("117"));
-        QCOMPARE(f.ctx.Order->TotalPrice, 140 * 1.17);
+        QCOMPARE(f.ctx.Order->TotalPrice, 136 * 1.17);
 
         // The quantity factor twice: four times the quantity.
         UpdateAllMtlByKey(f.ctx, f.view, QStringLiteral("Amount"), 2);
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(f.lines[0]->Amount(), 8.0);
         QCOMPARE(f.lines[2]->Amount(), 16.0);
         QCOMPARE(f.cell(2, "Amount"), QStringLiteral("16"));
-        QCOMPARE(f.ctx.Order->TotalPrice, 4 * 140 * 1.17);
+        QCOMPARE(f.ctx.Order->TotalPrice, 4 * 136 * 1.17);
 
         // A goods missing from the goods table may not be discounted.
         f.add(QStringLiteral("GONE"), QStringLiteral("礼盒"), 1, 10);

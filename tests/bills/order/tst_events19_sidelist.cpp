@@ -89,9 +89,11 @@ private slots:
             QCOMPARE(shown(f.left), (QStringList{"A", "B", "C"}));
             QVERIFY(f.ctx.Changed);
         }
-        // 1168: the rows leave the side list.
+        // 1168: the rows below the top level leave the side list.
         {
             Form f(1168);
+            for (int r = 1; r < f.left.Rows(); ++r)
+                f.left.SetRowOutlineLevel(r, 1);
             f.left.Select(1, 1);
             SideListTransfer(f.ctx, f.view, 0);
             QCOMPARE(shown(f.page), QStringList{"A"});
