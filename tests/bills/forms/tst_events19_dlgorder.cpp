@@ -10,6 +10,7 @@
 #include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
+#include "lookup/Lists.h"
 #include "grids/GridSetup.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
@@ -231,6 +232,94 @@ private slots:
         QVERIFY(choose(f, "Customer", QStringLiteral("南城便利店")));
         QCOMPARE(f.grdPage->Rows(), f.grdPage->FixedRows());
         QCOMPARE(o.Customer, QStringLiteral("南城便利店"));
+        f.Context().Changed = false;
+    }
+
+    void otherRules_data() { dbtest::AddKindRows(); }
+    // The rules of the lists a layout may add: payment kinds showing the
+    // amount columns, the change type setting the in/out kind, the
+    // settlement kind choosing the account, the currency of every line,
+    // the warehouse of a stored bill; the side list read-only with its buttons.
+    void otherRules()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        open(f);
+        ControlItems& items = *f.Context().mCtrlItems;
+        clsOrder& o = *f.Context().Order;
+        grid::GridModel& g = *f.grdPage;
+        const QString keep = gstrLocalMoney();
+
+        // Payment kind: code 1 hides the three amount columns, the others show them.
+        g.SetCols(g.Cols() + 1);
+        g.SetColKey(g.Cols() - 1, QStringLiteral("YSFMoney"));
+        items.AddCtrl(ctlComboBox, QStringLiteral("SKType"), {}, 0, 0, 600, 300);
+        QVERIFY(choose(f, "SKType", QStringLiteral("预收款")));
+        QVERIFY(g.ColHidden(g.Cols() - 1));
+        QVERIFY(f.Context().Changed);
+        QVERIFY(choose(f, "SKType", QStringLiteral("应收款")));
+        QVERIFY(!g.ColHidden(g.Cols() - 1));
+        QCOMPARE(lineAt(f, 0)->Amount(), 2.0);
+
+        // Change type: its in/out kind into the bill and the locked "InOutType" list.
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name, InOutType) Values (9701, 72, 1, '01', '盘盈入库', 1)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name, InOutType) Values (9702, 72, 2, '02', '报损出库', -1)")));
+        items.AddCtrl(ctlComboBox, QStringLiteral("InOutType"), {}, 0, 0, 600, 300);
+        items.AddCtrl(ctlComboBox, QStringLiteral("ChangeType"), {}, 0, 0, 600, 300);
+        QVERIFY(choose(f, "ChangeType", QStringLiteral("报损出库")));
+        QCOMPARE(o.ChangeType, QStringLiteral("报损出库"));
+        QCOMPARE(o.InOutType, -1L);
+        QCOMPARE(item(f, "InOutType")->Text(), QStringLiteral("出仓类"));
+        QVERIFY(!item(f, "InOutType")->cmbBox->Enabled());
+        QVERIFY(choose(f, "ChangeType", QStringLiteral("盘盈入库")));
+        QCOMPARE(o.InOutType, 1L);
+        QCOMPARE(item(f, "InOutType")->Text(), QStringLiteral("入仓类"));
+
+        // Settlement kind: cash chooses the first account, on account empties it.
+        items.AddCtrl(ctlComboBox, QStringLiteral("InAccount"), {}, 0, 0, 600, 300);
+        QVERIFY(choose(f, "JSType", QStringLiteral("现款结算")));
+        QCOMPARE(item(f, "InAccount")->Text(), QStringLiteral("现金"));
+        QVERIFY(choose(f, "JSType", QStringLiteral("往来结算")));
+        QCOMPARE(item(f, "InAccount")->Text(), QString());
+
+        // Currency: every line and the goods looked up afterwards.
+        items.AddCtrl(ctlComboBox, QStringLiteral("MoneyList"), {}, 0, 0, 600, 300);
+        ControlItem* money = item(f, "MoneyList");
+        QVERIFY(money);
+        money->FieldName = QStringLiteral("MoneyType"); // the layout's currency as a list
+        money->cmbBox->AddItem(QStringLiteral("美元"));
+        money->IsLoadList = true;
+        money->cmbBox->ChooseEntry(0);
+        QCOMPARE(gstrLocalMoney(), QStringLiteral("美元"));
+        QCOMPARE(lineAt(f, 0)->MoneyType, QStringLiteral("美元"));
+        QCOMPARE(lineAt(f, 1)->MoneyType, QStringLiteral("美元"));
+        gstrLocalMoney() = keep;
+
+        // The warehouse of a bill not stored yet, then of a stored one.
+        items.AddCtrl(ctlComboBox, QStringLiteral("InCK"), {}, 0, 0, 600, 300);
+        ControlItem* inck = item(f, "InCK");
+        inck->cmbBox->AddItem(QStringLiteral("总仓"));
+        inck->cmbBox->AddItem(QStringLiteral("门店"));
+        inck->IsLoadList = true;
+        inck->cmbBox->ChooseEntry(0);
+        QVERIFY(!f.Context().CKChanged);
+        Head h;
+        h.id = 8801;
+        h.type = 41;
+        h.code = o.Code;
+        QVERIFY(InsertHead(h));
+        inck->cmbBox->ChooseEntry(1);
+        QVERIFY(f.Context().CKChanged);
+
+        // The side list: no edit starts, the buttons are there (hidden with it).
+        bool cancel = false;
+        emit f.grdLeft->BeforeEdit(1, 1, cancel);
+        QVERIFY(cancel);
+        QCOMPARE(f.cmdSelect[0]->Caption(), QStringLiteral(">>"));
+        QCOMPARE(f.cmdSelect[1]->Caption(), QStringLiteral("<<"));
+        QCOMPARE(f.Context().grdLeft, f.grdLeft);
         f.Context().Changed = false;
     }
 
