@@ -4,6 +4,7 @@
 // from related bills, spins, the buttons opening their pickers, the answers
 // of the pickers for each field kind, and nothing before the form loaded.
 #include "bills/forms/dlgOrder.h"
+#include "bills/order/BillWindows.h"
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "core/SoftParm.h"
@@ -16,7 +17,9 @@
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "security/Permissions.h"
 #include "../BillTestSupport.h"
+#include "../../PermSupport.h"
 #include "../../TestSupport.h"
 
 #include <QApplication>
@@ -358,7 +361,9 @@ private slots:
         items.AddCtrl(ctlCommandButton, QStringLiteral("JSDW"), {}, 0, 0, 200, 300);
         items.AddCtrl(ctlCommandButton, QStringLiteral("LRMan"), {}, 0, 0, 200, 300);
         items.AddCtrl(ctlCommandButton, QStringLiteral("HTCode"), {}, 0, 0, 200, 300);
+        items.AddCtrl(ctlCommandButton, QStringLiteral("CLCode"), {}, 0, 0, 200, 300);
         for (const Button& b : {Button{"Customer", "customer", "Customer"}, Button{"JSDW", "vender", "Vender"},
+                                Button{"CLCode", "goods", "clcode"},
                                 Button{"EmpMan", "employee", "empman"}, Button{"LRMan", "employee", "lrman"},
                                 Button{"HTCode", "typedetail", "htcode"}}) {
             ControlItem* button = item(f, b.field, ctlCommandButton);
@@ -371,6 +376,31 @@ private slots:
             QCOMPARE(f.Context().PickField, QString::fromLatin1(b.pick));
             QVERIFY(f.Context().Changed);
         }
+
+        // The old-code list: the browse form as a picker, kind 6 for product 36, else 4.
+        struct Wins : BillWindows {
+            QList<int> kinds;
+            forms::Form* caller = nullptr;
+            void ShowCustomerPicker(forms::Form* c, int kind) override
+            {
+                caller = c;
+                kinds << kind;
+            }
+        } wins;
+        BillWindows* beforeWins = InstallBillWindows(&wins);
+        items.AddCtrl(ctlCommandButton, QStringLiteral("OldCode"), {}, 0, 0, 200, 300);
+        const int softBefore = SoftParm().SoftID;
+        for (int soft : {0, 36}) {
+            SoftParm().SoftID = soft;
+            f.Context().Changed = false;
+            items.RaiseClick(item(f, "OldCode", ctlCommandButton));
+            QVERIFY(f.Context().Changed);
+        }
+        SoftParm().SoftID = softBefore;
+        InstallBillWindows(beforeWins);
+        QCOMPARE(wins.kinds, (QList<int>{4, 6}));
+        QCOMPARE(wins.caller, static_cast<forms::Form*>(&f));
+        QCOMPARE(f.Context().PickField, QStringLiteral("OldCode"));
 
         // The answers, by the field that opened the picker.
         f.Context().PickField = QStringLiteral("Customer");
@@ -430,6 +460,23 @@ private slots:
         items.RaiseClick(item(f, "PayType", ctlCommandButton));
         QCOMPARE(pay->Text(), QStringLiteral("月结"));
         QVERIFY(!pay->IsLoadList);
+
+        // The lists 41 and 42 need the classification-settings right: refused, nothing opens or changes.
+        pay->cmbBox->SetTag(QStringLiteral("41"));
+        const long permUser = glngPermUserID();
+        testsupport::GrantOpers(991, 1246, {});
+        pickers.calls.clear();
+        f.Context().Changed = false;
+        items.RaiseClick(item(f, "PayType", ctlCommandButton));
+        QVERIFY(pickers.calls.isEmpty());
+        QVERIFY(!f.Context().Changed);
+        QCOMPARE(pay->Text(), QStringLiteral("月结"));
+        QVERIFY(dialogs->messages().join('|').contains(QStringLiteral("没有对该操作的权限")));
+        testsupport::GrantOpers(991, 1246, {1});
+        items.RaiseClick(item(f, "PayType", ctlCommandButton));
+        QCOMPARE(pickers.calls, QStringList{"typeset"});
+        QCOMPARE(pickers.typeSetKey, QStringLiteral("41K"));
+        UserPerms().SetPermUserID(permUser);
 
         InstallPickers(before);
         f.Context().Changed = false;
