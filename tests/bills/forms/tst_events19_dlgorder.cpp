@@ -215,6 +215,15 @@ private slots:
         QCOMPARE(o.AgioType, QStringLiteral("九折"));
         QCOMPARE(lineAt(f, 1)->Agio(), 1.0);
 
+        // A discount type without a factor of its own leaves the prices whole (not 0).
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name, Agio) Values (9801, 11560, 9, '09', '不打折', 0)")));
+        item(f, "AgioType")->IsLoadList = false;
+        QVERIFY(choose(f, "AgioType", QStringLiteral("不打折")));
+        QCOMPARE(o.Agio, 1.0);
+        QCOMPARE(lineAt(f, 1)->Agio(), 1.0);
+        QCOMPARE(item(f, "Agio")->Text(), QStringLiteral("1"));
+        QCOMPARE(o.TotalPrice, 120.0);
+
         // "...置空" empties the field before its rule.
         ControlItem* agio = item(f, "AgioType");
         agio->cmbBox->AddItem(QStringLiteral("...置空"));
@@ -344,6 +353,13 @@ private slots:
         auto* upd = static_cast<forms::UpDown*>(items.AddCtrl(ctlUpDown, QStringLiteral("Custom5"), {}, 600, 0, 200, 300));
         QVERIFY(upd);
         ControlItem* box = item(f, "Custom5");
+        box->SetText(QStringLiteral("4"));
+        f.Context().FormLoaded = false; // while the form loads a spin does nothing
+        f.Context().Changed = false;
+        items.RaiseUpClick(item(f, "Custom5", ctlUpDown));
+        QCOMPARE(box->Text(), QStringLiteral("4"));
+        QVERIFY(!f.Context().Changed);
+        f.Context().FormLoaded = true;
         struct Spin { const char* text; bool up; const char* want; };
         for (const Spin& s : {Spin{"abc", true, "1"}, Spin{"0", false, "-1"}, Spin{"12.5kg", true, "13.5"}, Spin{"10", true, "11"}}) {
             box->SetText(QString::fromLatin1(s.text));
