@@ -214,6 +214,15 @@ public:
     void SetControlText(const QString& sCode, const QString& sText, int lID) override;
     void SetControlText(const QString& sCode, const QString& sText, long lID, double dPrice);
     void UpdateMtlAgio(clsMtl& cMtl, double dAgio, const QString& strAgioList);
+    forms::Form* PickerOwner() override;
+    void InsertTreeGoods() override;
+    void ShowLinePopup(int kind) override;
+    // The side list's transfer buttons ">>" (0) and "<<" (1), hidden with it.
+    forms::CommandButton* cmdSelect[2] = {nullptr, nullptr};
+    void cmdSelect_Click(int index);
+    // Connects the side list and makes its buttons (once).
+    void WireSideList();
+    bool m_sideWired = false;
 
 
     // ==== line editing, totals, grid mouse and keys (dlgOrderLines.cpp) ====

@@ -23,6 +23,8 @@ void BillWindows::ShowImpData(forms::Form*, grid::GridModel*, long, const QStrin
     ShowNotBuilt(QStringLiteral("数据导入"));
 }
 
+void BillWindows::ShowCustomerPicker(forms::Form*, int) { ShowNotBuilt(QStringLiteral("资料选择")); }
+
 namespace {
 BillWindows g_default;
 BillWindows* g_installed = nullptr;

@@ -47,6 +47,10 @@ public:
     // ---- header keys and fill-in ----
 
     // ---- header events, pickers and bill-wide line updates ----
+    // The master-data browse form as a picker of one record of the kind
+    // (4 the bills' old codes, 6 the same for product 36), modal over the
+    // main window; a chosen row goes to the caller's SetControlText.
+    virtual void ShowCustomerPicker(forms::Form* caller, int kind);
 
     // ---- line editing and totals ----
 

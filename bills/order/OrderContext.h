@@ -19,6 +19,7 @@
 
 class ControlItems;
 class ControlItem;
+namespace forms { class Form; }
 namespace grid { class GridModel; }
 
 struct OrderContext {
@@ -94,6 +95,8 @@ struct OrderContext {
     // ---- header keys and fill-in ----
 
     // ---- header events, pickers and bill-wide line updates ----
+    grid::GridModel* grdLeft = nullptr; // side list beside the line grid (may be null)
+    int JZMode = 0;          // 1: the side list lists the bills settled together (hospitality check-out)
 
     // ---- line editing and totals ----
 
@@ -156,6 +159,12 @@ public:
     virtual void HeaderFocusNext(ControlItem* item) { (void)item; }
 
     // ---- header events, pickers and bill-wide line updates ----
+    // The window pickers open over and answer to (null: the pickers have no owner).
+    virtual forms::Form* PickerOwner() { return nullptr; }
+    // Inserts the goods chosen in the goods tree beside the grid.
+    virtual void InsertTreeGoods() {}
+    // Opens the line pop-up menu of a kind.
+    virtual void ShowLinePopup(int kind) { (void)kind; }
 
     // ---- line editing and totals ----
 

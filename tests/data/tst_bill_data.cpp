@@ -459,6 +459,43 @@ private slots:
         }
     }
 
+    void discountTypes_data() { AddKindRows(); }
+    // A new set offers discount types of its own list, each with a factor
+    // between 0 and 1; one carries a list of goods-group discounts whose
+    // entries "name:rate;" name groups the shipped goods belong to.
+    void discountTypes()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        const QStringList rows = Rows(*c, QStringLiteral(
+            "Select D.Agio, D.Remark From Pub_TypeDetail AS D INNER JOIN Pub_TypeList AS L ON D.ObjID = L.ID "
+            "Where L.Code='AgioType' Order By D.OrderNo"));
+        QVERIFY(rows.size() >= 3);
+        QStringList groups;
+        for (const QString& r : rows) {
+            const QStringList f = r.split(QLatin1Char('|'));
+            QVERIFY2(f.size() >= 1, qPrintable(r));
+            const double agio = f[0].toDouble();
+            QVERIFY2(agio > 0 && agio <= 1, qPrintable(r));
+            const QString list = f.mid(1).join(QLatin1Char('|'));
+            if (list == QStringLiteral("<null>"))
+                continue;
+            for (const QString& entry : list.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QStringList nr = entry.split(QLatin1Char(':'));
+                QCOMPARE(nr.size(), 2);
+                QVERIFY2(nr[1].toDouble() > 0 && nr[1].toDouble() <= 1, qPrintable(entry));
+                groups << nr[0];
+            }
+        }
+        QVERIFY(!groups.isEmpty());
+        std::unique_ptr<db::Connection> goods = m_db.make(kind);
+        QVERIFY(goods);
+        QCOMPARE(db::LoadDataSource(*goods, sourceDir(QStringLiteral("mtl12"))), QString());
+        for (const QString& g : groups)
+            QVERIFY2(Scalar(*goods, QStringLiteral("Select Count(*) From Pub_CJGroup Where Name='") + g + QStringLiteral("'")).toInt() == 1,
+                     qPrintable(g));
+    }
+
     void newSetRows_data() { AddKindRows(); }
     // A new set has customers and vendors in their groups, employees, one
     // receipt, payment and refund type caption per code, and the tables the
