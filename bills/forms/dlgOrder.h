@@ -26,6 +26,7 @@
 #include "controls/ControlHost.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include <QImage>
 #include <QString>
 
 namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; }
@@ -178,6 +179,21 @@ public:
     void WireLines();
     // The stock text of the current line's goods (the stock tip).
     QString StockTipText() const;
+    // The line grid's events: edit permission and validation (the engine's
+    // LineBeforeEdit / LineValidateEdit), the in-cell buttons of the goods
+    // code (goods picker) and price cells (price dialog), the keys, the
+    // right button (pop-up menu of the grid's kind).
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void grdPage_ValidateEdit(int row, int col, bool& cancel);
+    void grdPage_BeforeMouseDown(int button, int shift, double x, double y, bool& cancel);
+    void grdPage_MouseDown(int button, int shift, double x, double y);
+    void grdPage_KeyDown(int& keyCode, int shift);
+    void grdPage_KeyUp(int& keyCode, int shift);
+    // The pop-up menu kind of the line grid (by the command and grid type).
+    int LinePopupKind() const;
+    // The raised and the pressed picture of the in-cell button.
+    QImage imgBtnUp;
+    QImage imgBtnDn;
 
 
     // ==== line insertion, related lines, add/delete, goods tree, cell editors (dlgOrderInsert.cpp) ====
@@ -231,7 +247,6 @@ private:
     void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void EnsureInputRow();
     void UpdateStockTip();
-    int PriceSide() const;
 
     forms::Form* m_parent = nullptr;
     grid::GridView* m_pageView = nullptr;
@@ -239,5 +254,4 @@ private:
     grid::GridView* m_detailView = nullptr;
     QWidget* m_barViews[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_barHeight = 0;
-    bool m_inEdit = false;
 };
