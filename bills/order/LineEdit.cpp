@@ -228,8 +228,11 @@ struct GoodsEdit {
             m.JF = normalise(g);
         } else if (key == u"SumP") {
             const double v = rt::Val(g.EditText());
-            if (v == 0 || v == rt::Val(g.TextMatrix(row, col)))
+            if (v == 0 || v == rt::Val(g.TextMatrix(row, col))) {
+                // Ignored: the cell keeps the line's amount (the totals read it).
+                g.SetEditText(g.TextMatrix(row, col));
                 return false;
+            }
             m.UpdateSumP(normalise(g));
         } else if (key == u"MoneyType") {
             m.MoneyType = trimmed(g);
