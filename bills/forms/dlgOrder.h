@@ -14,11 +14,12 @@
 // tool bars (SetToolBarState). Closing a changed, unaudited bill outside
 // view and find mode asks whether to save it; Yes keeps the form open.
 //
-// Goods lines: typing a code into the "Code" cell looks the goods up and
-// fills the row with a new line (ID -1); the quantity ("Amount") and price
-// ("Price") cells update the row's line; every change recomputes the
-// amounts and the bill totals (CalcOrderMtlPrice). The stock tip beside the
-// grid shows the stock per warehouse of the current line's goods.
+// Goods lines: typing a code into the "CLCode" cell looks the goods up and
+// fills the row with a new line (ID -1); the other cells update the row's
+// line by their keys (bills/order/LineEdit.h); every change recomputes the
+// amounts and the bill totals (CalcOrderMtlPrice). Enter or F2 opens a cell
+// with its text selected. The stock tip beside the grid shows the stock per
+// warehouse of the current line's goods.
 //
 // Failures of the load and of the tool-bar commands are written to the
 // error log under the form; the form goes on with what it has.

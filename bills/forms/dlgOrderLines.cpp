@@ -20,6 +20,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <exception>
 
@@ -197,9 +198,29 @@ void dlgOrder::grdPage_MouseDown(int button, int, double, double)
     }
 }
 
-void dlgOrder::grdPage_KeyDown(int& keyCode, int shift) { LineKeyDown(m_ctx, *this, keyCode, shift); }
+void dlgOrder::grdPage_KeyDown(int& keyCode, int shift)
+{
+    // Enter or F2 on a cell opens it with its text selected, so that what is
+    // typed replaces it.
+    if ((keyCode == ui::vbKeyReturn || keyCode == ui::vbKeyF2) && !grdPage->IsEditing() &&
+        grdPage->Editable() != grid::edNone) {
+        if (grdPage->EditCell())
+            if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow()))
+                box->selectAll();
+        keyCode = 0;
+        return;
+    }
+    LineKeyDown(m_ctx, *this, keyCode, shift);
+}
 
-void dlgOrder::grdPage_KeyUp(int& keyCode, int) { LineKeyUp(m_ctx, keyCode); }
+void dlgOrder::grdPage_KeyUp(int& keyCode, int)
+{
+    LineKeyUp(m_ctx, keyCode);
+    // The cell Enter moved to opens with its text selected: what is typed next replaces it.
+    if (grdPage->IsEditing())
+        if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow()))
+            box->selectAll();
+}
 
 void dlgOrder::grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol)
 {
