@@ -14,11 +14,12 @@
 // tool bars (SetToolBarState). Closing a changed, unaudited bill outside
 // view and find mode asks whether to save it; Yes keeps the form open.
 //
-// Goods lines: typing a code into the "Code" cell looks the goods up and
-// fills the row with a new line (ID -1); the quantity ("Amount") and price
-// ("Price") cells update the row's line; every change recomputes the
-// amounts and the bill totals (CalcOrderMtlPrice). The stock tip beside the
-// grid shows the stock per warehouse of the current line's goods.
+// Goods lines: typing a code into the "CLCode" cell looks the goods up and
+// fills the row with a new line (ID -1); the other cells update the row's
+// line by their keys (bills/order/LineEdit.h); every change recomputes the
+// amounts and the bill totals (CalcOrderMtlPrice). Enter or F2 opens a cell
+// with its text selected. The stock tip beside the grid shows the stock per
+// warehouse of the current line's goods.
 //
 // Failures of the load and of the tool-bar commands are written to the
 // error log under the form; the form goes on with what it has.
@@ -26,6 +27,7 @@
 #include "controls/ControlHost.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include <QImage>
 #include <QString>
 
 namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; class CommandBarControl; }
@@ -229,6 +231,21 @@ public:
     void WireLines();
     // The stock text of the current line's goods (the stock tip).
     QString StockTipText() const;
+    // The line grid's events: edit permission and validation (the engine's
+    // LineBeforeEdit / LineValidateEdit), the in-cell buttons of the goods
+    // code (goods picker) and price cells (price dialog), the keys, the
+    // right button (pop-up menu of the grid's kind).
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void grdPage_ValidateEdit(int row, int col, bool& cancel);
+    void grdPage_BeforeMouseDown(int button, int shift, double x, double y, bool& cancel);
+    void grdPage_MouseDown(int button, int shift, double x, double y);
+    void grdPage_KeyDown(int& keyCode, int shift);
+    void grdPage_KeyUp(int& keyCode, int shift);
+    // The pop-up menu kind of the line grid (by the command and grid type).
+    int LinePopupKind() const;
+    // The raised and the pressed picture of the in-cell button.
+    QImage imgBtnUp;
+    QImage imgBtnDn;
 
 
     // ==== line insertion, related lines, add/delete, goods tree, cell editors (dlgOrderInsert.cpp) ====
@@ -282,7 +299,6 @@ private:
     void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void EnsureInputRow();
     void UpdateStockTip();
-    int PriceSide() const;
 
     forms::Form* m_parent = nullptr;
     grid::GridView* m_pageView = nullptr;
@@ -290,5 +306,4 @@ private:
     grid::GridView* m_detailView = nullptr;
     QWidget* m_barViews[4] = {nullptr, nullptr, nullptr, nullptr};
     int m_barHeight = 0;
-    bool m_inEdit = false;
 };

@@ -1,29 +1,80 @@
-// The line grid of the bill form: cell edits, the totals, the grid's mouse
-// and keys, and the stock tip of the current line.
+// The line grid of the bill form: cell edits (through the engine of
+// bills/order/LineEdit.h), the in-cell buttons of the goods code and price
+// cells, the grid's keys and right button, and the stock tip of the current
+// line.
 #include "bills/forms/dlgOrder.h"
+#include "bills/forms/dlgPrice.h"
+#include "bills/order/LineEdit.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/order/OrderOps.h"
 #include "core/ErrorLog.h"
 #include "goods/line/MtlGrid.h"
-#include "goods/rules/MtlLookup.h"
 #include "goods/rules/MtlStock.h"
+#include "grids/GridPop.h"
+#include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
-#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/Twips.h"
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
 #include <exception>
+
+namespace {
+
+// The in-cell button: a small raised (or pressed) button with an ellipsis.
+QImage buttonPicture(bool pressed)
+{
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(0xe8, 0xe8, 0xe8));
+    QPainter p(&img);
+    const QColor light(Qt::white), dark(0x80, 0x80, 0x80);
+    p.setPen(pressed ? dark : light);
+    p.drawLine(0, 0, 15, 0);
+    p.drawLine(0, 0, 0, 15);
+    p.setPen(pressed ? light : dark);
+    p.drawLine(15, 0, 15, 15);
+    p.drawLine(0, 15, 15, 15);
+    p.setPen(Qt::black);
+    const int d = pressed ? 1 : 0;
+    for (int x : {4, 7, 10})
+        p.drawPoint(x + d, 10 + d);
+    return img;
+}
+
+} // namespace
 
 void dlgOrder::WireLines()
 {
+    imgBtnUp = buttonPicture(false);
+    imgBtnDn = buttonPicture(true);
+    connect(grdPage, &grid::GridModel::BeforeEdit, this, &dlgOrder::grdPage_BeforeEdit);
+    connect(grdPage, &grid::GridModel::ValidateEdit, this, &dlgOrder::grdPage_ValidateEdit);
     connect(grdPage, &grid::GridModel::AfterEdit, this, &dlgOrder::grdPage_AfterEdit);
+    connect(grdPage, &grid::GridModel::BeforeMouseDown, this, &dlgOrder::grdPage_BeforeMouseDown);
+    connect(grdPage, &grid::GridModel::MouseDown, this, &dlgOrder::grdPage_MouseDown);
+    connect(grdPage, &grid::GridModel::KeyDown, this, &dlgOrder::grdPage_KeyDown);
+    connect(grdPage, &grid::GridModel::KeyUp, this, &dlgOrder::grdPage_KeyUp);
     connect(grdPage, &grid::GridModel::AfterRowColChange, this, &dlgOrder::grdPage_AfterRowColChange);
 }
 
+void dlgOrder::grdPage_BeforeEdit(int row, int col, bool& cancel) { cancel = LineBeforeEdit(m_ctx, row, col); }
 
-int dlgOrder::PriceSide() const
+void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel)
 {
-    const long t = m_ctx.OrderType;
-    return (t == 2 || (t >= 40 && t < 50) || (t >= 80 && t < 90)) ? 2 : 1;
+    if (LineValidateEdit(m_ctx, *this, row, col))
+        cancel = true;
+}
+
+void dlgOrder::grdPage_AfterEdit(int, int)
+{
+    // A goods line typed into the last row leaves a free row for the next one.
+    EnsureInputRow();
+    UpdateStockTip();
 }
 
 void dlgOrder::EnsureInputRow()
@@ -39,67 +90,153 @@ void dlgOrder::EnsureInputRow()
     grdPage->SetRows(grdPage->Rows() + 1);
 }
 
-void dlgOrder::grdPage_AfterEdit(int row, int col)
+void dlgOrder::grdPage_BeforeMouseDown(int button, int, double x, double, bool&)
 {
-    if (m_inEdit || row < grdPage->FixedRows())
+    if (button != ui::vbLeftButton)
         return;
-    m_inEdit = true;
+    grid::GridModel& g = *grdPage;
+    const int r = g.MouseRow();
+    const int c = g.MouseCol();
+    if (r < g.FixedRows() || r >= g.Rows() || c < 0 || c >= g.Cols())
+        return;
+    auto setPicture = [&](const QImage& img) {
+        g.SetCell(grid::cpPicture, img, r, c);
+        g.SetCell(grid::cpPictureAlignment, int(grid::alRightCenter), r, c);
+    };
+    auto clearPicture = [&] {
+        setPicture(imgBtnDn);
+        g.SetCell(grid::cpPicture, QImage(), r, c);
+    };
+    // Whether the press fell on the button at the cell's right edge.
+    auto onButton = [&] {
+        const double right = g.Cell(grid::cpLeft, r, c).toDouble() + g.Cell(grid::cpWidth, r, c).toDouble();
+        return right - x <= ui::ToTwips(imgBtnDn.width());
+    };
     try {
-        const QString key = grdPage->ColKey(col).trimmed().toLower();
-        const QString text = grdPage->TextMatrix(row, col).trimmed();
-        clsMtlPtr line = RowMtl(*grdPage, row);
-        if (key == QLatin1String("code")) {
-            if (text.isEmpty()) {
-                m_inEdit = false;
+        const QString k = g.ColKey(c);
+        if (k == u"Color" || k == u"Amount")
+            return;
+        if (k == u"CLCode") {
+            if (!m_ctx.Order)
+                ProcOrder(m_ctx, *this, 2, true);
+            clsMtlPtr line = LineOfRow(m_ctx, r);
+            if (!line || line->IsSaved) {
+                clearPicture();
                 return;
             }
-            if (!line || line->Code != text) {
-                const QString party = m_ctx.Order ? m_ctx.Order->CustomerCode : QString();
-                clsMtlPtr found = GetMtlFromDBByCode(text, PriceSide(), party);
-                if (!found || found->Code.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("商品编码不存在：") + text, ui::vbExclamation);
-                    grdPage->SetTextMatrix(row, col, line ? line->Code : QString());
-                    m_inEdit = false;
-                    return;
+            setPicture(imgBtnUp);
+            if (!onButton())
+                return; // not on the button: it stays, the grid goes on with the press
+            if (!(m_ctx.OrderType >= 60 && m_ctx.OrderType <= 2100)) {
+                g.SetRow(r);
+                QString text;
+                if (ShowPopEditor(&g, QStringLiteral("CLCode"), QStringLiteral("请选择商品"), text, 2)) {
+                    if (LineTakePickedGoods(m_ctx, r, text) == LinePick::Finder)
+                        ProcFindMtl();
+                    UpdateStockTip();
                 }
-                found->ID = -1; // a line not stored yet
-                found->BillCode = m_ctx.Order ? m_ctx.Order->Code : QString();
-                if (found->Amount() == 0)
-                    found->SetAmount(1);
-                line = found;
-                UpdateMtlToGrid(*grdPage, line, row, true);
             }
-        } else if (line) {
-            if (key == QLatin1String("amount")) {
-                line->SetAmount(rt::Val(text));
-            } else if (key == QLatin1String("price")) {
-                line->UpdatePrice(rt::Val(text));
-            } else if (key == QLatin1String("originprice")) {
-                line->SetOriginPrice(rt::Val(text));
-            } else if (key == QLatin1String("cjprice")) {
-                line->SetCJPrice(rt::Val(text));
-            } else if (key == QLatin1String("agio")) {
-                line->SetAgio(rt::Val(text));
-            } else {
-                UpdateGridRowToMtl(*grdPage, row, *line);
-            }
+            clearPicture();
+            return;
         }
-        if (line)
-            CalcOrderMtlRow(m_ctx, row);
-        ::CalcOrderMtlPrice(m_ctx);
-        m_ctx.Changed = true;
-        EnsureInputRow();
-        UpdateStockTip();
+        if (k == u"Price" || k == u"CJPrice") {
+            clsMtlPtr line = LineOfRow(m_ctx, r);
+            if (!line || line->IsSaved)
+                return;
+            setPicture(imgBtnUp);
+            if (!onButton())
+                return;
+            dlgPrice dlg;
+            dlg.Init(*line);
+            dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+            setPicture(imgBtnDn);
+            if (dlg.mRet == 1 && dlg.mcMtl)
+                LineTakePriceLine(m_ctx, r, dlg.mcMtl);
+            else
+                ::CalcOrderMtlPrice(m_ctx);
+            clearPicture();
+            return;
+        }
+        clearPicture();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
-        WriteErrorLog(this, QStringLiteral("grdPage_AfterEdit"));
+        WriteErrorLog(this, QStringLiteral("grdPage_BeforeMouseDown"));
     }
-    m_inEdit = false;
 }
 
-void dlgOrder::grdPage_AfterRowColChange(int, int, int, int)
+int dlgOrder::LinePopupKind() const
+{
+    const long msg = m_ctx.MsgID;
+    if (msg == 1162 || msg == 1163 || msg == 1167 || msg == 1168)
+        return 7;
+    switch (m_ctx.ChildGridType) {
+    case 7: case 8: case 157: case 158:
+        return 1;
+    case 10: case 11: case 170: case 193:
+        return 2;
+    case 28:
+        return 9;
+    case 2105: case 2205:
+        return 6;
+    case 2107: case 2207:
+        return 5;
+    case 2113:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+void dlgOrder::grdPage_MouseDown(int button, int, double, double)
+{
+    if (button != ui::vbRightButton)
+        return;
+    try {
+        ShowPopupMenu(LinePopupKind());
+    } catch (const std::exception&) {
+        // a failing menu shows nothing
+    }
+}
+
+void dlgOrder::grdPage_KeyDown(int& keyCode, int shift)
+{
+    // Enter or F2 on a cell opens it with its text selected, so that what is
+    // typed replaces it.
+    if ((keyCode == ui::vbKeyReturn || keyCode == ui::vbKeyF2) && !grdPage->IsEditing() &&
+        grdPage->Editable() != grid::edNone) {
+        if (grdPage->EditCell())
+            if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow()))
+                box->selectAll();
+        keyCode = 0;
+        return;
+    }
+    LineKeyDown(m_ctx, *this, keyCode, shift);
+}
+
+void dlgOrder::grdPage_KeyUp(int& keyCode, int)
+{
+    LineKeyUp(m_ctx, keyCode);
+    // The cell Enter moved to opens with its text selected: what is typed next replaces it.
+    if (grdPage->IsEditing())
+        if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow()))
+            box->selectAll();
+}
+
+void dlgOrder::grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol)
 {
     UpdateStockTip();
+    if (oldRow == newRow && oldCol == newCol)
+        return;
+    if (newRow >= grdPage->Rows() || newRow < grdPage->FixedRows() || m_ctx.MsgID != 1164)
+        return;
+    // The consumption buttons of the current line.
+    const clsMtlPtr line = RowMtl(*grdPage, newRow);
+    if (!line || !tbrRelOper)
+        return;
+    if (auto* b = tbrRelOper->Buttons().Item(QStringLiteral("AddLike")))
+        b->SetEnabled(line->Amount() > 0 && line->IsSaved);
+    if (auto* b = tbrRelOper->Buttons().Item(QStringLiteral("Delete")))
+        b->SetEnabled(!line->IsSaved);
 }
 
 QString dlgOrder::StockTipText() const { return lblCKInfo->Caption(); }
@@ -114,4 +251,3 @@ void dlgOrder::UpdateStockTip()
     }
     lblCKInfo->SetCaption(text);
 }
-

@@ -1,4 +1,7 @@
 #include "bills/order/OrderCalc.h"
+#include "bills/record/clsFee.h"
+#include "core/SysParm.h"
+#include "grids/GridSelect.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
 #include "goods/line/MtlGrid.h"
@@ -18,7 +21,57 @@ void showField(ControlItems* items, const char* field, double value)
         ctl->SetText(rt::NumText(value));
 }
 
+// The numbers of the field, read by their leading number; 0 without the field.
+double fieldValue(ControlItems* items, const char* field)
+{
+    if (!items)
+        return 0;
+    forms::Control* ctl = items->GetItemCtrl(QString::fromLatin1(field));
+    return ctl ? rt::Val(ctl->Text()) : 0;
+}
+
+bool hasField(ControlItems* items, const char* field)
+{
+    return items && items->GetItemCtrl(QString::fromLatin1(field));
+}
+
+// The sum of a computed column over the goods lines of the grid: the cell
+// of each row whose line names a goods (a line whose code was emptied is
+// not stored, so it is not counted); without the column, the line's own
+// value.
+double lineSum(grid::GridModel& g, const char* key, double (*own)(const clsMtl&))
+{
+    const int col = g.ColIndex(QString::fromLatin1(key));
+    double s = 0;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (g.IsSubtotal(r) || g.IsTotalsRow(r))
+            continue;
+        const clsMtlPtr line = RowMtl(g, r);
+        if (!line || line->Code.isEmpty())
+            continue;
+        s += col >= 0 ? rt::Val(g.TextMatrix(r, col)) : own(*line);
+    }
+    return s;
+}
+
+// The totals row under the line grid: the sums of the number columns, the
+// label, and nothing under the text columns.
+void showTotalsRow(grid::GridModel* g, grid::GridModel* sum)
+{
+    if (!g || !sum)
+        return;
+    GridCalcSumRow(g, sum);
+    if (sum->Rows() < 1)
+        return;
+    const int label = GridSumLabelCol(g);
+    for (int c = g->FixedCols(); c < g->Cols() && c < sum->Cols(); ++c)
+        if (c != label && !IsGridNumberCol(g, c))
+            sum->SetTextMatrix(0, c, QString());
+}
+
 } // namespace
+
+void ShowLineTotalsRow(OrderContext& ctx) { showTotalsRow(ctx.grdPage, ctx.grdSum); }
 
 void CalcOrderMtlRow(OrderContext& ctx, int row)
 {
@@ -33,17 +86,10 @@ void CalcOrderMtlPrice(OrderContext& ctx)
     try {
         double t = 0, h = 0, j = 0;
         if (grid::GridModel* g = ctx.grdPage) {
-            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-                if (g->IsSubtotal(r) || g->IsTotalsRow(r))
-                    continue;
-                const clsMtlPtr line = RowMtl(*g, r);
-                if (!line || line->Code.isEmpty())
-                    continue;
-                UpdateTailGridByRow(*g, r);
-                t += line->SumP();
-                h += line->SumHK();
-                j += line->SumJF();
-            }
+            t = lineSum(*g, "SumP", [](const clsMtl& m) { return rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen))); });
+            h = lineSum(*g, "SumHK", [](const clsMtl& m) { return m.SumHK(); });
+            if (ctx.OrderType == 47)
+                j = lineSum(*g, "SumJF", [](const clsMtl& m) { return m.SumJF(); });
         }
         if (h == 0)
             h = t;
@@ -55,24 +101,93 @@ void CalcOrderMtlPrice(OrderContext& ctx)
         }
         showField(ctx.mCtrlItems, "TotalPrice", t);
         showField(ctx.mCtrlItems, "TotalSumHK", h);
-        if (ctx.mCtrlItems) {
-            if (forms::Control* price = ctx.mCtrlItems->GetItemCtrl(QStringLiteral("Price"))) {
-                double q = 0;
-                if (forms::Control* amount = ctx.mCtrlItems->GetItemCtrl(QStringLiteral("Amount")))
-                    q = rt::Val(amount->Text());
-                price->SetText(rt::NumText(t / (q == 0 ? 1 : q)));
-            }
+        if (hasField(ctx.mCtrlItems, "Price")) {
+            const double q = fieldValue(ctx.mCtrlItems, "Amount");
+            showField(ctx.mCtrlItems, "Price", t / (q == 0 ? 1 : q));
         }
         if (ctx.OrderType == 47)
             showField(ctx.mCtrlItems, "TotalJF", j);
-        if (ctx.grdPage && ctx.grdSum)
-            GridCalcSumRow(ctx.grdPage, ctx.grdSum);
+        showTotalsRow(ctx.grdPage, ctx.grdSum);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog("dlgOrder", QStringLiteral("CalcOrderMtlPrice"));
     }
 }
 
-void CalcOrderFeePrice(OrderContext&, const QString&) {}
+void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey)
+{
+    if (!ctx.Order)
+        return;
+    try {
+        clsOrder& o = *ctx.Order;
+        ControlItems* items = ctx.mCtrlItems;
+        const double s = ctx.grdPage ? GridGetColSum(ctx.grdPage, QStringLiteral("BCSFMoney")) : 0;
+        o.TotalSumHK = s;
+        showField(items, "TotalSumHK", s);
+        const QString key = strKey.toLower();
+        if (key == u"totalprice") {
+            if (forms::Control* c = items ? items->GetItemCtrl(QStringLiteral("TotalPrice")) : nullptr)
+                o.TotalPrice = rt::CDbl(c->Text());
+            if (hasField(items, "YHMoney"))
+                showField(items, "YHMoney", o.YHMoney());
+        } else if (key == u"yhmoney") {
+            if (hasField(items, "YHMoney"))
+                o.SetYHMoney(fieldValue(items, "YHMoney"));
+            if (hasField(items, "TotalPrice"))
+                showField(items, "TotalPrice", o.TotalPrice);
+        } else if (key == u"agio") {
+            o.TotalPrice = o.Agio * o.TotalSumHK;
+            showField(items, "TotalSumHK", o.TotalSumHK);
+            showField(items, "YHMoney", o.YHMoney());
+            showField(items, "TotalPrice", o.TotalPrice);
+        } else {
+            o.TotalPrice = s;
+            showField(items, "TotalPrice", o.TotalPrice);
+            showField(items, "TotalSumHK", o.TotalSumHK);
+            if (forms::Control* c = items ? items->GetItemCtrl(QStringLiteral("YHMoney")) : nullptr)
+                c->SetText(QStringLiteral("0"));
+        }
+        o.RealSFMoney = o.TotalPrice;
+        if (hasField(items, "RealSFMoney") && o.Agio != 0)
+            showField(items, "RealSFMoney", o.Agio * s);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("dlgOrder", QStringLiteral("CalcOrderFeePrice"));
+    }
+}
 
-void GetFeeFromGridByRow(grid::GridModel&, int, clsFee&) {}
+void GetFeeFromGridByRow(grid::GridModel& grid, int row, clsFee& fee)
+{
+    try {
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c) {
+            const QString key = grid.ColKey(c);
+            auto cell = [&] { return grid.TextMatrix(row, c); };
+            if (key == u"BillCode")
+                fee.BillCode = cell();
+            else if (key == u"RelBillCode")
+                fee.RelBillCode = cell();
+            else if (key == u"RelBillDate")
+                fee.RelBillDate = cell();
+            else if (key == u"Remark")
+                fee.Remark = cell();
+            else if (key == u"FeeType")
+                fee.FeeType = cell();
+            else if (key == u"FeeName")
+                fee.FeeName = cell();
+            else if (key == u"RelTotalPrice")
+                fee.RelTotalPrice = rt::Val(cell());
+            else if (key == u"YSFMoney")
+                fee.YSFMoney = rt::Val(cell());
+            else if (key == u"YTMoney")
+                fee.YTMoney = rt::Val(cell());
+            else if (key == u"WSFMoney")
+                fee.WSFMoney = rt::Val(cell());
+            else if (key == u"BCSFMoney")
+                fee.BCSFMoney = rt::Val(cell());
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("dlgOrder", QStringLiteral("GetFeeFromGridByRow"), QString::number(row));
+    }
+}
+

@@ -1,14 +1,29 @@
 #pragma once
-// The goods totals of the bill in the form: the amounts of every goods line
-// of the line grid (its row's line record, through the line's own
-// arithmetic) are written back into their rows and summed into the bill
-// header record (TotalPrice from the lines' SumP, TotalSumHK from their
-// SumHK, the total when that is 0; TotalJF for type 47), into the header
-// fields that show them (TotalPrice, TotalSumHK, Price over Amount, TotalJF)
-// and into the totals row under the line grid. Subtotal rows and rows
-// without a goods line are left out. Nothing is shown, nothing is written to
-// the database; a failure is logged ("CalcOrderMtlPrice") and the values
-// written before it stay.
+// The totals of the bill in the form.
+//
+// Goods lines: the computed cells of every goods line of the line grid
+// (written from the line by UpdateTailGridByRow after each change of it) are
+// summed into the bill header record - TotalPrice from the SumP cells,
+// TotalSumHK from the SumHK cells (the total when that is 0), TotalJF from
+// SumJF for bill type 47 - into the header fields that show them
+// (TotalPrice, TotalSumHK, Price = total over the header's Amount, 0 or no
+// Amount counting as 1, TotalJF) and into the totals row under the line grid
+// (number columns summed, price columns 0, nothing under text columns).
+// Subtotal rows and rows without a goods code are left out; a grid without
+// a computed column sums the lines' own values for it.
+//
+// Fee lines: TotalSumHK is the sum of the BCSFMoney cells; the header field
+// the operator changed decides TotalPrice: "totalprice" takes the field's
+// number (a text that is no number is an error), "yhmoney" the allowance
+// (TotalPrice = TotalSumHK - allowance), "agio" the bill's discount times
+// TotalSumHK, and any other key (the empty one after line changes) the sum
+// itself, with the allowance field showing 0. RealSFMoney follows
+// TotalPrice; its field shows the discount times the sum when the bill has a
+// discount.
+//
+// Nothing is shown, nothing is written to the database; a missing header
+// field is skipped. A failure is logged ("CalcOrderMtlPrice",
+// "CalcOrderFeePrice") and the values written before it stay.
 #include "bills/order/OrderContext.h"
 #include <QString>
 
@@ -20,9 +35,16 @@ void CalcOrderMtlPrice(OrderContext& ctx);
 // The refreshed amounts of one goods row (after its quantity or price changed).
 void CalcOrderMtlRow(OrderContext& ctx, int row);
 
+// The totals row under the line grid alone (as CalcOrderMtlPrice leaves it).
+void ShowLineTotalsRow(OrderContext& ctx);
+
 // The fee totals after a change of fee lines (strKey empty) or of the header
 // field strKey ("totalprice", "yhmoney" or "agio", any case).
 void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey);
 
-// Fills fee from the cells of row of grid.
+// Fills fee from the cells of row of grid by column key: BillCode,
+// RelBillCode, RelBillDate, Remark, FeeType and FeeName as text,
+// RelTotalPrice, YSFMoney, YTMoney, WSFMoney and BCSFMoney by their leading
+// number; other columns (the row's ID among them) and missing ones leave
+// their members. A failure is logged ("GetFeeFromGridByRow", the row).
 void GetFeeFromGridByRow(grid::GridModel& grid, int row, clsFee& fee);

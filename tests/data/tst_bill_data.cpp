@@ -202,7 +202,7 @@ private slots:
                     QVERIFY2(keys.last() == u"ID" || keys.last() == u"AmountExec", qPrintable(keys.last()));
             }
             QVERIFY(keys.contains(QStringLiteral("ID")) && !visible.contains(QStringLiteral("ID")));
-            QVERIFY(keys.contains(QStringLiteral("Code")) && keys.contains(QStringLiteral("Amount")));
+            QVERIFY(keys.contains(QStringLiteral("CLCode")) && keys.contains(QStringLiteral("Amount")));
 
             grid::GridModel g;
             goodstest::LayOut(g, keys, 1);
@@ -218,6 +218,7 @@ private slots:
             line->SetCJPrice(10);
             line->AmountExec = 1;
             line->Remark = QStringLiteral("备注");
+            line->PiHao = QStringLiteral("20250101");
             line->RelBillCode = QStringLiteral("CD0001");
             QVERIFY(UpdateMtlToGrid(g, line, 1, true));
             for (const QString& k : keys)

@@ -53,8 +53,8 @@ void typeLine(dlgOrder& f, const QString& code, double amount, double price)
     grid::GridModel& g = *f.grdPage;
     int row = g.Rows() - 1;
     QVERIFY(row >= g.FixedRows());
-    QVERIFY(col(f, "Code") > 0);
-    QVERIFY(g.UserEdit(row, col(f, "Code"), code));
+    QVERIFY(col(f, "CLCode") > 0);
+    QVERIFY(g.UserEdit(row, col(f, "CLCode"), code));
     QVERIFY(RowMtl(g, row));
     QCOMPARE(RowMtl(g, row)->ID, -1);
     QVERIFY(g.UserEdit(row, col(f, "Amount"), QString::number(amount)));
@@ -237,7 +237,7 @@ private slots:
         grid::GridModel& g = *f.grdPage;
         const int first = g.FixedRows();
         QVERIFY2(RowMtl(g, first) && RowMtl(g, first)->Code == QStringLiteral("G002"), qPrintable(dialogs->messages().join('|')));
-        QCOMPARE(g.TextMatrix(first, col(f, "Code")), QStringLiteral("G002"));
+        QCOMPARE(g.TextMatrix(first, col(f, "CLCode")), QStringLiteral("G002"));
         QCOMPARE(g.TextMatrix(first, col(f, "Amount")), QStringLiteral("10"));
         QVERIFY(g.RowHeight(first) > 0);
         QCOMPARE(g.TopRow(), first);
