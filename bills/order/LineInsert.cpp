@@ -133,6 +133,13 @@ void InsertMtl(OrderContext& ctx, OrderView& view, const clsMtl& tMtl, bool bAdd
 
         if (ctx.OrderType == 56) {
             line->PDAmount = line->Amount();
+            // The counted cell is what the book-stock step reads: empty for
+            // nothing counted, so that the count takes the book stock.
+            GridStep([&] {
+                const int pd = g->ColIndex(QStringLiteral("PDAmount"));
+                if (pd > 0)
+                    g->SetTextMatrix(row, pd, line->PDAmount != 0 ? rt::NumText(line->PDAmount) : QString());
+            });
             QString warehouse;
             if (ControlItem* item = HeaderItem(ctx, "InCK"))
                 warehouse = item->Text();

@@ -13,6 +13,9 @@
 #include "bills/order/RelLines.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/clsFee.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
+#include "platform/forms/Form.h"
 #include "lookup/OrderTables.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlStock.h"
@@ -269,6 +272,91 @@ private slots:
         QCOMPARE(f.ctx.HeaderMtl->Code, QStringLiteral("QA"));
         QCOMPARE(m.Amount(), 1.0);
         QVERIFY(f.ctx.Changed);
+    }
+
+    // The goods of a picker opened for the header's goods: the fields the
+    // header has, the quantity shown as handed in (or 1 in Custom9), the
+    // record's quantity 1 afterwards, the lines replaced by the goods' bill
+    // of materials.
+    void setMtlIntoHeader_data() { dbtest::AddKindRows(); }
+    void setMtlIntoHeader()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goodsRow(*c, QStringLiteral("P1"), 50, 20));
+        QVERIFY(goodsRow(*c, QStringLiteral("C1"), 5, 2));
+        QVERIFY(goodsRow(*c, QStringLiteral("C2"), 5, 3));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Amount, OrderNo) Values (1, 'P1', 'C1', 2, 1), "
+                                          "(2, 'P1', 'C2', 3, 2)")));
+        const struct {
+            QStringList fields;
+            const char* shown; // field=text pairs after the pick, "|"-joined
+        } cases[] = {
+            {{"CLCode", "CLName", "Unit", "JGAmount", "Amount"}, "CLCode=P1|CLName=商品P1|Unit=个|JGAmount=0|Amount=0"},
+            {{"Custom10", "Custom9", "Custom8", "XHType"}, "Custom10=P1|Custom9=1|Custom8=商品P1|XHType="},
+        };
+        for (const auto& cs : cases) {
+            forms::Form host(QStringLiteral("dlgOrder"));
+            ControlItems items;
+            items.SetForm(&host);
+            for (const QString& field : cs.fields)
+                items.AddCtrl(ctlTextBox, field, QString(), 0, 0, 1000, 300);
+            Form f(order(4701, QStringLiteral("JH1"), 1, 0, QString()));
+            f.ctx.mCtrlItems = &items;
+            f.ctx.ChildGridType = 0;
+            clsMtl m = picked(QStringLiteral("P1"), 0, 50, 20);
+            SetMtl(f.ctx, f.view, m);
+            QStringList shown;
+            for (const QString& field : cs.fields)
+                shown << field + QLatin1Char('=') + items.GetItem(field)->Text();
+            QCOMPARE(shown.join(QLatin1Char('|')), QString::fromUtf8(cs.shown));
+            QCOMPARE(m.Amount(), 1.0);
+            QVERIFY(f.ctx.HeaderMtl && f.ctx.HeaderMtl->Code == QStringLiteral("P1"));
+            QCOMPARE(f.page.Rows(), 1); // a bill without lines keeps its grid
+            f.ctx.mCtrlItems = nullptr;
+        }
+        // A bill with lines gets the components for one piece.
+        Form f(order(41, QStringLiteral("XS1"), 1, -1, QString(), ZC));
+        InsertMtl(f.ctx, f.view, picked(QStringLiteral("C2"), 9, 5, 3));
+        clsMtl m = picked(QStringLiteral("P1"), 4, 50, 20);
+        SetMtl(f.ctx, f.view, m);
+        QCOMPARE(f.codes(), QStringLiteral("C1,C2"));
+        QCOMPARE(RowMtl(f.page, 1)->Amount(), 2.0);
+        QCOMPARE(RowMtl(f.page, 2)->Amount(), 3.0);
+        QVERIFY(f.ctx.Changed);
+    }
+
+    // A stock count takes the quantity handed in as counted and shows the
+    // difference to the book stock of the header's warehouse.
+    void stockCount_data() { dbtest::AddKindRows(); }
+    void stockCount()
+    {
+        LINES_OPEN_SET(c);
+        ParmSet().AllowZeroKC = 1;
+        QVERIFY(goodsRow(*c, QStringLiteral("K1"), 5, 2));
+        auto rk = order(31, QStringLiteral("RK1"), 1);
+        QVERIFY(head(*c, *rk));
+        Form in(rk);
+        fill(in.page, {line(QStringLiteral("K1"), 3)}, kGoodsKeys);
+        LINES_OK(save(*c, in));
+
+        forms::Form host(QStringLiteral("dlgOrder"));
+        ControlItems items;
+        items.SetForm(&host);
+        items.AddCtrl(ctlTextBox, QStringLiteral("InCK"), QString(), 0, 0, 1000, 300);
+        items.GetItem(QStringLiteral("InCK"))->SetText(ZC);
+        Form f(order(56, QStringLiteral("PD1"), 1, 0, ZC),
+               {QStringLiteral("CLCode"), QStringLiteral("QMAmount"), QStringLiteral("PDAmount"), QStringLiteral("Amount")});
+        f.ctx.mCtrlItems = &items;
+        InsertMtl(f.ctx, f.view, picked(QStringLiteral("K1"), 5, 5, 2));
+        InsertMtl(f.ctx, f.view, picked(QStringLiteral("K1"), 0, 5, 2));
+        f.ctx.mCtrlItems = nullptr;
+        const clsMtlPtr five = RowMtl(f.page, 1), none = RowMtl(f.page, 2);
+        QCOMPARE(five->QMAmount, 3.0);
+        QCOMPARE(five->PDAmount, 5.0);
+        QCOMPARE(five->Amount(), 2.0);
+        QCOMPARE(f.cell(1, "Amount"), QStringLiteral("2"));
+        QCOMPARE(none->PDAmount, 3.0);
+        QCOMPARE(none->Amount(), 0.0);
     }
 
     // The open lines of a sales order into a sales issue: partial issue,
