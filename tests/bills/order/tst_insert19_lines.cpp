@@ -499,6 +499,22 @@ private slots:
         // A type without tables fails, logged.
         QVERIFY(!InsertFeeByRelOrder(r.ctx, r.view, QStringLiteral("X"), 60));
         QCOMPARE(r.page.Rows(), 2);
+
+        // A requisition lists two bills: one fee line per listed row, the
+        // listed bill already taken refused, the other taken.
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_SQDetail (ID, BillCode, RelBillCode, RelOrderType, Remark) Values "
+                                          "(1, 'SQ1', 'XS50', 41, 'a'), (2, 'SQ1', 'XS51', 41, 'b')")));
+        src.SetTextMatrix(1, 1, QStringLiteral("SQ1"));
+        src.SetTextMatrix(1, 2, QStringLiteral("101"));
+        r.ctx.Changed = false;
+        QVERIFY(InsertRelOrderInfo(r.ctx, r.view, src));
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(r.page.Rows(), 3);
+        QCOMPARE(r.cell(2, "RelBillCode"), QStringLiteral("XS51"));
+        QCOMPARE(r.cell(2, "Remark"), QStringLiteral("b"));
+        QCOMPARE(r.cell(2, "BCSFMoney"), QString());
+        QCOMPARE(r.page.RowObject<clsFee>(2)->RelOrderType, 41L);
+        QVERIFY(r.ctx.Changed);
     }
 
     // Audited, printed (FlagE counts prints up) and executed bills refuse
