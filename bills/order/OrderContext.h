@@ -96,6 +96,7 @@ struct OrderContext {
     // ---- line insertion, related lines, adding and deleting ----
 
     // ---- printing, price dialog, unique codes ----
+    int PrintCM = 0;         // "打印尺码": print the size columns of the lines
 
     // ---- related-bill picker ----
 
@@ -155,6 +156,8 @@ public:
     // ---- line insertion, related lines, adding and deleting ----
 
     // ---- printing, price dialog, unique codes ----
+    // Gives the focus back to the line grid (after a refused batch command).
+    virtual void FocusLineGrid() {}
 
     // ---- related-bill picker ----
 
