@@ -16,6 +16,7 @@
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
@@ -227,7 +228,8 @@ private slots:
             QVERIFY2(frmPreview::instance()->PrintSent(), qPrintable(dialogs->messages().join('|')));
             QVERIFY(StartsAsPdf(pdf));
             int pages = 0;
-            QCOMPARE(InkedPages(pdf, &pages), pages);
+            const int inked = InkedPages(pdf, &pages);
+            QCOMPARE(inked, pages);
             QVERIFY(pages >= 1);
             QCOMPARE(f.Context().Order->FlagE, 1L);
             QCOMPARE(storedFlagE(code), 1.0);
@@ -243,9 +245,17 @@ private slots:
             const QString xls = m_out.filePath(QStringLiteral("sale-%1.xls").arg(kind));
             dialogs->clear();
             dialogs->QueueText(xls);
-            dialogs->QueueMsgResult(ui::vbNo);
-            f.ProcPrintPreview(2, 0, 0, 0);
+            dialogs->QueueMsgResult(ui::vbYes); // open the written file
+            QStringList opened;
+            {
+                ui::DesktopOpenerScope desktop([&](const QString& file) {
+                    opened << file;
+                    return true;
+                });
+                f.ProcPrintPreview(2, 0, 0, 0);
+            }
             QVERIFY2(QFile::exists(xls + QLatin1Char('x')), qPrintable(dialogs->messages().join('|')));
+            QCOMPARE(opened, QStringList{xls + QLatin1Char('x')});
             QCOMPARE(f.Context().Order->FlagE, 1L);
             // An export whose file choice is cancelled ends silently.
             dialogs->clear();
