@@ -270,6 +270,10 @@ public:
     // The lines of the bill with their size quantities (size printing).
     db::RecordsetPtr GetSubRsEx();
     db::RecordsetPtr GetSubRsSel();
+    // The report template of the print: the report folder, the bill type's
+    // folder and the base name of its template with ".tab".
+    QString OrderTemplatePath() const;
+    forms::CheckBox* chkPrintCM = nullptr;       // "打印尺码" (hidden unless the lines have sizes)
 
 
     // ==== related-order menu and picker (dlgOrderRel.cpp, dlgRelOrder.*) ====

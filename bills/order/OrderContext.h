@@ -103,6 +103,7 @@ struct OrderContext {
     // ---- line insertion, related lines, adding and deleting ----
 
     // ---- printing, price dialog, unique codes ----
+    int PrintCM = 0;         // "打印尺码": print the size columns of the lines
 
     // ---- related-bill picker ----
 
@@ -173,6 +174,8 @@ public:
     virtual void ShowQuickEntryGoods(const clsMtl& goods) { (void)goods; }
 
     // ---- printing, price dialog, unique codes ----
+    // Gives the focus back to the line grid (after a refused batch command).
+    virtual void FocusLineGrid() {}
 
     // ---- related-bill picker ----
 

@@ -172,3 +172,12 @@ SELECT f.ID, f.ObjID, f.OrderType, f.GridType, f.Row, f.Col, f.Code, f.Name, f.T
   f.RowCount, f.ColCount, f.HasButton, f.DataType, f.DataFormat, f.IsMultiLine, f.CmbStyle, f.IsLocked,
   f.NotNull, f.BtnCaption, l.RowHeight, l.ColWidth, l.lblWidth, l.SpaceColWidth, l.SpaceRowHeight
 FROM OrderField f LEFT JOIN OrderList l ON l.ID = f.ObjID;
+
+-- Report templates offered per bill type (ObjID = OrderType), in OrderNo order;
+-- FileName is the template's name below the bill type's report folder.
+CREATE TABLE OrderDftRpt (
+  ID INTEGER,
+  ObjID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  FileName VARCHAR(255)
+);

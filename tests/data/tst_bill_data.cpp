@@ -17,6 +17,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 
@@ -549,6 +551,57 @@ private slots:
         for (int cmd : {1381, 1084})
             QCOMPARE(Scalar(*c, QStringLiteral("Select PermString From Sys_Roles Where Code='%1'").arg(cmd)).toString(),
                      QStringLiteral("AAAAAAAXAA"));
+    }
+
+    void printTemplatesOfTheDemoTypes_data() { AddKindRows(); }
+    // Every bill type of the demo road prints through a template: its
+    // OrderList rows name the report folder and template, the template list
+    // offers only templates that exist (in the sources and in the program's
+    // report folder, letters as stored), each a report sheet binding the
+    // header and its lines; a new set has the company values the templates
+    // show and the size-print table.
+    void printTemplatesOfTheDemoTypes()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("vqcfg"));
+        const QStringList folders = {qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"),
+                                     qEnvironmentVariable("VELBO_PROGRAM_DIR") + QStringLiteral("/Report")};
+        auto exists = [&](const QString& parent, const QString& file) {
+            for (const QString& f : folders) {
+                const QString path = f + QLatin1Char('/') + parent + QLatin1Char('/') + QFileInfo(file).completeBaseName() +
+                                     QStringLiteral(".tab");
+                QFile in(path);
+                if (!in.open(QIODevice::ReadOnly))
+                    return false;
+                const QByteArray text = in.readAll();
+                if (!text.contains("\"format\": \"velbo-report-sheet\"") || !text.contains("\"text\": \"@Code\""))
+                    return false;
+            }
+            return true;
+        };
+        for (const int type : {1, 2, 31, 41, 71, 81}) {
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID, ParentPath, RptFileName From OrderList Where OrderType=?"),
+                                                   {type});
+            QVERIFY(rs && !rs->Eof());
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString at = QStringLiteral("OrderList %1: ").arg(rs->Text(QStringLiteral("ID")));
+                QVERIFY2(!rs->Text(QStringLiteral("ParentPath")).isEmpty(), qPrintable(at));
+                QVERIFY2(exists(rs->Text(QStringLiteral("ParentPath")), rs->Text(QStringLiteral("RptFileName"))),
+                         qPrintable(at + rs->Text(QStringLiteral("RptFileName"))));
+            }
+            const QString parent = Scalar(*c, QStringLiteral("Select ParentPath From OrderList Where ID=%1").arg(type)).toString();
+            const QStringList offered = Rows(*c, QStringLiteral("Select FileName From OrderDftRpt Where ObjID=%1 Order By OrderNo").arg(type));
+            QVERIFY2(!offered.isEmpty(), qPrintable(QString::number(type)));
+            QCOMPARE(offered.first(), Scalar(*c, QStringLiteral("Select RptFileName From OrderList Where ID=%1").arg(type)).toString());
+            for (const QString& f : offered)
+                QVERIFY2(exists(parent, f), qPrintable(f));
+        }
+        LOADED(set, kind, QStringLiteral("tmpvq"));
+        QVERIFY(!Scalar(*set, QStringLiteral("Select Cont From Sys_Info Where Code='CorpName'")).toString().isEmpty());
+        QVERIFY(set->Execute(QStringLiteral("Insert Into JXC_IOCKCJBEx (ID, BillCode, CLCode, \"1M\", \"12M\", PerJS, SessionID) "
+                                            "Values (1, 'B1', 'G1', 2, 3, 1, 'S')")));
+        QCOMPARE(Rows(*set, QStringLiteral("Select \"1M\", \"12M\" From JXC_IOCKCJBEx Where SessionID='S'")),
+                 QStringList{QStringLiteral("2|3")});
     }
 };
 
