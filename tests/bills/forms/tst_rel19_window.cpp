@@ -7,6 +7,7 @@
 // missing party with its message.
 #include "bills/forms/dlgOrder.h"
 #include "bills/forms/dlgRelOrder.h"
+#include "bills/order/RelOrder.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
@@ -332,6 +333,44 @@ private slots:
         // The picker records the kind it listed after its load; the menu's kind went in.
         if (relType != 0)
             QCOMPARE(seen.relType, long(relType));
+    }
+
+    // The reference button's caption chooses the kind last; the menu's kind
+    // and the default otherwise. A bill type without sources says so.
+    void captionChoosesKind()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.Load();
+        header(f, "vender", QStringLiteral("甲"));
+        const ControlItems* items = f.Context().mCtrlItems;
+        const QList<std::tuple<const char*, long, long>> cases = {
+            {"引用采购申请单", 0, 9}, {"引用采购申请单", 2, 9}, {"引用生产订单", 4, 6}, {"引用领料申请单", 0, 11},
+            {"引用采购订单", 4, 4}, {"引用采购订单", 0, 0},
+        };
+        for (const auto& [caption, kind, expected] : cases) {
+            const RelOrderCall call = PrepareRelOrder(31, kind, items, QString::fromUtf8(caption) + QStringLiteral("  "));
+            QVERIFY(call.ok);
+            QCOMPARE(call.relType, expected);
+            QCOMPARE(call.vender, kind == 0 ? QStringLiteral("甲") : QString());
+        }
+        const RelOrderCall none = PrepareRelOrder(3, 0, items, {});
+        QVERIFY(!none.ok);
+        QCOMPARE(none.message, QStringLiteral("该类型单据无相关单据信息"));
+        // The button with that caption opens the picker for requisitions.
+        f.tbrRelOper->Buttons().Item(QStringLiteral("relorder"))->SetCaption(QStringLiteral("引用采购申请单"));
+        long kindSeen = -1;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            if (auto* p = dynamic_cast<dlgRelOrder*>(&form)) {
+                kindSeen = p->RelOrderType();
+                p->RunCommand(QStringLiteral("Close"));
+            }
+        });
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(f.tbrRelOper->ClickButton(QStringLiteral("relorder")));
+        QCOMPARE(kindSeen, 1L); // 31 with kind 9 lists the vendor's purchase orders
+        QCOMPARE(dialogs->messages(), QStringList{});
     }
 };
 
