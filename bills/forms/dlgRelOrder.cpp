@@ -317,12 +317,15 @@ void dlgRelOrder::LoadRelOrder(const SqlPart& filter)
         return;
     }
     GridInitByType(grdPage, int(mlngRelGridType), true);
+    grdPage->SetSelectionMode(grid::selByRow);
     mstrTableProp = list.tableProp;
     mlngGridTypeProp = list.gridTypeProp;
     mstrTableRel = list.tableRel;
     mstrQualifier = list.qualifier;
-    if (mlngGridTypeProp >= 1)
+    if (mlngGridTypeProp >= 1) {
         GridInitByType(grdProp, int(mlngGridTypeProp), true);
+        grdProp->SetSelectionMode(grid::selByRow);
+    }
     else
         grdProp->SetRows(grdProp->FixedRows());
     layoutWidgets();

@@ -7,6 +7,7 @@
 // missing party with its message.
 #include "bills/forms/dlgOrder.h"
 #include "bills/forms/dlgRelOrder.h"
+#include "bills/order/BillWindows.h"
 #include "bills/order/RelOrder.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
@@ -370,6 +371,31 @@ private slots:
         ui::ScriptedDialogsScope dialogs;
         QVERIFY(f.tbrRelOper->ClickButton(QStringLiteral("relorder")));
         QCOMPARE(kindSeen, 1L); // 31 with kind 9 lists the vendor's purchase orders
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // The entry for goods of stock bills opens the bill finder for the form.
+    void goodsOfStockBills()
+    {
+        struct Wins : BillWindows {
+            QStringList calls;
+            void ShowFindOrder(forms::Form* caller, long type) override
+            {
+                calls << QStringLiteral("%1:%2").arg(caller ? caller->Name() : QString()).arg(type);
+            }
+        } wins;
+        BillWindows* before = InstallBillWindows(&wins);
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.Load();
+        cmdbars::ButtonMenu* entry =
+            f.tbrRelOper->Buttons().Item(QStringLiteral("relorder"))->ButtonMenus().Item(QStringLiteral("preorder"));
+        entry->SetVisible(true);
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(f.tbrRelOper->ClickButtonMenu(QStringLiteral("relorder"), QStringLiteral("preorder")));
+        InstallBillWindows(before);
+        QCOMPARE(wins.calls, QStringList{"dlgOrder:41"});
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 };
