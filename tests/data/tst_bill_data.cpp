@@ -5,6 +5,7 @@
 // header transfer knows, the goods line grids only columns a goods line
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
+#include "bills/order/RelPicker.h"
 #include "bills/record/OrderLines.h"
 #include "bills/record/clsOrder.h"
 #include "controls/Layout.h"
@@ -369,6 +370,79 @@ private slots:
         const QString shown = row.join(QLatin1Char('|'));
         for (const char* want : {"张伟", "2026-05-06", "同意", "价格已核"})
             QVERIFY2(shown.contains(QString::fromUtf8(want)), qPrintable(want + (QStringLiteral(" not in ") + shown)));
+    }
+
+    void relatedPickerGridsReadTheirLists_data() { AddKindRows(); }
+    // The related-bill picker of every bill type with a picker grid: its
+    // list statement runs on a new set and each column of the list grid, and
+    // of the line pane's grid, names a field of what it lists; the list
+    // carries the bill number and type the commands read, and at most six
+    // search fields.
+    void relatedPickerGridsReadTheirLists()
+    {
+        QFETCH(int, kind);
+        Scratch cfgDb;
+        db::Connection* cfg = cfgDb.open(db::KindFile);
+        QVERIFY(cfg);
+        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        auto keysOf = [&](long gridType, int* searchFields) {
+            QStringList keys;
+            db::RecordsetPtr cols =
+                cfg->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=? Order By OrderNo"), {qlonglong(gridType)});
+            for (; cols && !cols->Eof(); cols->MoveNext()) {
+                keys << cols->Text(QStringLiteral("Key"));
+                if (searchFields && cols->Value(QStringLiteral("SQLFlag")).toInt() == 1)
+                    ++*searchFields;
+            }
+            return keys;
+        };
+        LOADED(c, kind, QStringLiteral("tmpvq"));
+        db::RecordsetPtr rows = cfg->OpenRecordset(
+            QStringLiteral("Select OrderType, RelGridType From OrderList Where RelGridType<>0 Order By ID"));
+        QVERIFY(rows);
+        QSet<long> types;
+        for (; !rows->Eof(); rows->MoveNext()) {
+            const long type = rows->Value(QStringLiteral("OrderType")).toInt();
+            const long grid = rows->Value(QStringLiteral("RelGridType")).toInt();
+            types << type;
+            for (long kindOfSource : {0L, 2L, 4L, 9L, 101L}) {
+                RelListRequest r;
+                r.orderType = type;
+                r.relOrderType = kindOfSource;
+                r.vender = QStringLiteral("甲");
+                r.customer = QStringLiteral("甲");
+                r.dbVer = 13;
+                r.yyCheck = 1;
+                const RelList l = BuildRelList(r);
+                const QString what = QStringLiteral("%1/%2").arg(type).arg(kindOfSource);
+                QVERIFY2(l.ok, qPrintable(what));
+                db::RecordsetPtr rs = c->OpenRecordset(l.sql.text, l.sql.params);
+                QVERIFY2(rs, qPrintable(what + QLatin1Char(' ') + c->LastError()));
+                QSet<QString> fields;
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    fields << rs->FieldName(i).toLower();
+                int searchFields = 0;
+                const QStringList keys = keysOf(grid, &searchFields);
+                QVERIFY2(keys.contains(QStringLiteral("Code")) && keys.contains(QStringLiteral("OrderType")), qPrintable(what));
+                QVERIFY(searchFields <= 6);
+                // The open money is computed for stock bills only; other lists leave it empty.
+                for (const QString& k : keys)
+                    QVERIFY2(fields.contains(k.toLower()) ||
+                                 (k == QLatin1String("WSFMoney") && l.tableRel != QLatin1String("JXC_IOCK")),
+                             qPrintable(what + QLatin1Char(' ') + k));
+                const SqlPart prop = RelPropSql(l.gridTypeProp, l.tableProp, QStringLiteral("X"));
+                rs = c->OpenRecordset(prop.text, prop.params);
+                QVERIFY2(rs, qPrintable(what + QLatin1Char(' ') + c->LastError()));
+                fields.clear();
+                for (int i = 0; i < rs->FieldCount(); ++i)
+                    fields << rs->FieldName(i).toLower();
+                for (const QString& k : keysOf(l.gridTypeProp, nullptr))
+                    QVERIFY2(fields.contains(k.toLower()), qPrintable(what + QStringLiteral(" line ") + k));
+            }
+        }
+        for (long t : {31L, 33L, 41L, 42L, 71L, 81L, 1L, 2L})
+            QVERIFY2(types.contains(t), qPrintable(QString::number(t)));
     }
 
     void lineColumnsKeepEveryStoredValue_data() { AddKindRows(); }
