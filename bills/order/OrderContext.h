@@ -100,7 +100,9 @@ struct OrderContext {
     // ---- related-bill picker ----
 
     // ---- bar codes and the detail grid ----
-
+    QString PosCode;         // position code scanned last in batch-number mode (mstrPosCode)
+    clsMtlPtr ScanMtl;       // the line the scanned packages and imported codes go to (mcMtl)
+    grid::GridModel* grdDetailSum = nullptr; // totals row under the detail grid
 
     // ---- the models of the window ----
     grid::GridModel* grdPage = nullptr;    // line grid
@@ -159,7 +161,9 @@ public:
     // ---- related-bill picker ----
 
     // ---- bar codes and the detail grid ----
-
+    // The goods pick list under the quick-entry code box, searching for
+    // search: true with the chosen goods code in code.
+    virtual bool PickInputCode(QString& code, const QString& search) { (void)code; (void)search; return false; }
 };
 
 // Opens a stored bill in a new bill form (the generated follow-on and advance
