@@ -188,6 +188,10 @@ public:
     bool InsertRelOrderInfo(grid::GridModel& grdSrc) override;
     bool InsertMtlByRelOrder(const QString& sCode, long lngOrderType, const QString& sCLCode = {}, long lID = 0) override;
     bool InsertFeeBySQD(const QString& sCode, long lngOrderType) override;
+    // The goods picked for the quick-entry boxes (code, name, unit, price).
+    void ShowQuickEntryGoods(const clsMtl& goods) override;
+    // Line commands: 2 adds a line, 4 deletes the selected lines (goods or fee lines by the line kind).
+    void ProcAddDelLine(long lngType);
 
 
     // ==== printing, price dialog, unique codes (dlgOrderPrint.cpp) ====

@@ -9,6 +9,14 @@ bool BillWindows::ShowDBStyle(forms::Form*, long, long, const QString&)
     return false;
 }
 
+void BillWindows::ShowTechnicianPicker(forms::Form*) { ShowNotBuilt(QStringLiteral("技师选择")); }
+
+bool BillWindows::ShowTypeSetPick(forms::Form*, const QString&, const QString&, bool, QString&)
+{
+    ShowNotBuilt(QStringLiteral("类别设置"));
+    return false;
+}
+
 void BillWindows::ShowFindOrder(forms::Form*, long) { ShowNotBuilt(QStringLiteral("单据查询")); }
 
 void BillWindows::ShowImpData(forms::Form*, grid::GridModel*, long, const QString&, long, const QString&)

@@ -35,6 +35,14 @@ public:
     // ---- line editing and totals ----
 
     // ---- line insertion, related lines, adding and deleting ----
+    // The master-data browse form as the technician list of a labour service
+    // picked in the goods tree (modal over the main window).
+    virtual void ShowTechnicianPicker(forms::Form* caller);
+    // The type-list dialog behind a line cell button (list key "191K"
+    // subjects with their tree, "193K" summary texts): true with the chosen
+    // text ("code|name" for a subject, the name for a summary) when confirmed.
+    virtual bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
+                                 QString& picked);
 
     // ---- printing, price dialog, unique codes ----
 

@@ -155,6 +155,8 @@ public:
     // ---- line editing and totals ----
 
     // ---- line insertion, related lines, adding and deleting ----
+    // The goods picked for the quick-entry boxes: its code, name, unit and price.
+    virtual void ShowQuickEntryGoods(const clsMtl& goods) { (void)goods; }
 
     // ---- printing, price dialog, unique codes ----
 
