@@ -21,7 +21,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QStringList>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -47,7 +49,123 @@ void totals(OrderContext& ctx)
     ::CalcOrderMtlPrice(ctx);
 }
 
+bool priceKey(const QString& key)
+{
+    const QString k = key.toLower();
+    return k == QStringLiteral("price") || k == QStringLiteral("agio") || k == QStringLiteral("cjprice") ||
+           k == QStringLiteral("originprice");
+}
+
+double tidy(double v) { return std::round(v * 1e8) / 1e8; }
+
+bool countedRow(const grid::GridModel& g, int r) { return !g.IsTotalsRow(r) && !g.IsSubtotal(r); }
+
 } // namespace
+
+// What the scans of one Enter changed in the goods sums, row by row: the
+// rows' sums are taken off before a row changes and added after, so that
+// the totals need not walk every line of a long bill at each scan.
+class ScanDelta {
+public:
+    explicit ScanDelta(OrderContext& ctx) : m_ctx(ctx), m_rowsBefore(ctx.grdPage ? ctx.grdPage->Rows() : 0)
+    {
+        if (ctx.grdPage)
+            m_cells.assign(size_t(ctx.grdPage->Cols()), 0.0);
+    }
+    void Sub(int row) { take(row, -1); }
+    void Add(int row) { take(row, 1); }
+    // Writes the totals into the bill, its header fields and the totals row.
+    void Apply();
+
+private:
+    void take(int row, int sign);
+    OrderContext& m_ctx;
+    int m_rowsBefore;
+    double m_t = 0, m_h = 0, m_j = 0;
+    std::vector<double> m_cells;
+};
+
+void ScanDelta::take(int row, int sign)
+{
+    grid::GridModel* g = m_ctx.grdPage;
+    if (!g || row < g->FixedRows() || row >= g->Rows() || !countedRow(*g, row))
+        return;
+    if (const clsMtlPtr m = RowMtl(*g, row); m && !m->Code.isEmpty()) {
+        m_t += sign * m->SumP();
+        m_h += sign * m->SumHK();
+        m_j += sign * m->SumJF();
+    }
+    for (int c = g->FixedCols(); c < g->Cols() && c < int(m_cells.size()); ++c)
+        if (IsGridNumberCol(g, c) && !priceKey(g->ColKey(c)))
+            m_cells[size_t(c)] += sign * g->ValueMatrix(row, c);
+}
+
+void ScanDelta::Apply()
+{
+    OrderContext::ScanTotals& s = m_ctx.ScanSums;
+    grid::GridModel* g = m_ctx.grdPage;
+    if (!g || !m_ctx.Order) {
+        totals(m_ctx);
+        return;
+    }
+    const bool known = s.order == m_ctx.Order.get() && s.rows == m_rowsBefore && s.total == m_ctx.Order->TotalPrice &&
+                       s.totalHK == m_ctx.Order->TotalSumHK;
+    if (!known) {
+        // Not left by a scan: the whole bill once, then scan by scan again.
+        totals(m_ctx);
+        s.sumP = s.sumHK = s.sumJF = 0;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(*g, r); m && !m->Code.isEmpty() && countedRow(*g, r)) {
+                s.sumP += m->SumP();
+                s.sumHK += m->SumHK();
+                s.sumJF += m->SumJF();
+            }
+    } else {
+        s.sumP = tidy(s.sumP + m_t);
+        s.sumHK = tidy(s.sumHK + m_h);
+        s.sumJF = tidy(s.sumJF + m_j);
+        const double t = s.sumP, h = s.sumHK == 0 ? s.sumP : s.sumHK;
+        m_ctx.Order->TotalPrice = t;
+        m_ctx.Order->TotalSumHK = h;
+        if (m_ctx.OrderType == 47)
+            m_ctx.Order->TotalJF = s.sumJF;
+        if (ControlItems* items = m_ctx.mCtrlItems) {
+            auto show = [items](const char* field, double v) {
+                if (forms::Control* ctl = items->GetItemCtrl(QString::fromLatin1(field)))
+                    ctl->SetText(rt::NumText(v));
+            };
+            show("TotalPrice", t);
+            show("TotalSumHK", h);
+            if (forms::Control* price = items->GetItemCtrl(QStringLiteral("Price"))) {
+                double q = 0;
+                if (forms::Control* amount = items->GetItemCtrl(QStringLiteral("Amount")))
+                    q = rt::Val(amount->Text());
+                price->SetText(rt::NumText(t / (q == 0 ? 1 : q)));
+            }
+            if (m_ctx.OrderType == 47)
+                show("TotalJF", s.sumJF);
+        }
+        if (grid::GridModel* sum = m_ctx.grdSum) {
+            if (sum->Rows() < 1 || sum->Cols() != g->Cols()) {
+                GridCalcSumRow(g, sum);
+            } else {
+                for (int c = g->FixedCols(); c < g->Cols() && c < int(m_cells.size()); ++c)
+                    if (m_cells[size_t(c)] != 0)
+                        sum->SetTextMatrix(0, c, GridTotalText(tidy(sum->ValueMatrix(0, c) + m_cells[size_t(c)])));
+                const int rate = sum->ColIndex(QStringLiteral("SumLRRate"));
+                const int lrCol = sum->ColIndex(QStringLiteral("SumLR"));
+                const int costCol = sum->ColIndex(QStringLiteral("SumCost"));
+                if (rate > 0 && lrCol > 0 && costCol > 0 && sum->ValueMatrix(0, costCol) != 0)
+                    sum->SetTextMatrix(0, rate,
+                                       GridTotalText(sum->ValueMatrix(0, lrCol) * 100 / sum->ValueMatrix(0, costCol)));
+            }
+        }
+    }
+    s.order = m_ctx.Order.get();
+    s.rows = g->Rows();
+    s.total = m_ctx.Order->TotalPrice;
+    s.totalHK = m_ctx.Order->TotalSumHK;
+}
 
 int FindGridRowByKey(const grid::GridModel& g, const QString& key, const QString& text)
 {
@@ -66,7 +184,9 @@ int FindGridRowByKey(const grid::GridModel& g, const QString& key, const QString
 int FindLineRow(const grid::GridModel& g, LineKey key, const QString& text)
 {
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        const clsMtl* m = g.HasRowObject(r) ? RowMtl(g, r).get() : nullptr;
+        if (!g.HasRowObject(r))
+            continue;
+        const clsMtlPtr m = RowMtl(g, r);
         if (!m || g.IsTotalsRow(r))
             continue;
         const QString& v = key == LineKey::BarCode ? m->BarCode : key == LineKey::Code ? m->Code : m->PiHao;
@@ -131,6 +251,11 @@ bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in)
 
 bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code, double& qty)
 {
+    return InsertMtlByCodeOne(ctx, view, code, qty, nullptr);
+}
+
+bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code, double& qty, ScanDelta* delta)
+{
     try {
         grid::GridModel* g = ctx.grdPage;
         if (!g)
@@ -140,6 +265,8 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
             const clsMtlPtr line = RowMtl(*g, r);
             if (!line)
                 return false;
+            if (delta)
+                delta->Sub(r);
             if (ctx.OrderType == 56) {
                 QString warehouse;
                 if (ctx.mCtrlItems)
@@ -152,6 +279,8 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
                 line->SetAmount(line->Amount() + qty);
                 UpdateMtlToGrid(*g, line, r, true);
             }
+            if (delta)
+                delta->Add(r);
             ctx.Changed = true;
             return true;
         }
@@ -182,7 +311,10 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
                 m->SetAmount(qty);
             }
         }
+        const int rows = g->Rows();
         ::InsertMtl(ctx, view, *m, true);
+        if (delta && g->Rows() > rows)
+            delta->Add(g->Row());
         ctx.Changed = true;
         return true;
     } catch (const std::exception& e) {
@@ -204,6 +336,8 @@ bool InsertMtlByPiHao(OrderContext& ctx, OrderView& view, const QString& text)
                     m->PosCode = ctx.PosCode;
                 ::InsertMtl(ctx, view, *m, true);
                 ctx.Changed = true;
+                totals(ctx);
+                return true;
             }
             return false;
         }
@@ -224,6 +358,7 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text)
         return InsertMtlByPiHao(ctx, view, text);
     ui::BusyScope busy;
     bool ok = true;
+    ScanDelta delta(ctx);
     try {
         if (ctx.BarCodeMode != 0) {
             if (SysIni().AnitCodeMode == 1)
@@ -244,16 +379,20 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text)
                 }
                 if (code.isEmpty() && lines.size() > 1)
                     continue; // the empty line a scanner ends its list with
-                InsertMtlByCodeOne(ctx, view, code, qty);
+                InsertMtlByCodeOne(ctx, view, code, qty, &delta);
             }
         }
     } catch (const std::exception& e) {
         logFailure(e, QStringLiteral("InsertMtlByCode"));
         ok = false;
     }
-    totals(ctx);
-    if (ctx.grdDetail && ctx.grdDetailSum && ctx.BarCodeMode != 0)
-        GridCalcSumRow(ctx.grdDetail, ctx.grdDetailSum);
+    if (ctx.BarCodeMode != 0) {
+        totals(ctx);
+        if (ctx.grdDetail && ctx.grdDetailSum)
+            GridCalcSumRow(ctx.grdDetail, ctx.grdDetailSum);
+    } else {
+        delta.Apply();
+    }
     return ok;
 }
 
@@ -289,7 +428,10 @@ int GridImpMtlByBarCode(OrderContext& ctx, OrderView& view, grid::GridModel& grd
         tmpl->UpdatePrice(price);
         ctx.ScanMtl = tmpl;
         ui::BusyScope busy;
-        const std::vector<int> rows = grdSrc.SelectedRowList();
+        std::vector<int> rows;
+        for (int i = 0; i < grdSrc.SelectedRows(); ++i)
+            if (grdSrc.SelectedRow(i, true) >= grdSrc.FixedRows())
+                rows.push_back(grdSrc.SelectedRow(i, true));
         const int n = int(rows.size());
         if (n < 1 || !ctx.grdPage)
             return 0;

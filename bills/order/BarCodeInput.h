@@ -60,6 +60,9 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text);
 // One scanned code with its quantity (a scale code's weight comes back in
 // qty): true when a line was changed or added.
 bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code, double& qty);
+// The same noting what changed into delta (the totals of one Enter).
+class ScanDelta;
+bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code, double& qty, ScanDelta* delta);
 
 // The batch-number mode of the box: true when the box is to be emptied.
 bool InsertMtlByPiHao(OrderContext& ctx, OrderView& view, const QString& text);

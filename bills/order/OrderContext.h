@@ -103,6 +103,15 @@ struct OrderContext {
     QString PosCode;         // position code scanned last in batch-number mode (mstrPosCode)
     clsMtlPtr ScanMtl;       // the line the scanned packages and imported codes go to (mcMtl)
     grid::GridModel* grdDetailSum = nullptr; // totals row under the detail grid
+    // The goods sums as the scanner box left them, so that a scan adds only
+    // what it changed: good while the bill, its row count and its totals
+    // are still the ones noted.
+    struct ScanTotals {
+        const void* order = nullptr;
+        int rows = -1;
+        double sumP = 0, sumHK = 0, sumJF = 0; // of the lines
+        double total = 0, totalHK = 0;         // as written into the bill
+    } ScanSums;
 
     // ---- the models of the window ----
     grid::GridModel* grdPage = nullptr;    // line grid
