@@ -8,22 +8,50 @@
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderOps.h"
 #include "core/ErrorLog.h"
+#include "core/Session.h"
 #include "core/NotBuilt.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include "platform/db/SqlNames.h"
 #include "platform/tree/TreeModel.h"
+#include "trees/forms/TreeIndex.h"
 #include <QDate>
 #include <exception>
 
 void dlgOrder::WireInsert()
 {
+    // A goods group fills on its first opening: its goods with their sale
+    // price (codes shown by the option), then its sub-groups.
     connect(treeNavigate, &tree::TreeModel::Expand, this, [this](tree::Node node) {
-        GoodsTreeExpand(m_ctx, *treeNavigate, node);
+        if (!node)
+            return;
+        rt::PassOver([&] {
+            if (node.Children() > 0 && node.Child().Key() == GetTempNodeKey(node.Key())) {
+                if (m_ctx.TableGroup.toLower() == u"pub_cjgroup") {
+                    LoadIndexChild(treeNavigate, gDbAdo(), m_ctx.TableGroupEx, QStringLiteral("GroupID"), node,
+                                   m_ctx.ShowCode != 0 ? 1 : 0, QStringLiteral("Name"), QStringLiteral("SalePrice"));
+                } else if (db::IsSqlIdentifier(m_ctx.TableGroupEx) && (m_ctx.MsgID == 1162 || m_ctx.MsgID == 1163)) {
+                    // The billable items of a hospitality group.
+                    const QString id = QString::number(NodeKeyID(node.Key()));
+                    const QString sql = QStringLiteral("Select * From ") + m_ctx.TableGroupEx + QStringLiteral(" Where ObjID=") + id +
+                                        (m_ctx.MsgID == 1162 ? QStringLiteral(" And (State = 0 Or State=2) Order By OrderNo")
+                                                             : QStringLiteral(" Order By OrderNo "));
+                    const bool byCode = m_ctx.SoftID == 21;
+                    LoadIndexChild(treeNavigate, gDbAdo(), sql, QStringLiteral("ObjID"), node,
+                                   byCode ? 0 : (m_ctx.ShowCode != 0 ? 1 : 0),
+                                   byCode ? QStringLiteral("Code") : QStringLiteral("Name"));
+                }
+            }
+        });
+        rt::PassOver([&] { LoadIndexEx(treeNavigate, gDbAdo(), node, 0, 0); });
     });
     connect(treeNavigate, &tree::TreeModel::DblClick, this, [this] {
-        switch (GoodsTreeDblClick(m_ctx, *this, *treeNavigate)) {
+        const tree::Node node = treeNavigate->SelectedItem();
+        if (!node)
+            return;
+        switch (GoodsTreeDblClick(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString())) {
         case TreeDblClickResult::PickTechnician:
             BillWins().ShowTechnicianPicker(this);
             break;

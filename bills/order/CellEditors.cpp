@@ -71,7 +71,7 @@ CellTip CellTipFor(const OrderContext& ctx, const grid::GridModel& g, int row, i
     if (col < 0 || col >= g.Cols())
         return CellTip::Keep;
     const QString key = g.ColKey(col);
-    if (key == u"CLName") {
+    if (key == u"CLName" || key == u"Name") {
         if (row < g.FixedRows() || row >= g.Rows() || ctx.HotelMode)
             return CellTip::Keep;
         const clsMtlPtr line = RowMtl(g, row);

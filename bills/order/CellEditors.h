@@ -41,7 +41,8 @@ void ApplyCellPick(grid::GridModel& g, int row, const CellPicker& picker, const 
 
 // The tip of the cell the selection moved to.
 enum class CellTip { Keep, Hide, Show };
-// CLName of a goods line with a name: its stock text (outside the
+// The goods name (CLName, or Name in the line grids that key it so) of a
+// goods line with a name: its stock text (outside the
 // hospitality mode); Remark with text: the whole text; an empty Remark or an
 // empty goods row keeps the tip as it is; any other column hides it.
 CellTip CellTipFor(const OrderContext& ctx, const grid::GridModel& g, int row, int col, QString& caption);

@@ -100,11 +100,28 @@ void InsertMtl(OrderContext& ctx, OrderView& view, const clsMtl& tMtl, bool bAdd
                 if (col >= 0)
                     present = g->FindRow(line->Code, g->FixedRows(), col) >= 0;
             });
+            // Grids that show the code under the key Code: the rows' lines tell.
+            for (int r = g->FixedRows(); !present && r < g->Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(*g, r); m && !m->Code.isEmpty() && m->Code == line->Code)
+                    present = true;
             if (present)
                 return;
         }
 
-        const int row = GridInsertRow(g, bAddRow);
+        // The free row the operator types the next goods into stays last:
+        // a goods handed in while it is current goes in its place.
+        bool atFreeRow = false;
+        if (bAddRow) {
+            const int cur = g->Row();
+            if (cur >= g->FixedRows() && cur < g->Rows() && !g->IsTotalsRow(cur)) {
+                const clsMtlPtr m = RowMtl(*g, cur);
+                atFreeRow = !g->HasRowObject(cur) || (m && m->Code.isEmpty());
+                for (int c = g->FixedCols(); atFreeRow && c < g->Cols(); ++c)
+                    if (!g->TextMatrix(cur, c).trimmed().isEmpty())
+                        atFreeRow = false;
+            }
+        }
+        const int row = GridInsertRow(g, bAddRow && !atFreeRow);
         ctx.Changed = true;
 
         GridStep([&] { line->AgioFlag = GetAgioFlagByCode(line->Code); });
