@@ -71,6 +71,15 @@ public:
     {
         if (ctx.grdPage)
             m_cells.assign(size_t(ctx.grdPage->Cols()), 0.0);
+        if (!Known())
+            ctx.ScanIndex.valid = false; // the lines may have changed elsewhere
+    }
+    // The bill is as the last scan left it.
+    bool Known() const
+    {
+        const OrderContext::ScanTotals& s = m_ctx.ScanSums;
+        return m_ctx.Order && s.order == m_ctx.Order.get() && s.rows == m_rowsBefore &&
+               s.total == m_ctx.Order->TotalPrice && s.totalHK == m_ctx.Order->TotalSumHK;
     }
     void Sub(int row) { take(row, -1); }
     void Add(int row) { take(row, 1); }
@@ -108,8 +117,7 @@ void ScanDelta::Apply()
         totals(m_ctx);
         return;
     }
-    const bool known = s.order == m_ctx.Order.get() && s.rows == m_rowsBefore && s.total == m_ctx.Order->TotalPrice &&
-                       s.totalHK == m_ctx.Order->TotalSumHK;
+    const bool known = Known();
     if (!known) {
         // Not left by a scan: the whole bill once, then scan by scan again.
         totals(m_ctx);
@@ -196,6 +204,69 @@ int FindLineRow(const grid::GridModel& g, LineKey key, const QString& text)
     return -1;
 }
 
+namespace {
+
+void rebuildIndex(OrderContext& ctx)
+{
+    OrderContext::ScanRowIndex& x = ctx.ScanIndex;
+    const grid::GridModel& g = *ctx.grdPage;
+    x.rowOf.clear();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (!g.HasRowObject(r) || g.IsTotalsRow(r))
+            continue;
+        const clsMtlPtr m = RowMtl(g, r);
+        if (m && !m->BarCode.isEmpty() && !x.rowOf.contains(m->BarCode))
+            x.rowOf.insert(m->BarCode, {r, m.get()});
+    }
+    x.grid = &g;
+    x.rows = g.Rows();
+    x.valid = true;
+}
+
+// The first row of the bar code's line, by the index (rebuilt when the grid
+// is not as the index left it, or a row moved under it).
+int scanRowOf(OrderContext& ctx, const QString& code)
+{
+    OrderContext::ScanRowIndex& x = ctx.ScanIndex;
+    const grid::GridModel& g = *ctx.grdPage;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!x.valid || x.grid != &g || x.rows != g.Rows())
+            rebuildIndex(ctx);
+        const auto it = x.rowOf.constFind(code);
+        if (it == x.rowOf.constEnd())
+            return -1;
+        const clsMtlPtr m = RowMtl(g, it->row);
+        if (m && m.get() == it->line && m->BarCode == code)
+            return it->row;
+        x.valid = false;
+    }
+    return -1;
+}
+
+// A line inserted at row: the rows below it move down one.
+void noteInsertedRow(OrderContext& ctx, int row)
+{
+    OrderContext::ScanRowIndex& x = ctx.ScanIndex;
+    const grid::GridModel& g = *ctx.grdPage;
+    if (!x.valid || x.grid != &g || x.rows + 1 != g.Rows()) {
+        x.valid = false;
+        return;
+    }
+    if (row < g.Rows() - 1)
+        for (auto it = x.rowOf.begin(); it != x.rowOf.end(); ++it)
+            if (it->row >= row)
+                ++it->row;
+    x.rows = g.Rows();
+    const clsMtlPtr m = RowMtl(g, row);
+    if (m && !m->BarCode.isEmpty()) {
+        const auto it = x.rowOf.constFind(m->BarCode);
+        if (it == x.rowOf.constEnd() || it->row > row)
+            x.rowOf.insert(m->BarCode, {row, m.get()});
+    }
+}
+
+} // namespace
+
 // ---- the manual boxes ----
 
 QuickGoods LookUpInputCode(OrderContext& ctx, OrderView& view, const QString& code)
@@ -260,7 +331,7 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
         grid::GridModel* g = ctx.grdPage;
         if (!g)
             return false;
-        const int r = FindLineRow(*g, LineKey::BarCode, code);
+        const int r = delta ? scanRowOf(ctx, code) : FindLineRow(*g, LineKey::BarCode, code);
         if (r >= 0) {
             const clsMtlPtr line = RowMtl(*g, r);
             if (!line)
@@ -273,6 +344,8 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
                     if (forms::Control* ck = ctx.mCtrlItems->GetItemCtrl(QStringLiteral("InCK")))
                         warehouse = ck->Text();
                 line->PDAmount = qty;
+                if (const int pd = g->ColIndex(QStringLiteral("PDAmount")); pd >= 0)
+                    g->SetTextMatrix(r, pd, rt::NumText(qty)); // the count is read from its cell
                 UpdateCKKC(*g, warehouse, *line, r, view.CodeText());
                 UpdateTailGridByRow(*g, r);
             } else {
@@ -313,8 +386,10 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
         }
         const int rows = g->Rows();
         ::InsertMtl(ctx, view, *m, true);
-        if (delta && g->Rows() > rows)
+        if (delta && g->Rows() > rows) {
             delta->Add(g->Row());
+            noteInsertedRow(ctx, g->Row());
+        }
         ctx.Changed = true;
         return true;
     } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include "goods/line/clsMtl.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -112,6 +113,19 @@ struct OrderContext {
         double sumP = 0, sumHK = 0, sumJF = 0; // of the lines
         double total = 0, totalHK = 0;         // as written into the bill
     } ScanSums;
+    // The rows of the bar codes on the bill as the scanner box left them
+    // (the first row of each code, with its line); rebuilt whenever the
+    // lines may have changed elsewhere.
+    struct ScanRow {
+        int row = -1;
+        const void* line = nullptr;
+    };
+    struct ScanRowIndex {
+        bool valid = false;
+        const void* grid = nullptr;
+        int rows = -1;
+        QHash<QString, ScanRow> rowOf;
+    } ScanIndex;
 
     // ---- the models of the window ----
     grid::GridModel* grdPage = nullptr;    // line grid

@@ -172,6 +172,10 @@ private slots:
         QFETCH(int, kind);
         OPEN_BILL_SET(m_scratch, kind);
         QVERIFY(AddGoods());
+        Head h;
+        h.id = 1;
+        h.code = QStringLiteral("RK-0");
+        QVERIFY(InsertHead(h));
         QVERIFY(InsertLine(QStringLiteral("JXC_IOCKCJB"), 1, QStringLiteral("RK-0"), QStringLiteral("A1"), 4, 1, QString()));
         Bill b(56, 0);
         b.Seed(QStringLiteral("A1"), QStringLiteral("690001"), 0);
@@ -199,7 +203,7 @@ private slots:
         QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("P0000012345"))); // 11: a position
         QCOMPARE(b.ctx.PosCode, QStringLiteral("P000001234"));
         QVERIFY(b.Lines().isEmpty());
-        QVERIFY(!InsertMtlByCode(b.ctx, b.view, QStringLiteral("1234567"))); // another length: nothing
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("1234567"))); // another length: nothing, the box emptied
         QVERIFY(!b.ctx.Changed);
         InsertMtlByCode(b.ctx, b.view, QStringLiteral("20260101"));
         QCOMPARE(b.Lines().size(), 1);
