@@ -5,6 +5,7 @@
 // and scan log, and the detail quantities summed into their lines.
 #include "bills/order/AntiCode.h"
 #include "bills/order/BarCodeInput.h"
+#include "bills/order/OrderCalc.h"
 #include "core/Settings.h"
 #include "core/SysParm.h"
 #include "core/System.h"
@@ -120,6 +121,43 @@ private slots:
         QCOMPARE(b.ctx.Order->TotalPrice, 50.0);
         QCOMPARE(b.sum.TextMatrix(0, b.sum.ColIndex(QStringLiteral("Amount"))), QStringLiteral("5"));
         QVERIFY(b.ctx.Changed);
+    }
+
+    // The totals a scan adds up stay those of the whole bill when lines
+    // change between the scans (a line deleted, a line's goods replaced).
+    void totalsAcrossOtherChanges_data() { dbtest::AddKindRows(); }
+    void totalsAcrossOtherChanges()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(AddGoods());
+        Bill b;
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001\t2")));
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("690002")));
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001")));
+        QCOMPARE(b.ctx.Order->TotalPrice, 35.0);
+        // The first line deleted, the totals recomputed as the delete does.
+        b.page.RemoveItem(1);
+        CalcOrderMtlPrice(b.ctx);
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001")));
+        QCOMPARE(b.Lines(), (QStringList{QStringLiteral("B1x1"), QStringLiteral("A1x1")}));
+        QCOMPARE(b.ctx.Order->TotalPrice, 15.0);
+        // The goods of the first line replaced in place (another goods typed over it).
+        const clsMtlPtr first = b.Line(0);
+        first->Code = QStringLiteral("C1");
+        first->BarCode = QStringLiteral("6900000000031");
+        first->SetOriginPrice(4);
+        UpdateMtlToGrid(b.page, first, 1, true);
+        CalcOrderMtlPrice(b.ctx);
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("6900000000031\t2")));
+        QVERIFY(InsertMtlByCode(b.ctx, b.view, QStringLiteral("690002")));
+        QCOMPARE(b.Lines(), (QStringList{QStringLiteral("C1x3"), QStringLiteral("A1x1"), QStringLiteral("B1x1")}));
+        const double scanned = b.ctx.Order->TotalPrice;
+        const QString sumRow = b.sum.TextMatrix(0, b.sum.ColIndex(QStringLiteral("SumP")));
+        CalcOrderMtlPrice(b.ctx);
+        QCOMPARE(scanned, b.ctx.Order->TotalPrice);
+        QCOMPARE(scanned, 27.0);
+        QCOMPARE(sumRow, b.sum.TextMatrix(0, b.sum.ColIndex(QStringLiteral("SumP"))));
     }
 
     // A scale code with weight and money prices its line; money alone gives
