@@ -287,6 +287,15 @@ public:
     void ProcEditMtlAmount();
     void ProcImpBarCodeList();
     void GridImpMtlByBarCode(grid::GridModel& grdSrc) override;
+    bool PickInputCode(QString& code, const QString& search) override;
+    // What the operator typed into the manual quick-entry boxes.
+    struct QuickEntry QuickBoxes() const;
+    void txtBarCode_KeyPress(int& keyAscii);
+    void txtCLCode_KeyPress(int& keyAscii);
+    void txtAmount_KeyPress(int& keyAscii);
+    void txtPrice_KeyPress(int& keyAscii);
+    void InsertMtlByInput();
+    void lstProp_DblClick();
 
 
 protected:

@@ -2,8 +2,150 @@
 // input of bar codes.
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/BarCodeInput.h"
+#include "bills/order/BillWindows.h"
+#include "core/NotBuilt.h"
+#include "core/Settings.h"
+#include "grids/GridPop.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/listview/ListViewModel.h"
+#include "platform/ui/Shell.h"
 
-void dlgOrder::WireBarCode() {}
+namespace {
+
+// Gives the box the focus when it can take it (a form not shown cannot).
+void focusOn(forms::Control* box)
+{
+    if (box && box->CanTakeFocus()) {
+        try {
+            box->SetFocus();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+void dlgOrder::WireBarCode()
+{
+    m_ctx.grdDetailSum = grdDetailSum;
+    connect(txtBarCode, &forms::Control::KeyPress, this, &dlgOrder::txtBarCode_KeyPress);
+    connect(txtCLCode, &forms::Control::KeyPress, this, &dlgOrder::txtCLCode_KeyPress);
+    connect(txtAmount, &forms::Control::KeyPress, this, &dlgOrder::txtAmount_KeyPress);
+    connect(txtPrice, &forms::Control::KeyPress, this, &dlgOrder::txtPrice_KeyPress);
+    connect(grdDetail, &grid::GridModel::ValidateEdit, this, [this](int row, int col, bool&) {
+        if (DetailAmountEdited(m_ctx, *this, row, col, grdDetail->EditText()))
+            CalcOrderMtlPrice();
+    });
+    connect(grdPage, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(LinePopupKind(m_ctx.MsgID, m_ctx.ChildGridType));
+    });
+    connect(grdDetail, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(DetailPopupKind(m_ctx.DetailGridType));
+    });
+    connect(grdSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+        grdPage->SetLeftCol(newLeftCol);
+    });
+    connect(grdDetailSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+        grdDetail->SetLeftCol(newLeftCol);
+    });
+    connect(lstProp, &listview::ListViewModel::DblClick, this, &dlgOrder::lstProp_DblClick);
+}
+
+QuickEntry dlgOrder::QuickBoxes() const
+{
+    QuickEntry in;
+    in.code = txtCLCode->Text();
+    in.amount = txtAmount->Text();
+    in.price = txtPrice->Text();
+    in.barCode = txtBarCode->Text();
+    return in;
+}
+
+bool dlgOrder::PickInputCode(QString& code, const QString& search)
+{
+    return ShowPopCodeListByTextBox(txtCLCode, code, search);
+}
+
+void dlgOrder::txtBarCode_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    if (InsertMtlByCode(m_ctx, *this, txtBarCode->Text()))
+        txtBarCode->SetText(QString());
+}
+
+void dlgOrder::txtCLCode_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    const QuickGoods g = LookUpInputCode(m_ctx, *this, txtCLCode->Text());
+    if (g.code != txtCLCode->Text())
+        txtCLCode->SetText(g.code);
+    cmbUnit->SetText(g.unit);
+    txtCLName->SetText(g.name);
+    txtPrice->SetText(g.price);
+    txtAmount->SetText(QString());
+    if (g.found)
+        focusOn(txtAmount);
+}
+
+void dlgOrder::InsertMtlByInput()
+{
+    QuickEntry in = QuickBoxes();
+    ::InsertMtlByInput(m_ctx, *this, in);
+    if (in.code != txtCLCode->Text())
+        txtCLCode->SetText(in.code);
+}
+
+void dlgOrder::txtAmount_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    if (SysSetting().KeyEnter == 0) {
+        InsertMtlByInput();
+        txtCLCode->SetText(QString());
+        focusOn(txtCLCode);
+    } else {
+        txtPrice->SetText(QString());
+        focusOn(txtPrice);
+    }
+}
+
+void dlgOrder::txtPrice_KeyPress(int& keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    InsertMtlByInput();
+    txtCLCode->SetText(QString());
+    focusOn(txtCLCode);
+}
+
 void dlgOrder::ProcEditMtlAmount() { ::ProcEditMtlAmount(m_ctx, *this); }
-void dlgOrder::ProcImpBarCodeList() {}
-void dlgOrder::GridImpMtlByBarCode(grid::GridModel&) {}
+
+void dlgOrder::ProcImpBarCodeList()
+{
+    ui::ProgressScope progress(QStringLiteral("开始导入卡号"));
+    const long id = m_ctx.Order ? long(m_ctx.Order->ID) : 0;
+    progress.Off();
+    BillWins().ShowImpData(this, grdPage, m_ctx.ChildGridType, m_ctx.LineTable, id, QStringLiteral("BarCode"));
+}
+
+void dlgOrder::GridImpMtlByBarCode(grid::GridModel& grdSrc)
+{
+    ::GridImpMtlByBarCode(m_ctx, *this, grdSrc, QuickBoxes());
+}
+
+void dlgOrder::lstProp_DblClick()
+{
+    // The attachments of the bill live in the header table's "FJ" table,
+    // opened by the attachment service of the record operations.
+    if (lstProp->SelectedItem())
+        ShowNotBuilt(QStringLiteral("附件"));
+}

@@ -12,6 +12,7 @@
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include "goods/line/clsMtl.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -108,7 +109,31 @@ struct OrderContext {
     // ---- related-bill picker ----
 
     // ---- bar codes and the detail grid ----
-
+    QString PosCode;         // position code scanned last in batch-number mode (mstrPosCode)
+    clsMtlPtr ScanMtl;       // the line the scanned packages and imported codes go to (mcMtl)
+    grid::GridModel* grdDetailSum = nullptr; // totals row under the detail grid
+    // The goods sums as the scanner box left them, so that a scan adds only
+    // what it changed: good while the bill, its row count and its totals
+    // are still the ones noted.
+    struct ScanTotals {
+        const void* order = nullptr;
+        int rows = -1;
+        double sumP = 0, sumHK = 0, sumJF = 0; // of the lines
+        double total = 0, totalHK = 0;         // as written into the bill
+    } ScanSums;
+    // The rows of the bar codes on the bill as the scanner box left them
+    // (the first row of each code, with its line); rebuilt whenever the
+    // lines may have changed elsewhere.
+    struct ScanRow {
+        int row = -1;
+        const void* line = nullptr;
+    };
+    struct ScanRowIndex {
+        bool valid = false;
+        const void* grid = nullptr;
+        int rows = -1;
+        QHash<QString, ScanRow> rowOf;
+    } ScanIndex;
 
     // ---- the models of the window ----
     grid::GridModel* grdPage = nullptr;    // line grid
@@ -180,7 +205,9 @@ public:
     // ---- related-bill picker ----
 
     // ---- bar codes and the detail grid ----
-
+    // The goods pick list under the quick-entry code box, searching for
+    // search: true with the chosen goods code in code.
+    virtual bool PickInputCode(QString& code, const QString& search) { (void)code; (void)search; return false; }
 };
 
 // Opens a stored bill in a new bill form (the generated follow-on and advance

@@ -11,6 +11,7 @@
 #include "controls/Layout.h"
 #include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlGrid.h"
+#include "goods/rules/ScaleBarCode.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
@@ -330,6 +331,32 @@ private slots:
             QCOMPARE(rs->Text(QStringLiteral("JSTypeEx")), o.JSTypeEx);
             QCOMPARE(rs->Value(QStringLiteral("ObjID")).toInt(), 4);
         }
+    }
+
+    // The demo goods scan: bar codes are distinct, the goods sold by weight
+    // has none and is found by the goods part of a scale code; the detail
+    // grid of package codes shows goods, bar code, code and quantity.
+    void scanDemoGoods_data() { AddKindRows(); }
+    void scanDemoGoods()
+    {
+        QFETCH(int, kind);
+        LOADED(c, kind, QStringLiteral("mtl12"));
+        QCOMPARE(Rows(*c, QStringLiteral("Select BarCode From Pub_CJB Where BarCode<>'' Group By BarCode Having Count(*)>1")),
+                 QStringList());
+        QString goods;
+        double weight = 0, money = 0;
+        ParseScaleBarCodeByMask(QString(), QStringLiteral("2110001012505"), goods, weight, money);
+        QCOMPARE(weight, 12.5);
+        QCOMPARE(Rows(*c, QStringLiteral("Select Code, Unit, BarCode From Pub_CJB Where Code='") + goods + QStringLiteral("'")),
+                 QStringList{QStringLiteral("10001|千克|")});
+        Scratch cfgDb;
+        db::Connection* cfg = cfgDb.open(db::KindFile);
+        QVERIFY(cfg);
+        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(Rows(*cfg, QStringLiteral("Select Key From GridDisp Where GridType=90 And Key In ('CLCode','BarCode','AntiCode','Amount','BillCode') Order By OrderNo")),
+                 (QStringList{QStringLiteral("BillCode"), QStringLiteral("CLCode"), QStringLiteral("BarCode"),
+                              QStringLiteral("AntiCode"), QStringLiteral("Amount")}));
     }
 
     void approvalGridShowsEveryStep_data() { AddKindRows(); }

@@ -1,0 +1,121 @@
+// The bill form's scanner and manual boxes driven through the window of a
+// sales issue: bar codes typed with Enter, a repeat, a code with its
+// quantity, the empty Enter, and a line from the manual boxes.
+#include "bills/forms/dlgOrder.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/SysDb.h"
+#include "core/SysParm.h"
+#include "core/System.h"
+#include "goods/line/MtlGrid.h"
+#include "grids/GridSetup.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "../BillTestSupport.h"
+#include "../../TestSupport.h"
+
+#include <QApplication>
+
+using namespace billtest;
+
+namespace {
+
+QStringList lines(dlgOrder& f)
+{
+    QStringList out;
+    grid::GridModel& g = *f.grdPage;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (const clsMtlPtr m = RowMtl(g, r); m && !m->Code.isEmpty())
+            out << m->Code + QStringLiteral("x") + rt::NumText(m->Amount());
+    return out;
+}
+
+void enter(forms::TextBox* box, const QString& text)
+{
+    box->SetText(text);
+    box->PressKey(13);
+}
+
+} // namespace
+
+class TestBarCodeWindow : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<ui::RecordingShellScope> m_shell;
+    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+
+private slots:
+    void initTestCase()
+    {
+        m_shell = std::make_unique<ui::RecordingShellScope>();
+        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
+        QVERIFY(OpenDbSys());
+        InitGridDispFromDB();
+        InstallGoodsLineServices();
+    }
+    void cleanupTestCase()
+    {
+        CurrentSession().Reset();
+        CloseSysDbs();
+        m_prog.reset();
+        m_shell.reset();
+    }
+
+    void scanIntoSalesIssue_data() { dbtest::AddKindRows(); }
+    void scanIntoSalesIssue()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        SysIni().AnitCodeMode = 0;
+        SysSetting().KeyEnter = 0;
+        for (const auto& g : {std::make_tuple(9101, "A1", "690001", 10.0), std::make_tuple(9102, "B1", "690002", 5.0)})
+            QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, AgioFlag, Cess) "
+                                        "Values (?, ?, ?, '个', ?, 1, ?, 1, 0)"),
+                         {std::get<0>(g), QString::fromLatin1(std::get<1>(g)), QStringLiteral("商品") + QString::fromLatin1(std::get<1>(g)),
+                          QString::fromLatin1(std::get<2>(g)), std::get<3>(g)}));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.Load();
+        QVERIFY(f.Context().Order);
+        f.Context().Changed = false;
+
+        enter(f.txtBarCode, QString()); // an empty Enter does nothing
+        QVERIFY(lines(f).isEmpty());
+        QVERIFY(!f.Context().Changed);
+
+        enter(f.txtBarCode, QStringLiteral("690001"));
+        QCOMPARE(lines(f), QStringList{QStringLiteral("A1x1")});
+        QCOMPARE(f.txtBarCode->Text(), QString());
+        QVERIFY(f.Context().Changed);
+        enter(f.txtBarCode, QStringLiteral("690001"));
+        QCOMPARE(lines(f), QStringList{QStringLiteral("A1x2")});
+        enter(f.txtBarCode, QStringLiteral("690002\t3"));
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("A1x2"), QStringLiteral("B1x3")}));
+        QCOMPARE(f.Context().Order->TotalPrice, 35.0);
+
+        // The manual boxes: the code fills name, unit and price; Enter in the quantity adds the line.
+        enter(f.txtCLCode, QStringLiteral("B1"));
+        QCOMPARE(f.txtCLName->Text(), QStringLiteral("商品B1"));
+        QCOMPARE(f.cmbUnit->Text(), QStringLiteral("个"));
+        QCOMPARE(f.txtPrice->Text(), QStringLiteral("5"));
+        f.txtPrice->SetText(QStringLiteral("4"));
+        enter(f.txtAmount, QStringLiteral("2"));
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("A1x2"), QStringLiteral("B1x3"), QStringLiteral("B1x2")}));
+        QCOMPARE(f.txtCLCode->Text(), QString());
+        QCOMPARE(f.Context().Order->TotalPrice, 43.0);
+        f.Context().Changed = false;
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestBarCodeWindow t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_barcode19_window.moc"
