@@ -37,10 +37,6 @@ void dlgOrder::WireBarCode()
         if (DetailAmountEdited(m_ctx, *this, row, col, grdDetail->EditText()))
             CalcOrderMtlPrice();
     });
-    connect(grdPage, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
-        if (button == 2)
-            ShowPopupMenu(LinePopupKind(m_ctx.MsgID, m_ctx.ChildGridType));
-    });
     connect(grdDetail, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
         if (button == 2)
             ShowPopupMenu(DetailPopupKind(m_ctx.DetailGridType));
