@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Shell.h"
+#include "platform/db/Connection.h"
 #include "../BillTestSupport.h"
 #include "../../TestSupport.h"
 
@@ -64,9 +65,29 @@ int counter(long type)
     return rs && !rs->Eof() ? rs->Value(QStringLiteral("OrderNumber")).toInt() : -1;
 }
 
+// A list window that takes the confirmed bill back.
+class FakeList : public forms::Form, public OrderListHost {
+public:
+    FakeList() : forms::Form(QStringLiteral("dlgCustomer")) {}
+    void LoadOrderToGridByRow(const clsOrderPtr& order, long operType) override
+    {
+        got = order;
+        oper = operType;
+    }
+    clsOrderPtr got;
+    long oper = 0;
+};
+
 // Records what the form asks of the other modules' windows.
 struct FakeWindows : BillWindows {
     int finder = 0;
+    int design = 0;
+    bool designDone = false;
+    bool ShowDBStyle(forms::Form*, long, long, const QString&) override
+    {
+        ++design;
+        return designDone;
+    }
     clsMtlPtr finderLine;
     void ShowGoodsFinder(forms::Form*, const clsMtlPtr& line, bool) override
     {
@@ -309,6 +330,58 @@ private slots:
         f.ShowPopupMenu(1);
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
         QCOMPARE(popups->problems(), QStringList());
+        InstallBillWindows(before);
+        f.Context().Changed = false;
+    }
+
+    // OK saves, hands the new bill to the list that opened the form, sets
+    // the outcome and closes.
+    void okHandsTheBillBack_data() { dbtest::AddKindRows(); }
+    void okHandsTheBillBack()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K005"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        FakeList list;
+        dlgOrder f;
+        f.Init(nullptr, 31, 1);
+        f.SetMsgID(1381);
+        f.SetParentForm(&list);
+        f.Load();
+        QVERIFY(f.tbrTop[0]->Buttons().Item(QStringLiteral("OK"))->Visible());
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K005"), 2, 3);
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("OK")));
+        QVERIFY2(list.got, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(list.oper, 2L);
+        QVERIFY(list.got->ID != 0);
+        QCOMPARE(f.mRet(), 1);
+        QVERIFY(!f.IsLoaded());
+    }
+
+    // The layout designer confirmed: the bill type is read again.
+    void designReadsTheTypeAgain()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        FakeWindows windows;
+        BillWindows* before = InstallBillWindows(&windows);
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        const QString caption = f.Context().Caption;
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update OrderList Set Caption = ? Where ID = 31"), {QStringLiteral("采购入库改")}));
+        f.RunCommand(QStringLiteral("Design"));
+        QCOMPARE(windows.design, 1);
+        QCOMPARE(f.Context().Caption, caption); // not confirmed: nothing read
+        windows.designDone = true;
+        f.RunCommand(QStringLiteral("Design"));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update OrderList Set Caption = ? Where ID = 31"), {caption}));
+        QCOMPARE(f.Context().Caption, QStringLiteral("采购入库改"));
+        QCOMPARE(f.Context().HeadTable, QStringLiteral("JXC_IOCK"));
         InstallBillWindows(before);
         f.Context().Changed = false;
     }
