@@ -392,14 +392,21 @@ private slots:
         OPEN_BILL_SET(m_scratch, db::KindFile);
         ui::ScriptedDialogsScope dialogs;
         dlgOrder f;
-        f.Init(nullptr, 56);
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
         f.Load();
-        if (!f.Context().mCtrlItems || !f.Context().mCtrlItems->GetItemCtrl(QStringLiteral("InCK")))
-            QSKIP("the stock count has no warehouse field");
         header(f, "InCK", QString());
         dialogs->clear();
         f.CmdBars_Execute(34);
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择要盘点的仓库！")});
+        f.CmdBars_Execute(33);
+        QCOMPARE(dialogs->messages(), (QStringList{QStringLiteral("请选择要盘点的仓库！"), QStringLiteral("请选择要盘点的仓库！")}));
+        QVERIFY(!f.Context().Changed);
+        // With a warehouse the stock of the lines is recomputed: the bill changed.
+        header(f, "InCK", QStringLiteral("总仓"));
+        dialogs->clear();
+        f.CmdBars_Execute(34);
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(f.Context().Changed);
         f.Context().Changed = false;
     }
 
