@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Shell.h"
+#include "platform/db/Connection.h"
 #include "../BillTestSupport.h"
 #include "../../TestSupport.h"
 
@@ -64,9 +65,29 @@ int counter(long type)
     return rs && !rs->Eof() ? rs->Value(QStringLiteral("OrderNumber")).toInt() : -1;
 }
 
+// A list window that takes the confirmed bill back.
+class FakeList : public forms::Form, public OrderListHost {
+public:
+    FakeList() : forms::Form(QStringLiteral("dlgCustomer")) {}
+    void LoadOrderToGridByRow(const clsOrderPtr& order, long operType) override
+    {
+        got = order;
+        oper = operType;
+    }
+    clsOrderPtr got;
+    long oper = 0;
+};
+
 // Records what the form asks of the other modules' windows.
 struct FakeWindows : BillWindows {
     int finder = 0;
+    int design = 0;
+    bool designDone = false;
+    bool ShowDBStyle(forms::Form*, long, long, const QString&) override
+    {
+        ++design;
+        return designDone;
+    }
     clsMtlPtr finderLine;
     void ShowGoodsFinder(forms::Form*, const clsMtlPtr& line, bool) override
     {
@@ -313,20 +334,79 @@ private slots:
         f.Context().Changed = false;
     }
 
+    // OK saves, hands the new bill to the list that opened the form, sets
+    // the outcome and closes.
+    void okHandsTheBillBack_data() { dbtest::AddKindRows(); }
+    void okHandsTheBillBack()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K005"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        FakeList list;
+        dlgOrder f;
+        f.Init(nullptr, 31, 1);
+        f.SetMsgID(1381);
+        f.SetParentForm(&list);
+        f.Load();
+        QVERIFY(f.tbrTop[0]->Buttons().Item(QStringLiteral("OK"))->Visible());
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K005"), 2, 3);
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("OK")));
+        QVERIFY2(list.got, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(list.oper, 2L);
+        QVERIFY(list.got->ID != 0);
+        QCOMPARE(f.mRet(), 1);
+        QVERIFY(!f.IsLoaded());
+    }
+
+    // The layout designer confirmed: the bill type is read again.
+    void designReadsTheTypeAgain()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        FakeWindows windows;
+        BillWindows* before = InstallBillWindows(&windows);
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        const QString caption = f.Context().Caption;
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update OrderList Set Caption = ? Where ID = 31"), {QStringLiteral("采购入库改")}));
+        f.RunCommand(QStringLiteral("Design"));
+        QCOMPARE(windows.design, 1);
+        QCOMPARE(f.Context().Caption, caption); // not confirmed: nothing read
+        windows.designDone = true;
+        f.RunCommand(QStringLiteral("Design"));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update OrderList Set Caption = ? Where ID = 31"), {caption}));
+        QCOMPARE(f.Context().Caption, QStringLiteral("采购入库改"));
+        QCOMPARE(f.Context().HeadTable, QStringLiteral("JXC_IOCK"));
+        InstallBillWindows(before);
+        f.Context().Changed = false;
+    }
+
     // The stock-count entries need the warehouse of the header.
     void stockCountNeedsWarehouse()
     {
         OPEN_BILL_SET(m_scratch, db::KindFile);
         ui::ScriptedDialogsScope dialogs;
         dlgOrder f;
-        f.Init(nullptr, 56);
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
         f.Load();
-        if (!f.Context().mCtrlItems || !f.Context().mCtrlItems->GetItemCtrl(QStringLiteral("InCK")))
-            QSKIP("the stock count has no warehouse field");
         header(f, "InCK", QString());
         dialogs->clear();
         f.CmdBars_Execute(34);
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择要盘点的仓库！")});
+        f.CmdBars_Execute(33);
+        QCOMPARE(dialogs->messages(), (QStringList{QStringLiteral("请选择要盘点的仓库！"), QStringLiteral("请选择要盘点的仓库！")}));
+        QVERIFY(!f.Context().Changed);
+        // With a warehouse the stock of the lines is recomputed: the bill changed.
+        header(f, "InCK", QStringLiteral("总仓"));
+        dialogs->clear();
+        f.CmdBars_Execute(34);
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(f.Context().Changed);
         f.Context().Changed = false;
     }
 
