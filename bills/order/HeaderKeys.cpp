@@ -123,7 +123,7 @@ Next employee(OrderContext& ctx, ControlItem* item, int KeyAscii)
 }
 
 // The header goods by code (ClCode, Custom10).
-Next headerGoods(OrderContext& ctx, OrderView& view, ControlItem* item)
+Next headerGoods(OrderContext& ctx, ControlItem* item)
 {
     const QString typed = itemText(item);
     if (!IsExistMtlCode(typed)) {
@@ -150,7 +150,6 @@ Next headerGoods(OrderContext& ctx, OrderView& view, ControlItem* item)
         ExpandMtlBOM(*ctx.grdPage, *ctx.HeaderMtl);
         CalcOrderMtlPrice(ctx);
     }
-    (void)view;
     return Next::Finish;
 }
 
@@ -275,7 +274,7 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
         } else if (key == u"cess") {
             UpdateAllMtlByKey(ctx, view, QStringLiteral("Cess"), rt::Val(itemText(ctrlItem)));
         } else if (key == u"clcode" || key == u"custom10") {
-            next = headerGoods(ctx, view, ctrlItem);
+            next = headerGoods(ctx, ctrlItem);
         } else if (oneOf(key, {"amount", "jgamount", "custom9"})) {
             next = headerQuantity(ctx, view, ctrlItem);
         } else if (oneOf(key, {"agio", "yhagio", "yhmoney", "price", "totalprice", "realsfmoney", "bkzfmoney",

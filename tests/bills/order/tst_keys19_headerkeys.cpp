@@ -456,17 +456,17 @@ private slots:
         QCOMPARE(rt::CDate(h.text(QStringLiteral("RemainTimes"))),
                  QDateTime(QDate(2024, 5, 1), QTime(8, 28, 48)));
         const double total = o.TotalPrice, agio = o.Agio, paid = o.RealSFMoney;
-        for (const char* f : {"Price", "YHAgio", "Remark", "YZDays"})
+        for (const char* f : {"Price", "YHAgio", "Remark", "YZDays", "Cess"})
             h.enter(QString::fromLatin1(f), QStringLiteral("7"));
         QCOMPARE(o.TotalPrice, total);
         QCOMPARE(o.Agio, agio);
         QCOMPARE(o.RealSFMoney, paid);
-        QCOMPARE(h.view.tabs, 8); // every Enter moved the focus on
+        QCOMPARE(h.view.tabs, 9); // every Enter moved the focus on
         QVERIFY(h.ctx.Changed);
         // No header record: the discount key only moves on.
         h.ctx.Order.reset();
         h.enter(QStringLiteral("Agio"), QStringLiteral("0.5"));
-        QCOMPARE(h.view.tabs, 9);
+        QCOMPARE(h.view.tabs, 10);
     }
 
     // Nothing before the form has loaded; nothing in controls other than
