@@ -353,6 +353,13 @@ void ComboBox::ChooseEntry(int index)
 {
     if (m_locked || !Enabled() || index < 0 || index >= m_items.size())
         return;
+    // The widget puts the entry's text into the edit field before it reports
+    // the choice, which already made the entry current: the choice is a
+    // click all the same.
+    if (index == m_listIndex) {
+        emit Click();
+        return;
+    }
     SetIndexInternal(index, true);
 }
 

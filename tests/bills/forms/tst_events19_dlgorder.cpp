@@ -101,6 +101,9 @@ bool choose(dlgOrder& f, const char* field, const QString& text)
     f.Context().mCtrlItems->RaiseGotFocus(it);
     for (int i = 0; i < it->cmbBox->ListCount(); ++i)
         if (it->cmbBox->List(i) == text) {
+            // As the list widget does it: the entry's text into the edit field, then the choice.
+            if (it->cmbBox->Style() != forms::ComboBox::vbComboDropdownList)
+                it->cmbBox->SetTextFromView(text);
             it->cmbBox->ChooseEntry(i);
             return true;
         }
