@@ -145,7 +145,10 @@ RelList BuildRelList(const RelListRequest& r)
     out.n = s.n;
     SqlPart& sql = out.sql;
     const QString& t = s.table;
-    if (t == QLatin1String("JXC_Order")) {
+    if (r.orderType == -1) {
+        // The record input form's own table, whatever it is.
+        sql.add(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=1"));
+    } else if (t == QLatin1String("JXC_Order")) {
         sql.add(QStringLiteral("Select * From JXC_Order Where FlagF=0 And "));
         sql.add(s.cond);
         out.tableProp = QStringLiteral("JXC_OrderCJB");

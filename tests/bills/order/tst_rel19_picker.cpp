@@ -203,6 +203,9 @@ private slots:
         l = BuildRelList(in);
         QVERIFY(l.ok);
         QCOMPARE(l.sql.text, QStringLiteral("Select * From Pub_CJB Where 1=1 Order By ID"));
+        in.tableRel = QStringLiteral("JXC_Order");
+        in.dbVer = 13;
+        QCOMPARE(BuildRelList(in).sql.text, QStringLiteral("Select * From JXC_Order Where 1=1 And FlagE>-1 Order By ID"));
         in.tableRel = QStringLiteral("Pub_CJB; Drop Table X");
         QVERIFY(!BuildRelList(in).ok);
     }
