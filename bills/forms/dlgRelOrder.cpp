@@ -46,7 +46,7 @@ QString cellOf(const grid::GridModel* g, int row, const char* key)
 
 // Loads the statement with its values into the grid, rows replaced; a
 // statement that fails is logged and leaves the grid without rows.
-void loadBound(grid::GridModel* g, const SqlPart& sql)
+void loadBound(grid::GridModel* g, const SqlPiece& sql)
 {
     db::Connection* c = gDbAdo();
     db::RecordsetPtr rs;
@@ -296,7 +296,7 @@ void dlgRelOrder::InitSqlCon(long gridType)
 
 // ---- the list and the line pane ------------------------------------------------
 
-void dlgRelOrder::LoadRelOrder(const SqlPart& filter)
+void dlgRelOrder::LoadRelOrder(const SqlPiece& filter)
 {
     RelListRequest r;
     r.orderType = mlngOrderType;
@@ -366,7 +366,7 @@ void dlgRelOrder::LoadProp()
 
 // ---- search conditions -----------------------------------------------------------
 
-SqlPart dlgRelOrder::GetFieldSql()
+SqlPiece dlgRelOrder::GetFieldSql()
 {
     RelSearchRequest r;
     r.sqlLike = mlngSqlLike == 1;
@@ -391,7 +391,7 @@ SqlPart dlgRelOrder::GetFieldSql()
     return GetRelFieldSql(r);
 }
 
-SqlPart dlgRelOrder::GetSqlCon()
+SqlPiece dlgRelOrder::GetSqlCon()
 {
     if (mstrDateCode.isEmpty())
         return {};
@@ -400,7 +400,7 @@ SqlPart dlgRelOrder::GetSqlCon()
     r.qualifier = mstrQualifier;
     r.start = dtpStart[0]->Value().toDateTime();
     r.end = dtpEnd[0]->Value().toDateTime();
-    SqlPart c = GetRelSqlCon(r); // the date range
+    SqlPiece c = GetRelSqlCon(r); // the date range
     c.add(GetFieldSql());
     return c;
 }

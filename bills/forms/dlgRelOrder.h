@@ -44,11 +44,11 @@ public:
     void RunCommand(const QString& key);
     void CmdBars_Execute(int id);
     // Lists the source bills with an extra condition (the Find condition).
-    void LoadRelOrder(const SqlPart& filter = {});
+    void LoadRelOrder(const SqlPiece& filter = {});
     // The lines of the list's current bill into the line pane.
     void LoadProp();
     // The Find condition of the search area.
-    SqlPart GetSqlCon();
+    SqlPiece GetSqlCon();
 
     // What the picker holds (read by the caller and tests).
     QString Vender() const { return mstrVender; }
@@ -83,7 +83,7 @@ private:
     void Form_Unload(int& cancel);
     void InitDlg();
     void InitSqlCon(long gridType);
-    SqlPart GetFieldSql();
+    SqlPiece GetFieldSql();
     void ShowPopupMenu(int kind);
     void ProcInsert();
     void ProcInsertRelOrder();

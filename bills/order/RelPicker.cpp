@@ -7,7 +7,7 @@ namespace {
 
 enum class Party { None, Vendor, Customer, Approved };
 
-SqlPart partyPart(Party p, const QString& vender, const QString& customer)
+SqlPiece partyCondition(Party p, const QString& vender, const QString& customer)
 {
     switch (p) {
     case Party::Vendor:
@@ -29,7 +29,7 @@ RelSource billSource(const QString& table, Party p, long t1, long t2, long n, co
     s.ok = true;
     s.table = table;
     s.n = n;
-    s.cond = partyPart(p, vender, customer);
+    s.cond = partyCondition(p, vender, customer);
     s.cond.add(QStringLiteral("(OrderType = ?"), {qlonglong(t1)});
     if (t2 != 0)
         s.cond.add(QStringLiteral(" Or OrderType = ?"), {qlonglong(t2)});
@@ -143,9 +143,12 @@ RelList BuildRelList(const RelListRequest& r)
         return out;
     out.ok = true;
     out.n = s.n;
-    SqlPart& sql = out.sql;
+    SqlPiece& sql = out.sql;
     const QString& t = s.table;
-    if (t == QLatin1String("JXC_Order")) {
+    if (r.orderType == -1) {
+        // The record input form's own table, whatever it is.
+        sql.add(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=1"));
+    } else if (t == QLatin1String("JXC_Order")) {
         sql.add(QStringLiteral("Select * From JXC_Order Where FlagF=0 And "));
         sql.add(s.cond);
         out.tableProp = QStringLiteral("JXC_OrderCJB");
@@ -209,7 +212,7 @@ RelList BuildRelList(const RelListRequest& r)
     return out;
 }
 
-SqlPart RelPropSql(long gridTypeProp, const QString& tableProp, const QString& code)
+SqlPiece RelPropSql(long gridTypeProp, const QString& tableProp, const QString& code)
 {
     if (!db::IsSqlIdentifier(tableProp))
         return {};
@@ -222,7 +225,7 @@ SqlPart RelPropSql(long gridTypeProp, const QString& tableProp, const QString& c
 
 namespace {
 
-SqlPart containment(const QString& key, const QString& text)
+SqlPiece containment(const QString& key, const QString& text)
 {
     return {QStringLiteral(" And ") + key + QStringLiteral(" Like ?") + db::Connection::LikeEscapeClause() +
                 QLatin1Char(' '),
@@ -231,9 +234,9 @@ SqlPart containment(const QString& key, const QString& text)
 
 } // namespace
 
-SqlPart GetRelFieldSql(const RelSearchRequest& r)
+SqlPiece GetRelFieldSql(const RelSearchRequest& r)
 {
-    SqlPart out;
+    SqlPiece out;
     for (const RelSearchField& f : r.fields) {
         const QString& t = f.text;
         if (t.isEmpty() || t == QStringLiteral("所有"))
@@ -266,9 +269,9 @@ SqlPart GetRelFieldSql(const RelSearchRequest& r)
             continue;
         }
         if (t.contains(QLatin1Char(';'))) {
-            SqlPart g;
-            for (const QString& part : t.split(QLatin1Char(';'))) {
-                const SqlPart one = containment(key, part);
+            SqlPiece g;
+            for (const QString& entry : t.split(QLatin1Char(';'))) {
+                const SqlPiece one = containment(key, entry);
                 g.add((g.text.isEmpty() ? QString() : QStringLiteral(" Or ")) + one.text.mid(5), one.params);
             }
             out.add(QStringLiteral(" And ("));
@@ -283,9 +286,9 @@ SqlPart GetRelFieldSql(const RelSearchRequest& r)
     return out;
 }
 
-SqlPart GetRelSqlCon(const RelSearchRequest& r)
+SqlPiece GetRelSqlCon(const RelSearchRequest& r)
 {
-    SqlPart c;
+    SqlPiece c;
     if (r.dateCode.isEmpty() || !db::IsSqlIdentifier(r.dateCode))
         return c;
     QDateTime s = r.start;

@@ -23,7 +23,7 @@
 #include <vector>
 
 // A piece of SQL and the values its "?" take, in order.
-struct SqlPart {
+struct SqlPiece {
     QString text;
     QVariantList params;
     bool isEmpty() const { return text.trimmed().isEmpty(); }
@@ -33,14 +33,14 @@ struct SqlPart {
         text += more;
         params += values;
     }
-    void add(const SqlPart& more) { add(more.text, more.params); }
+    void add(const SqlPiece& more) { add(more.text, more.params); }
 };
 
 // What a calling bill type lists.
 struct RelSource {
     bool ok = false;     // false: the calling type has no source list
     QString table;       // the source table
-    SqlPart cond;        // the party part and the bill types
+    SqlPiece cond;        // the party condition and the bill types
     long n = 0;          // the source type the lines of this list carry
     long relOrderType = 0; // the caller's source type after the choice (71 without 101 becomes 31)
 };
@@ -57,7 +57,7 @@ struct RelListRequest {
     QString vender;
     QString customer;
     QString tableRel;       // input-form mode: the caller's table
-    SqlPart filter;         // the Find condition (GetRelSqlCon), may be empty
+    SqlPiece filter;         // the Find condition (GetRelSqlCon), may be empty
     QString billMan;        // the chosen bill man, empty = all
     long yyCheck = 0;       // 1: only audited bills
     long dbVer = 0;         // the account set's data version
@@ -68,7 +68,7 @@ struct RelListRequest {
 // The statement of the list and what follows from it.
 struct RelList {
     bool ok = false;        // false: the calling type lists nothing (the caller tells so)
-    SqlPart sql;
+    SqlPiece sql;
     QString tableRel;       // the source table listed
     QString tableProp;      // the line table of the line pane
     long gridTypeProp = 0;  // 120 goods lines, 37 requisition rows, 0 no line pane
@@ -81,7 +81,7 @@ RelList BuildRelList(const RelListRequest& r);
 
 // The lines of the listed bill code for the line pane of gridTypeProp;
 // goods lines carry their open quantity as UnAmountExec.
-SqlPart RelPropSql(long gridTypeProp, const QString& tableProp, const QString& code);
+SqlPiece RelPropSql(long gridTypeProp, const QString& tableProp, const QString& code);
 
 // One search field of the picker as the operator left it.
 struct RelSearchField {
@@ -108,12 +108,12 @@ struct RelSearchRequest {
 // "所有" or empty, a truth-value field and a numeric field without a chosen
 // entry add nothing. An operator without the department rights who chose
 // another department is told so (ui::MsgBox) and filtered on the own one.
-SqlPart GetRelFieldSql(const RelSearchRequest& r);
+SqlPiece GetRelFieldSql(const RelSearchRequest& r);
 
 // The Find condition: the date range on the date field (the start day from
 // 00:00:00, the end day to 23:59:59 when the pickers carry no time), then the
 // field conditions. Empty without a date field.
-SqlPart GetRelSqlCon(const RelSearchRequest& r);
+SqlPiece GetRelSqlCon(const RelSearchRequest& r);
 
 // The group table the search fields' captions choose (customer, vendor or
 // goods groups) when the product names none.

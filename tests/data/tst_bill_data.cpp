@@ -458,7 +458,7 @@ private slots:
                     QVERIFY2(fields.contains(k.toLower()) ||
                                  (k == QLatin1String("WSFMoney") && l.tableRel != QLatin1String("JXC_IOCK")),
                              qPrintable(what + QLatin1Char(' ') + k));
-                const SqlPart prop = RelPropSql(l.gridTypeProp, l.tableProp, QStringLiteral("X"));
+                const SqlPiece prop = RelPropSql(l.gridTypeProp, l.tableProp, QStringLiteral("X"));
                 rs = c->OpenRecordset(prop.text, prop.params);
                 QVERIFY2(rs, qPrintable(what + QLatin1Char(' ') + c->LastError()));
                 fields.clear();

@@ -254,6 +254,33 @@ private slots:
         }
     }
 
+    // The record input form's mode: the caller's table over its date field,
+    // every row; command 1 hands the list as the tool bar's Insert does.
+    void inputFormMode()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(order(41, "JXC_Order", 2, "A1", QStringLiteral("甲")));
+        QVERIFY(order(42, "JXC_Order", 7, "A2", QStringLiteral("乙")));
+        Caller caller;
+        ui::ScriptedDialogsScope dialogs;
+        dlgRelOrder p;
+        p.InitRel(QStringLiteral("JXC_Order"), QStringLiteral("BillDate"), 302, &caller);
+        p.Load();
+        QCOMPARE(p.OrderType(), -1L);
+        QCOMPARE(column(p.grdPage, "Code"), (QStringList{"A1", "A2"}));
+        QCOMPARE(p.GridTypeProp(), 0L);
+        p.CmdBars_Execute(1);
+        QCOMPARE(caller.calls, QStringList{"info:1"});
+        // Find keeps to the date range: both rows are of the last hour.
+        p.RunCommand(QStringLiteral("Find"));
+        QCOMPARE(column(p.grdPage, "Code"), (QStringList{"A1", "A2"}));
+        p.dtpEnd[0]->SetValue(QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+        p.RunCommand(QStringLiteral("Find"));
+        QCOMPARE(column(p.grdPage, "Code"), QStringList{});
+        QVERIFY(dialogs->messages().isEmpty());
+        p.Unload();
+    }
+
     // The bill form's reference button and menu: the party of the header,
     // the source kind, and the stops at a missing party.
     void formMenu_data()

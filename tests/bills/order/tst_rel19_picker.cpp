@@ -52,7 +52,7 @@ bool insert(const Bill& b)
 }
 
 // The codes a list statement gives, in its order.
-QStringList codes(const SqlPart& sql)
+QStringList codes(const SqlPiece& sql)
 {
     db::RecordsetPtr rs = Db().OpenRecordset(sql.text, sql.params);
     if (!rs) {
@@ -66,7 +66,7 @@ QStringList codes(const SqlPart& sql)
 }
 
 QStringList list(long orderType, long relType, const QString& vender, const QString& customer,
-                 const SqlPart& filter = {}, long yyCheck = 0, long dbVer = 13, const QString& billMan = {})
+                 const SqlPiece& filter = {}, long yyCheck = 0, long dbVer = 13, const QString& billMan = {})
 {
     RelListRequest r;
     r.orderType = orderType;
@@ -203,6 +203,9 @@ private slots:
         l = BuildRelList(in);
         QVERIFY(l.ok);
         QCOMPARE(l.sql.text, QStringLiteral("Select * From Pub_CJB Where 1=1 Order By ID"));
+        in.tableRel = QStringLiteral("JXC_Order");
+        in.dbVer = 13;
+        QCOMPARE(BuildRelList(in).sql.text, QStringLiteral("Select * From JXC_Order Where 1=1 And FlagE>-1 Order By ID"));
         in.tableRel = QStringLiteral("Pub_CJB; Drop Table X");
         QVERIFY(!BuildRelList(in).ok);
     }
@@ -276,7 +279,7 @@ private slots:
         QVERIFY(InsertLine(QStringLiteral("JXC_OrderCJB"), 2, QStringLiteral("SO1"), QStringLiteral("G2"), 5));
         QVERIFY(InsertLine(QStringLiteral("JXC_OrderCJB"), 3, QStringLiteral("SO2"), QStringLiteral("G1"), 7));
         QVERIFY(Exec(QStringLiteral("Update JXC_OrderCJB Set AmountExec=? Where ID=?"), {4.0, 1}));
-        const SqlPart prop = RelPropSql(120, QStringLiteral("JXC_OrderCJB"), QStringLiteral("SO1"));
+        const SqlPiece prop = RelPropSql(120, QStringLiteral("JXC_OrderCJB"), QStringLiteral("SO1"));
         rs = Db().OpenRecordset(prop.text, prop.params);
         QVERIFY(rs);
         QStringList open;
@@ -319,7 +322,7 @@ private slots:
             RelSearchRequest r = s;
             r.fields = fields;
             r.sqlLike = like;
-            const SqlPart c = GetRelSqlCon(r);
+            const SqlPiece c = GetRelSqlCon(r);
             if (c.text.contains(QLatin1Char('\'')) && !c.text.contains(QStringLiteral("Escape")))
                 return QStringList{QStringLiteral("<literal in statement>")};
             return list(41, 0, {}, QStringLiteral("甲"), c);
@@ -349,7 +352,7 @@ private slots:
     {
         RelSearchRequest r;
         r.fields = {{QStringLiteral("K1"), QStringLiteral("a;b"), {}, 8}, {QStringLiteral("K2"), QStringLiteral("c;d"), {}, 8}};
-        SqlPart p = GetRelFieldSql(r);
+        SqlPiece p = GetRelFieldSql(r);
         QCOMPARE(p.text, QStringLiteral(" And (K1 Like ? Escape '!'  Or K1 Like ? Escape '!' ) And (K2 Like ? Escape '!'  Or "
                                         "K2 Like ? Escape '!' )"));
         QCOMPARE(p.params, (QVariantList{"%a%", "%b%", "%c%", "%d%"}));
