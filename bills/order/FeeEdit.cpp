@@ -2,7 +2,6 @@
 #include "bills/order/OrderCalc.h"
 #include "bills/record/clsFee.h"
 #include "core/ErrorLog.h"
-#include "grids/GridSum.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
@@ -42,8 +41,7 @@ bool FeeValidateEdit(OrderContext& ctx, OrderView& view, int row, int col)
         g.SetTextMatrix(row, col, g.EditText());
         g.SetRowObject<clsFee>(row, fee);
         CalcOrderFeePrice(ctx, QString());
-        if (ctx.grdSum)
-            GridCalcSumRow(&g, ctx.grdSum);
+        ShowLineTotalsRow(ctx);
         ctx.Changed = true;
         return false;
     } catch (const std::exception& e) {
@@ -69,8 +67,7 @@ void VoucherValidateEdit(OrderContext& ctx, int row, int col)
         else if (key == u"creditmoney" && !text.isEmpty())
             empty("DebitMoney");
         g.SetTextMatrix(row, col, text);
-        if (ctx.grdSum)
-            GridCalcSumRow(&g, ctx.grdSum);
+        ShowLineTotalsRow(ctx);
         ctx.Changed = true;
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -330,6 +330,10 @@ bool LineBeforeEdit(OrderContext& ctx, int row, int col)
                                                QStringLiteral("SumPEx"), QStringLiteral("SumJF"), QStringLiteral("FZUnit")};
             return shownOnly.contains(key);
         }
+        if (ctx.PropType == 3) {
+            const QString k = key.toLower();
+            return !(k == u"agio" || k == u"hourjf" || k == u"price" || k == u"originprice" || k == u"ratetype");
+        }
         if (ctx.PropType == 4) {
             const QString k = key.toLower();
             if (k == u"subname" || k == u"subcode" || k == u"certmemo")

@@ -20,8 +20,9 @@
 // Yes. The value-list entry "编辑..." opens the type-list dialog of the
 // column's classification list and takes the name chosen there.
 //
-// Fee and voucher lines are handled by FeeEdit.h; hospitality lines are not
-// part of this system.
+// Fee and voucher lines are handled by FeeEdit.h. Hospitality lines open
+// only agio, hourjf, price, originprice and ratetype (any case); what their
+// edits do belongs to the hospitality mode, which this system does not have.
 //
 // Nothing is written to the database here (the save rewrites the lines).
 // A failure inside a handler is written to the error log under the

@@ -572,6 +572,11 @@ private slots:
         QVERIFY(v.ctx.Changed);
         QVERIFY(!LineBeforeEdit(v.ctx, 1, v.col(QStringLiteral("CertMemo"))));
         QCOMPARE(v.page.ComboList(), QStringLiteral("..."));
+        // Hospitality lines open only their price columns (any case).
+        v.ctx.PropType = 3;
+        QVERIFY(LineBeforeEdit(v.ctx, 1, v.col(QStringLiteral("CertMemo"))));
+        v.page.SetColKey(v.col(QStringLiteral("DebitMoney")), QStringLiteral("HourJF"));
+        QVERIFY(!LineBeforeEdit(v.ctx, 1, v.col(QStringLiteral("HourJF"))));
     }
 
     // The keys of the line grid.
