@@ -2,6 +2,8 @@
 // sales issue: bar codes typed with Enter, a repeat, a code with its
 // quantity, the empty Enter, and a line from the manual boxes.
 #include "bills/forms/dlgOrder.h"
+#include "bills/order/BillWindows.h"
+#include "platform/ui/DesktopOpen.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
@@ -107,6 +109,54 @@ private slots:
         QCOMPARE(lines(f), (QStringList{QStringLiteral("A1x2"), QStringLiteral("B1x3"), QStringLiteral("B1x2")}));
         QCOMPARE(f.txtCLCode->Text(), QString());
         QCOMPARE(f.Context().Order->TotalPrice, 43.0);
+        f.Context().Changed = false;
+    }
+
+    // The batch input: the import dialog opened over the line grid answers
+    // the form that opened it, which takes the goods from the manual boxes.
+    void batchInputThroughTheImportDialog()
+    {
+        OPEN_BILL_SET(m_scratch, db::KindFile);
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, BarCode, CostPrice, SalePrice, AgioFlag, Cess) "
+                                    "Values (9201, 'SN1', '序列号商品', '台', '', 100, 150, 1, 0)")));
+        struct Imp : BillWindows {
+            QString seen;
+            grid::GridModel source;
+            void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                             const QString& keyColumn) override
+            {
+                auto* f = dynamic_cast<dlgOrder*>(caller);
+                seen = QStringLiteral("%1|%2|%3|%4|%5").arg(f && grid == f->grdPage).arg(gridType).arg(table).arg(objID).arg(keyColumn);
+                source.SetCols(2);
+                source.SetFixedRows(1);
+                source.SetRows(1);
+                source.SetColKey(1, QStringLiteral("BarCode"));
+                for (const char* bc : {"K001", "K002", "K001"})
+                    source.SetTextMatrix(source.AddItem(QString()), 1, QString::fromLatin1(bc));
+                source.SelectAll();
+                if (auto* host = dynamic_cast<BarCodeImportHost*>(caller))
+                    host->GridImpMtlByBarCode(source);
+            }
+        } imp;
+        BillWindows* before = InstallBillWindows(&imp);
+        ui::ScriptedDialogsScope dialogs;
+        QStringList opened;
+        ui::DesktopOpenerScope opener([&](const QString& path) { opened << path; return true; });
+        SysSetting().DftPathLog = m_scratch.file(QStringLiteral("scanlog"));
+        dlgOrder f;
+        f.Init(nullptr, 31); // a receipt: the goods chosen in the boxes
+        f.Load();
+        f.Context().Changed = false;
+        f.txtCLCode->SetText(QStringLiteral("SN1"));
+        f.txtAmount->SetText(QStringLiteral("1"));
+        f.txtPrice->SetText(QStringLiteral("120"));
+        f.ProcImpBarCodeList();
+        InstallBillWindows(before);
+        QCOMPARE(imp.seen, QStringLiteral("1|%1|JXC_IOCKCJB|0|BarCode").arg(f.Context().ChildGridType));
+        QCOMPARE(lines(f), (QStringList{QStringLiteral("SN1x1"), QStringLiteral("SN1x1")}));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("成功导入2条记录!")});
+        QCOMPARE(opened.size(), 1); // the repeated K001
+        QVERIFY(f.Context().Changed);
         f.Context().Changed = false;
     }
 };
