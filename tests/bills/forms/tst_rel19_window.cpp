@@ -333,7 +333,10 @@ private slots:
         // Through the bar where the bill type shows the button, else as the
         // line menu calls it.
         cmdbars::ToolbarButton* button = f.tbrRelOper->Buttons().Item(QStringLiteral("relorder"));
-        if (button->Visible()) {
+        // The load leaves only the bill type's own source items in the menu.
+        const bool itemShown = menu.isEmpty() ||
+                               (button->ButtonMenus().Exists(menu) && button->ButtonMenus().Item(menu)->Visible());
+        if (button->Visible() && itemShown) {
             if (menu.isEmpty())
                 QVERIFY(f.tbrRelOper->ClickButton(QStringLiteral("relorder")));
             else

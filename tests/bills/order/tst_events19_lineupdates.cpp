@@ -4,6 +4,7 @@
 // account sets of both kinds; and the group discount list read entry by
 // entry, whole names only.
 #include "bills/order/LineUpdates.h"
+#include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "platform/grid/GridModel.h"
 #include "../BillTestSupport.h"
@@ -72,6 +73,8 @@ class TestEventsLineUpdates : public QObject {
     dbtest::Scratch m_scratch;
 
 private slots:
+    // Money to two decimals, as the demo account set keeps it.
+    void initTestCase() { ParmSet().MoneyLen = 2; }
     void cleanupTestCase() { CurrentSession().Reset(); }
 
     // The rate a line's group takes from the list.
