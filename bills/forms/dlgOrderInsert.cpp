@@ -18,6 +18,7 @@
 #include "platform/tree/TreeModel.h"
 #include "trees/forms/TreeIndex.h"
 #include <QDate>
+#include <algorithm>
 #include <exception>
 
 void dlgOrder::WireInsert()
@@ -113,6 +114,33 @@ void dlgOrder::WireInsert()
             } else if (tip == CellTip::Show) {
                 lblTip->SetCaption(caption);
                 lblTip->SetTag(grdPage->TextMatrix(newRow, newCol));
+                // Beside the goods-name cell, under the remark cell (one
+                // column wide); above the cell's lower edge when the grid
+                // has no room below it.
+                rt::PassOver([&] {
+                    forms::Control* gc = Controls().Item(QStringLiteral("grdPage"));
+                    if (!gc)
+                        return;
+                    int x = gc->Left(), y = gc->Top();
+                    for (forms::Control* p = gc->Container(); p; p = p->Container()) {
+                        x += p->Left();
+                        y += p->Top();
+                    }
+                    const int left = grdPage->Cell(grid::cpLeft, newRow, newCol).toInt();
+                    const int top = grdPage->Cell(grid::cpTop, newRow, newCol).toInt();
+                    const int width = grdPage->Cell(grid::cpWidth, newRow, newCol).toInt();
+                    const int height = grdPage->Cell(grid::cpHeight, newRow, newCol).toInt();
+                    const bool remarkTip = grdPage->ColKey(newCol) == u"Remark";
+                    int tipWidth = lblTip->Width(), tipHeight = lblTip->Height();
+                    if (remarkTip) {
+                        tipWidth = grdPage->ColWidth(newCol);
+                        tipHeight = std::max(tipHeight, 600);
+                    }
+                    const int tipLeft = remarkTip ? left : left + width;
+                    const bool below = tipHeight + top + height <= gc->Height();
+                    const int tipTop = below ? top + height : top + height - tipHeight;
+                    lblTip->Move(x + tipLeft, y + tipTop, tipWidth, tipHeight);
+                });
                 lblTip->SetVisible(true);
             }
         });

@@ -217,7 +217,9 @@ bool InsertMtlByRelOrder(OrderContext& ctx, OrderView&, const QString& sCode, lo
                 line->ID = int(nextID--);
                 line->RelOrderType = int(lngOrderType);
                 line->RelBillCode = sCode;
+                line->PreID = 0;
                 line->AmountExec = 0;
+                line->CheckFlag = 0;
                 line->IsSaved = false;
                 line->BillCode = ctx.Order ? ctx.Order->Code : QString();
             }

@@ -214,6 +214,7 @@ private slots:
         g.Select(row, remark);
         QVERIFY(f.lblTip->Visible());
         QCOMPARE(f.lblTip->Caption(), QStringLiteral("送货上门，下午三点前"));
+        QCOMPARE(f.lblTip->Width(), g.ColWidth(remark)); // one column wide
         g.Select(row, col(f, "Amount"));
         QVERIFY(!f.lblTip->Visible());
 

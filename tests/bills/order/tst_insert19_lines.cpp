@@ -555,6 +555,29 @@ private slots:
         QVERIFY(f.ctx.Changed);
     }
 
+    // A hospitality bill keeps its saved consumption lines: the whole
+    // delete is refused and that line deselected.
+    void savedConsumptionKept()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        Form f(order(2101, QStringLiteral("CY1"), 1, 0, QString()));
+        f.ctx.PropType = 1;
+        for (const char* code : {"HA", "HB", "HC"})
+            InsertMtl(f.ctx, f.view, picked(QString::fromLatin1(code), 1, 5, 3), false);
+        RowMtl(f.page, 2)->IsSaved = true;
+        f.page.SetEditable(grid::edKbdMouse);
+        f.page.SetSelectionMode(grid::selListBox);
+        for (int r = 1; r <= 3; ++r)
+            f.page.SetIsSelected(r, true);
+        f.ctx.Changed = false;
+        ProcAddDelMtl(f.ctx, f.view, 4);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经保存的消费信息不能删除，请选择消费退单！")});
+        QCOMPARE(f.page.Rows(), 4);
+        QVERIFY(!f.page.IsSelected(2));
+        QVERIFY(f.page.IsSelected(1));
+        QVERIFY(!f.ctx.Changed);
+    }
+
     // A new empty line starts at the bill's discount, 1 when the bill has none.
     void addLineDiscount()
     {
