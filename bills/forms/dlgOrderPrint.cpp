@@ -15,6 +15,7 @@
 #include "platform/ui/Shell.h"
 #include "reports/RptTemplate.h"
 #include "reports/forms/frmPreview.h"
+#include "platform/grid/GridView.h"
 #include "security/Permissions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +63,12 @@ void dlgOrder::WirePrint()
     chkPrintCM->SetCaption(QStringLiteral("打印尺码"));
     chkPrintCM->SetVisible(false);
     connect(chkPrintCM, &forms::Control::Click, this, [this]() { m_ctx.PrintCM = chkPrintCM->Value() ? 1 : 0; });
+}
+
+void dlgOrder::FocusLineGrid()
+{
+    if (m_pageView && IsShown())
+        m_pageView->setFocus();
 }
 
 QString dlgOrder::OrderTemplatePath() const
