@@ -113,6 +113,16 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
+// The text of the PDF (pdftotext), empty when it cannot be read.
+QString PdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Grants or refuses the operator's right 1 on the two administrator objects.
 void SetAdmin(bool admin)
 {
@@ -231,6 +241,11 @@ private slots:
             const int inked = InkedPages(pdf, &pages);
             QCOMPARE(inked, pages);
             QVERIFY(pages >= 1);
+            // The sheet carries the bill: its number, customer, goods and the company.
+            const QString text = PdfText(pdf);
+            for (const QString& want : {code, QStringLiteral("华东商贸有限公司"), QStringLiteral("P001"), QStringLiteral("P002"),
+                                        QStringLiteral("销售开单"), QStringLiteral("范商贸有限公司"), QStringLiteral("56.00")})
+                QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" not in: ") + text));
             QCOMPARE(f.Context().Order->FlagE, 1L);
             QCOMPARE(storedFlagE(code), 1.0);
 
