@@ -89,18 +89,18 @@ void dlgOrder::ProcPrintPreview(long mode, long direct, long merge, long newOnly
         db::Connection* c = gDbAdo();
         if (!c || !m_ctx.Order)
             return;
+        if (PrintOnceRefused(*m_ctx.Order, mode)) {
+            ui::MsgBox(QString::fromUtf8(PrintOnceMessage()), ui::vbExclamation);
+            return;
+        }
         // What prints is what is stored: a changed or new bill is saved first.
         if (mode == 0 || mode == 2) {
             if (m_ctx.Changed || m_ctx.Order->ID <= 0) {
-                if (!ProcSaveOrder(m_ctx, *this, 0))
+                if (!ProcSaveOrder(m_ctx, *this, 0) || !m_ctx.Order)
                     return;
             }
         }
         clsOrder& order = *m_ctx.Order;
-        if (PrintOnceRefused(order, mode)) {
-            ui::MsgBox(QString::fromUtf8(PrintOnceMessage()), ui::vbExclamation);
-            return;
-        }
 
         PrintParms built;
         BuildRptParm(*c, built, order, m_ctx.OrderType, m_ctx.LineTable);

@@ -302,9 +302,9 @@ private slots:
         }
     }
 
-    // A preview closed without printing leaves the bill unmarked; a missing
-    // template is told and nothing opens; a template stored in other letters
-    // than its file is found.
+    // A preview closed without printing leaves the bill unmarked; a changed
+    // bill is saved before it prints; a missing template is told and nothing
+    // opens; a template stored in other letters than its file is found.
     void previewClosedAndTemplates_data() { dbtest::AddKindRows(); }
     void previewClosedAndTemplates()
     {
@@ -337,6 +337,20 @@ private slots:
         QCOMPARE(f.Context().Order->FlagE, 0L);
         QCOMPARE(storedFlagE(code), 0.0);
 
+        // A stored bill changed since: saved before it prints, the print shows the change.
+        QVERIFY(f.grdPage->UserEdit(f.grdPage->FixedRows(), col(f, "Amount"), QStringLiteral("5")));
+        QVERIFY(f.Context().Changed);
+        const QString pdf = m_out.filePath(QStringLiteral("changed-%1.pdf").arg(kind));
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbOK);
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        f.ProcPrintPreview(0, 1, 0, 0);
+        QVERIFY2(!f.Context().Changed, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("Amount"), QStringLiteral("BillCode=?"), {code}).toDouble(), 5.0);
+        QVERIFY(PdfText(pdf).contains(QStringLiteral("60.00")));
+        QCOMPARE(storedFlagE(code), 1.0);
+
         // The stored name in other letters: sales\BILL.rpt finds Sales/Bill.tab.
         f.Context().ParentPath = QStringLiteral("sales");
         f.Context().RptFileName = QStringLiteral("C:\\rpt\\BILL.rpt");
@@ -348,7 +362,7 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("报表文件[")));
         QVERIFY(dialogs->messages().first().endsWith(QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！")));
-        QCOMPARE(storedFlagE(code), 0.0);
+        QCOMPARE(f.Context().Order->FlagE, 1L);
         f.Context().Changed = false;
     }
 };
