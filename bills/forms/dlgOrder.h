@@ -273,7 +273,8 @@ public:
     // The report template of the print: the report folder, the bill type's
     // folder and the base name of its template with ".tab".
     QString OrderTemplatePath() const;
-    forms::CheckBox* chkPrintCM = nullptr;       // "打印尺码" (hidden unless the lines have sizes)
+    forms::CheckBox* chkPrintCM = nullptr;       // "打印尺码" (made hidden: the layout places it)
+    void FocusLineGrid() override;
 
 
     // ==== related-order menu and picker (dlgOrderRel.cpp, dlgRelOrder.*) ====

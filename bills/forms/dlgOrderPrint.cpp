@@ -15,6 +15,7 @@
 #include "platform/ui/Shell.h"
 #include "reports/RptTemplate.h"
 #include "reports/forms/frmPreview.h"
+#include "platform/grid/GridView.h"
 #include "security/Permissions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,12 @@ void dlgOrder::WirePrint()
     connect(chkPrintCM, &forms::Control::Click, this, [this]() { m_ctx.PrintCM = chkPrintCM->Value() ? 1 : 0; });
 }
 
+void dlgOrder::FocusLineGrid()
+{
+    if (m_pageView && IsShown())
+        m_pageView->setFocus();
+}
+
 QString dlgOrder::OrderTemplatePath() const
 {
     return ExistingPathNoCase(RptTemplatePath(m_ctx.ParentPath, m_ctx.RptFileName));
@@ -82,18 +89,18 @@ void dlgOrder::ProcPrintPreview(long mode, long direct, long merge, long newOnly
         db::Connection* c = gDbAdo();
         if (!c || !m_ctx.Order)
             return;
+        if (PrintOnceRefused(*m_ctx.Order, mode)) {
+            ui::MsgBox(QString::fromUtf8(PrintOnceMessage()), ui::vbExclamation);
+            return;
+        }
         // What prints is what is stored: a changed or new bill is saved first.
         if (mode == 0 || mode == 2) {
             if (m_ctx.Changed || m_ctx.Order->ID <= 0) {
-                if (!ProcSaveOrder(m_ctx, *this, 0))
+                if (!ProcSaveOrder(m_ctx, *this, 0) || !m_ctx.Order)
                     return;
             }
         }
         clsOrder& order = *m_ctx.Order;
-        if (PrintOnceRefused(order, mode)) {
-            ui::MsgBox(QString::fromUtf8(PrintOnceMessage()), ui::vbExclamation);
-            return;
-        }
 
         PrintParms built;
         BuildRptParm(*c, built, order, m_ctx.OrderType, m_ctx.LineTable);

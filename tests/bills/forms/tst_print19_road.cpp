@@ -113,6 +113,16 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
+// The text of the PDF (pdftotext), empty when it cannot be read.
+QString PdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Grants or refuses the operator's right 1 on the two administrator objects.
 void SetAdmin(bool admin)
 {
@@ -231,6 +241,11 @@ private slots:
             const int inked = InkedPages(pdf, &pages);
             QCOMPARE(inked, pages);
             QVERIFY(pages >= 1);
+            // The sheet carries the bill: its number, customer, goods and the company.
+            const QString text = PdfText(pdf);
+            for (const QString& want : {code, QStringLiteral("华东商贸有限公司"), QStringLiteral("P001"), QStringLiteral("P002"),
+                                        QStringLiteral("销售开单"), QStringLiteral("范商贸有限公司"), QStringLiteral("56.00")})
+                QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" not in: ") + text));
             QCOMPARE(f.Context().Order->FlagE, 1L);
             QCOMPARE(storedFlagE(code), 1.0);
 
@@ -287,9 +302,9 @@ private slots:
         }
     }
 
-    // A preview closed without printing leaves the bill unmarked; a missing
-    // template is told and nothing opens; a template stored in other letters
-    // than its file is found.
+    // A preview closed without printing leaves the bill unmarked; a changed
+    // bill is saved before it prints; a missing template is told and nothing
+    // opens; a template stored in other letters than its file is found.
     void previewClosedAndTemplates_data() { dbtest::AddKindRows(); }
     void previewClosedAndTemplates()
     {
@@ -322,6 +337,20 @@ private slots:
         QCOMPARE(f.Context().Order->FlagE, 0L);
         QCOMPARE(storedFlagE(code), 0.0);
 
+        // A stored bill changed since: saved before it prints, the print shows the change.
+        QVERIFY(f.grdPage->UserEdit(f.grdPage->FixedRows(), col(f, "Amount"), QStringLiteral("5")));
+        QVERIFY(f.Context().Changed);
+        const QString pdf = m_out.filePath(QStringLiteral("changed-%1.pdf").arg(kind));
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbOK);
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        f.ProcPrintPreview(0, 1, 0, 0);
+        QVERIFY2(!f.Context().Changed, qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("Amount"), QStringLiteral("BillCode=?"), {code}).toDouble(), 5.0);
+        QVERIFY(PdfText(pdf).contains(QStringLiteral("60.00")));
+        QCOMPARE(storedFlagE(code), 1.0);
+
         // The stored name in other letters: sales\BILL.rpt finds Sales/Bill.tab.
         f.Context().ParentPath = QStringLiteral("sales");
         f.Context().RptFileName = QStringLiteral("C:\\rpt\\BILL.rpt");
@@ -333,7 +362,7 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("报表文件[")));
         QVERIFY(dialogs->messages().first().endsWith(QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！")));
-        QCOMPARE(storedFlagE(code), 0.0);
+        QCOMPARE(f.Context().Order->FlagE, 1L);
         f.Context().Changed = false;
     }
 };
