@@ -93,9 +93,10 @@ void dlgOrder::ProcPrintPreview(long mode, long direct, long merge, long newOnly
             ui::MsgBox(QString::fromUtf8(PrintOnceMessage()), ui::vbExclamation);
             return;
         }
-        // What prints is what is stored: a changed or new bill is saved first.
+        // What prints is what is stored: a changed or new bill is saved first
+        // (an audited bill cannot change: it prints as stored).
         if (mode == 0 || mode == 2) {
-            if (m_ctx.Changed || m_ctx.Order->ID <= 0) {
+            if ((m_ctx.Changed && m_ctx.Order->CheckFlag == 0) || m_ctx.Order->ID <= 0) {
                 if (!ProcSaveOrder(m_ctx, *this, 0) || !m_ctx.Order)
                     return;
             }

@@ -35,6 +35,18 @@ bool hasField(ControlItems* items, const char* field)
     return items && items->GetItemCtrl(QString::fromLatin1(field));
 }
 
+// The amount cells of every goods row rewritten from its line, so that the
+// column sums follow the lines whoever changed them.
+void refreshLineCells(grid::GridModel& g)
+{
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        if (g.IsSubtotal(r) || g.IsTotalsRow(r))
+            continue;
+        if (const clsMtlPtr line = RowMtl(g, r); line && !line->Code.isEmpty())
+            UpdateTailGridByRow(g, r);
+    }
+}
+
 // The sum of a computed column over the goods lines of the grid: the cell
 // of each row whose line names a goods (a line whose code was emptied is
 // not stored, so it is not counted); without the column, the line's own
@@ -86,6 +98,7 @@ void CalcOrderMtlPrice(OrderContext& ctx)
     try {
         double t = 0, h = 0, j = 0;
         if (grid::GridModel* g = ctx.grdPage) {
+            refreshLineCells(*g);
             t = lineSum(*g, "SumP", [](const clsMtl& m) { return rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen))); });
             h = lineSum(*g, "SumHK", [](const clsMtl& m) { return m.SumHK(); });
             if (ctx.OrderType == 47)

@@ -148,6 +148,7 @@ class TestEventsDlgOrder : public QObject {
 private slots:
     void initTestCase()
     {
+        ParmSet().MoneyLen = 2;
         m_shell = std::make_unique<ui::RecordingShellScope>();
         m_prog = std::make_unique<testsupport::ProgramFolder>(true);
         QVERIFY(OpenDbSys());

@@ -157,17 +157,21 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?")});
         QCOMPARE(f.Context().Order->ID, 0L);
 
-        f.Context().Order->CheckFlag = 1;
-        dialogs->clear();
-        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF10));
-        QVERIFY(dialogs->messages().isEmpty());
-        f.Context().Order->CheckFlag = 0;
-
         dialogs->clear();
         QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
         QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
         QCOMPARE(f.Context().mRet, 1);
         QVERIFY(!f.Context().Changed);
+
+        // An audited bill prints at once, changed or not: nothing to save.
+        f.Context().Order->CheckFlag = 1;
+        f.Context().Changed = true;
+        dialogs->clear();
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF10));
+        QVERIFY(!dialogs->messages().contains(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?")));
+        QVERIFY(!dialogs->messages().contains(QStringLiteral("单据已经审核过，不能修改!")));
+        f.Context().Order->CheckFlag = 0;
+        f.Context().Changed = false;
         QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 1);
 
         dialogs->clear();

@@ -72,6 +72,7 @@ class TestInsertForm : public QObject {
 private slots:
     void initTestCase()
     {
+        ParmSet().MoneyLen = 2; // money to two decimals, as the demo set keeps it
         m_shell = std::make_unique<ui::RecordingShellScope>();
         m_prog = std::make_unique<testsupport::ProgramFolder>(true);
         QVERIFY(OpenDbSys());
@@ -118,7 +119,7 @@ private slots:
         host->InsertMtl(picked(QStringLiteral("W002"), 1, 6));
         QCOMPARE(codes(f), QStringLiteral("W001,W002"));
         const int first = f.grdPage->FixedRows();
-        QCOMPARE(f.grdPage->TextMatrix(first, col(f, "Code")), QStringLiteral("W001"));
+        QCOMPARE(f.grdPage->TextMatrix(first, col(f, "CLCode")), QStringLiteral("W001"));
         QCOMPARE(f.Context().Order->TotalPrice, 14.0);
         const int last = f.grdPage->Rows() - 1;
         QVERIFY(!RowMtl(*f.grdPage, last) || RowMtl(*f.grdPage, last)->Code.isEmpty()); // the free row stays last

@@ -56,7 +56,7 @@ void typeLine(dlgOrder& f, const QString& code, double amount, double price)
     grid::GridModel& g = *f.grdPage;
     const int row = g.Rows() - 1;
     QVERIFY(row >= g.FixedRows());
-    QVERIFY(g.UserEdit(row, col(f, "Code"), code));
+    QVERIFY(g.UserEdit(row, col(f, "CLCode"), code));
     QVERIFY(RowMtl(g, row));
     QVERIFY(g.UserEdit(row, col(f, "Amount"), QString::number(amount)));
     QVERIFY(g.UserEdit(row, col(f, "OriginPrice"), QString::number(price)));

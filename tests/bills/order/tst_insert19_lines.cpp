@@ -146,6 +146,7 @@ class TestInsertLines : public QObject {
 private slots:
     void initTestCase()
     {
+        ParmSet().MoneyLen = 2; // money to two decimals, as the demo set keeps it
         m_shell = std::make_unique<ui::RecordingShellScope>();
         InstallGoodsLineServices();
     }

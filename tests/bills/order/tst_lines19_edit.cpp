@@ -347,7 +347,7 @@ private slots:
         QCOMPARE(b.cell(r + 1, QStringLiteral("CLCode")), QStringLiteral("G02"));
         QCOMPARE(b.line(r + 1)->Code, QStringLiteral("G02"));
         QVERIFY(b.ctx.Changed);
-        QCOMPARE(b.ctx.Order->TotalPrice, 7 + 11.0);
+        QCOMPARE(b.ctx.Order->TotalPrice, 9 * 7 + 11.0); // the first line at the 9 set above
     }
 
     // What may be edited: computed columns never; a line loaded as saved only a few.
