@@ -808,9 +808,15 @@ void GridView::closeEditor()
     m_lineEdit = nullptr;
     m_combo = nullptr;
     m_dateEdit = nullptr;
+    // The grid takes the keyboard back only from its own editor: an editor
+    // closed because the operator clicked into another control leaves the
+    // focus there.
+    QWidget* focus = QApplication::focusWidget();
+    const bool editorHadFocus = !focus || focus == e || e->isAncestorOf(focus);
     e->hide();
     e->deleteLater();
-    setFocus();
+    if (editorHadFocus)
+        setFocus();
     viewport()->update();
 }
 

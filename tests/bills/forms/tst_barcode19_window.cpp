@@ -112,6 +112,34 @@ private slots:
         f.Context().Changed = false;
     }
 
+    // A click on the scan box of the shown form takes the typing there, also
+    // after a cell of the line grid was edited.
+    void clickTakesTheScanBox()
+    {
+        OPEN_BILL_SET(m_scratch, int(db::KindFile));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.Show();
+        QVERIFY(f.IsLoaded());
+        f.chkShowFZInPut->SetValue(1);
+        QApplication::processEvents();
+        QWidget* box = f.txtBarCode->View();
+        QVERIFY(box && box->isVisible());
+        // An open cell editor of the line grid first.
+        f.grdPage->SetRow(f.grdPage->FixedRows());
+        f.grdPage->SetCol(f.grdPage->ColIndex(QStringLiteral("CLCode")));
+        QVERIFY(f.grdPage->EditCell());
+        QApplication::processEvents();
+        QWidget* hit = f.window()->childAt(box->mapTo(f.window(), box->rect().center()));
+        QVERIFY2(hit == box || box->isAncestorOf(hit), hit ? qPrintable(hit->metaObject()->className() + QStringLiteral(" ") + hit->objectName()) : "none");
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QApplication::processEvents();
+        QWidget* fw = QApplication::focusWidget();
+        QVERIFY2(fw == box || box->isAncestorOf(fw), fw ? qPrintable(fw->metaObject()->className() + QStringLiteral(" ") + fw->objectName()) : "none");
+        f.Unload();
+    }
+
     // The batch input: the import dialog opened over the line grid answers
     // the form that opened it, which takes the goods from the manual boxes.
     void batchInputThroughTheImportDialog()
