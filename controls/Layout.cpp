@@ -76,6 +76,7 @@ void InitControls(ControlItems& items, db::Recordset& rs)
         ReadNumber(rs, "SpaceColWidth", spaceColWidth);
         ReadNumber(rs, "SpaceRowHeight", spaceRowHeight);
         items.RowHeight = rowHeight;
+        items.SpaceRowHeight = spaceRowHeight;
         items.Rows = 0;
         qint64 top = 120;
         int prevRow = 0;

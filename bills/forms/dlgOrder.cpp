@@ -832,8 +832,9 @@ void dlgOrder::layoutWidgets()
     // The header's height follows its rows of generated controls.
     int frameH = 40;
     if (m_ctx.mCtrlItems && m_ctx.mCtrlItems->RowHeight > 0)
-        frameH = (m_ctx.mCtrlItems->Rows * m_ctx.mCtrlItems->RowHeight + 360) / kPx;
+        frameH = (m_ctx.mCtrlItems->Rows * (m_ctx.mCtrlItems->RowHeight + m_ctx.mCtrlItems->SpaceRowHeight) + 360) / kPx;
     const int topH = 32 + 28 + frameH + 4;
+
     if (elcMain->RowHeight(0) != topH * kPx)
         elcMain->SetRowHeight(0, topH * kPx);
     m_elcView[0]->setGeometry(0, m_barHeight + 4, w, h - m_barHeight - 4);

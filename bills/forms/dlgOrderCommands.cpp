@@ -343,7 +343,7 @@ void dlgOrder::CmdBars_Execute(int id)
                 m_ctx.Changed = true;
                 CalcOrderMtlPrice();
             }
-            GridCalcSumRow(grdPage, grdSum);
+            ShowLineTotalsRow(m_ctx);
             break;
         case 15:
             ::ProcAutoPiHao(m_ctx, *this);

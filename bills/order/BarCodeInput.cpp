@@ -155,7 +155,7 @@ void ScanDelta::Apply()
         }
         if (grid::GridModel* sum = m_ctx.grdSum) {
             if (sum->Rows() < 1 || sum->Cols() != g->Cols()) {
-                GridCalcSumRow(g, sum);
+                ShowLineTotalsRow(m_ctx);
             } else {
                 for (int c = g->FixedCols(); c < g->Cols() && c < int(m_cells.size()); ++c)
                     if (m_cells[size_t(c)] != 0)

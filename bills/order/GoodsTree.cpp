@@ -40,7 +40,7 @@ TreeDblClickResult GoodsTreeDblClick(OrderContext& ctx, OrderView& view, const Q
     goods->SetAmount(1);
     InsertMtl(ctx, view, *goods, true);
     if (ctx.grdPage && ctx.grdSum)
-        rt::PassOver([&] { GridCalcSumRow(ctx.grdPage, ctx.grdSum); });
+        rt::PassOver([&] { ShowLineTotalsRow(ctx); });
     CalcOrderMtlPrice(ctx);
     return TreeDblClickResult::Inserted;
 }

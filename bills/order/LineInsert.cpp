@@ -257,7 +257,7 @@ void ProcAddDelMtl(OrderContext& ctx, OrderView&, long lngType)
         }
         GridSetRowNo(g);
         if (ctx.grdSum)
-            GridCalcSumRow(g, ctx.grdSum);
+            ShowLineTotalsRow(ctx);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(kForm, QStringLiteral("ProcAddDelMtl"));

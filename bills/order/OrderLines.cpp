@@ -1,4 +1,5 @@
 #include "bills/order/OrderLines.h"
+#include "bills/order/OrderCalc.h"
 
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
@@ -285,7 +286,7 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
     else if (t > 5100)
         ctx.PropType = 4;
     if (ctx.grdSum)
-        GridCalcSumRow(ctx.grdPage, ctx.grdSum);
+        ShowLineTotalsRow(ctx);
     if (ctx.grdDetail) {
         if (ctx.BarCodeMode == 1 && ctx.PropType == 1)
             LoadDetail(c, *ctx.grdDetail, order);
