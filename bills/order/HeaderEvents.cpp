@@ -196,8 +196,10 @@ bool comboRule(OrderContext& ctx, OrderView& view, ControlItem& item)
             o.CustomerCode = codeByName(o.Customer, QStringLiteral("Member"));
         } else {
             const QString text = item.Text();
-            if (text != o.Customer && o.HasRelOrder && g)
+            if (text != o.Customer && o.HasRelOrder && g) {
                 g->SetRows(g->FixedRows()); // the lines came from the other customer's bills
+                ::CalcOrderMtlPrice(ctx);
+            }
             o.Customer = text;
             UpdateCustomerInfo(ctx, view);
         }

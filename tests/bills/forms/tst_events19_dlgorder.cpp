@@ -248,6 +248,9 @@ private slots:
         QVERIFY(choose(f, "Customer", QStringLiteral("南城便利店")));
         QCOMPARE(f.grdPage->Rows(), f.grdPage->FixedRows());
         QCOMPARE(o.Customer, QStringLiteral("南城便利店"));
+        // The totals follow the lines taken away.
+        QCOMPARE(o.TotalPrice, 0.0);
+        QCOMPARE(item(f, "TotalPrice")->Text().toDouble(), 0.0);
         f.Context().Changed = false;
     }
 

@@ -72,6 +72,8 @@ private slots:
         QCOMPARE(f.Context().Order->Customer, QStringLiteral("北方百货有限公司"));
         QCOMPARE(f.Context().Order->Agio, 1.0);
         QCOMPARE(code->Text(), QStringLiteral("KH002"));
+        // The demo customer's own handler, not an emptied field.
+        QCOMPARE(items->GetItem(QStringLiteral("EmpMan"))->Text(), QStringLiteral("李明"));
         QVERIFY(f.Context().Changed);
         QVERIFY(f.ActiveControl() != customer->mCtrl.data());
 
