@@ -103,8 +103,14 @@ struct GoodsEdit {
         if (!IsExistMtlCode(typed)) {
             const QString before = g.TextMatrix(row, col);
             if (!ShowPopCodeList(&g, pick, before)) {
+                // The row no longer names goods: without a code and a name
+                // the save leaves it out, and the totals stop counting it now.
                 line->Code.clear();
+                line->Name.clear();
+                if (const int name = g.ColIndex(QStringLiteral("CLName")); name >= g.FixedCols())
+                    g.SetTextMatrix(row, name, QString());
                 g.SetEditText(QString());
+                CalcOrderMtlPrice(ctx);
                 return false;
             }
             g.SetEditText(pick);

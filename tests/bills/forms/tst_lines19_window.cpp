@@ -15,6 +15,7 @@
 #include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridPop.h"
+#include "grids/PopCodeList.h"
 #include "grids/GridSetup.h"
 #include "lookup/Lists.h"
 #include "platform/commandbars/Toolbar.h"
@@ -284,6 +285,49 @@ private slots:
     }
 
     // The pop-up kind of the right button.
+
+    // A goods code retyped to one no goods has, the pick list left without
+    // a choice: the row no longer names goods, so the header total leaves it
+    // out at once and the save does not store it; the other line is saved
+    // with that total.
+    void cancelledCodeLeavesNoLine_data() { dbtest::AddKindRows(); }
+    void cancelledCodeLeavesNoLine()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        ui::ScriptedDialogsScope dialogs;
+        const PopCodeChooser before = SetPopCodeChooser([](const PopCodeRequest&, const db::RecordsetPtr&) { return -1; });
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        setHead(f, "Customer", QStringLiteral("华东商贸有限公司"));
+        setHead(f, "OutCK", QStringLiteral("总仓"));
+        ControlItem* js = f.Context().mCtrlItems->GetItem(QStringLiteral("JSType"));
+        QVERIFY(js && js->cmbBox);
+        js->cmbBox->AddItem(QStringLiteral("现金"));
+        js->cmbBox->SetItemData(0, 1);
+        js->cmbBox->SetListIndex(0);
+        grid::GridModel& g = *f.grdPage;
+        const int r = g.FixedRows();
+        QVERIFY(g.UserEdit(r, col(f, "CLCode"), QStringLiteral("G11")));
+        QVERIFY(g.UserEdit(r, col(f, "Amount"), QStringLiteral("5")));
+        QVERIFY(g.UserEdit(r + 1, col(f, "CLCode"), QStringLiteral("G12")));
+        QCOMPARE(f.Context().Order->TotalPrice, 72.0);
+        QVERIFY(g.UserEdit(r, col(f, "CLCode"), QStringLiteral("ZZZ-NONE")));
+        SetPopCodeChooser(before);
+        QCOMPARE(cell(f, r, "CLCode"), QString());
+        QCOMPARE(cell(f, r, "CLName"), QString());
+        QCOMPARE(f.Context().Order->TotalPrice, 22.0);
+        QCOMPARE(head(f, "TotalPrice"), QStringLiteral("22"));
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+        QVERIFY2(!f.Context().Changed, qPrintable(dialogs->messages().join(u'|')));
+        const QString code = f.Context().Order->Code;
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {code}), 1);
+        QCOMPARE(rt::Val(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("TotalPrice"), QStringLiteral("Code=?"), {code})),
+                 22.0);
+    }
+
     void popupKind()
     {
         openSet(db::KindFile);
