@@ -26,7 +26,7 @@ namespace {
 
 void layOut(grid::GridModel& g, bool sum)
 {
-    const QStringList keys{QStringLiteral("ID"),     QStringLiteral("Code"),   QStringLiteral("Name"),
+    const QStringList keys{QStringLiteral("ID"),     QStringLiteral("CLCode"), QStringLiteral("CLName"),
                            QStringLiteral("XHType"), QStringLiteral("Unit"),   QStringLiteral("BarCode"),
                            QStringLiteral("Amount"), QStringLiteral("OriginPrice"), QStringLiteral("Agio"),
                            QStringLiteral("CJPrice"), QStringLiteral("SumP"),  QStringLiteral("RelBillCode"),

@@ -6,6 +6,7 @@
 #include "core/ErrorLog.h"
 #include "core/Folders.h"
 #include "core/Settings.h"
+#include "core/SysParm.h"
 #include "core/System.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlLookup.h"
@@ -60,6 +61,23 @@ double tidy(double v) { return std::round(v * 1e8) / 1e8; }
 
 bool countedRow(const grid::GridModel& g, int r) { return !g.IsTotalsRow(r) && !g.IsSubtotal(r); }
 
+// What a line adds to the bill's totals, as CalcOrderMtlPrice counts it: the
+// row's cell of the sum when the grid shows it, else the line's own value
+// (the goods sum at the money decimals).
+struct LineSums {
+    double p = 0, hk = 0, jf = 0;
+};
+
+LineSums lineSums(const grid::GridModel& g, int row, const clsMtl& m)
+{
+    auto cell = [&](const char* key, double own) {
+        const int c = g.ColIndex(QString::fromLatin1(key));
+        return c >= 0 ? rt::Val(g.TextMatrix(row, c)) : own;
+    };
+    return {cell("SumP", rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen)))), cell("SumHK", m.SumHK()),
+            cell("SumJF", m.SumJF())};
+}
+
 } // namespace
 
 // What the scans of one Enter changed in the goods sums, row by row: the
@@ -100,9 +118,10 @@ void ScanDelta::take(int row, int sign)
     if (!g || row < g->FixedRows() || row >= g->Rows() || !countedRow(*g, row))
         return;
     if (const clsMtlPtr m = RowMtl(*g, row); m && !m->Code.isEmpty()) {
-        m_t += sign * m->SumP();
-        m_h += sign * m->SumHK();
-        m_j += sign * m->SumJF();
+        const LineSums l = lineSums(*g, row, *m);
+        m_t += sign * l.p;
+        m_h += sign * l.hk;
+        m_j += sign * l.jf;
     }
     for (int c = g->FixedCols(); c < g->Cols() && c < int(m_cells.size()); ++c)
         if (IsGridNumberCol(g, c) && !priceKey(g->ColKey(c)))
@@ -124,9 +143,10 @@ void ScanDelta::Apply()
         s.sumP = s.sumHK = s.sumJF = 0;
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
             if (const clsMtlPtr m = RowMtl(*g, r); m && !m->Code.isEmpty() && countedRow(*g, r)) {
-                s.sumP += m->SumP();
-                s.sumHK += m->SumHK();
-                s.sumJF += m->SumJF();
+                const LineSums l = lineSums(*g, r, *m);
+                s.sumP += l.p;
+                s.sumHK += l.hk;
+                s.sumJF += l.jf;
             }
     } else {
         s.sumP = tidy(s.sumP + m_t);

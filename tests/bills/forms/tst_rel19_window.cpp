@@ -404,6 +404,60 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 
+    // The whole road on a sales issue: the real picker over the real bill
+    // form takes a sales order's open lines, marks the bill changed, totals
+    // them, and refuses the same order or the same line a second time.
+    void salesOrderIntoIssue_data() { dbtest::AddKindRows(); }
+    void salesOrderIntoIssue()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        ParmSet().YYCheck = 0;
+        QVERIFY(order(1, "JXC_Order", 2, "SO1", QStringLiteral("甲")));
+        QVERIFY(order(2, "JXC_Order", 2, "SO2", QStringLiteral("甲")));
+        QVERIFY(InsertLine(QStringLiteral("JXC_OrderCJB"), 11, QStringLiteral("SO1"), QStringLiteral("G1"), 10));
+        QVERIFY(InsertLine(QStringLiteral("JXC_OrderCJB"), 12, QStringLiteral("SO2"), QStringLiteral("G2"), 5));
+        QVERIFY(InsertLine(QStringLiteral("JXC_OrderCJB"), 13, QStringLiteral("SO2"), QStringLiteral("G3"), 8));
+        QVERIFY(Exec(QStringLiteral("Update JXC_OrderCJB Set AmountExec=3, SalePrice=2, Price=2, CJPrice=2, "
+                                    "OriginPrice=2, Agio=1 Where ID=13")));
+        QVERIFY(Exec(QStringLiteral("Update JXC_OrderCJB Set SalePrice=4, Price=4, CJPrice=4, OriginPrice=4, Agio=1 "
+                                    "Where ID=12")));
+
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.Load();
+        header(f, "Customer", QStringLiteral("甲"));
+        QVERIFY(!f.Context().Changed);
+        ui::ScriptedDialogsScope dialogs;
+        dlgRelOrder p;
+        p.Init({}, QStringLiteral("甲"), 41, qlonglong(f.Context().RelGridType), &f);
+        p.Load();
+        QCOMPARE(column(p.grdPage, "Code"), (QStringList{"SO1", "SO2"}));
+        p.grdPage->SetRow(p.grdPage->FixedRows() + 1);
+        selectRows(p.grdPage, {1});
+        p.CmdBars_Execute(1);
+        grid::GridModel* g = f.Context().grdPage;
+        QStringList taken;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(*g, r); m && !m->Code.isEmpty())
+                taken << QStringLiteral("%1x%2:%3").arg(m->Code).arg(m->Amount()).arg(m->RelBillCode);
+        QCOMPARE(taken, (QStringList{"G2x5:SO2", "G3x5:SO2"}));
+        QVERIFY(f.Context().Changed);
+        QVERIFY(f.Context().Order);
+        QCOMPARE(f.Context().Order->TotalPrice, 30.0);
+        QVERIFY(dialogs->messages().isEmpty());
+
+        // The same order again, and one of its lines: refused, nothing added.
+        const int rows = g->Rows();
+        p.CmdBars_Execute(1);
+        selectRows(p.grdProp, {1});
+        p.CmdBars_Execute(3);
+        QCOMPARE(dialogs->messages(), (QStringList{"不能重复引用单据！", "不能重复引用商品资料！"}));
+        QCOMPARE(g->Rows(), rows);
+        p.RunCommand(QStringLiteral("Close"));
+        f.Context().Changed = false;
+    }
+
     // The entry for goods of stock bills opens the bill finder for the form.
     void goodsOfStockBills()
     {

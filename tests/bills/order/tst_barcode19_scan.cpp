@@ -123,6 +123,26 @@ private slots:
         QVERIFY(b.ctx.Changed);
     }
 
+    // Line sums finer than the money decimals: the scanned totals are the
+    // rounded line sums the whole-bill calculation adds, header and totals row alike.
+    void totalsAtMoneyDecimals_data() { dbtest::AddKindRows(); }
+    void totalsAtMoneyDecimals()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(AddGoods());
+        Bill b;
+        for (const char* scan : {"690001\t0.3333", "690002\t0.3333", "6900000000031\t0.3333", "690002\t0.3333"})
+            QVERIFY(InsertMtlByCode(b.ctx, b.view, QString::fromLatin1(scan)));
+        QCOMPARE(b.Lines(), (QStringList{"A1x0.3333", "B1x0.6666", "C1x0.3333"}));
+        const double scanned = b.ctx.Order->TotalPrice;
+        const QString sumRow = b.sum.TextMatrix(0, b.sum.ColIndex(QStringLiteral("SumP")));
+        CalcOrderMtlPrice(b.ctx);
+        QCOMPARE(scanned, b.ctx.Order->TotalPrice);
+        QCOMPARE(scanned, 3.33 + 3.33 + 1.33);
+        QCOMPARE(sumRow, b.sum.TextMatrix(0, b.sum.ColIndex(QStringLiteral("SumP"))));
+    }
+
     // The totals a scan adds up stay those of the whole bill when lines
     // change between the scans (a line deleted, a line's goods replaced).
     void totalsAcrossOtherChanges_data() { dbtest::AddKindRows(); }
