@@ -70,8 +70,11 @@ void dlgOrder::txtBarCode_KeyPress(int& keyAscii)
     if (keyAscii != 13)
         return;
     keyAscii = 0;
-    if (InsertMtlByCode(m_ctx, *this, txtBarCode->Text()))
+    QString rest = txtBarCode->Text();
+    if (InsertMtlByCode(m_ctx, *this, txtBarCode->Text(), &rest))
         txtBarCode->SetText(QString());
+    else
+        txtBarCode->SetText(rest); // the lines already taken leave the box
 }
 
 void dlgOrder::txtCLCode_KeyPress(int& keyAscii)

@@ -445,7 +445,7 @@ bool InsertMtlByPiHao(OrderContext& ctx, OrderView& view, const QString& text)
     }
 }
 
-bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text)
+bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text, QString* rest)
 {
     if (text.isEmpty())
         return false;
@@ -463,7 +463,10 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text)
         } else {
             const QString sep = ctx.BarCodeSep == QStringLiteral("逗号") ? QStringLiteral(",") : QStringLiteral("\t");
             const QStringList lines = text.split(QStringLiteral("\r\n"));
-            for (const QString& line : lines) {
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QString& line = lines[i];
+                if (rest)
+                    *rest = lines.mid(i).join(QStringLiteral("\r\n"));
                 const int p = int(line.indexOf(sep));
                 double qty = 1;
                 QString code = line;
@@ -477,6 +480,8 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text)
                 InsertMtlByCodeOne(ctx, view, code, qty, &delta);
             }
         }
+        if (rest)
+            rest->clear();
     } catch (const std::exception& e) {
         logFailure(e, QStringLiteral("InsertMtlByCode"));
         ok = false;

@@ -55,7 +55,9 @@ bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in);
 // Enter in the bar-code box with its text: true when the box is to be
 // emptied (the scan was handled); false leaves the text (an empty box, a
 // batch number already on the bill, a failure).
-bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text);
+// On a refused line, rest (when given) receives the lines from that one on:
+// the lines before it are taken already, so the box keeps only what is left.
+bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text, QString* rest = nullptr);
 
 // One scanned code with its quantity (a scale code's weight comes back in
 // qty): true when a line was changed or added.

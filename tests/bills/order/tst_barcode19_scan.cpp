@@ -215,8 +215,12 @@ private slots:
         QCOMPARE(b.Lines(), QStringList{QStringLiteral("Xx1")});
         QVERIFY(!b.ctx.Changed);
 
-        // The first line is handled, the bad quantity stops the rest; the box keeps its text.
-        QVERIFY(!InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001\t2\r\n690002\tzwei\r\n690001")));
+        // The first line is handled, the bad quantity stops the rest.
+        QString rest;
+        QVERIFY(!InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001\t2\r\n690002\tzwei\r\n690001"), &rest));
+        // What is left in the box starts at the refused line: Enter again
+        // after correcting it does not take the first line twice.
+        QCOMPARE(rest, QStringLiteral("690002\tzwei\r\n690001"));
         QCOMPARE(b.Lines(), (QStringList{QStringLiteral("Xx1"), QStringLiteral("A1x2")}));
         QCOMPARE(b.ctx.Order->TotalPrice, 30.0); // 10 + 2 x 10: the totals follow what was taken
         QVERIFY(!InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001\t")));
