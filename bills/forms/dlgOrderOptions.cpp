@@ -472,8 +472,13 @@ void dlgOrder::tbrProp_ButtonMenuClick(const QString& keyIn)
     const QString key = keyIn.toLower();
     if (key == QLatin1String("expprice"))
         LoadProp(*grdPage, -1);
-    else if (key == QLatin1String("impprice"))
-        LoadProp(*grdPage, 1);
+    else if (key == QLatin1String("impprice")) {
+        // New prices change the lines: the bill and its totals follow.
+        if (LoadProp(*grdPage, 1)) {
+            m_ctx.Changed = true;
+            CalcOrderMtlPrice();
+        }
+    }
     else if (key == QLatin1String("impbarcode"))
         ProcImpBarCodeList();
 }

@@ -27,6 +27,8 @@
 #include "../../TestSupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace billtest;
 
@@ -178,6 +180,91 @@ private slots:
         QVERIFY(f.CmdBars->PressKey(ui::vbKeyEscape));
         QVERIFY(!f.IsLoaded());
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // "导入单价" reprices the lines: the bill is changed and its totals follow.
+    void importedPrices_data() { dbtest::AddKindRows(); }
+    void importedPrices()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K009"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("prices.mtl"));
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K009"), 2, 10);
+        dialogs->QueueText(file);
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ExpPrice"));
+        QVERIFY(QFileInfo::exists(file));
+        const int row = f.grdPage->FixedRows();
+        QVERIFY(f.grdPage->UserEdit(row, col(f, "OriginPrice"), QStringLiteral("4")));
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+        QVERIFY(!f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 8.0);
+
+        dialogs->clear();
+        dialogs->QueueText(file);
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ImpPrice"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功导入！")});
+        QCOMPARE(RowMtl(*f.grdPage, row)->CJPrice(), 10.0);
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 20.0);
+        f.Context().Changed = false;
+        f.Unload();
+    }
+
+    // "按照编码重新排序" reloads the stored lines: a changed bill is saved
+    // first (the operator is asked), so that no typed change is lost; No
+    // leaves the lines as they are.
+    void reorderKeepsChanges_data() { dbtest::AddKindRows(); }
+    void reorderKeepsChanges()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K012"), 2));
+        QVERIFY(goods(QStringLiteral("K011"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K012"), 3, 4);
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+        typeLine(f, QStringLiteral("K011"), 2, 5);
+        QVERIFY(f.Context().Changed);
+        const int row = f.grdPage->FixedRows();
+        auto codes = [&f, row] {
+            QStringList out;
+            for (int r = row; r < f.grdPage->Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(*f.grdPage, r); m && !m->Code.isEmpty())
+                    out << m->Code + u'/' + QString::number(m->Amount());
+            return out;
+        };
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbNo);
+        f.CmdBars_Execute(38);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(codes(), (QStringList{"K012/3", "K011/2"}));
+        QVERIFY(f.Context().Changed);
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbYes);
+        f.CmdBars_Execute(38);
+        QCOMPARE(codes(), (QStringList{"K011/2", "K012/3"}));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 2);
+        QVERIFY(!f.Context().Changed);
+        f.Unload();
     }
 
     // Closing a changed bill asks; No closes. The number held back goes to
