@@ -396,6 +396,7 @@ void dlgOrder::CmdBars_Execute(int id)
             if (UpdateOrderByField(grdPage, m_ctx.LineTable, QStringLiteral("CLCode")))
                 if (db::Connection* c = gDbAdo())
                     LoadProp(*c, m_ctx);
+            EnsureInputRow();
             break;
         case 1057:
             ShowNotBuilt(QStringLiteral("停止计时"));

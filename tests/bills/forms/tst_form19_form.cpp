@@ -264,6 +264,16 @@ private slots:
         QCOMPARE(codes(), (QStringList{"K011/2", "K012/3"}));
         QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 2);
         QVERIFY(!f.Context().Changed);
+
+        // A line saved with F9 just before is sorted with the others.
+        QVERIFY(goods(QStringLiteral("K010"), 2));
+        typeLine(f, QStringLiteral("K010"), 1, 6);
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY(!f.Context().Changed);
+        dialogs->clear();
+        f.CmdBars_Execute(38);
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(codes(), (QStringList{"K010/1", "K011/2", "K012/3"}));
         f.Unload();
     }
 
