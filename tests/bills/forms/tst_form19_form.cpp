@@ -4,6 +4,7 @@
 // boxes, the panes following them, the pop-up menus per kind, the tool-bar
 // buttons and the date of a new bill.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/order/BillWindows.h"
 #include "controls/ControlItems.h"
 #include "controls/SettingsHome.h"
@@ -40,14 +41,9 @@ bool goods(const QString& code, double cost)
                 {qlonglong(code.right(3).toInt() + 7100), code, QStringLiteral("商品") + code, QStringLiteral("个"), cost, 9});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
-void header(dlgOrder& f, const char* field, const QString& text)
-{
-    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
-    QVERIFY2(c, field);
-    c->SetText(text);
-}
+using formtest::header;
 
 // A receipt line typed into the first free row.
 void typeLine(dlgOrder& f, const QString& code, double amount, double price)
