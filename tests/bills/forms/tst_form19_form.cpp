@@ -273,6 +273,30 @@ private slots:
         f.Unload();
     }
 
+    // The template list offers the bill type's templates in their order, the
+    // bill type's own one chosen.
+    void templateList()
+    {
+        OPEN_BILL_SET(m_scratch, 0);
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Insert Into OrderDftRpt (ID, ObjID, OrderNo, FileName) Values (9901, 31, 99, ?)"),
+                                  {QStringLiteral("另一样式.tab")}));
+        {
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            QStringList offered;
+            for (int i = 0; i < f.cmbFile->ListCount(); ++i)
+                offered << f.cmbFile->List(i);
+            QVERIFY2(offered.size() >= 2, qPrintable(offered.join('|')));
+            QCOMPARE(offered.last(), QStringLiteral("另一样式.tab"));
+            QCOMPARE(f.cmbFile->Text(), f.Context().RptFileName);
+            QCOMPARE(offered.count(f.Context().RptFileName), 1);
+            f.Unload();
+        }
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Delete From OrderDftRpt Where ID=9901")));
+    }
+
     // Closing a changed bill asks; No closes. The number held back goes to
     // the counter again only for a new bill that was not saved.
     void closing_data() { dbtest::AddKindRows(); }
