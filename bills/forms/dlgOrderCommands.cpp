@@ -379,9 +379,24 @@ void dlgOrder::CmdBars_Execute(int id)
             ::ProcSeeImg(m_ctx, id == 36 ? 0 : 1);
             break;
         case 38:
+            // The stored lines are renumbered and read again: what was typed
+            // since the last save is saved first, or nothing happens.
+            if (m_ctx.Order && m_ctx.Order->CheckFlag == 0 && m_ctx.Changed) {
+                if (ui::MsgBox(QStringLiteral("单据已经改变，需先保存修改才能重新排序，是否保存当前单据?"),
+                               ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+                    break;
+                if (!ProcSaveOrder(m_ctx, *this, 0))
+                    break;
+            }
+            // The rows take the identifiers of the stored lines (a save made
+            // in this window leaves the rows with the ones they had).
+            if (m_ctx.Order && m_ctx.Order->ID > 0)
+                if (db::Connection* c = gDbAdo())
+                    LoadProp(*c, m_ctx);
             if (UpdateOrderByField(grdPage, m_ctx.LineTable, QStringLiteral("CLCode")))
                 if (db::Connection* c = gDbAdo())
                     LoadProp(*c, m_ctx);
+            EnsureInputRow();
             break;
         case 1057:
             ShowNotBuilt(QStringLiteral("停止计时"));

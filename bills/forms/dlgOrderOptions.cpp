@@ -23,6 +23,9 @@
 #include "controls/ValueLists.h"
 #include "core/NotBuilt.h"
 #include "core/Session.h"
+#include "core/SysDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "goods/rules/MtlFile.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
@@ -266,9 +269,30 @@ void dlgOrder::optInputMode_Click(int index)
 void dlgOrder::LoadReportFiles()
 {
     cmbFile->Clear();
-    if (!m_ctx.RptFileName.isEmpty()) {
-        cmbFile->AddItem(m_ctx.RptFileName);
-        cmbFile->SetListIndex(0);
+    // The templates of the bill type in their order; the bill type's own
+    // one is offered even when no row names it.
+    QStringList files;
+    if (db::Connection* sys = gDbSys()) {
+        db::RecordsetPtr rs = sys->OpenRecordset(
+            QStringLiteral("Select FileName From OrderDftRpt Where ObjID=? Order By OrderNo"), {qlonglong(m_ctx.OrderType)});
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            const QString f = rs->Text(QStringLiteral("FileName")).trimmed();
+            if (!f.isEmpty() && !files.contains(f, Qt::CaseInsensitive))
+                files << f;
+        }
+    }
+    if (!m_ctx.RptFileName.isEmpty() && !files.contains(m_ctx.RptFileName, Qt::CaseInsensitive))
+        files.prepend(m_ctx.RptFileName);
+    int current = -1;
+    for (const QString& f : files) {
+        if (current < 0 && f.compare(m_ctx.RptFileName, Qt::CaseInsensitive) == 0)
+            current = cmbFile->ListCount();
+        cmbFile->AddItem(f);
+    }
+    if (current >= 0) {
+        const QString chosen = m_ctx.RptFileName;
+        cmbFile->SetListIndex(current);
+        m_ctx.RptFileName = chosen;
     }
 }
 
@@ -472,8 +496,13 @@ void dlgOrder::tbrProp_ButtonMenuClick(const QString& keyIn)
     const QString key = keyIn.toLower();
     if (key == QLatin1String("expprice"))
         LoadProp(*grdPage, -1);
-    else if (key == QLatin1String("impprice"))
-        LoadProp(*grdPage, 1);
+    else if (key == QLatin1String("impprice")) {
+        // New prices change the lines: the bill and its totals follow.
+        if (LoadProp(*grdPage, 1)) {
+            m_ctx.Changed = true;
+            CalcOrderMtlPrice();
+        }
+    }
     else if (key == QLatin1String("impbarcode"))
         ProcImpBarCodeList();
 }

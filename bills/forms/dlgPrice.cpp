@@ -39,8 +39,10 @@ dlgPrice::dlgPrice(QWidget* parent) : forms::Form(QStringLiteral("dlgPrice"), pa
         box->Move(1200 + col * 3240, 200 + line * 480, 1920, 330);
         box->SetLocked(!r.editable);
         *r.box = box;
-        if (r.editable)
+        if (r.editable) {
             connect(box, &forms::Control::Validate, this, [this, box](bool& cancel) { cancel = !ApplyBox(box); });
+            connect(box, &forms::Control::GotFocus, this, [this, box] { m_shownEdit = box->Text(); });
+        }
         ++i;
     }
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
@@ -52,6 +54,8 @@ dlgPrice::dlgPrice(QWidget* parent) : forms::Form(QStringLiteral("dlgPrice"), pa
     cmdCancel->SetCancel(true);
     cmdCancel->Move(4980, 3360, 1320, 420);
     connect(cmdOK, &forms::Control::Click, this, [this] {
+        if (!ApplyTypedBox())
+            return;
         mRet = 1;
         Unload();
     });
@@ -97,6 +101,19 @@ void dlgPrice::ShowMtl()
     txtSumP->SetText(Rounded(m.SumP(), 4));
     txtHK->SetText(Rounded(m.CJPrice() * m.Amount(), 4));
     txtAgio->SetText(rt::NumText(m.Agio()));
+    if (auto* box = qobject_cast<forms::TextBox*>(ActiveControl()))
+        m_shownEdit = box->Text();
+}
+
+bool dlgPrice::ApplyTypedBox()
+{
+    // Enter confirms without leaving the box: what was typed there counts.
+    auto* box = qobject_cast<forms::TextBox*>(ActiveControl());
+    if (!box || !(box == txtOriginPrice || box == txtAgio || box == txtCJPrice || box == txtPrice))
+        return true;
+    if (box->Text() == m_shownEdit)
+        return true; // untouched: its rounded text is not taken as a new value
+    return ApplyBox(box);
 }
 
 bool dlgPrice::ApplyBox(forms::TextBox* box)

@@ -51,4 +51,8 @@ public:
 
 private:
     void Form_Load();
+    // The box with the focus when its text was typed over since it was
+    // filled: its value is taken in before OK confirms.
+    bool ApplyTypedBox();
+    QString m_shownEdit; // the text last shown in the box that has the focus
 };

@@ -212,13 +212,13 @@ Result ImportPriceList(grid::GridModel& g, const QString& path)
     return Result::Ok();
 }
 
-void LoadProp(grid::GridModel& g, int mode)
+bool LoadProp(grid::GridModel& g, int mode)
 {
     const bool import = mode == 1;
     const QString path = import ? ShowOpenFileDlg(QString(), QStringLiteral("mtl"))
                                 : ShowSaveFileDlg(QString(), QStringLiteral("mtl"));
     if (path.isEmpty())
-        return; // cancelled
+        return false; // cancelled
     Result r;
     try {
         r = import ? ImportPriceList(g, path) : ExportPriceList(g, path);
@@ -229,10 +229,11 @@ void LoadProp(grid::GridModel& g, int mode)
     }
     if (r) {
         ui::MsgBox(import ? QStringLiteral("已经成功导入！") : QStringLiteral("已经成功导出！"), ui::vbExclamation);
-        return;
+        return import;
     }
     WriteErrorLog("mdlMtl", QStringLiteral("LoadProp"), QDir::toNativeSeparators(path), r.reason);
     ui::MsgBox((import ? QStringLiteral("导入失败，没有导入任何单价！") : QStringLiteral("导出失败，没有导出任何单价！"))
                    + QStringLiteral("\r\n") + r.reason,
                ui::vbExclamation);
+    return false;
 }

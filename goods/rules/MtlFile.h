@@ -56,5 +56,5 @@ Result ImportPriceList(grid::GridModel& g, const QString& path);
 // the save or open dialog of kind "mtl", then the export or the import, and
 // "已经成功导出！" / "已经成功导入！" with the warning icon. A cancelled dialog
 // does nothing. A failure is logged (mdlMtl, LoadProp) and told to the
-// operator in a warning box.
-void LoadProp(grid::GridModel& g, int mode);
+// operator in a warning box. True when prices were imported into the lines.
+bool LoadProp(grid::GridModel& g, int mode);

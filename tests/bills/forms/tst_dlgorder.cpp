@@ -4,6 +4,7 @@
 // the line grid and saved through the tool bar, the stock tip after it, the
 // bill opened again with its lines, a sale beyond the stock refused.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/order/OrderCalc.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
@@ -38,14 +39,9 @@ bool goods(const QString& code, double cost)
                 {qlonglong(code.right(3).toInt() + 7000), code, QStringLiteral("商品") + code, QStringLiteral("个"), cost, 9});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
-void header(dlgOrder& f, const char* field, const QString& text)
-{
-    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
-    QVERIFY2(c, field);
-    c->SetText(text);
-}
+using formtest::header;
 
 // Types one goods line into the first free row: code, quantity, price.
 void typeLine(dlgOrder& f, const QString& code, double amount, double price)

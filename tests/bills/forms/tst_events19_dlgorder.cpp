@@ -4,6 +4,7 @@
 // from related bills, spins, the buttons opening their pickers, the answers
 // of the pickers for each field kind, and nothing before the form loaded.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/order/BillWindows.h"
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
@@ -71,7 +72,7 @@ bool goods(const QString& code, int group, int agioFlag)
                 {++id, group, code, QStringLiteral("商品") + code, QStringLiteral("个"), agioFlag});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
 void typeLine(dlgOrder& f, const QString& code, double amount, double price)
 {

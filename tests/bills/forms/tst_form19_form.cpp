@@ -4,6 +4,7 @@
 // boxes, the panes following them, the pop-up menus per kind, the tool-bar
 // buttons and the date of a new bill.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/order/BillWindows.h"
 #include "controls/ControlItems.h"
 #include "controls/SettingsHome.h"
@@ -27,6 +28,8 @@
 #include "../../TestSupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace billtest;
 
@@ -38,14 +41,9 @@ bool goods(const QString& code, double cost)
                 {qlonglong(code.right(3).toInt() + 7100), code, QStringLiteral("商品") + code, QStringLiteral("个"), cost, 9});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
-void header(dlgOrder& f, const char* field, const QString& text)
-{
-    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
-    QVERIFY2(c, field);
-    c->SetText(text);
-}
+using formtest::header;
 
 // A receipt line typed into the first free row.
 void typeLine(dlgOrder& f, const QString& code, double amount, double price)
@@ -178,6 +176,125 @@ private slots:
         QVERIFY(f.CmdBars->PressKey(ui::vbKeyEscape));
         QVERIFY(!f.IsLoaded());
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // "导入单价" reprices the lines: the bill is changed and its totals follow.
+    void importedPrices_data() { dbtest::AddKindRows(); }
+    void importedPrices()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K009"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("prices.mtl"));
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K009"), 2, 10);
+        dialogs->QueueText(file);
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ExpPrice"));
+        QVERIFY(QFileInfo::exists(file));
+        const int row = f.grdPage->FixedRows();
+        QVERIFY(f.grdPage->UserEdit(row, col(f, "OriginPrice"), QStringLiteral("4")));
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+        QVERIFY(!f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 8.0);
+
+        dialogs->clear();
+        dialogs->QueueText(file);
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ImpPrice"));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功导入！")});
+        QCOMPARE(RowMtl(*f.grdPage, row)->CJPrice(), 10.0);
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 20.0);
+        f.Context().Changed = false;
+        f.Unload();
+    }
+
+    // "按照编码重新排序" reloads the stored lines: a changed bill is saved
+    // first (the operator is asked), so that no typed change is lost; No
+    // leaves the lines as they are.
+    void reorderKeepsChanges_data() { dbtest::AddKindRows(); }
+    void reorderKeepsChanges()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(goods(QStringLiteral("K012"), 2));
+        QVERIFY(goods(QStringLiteral("K011"), 2));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 31);
+        f.SetMsgID(1381);
+        f.Load();
+        header(f, "Vender", QStringLiteral("广州联合材料有限公司"));
+        header(f, "InCK", QStringLiteral("总仓"));
+        typeLine(f, QStringLiteral("K012"), 3, 4);
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY2(f.Context().Order->ID != 0, qPrintable(dialogs->messages().join('|')));
+        typeLine(f, QStringLiteral("K011"), 2, 5);
+        QVERIFY(f.Context().Changed);
+        const int row = f.grdPage->FixedRows();
+        auto codes = [&f, row] {
+            QStringList out;
+            for (int r = row; r < f.grdPage->Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(*f.grdPage, r); m && !m->Code.isEmpty())
+                    out << m->Code + u'/' + QString::number(m->Amount());
+            return out;
+        };
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbNo);
+        f.CmdBars_Execute(38);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(codes(), (QStringList{"K012/3", "K011/2"}));
+        QVERIFY(f.Context().Changed);
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbYes);
+        f.CmdBars_Execute(38);
+        QCOMPARE(codes(), (QStringList{"K011/2", "K012/3"}));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 2);
+        QVERIFY(!f.Context().Changed);
+
+        // A line saved with F9 just before is sorted with the others.
+        QVERIFY(goods(QStringLiteral("K010"), 2));
+        typeLine(f, QStringLiteral("K010"), 1, 6);
+        QVERIFY(f.CmdBars->PressKey(ui::vbKeyF9));
+        QVERIFY(!f.Context().Changed);
+        dialogs->clear();
+        f.CmdBars_Execute(38);
+        QVERIFY(dialogs->messages().isEmpty());
+        QCOMPARE(codes(), (QStringList{"K010/1", "K011/2", "K012/3"}));
+        f.Unload();
+    }
+
+    // The template list offers the bill type's templates in their order, the
+    // bill type's own one chosen.
+    void templateList()
+    {
+        OPEN_BILL_SET(m_scratch, 0);
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Insert Into OrderDftRpt (ID, ObjID, OrderNo, FileName) Values (9901, 31, 99, ?)"),
+                                  {QStringLiteral("另一样式.tab")}));
+        {
+            dlgOrder f;
+            f.Init(nullptr, 31);
+            f.SetMsgID(1381);
+            f.Load();
+            QStringList offered;
+            for (int i = 0; i < f.cmbFile->ListCount(); ++i)
+                offered << f.cmbFile->List(i);
+            QVERIFY2(offered.size() >= 2, qPrintable(offered.join('|')));
+            QCOMPARE(offered.last(), QStringLiteral("另一样式.tab"));
+            QCOMPARE(f.cmbFile->Text(), f.Context().RptFileName);
+            QCOMPARE(offered.count(f.Context().RptFileName), 1);
+            f.Unload();
+        }
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Delete From OrderDftRpt Where ID=9901")));
     }
 
     // Closing a changed bill asks; No closes. The number held back goes to

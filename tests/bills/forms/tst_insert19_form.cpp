@@ -5,6 +5,7 @@
 // click, a deleted line goes only with the save, and the cell editors of
 // the line grid (date editor, tips) on both kinds of set.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "controls/ControlHost.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
@@ -49,7 +50,7 @@ clsMtl picked(const QString& code, double amount, double sale)
     return m;
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
 // The goods codes of the rows that carry a goods, in order.
 QString codes(dlgOrder& f)

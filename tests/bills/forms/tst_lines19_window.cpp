@@ -5,6 +5,7 @@
 // code (goods picker, the finder, an empty answer) and of the price cells
 // (price dialog); the right button's pop-up kind; the changed mark.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/forms/dlgPrice.h"
 #include "bills/order/LineEdit.h"
 #include "controls/ControlItem.h"
@@ -41,7 +42,7 @@ bool goods(const QString& code, double sale, double cess)
                  sale, cess});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
 QString cell(dlgOrder& f, int row, const char* key) { return f.grdPage->TextMatrix(row, col(f, key)); }
 

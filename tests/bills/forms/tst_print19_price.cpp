@@ -6,6 +6,7 @@
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyCodes.h"
 #include "../../TestSupport.h"
 
 #include <QApplication>
@@ -131,6 +132,22 @@ private slots:
             // The caller's line is never touched.
             QCOMPARE(caller.CJPrice(), 100.0);
         }
+    }
+
+    // Enter on a box just typed confirms with that value: the typed value is not lost.
+    void enterConfirmsTypedValue()
+    {
+        const clsMtl caller = Line({100, 1, 0, 2});
+        dlgPrice d;
+        d.Init(caller);
+        d.Show();
+        d.txtAgio->SetFocus();
+        d.txtAgio->SetText(QStringLiteral("0.5"));
+        d.txtAgio->PressKey(ui::vbKeyReturn);
+        QVERIFY(!d.IsLoaded());
+        QCOMPARE(d.mRet, 1);
+        QCOMPARE(d.mcMtl->Agio(), 0.5);
+        QCOMPARE(d.mcMtl->CJPrice(), 50.0);
     }
 
     // A tax rate of -100 cannot turn a price with tax into a deal price: told, the box keeps the focus.

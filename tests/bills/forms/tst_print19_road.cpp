@@ -6,6 +6,7 @@
 // export, the template found whatever the case of its stored name, a changed
 // bill saved before it prints, and the bill opened again unchanged.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -41,14 +42,9 @@ bool goods(const QString& code, const QString& barCode, double price)
                 {qlonglong(++next), code, QStringLiteral("商品") + code, QStringLiteral("个"), barCode, price / 2, price});
 }
 
-int col(dlgOrder& f, const char* key) { return f.grdPage->ColIndex(QString::fromLatin1(key)); }
+using formtest::col;
 
-void header(dlgOrder& f, const char* field, const QString& text)
-{
-    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
-    QVERIFY2(c, field);
-    c->SetText(text);
-}
+using formtest::header;
 
 // Types one goods line into the last row: code, quantity, price.
 void typeLine(dlgOrder& f, const QString& code, double amount, double price)

@@ -6,6 +6,7 @@
 // picker with the header's party and the source kind, or stopping at a
 // missing party with its message.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/forms/dlgRelOrder.h"
 #include "bills/order/BillWindows.h"
 #include "bills/order/RelOrder.h"
@@ -79,12 +80,7 @@ void selectRows(grid::GridModel* g, std::initializer_list<int> rows)
         g->SetIsSelected(g->FixedRows() + r, true);
 }
 
-void header(dlgOrder& f, const char* field, const QString& text)
-{
-    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
-    QVERIFY2(c, field);
-    c->SetText(text);
-}
+using formtest::header;
 
 // What the picker was opened with.
 struct Opened {
