@@ -168,24 +168,7 @@ QString GetPrintMtlSql(const db::Connection& c, const PrintSource& src, const cl
 
 namespace {
 
-// Adds every field of the current row under prefix + the lower-cased field
-// name; false (logged) when a key is there already.
-bool addRow(PrintParms& parm, const db::Recordset& rs, const QString& prefix)
-{
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-        const QString key = prefix + rs.FieldName(i).toLower();
-        for (const auto& kv : parm)
-            if (kv.first == key) {
-                WriteErrorLog("mdlJXC", QStringLiteral("BuildRptParm"), {},
-                              QStringLiteral("关键字[") + key + QStringLiteral("]重复"));
-                return false;
-            }
-        const QVariant v = rs.Value(i);
-        parm.append({key, v.isNull() ? QString() : v.toString()});
-    }
-    return true;
-}
-
+// Adds key with value; false (logged) when the key is there already.
 bool addKey(PrintParms& parm, const QString& key, const QString& value)
 {
     for (const auto& kv : parm)
@@ -195,6 +178,18 @@ bool addKey(PrintParms& parm, const QString& key, const QString& value)
             return false;
         }
     parm.append({key, value});
+    return true;
+}
+
+// Adds every field of the current row under prefix + the lower-cased field
+// name; false (logged) when a key is there already.
+bool addRow(PrintParms& parm, const db::Recordset& rs, const QString& prefix)
+{
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QVariant v = rs.Value(i);
+        if (!addKey(parm, prefix + rs.FieldName(i).toLower(), v.isNull() ? QString() : v.toString()))
+            return false;
+    }
     return true;
 }
 
