@@ -98,6 +98,15 @@ inline bool OpenReusedSet(dbtest::Scratch& scratch, int kind, const QStringList&
 // The open set's connection.
 inline db::Connection& Db() { return *gDbAdo(); }
 
+// Another station's own connection to the open server set (for tests of
+// two stations at once); null when it will not open.
+inline std::unique_ptr<db::Connection> OpenStation()
+{
+    auto c = std::make_unique<db::Connection>();
+    dbtest::SetServer(*c, dbtest::TestServer(), Db().DBName());
+    return c->Open() ? std::move(c) : nullptr;
+}
+
 // Runs a statement on the open set; false with a warning when refused.
 inline bool Exec(const QString& sql, const QVariantList& params = {})
 {

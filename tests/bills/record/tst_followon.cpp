@@ -478,13 +478,7 @@ private slots:
         grid::GridModel g1, g2;
         fillGrid(g1, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
         fillGrid(g2, QStringLiteral("JXC_OrderCJB"), QStringLiteral("CG1"));
-        const QString dbName = Db().DBName();
-        auto station = [&]() {
-            auto c = std::make_unique<db::Connection>();
-            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
-            return c->Open() ? std::move(c) : nullptr;
-        };
-        auto first = station(), second = station();
+        auto first = OpenStation(), second = OpenStation();
         QVERIFY(first && second);
         std::atomic<int> step{0};
         Result r1, r2;

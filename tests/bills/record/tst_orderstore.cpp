@@ -154,13 +154,7 @@ private slots:
     void twoStationsOneNumber()
     {
         OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
-        const QString dbName = Db().DBName();
-        auto station = [&]() {
-            auto c = std::make_unique<db::Connection>();
-            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
-            return c->Open() ? std::move(c) : nullptr;
-        };
-        auto first = station(), second = station();
+        auto first = OpenStation(), second = OpenStation();
         QVERIFY(first && second);
         std::atomic<int> step{0};
         Result firstResult, secondTry, secondResult;
@@ -434,13 +428,7 @@ private slots:
     {
         OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kTouched);
         QVERIFY(Exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'V01', '供应商甲')")));
-        const QString dbName = Db().DBName();
-        auto station = [&]() {
-            auto c = std::make_unique<db::Connection>();
-            dbtest::SetServer(*c, dbtest::TestServer(), dbName);
-            return c->Open() ? std::move(c) : nullptr;
-        };
-        auto first = station(), second = station();
+        auto first = OpenStation(), second = OpenStation();
         QVERIFY(first && second);
         std::atomic<int> step{0};
         Result r1, r2;
