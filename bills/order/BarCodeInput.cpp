@@ -59,25 +59,6 @@ bool priceKey(const QString& key)
 
 double tidy(double v) { return std::round(v * 1e8) / 1e8; }
 
-bool countedRow(const grid::GridModel& g, int r) { return !g.IsTotalsRow(r) && !g.IsSubtotal(r); }
-
-// What a line adds to the bill's totals, as CalcOrderMtlPrice counts it: the
-// row's cell of the sum when the grid shows it, else the line's own value
-// (the goods sum at the money decimals).
-struct LineSums {
-    double p = 0, hk = 0, jf = 0;
-};
-
-LineSums lineSums(const grid::GridModel& g, int row, const clsMtl& m)
-{
-    auto cell = [&](const char* key, double own) {
-        const int c = g.ColIndex(QString::fromLatin1(key));
-        return c >= 0 ? rt::Val(g.TextMatrix(row, c)) : own;
-    };
-    return {cell("SumP", rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen)))), cell("SumHK", m.SumHK()),
-            cell("SumJF", m.SumJF())};
-}
-
 } // namespace
 
 // What the scans of one Enter changed in the goods sums, row by row: the
@@ -115,14 +96,12 @@ private:
 void ScanDelta::take(int row, int sign)
 {
     grid::GridModel* g = m_ctx.grdPage;
-    if (!g || row < g->FixedRows() || row >= g->Rows() || !countedRow(*g, row))
+    if (!g || row < g->FixedRows() || row >= g->Rows() || g->IsTotalsRow(row) || g->IsSubtotal(row))
         return;
-    if (const clsMtlPtr m = RowMtl(*g, row); m && !m->Code.isEmpty()) {
-        const LineSums l = lineSums(*g, row, *m);
-        m_t += sign * l.p;
-        m_h += sign * l.hk;
-        m_j += sign * l.jf;
-    }
+    const OrderLineSums l = OrderRowSums(*g, row, true);
+    m_t += sign * l.p;
+    m_h += sign * l.hk;
+    m_j += sign * l.jf;
     for (int c = g->FixedCols(); c < g->Cols() && c < int(m_cells.size()); ++c)
         if (IsGridNumberCol(g, c) && !priceKey(g->ColKey(c)))
             m_cells[size_t(c)] += sign * g->ValueMatrix(row, c);
@@ -141,38 +120,17 @@ void ScanDelta::Apply()
         // Not left by a scan: the whole bill once, then scan by scan again.
         totals(m_ctx);
         s.sumP = s.sumHK = s.sumJF = 0;
-        for (int r = g->FixedRows(); r < g->Rows(); ++r)
-            if (const clsMtlPtr m = RowMtl(*g, r); m && !m->Code.isEmpty() && countedRow(*g, r)) {
-                const LineSums l = lineSums(*g, r, *m);
-                s.sumP += l.p;
-                s.sumHK += l.hk;
-                s.sumJF += l.jf;
-            }
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            const OrderLineSums l = OrderRowSums(*g, r, true);
+            s.sumP += l.p;
+            s.sumHK += l.hk;
+            s.sumJF += l.jf;
+        }
     } else {
         s.sumP = tidy(s.sumP + m_t);
         s.sumHK = tidy(s.sumHK + m_h);
         s.sumJF = tidy(s.sumJF + m_j);
-        const double t = s.sumP, h = s.sumHK == 0 ? s.sumP : s.sumHK;
-        m_ctx.Order->TotalPrice = t;
-        m_ctx.Order->TotalSumHK = h;
-        if (m_ctx.OrderType == 47)
-            m_ctx.Order->TotalJF = s.sumJF;
-        if (ControlItems* items = m_ctx.mCtrlItems) {
-            auto show = [items](const char* field, double v) {
-                if (forms::Control* ctl = items->GetItemCtrl(QString::fromLatin1(field)))
-                    ctl->SetText(rt::NumText(v));
-            };
-            show("TotalPrice", t);
-            show("TotalSumHK", h);
-            if (forms::Control* price = items->GetItemCtrl(QStringLiteral("Price"))) {
-                double q = 0;
-                if (forms::Control* amount = items->GetItemCtrl(QStringLiteral("Amount")))
-                    q = rt::Val(amount->Text());
-                price->SetText(rt::NumText(t / (q == 0 ? 1 : q)));
-            }
-            if (m_ctx.OrderType == 47)
-                show("TotalJF", s.sumJF);
-        }
+        SetOrderMtlTotals(m_ctx, s.sumP, s.sumHK, s.sumJF);
         if (grid::GridModel* sum = m_ctx.grdSum) {
             if (sum->Rows() < 1 || sum->Cols() != g->Cols()) {
                 ShowLineTotalsRow(m_ctx);

@@ -47,25 +47,6 @@ void refreshLineCells(grid::GridModel& g)
     }
 }
 
-// The sum of a computed column over the goods lines of the grid: the cell
-// of each row whose line names a goods (a line whose code was emptied is
-// not stored, so it is not counted); without the column, the line's own
-// value.
-double lineSum(grid::GridModel& g, const char* key, double (*own)(const clsMtl&))
-{
-    const int col = g.ColIndex(QString::fromLatin1(key));
-    double s = 0;
-    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (g.IsSubtotal(r) || g.IsTotalsRow(r))
-            continue;
-        const clsMtlPtr line = RowMtl(g, r);
-        if (!line || line->Code.isEmpty())
-            continue;
-        s += col >= 0 ? rt::Val(g.TextMatrix(r, col)) : own(*line);
-    }
-    return s;
-}
-
 // The totals row under the line grid: the sums of the number columns, the
 // label, and nothing under the text columns.
 void showTotalsRow(grid::GridModel* g, grid::GridModel* sum)
@@ -93,33 +74,59 @@ void CalcOrderMtlRow(OrderContext& ctx, int row)
         UpdateTailGridByRow(*ctx.grdPage, row);
 }
 
+OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF)
+{
+    OrderLineSums l;
+    if (g.IsSubtotal(row) || g.IsTotalsRow(row))
+        return l;
+    const clsMtlPtr line = RowMtl(g, row);
+    if (!line || line->Code.isEmpty())
+        return l;
+    auto cell = [&](const char* key, auto own) {
+        const int col = g.ColIndex(QString::fromLatin1(key));
+        return col >= 0 ? rt::Val(g.TextMatrix(row, col)) : own();
+    };
+    l.p = cell("SumP", [&] { return rt::Round(line->SumP(), int(rt::Round(ParmSet().MoneyLen))); });
+    l.hk = cell("SumHK", [&] { return line->SumHK(); });
+    if (withJF)
+        l.jf = cell("SumJF", [&] { return line->SumJF(); });
+    return l;
+}
+
+void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJF)
+{
+    const double t = sumP, h = sumHK == 0 ? sumP : sumHK;
+    if (ctx.Order) {
+        ctx.Order->TotalPrice = t;
+        ctx.Order->TotalSumHK = h;
+        if (ctx.OrderType == 47)
+            ctx.Order->TotalJF = sumJF;
+    }
+    showField(ctx.mCtrlItems, "TotalPrice", t);
+    showField(ctx.mCtrlItems, "TotalSumHK", h);
+    if (hasField(ctx.mCtrlItems, "Price")) {
+        const double q = fieldValue(ctx.mCtrlItems, "Amount");
+        showField(ctx.mCtrlItems, "Price", t / (q == 0 ? 1 : q));
+    }
+    if (ctx.OrderType == 47)
+        showField(ctx.mCtrlItems, "TotalJF", sumJF);
+}
+
 void CalcOrderMtlPrice(OrderContext& ctx)
 {
     try {
         double t = 0, h = 0, j = 0;
         if (grid::GridModel* g = ctx.grdPage) {
             refreshLineCells(*g);
-            t = lineSum(*g, "SumP", [](const clsMtl& m) { return rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen))); });
-            h = lineSum(*g, "SumHK", [](const clsMtl& m) { return m.SumHK(); });
-            if (ctx.OrderType == 47)
-                j = lineSum(*g, "SumJF", [](const clsMtl& m) { return m.SumJF(); });
+            const bool withJF = ctx.OrderType == 47;
+            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+                const OrderLineSums l = OrderRowSums(*g, r, withJF);
+                t += l.p;
+                h += l.hk;
+                j += l.jf;
+            }
         }
-        if (h == 0)
-            h = t;
-        if (ctx.Order) {
-            ctx.Order->TotalPrice = t;
-            ctx.Order->TotalSumHK = h;
-            if (ctx.OrderType == 47)
-                ctx.Order->TotalJF = j;
-        }
-        showField(ctx.mCtrlItems, "TotalPrice", t);
-        showField(ctx.mCtrlItems, "TotalSumHK", h);
-        if (hasField(ctx.mCtrlItems, "Price")) {
-            const double q = fieldValue(ctx.mCtrlItems, "Amount");
-            showField(ctx.mCtrlItems, "Price", t / (q == 0 ? 1 : q));
-        }
-        if (ctx.OrderType == 47)
-            showField(ctx.mCtrlItems, "TotalJF", j);
+        SetOrderMtlTotals(ctx, t, h, j);
         showTotalsRow(ctx.grdPage, ctx.grdSum);
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -38,6 +38,21 @@ void CalcOrderMtlRow(OrderContext& ctx, int row);
 // The totals row under the line grid alone (as CalcOrderMtlPrice leaves it).
 void ShowLineTotalsRow(OrderContext& ctx);
 
+// What one row of the line grid adds to the bill's totals, as
+// CalcOrderMtlPrice counts it: the row's SumP, SumHK and SumJF cells, or the
+// line's own value where the grid has no such column (the goods sum at the
+// money decimals for SumP). All 0 for a subtotal or totals row and a row
+// without a goods code; SumJF is counted only when withJF.
+struct OrderLineSums {
+    double p = 0, hk = 0, jf = 0;
+};
+OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF);
+
+// Writes the goods totals into the bill header record and the header fields
+// that show them (TotalSumHK is the total when sumHK is 0; TotalJF for bill
+// type 47 only), as CalcOrderMtlPrice does after summing the lines.
+void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJF);
+
 // The fee totals after a change of fee lines (strKey empty) or of the header
 // field strKey ("totalprice", "yhmoney" or "agio", any case).
 void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey);
