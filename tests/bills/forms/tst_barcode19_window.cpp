@@ -2,6 +2,7 @@
 // sales issue: bar codes typed with Enter, a repeat, a code with its
 // quantity, the empty Enter, and a line from the manual boxes.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "bills/order/BillWindows.h"
 #include "platform/ui/DesktopOpen.h"
 #include "core/Session.h"
@@ -46,24 +47,16 @@ void enter(forms::TextBox* box, const QString& text)
 class TestBarCodeWindow : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
 
     void scanIntoSalesIssue_data() { dbtest::AddKindRows(); }

@@ -64,24 +64,16 @@ void typeLine(dlgOrder& f, const QString& code, double amount, double price)
 class TestDlgOrder : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
     void init()
     {

@@ -119,8 +119,7 @@ clsMtlPtr lineAt(dlgOrder& f, int i) { return RowMtl(*f.grdPage, f.grdPage->Fixe
 class TestEventsDlgOrder : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
     // A loaded sales issue with two typed lines: W1 (drinks) 2 x 10, W2 (gift boxes) 1 x 100.
     void open(dlgOrder& f)
@@ -150,18 +149,11 @@ private slots:
     void initTestCase()
     {
         ParmSet().MoneyLen = 2;
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
 
     void choices_data() { dbtest::AddKindRows(); }

@@ -2,6 +2,7 @@
 // customer typed by name or picked from the list fills the header, marks the
 // bill changed and moves the focus on; a cancelled list keeps the focus.
 #include "bills/forms/dlgOrder.h"
+#include "FormTestSupport.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
@@ -22,8 +23,7 @@ using namespace billtest;
 class TestKeysDlgOrder : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
     // Types into the header field and presses Enter in it, as its control raises the key.
     static void enter(dlgOrder& f, ControlItem* item, const QString& text)
@@ -38,19 +38,12 @@ class TestKeysDlgOrder : public QObject {
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
         SetPopCodeChooser({});
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
 
     void customerEnterFillsTheHeader()

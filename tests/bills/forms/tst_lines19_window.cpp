@@ -82,8 +82,7 @@ void pressButton(grid::GridModel& g, int row, int c)
 class TestLines19Window : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
     void openSet(int kind)
     {
@@ -100,19 +99,12 @@ class TestLines19Window : public QObject {
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
         SetPopEditorService({});
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
 
     // A sales issue typed through the grid, saved and opened again.

@@ -146,21 +146,18 @@ double storedFlagE(const QString& code)
 class TestPrintRoad : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
     QTemporaryDir m_out;
 
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
+        if (QTest::currentTestFailed())
+            return;
         // The shipped templates under the program's report folder, and one
         // stored in other letters than its file (Sales/Bill.tab).
-        const QString rpt = m_prog->file(QStringLiteral("Report"));
+        const QString rpt = m_program.Folder().file(QStringLiteral("Report"));
         copyTree(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"), rpt);
         QDir().mkpath(rpt + QStringLiteral("/Sales"));
         QVERIFY(QFile::copy(rpt + QStringLiteral("/销售/销售开单.tab"), rpt + QStringLiteral("/Sales/Bill.tab")));
@@ -169,10 +166,7 @@ private slots:
     void cleanupTestCase()
     {
         UserPerms().Clear();
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
     void init()
     {
@@ -350,7 +344,7 @@ private slots:
         // The stored name in other letters: sales\BILL.rpt finds Sales/Bill.tab.
         f.Context().ParentPath = QStringLiteral("sales");
         f.Context().RptFileName = QStringLiteral("C:\\rpt\\BILL.rpt");
-        QCOMPARE(f.OrderTemplatePath(), m_prog->file(QStringLiteral("Report/Sales/Bill.tab")));
+        QCOMPARE(f.OrderTemplatePath(), m_program.Folder().file(QStringLiteral("Report/Sales/Bill.tab")));
         // A template that is nowhere: told, nothing printed.
         f.Context().RptFileName = QStringLiteral("没有这个.tab");
         dialogs->clear();

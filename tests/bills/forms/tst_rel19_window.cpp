@@ -97,24 +97,16 @@ const QStringList kTables = {QStringLiteral("JXC_Order"), QStringLiteral("JXC_Or
 class TestRelPickerWindow : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
-    std::unique_ptr<ui::RecordingShellScope> m_shell;
-    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+    formtest::WindowProgram m_program;
 
 private slots:
     void initTestCase()
     {
-        m_shell = std::make_unique<ui::RecordingShellScope>();
-        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        InitGridDispFromDB();
-        InstallGoodsLineServices();
+        m_program.Open();
     }
     void cleanupTestCase()
     {
-        CurrentSession().Reset();
-        CloseSysDbs();
-        m_prog.reset();
-        m_shell.reset();
+        m_program.Close();
     }
 
     // A sales issue's picker: the customer's open sales orders, the lines of
