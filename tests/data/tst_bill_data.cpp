@@ -79,6 +79,21 @@ class TstBillData : public QObject {
         return c;
     }
 
+    // The shipped definitions in a file database of their own, beside the
+    // database of the kind under test; null after a recorded failure.
+    std::unique_ptr<db::Connection> definitions()
+    {
+        std::unique_ptr<db::Connection> cfg = m_db.make(db::KindFile);
+        if (!cfg)
+            return nullptr;
+        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
+        if (!why.isEmpty()) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return nullptr;
+        }
+        return cfg;
+    }
+
 #define LOADED(var, kind, folder)                                  \
     db::Connection* var = loaded(kind, folder);                    \
     if (!var) {                                                    \
@@ -349,11 +364,9 @@ private slots:
         QCOMPARE(weight, 12.5);
         QCOMPARE(Rows(*c, QStringLiteral("Select Code, Unit, BarCode From Pub_CJB Where Code='") + goods + QStringLiteral("'")),
                  QStringList{QStringLiteral("10001|千克|")});
-        Scratch cfgDb;
-        db::Connection* cfg = cfgDb.open(db::KindFile);
-        QVERIFY(cfg);
-        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const std::unique_ptr<db::Connection> cfg = definitions();
+        if (!cfg)
+            return;
         QCOMPARE(Rows(*cfg, QStringLiteral("Select Key From GridDisp Where GridType=90 And Key In ('CLCode','BarCode','AntiCode','Amount','BillCode') Order By OrderNo")),
                  (QStringList{QStringLiteral("BillCode"), QStringLiteral("CLCode"), QStringLiteral("BarCode"),
                               QStringLiteral("AntiCode"), QStringLiteral("Amount")}));
@@ -365,11 +378,9 @@ private slots:
     void approvalGridShowsEveryStep()
     {
         QFETCH(int, kind);
-        Scratch cfgDb;
-        db::Connection* cfg = cfgDb.open(db::KindFile);
-        QVERIFY(cfg);
-        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const std::unique_ptr<db::Connection> cfg = definitions();
+        if (!cfg)
+            return;
         QStringList keys;
         db::RecordsetPtr cols = cfg->OpenRecordset(QStringLiteral("Select * From GridDisp Where GridType=92 Order By OrderNo"));
         for (; cols && !cols->Eof(); cols->MoveNext())
@@ -408,11 +419,9 @@ private slots:
     void relatedPickerGridsReadTheirLists()
     {
         QFETCH(int, kind);
-        Scratch cfgDb;
-        db::Connection* cfg = cfgDb.open(db::KindFile);
-        QVERIFY(cfg);
-        const QString why = db::LoadDataSource(*cfg, sourceDir(QStringLiteral("vqcfg")));
-        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const std::unique_ptr<db::Connection> cfg = definitions();
+        if (!cfg)
+            return;
         auto keysOf = [&](long gridType, int* searchFields) {
             QStringList keys;
             db::RecordsetPtr cols =
