@@ -3,7 +3,7 @@
 #include "core/NotBuilt.h"
 #include "core/RecordHelp.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridSum.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"

@@ -1,7 +1,7 @@
 #include "grids/GridOrder.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridRedraw.h"
 #include "grids/GridSetup.h"
 #include "platform/db/Connection.h"

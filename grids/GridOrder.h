@@ -6,7 +6,7 @@
 //
 // Order numbers are the grid's row indices (with one fixed row the first data
 // row holds 1), except UpdateOrderByField, which counts from 1. A row's record
-// identifier is its goods line's ID (grids/GoodsLine.h), else its RowData,
+// identifier is its goods line's ID (grids/GridRowGoods.h), else its RowData,
 // else the cell of the column keyed "ID"; a negative identifier marks a row
 // that is not stored (a copied row, the placeholder of a tree node) and is
 // not written. Renumbering writes run in one transaction with bound values:

@@ -1,6 +1,6 @@
 #include "grids/GridRows.h"
 #include "core/ErrorLog.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridLoad.h"
 #include "grids/GridSum.h"
 #include "platform/db/Connection.h"

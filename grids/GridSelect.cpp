@@ -1,7 +1,7 @@
 #include "grids/GridSelect.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridLoad.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"

@@ -2,7 +2,7 @@
 #include "bills/forms/FollowOnMenu.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderFind.h"
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderSetup.h"
 #include "controls/PanePos.h"

@@ -9,7 +9,7 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderFind.h"
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderSetup.h"
 #include "controls/ControlItems.h"

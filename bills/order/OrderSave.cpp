@@ -1,6 +1,6 @@
 // The save command of the bill form and the transactions that write a bill.
 #include "bills/order/OrderOps.h"
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"

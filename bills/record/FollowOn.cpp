@@ -1,6 +1,6 @@
 #include "bills/record/FollowOn.h"
 #include "bills/record/BillTxn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/OrderStore.h"
 #include "bills/record/RelExec.h"
 #include "core/Session.h"

@@ -46,6 +46,6 @@ void UpdateGridRowToMtlEx(const grid::GridModel& g, int row, clsMtl& line);
 // finished; a statement the database refuses is logged and gives false.
 bool LoadMtlRsToGrid(grid::GridModel& g, db::Connection& c, const QString& sql, const QVariantList& params = {});
 
-// Installs the goods line services of the grid library (grids/GoodsLine.h):
+// Installs the goods line services of the grid library (grids/GridRowGoods.h):
 // row lines, new lines, code look-ups and the row transfers above.
 void InstallGoodsLineServices();

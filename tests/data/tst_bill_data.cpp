@@ -6,7 +6,7 @@
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
 #include "bills/order/RelPicker.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/clsOrder.h"
 #include "controls/Layout.h"
 #include "goods/GoodsTestSupport.h"

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "GridFixture.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridCombo.h"
 #include "lookup/Lists.h"
 #include "platform/db/DbFixture.h"

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "GridFixture.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridOrder.h"
 #include "grids/GridSum.h"
 #include "platform/db/DbFixture.h"

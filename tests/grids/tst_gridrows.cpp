@@ -2,7 +2,7 @@
 // without a child table (whole or nothing), the grid-only delete, new rows
 // and the row-mark picture, on both database kinds.
 #include "TestSupport.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridRows.h"
 #include "grids/GridSum.h"
 #include "platform/db/Connection.h"

@@ -2,7 +2,7 @@
 // moved between grids.
 #include "TestSupport.h"
 #include "core/Session.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridSelect.h"
 #include "grids/GridSum.h"
 #include "platform/db/Connection.h"

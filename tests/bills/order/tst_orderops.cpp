@@ -3,7 +3,7 @@
 // marks, review notes and the approval submission; stock following the
 // bills; a failure at each step of save, delete, void and audit leaving the
 // database and the form as they were; a taken number renumbered.
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
 #include "bills/record/BillTxn.h"
 #include "lookup/OrderTables.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Shell.h"
 #include "records/ApprovalFlow.h"
 #include "../../PermSupport.h"
-#include "../record/tst_orderlines_support.h"
+#include "../record/StoredLinesSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

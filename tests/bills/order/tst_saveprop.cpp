@@ -3,13 +3,13 @@
 // transfers, stock counts, assembly bills, money bills and vouchers, the
 // allocation state of type 7, and a failure at each step taking the whole
 // save back.
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/RelExec.h"
 #include "bills/record/clsFee.h"
 #include "goods/rules/MtlStock.h"
 #include "platform/ui/Shell.h"
-#include "../record/tst_orderlines_support.h"
+#include "../record/StoredLinesSupport.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 // A stock bill saved without the warehouse its lines move is refused before
 // anything is written: no lines, no stock row under an empty warehouse.
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/record/BillTxn.h"
 #include "goods/rules/MtlStock.h"
 #include "platform/ui/Shell.h"
-#include "../record/tst_orderlines_support.h"
+#include "../record/StoredLinesSupport.h"
 
 #include <QCoreApplication>
 

@@ -3,10 +3,10 @@
 // and the guard against rewriting a bill that later stock bills follow.
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/RelExec.h"
 #include "platform/ui/Shell.h"
-#include "tst_orderlines_support.h"
+#include "StoredLinesSupport.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 // written: a source changed in the grid after the load is the one brought up
 // to date, and the one it named before gets its amount back.
 #include "bills/record/BillTxn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/clsFee.h"
 #include "platform/ui/Shell.h"
-#include "tst_orderlines_support.h"
+#include "StoredLinesSupport.h"
 
 #include <QCoreApplication>
 

@@ -3,10 +3,10 @@
 // deleted bills counting for nothing, amounts received and paid, and the
 // question whether other bills refer to a bill.
 #include "bills/record/BillTxn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/RelExec.h"
 #include "platform/ui/Shell.h"
-#include "tst_orderlines_support.h"
+#include "StoredLinesSupport.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "goods/line/clsMtl.h"
 #include "goods/rules/tst_mtllookup_set.h"
 #include "platform/db/Recordset.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "grids/GridSelect.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"

@@ -174,4 +174,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_print19_price.moc"
+#include "tst_price_dialog.moc"

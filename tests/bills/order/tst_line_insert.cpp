@@ -9,7 +9,7 @@
 #include "bills/order/CellEditors.h"
 #include "bills/order/GoodsTree.h"
 #include "bills/order/LineInsert.h"
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/RelLines.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/clsFee.h"
@@ -22,7 +22,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
-#include "../record/tst_orderlines_support.h"
+#include "../record/StoredLinesSupport.h"
 
 #include <QApplication>
 
@@ -746,4 +746,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_insert19_lines.moc"
+#include "tst_line_insert.moc"

@@ -96,7 +96,7 @@ struct FakeWindows : BillWindows {
 
 } // namespace
 
-class TestForm19Form : public QObject {
+class TestBillFormWindow : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
     std::unique_ptr<ui::RecordingShellScope> m_shell;
@@ -624,5 +624,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm19Form)
-#include "tst_form19_form.moc"
+QTEST_MAIN(TestBillFormWindow)
+#include "tst_bill_form_window.moc"

@@ -1,10 +1,10 @@
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderCalc.h"
 
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/FollowOn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/OrderStore.h"
 #include "bills/record/RelExec.h"
 #include "bills/record/clsFee.h"

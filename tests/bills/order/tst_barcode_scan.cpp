@@ -13,7 +13,7 @@
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
-#include "tst_barcode19_support.h"
+#include "BarCodeSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -443,4 +443,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_barcode19_scan.moc"
+#include "tst_barcode_scan.moc"

@@ -155,7 +155,7 @@ struct Bill {
 
 } // namespace
 
-class TestLines19Edit : public QObject {
+class TestLineEdit : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
     std::unique_ptr<testsupport::ProgramFolder> m_prog;
@@ -679,8 +679,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestLines19Edit t;
+    TestLineEdit t;
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_lines19_edit.moc"
+#include "tst_line_edit.moc"

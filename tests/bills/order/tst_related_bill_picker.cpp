@@ -404,4 +404,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_rel19_picker.moc"
+#include "tst_related_bill_picker.moc"

@@ -4,10 +4,10 @@
 // steps, fee and voucher lines with their conversions, and a failing step
 // taking the whole bill operation back.
 #include "bills/record/BillTxn.h"
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/RelExec.h"
 #include "platform/ui/Shell.h"
-#include "tst_orderlines_support.h"
+#include "StoredLinesSupport.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -360,4 +360,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_orderlines.moc"
+#include "tst_stored_lines.moc"

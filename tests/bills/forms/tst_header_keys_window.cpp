@@ -110,4 +110,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_keys19_dlgorder.moc"
+#include "tst_header_keys_window.moc"

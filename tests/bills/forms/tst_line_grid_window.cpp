@@ -79,7 +79,7 @@ void pressButton(grid::GridModel& g, int row, int c)
 
 } // namespace
 
-class TestLines19Window : public QObject {
+class TestLineGridWindow : public QObject {
     Q_OBJECT
     dbtest::Scratch m_scratch;
     formtest::WindowProgram m_program;
@@ -344,8 +344,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestLines19Window t;
+    TestLineGridWindow t;
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_lines19_window.moc"
+#include "tst_line_grid_window.moc"

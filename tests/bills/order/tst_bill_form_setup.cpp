@@ -29,7 +29,7 @@ bool sysExec(const QString& sql) { return gDbSys() && gDbSys()->Execute(sql); }
 
 } // namespace
 
-class TestForm19Setup : public QObject {
+class TestBillFormSetup : public QObject {
     Q_OBJECT
     std::unique_ptr<ui::RecordingShellScope> m_shell;
     std::unique_ptr<testsupport::ProgramFolder> m_prog;
@@ -300,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestForm19Setup)
-#include "tst_form19_setup.moc"
+QTEST_GUILESS_MAIN(TestBillFormSetup)
+#include "tst_bill_form_setup.moc"

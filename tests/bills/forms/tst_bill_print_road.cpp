@@ -365,4 +365,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_print19_road.moc"
+#include "tst_bill_print_road.moc"

@@ -189,4 +189,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_barcode19_window.moc"
+#include "tst_scan_box_window.moc"

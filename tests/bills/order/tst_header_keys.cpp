@@ -6,7 +6,7 @@
 // the bill counts as changed and the focus moves on.
 #include "bills/order/HeaderFill.h"
 #include "bills/order/HeaderKeys.h"
-#include "bills/order/OrderLines.h"
+#include "bills/order/LineLoadSave.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/ValueLists.h"
@@ -523,4 +523,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_keys19_headerkeys.moc"
+#include "tst_header_keys.moc"

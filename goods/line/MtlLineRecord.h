@@ -4,7 +4,7 @@
 // fresh view over it each time it asks, and a view it hands back stores the
 // clsMtl it wraps.
 #include "goods/line/clsMtl.h"
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 
 class MtlGoodsLine : public GoodsLineRecord {
 public:

@@ -479,4 +479,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_rel19_window.moc"
+#include "tst_related_bill_window.moc"

@@ -193,4 +193,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestEventsLineUpdates)
-#include "tst_events19_lineupdates.moc"
+#include "tst_bill_wide_line_updates.moc"

@@ -500,4 +500,4 @@ private slots:
 };
 
 QTEST_MAIN(TestEventsDlgOrder)
-#include "tst_events19_dlgorder.moc"
+#include "tst_header_events_window.moc"

@@ -1,4 +1,4 @@
-#include "grids/GoodsLine.h"
+#include "grids/GridRowGoods.h"
 #include "platform/grid/GridModel.h"
 
 namespace {

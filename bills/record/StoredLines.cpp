@@ -1,4 +1,4 @@
-#include "bills/record/OrderLines.h"
+#include "bills/record/StoredLines.h"
 
 #include "bills/record/BillTxn.h"
 #include "bills/record/RelExec.h"

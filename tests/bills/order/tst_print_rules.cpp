@@ -10,7 +10,7 @@
 #include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "platform/ui/Dialogs.h"
-#include "../record/tst_orderlines_support.h"
+#include "../record/StoredLinesSupport.h"
 
 #include <QCoreApplication>
 
@@ -354,4 +354,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_print19_rules.moc"
+#include "tst_print_rules.moc"

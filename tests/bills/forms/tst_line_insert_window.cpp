@@ -232,4 +232,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_insert19_form.moc"
+#include "tst_line_insert_window.moc"

@@ -7,7 +7,7 @@
 #include "bills/order/BarCodeInput.h"
 #include "core/System.h"
 #include "platform/ui/Shell.h"
-#include "tst_barcode19_support.h"
+#include "BarCodeSupport.h"
 
 #include <QCoreApplication>
 
@@ -167,4 +167,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_barcode19_anti.moc"
+#include "tst_anti_counterfeit_codes.moc"

@@ -181,4 +181,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestEventsSideList)
-#include "tst_events19_sidelist.moc"
+#include "tst_side_list.moc"
