@@ -9,7 +9,6 @@
 #include "lookup/MemGrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 

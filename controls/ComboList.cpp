@@ -4,7 +4,8 @@
 #include "core/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
+#include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include <cmath>
@@ -94,7 +95,7 @@ void LoadComboListByRs(forms::ComboBox* combo, const db::RecordsetPtr& rs, const
         return;
     QString key = selKey;
     if (key.isEmpty())
-        key = (combo->Parent() ? combo->Parent()->Name() : QString()) + combo->Name();
+        key = (combo->Parent() ? forms::FormObject(combo->Parent())->objectName() : QString()) + combo->Name();
     try {
         int index = int(rt::Val(rt::CStr(GetRegSetting(key, 0))));
         if (index < 0)

@@ -1,7 +1,7 @@
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
 #include "platform/listview/ListViewModel.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include <QDateTime>
@@ -26,7 +26,7 @@ void ControlItems::SetRemarkTextBox(forms::Form* frm, int lCount)
         return;
     for (int i = 0; i < lCount && i < int(m_remarks.size()); ++i) {
         rt::PassOver([&] {
-            auto* box = qobject_cast<forms::TextBox*>(frm->Controls().Find(QStringLiteral("txtRemark"), i));
+            auto* box = qobject_cast<forms::TextBox*>(forms::ControlsOf(*frm).Find(QStringLiteral("txtRemark"), i));
             if (!box)
                 return;
             m_remarks[size_t(i)] = box;
@@ -173,7 +173,7 @@ T* Create(forms::Form* form, const QString& name, forms::Control* frame)
 {
     if (!form)
         rt::Raise(rt::errObjectNotSet);
-    return form->Controls().Add<T>(name, frame);
+    return forms::ControlsOf(*form).Add<T>(name, frame);
 }
 
 } // namespace
@@ -265,7 +265,7 @@ void ControlItems::RemoveControl(forms::Control* ctrl)
         return;
     if (!mForm)
         rt::Raise(rt::errObjectNotSet);
-    mForm->Controls().Remove(ctrl);
+    forms::ControlsOf(*mForm).Remove(ctrl);
 }
 
 void ControlItems::Clear()

@@ -22,6 +22,7 @@
 // with a key the input items hold raises 35602, and errors of an item's
 // properties reach the caller.
 #include "controls/ControlItem.h"
+#include "platform/forms/ControlCollection.h"
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -30,9 +31,6 @@
 #include <QVariant>
 #include <array>
 
-namespace forms {
-class Form;
-}
 namespace listview {
 class ListViewModel;
 }
@@ -44,7 +42,7 @@ public:
     ~ControlItems() override;
 
     // The form on which controls are created; set by SetForm.
-    QPointer<forms::Form> mForm;
+    forms::FormPointer mForm;
     // Height of one layout row in twips: the unit of MoveStep (set by the layout engine).
     int RowHeight = 0;
     // Layout values kept for the layout engine and the forms.

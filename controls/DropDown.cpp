@@ -8,7 +8,8 @@
 #include "grids/PopCodeList.h"
 #include "controls/ValueLists.h"
 #include "platform/db/Connection.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
+#include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Error.h"
 
 namespace {
@@ -144,6 +145,6 @@ void CtrlItems_KeyPress(ControlItems* items, ControlItem* item, int KeyAscii)
     if (rs->RecordCount() < 1)
         rt::PassOver([&] {
             if (item->mCtrl && item->mCtrl->Parent())
-                item->mCtrl->Parent()->FocusNext();
+                forms::FocusNext(*item->mCtrl->Parent());
         });
 }

@@ -1,6 +1,7 @@
 #include "controls/EditCmds.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
 #include "platform/forms/Intrinsics.h"
+#include "platform/forms/RichText.h"
 #include "platform/grid/GridModel.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/runtime/App.h"
@@ -8,8 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QTextCursor>
-#include <QTextEdit>
 
 namespace {
 
@@ -84,33 +83,6 @@ void onTextBox(forms::TextBox* t, Cmd cmd)
     }
 }
 
-void onRichText(QTextEdit* r, Cmd cmd)
-{
-    QTextCursor cursor = r->textCursor();
-    // Paragraph breaks of a selection come as U+2029; the clipboard gets new lines.
-    const QString selected = cursor.selectedText().replace(QChar(0x2029), QLatin1Char('\n'));
-    switch (cmd) {
-    case Cmd::Cut:
-        if (r->isReadOnly())
-            return;
-        clearClipboard();
-        putText(selected);
-        cursor.insertText(QString());
-        r->setTextCursor(cursor);
-        break;
-    case Cmd::Copy:
-        clearClipboard();
-        putText(selected);
-        break;
-    case Cmd::Paste:
-        if (r->isReadOnly())
-            return;
-        cursor.insertText(clipText());
-        r->setTextCursor(cursor);
-        break;
-    }
-}
-
 bool dispatch(QObject* o, Cmd cmd)
 {
     if (!o)
@@ -123,11 +95,10 @@ bool dispatch(QObject* o, Cmd cmd)
         onTextBox(t, cmd);
         return true;
     }
-    if (auto* r = qobject_cast<QTextEdit*>(o)) {
-        onRichText(r, cmd);
-        return true;
-    }
-    return false;
+    const forms::ClipboardCommand rich = cmd == Cmd::Cut    ? forms::ClipboardCommand::Cut
+                                         : cmd == Cmd::Copy ? forms::ClipboardCommand::Copy
+                                                            : forms::ClipboardCommand::Paste;
+    return forms::RichTextCommand(o, rich);
 }
 
 bool selectAllIn(QObject* o)
@@ -143,11 +114,7 @@ bool selectAllIn(QObject* o)
         t->SetSelLength(int(t->Text().size()));
         return true;
     }
-    if (auto* r = qobject_cast<QTextEdit*>(o)) {
-        r->selectAll();
-        return true;
-    }
-    return false;
+    return forms::RichTextSelectAll(o);
 }
 
 void run(QObject* control, Cmd cmd)
@@ -155,7 +122,7 @@ void run(QObject* control, Cmd cmd)
     rt::PassOver([&] {
         if (auto* h = qobject_cast<forms::HostedControl*>(control)) {
             if (!dispatch(h->Model(), cmd))
-                dispatch(h->View(), cmd);
+                dispatch(h->ViewObject(), cmd);
             return;
         }
         dispatch(control, cmd);
@@ -173,7 +140,7 @@ void EditSelectAll(QObject* control)
     rt::PassOver([&] {
         if (auto* h = qobject_cast<forms::HostedControl*>(control)) {
             if (!selectAllIn(h->Model()))
-                selectAllIn(h->View());
+                selectAllIn(h->ViewObject());
             return;
         }
         selectAllIn(control);
@@ -185,7 +152,7 @@ void ResetFormControls(forms::Form* form)
 {
     if (!form)
         return;
-    const forms::ControlCollection& all = form->Controls();
+    const forms::ControlCollection& all = forms::ControlsOf(*form);
     for (int i = 0; i < all.Count(); ++i) {
         rt::PassOver([&] {
             forms::Control* c = all.Item(i);

@@ -6,7 +6,7 @@
 #include "lookup/BillServices.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -70,7 +70,7 @@ void UpdateCtrlByHTB(ControlItems& items, const QString& name, int& id)
         return;
     rt::PassOver([&] { id = int(rt::Val(rs->Text(QStringLiteral("ID")))); });
     rt::PassOver([&] {
-        if (auto* host = dynamic_cast<ContractHost*>(items.mForm.data()))
+        if (auto* host = dynamic_cast<ContractHost*>(items.mForm.object()))
             host->SetObjID(id);
     });
     fill(items, QStringLiteral("htcode"), *rs, QStringLiteral("Code"));

@@ -4,7 +4,7 @@
 #include "core/ui/WinPos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/panes/Elastic.h"
+#include "platform/panes/ElasticModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"

@@ -5,7 +5,7 @@
 #include "core/FileDialogs.h"
 #include "core/Folders.h"
 #include "core/SysParm.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/ControlCollection.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include <QDir>
@@ -71,7 +71,7 @@ void UploadFilePath(ControlItems& items, ControlItem& button)
     a.step([&] { path = ShowOpenFileDlg(QString(), QStringLiteral("doc"), false); });
     QString rel;
     a.step([&] {
-        if (auto* host = dynamic_cast<UploadHost*>(hostForm(items))) {
+        if (auto* host = dynamic_cast<UploadHost*>(forms::FormObject(hostForm(items)))) {
             rel = host->GetRelPath();
             host->SetChosenFile(path);
         }

@@ -8,7 +8,7 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
+#include "platform/forms/Intrinsics.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"

@@ -153,6 +153,10 @@ void Control::SetViewWidget(QWidget* view)
     m_view = view;
 }
 
+QWidget* Control::View() const { return m_view; }
+
+QObject* Control::ViewObject() const { return m_view; }
+
 QList<Control*>& Control::SiblingList()
 {
     if (m_container)

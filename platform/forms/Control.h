@@ -14,6 +14,10 @@
 // reference: a handler that sets it to 0 swallows the key, a handler that
 // changes it makes the control act on the new key (Enter changed to Tab moves
 // the focus on).
+//
+// This header and Intrinsics.h are the models only: they name the widget
+// that shows a control but do not include the widget headers, so that the
+// engines work on the controls without the window classes (Form.h).
 #include <QFont>
 #include <QList>
 #include <QObject>
@@ -21,8 +25,9 @@
 #include <QRect>
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 #include <optional>
+
+class QWidget;
 
 namespace forms {
 
@@ -148,7 +153,10 @@ public:
     void SetFocus();
 
     // The widget that shows the control; null when it has none.
-    QWidget* View() const { return m_view; }
+    QWidget* View() const;
+    // The same widget as an object, for code that looks at it without the
+    // widget headers (the edit commands on a hosted control's view).
+    QObject* ViewObject() const;
 
     // Operator actions, headless: they raise the events the view raises.
     // A key stroke: KeyDown, then KeyPress for keys that type a character,

@@ -154,6 +154,17 @@ Control* ControlCollection::Add(const QString& typeName, const QString& name, Co
     return Add(*kind, name, container, index);
 }
 
+void ControlCollection::AdoptAdded(Control* control, Control* container, int index)
+{
+    m_form->Adopt(control, container, index, true);
+}
+
+ControlCollection& ControlsOf(Form& form) { return form.Controls(); }
+
+QObject* FormObject(Form* form) { return form; }
+
+bool FocusNext(Form& form, bool backwards) { return form.FocusNext(backwards); }
+
 void ControlCollection::Remove(const QString& name, int index)
 {
     Remove(Item(name, index));

@@ -8,6 +8,7 @@
 //
 // The open forms are kept in one list in the order they were loaded (first
 // shown, or loaded by Load); a form leaves it when it is unloaded or destroyed.
+#include "platform/forms/ControlCollection.h"
 #include "platform/forms/Intrinsics.h"
 #include <QList>
 #include <QPointer>
@@ -27,51 +28,6 @@ enum StartUpPositionValue : int { vbStartUpManual = 0, vbStartUpOwner = 1, vbSta
 // Why a form is being unloaded (QueryUnload's unloadMode).
 enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3,
                         vbFormMDIForm = 4, vbFormOwner = 5 };
-
-// All controls of one form, flat (the controls inside frames and picture
-// boxes are members like the others), in creation order. Positions are 0-based.
-class ControlCollection {
-public:
-    int Count() const { return int(m_all.size()); }
-    // By position (bad positions raise 9), by name (case-insensitive; the
-    // first element of a control array), by name and array index. A missing
-    // name raises 730.
-    Control* Item(int position) const;
-    Control* Item(const QString& name) const;
-    Control* Item(const QString& name, int index) const;
-    // The same look-ups without errors: null when absent.
-    Control* Find(const QString& name, int index = -1) const;
-    // The elements of a control array, by index.
-    QList<Control*> Array(const QString& name) const;
-
-    // Creates a control at run time in a container (a frame or picture box of
-    // this form; null = the form itself), with an array index (-1 = none).
-    // A name in use on the form raises 727 (a member of a control array
-    // takes a new index of its array only); an empty name or a container that
-    // is no frame or picture box of the form raises 5.
-    Control* Add(Kind kind, const QString& name, Control* container = nullptr, int index = -1);
-    // The same by type name or class identifier ("TextBox", "MSComCtl2.DTPicker"); unknown ones raise 5.
-    Control* Add(const QString& typeName, const QString& name, Control* container = nullptr, int index = -1);
-    // Typed creation at run time.
-    template <class T>
-    T* Add(const QString& name, Control* container = nullptr, int index = -1);
-    // Removes a control that Add made (with the controls inside it) and
-    // deletes it. A control made with the form raises 5; a name not on the form 730.
-    void Remove(const QString& name, int index = -1);
-    void Remove(Control* control);
-
-    QList<Control*>::const_iterator begin() const { return m_all.begin(); }
-    QList<Control*>::const_iterator end() const { return m_all.end(); }
-    const QList<Control*>& List() const { return m_all; }
-
-private:
-    friend class Form;
-    friend class Control;
-    explicit ControlCollection(Form* form) : m_form(form) {}
-    void CheckName(const QString& name, int index) const;
-    Form* m_form;
-    QList<Control*> m_all;
-};
 
 class Form : public QWidget {
     Q_OBJECT
@@ -278,13 +234,4 @@ T* Form::Create(const QString& name, Control* container, int index)
     Adopt(control, container, index, false);
     return control;
 }
-
-template <class T>
-T* ControlCollection::Add(const QString& name, Control* container, int index)
-{
-    auto* control = new T(name);
-    m_form->Adopt(control, container, index, true);
-    return control;
-}
-
 } // namespace forms
