@@ -4,13 +4,18 @@
 # graph has no cycle, and no engine library reaches Qt Widgets except those
 # named in VELBO_WIDGET_ENGINES, other than through them. Checked when the project is configured.
 
-# Engines that work on the control models, which share their targets with the
-# views in platform/ (the grid, the windows' controls). An engine that only
-# uses their models (the goods engine's grid rows) is not one of them: it may
-# not link Qt Widgets itself.
-set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io velbo_lookup)
-# Folders whose engines may not reach Qt Widgets (platform/ is the widget layer).
-set(_velbo_engine_folders core security lookup controls grids trees records goods bills reports io designers
+# Engines that work on the control models, which share their libraries with
+# the views in platform/: velbo_controls (the intrinsic controls, list views
+# and elastic panes of platform/forms, listview and panes), velbo_grids and
+# velbo_io (the grid model of platform/grid). They link Qt Widgets through
+# those libraries only; their files include the model headers, never a widget
+# header (tests/layering/tst_engine_widgets). An engine that only uses their
+# models (the goods engine's grid rows) is not one of them: it may not link
+# Qt Widgets itself.
+set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io)
+# Folders whose engines may not reach Qt Widgets (platform/ is the widget
+# layer); tests/layering checks the includes of the same folders.
+set(VELBO_ENGINE_FOLDERS core security lookup controls grids trees records goods bills reports io designers
     verticals accounts)
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt _velbo_layer_lines)
@@ -124,7 +129,7 @@ function(velbo_check_links)
       endif()
     endforeach()
     get_property(w GLOBAL PROPERTY _velbo_widgets_${t})
-    if(w AND NOT forms AND folder IN_LIST _velbo_engine_folders AND NOT t IN_LIST VELBO_WIDGET_ENGINES)
+    if(w AND NOT forms AND folder IN_LIST VELBO_ENGINE_FOLDERS AND NOT t IN_LIST VELBO_WIDGET_ENGINES)
       list(APPEND problems "${t} is an engine library and reaches Qt Widgets")
     endif()
   endforeach()

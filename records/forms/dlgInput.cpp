@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/ui/WinPos.h"
 #include "controls/ValueLists.h"
+#include "records/RecordOps.h"
 #include "platform/ui/Shell.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
@@ -11,17 +12,16 @@
 
 namespace {
 
-// Adds the Name of each row of the statement to the list, with the row's ID
-// as the item's data; raises when the statement fails.
-void addNamedRows(forms::ComboBox* cmb, db::Connection& c, const QString& sql)
+// Adds each row's Name to the list, with its ID as the item's data; a list
+// that could not be read is raised with its reason, after the rows read.
+void addNamedRows(forms::ComboBox* cmb, const QList<NamedRow>& rows, const Result& read)
 {
-    db::RecordsetPtr rs = c.OpenRecordset(sql);
-    if (!rs)
-        rt::Raise(rt::errDatabase, c.LastError());
-    for (; !rs->Eof(); rs->MoveNext()) {
-        cmb->AddItem(rs->Text(QStringLiteral("Name")));
-        cmb->SetItemData(cmb->NewIndex(), int(rt::Val(rs->Text(QStringLiteral("ID")))));
+    for (const NamedRow& row : rows) {
+        cmb->AddItem(row.name);
+        cmb->SetItemData(cmb->NewIndex(), row.id);
     }
+    if (!read)
+        rt::Raise(read.number ? read.number : rt::errInvalidCall, read.reason);
 }
 
 } // namespace
@@ -83,7 +83,9 @@ void dlgInput::Init(int mode, const QVariant& parm, const QString& text)
         db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(rt::errObjectRequired);
-        addNamedRows(cmbEdit, *c, QStringLiteral("Select * From Sys_Users Where IsTemp=1 Order By ID"));
+        QList<NamedRow> rows;
+        const Result read = LoadPermissionTemplates(*c, rows);
+        addNamedRows(cmbEdit, rows, read);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("Init"), QString::number(mode));
@@ -102,7 +104,7 @@ void dlgInput::Form_Unload(int&)
 
 QString dlgInput::FieldSettingName() const
 {
-    return Name() + QStringLiteral("cmbField") + QString::number(m_gridType);
+    return BatchEditFieldSetting(Name(), m_gridType);
 }
 
 void dlgInput::RegLoadCmbField()
@@ -133,7 +135,9 @@ void dlgInput::cmbField_Click()
         LoadCmbList(cmbEdit, key, false, 0);
         db::Connection* c = gDbAdo();
         if (key == u"groupid" && !m_groupTable.isEmpty() && c) {
-            addNamedRows(cmbEdit, *c, QStringLiteral("Select * From ") + m_groupTable + QStringLiteral(" Order By OrderNo"));
+            QList<NamedRow> rows;
+            const Result read = LoadGroupRows(*c, m_groupTable, rows);
+            addNamedRows(cmbEdit, rows, read);
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);

@@ -1,4 +1,5 @@
 #include "records/forms/dlgInputDB.h"
+#include "records/RecordOps.h"
 #include "core/ui/WinPos.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -53,13 +54,13 @@ void dlgInputDB::Form_Unload(int&)
 
 void dlgInputDB::cmdOK_Click()
 {
-    if (txtName->Text().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("名称不能为空!"), ui::vbExclamation);
+    QString code = txtCode->Text();
+    QString name = txtName->Text();
+    if (const Result r = CheckCodeAndName(code, name); !r) {
+        ui::MsgBox(r.reason, ui::vbExclamation);
         SetFocusTo(txtName);
         return;
     }
-    const QString code = txtCode->Text().trimmed();
-    const QString name = txtName->Text().trimmed();
     if (m_check && !m_check(code, name)) {
         SetFocusTo(txtCode);
         txtCode->SetSelStart(0);
