@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Error.h"
 #include "records/RecordOps.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +15,12 @@ class TstRecordOps : public QObject {
 private slots:
     void initTestCase()
     {
+        // An empty file is an empty SQLite database.
+        QFile file(m_dir.filePath(QStringLiteral("set.sys")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         m_c.SetKind(db::KindFile);
-        m_c.SetSource(m_dir.filePath(QStringLiteral("set.sys")));
+        m_c.SetSource(file.fileName());
         QVERIFY2(m_c.Open(), qPrintable(m_c.LastError()));
         QVERIFY(m_c.Execute(QStringLiteral("Create Table Sys_Users (ID INTEGER, Name VARCHAR(40), IsTemp INTEGER)")));
         QVERIFY(m_c.Execute(QStringLiteral("Create Table Pub_CusGroup (ID INTEGER, Name VARCHAR(40), OrderNo INTEGER)")));
