@@ -1,38 +1,390 @@
 #include "io/Export.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/DateTime.h"
+#include "platform/runtime/Feedback.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QStringList>
+#include <xlsxwriter.h>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
-QString CsvField(const QString& t)
+// Rows between two looks at the feedback object.
+constexpr int kFeedbackRows = 64;
+
+// The limits of one worksheet.
+constexpr int kMaxSheetRows = 1048576;
+constexpr int kMaxSheetCols = 16384;
+constexpr int kMaxCellText = 32767;
+
+bool canceled(rt::Feedback* feedback) { return feedback && feedback->IsCanceled(); }
+
+void progress(rt::Feedback* feedback, int done, int total)
 {
-    if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
-        t.contains(QLatin1Char('\r'))) {
-        QString q = t;
-        q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        return QLatin1Char('"') + q + QLatin1Char('"');
+    if (feedback)
+        feedback->SetProgress(qint64(done), qint64(total));
+}
+
+// The columns the operator sees.
+std::vector<int> shownColumns(const grid::GridModel& g)
+{
+    std::vector<int> cols;
+    for (int c = 0; c < g.Cols(); ++c)
+        if (!g.ColHidden(c))
+            cols.push_back(c);
+    return cols;
+}
+
+// What a number text looks like: its value and the workbook format that
+// shows it the same way (decimals, thousands separators, percent).
+struct NumberShape {
+    double value = 0;
+    QString format; // empty: general
+};
+
+// Reads a number text: an optional sign, digits (with thousands separators
+// between groups of three), decimals, an exponent or a trailing percent sign.
+// A leading zero before another digit makes it a code, no number.
+bool readNumber(const QString& text, NumberShape& out)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    const bool percent = t.endsWith(QLatin1Char('%'));
+    if (percent)
+        t.chop(1);
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    QString plain;
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        plain += t[i++];
+    QString whole;
+    bool grouped = false;
+    for (; i < n; ++i) {
+        if (t[i].isDigit() && t[i].unicode() < 128)
+            whole += t[i];
+        else if (t[i] == QLatin1Char(',') && !whole.isEmpty() && i + 1 < n && t[i + 1].isDigit())
+            grouped = true;
+        else
+            break;
     }
-    return t;
+    if (grouped) {
+        // Every group after the first has three digits.
+        const QStringList groups = t.mid(plain.size(), i - plain.size()).split(QLatin1Char(','));
+        for (qsizetype k = 1; k < groups.size(); ++k)
+            if (groups[k].size() != 3)
+                return false;
+        if (groups.first().size() > 3)
+            return false;
+    }
+    int decimals = 0;
+    QString frac;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128)
+            frac += t[i++];
+        decimals = int(frac.size());
+    }
+    if (whole.isEmpty() && frac.isEmpty())
+        return false;
+    if (whole.size() > 1 && whole.front() == QLatin1Char('0'))
+        return false; // a code such as "0012"
+    bool exponent = false;
+    QString exp;
+    if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        exponent = true;
+        exp += QLatin1Char('e');
+        ++i;
+        if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            exp += t[i++];
+        const qsizetype from = i;
+        while (i < n && t[i].isDigit() && t[i].unicode() < 128)
+            exp += t[i++];
+        if (i == from)
+            return false;
+    }
+    if (i != n)
+        return false;
+    plain += (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') + frac + exp;
+    bool ok = false;
+    double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    if (percent)
+        v /= 100;
+    out.value = v;
+    out.format.clear();
+    if (exponent)
+        return true;
+    // General shows the number as the text does unless separators, a
+    // percent sign or trailing zeros of the decimals are part of the look.
+    if (grouped || percent || (decimals > 0 && frac.endsWith(QLatin1Char('0')))) {
+        out.format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+        if (decimals > 0)
+            out.format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        if (percent)
+            out.format += QLatin1Char('%');
+    }
+    return true;
+}
+
+// The workbook's number format for a column format, empty when the column
+// format is none the workbook reads the same way (the shown text decides then).
+QString workbookNumberFormat(const QString& columnFormat)
+{
+    const QString f = columnFormat.trimmed();
+    if (f.isEmpty())
+        return {};
+    static const QHash<QString, QString> named = {
+        {QStringLiteral("standard"), QStringLiteral("#,##0.00")}, {QStringLiteral("fixed"), QStringLiteral("0.00")},
+        {QStringLiteral("percent"), QStringLiteral("0.00%")},     {QStringLiteral("scientific"), QStringLiteral("0.00E+00")},
+        {QStringLiteral("general number"), QStringLiteral("General")},
+    };
+    if (const auto it = named.constFind(f.toLower()); it != named.constEnd())
+        return *it;
+    bool digit = false;
+    for (QChar ch : f) {
+        if (ch == QLatin1Char('0') || ch == QLatin1Char('#'))
+            digit = true;
+        else if (!QStringLiteral(",.%;-() ").contains(ch))
+            return {};
+    }
+    return digit ? f : QString();
+}
+
+// One workbook format per number format, made as it is first asked for.
+class Formats {
+public:
+    explicit Formats(lxw_workbook* book) : m_book(book) {}
+    lxw_format* caption()
+    {
+        if (!m_caption) {
+            m_caption = workbook_add_format(m_book);
+            format_set_bold(m_caption);
+        }
+        return m_caption;
+    }
+    lxw_format* number(const QString& format)
+    {
+        if (format.isEmpty())
+            return nullptr;
+        if (lxw_format* f = m_numbers.value(format))
+            return f;
+        lxw_format* f = workbook_add_format(m_book);
+        format_set_num_format(f, format.toUtf8().constData());
+        m_numbers.insert(format, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_book;
+    lxw_format* m_caption = nullptr;
+    QHash<QString, lxw_format*> m_numbers;
+};
+
+QString sheetNameOf(const QString& wanted)
+{
+    QString name = wanted.trimmed();
+    for (QChar bad : QStringLiteral("[]:*?/\\"))
+        name.replace(bad, QLatin1Char('_'));
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    name = name.left(31);
+    if (name.isEmpty() || name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Sheet1");
+    return name;
+}
+
+// The hidden file beside the target the workbook is written to first.
+QString partPath(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.absoluteDir().filePath(QStringLiteral(".velbo-tmp-") + fi.fileName());
 }
 
 } // namespace
 
-bool ExportGridCsv(const grid::GridModel& g, const QString& path)
+QString ExportFileName(const QString& fileName, int kind)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray out("\xEF\xBB\xBF"); // UTF-8 mark: spreadsheet programs then read the Chinese texts right
-    for (int r = 0; r < g.Rows(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < g.Cols(); ++c) {
-            if (g.ColHidden(c))
-                continue;
-            fields << CsvField(r < g.FixedRows() ? g.TextMatrix(r, c) : g.DisplayText(r, c));
+    QString n = fileName.trimmed();
+    const QStringList exts = kind == 0 ? QStringList{QStringLiteral(".xlsx"), QStringLiteral(".xls")}
+                                       : QStringList{QStringLiteral(".csv")};
+    for (const QString& ext : exts)
+        if (n.endsWith(ext, Qt::CaseInsensitive)) {
+            n.chop(ext.size());
+            break;
         }
-        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
-    return f.write(out) == out.size() && f.flush();
+    return n + (kind == 0 ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
 }
 
+Result ExportGridCsv(const grid::GridModel& g, const QString& path, rt::CsvEncoding encoding, rt::Feedback* feedback)
+{
+    rt::CsvFile file(path, encoding);
+    if (!file.Open())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    const std::vector<int> cols = shownColumns(g);
+    const int rows = g.Rows();
+    for (int r = 0; r < rows; ++r) {
+        if (r % kFeedbackRows == 0) {
+            if (canceled(feedback))
+                return Result::Fail(); // the file goes with the writer
+            progress(feedback, r, rows);
+        }
+        QStringList fields;
+        fields.reserve(qsizetype(cols.size()));
+        for (int c : cols)
+            fields << (r < g.FixedRows() ? g.TextMatrix(r, c) : g.DisplayText(r, c));
+        file.WriteLine(fields);
+    }
+    if (canceled(feedback))
+        return Result::Fail();
+    if (!file.Commit())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    progress(feedback, rows, rows);
+    return Result::Ok();
+}
+
+Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QString& sheetName, rt::Feedback* feedback)
+{
+    if (path.trimmed().isEmpty())
+        return Result::Fail(QStringLiteral("没有指定导出的文件"));
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        return Result::Fail(QStringLiteral("导出的文件夹不存在：") + target.absolutePath());
+    if (!QFileInfo(target.absolutePath()).isWritable())
+        return Result::Fail(QStringLiteral("导出的文件夹不能写入：") + target.absolutePath());
+    if (g.Rows() > kMaxSheetRows)
+        return Result::Fail(QStringLiteral("表格有") + QString::number(g.Rows()) +
+                            QStringLiteral("行，超出了Excel工作表的行数(1048576行)"));
+
+    // A fixed column that holds no text in any row (the row marks) stays out.
+    std::vector<int> cols;
+    for (int c : shownColumns(g)) {
+        bool keep = c >= g.FixedCols();
+        for (int r = 0; !keep && r < g.Rows(); ++r)
+            keep = !g.TextMatrix(r, c).isEmpty();
+        if (keep)
+            cols.push_back(c);
+    }
+    if (int(cols.size()) > kMaxSheetCols)
+        return Result::Fail(QStringLiteral("表格的列数超出了Excel工作表的列数(16384列)"));
+
+    const QString temp = partPath(target.absoluteFilePath());
+    QFile::remove(temp);
+    const QByteArray tempName = QFile::encodeName(temp);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    if (!book)
+        return Result::Fail(QStringLiteral("不能创建文件：") + path);
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheetNameOf(sheetName).toUtf8().constData());
+    if (!ws)
+        ws = workbook_add_worksheet(book, nullptr);
+
+    QString failure;
+    bool stopped = false;
+    auto check = [&failure](lxw_error e) {
+        if (e != LXW_NO_ERROR && failure.isEmpty())
+            failure = QString::fromUtf8(lxw_strerror(e));
+    };
+    if (!ws)
+        failure = QStringLiteral("不能创建工作表");
+    Formats formats(book);
+    lxw_format* dateFormat = workbook_add_format(book);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* dateTimeFormat = workbook_add_format(book);
+    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+
+    if (ws) {
+        for (size_t x = 0; x < cols.size(); ++x) {
+            const int pixels = int(std::lround(g.ColWidth(cols[x]) / 15.0));
+            check(worksheet_set_column_pixels(ws, lxw_col_t(x), lxw_col_t(x), uint32_t(std::max(0, pixels)), nullptr));
+        }
+        if (g.FixedRows() > 0 && g.FixedRows() < g.Rows())
+            worksheet_freeze_panes(ws, lxw_row_t(g.FixedRows()), 0);
+    }
+    const int rows = g.Rows();
+    for (int r = 0; ws && failure.isEmpty() && r < rows; ++r) {
+        if (r % kFeedbackRows == 0) {
+            if (canceled(feedback)) {
+                stopped = true;
+                break;
+            }
+            progress(feedback, r, rows);
+        }
+        const auto xr = lxw_row_t(r);
+        for (size_t x = 0; x < cols.size() && failure.isEmpty(); ++x) {
+            const int c = cols[x];
+            const auto xc = lxw_col_t(x);
+            auto writeText = [&](const QString& text, lxw_format* f) {
+                if (!text.isEmpty())
+                    check(worksheet_write_string(ws, xr, xc, text.left(kMaxCellText).toUtf8().constData(), f));
+            };
+            if (r < g.FixedRows()) {
+                writeText(g.TextMatrix(r, c), formats.caption());
+                continue;
+            }
+            if (c < g.FixedCols()) {
+                writeText(g.TextMatrix(r, c), nullptr);
+                continue;
+            }
+            const QString text = g.TextMatrix(r, c);
+            const int type = g.ColDataType(c);
+            if (type == grid::dtBoolean) {
+                check(worksheet_write_boolean(ws, xr, xc, g.CellChecked(r, c) ? 1 : 0, nullptr));
+                continue;
+            }
+            if (type == grid::dtDate && !text.trimmed().isEmpty() && rt::IsDate(text)) {
+                const QDateTime d = rt::CDate(text);
+                if (d.isValid() && d.date().year() >= 1900 && d.date().year() <= 9999) {
+                    lxw_datetime v{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
+                                   d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
+                    const bool withTime = d.time() != QTime(0, 0);
+                    check(worksheet_write_datetime(ws, xr, xc, &v, withTime ? dateTimeFormat : dateFormat));
+                    continue;
+                }
+            }
+            const bool numeric = type == grid::dtShort || type == grid::dtLong || type == grid::dtSingle ||
+                                 type == grid::dtDouble || type == grid::dtCurrency || type == grid::dtDecimal;
+            const QString shown = g.DisplayText(r, c);
+            NumberShape value;
+            if (numeric && readNumber(text, value)) {
+                // The value as stored, shown the way the grid shows it.
+                QString format = workbookNumberFormat(g.ColFormat(c));
+                if (NumberShape look; format.isEmpty())
+                    format = readNumber(shown, look) ? look.format : value.format;
+                if (format == QLatin1String("General"))
+                    format.clear();
+                check(worksheet_write_number(ws, xr, xc, value.value, formats.number(format)));
+                continue;
+            }
+            writeText(shown, nullptr);
+        }
+    }
+    if (!stopped && failure.isEmpty() && canceled(feedback))
+        stopped = true;
+    const lxw_error closed = workbook_close(book);
+    if (failure.isEmpty() && closed != LXW_NO_ERROR)
+        failure = QString::fromUtf8(lxw_strerror(closed));
+    if (stopped || !failure.isEmpty()) {
+        QFile::remove(temp);
+        if (stopped)
+            return Result::Fail();
+        return Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
+    }
+    // The finished file takes the name in one step (an old file under it is replaced).
+    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        return Result::Fail(QStringLiteral("不能写入文件：") + path);
+    }
+    progress(feedback, rows, rows);
+    return Result::Ok();
+}

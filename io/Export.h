@@ -1,11 +1,22 @@
 #pragma once
 // Exporting a grid: what the export dialog (io/forms/ProcExport.h) asks, and
-// the writers of the kinds: kind 0 writes a spreadsheet (.xls, spreadsheet
-// XML), kind 2 a CSV file, kind 1 (a single-user database file) only for the
-// browse and workspace forms.
+// the writers of the kinds: kind 0 writes an Excel workbook (.xlsx), kind 2
+// a CSV file, kind 1 (a single-user database file) only for the browse and
+// workspace forms.
+//
+// Both writers take the grid as the operator sees it: the fixed rows are the
+// captions, hidden columns stay out, data cells give their shown text. Both
+// write the whole file or none: a failure or a cancel leaves nothing under
+// the path (a file that stood there before stays as it was). Long exports
+// take a feedback object (platform/runtime/Feedback.h): progress by rows,
+// and a cancel asked for between two rows ends the export as a failure
+// without a reason.
+#include "core/Result.h"
+#include "platform/runtime/CsvText.h"
 #include <QString>
 
 namespace grid { class GridModel; }
+namespace rt { class Feedback; }
 
 // What the export dialog returns.
 struct ExportChoice {
@@ -13,8 +24,28 @@ struct ExportChoice {
     int kind = 2;        // 0 Excel, 1 single-user database file, 2 CSV
     QString folder;
     QString fileName;    // base name, with or without extension
+    rt::CsvEncoding encoding = rt::CsvEncoding::Utf8Bom; // of a CSV file
 };
 
-// Writes the grid's rows (fixed rows included) as CSV; false when the file cannot be written.
-bool ExportGridCsv(const grid::GridModel& grid, const QString& path);
+// The file name an export of the kind writes: the base name with the kind's
+// extension (".xlsx" for Excel, where a typed ".xls" or ".xlsx" is taken
+// off first; ".csv" for CSV).
+QString ExportFileName(const QString& fileName, int kind);
 
+// Writes every row (fixed rows included) and every shown column as CSV
+// (platform/runtime/CsvText.h): fixed rows with their texts, data rows as
+// shown.
+Result ExportGridCsv(const grid::GridModel& grid, const QString& path,
+                     rt::CsvEncoding encoding = rt::CsvEncoding::Utf8Bom, rt::Feedback* feedback = nullptr);
+
+// Writes the grid into a one-sheet .xlsx workbook (named sheetName, else
+// "Sheet1"), row by row in constant memory. The fixed rows are the captions
+// (bold, kept in sight when scrolling); a fixed column with no text in any
+// row stays out. The kind of a data cell follows its column: in a number
+// column a number stays a number (with the column's format, or as many
+// decimals as it shows), while a text with leading zeros ("0012") or any
+// other text stays text; in a date column a date is a date; a check column
+// gives TRUE or FALSE; every other column gives the shown text. Columns keep
+// their widths.
+Result ExportGridXlsx(const grid::GridModel& grid, const QString& path, const QString& sheetName = {},
+                      rt::Feedback* feedback = nullptr);

@@ -18,7 +18,7 @@ public:
     explicit frmExport(const QString& title) : forms::Form(QStringLiteral("frmExport"))
     {
         SetCaption(title.isEmpty() ? QStringLiteral("导出") : title);
-        Move(0, 0, 5400, 3000);
+        Move(0, 0, 5400, 3300);
         auto* fra = Create<forms::Frame>(QStringLiteral("fraKind"));
         fra->SetCaption(QStringLiteral("导出类别："));
         fra->Move(120, 120, 5100, 700);
@@ -47,13 +47,16 @@ public:
         txtFileName = Create<forms::TextBox>(QStringLiteral("txtFileName"));
         txtFileName->Move(1080, 1400, 3960, 330);
         txtFileName->SetText(title);
+        chkGB18030 = Create<forms::CheckBox>(QStringLiteral("chkGB18030"));
+        chkGB18030->SetCaption(QStringLiteral("CSV文件用GB18030编码（默认UTF-8）"));
+        chkGB18030->Move(1080, 1860, 3960, 300);
         cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
         cmdOK->SetCaption(QStringLiteral("确定(&O)"));
-        cmdOK->Move(2400, 2000, 1200, 400);
+        cmdOK->Move(2400, 2300, 1200, 400);
         cmdOK->SetDefault(true);
         cmdCancel = Create<forms::CommandButton>(QStringLiteral("cmdCancel"));
         cmdCancel->SetCaption(QStringLiteral("取消(&C)"));
-        cmdCancel->Move(3800, 2000, 1200, 400);
+        cmdCancel->Move(3800, 2300, 1200, 400);
         cmdCancel->SetCancel(true);
         connect(cmdBrow, &forms::Control::Click, this, [this] {
             const QString f = ui::Ui().BrowseFolder(QStringLiteral("浏览其他文件夹："), txtFolder->Text());
@@ -75,6 +78,8 @@ public:
                     choice.kind = i;
             choice.folder = txtFolder->Text().trimmed();
             choice.fileName = txtFileName->Text().trimmed();
+            choice.encoding = chkGB18030->Value() == forms::CheckBox::vbChecked ? rt::CsvEncoding::Gb18030
+                                                                                 : rt::CsvEncoding::Utf8Bom;
             Unload();
         });
         connect(cmdCancel, &forms::Control::Click, this, [this] { Unload(); });
@@ -82,20 +87,12 @@ public:
     forms::OptionButton* optKind[3] = {};
     forms::TextBox* txtFolder = nullptr;
     forms::TextBox* txtFileName = nullptr;
+    forms::CheckBox* chkGB18030 = nullptr;
     forms::CommandButton* cmdBrow = nullptr;
     forms::CommandButton* cmdOK = nullptr;
     forms::CommandButton* cmdCancel = nullptr;
     ExportChoice choice;
 };
-
-// The base name of a file name without the extension of the kind.
-QString BaseName(const QString& name, const QString& ext)
-{
-    QString n = name;
-    if (n.endsWith(ext, Qt::CaseInsensitive))
-        n.chop(ext.size());
-    return n;
-}
 
 } // namespace
 
@@ -117,16 +114,21 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
         const QString name = form ? form->Name() : QString();
         switch (c.kind) {
         case 0: {
-            const QString path = QDir(c.folder).filePath(BaseName(c.fileName, QStringLiteral(".xls")) + QStringLiteral(".xls"));
-            grid->SaveGrid(path, grid::fileExcel, 1);
+            const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 0));
+            if (const Result r = ExportGridXlsx(*grid, path, title); !r) {
+                if (!r.reason.isEmpty())
+                    ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
+                return;
+            }
             if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
                 ui::OpenWrittenFile(path);
             break;
         }
         case 2: {
-            const QString path = QDir(c.folder).filePath(BaseName(c.fileName, QStringLiteral(".csv")) + QStringLiteral(".csv"));
-            if (!ExportGridCsv(*grid, path)) {
-                ui::MsgBox(QStringLiteral("文件[") + path + QStringLiteral("]无法写入，导出失败！"), ui::vbExclamation);
+            const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 2));
+            if (const Result r = ExportGridCsv(*grid, path, c.encoding); !r) {
+                if (!r.reason.isEmpty())
+                    ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
                 return;
             }
             if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,7 @@ private:
             return false; // its family raises its own events
         switch (event->type()) {
         case QEvent::KeyPress: return KeyPressed(*static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: return InputMethodText(*static_cast<QInputMethodEvent*>(event));
         case QEvent::KeyRelease: {
             auto& e = *static_cast<QKeyEvent*>(event);
             const int code = ui::KeyCodeFromQt(e.key());
@@ -291,6 +293,41 @@ private:
             return TypedStage(other, true);
         }
         return TypedStage(e, false);
+    }
+
+    // Text an input method commits is typed text: KeyPress for each
+    // character (which may change or swallow it), and the widget gets what
+    // is left. The composition itself is the widget's.
+    bool InputMethodText(const QInputMethodEvent& e)
+    {
+        const QString commit = e.commitString();
+        if (commit.isEmpty())
+            return false;
+        if (IsLockedCombo())
+            return true;
+        QPointer<Control> c(m_control);
+        QString kept;
+        for (qsizetype i = 0; i < commit.size(); ++i) {
+            const QChar ch = commit[i];
+            if (ch.isHighSurrogate() && i + 1 < commit.size()) {
+                kept += ch; // a character beyond the 16-bit codes has no KeyAscii: it goes in as it is
+                kept += commit[++i];
+                continue;
+            }
+            const int typed = c->RaiseKeyPress(ch.unicode());
+            if (!c)
+                return true;
+            if (typed >= 32)
+                kept += QChar(typed);
+        }
+        if (kept == commit)
+            return false;
+        QInputMethodEvent changed(e.preeditString(), e.attributes());
+        changed.setCommitString(kept, e.replacementStart(), e.replacementLength());
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_widget, &changed);
+        m_forwarding = false;
+        return true;
     }
 
     // KeyPress for keys that type a character, then the widget acts on the key.

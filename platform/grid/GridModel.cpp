@@ -1,6 +1,7 @@
 #include "platform/grid/GridModel.h"
 
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/CsvText.h"
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
@@ -2326,16 +2327,6 @@ void GridModel::SetLayoutScale(double factor)
 namespace {
 constexpr int errFileAccess = 75; // path/file access error
 
-QString quoteCsv(const QString& t)
-{
-    if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('"')) && !t.contains(QLatin1Char('\n')) &&
-        !t.contains(QLatin1Char('\r')))
-        return t;
-    QString q = t;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 // Lines of separated fields; quoted fields may hold separators, quotes ("")
 // and line breaks.
 QList<QStringList> parseText(const QString& text, QChar sep)
@@ -2408,6 +2399,20 @@ void GridModel::SaveGrid(const QString& fileName, int kind, int flags)
     if (kind != fileCommaText && kind != fileTabText && kind != fileExcel)
         rt::Raise(rt::errInvalidCall);
     const int r0 = flags ? 0 : m_fixedRows, c0 = flags ? 0 : m_fixedCols;
+    if (kind == fileCommaText) {
+        rt::CsvFile csv(fileName);
+        if (!csv.Open())
+            rt::Raise(errFileAccess, fileName);
+        for (int r = r0; r < Rows(); ++r) {
+            QStringList cells;
+            for (int c = c0; c < Cols(); ++c)
+                cells << TextMatrix(r, c);
+            csv.WriteLine(cells);
+        }
+        if (!csv.Commit())
+            rt::Raise(errFileAccess, fileName);
+        return;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         rt::Raise(errFileAccess, fileName);
@@ -2443,13 +2448,13 @@ void GridModel::SaveGrid(const QString& fileName, int kind, int flags)
         }
         w.writeEndDocument();
     } else {
-        const QString sep = kind == fileCommaText ? QStringLiteral(",") : QStringLiteral("\t");
+        // Tab text: the texts as they stand, one line a row.
         QString out;
         for (int r = r0; r < Rows(); ++r) {
             QStringList cells;
             for (int c = c0; c < Cols(); ++c)
-                cells << (kind == fileCommaText ? quoteCsv(TextMatrix(r, c)) : TextMatrix(r, c));
-            out += cells.join(sep) + QStringLiteral("\r\n");
+                cells << TextMatrix(r, c);
+            out += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
         }
         file.write("\xEF\xBB\xBF");
         file.write(out.toUtf8());
@@ -2497,6 +2502,10 @@ void GridModel::LoadGrid(const QString& fileName, int kind, int flags)
             rt::Raise(rt::errFileNotFound, fileName);
     } else {
         lines = parseText(decodeText(file.readAll()), kind == fileCommaText ? QLatin1Char(',') : QLatin1Char('\t'));
+        if (kind == fileCommaText)
+            for (QStringList& l : lines)
+                for (QString& field : l)
+                    field = rt::CsvUnmarked(field); // the mark the writer put before a formula-like text
     }
     const int r0 = flags ? 0 : m_fixedRows, c0 = flags ? 0 : m_fixedCols;
     int width = 0;

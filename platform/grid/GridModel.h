@@ -221,11 +221,14 @@ public:
     void SetLayoutScale(double factor);
 
     // ---- files
-    // Writes the cell texts to a file: fileCommaText (quoted where needed),
-    // fileTabText, or fileExcel (a one-sheet workbook in the spreadsheet XML
-    // format). Flags 0 write the data cells only, any other value the whole
-    // grid with its fixed rows and columns. Raises 75 when the file cannot be
-    // written, 5 for another kind.
+    // Writes the cell texts to a file: fileCommaText (the program's CSV,
+    // platform/runtime/CsvText.h: quoted where needed, formula-like texts
+    // marked), fileTabText, or fileExcel (a one-sheet workbook in the
+    // spreadsheet XML 2003 text, which is no .xls or .xlsx file: name it
+    // ".xml"; the real workbook of an export is written by io/Export.h).
+    // Flags 0 write the data cells only, any other value the whole grid with
+    // its fixed rows and columns. Raises 75 when the file cannot be written,
+    // 5 for another kind.
     void SaveGrid(const QString& fileName, int kind, int flags = 0);
     // Reads a file of those kinds. With flags other than 0 the file fills the
     // grid from cell (0, 0) (its first line becomes row 0), otherwise the data

@@ -12,7 +12,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -79,6 +82,7 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
         m_ownsModel = true;
     }
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(1);
@@ -97,6 +101,13 @@ GridView::GridView(GridModel* model, QWidget* parent) : QAbstractScrollArea(pare
     });
     connect(m_model, &GridModel::cellsChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_model, &GridModel::cursorChanged, viewport(), qOverload<>(&QWidget::update));
+    // The input method's candidate window follows the current cell.
+    auto followCell = [this] {
+        if (hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    };
+    connect(m_model, &GridModel::cursorChanged, this, followCell);
+    connect(m_model, &GridModel::scrolled, this, followCell);
     connect(m_model, &GridModel::scrolled, this, [this] {
         syncScrollBars();
         placeEditor();
@@ -710,6 +721,103 @@ void GridView::keyPressEvent(QKeyEvent* event)
     if (ascii >= 32 && result == code)
         m_model->UserKeyPress(ascii);
     event->accept();
+}
+
+bool GridView::canTypeIntoCurrent() const
+{
+    if (!m_model || m_model->Editable() == edNone || m_model->IsEditing())
+        return false;
+    const int r = m_model->Row(), c = m_model->Col();
+    return r >= m_model->FixedRows() && c >= m_model->FixedCols() && r < m_model->Rows() && c < m_model->Cols() &&
+           m_model->ColDataType(c) != dtBoolean;
+}
+
+QWidget* GridView::editorTextWidget() const
+{
+    if (m_lineEdit)
+        return m_lineEdit;
+    if (m_combo && m_combo->isEditable())
+        return m_combo->lineEdit();
+    return nullptr;
+}
+
+void GridView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!m_model || (event->commitString().isEmpty() && event->preeditString().isEmpty())) {
+        event->ignore();
+        return;
+    }
+    // An editor already open takes the text in its own line.
+    if (m_model->IsEditing()) {
+        if (QWidget* line = editorTextWidget())
+            QCoreApplication::sendEvent(line, event);
+        event->accept();
+        return;
+    }
+    QPointer<GridModel> alive(m_model);
+    const QString commit = event->commitString();
+    if (!commit.isEmpty()) {
+        // As a typed key: KeyPress (which may change or swallow the
+        // character), the editor opens with it, then the rest follows.
+        const int code = commit.at(0).unicode();
+        const int result = m_model->UserKeyPress(code);
+        if (!alive || !m_model->IsEditing()) {
+            event->accept();
+            return;
+        }
+        m_model->SetEditText(result == code ? commit : m_model->EditText() + commit.mid(1));
+        if (!event->preeditString().isEmpty()) {
+            if (QWidget* line = editorTextWidget()) {
+                QInputMethodEvent rest(event->preeditString(), event->attributes());
+                QCoreApplication::sendEvent(line, &rest);
+            }
+        }
+        event->accept();
+        return;
+    }
+    // A composition begins: the editor opens empty and shows it.
+    if (!canTypeIntoCurrent() || !m_model->EditCell() || !alive || !m_model->IsEditing()) {
+        event->ignore();
+        return;
+    }
+    m_model->SetEditText(QString());
+    if (QWidget* line = editorTextWidget())
+        QCoreApplication::sendEvent(line, event);
+    event->accept();
+}
+
+QVariant GridView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return m_model && m_model->Editable() != edNone;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+    case Qt::ImInputItemClipRectangle: {
+        // The text cursor of an editor opened on the current cell: at its left edge.
+        QRect cell = m_model ? CellRect(m_model->Row(), m_model->Col()) : QRect();
+        if (cell.isEmpty())
+            cell = QRect(0, 0, viewport()->width(), fontMetrics().height());
+        cell.translate(viewport()->geometry().topLeft());
+        if (query == Qt::ImInputItemClipRectangle)
+            return cell;
+        return QRect(cell.left() + 2, cell.top(), 1, cell.height());
+    }
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+        return 0;
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        return QString();
+    case Qt::ImHints:
+        return int(Qt::ImhNone);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
 }
 
 void GridView::keyReleaseEvent(QKeyEvent* event)

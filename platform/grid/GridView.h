@@ -6,6 +6,13 @@
 // combo box (from the combo list), a date editor or a line edit with a "..."
 // button over the cell. Scrolling goes by whole rows and columns, so 100,000
 // rows cost no more than the rows in sight.
+//
+// Input methods (Chinese typed through fcitx or ibus) work as typed keys do:
+// text composed while no editor is open opens the editor on the current
+// cell, a committed text as its first character would (KeyPress, then the
+// whole text in the editor), a composition that starts with the editor
+// empty and the composed text in it; from then on the editor's own line
+// takes the input method. The candidate window stands at the current cell.
 #include "platform/grid/GridModel.h"
 
 #include <QAbstractScrollArea>
@@ -40,6 +47,10 @@ public:
     // it); null when none does.
     static GridView* Find(const GridModel* model);
 
+    // What the input method asks: on where the operator may type, the
+    // text cursor at the left edge of the current cell, the grid's font.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +62,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -70,6 +82,8 @@ private:
     void openEditor(int row, int col);
     void closeEditor();
     void placeEditor();
+    bool canTypeIntoCurrent() const; // typing would open the editor on the current cell
+    QWidget* editorTextWidget() const; // the editor's line that takes typed text, null when none
     void paintCell(QPainter& p, const QRect& rect, int row, int col, bool fixed);
     int columnBoundaryAt(const QPoint& pos) const; // column whose right edge is near pos in a header row, -1
     int rowBoundaryAt(const QPoint& pos) const;    // row whose bottom edge is near pos in a fixed column, -1

@@ -1,5 +1,6 @@
 // Exporting a grid through the export dialog.
 #include "io/forms/ProcExport.h"
+#include "platform/report/ScriptRunner.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/DesktopOpen.h"
@@ -7,16 +8,21 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 // Answers the export dialog with a kind, a folder and a name.
-forms::ModalHook Answer(int kind, const QString& folder, const QString& name, bool ok = true)
+forms::ModalHook Answer(int kind, const QString& folder, const QString& name, bool ok = true, bool gb18030 = false)
 {
     return [=](forms::Form& f) {
         auto* opt = static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), kind));
         opt->SetValue(true);
+        if (gb18030)
+            static_cast<forms::CheckBox*>(f.Controls().Item(QStringLiteral("chkGB18030")))->SetValue(forms::CheckBox::vbChecked);
         f.Controls().Item(QStringLiteral("txtFolder"))->SetText(folder);
         f.Controls().Item(QStringLiteral("txtFileName"))->SetText(name);
         static_cast<forms::CommandButton*>(f.Controls().Item(ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel")))->OperatorClick();
@@ -63,6 +69,27 @@ private slots:
         QCOMPARE(text, QStringLiteral(",编码,内容\r\n,CorpName,\"测试, \"\"有限\"\"公司\"\r\n,CorpTel,0571\r\n"));
     }
 
+    // The GB18030 choice of the dialog writes the CSV file in that encoding.
+    void csvFileInGb18030()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        FillGrid(g);
+        forms::Form owner(QStringLiteral("dlgSysInfo"));
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbNo);
+        forms::ModalHookScope hook(Answer(2, dir.path(), QStringLiteral("单位资料"), true, true));
+        ProcExport(&owner, &g, QStringLiteral("单位资料"));
+        QFile f(dir.filePath(QStringLiteral("单位资料.csv")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QStringDecoder gb("GB18030");
+        QCOMPARE(QString(gb(bytes)), QStringLiteral(",编码,内容\r\n,CorpName,\"测试, \"\"有限\"\"公司\"\r\n,CorpTel,0571\r\n"));
+    }
+
+    // The Excel choice writes a real workbook under .xlsx (a typed ".xls"
+    // gives way), which a spreadsheet reader opens with the grid's texts.
     void excelFile()
     {
         QTemporaryDir dir;
@@ -74,11 +101,18 @@ private slots:
         forms::ModalHookScope hook(Answer(0, dir.path(), QStringLiteral("info.xls")));
         ProcExport(&owner, &g, QStringLiteral("单位资料"));
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！")});
-        QFile f(dir.filePath(QStringLiteral("info.xls")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY(text.contains(QStringLiteral("Workbook")));
-        QVERIFY(text.contains(QStringLiteral("CorpTel")));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("info.xls"))));
+        const QString path = dir.filePath(QStringLiteral("info.xlsx"));
+        QVERIFY(QFile(path).open(QIODevice::ReadOnly));
+        const auto run = reporttest::runScript(QStringLiteral("read_xlsx.py"), {path});
+        if (!run.started || run.exitCode == 77)
+            QSKIP("python3-openpyxl is not installed; the exported workbook cannot be read back");
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject cells = QJsonDocument::fromJson(run.out).object()["cells"].toObject();
+        QCOMPARE(cells["A1"].toString(), QStringLiteral("编码"));
+        QCOMPARE(cells["B2"].toString(), QStringLiteral("测试, \"有限\"公司"));
+        QCOMPARE(cells["A3"].toString(), QStringLiteral("CorpTel"));
+        QCOMPARE(cells["B3"].toString(), QStringLiteral("0571")); // a code, not the number 571
     }
 
     // Yes opens the file (Excel) or the folder (CSV) with the desktop; a
@@ -109,7 +143,7 @@ private slots:
         dialogs->QueueMsgResult(ui::vbYes);
         forms::ModalHookScope hook(Answer(kind, dir.path(), QStringLiteral("info")));
         ProcExport(&owner, &g, QStringLiteral("单位资料"));
-        const QString expected = kind == 0 ? dir.filePath(QStringLiteral("info.xls")) : dir.path();
+        const QString expected = kind == 0 ? dir.filePath(QStringLiteral("info.xlsx")) : dir.path();
         QCOMPARE(asked, QStringList{expected});
         const QStringList shown = dialogs->messages();
         QCOMPARE(shown.size(), desktopOpens ? 1 : 2);

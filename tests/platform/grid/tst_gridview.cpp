@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -168,6 +169,110 @@ private slots:
         // A check cell toggles on a click.
         QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(4, 3).center());
         QVERIFY(g.CellChecked(4, 3));
+    }
+
+    // Text from an input method reaches the cell as typed keys do: a commit
+    // opens the editor with it (through KeyPress), a composition opens the
+    // editor empty and the commit that ends it lands there; keys after it
+    // keep working. Each step goes to the object that has the focus, as the
+    // platform's input method sends it.
+    void inputMethodTextLandsInTheCell_data()
+    {
+        QTest::addColumn<QStringList>("preedits");   // shown while composing, before the commit
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<int>("keyPressAs");          // what KeyPress makes of a Chinese character (-1 unchanged)
+        QTest::addColumn<QString>("expected");        // the cell after Return
+        QTest::newRow("commit") << QStringList{} << QStringLiteral("螺丝钉") << -1 << QStringLiteral("螺丝钉");
+        QTest::newRow("preedit then commit") << QStringList{"l", "luo", "luo'si"} << QStringLiteral("螺丝") << -1
+                                             << QStringLiteral("螺丝");
+        QTest::newRow("KeyPress swallows the commit") << QStringList{} << QStringLiteral("螺丝") << 0
+                                                      << QStringLiteral("物品2");
+        QTest::newRow("KeyPress changes the first character")
+            << QStringList{} << QStringLiteral("螺丝") << int(u'铁') << QStringLiteral("铁丝");
+    }
+    void inputMethodTextLandsInTheCell()
+    {
+        QFETCH(QStringList, preedits);
+        QFETCH(QString, commit);
+        QFETCH(int, keyPressAs);
+        QFETCH(QString, expected);
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 5);
+        g.SetEditable(edKbdMouse);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+        QTRY_COMPARE(QGuiApplication::focusObject(), &view);
+        QVERIFY(view.testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(view.inputMethodQuery(Qt::ImEnabled).toBool());
+        connect(&g, &GridModel::KeyPress, &g, [&](int& k) {
+            if (keyPressAs >= 0 && k > 127)
+                k = keyPressAs;
+        });
+        g.Select(2, 1);
+        // The candidate window stands at the current cell.
+        const QRect cell = view.CellRect(2, 1).translated(view.viewport()->geometry().topLeft());
+        QVERIFY(cell.contains(view.inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+        auto send = [](const QString& preedit, const QString& committed) {
+            QInputMethodEvent e(preedit, {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1)});
+            e.setCommitString(committed);
+            QVERIFY(QGuiApplication::focusObject());
+            QCoreApplication::sendEvent(QGuiApplication::focusObject(), &e);
+        };
+        for (const QString& p : preedits) {
+            send(p, {});
+            QVERIFY(g.IsEditing());
+            QCOMPARE(g.EditText(), QString()); // the composition is not in the cell's text yet
+            auto* edit = qobject_cast<QLineEdit*>(QGuiApplication::focusObject());
+            QVERIFY(edit);
+            QCOMPARE(edit->inputMethodQuery(Qt::ImSurroundingText).toString(), QString());
+        }
+        send({}, commit);
+        if (keyPressAs == 0) {
+            QVERIFY(!g.IsEditing());
+        } else {
+            QVERIFY(g.IsEditing());
+            auto* edit = qobject_cast<QLineEdit*>(QGuiApplication::focusObject());
+            QVERIFY(edit);
+            QCOMPARE(edit->text(), expected);
+            QCOMPARE(g.EditText(), expected);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QVERIFY(!g.IsEditing());
+        }
+        QCOMPARE(g.TextMatrix(2, 1), expected);
+        // Keys after it: the cursor moves down and a typed key edits the next cell.
+        QTRY_COMPARE(QGuiApplication::focusObject(), &view);
+        QTest::keyClick(&view, Qt::Key_Down);
+        QCOMPARE(g.Row(), 3);
+        QTest::keyClicks(&view, QStringLiteral("x"));
+        auto* edit = qobject_cast<QLineEdit*>(QGuiApplication::focusObject());
+        QVERIFY(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(g.TextMatrix(3, 1), QStringLiteral("x"));
+    }
+
+    // A grid the operator cannot type into turns the input method off, and
+    // a composition finds no editor to open on a fixed or check cell.
+    void inputMethodStaysOutWhereNothingIsTyped()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 3);
+        view.resize(500, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        g.SetEditable(edNone);
+        QVERIFY(!view.inputMethodQuery(Qt::ImEnabled).toBool());
+        g.SetEditable(edKbd);
+        QVERIFY(view.inputMethodQuery(Qt::ImEnabled).toBool());
+        g.Select(1, 3); // a check cell
+        QInputMethodEvent e(QStringLiteral("luo"), {});
+        QCoreApplication::sendEvent(&view, &e);
+        QVERIFY(!g.IsEditing());
+        QVERIFY(!e.isAccepted());
     }
 
     // The editor's own widget is known to the model while it is open; opening

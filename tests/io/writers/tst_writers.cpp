@@ -1,0 +1,346 @@
+// The grid's export writers: the CSV text (quoting, formula marks, both
+// encodings) and the .xlsx workbook as a spreadsheet reader sees it (kinds,
+// formats, widths, captions); a failure or a cancel at any moment leaves no
+// file and keeps an older one whole.
+#include "io/Export.h"
+#include "platform/grid/GridModel.h"
+#include "platform/report/ScriptRunner.h"
+#include "platform/runtime/CsvText.h"
+#include "platform/runtime/Feedback.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+
+using reporttest::runScript;
+
+namespace {
+
+// The workbook as read_xlsx.py sees it; skips the test when the reader is missing.
+#define READ_XLSX(file, book_)                                                                       \
+    QJsonObject book_;                                                                             \
+    do {                                                                                           \
+        const auto run = runScript(QStringLiteral("read_xlsx.py"), {file});                       \
+        if (!run.started)                                                                          \
+            QSKIP("python3 is not installed; the exported workbook cannot be read back");          \
+        if (run.exitCode == 77)                                                                    \
+            QSKIP("python3-openpyxl is not installed; the exported workbook cannot be read back"); \
+        QVERIFY2(run.exitCode == 0, run.err.constData());                                          \
+        book_ = QJsonDocument::fromJson(run.out).object();                                         \
+        QVERIFY2(!book_.isEmpty(), run.out.constData());                                           \
+    } while (0)
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files of a folder, hidden ones too.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A goods list as a form shows it: an empty fixed column of row marks, a
+// hidden key column, codes, names, numbers with and without a format,
+// dates, check boxes.
+void goodsGrid(grid::GridModel& g)
+{
+    g.SetCols(10);
+    g.SetRows(1);
+    g.SetFixedRows(1);
+    g.SetFixedCols(1);
+    const QStringList head{"", "ID", "编码", "名称", "数量", "金额", "折扣", "日期", "入库时间", "停用"};
+    for (int c = 0; c < head.size(); ++c)
+        g.SetTextMatrix(0, c, head[c]);
+    g.SetColHidden(1, true);
+    g.SetColDataType(4, grid::dtDouble);
+    g.SetColDataType(5, grid::dtCurrency);
+    g.SetColFormat(5, QStringLiteral("#,##0.00"));
+    g.SetColDataType(6, grid::dtDouble);
+    g.SetColDataType(7, grid::dtDate);
+    g.SetColDataType(8, grid::dtDate);
+    g.SetColDataType(9, grid::dtBoolean);
+    g.SetColWidth(3, 2400); // 160 pixels
+    g.AddItem(QStringLiteral("\t7\t0012\t螺丝, 小号\t12.5\t1234.5\t0.85\t2024-03-05\t2024-03-05 08:30:15\tTrue"));
+    g.AddItem(QStringLiteral("\t8\t=1+2\t@SUM(A1)\t-3\t0\t007\t不是日期\t\tFalse"));
+    g.AddItem(QStringLiteral("\t9\t\t\t12.50\t\t12.5%\t\t\t"));
+}
+
+} // namespace
+
+class TestExportWriters : public QObject {
+    Q_OBJECT
+private slots:
+    // One field of a line: the formula mark, then RFC 4180 quoting; reading
+    // takes exactly the mark off again.
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "螺丝" << "螺丝";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("spaces kept") << " a b " << " a b ";
+        QTest::newRow("comma") << "a,b" << "\"a,b\"";
+        QTest::newRow("quote") << "说\"明\"" << "\"说\"\"明\"\"\"";
+        QTest::newRow("only a quote") << "\"" << "\"\"\"\"";
+        QTest::newRow("line feed") << "两行\n文字" << "\"两行\n文字\"";
+        QTest::newRow("CR LF") << "a\r\nb" << "\"a\r\nb\"";
+        QTest::newRow("formula =") << "=1+2" << "'=1+2";
+        QTest::newRow("formula + text") << "+86 571" << "'+86 571";
+        QTest::newRow("formula - call") << "-2+3+cmd|' /C calc'!A0" << "'-2+3+cmd|' /C calc'!A0";
+        QTest::newRow("formula @") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("leading tab") << "\t=1" << "'\t=1";
+        QTest::newRow("leading CR") << "\r=1" << "\"'\r=1\"";
+        QTest::newRow("formula with comma") << "=A1,B1" << "\"'=A1,B1\"";
+        QTest::newRow("formula with quote") << "=\"x\"" << "\"'=\"\"x\"\"\"";
+        QTest::newRow("a lone minus") << "-" << "'-";
+        QTest::newRow("negative number") << "-3" << "-3";
+        QTest::newRow("signed decimal") << "+1.5" << "+1.5";
+        QTest::newRow("exponent") << "-1e5" << "-1e5";
+        QTest::newRow("date with dashes") << "2024-03-05" << "2024-03-05";
+        QTest::newRow("equals inside") << "a=b" << "a=b";
+        QTest::newRow("apostrophe text") << "'abc" << "'abc";
+        QTest::newRow("already marked") << "'=1" << "''=1";
+        QTest::newRow("apostrophe number") << "'-3" << "'-3";
+    }
+    void csvFields()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(rt::CsvField(text), field);
+        QCOMPARE(rt::CsvUnmarked(rt::CsvMarked(text)), text);
+    }
+
+    void csvLineEndsWithCrLfAndTakesTheSeparator()
+    {
+        QCOMPARE(rt::CsvLine({"a", "", "b,c"}), QStringLiteral("a,,\"b,c\"\r\n"));
+        QCOMPARE(rt::CsvLine({"a;b", "c,d"}, QLatin1Char(';')), QStringLiteral("\"a;b\";c,d\r\n"));
+        QCOMPARE(rt::CsvLine({}), QStringLiteral("\r\n"));
+    }
+
+    // UTF-8 with its mark by default, GB18030 without one on choice; the
+    // shown texts of data rows, hidden columns left out, formulas marked.
+    void csvEncodings_data()
+    {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-8") << int(rt::CsvEncoding::Utf8Bom);
+        QTest::newRow("GB18030") << int(rt::CsvEncoding::Gb18030);
+    }
+    void csvEncodings()
+    {
+        QFETCH(int, encoding);
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        const QString path = dir.filePath(QStringLiteral("goods.csv"));
+        QVERIFY(ExportGridCsv(g, path, rt::CsvEncoding(encoding)));
+        const QByteArray bytes = readAll(path);
+        QString text;
+        if (rt::CsvEncoding(encoding) == rt::CsvEncoding::Utf8Bom) {
+            QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+            text = QString::fromUtf8(bytes.mid(3));
+        } else {
+            QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+            QVERIFY(bytes.contains("\xC2\xDD\xCB\xBF")); // 螺丝 in GB18030
+            QStringDecoder gb("GB18030");
+            text = gb(bytes);
+            QVERIFY(!gb.hasError());
+        }
+        QCOMPARE(text, QStringLiteral(",编码,名称,数量,金额,折扣,日期,入库时间,停用\r\n"
+                                      ",0012,\"螺丝, 小号\",12.5,\"1,234.50\",0.85,2024-03-05,2024-03-05 08:30:15,True\r\n"
+                                      ",'=1+2,'@SUM(A1),-3,0.00,007,不是日期,,False\r\n"
+                                      ",,,12.50,,12.5%,,,\r\n"));
+    }
+
+    // The grid's own comma text goes through the same writer and reads back exactly.
+    void gridCommaTextMarksAndReadsBack()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        g.SetTextMatrix(2, 3, QStringLiteral("'=already"));
+        const QString path = dir.filePath(QStringLiteral("grid.csv"));
+        g.SaveGrid(path, grid::fileCommaText, 1);
+        QVERIFY(QString::fromUtf8(readAll(path)).contains(QStringLiteral(",'=1+2,''=already,")));
+        grid::GridModel h;
+        h.LoadGrid(path, grid::fileCommaText, 1);
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c)
+                QCOMPARE(h.TextMatrix(r, c), g.TextMatrix(r, c));
+    }
+
+    void exportFileNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("excel, no extension") << "单位资料" << 0 << "单位资料.xlsx";
+        QTest::newRow("excel, old extension") << "info.xls" << 0 << "info.xlsx";
+        QTest::newRow("excel, capitals") << "info.XLSX" << 0 << "info.xlsx";
+        QTest::newRow("excel, other dots") << "v1.2" << 0 << "v1.2.xlsx";
+        QTest::newRow("csv") << "info.csv" << 2 << "info.csv";
+        QTest::newRow("csv, no extension") << " info " << 2 << "info.csv";
+    }
+    void exportFileNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QCOMPARE(ExportFileName(typed, kind), name);
+    }
+
+    // The workbook holds the kinds the grid shows: numbers as numbers in
+    // the column's look, codes with leading zeros as text, dates as dates,
+    // check boxes as booleans, formula-like texts as texts; captions in the
+    // first row, widths as the columns; the empty fixed and the hidden
+    // column stay out.
+    void xlsxKindsFormatsAndWidths()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        const QString path = dir.filePath(QStringLiteral("goods.xlsx"));
+        QVERIFY(ExportGridXlsx(g, path, QStringLiteral("商品/列表")));
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("goods.xlsx")});
+        READ_XLSX(path, book);
+        const QJsonObject cells = book["cells"].toObject();
+        const QJsonObject kinds = book["kinds"].toObject();
+        const QJsonObject formats = book["formats"].toObject();
+        struct Expect {
+            const char* at;
+            QString value;
+            const char* kind;
+            const char* format;
+        };
+        const Expect expected[] = {
+            {"A1", "编码", "s", "General"},
+            {"B1", "名称", "s", "General"},
+            {"H1", "停用", "s", "General"},
+            {"A2", "0012", "s", "General"},                  // a code stays text
+            {"B2", "螺丝, 小号", "s", "General"},
+            {"C2", "12.5", "n", "General"},
+            {"D2", "1234.5", "n", "#,##0.00"},               // the value, shown as the column shows it
+            {"E2", "0.85", "n", "General"},
+            {"F2", "datetime.datetime(2024, 3, 5, 0, 0)", "d", "yyyy-mm-dd"},
+            {"G2", "datetime.datetime(2024, 3, 5, 8, 30, 15)", "d", "yyyy-mm-dd hh:mm:ss"},
+            {"H2", "True", "b", "General"},
+            {"A3", "=1+2", "s", "General"},                  // a text, never run
+            {"B3", "@SUM(A1)", "s", "General"},
+            {"C3", "-3", "n", "General"},
+            {"D3", "0", "n", "#,##0.00"},
+            {"E3", "007", "s", "General"},                   // leading zeros in a number column: a code
+            {"F3", "不是日期", "s", "General"},
+            {"H3", "False", "b", "General"},
+            {"C4", "12.5", "n", "0.00"},                     // trailing zeros are part of the look
+            {"E4", "0.125", "n", "0.0%"},
+            {"H4", "False", "b", "General"},
+        };
+        for (const Expect& e : expected) {
+            const QString at = QString::fromLatin1(e.at);
+            QVERIFY2(cells.contains(at), e.at);
+            QCOMPARE(cells[at].toString(), e.value);
+            QCOMPARE(kinds[at].toString(), QString::fromLatin1(e.kind));
+            QCOMPARE(formats[at].toString(), QString::fromLatin1(e.format));
+        }
+        QVERIFY(!cells.contains(QStringLiteral("G3"))); // an empty cell stays empty
+        QVERIFY(!cells.contains(QStringLiteral("I1"))); // no column beyond the shown ones
+        // 160 pixels are (160 - 5) / 7 characters.
+        QVERIFY(qAbs(book["widths"].toObject()["B"].toDouble() - (160 - 5) / 7.0) < 0.8);
+    }
+
+    // A workbook that cannot be made says why and leaves nothing; too many
+    // rows for a worksheet are refused before anything is written.
+    void xlsxFailures()
+    {
+        grid::GridModel g;
+        goodsGrid(g);
+        const Result noFolder = ExportGridXlsx(g, QStringLiteral("/no/such/folder/x.xlsx"));
+        QVERIFY(!noFolder);
+        QVERIFY2(noFolder.reason.contains(QStringLiteral("/no/such/folder")), qPrintable(noFolder.reason));
+        const Result readOnly = ExportGridXlsx(g, QStringLiteral("/proc/x.xlsx"));
+        QVERIFY(!readOnly);
+        QVERIFY(!readOnly.reason.isEmpty());
+        QTemporaryDir dir;
+        grid::GridModel big;
+        big.SetCols(2);
+        big.SetRows(1048577 + 1);
+        const Result tooBig = ExportGridXlsx(big, dir.filePath(QStringLiteral("big.xlsx")));
+        QVERIFY(!tooBig);
+        QVERIFY2(tooBig.reason.contains(QStringLiteral("1048576")), qPrintable(tooBig.reason));
+        QVERIFY(filesIn(dir.path()).isEmpty());
+    }
+
+    // A cancel asked for before the first row, part way through (the export
+    // running on a worker thread) or after the last row ends the export as a
+    // failure without a reason: no file of the export is left, and the file
+    // that stood under the name stays as it was. Progress counts the rows.
+    void cancelLeavesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cancelAt"); // percent reached before the cancel; 0 before the start
+        for (int kind : {0, 2}) {
+            const char* name = kind == 0 ? "xlsx" : "csv";
+            QTest::addRow("%s, before the start", name) << kind << 0;
+            QTest::addRow("%s, part way", name) << kind << 30;
+        }
+    }
+    void cancelLeavesNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, cancelAt);
+        QTemporaryDir dir;
+        grid::GridModel g;
+        g.SetRedraw(false);
+        g.SetCols(4);
+        g.SetRows(1);
+        g.SetColDataType(2, grid::dtDouble);
+        const int rows = 200000;
+        g.SetRows(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            g.SetTextMatrix(r, 1, QStringLiteral("物品%1").arg(r));
+            g.SetTextMatrix(r, 2, QString::number(r));
+            g.SetTextMatrix(r, 3, QStringLiteral("0%1").arg(r));
+        }
+        const QString path = dir.filePath(kind == 0 ? QStringLiteral("old.xlsx") : QStringLiteral("old.csv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        rt::Feedback feedback;
+        if (cancelAt == 0)
+            feedback.Cancel();
+        Result result;
+        std::thread worker([&] {
+            result = kind == 0 ? ExportGridXlsx(g, path, {}, &feedback) : ExportGridCsv(g, path, {}, &feedback);
+        });
+        if (cancelAt > 0) {
+            QDeadlineTimer deadline(60000);
+            while (feedback.Progress() < cancelAt && !deadline.hasExpired())
+                QThread::msleep(1);
+            QVERIFY(feedback.Progress() < 100);
+            feedback.Cancel();
+        }
+        worker.join();
+        QVERIFY(!result);
+        QCOMPARE(result.reason, QString());
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(readAll(path), QByteArray("the old file"));
+
+        // Without a cancel the same export replaces the old file, and the progress reaches 100.
+        rt::Feedback watched;
+        QVERIFY(kind == 0 ? ExportGridXlsx(g, path, {}, &watched) : ExportGridCsv(g, path, {}, &watched));
+        QCOMPARE(watched.Progress(), 100);
+        QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
+        QVERIFY(readAll(path) != QByteArray("the old file"));
+    }
+};
+
+QTEST_MAIN(TestExportWriters)
+#include "tst_writers.moc"
