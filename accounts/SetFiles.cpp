@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <exception>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -81,12 +83,13 @@ QString checkedCopy(const QString& source, const QString& target, const std::fun
             rt::Raise(errNotAnAccountSet, why);
         }
     }
+    // The last moment to stop: the copy is whole and checked, nothing replaced yet.
+    if (feedback)
+        feedback->SetProgress(95);
     if (canceled(feedback)) {
         db::RemoveDatabaseFile(tmp);
         raiseCanceled();
     }
-    if (feedback)
-        feedback->SetProgress(100);
     return tmp;
 }
 
@@ -103,6 +106,10 @@ void CopyReplacing(const QString& source, const QString& target, const std::func
                    bool replace, rt::Feedback* feedback)
 {
     const QString tmp = checkedCopy(source, target, check, feedback);
+    const auto done = qScopeGuard([feedback] {
+        if (feedback && std::uncaught_exceptions() == 0)
+            feedback->SetProgress(100);
+    });
     if (!replace) {
         // A log that a deleted file of that name left is not the copy's.
         db::RemoveOrphanSideFiles(target);

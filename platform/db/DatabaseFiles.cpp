@@ -272,7 +272,7 @@ QString CompactDatabaseFile(const QString& file, rt::Feedback* feedback)
         sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         // The statement functions, which views and indexes of a set may name.
         detail::RegisterSqliteFunctions(h);
-        if (feedback) sqlite3_progress_handler(h, 10000, &stopWhenCanceled, feedback);
+        if (feedback) sqlite3_progress_handler(h, 100, &stopWhenCanceled, feedback);
         // The rewrite is one transaction: interrupted, it is undone whole.
         if (sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
             reason = feedback && feedback->IsCanceled() ? CanceledReason() : errorOf(h);
