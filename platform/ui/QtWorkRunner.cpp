@@ -99,9 +99,9 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
-// Holds the operator's input to every window but the dialog until the
-// dialog shows (its modality then holds it): nothing starts other work
-// behind the running one.
+// Holds the operator's input to every window but the dialog while the work
+// runs, also before the dialog shows (its modality holds it only then):
+// nothing starts other work behind the running one, and no window closes.
 class InputHold : public QObject {
 public:
     explicit InputHold(QWidget* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
