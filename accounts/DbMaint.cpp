@@ -2,8 +2,11 @@
 #include "core/ErrorLog.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseFiles.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Feedback.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WorkRunner.h"
 
 namespace {
 
@@ -21,6 +24,22 @@ std::unique_ptr<db::Connection> serverOfSettings()
 
 } // namespace
 
+namespace {
+// A connection object with the settings of conn (not opened).
+std::unique_ptr<db::Connection> likeConnection(const db::Connection& conn)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->SetKind(conn.Kind());
+    c->SetSource(conn.Source());
+    c->SetDBName(conn.DBName());
+    c->SetUser(conn.User());
+    c->SetPassword(conn.Password());
+    return c;
+}
+} // namespace
+
+bool WorkCanceled(const QString& reason) { return reason == db::CanceledReason(); }
+
 QString DBBackupDatabase(const QString& filePath, const QString& dbName, db::Connection* conn, bool keepEarlier)
 {
     (void)keepEarlier; // a dump file holds one backup: it is always replaced
@@ -28,12 +47,22 @@ QString DBBackupDatabase(const QString& filePath, const QString& dbName, db::Con
     try {
         if (!conn)
             rt::Raise(rt::errObjectNotSet);
-        reason = conn->BackupDatabase(dbName.isEmpty() ? conn->DBName() : dbName, filePath);
+        // The copy or the dump works on a connection of its own.
+        std::unique_ptr<db::Connection> own = likeConnection(*conn);
+        const QString name = dbName.isEmpty() ? conn->DBName() : dbName;
+        reason = ui::RunLongWork(QStringLiteral("正在备份数据库"), [&](rt::Feedback& feedback) {
+            feedback.SetStep(QStringLiteral("正在备份数据库") + name + QStringLiteral("……"));
+            if (own->Kind() == db::KindFile && !own->Open())
+                return own->LastError();
+            const QString why = own->BackupDatabase(name, filePath, &feedback);
+            own->Close();
+            return why;
+        });
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         reason = rt::Err().Description;
     }
-    if (!reason.isEmpty()) {
+    if (!reason.isEmpty() && !WorkCanceled(reason)) {
         if (rt::Err().Number == 0)
             rt::Err().Number = rt::errDatabase;
         rt::Err().Description = reason;
@@ -49,7 +78,10 @@ QString DBRestoreDatabase(const QString& backupFile, const QString& dbName, cons
     (void)fileNo;     // a dump file holds one backup
     try {
         auto c = serverOfSettings();
-        return c->RestoreDatabase(backupFile, dbName, replace);
+        return ui::RunLongWork(QStringLiteral("正在恢复数据库"), [&](rt::Feedback& feedback) {
+            feedback.SetStep(QStringLiteral("正在恢复数据库") + dbName + QStringLiteral("……"));
+            return c->RestoreDatabase(backupFile, dbName, replace, &feedback);
+        });
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         const QString reason = rt::Err().Description;
@@ -65,21 +97,22 @@ QString DBCompactDatabase(std::unique_ptr<db::Connection>& conn)
         if (!conn) {
             reason = QStringLiteral("没有打开的帐套");
         } else {
-            // The compaction works on a connection of its own, opened after
-            // the account set's has been closed.
-            db::Connection c;
-            c.SetKind(conn->Kind());
-            c.SetSource(conn->Source());
-            c.SetDBName(conn->DBName());
-            c.SetUser(conn->User());
-            c.SetPassword(conn->Password());
+            // The compaction works on a connection (or for a file a handle)
+            // of its own, opened after the account set's has been closed.
+            std::unique_ptr<db::Connection> own = likeConnection(*conn);
             conn->Close();
             conn.reset();
-            if (!c.Open())
-                reason = c.LastError();
-            else
-                reason = c.Compact();
-            c.Close();
+            reason = ui::RunLongWork(QStringLiteral("正在压缩数据库"), [&](rt::Feedback& feedback) {
+                if (own->Kind() == db::KindFile)
+                    return db::CompactDatabaseFile(own->Source(), &feedback);
+                // The server's compaction runs to its end once it began.
+                feedback.SetStep(QStringLiteral("正在压缩数据库……"));
+                if (feedback.IsCanceled())
+                    return db::CanceledReason();
+                QString why = own->Open() ? own->Compact() : own->LastError();
+                own->Close();
+                return why;
+            });
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -92,7 +125,7 @@ QString DBCompactDatabase(std::unique_ptr<db::Connection>& conn)
     }
     if (reason.isEmpty()) {
         ui::MsgBox(QStringLiteral("已经成功压缩数据库了！"), ui::vbInformation);
-    } else {
+    } else if (!WorkCanceled(reason)) {
         if (rt::Err().Number == 0)
             rt::Err().Number = rt::errDatabase;
         rt::Err().Description = reason;

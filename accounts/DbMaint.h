@@ -2,6 +2,14 @@
 // Whole-database services of the account sets: server backup and restore,
 // and compaction of the open set. The texts are empty on success, otherwise
 // the reason; callers show their own messages.
+//
+// Each runs through the long-work runner (platform/ui/WorkRunner.h): the
+// work goes on a worker thread, on connections it opens itself with the
+// settings of the caller's (which the caller's thread does not use
+// meanwhile), with progress and a 取消 that leaves nothing half-done: a
+// cancelled backup writes no file, a cancelled restore or compaction leaves
+// the database as it was. A cancelled service gives the reason
+// db::CanceledReason(), which WorkCanceled tells.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -30,7 +38,8 @@ QString DBRestoreDatabase(const QString& backupFile, const QString& dbName, cons
                           int fileNo = 1, bool replace = true);
 
 // Compacts the open account set of conn and shows "已经成功压缩数据库了！"
-// when it succeeded, otherwise a warning with the reason. conn is closed and
+// when it succeeded, otherwise a warning with the reason (nothing for a
+// cancel: the set is then as it was). conn is closed and
 // empty afterwards in every case; no account set is open until one is
 // opened again. Returns the reason (empty on success).
 QString DBCompactDatabase(std::unique_ptr<db::Connection>& conn);
@@ -38,5 +47,8 @@ QString DBCompactDatabase(std::unique_ptr<db::Connection>& conn);
 // The sessions on a database of the server of the run-wide connection
 // settings (process ids from the server's activity list), and ending them all.
 // Both give an empty list / the empty text when there is no server to ask.
+// Whether a reason of the services above is a cancel by the operator.
+bool WorkCanceled(const QString& reason);
+
 QList<int> DBServerSessions(const QString& dbName, QString* error = nullptr);
 QString DBEndSessions(const QString& dbName);

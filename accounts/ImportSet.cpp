@@ -8,6 +8,8 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Feedback.h"
+#include "platform/ui/WorkRunner.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,24 +61,30 @@ Result CopySetFileTo(const QString& file, const QString& target)
     if (CleanFilePath(target) == CleanFilePath(file))
         return Result::Ok();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // The copy takes the target's name only once it is complete and sound.
-    try {
-        CopyReplacing(file, target, [&file](const QString& copy) {
-            db::Connection c;
-            c.SetKind(db::KindFile);
-            c.SetSource(copy);
-            QString faults = c.Open() ? c.CheckIntegrity() : c.LastError();
-            c.Close();
-            return faults.isEmpty() ? QString()
-                                    : QStringLiteral("文件[") + file + QStringLiteral("]已经损坏，不能导入！") + QStringLiteral("\r\n") + faults;
-        }, false);
-    } catch (const rt::Error& e) {
-        // A target that another program made meanwhile is never replaced.
-        if (e.number() == errNotAnAccountSet || e.number() == 58)
-            return Result::Fail(e.description(), e.number());
-        return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
-    }
-    return Result::Ok();
+    // The copy takes the target's name only once it is complete and sound;
+    // it runs through the long-work runner, and a cancelled one leaves nothing.
+    return ui::RunLongWork(QStringLiteral("正在导入帐套"), [&](rt::Feedback& feedback) {
+        feedback.SetStep(QStringLiteral("正在导入帐套……"));
+        try {
+            CopyReplacing(file, target, [&file](const QString& copy) {
+                db::Connection c;
+                c.SetKind(db::KindFile);
+                c.SetSource(copy);
+                QString faults = c.Open() ? c.CheckIntegrity() : c.LastError();
+                c.Close();
+                return faults.isEmpty() ? QString()
+                                        : QStringLiteral("文件[") + file + QStringLiteral("]已经损坏，不能导入！") + QStringLiteral("\r\n") + faults;
+            }, false, &feedback);
+        } catch (const rt::Error& e) {
+            if (e.number() == errWorkCanceled)
+                return Result::Fail();
+            // A target that another program made meanwhile is never replaced.
+            if (e.number() == errNotAnAccountSet || e.number() == 58)
+                return Result::Fail(e.description(), e.number());
+            return Result::Fail(QStringLiteral("文件[") + target + QStringLiteral("]无法写入"), rt::errFileNotFound);
+        }
+        return Result::Ok();
+    });
 }
 
 Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* target)
@@ -89,5 +97,7 @@ Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* 
 Result RestoreSetDump(const QString& file, const QString& code)
 {
     const QString why = DBRestoreDatabase(file, code, QString(), 1, false);
+    if (WorkCanceled(why))
+        return Result::Fail(); // the operator stopped it: no database of the code was made
     return why.isEmpty() ? Result::Ok() : Result::Fail(why, rt::errDatabase);
 }

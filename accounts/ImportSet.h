@@ -21,7 +21,9 @@ QString ProposeImportName(const QString& file, int* counter);
 // errNotAnAccountSet with the reason); a target that is the chosen file
 // itself is left as it is. Another file at target (one that another program
 // made since the code was checked) is never replaced: number 58 with the
-// reason.
+// reason. The copy runs through the long-work runner
+// (platform/ui/WorkRunner.h); a cancelled one leaves nothing at target and
+// fails without a reason.
 Result CopySetFileTo(const QString& file, const QString& target);
 
 // Copies a chosen set file into the work folder under the first free name
@@ -34,5 +36,6 @@ Result CopySetFileIn(const QString& file, int* counter, QString* name, QString* 
 // code on the server of the run's connection settings. It never replaces a
 // database that is there (another program may have made one of that code
 // since the code was checked): that gives "数据库已经存在!" and leaves it as
-// it is. Fails with the reason of the restore.
+// it is. Fails with the reason of the restore, or without a reason when the
+// operator cancelled it (no database of the code is left then).
 Result RestoreSetDump(const QString& file, const QString& code);

@@ -3,9 +3,13 @@
 #include "platform/db/DatabaseFiles.h"
 #include "platform/db/TempFiles.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Feedback.h"
+#include "platform/ui/WorkRunner.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <exception>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,16 +40,23 @@ int RenameToFreeName(const QString& tmp, const QString& target)
 }
 
 namespace {
+bool canceled(rt::Feedback* feedback) { return feedback && feedback->IsCanceled(); }
+
+[[noreturn]] void raiseCanceled() { rt::Raise(errWorkCanceled, QString()); }
+
 // The copy of source in tmp: through the engine's backup for a database (so
 // that the rows still in its log come along), as the bytes are for a file
-// that is no database (the check tells what it is). Raises 75.
-void copyToTemp(const QString& source, const QString& target, const QString& tmp)
+// that is no database (the check tells what it is). Raises 75, or
+// errWorkCanceled when the feedback asked to stop.
+void copyToTemp(const QString& source, const QString& target, const QString& tmp, rt::Feedback* feedback)
 {
     bool notADatabase = false;
-    const QString why = db::CopyDatabaseFile(source, tmp, &notADatabase);
+    const QString why = db::CopyDatabaseFile(source, tmp, &notADatabase, feedback);
     if (why.isEmpty())
         return;
     db::RemoveDatabaseFile(tmp);
+    if (canceled(feedback))
+        raiseCanceled();
     if (notADatabase && QFile::copy(source, tmp))
         return;
     QFile::remove(tmp);
@@ -53,12 +64,17 @@ void copyToTemp(const QString& source, const QString& target, const QString& tmp
 }
 
 // The checked copy of source beside target (its temporary name), or raises.
-QString checkedCopy(const QString& source, const QString& target, const std::function<QString(const QString&)>& check)
+// The copy is 0..90 of the progress, the check the rest.
+QString checkedCopy(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
+                    rt::Feedback* feedback)
 {
     if (QFileInfo(source).isDir())
         rt::Raise(75, QStringLiteral("[") + source + QStringLiteral("]是文件夹，不是文件，请重新选择！"));
     const QString tmp = db::NewTempBeside(target);
-    copyToTemp(source, target, tmp);
+    {
+        rt::FeedbackPart part(feedback, 0, 90);
+        copyToTemp(source, target, tmp, feedback);
+    }
     ClearFileAttributes(tmp);
     if (check) {
         const QString why = check(tmp);
@@ -67,14 +83,33 @@ QString checkedCopy(const QString& source, const QString& target, const std::fun
             rt::Raise(errNotAnAccountSet, why);
         }
     }
+    // The last moment to stop: the copy is whole and checked, nothing replaced yet.
+    if (feedback)
+        feedback->SetProgress(95);
+    if (canceled(feedback)) {
+        db::RemoveDatabaseFile(tmp);
+        raiseCanceled();
+    }
     return tmp;
+}
+
+// The failure of a piece of long work that raised: a cancel fails without a reason.
+Result failureOf(const rt::Error& e)
+{
+    if (e.number() == errWorkCanceled)
+        return Result::Fail();
+    return Result::Fail(e.description(), e.number());
 }
 } // namespace
 
 void CopyReplacing(const QString& source, const QString& target, const std::function<QString(const QString&)>& check,
-                   bool replace)
+                   bool replace, rt::Feedback* feedback)
 {
-    const QString tmp = checkedCopy(source, target, check);
+    const QString tmp = checkedCopy(source, target, check, feedback);
+    const auto done = qScopeGuard([feedback] {
+        if (feedback && std::uncaught_exceptions() == 0)
+            feedback->SetProgress(100);
+    });
     if (!replace) {
         // A log that a deleted file of that name left is not the copy's.
         db::RemoveOrphanSideFiles(target);
@@ -125,15 +160,19 @@ Result BackupSetFile(db::Connection& set, const QString& source, const QString& 
 {
     if (QFileInfo::exists(target))
         ClearFileAttributes(target);
-    // The set is closed for the copy and opened again afterwards.
+    // The set is closed for the copy and opened again afterwards; the copy
+    // reads the file on a handle of its own.
     const bool wasOpen = set.IsOpen();
     set.Close();
-    Result r;
-    try {
-        CopyReplacing(source, target);
-    } catch (const rt::Error& e) {
-        r = Result::Fail(e.description(), e.number());
-    }
+    const Result r = ui::RunLongWork(QStringLiteral("正在备份帐套"), [&](rt::Feedback& feedback) {
+        feedback.SetStep(QStringLiteral("正在备份帐套……"));
+        try {
+            CopyReplacing(source, target, {}, true, &feedback);
+        } catch (const rt::Error& e) {
+            return failureOf(e);
+        }
+        return Result::Ok();
+    });
     if (wasOpen)
         set.Open();
     return r;
@@ -148,32 +187,41 @@ Result RestoreSetFile(db::Connection& set, const QString& backup, const QString&
     set.Close();
     if (QFileInfo::exists(current))
         ClearFileAttributes(current);
-    QString tmp;
-    try {
-        tmp = checkedCopy(backup, current, [&backup](const QString& copy) { return SetFileRefusal(copy, backup); });
-    } catch (const rt::Error& e) {
-        return Result::Fail(e.description(), e.number());
-    }
-    // A live file that opens takes the backup through the engine, so that a
-    // log beside it (another program may have the set open) stays its own;
-    // one that is missing or does not open as a database is replaced whole.
-    QString why;
-    {
-        db::Connection live;
-        live.SetKind(db::KindFile);
-        live.SetSource(current);
-        if (QFileInfo::exists(current) && live.Open()) {
-            why = live.RestoreFrom(tmp);
-            live.Close();
-        } else {
-            // What lies beside a file that is no database is no log of the copy's.
-            for (const QString& side : db::DatabaseSideFiles(current))
-                QFile::remove(side);
-            why = db::ReplaceDatabaseFile(tmp, current);
+    return ui::RunLongWork(QStringLiteral("正在恢复帐套"), [&](rt::Feedback& feedback) {
+        feedback.SetStep(QStringLiteral("正在恢复帐套……"));
+        QString tmp;
+        try {
+            rt::FeedbackPart part(&feedback, 0, 30);
+            tmp = checkedCopy(backup, current, [&backup](const QString& copy) { return SetFileRefusal(copy, backup); }, &feedback);
+        } catch (const rt::Error& e) {
+            return failureOf(e);
         }
-    }
-    db::RemoveDatabaseFile(tmp);
-    if (!why.isEmpty())
-        return Result::Fail(QStringLiteral("文件[") + current + QStringLiteral("]无法写入：") + why, 70);
-    return Result::Ok();
+        // A live file that opens takes the backup through the engine, so that a
+        // log beside it (another program may have the set open) stays its own;
+        // one that is missing or does not open as a database is replaced whole.
+        QString why;
+        {
+            rt::FeedbackPart part(&feedback, 30, 100);
+            db::Connection live;
+            live.SetKind(db::KindFile);
+            live.SetSource(current);
+            if (QFileInfo::exists(current) && live.Open()) {
+                why = live.RestoreFrom(tmp, &feedback);
+                live.Close();
+            } else if (feedback.IsCanceled()) {
+                why = db::CanceledReason();
+            } else {
+                // What lies beside a file that is no database is no log of the copy's.
+                for (const QString& side : db::DatabaseSideFiles(current))
+                    QFile::remove(side);
+                why = db::ReplaceDatabaseFile(tmp, current);
+            }
+        }
+        db::RemoveDatabaseFile(tmp);
+        if (why == db::CanceledReason())
+            return Result::Fail();
+        if (!why.isEmpty())
+            return Result::Fail(QStringLiteral("文件[") + current + QStringLiteral("]无法写入：") + why, 70);
+        return Result::Ok();
+    });
 }

@@ -1,14 +1,23 @@
 #pragma once
 // Backup and restore of single-user account sets, which are files: copies
 // that replace their target whole or leave it as it was.
+//
+// The backup and the restore run through the long-work runner
+// (platform/ui/WorkRunner.h): the copy goes on a worker thread, on
+// connections of its own, while the window answers; the operator's 取消
+// stops it with nothing half-done, and the Result then fails without a
+// reason.
 #include "core/Result.h"
 #include <QString>
 #include <functional>
 
 namespace db { class Connection; }
+namespace rt { class Feedback; }
 
 // The error of a restore file that is no account set.
 constexpr int errNotAnAccountSet = 32001;
+// The error raised by a copy that its feedback asked to stop.
+constexpr int errWorkCanceled = 32002;
 
 // The absolute, cleaned path of a file: one text for the same file whatever
 // way its path is written (empty for an empty path).
@@ -32,9 +41,12 @@ int RenameToFreeName(const QString& tmp, const QString& target);
 // (empty: take it; raised as errNotAnAccountSet). Raises on failure (75 the
 // copy, also of a source that is a folder; 70 the replacement). Without
 // replace the copy only takes a name that is free at that moment: a target
-// that is there then stays as it is (raised as 58).
+// that is there then stays as it is (raised as 58). feedback (may be null)
+// gets the copy's progress; asked to stop, the copy leaves the target as it
+// was and raises errWorkCanceled.
 void CopyReplacing(const QString& source, const QString& target,
-                   const std::function<QString(const QString&)>& check = {}, bool replace = true);
+                   const std::function<QString(const QString&)>& check = {}, bool replace = true,
+                   rt::Feedback* feedback = nullptr);
 
 // Whether a file can stand in for an account set: it opens as a database of
 // the single-user kind, holds the user table and passes the integrity check.
@@ -49,7 +61,9 @@ bool IsDamagedDatabaseError(const QString& error);
 
 // Backs up the set's file source to target (replaced when there). The set is
 // closed for the copy and opened again afterwards, also when the copy fails;
-// a failure carries the reason and the number of CopyReplacing.
+// a failure carries the reason and the number of CopyReplacing. The copy
+// runs through the long-work runner; a cancelled one leaves no file at
+// target (an earlier file there as it was).
 Result BackupSetFile(db::Connection& set, const QString& source, const QString& target);
 
 // Replaces the set's file current by the backup, when the backup is an
@@ -58,5 +72,6 @@ Result BackupSetFile(db::Connection& set, const QString& source, const QString& 
 // another program has the set open; a live file that is missing or no
 // database is replaced whole. The set is left closed. A failure
 // (number errNotAnAccountSet for a folder, a file that is no account set or a
-// damaged one, 75 or 70 for the copy) leaves the live file as it was.
+// damaged one, 75 or 70 for the copy) leaves the live file as it was, and so
+// does a cancel (the work runs through the long-work runner).
 Result RestoreSetFile(db::Connection& set, const QString& backup, const QString& current);

@@ -3,6 +3,7 @@
 #include "core/ui/QtTranslations.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WorkRunner.h"
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
     // to the interface language of the settings once it has read them.
     InstallQtTranslations(QStringLiteral("zh_CN"));
     ui::InstallDialogs(ui::CreateQtDialogs());
+    // Long work runs beside the window, with its progress dialog.
+    ui::InstallWorkRunner(ui::CreateQtWorkRunner());
     // A walk script asks where the named controls stand (off unless the
     // environment names the agent's socket).
     const std::unique_ptr<WalkAgent> walkAgent = WalkAgent::FromEnvironment();

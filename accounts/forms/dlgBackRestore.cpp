@@ -206,8 +206,13 @@ void dlgBackRestore::cmdBackup_Click()
         if (m_db->Kind() == db::KindServer) {
             // The database backed up is the one the dialog names.
             const QString dbName = cmbDB->Text().trimmed().isEmpty() ? m_db->DBName() : cmbDB->Text().trimmed();
-            const QString err = DBBackupDatabase(target, dbName, m_db, false);
+            // The window answers while the dump runs: its progress shows, no hourglass.
             wait.Restore();
+            const QString err = DBBackupDatabase(target, dbName, m_db, false);
+            if (WorkCanceled(err)) {
+                mblnSuccess = false; // the operator stopped it: no file was written
+                return;
+            }
             if (!err.isEmpty()) {
                 ui::MsgBox(QStringLiteral("数据库备份失败！") + QStringLiteral("\r\n") + err, ui::vbCritical);
                 mblnSuccess = false;
@@ -228,9 +233,14 @@ void dlgBackRestore::cmdBackup_Click()
             if (ui::MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
                 return;
         }
-        if (const Result r = BackupSetFile(*m_db, source, target); !r)
-            rt::Raise(r.number, r.reason);
         wait.Restore();
+        if (const Result r = BackupSetFile(*m_db, source, target); !r) {
+            if (r.reason.isEmpty()) {
+                mblnSuccess = false; // cancelled: no file was written
+                return;
+            }
+            rt::Raise(r.number, r.reason);
+        }
         mblnSuccess = true;
         ui::MsgBox(QStringLiteral("数据库") + source + QStringLiteral("备份成功！"), ui::vbInformation);
     } catch (const std::exception& e) {
@@ -268,8 +278,12 @@ void dlgBackRestore::cmdRestore_Click()
                 ui::MsgBox(QStringLiteral("数据库名称[") + dbName + QStringLiteral("]不正确，请重新选择！"), ui::vbExclamation);
                 return;
             }
-            const QString err = DBRestoreDatabase(file, dbName, QString(), 1, true);
             wait.Restore();
+            const QString err = DBRestoreDatabase(file, dbName, QString(), 1, true);
+            if (WorkCanceled(err)) {
+                mblnSuccess = false; // cancelled: the database is as it was
+                return;
+            }
             if (!err.isEmpty()) {
                 ui::MsgBox(QStringLiteral("导入数据库失败 失败原因!") + QStringLiteral("\r\n") + err, ui::vbExclamation);
                 mblnSuccess = false;
@@ -295,9 +309,17 @@ void dlgBackRestore::cmdRestore_Click()
             ui::MsgBox(QStringLiteral("所选择的[") + backup + QStringLiteral("]是文件夹，不是备份文件，请重新选择！"), ui::vbExclamation);
             return;
         }
-        if (const Result r = RestoreSetFile(*m_db, backup, current); !r)
-            rt::Raise(r.number, r.reason);
         wait.Restore();
+        if (const Result r = RestoreSetFile(*m_db, backup, current); !r) {
+            if (r.reason.isEmpty()) {
+                // Cancelled: the set is as it was; go on working with it.
+                if (!m_db->IsOpen())
+                    m_db->Open();
+                mblnSuccess = false;
+                return;
+            }
+            rt::Raise(r.number, r.reason);
+        }
         mblnSuccess = true;
         ui::MsgBox(QStringLiteral("数据库") + cmbDB->Text() + QStringLiteral("恢复成功！请重新启动系统 使恢复的数据生效！"), ui::vbInformation);
         rt::End(0);

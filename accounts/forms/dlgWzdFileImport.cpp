@@ -58,8 +58,11 @@ void dlgWzdFile::ProcImportDB()
             if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
             target = SetFilePath(name);
-            if (const Result r = CopySetFileTo(file, target); !r)
+            if (const Result r = CopySetFileTo(file, target); !r) {
+                if (r.reason.isEmpty())
+                    return; // cancelled: nothing was copied
                 rt::Raise(r.number, r.reason);
+            }
             made = CleanFilePath(target) != CleanFilePath(file);
         } else {
             while (mng->DatabaseExists(name))
@@ -73,6 +76,8 @@ void dlgWzdFile::ProcImportDB()
             if (!ShowInputDB(m_caption + QStringLiteral("导入"), name, caption, check))
                 return;
             if (const Result r = RestoreSetDump(file, name); !r) {
+                if (r.reason.isEmpty())
+                    return; // cancelled: no database was made
                 WriteErrorLog(this, QStringLiteral("ProcImportDB"), name, r.reason);
                 ui::MsgBox(QStringLiteral("导入数据库失败 失败原因!"), ui::vbExclamation);
                 return;

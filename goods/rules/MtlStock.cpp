@@ -7,8 +7,10 @@
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Feedback.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/WorkRunner.h"
 
 #include <QHash>
 #include <QMap>
@@ -608,6 +610,33 @@ namespace {
 const QString kAggregate = QStringLiteral(
     "Select CkName, CLCode, Round(Sum(Amount*IOType), 4) As S From v_cjkc Group By CkName, CLCode");
 
+// The rebuild's progress: to the feedback when there is one (then also its
+// cancel), else to the shell's progress bar.
+class RebuildProgress {
+public:
+    RebuildProgress(rt::Feedback* feedback, const QString& text) : m_feedback(feedback)
+    {
+        if (m_feedback) {
+            m_feedback->SetStep(text);
+            m_feedback->SetProgress(0);
+        } else {
+            m_scope.emplace(text);
+        }
+    }
+    void SetValue(int value)
+    {
+        if (m_feedback)
+            m_feedback->SetProgress(value);
+        else
+            m_scope->SetValue(value);
+    }
+    bool Canceled() const { return m_feedback && m_feedback->IsCanceled(); }
+
+private:
+    rt::Feedback* m_feedback;
+    std::optional<ui::ProgressScope> m_scope;
+};
+
 // Above this many pairs to put right the rebuild works set-based.
 constexpr int kPairByPairLimit = 2000;
 
@@ -615,7 +644,7 @@ constexpr int kPairByPairLimit = 2000;
 // balances (one aggregate) beside the stock rows (one read), compared here.
 // A missing row of a zero balance comes too (rows 0, lines 0): the rebuild
 // adds it, the check does not count it.
-bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
+bool readDiffs(db::Connection& c, QList<StockDiff>* diffs, RebuildProgress& progress)
 {
     diffs->clear();
     // Pairs are compared as the databases compare names and codes: without
@@ -633,7 +662,14 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
     if (!rs)
         return false;
     lines.reserve(rs->RecordCount());
+    const qint64 lineRows = qMax<qint64>(1, rs->RecordCount());
+    qint64 read = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
+        if (++read % 1000 == 0) {
+            progress.SetValue(int(20 * read / lineRows));
+            if (progress.Canceled())
+                return false;
+        }
         const QString warehouse = rs->Text(QStringLiteral("CkName")), code = rs->Text(QStringLiteral("CLCode"));
         Lines& l = lines[keyOf(warehouse, code)];
         l.names = qMakePair(warehouse, code);
@@ -652,7 +688,14 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs)
     if (!rs)
         return false;
     stored.reserve(rs->RecordCount());
+    const qint64 stockRows = qMax<qint64>(1, rs->RecordCount());
+    read = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
+        if (++read % 1000 == 0) {
+            progress.SetValue(20 + int(20 * read / stockRows));
+            if (progress.Canceled())
+                return false;
+        }
         const Pair names = qMakePair(rs->Text(QStringLiteral("CKName")), rs->Text(QStringLiteral("CLCode")));
         const Pair key = keyOf(names.first, names.second);
         const bool noFigure = rs->Value(QStringLiteral("Amount")).isNull();
@@ -697,12 +740,14 @@ Result fixPair(db::Connection& c, const StockDiff& d)
 
 // The many-pairs way: the balances into a table of the session, then a few
 // statements over all pairs.
-Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScope& progress)
+Result fixAll(db::Connection& c, const QList<StockDiff>& found, RebuildProgress& progress)
 {
     for (const StockDiff& d : found)
         if (d.rows > 1)
             if (Result r = collapsePair(c, d.warehouse, d.code); !r)
                 return r;
+    if (progress.Canceled())
+        return Result::Fail();
     c.TryExecute(QStringLiteral("Drop Table vb_stockagg"));
     if (!c.Execute(QStringLiteral("Create Temporary Table vb_stockagg (CkName VARCHAR(100), CLCode VARCHAR(50), "
                                   "S NUMERIC(18,4))")))
@@ -718,6 +763,8 @@ Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScop
         return dbFail(c);
     }
     progress.SetValue(60);
+    if (progress.Canceled())
+        return Result::Fail();
     if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = A.S From vb_stockagg A Where "
                                   "A.CkName = JXC_CKCJB.CKName And A.CLCode = JXC_CKCJB.CLCode And "
                                   "(JXC_CKCJB.Amount Is Null Or Round(JXC_CKCJB.Amount, 4) <> A.S)")))
@@ -727,6 +774,8 @@ Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScop
                                   "A.CLCode = JXC_CKCJB.CLCode)")))
         return dbFail(c);
     progress.SetValue(80);
+    if (progress.Canceled())
+        return Result::Fail();
     // The server takes the missing rows fastest by the unique index of the
     // pairs; a set without that index goes the general way.
     const bool inserted =
@@ -746,9 +795,9 @@ Result fixAll(db::Connection& c, const QList<StockDiff>& found, ui::ProgressScop
 
 } // namespace
 
-Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
+Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs, rt::Feedback* feedback)
 {
-    ui::ProgressScope progress(checkOnly ? QStringLiteral("开始检查库存") : QStringLiteral("开始重建库存"));
+    RebuildProgress progress(feedback, checkOnly ? QStringLiteral("开始检查库存") : QStringLiteral("开始重建库存"));
     if (diffs)
         diffs->clear();
     db::Transaction t(c);
@@ -761,9 +810,11 @@ Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
         return dbFail(c);
 
     QList<StockDiff> found;
-    if (!readDiffs(c, &found))
-        return dbFail(c);
+    if (!readDiffs(c, &found, progress))
+        return progress.Canceled() ? Result::Fail() : dbFail(c);
     progress.SetValue(40);
+    if (progress.Canceled())
+        return Result::Fail();
     if (diffs)
         for (const StockDiff& d : found)
             if (!checkOnly || d.rows != 0 || d.lines != 0)
@@ -773,15 +824,46 @@ Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
             for (int i = 0; i < found.size(); ++i) {
                 if (Result r = fixPair(c, found[i]); !r)
                     return r;
-                if (i % 100 == 0)
+                if (i % 100 == 0) {
                     progress.SetValue(40 + int(60.0 * i / found.size()));
+                    if (progress.Canceled())
+                        return Result::Fail();
+                }
             }
         } else if (Result r = fixAll(c, found, progress); !r) {
             return r;
         }
     }
-    progress.SetValue(100);
+    // Asked to stop before the commit: nothing is written.
+    if (progress.Canceled())
+        return Result::Fail();
     if (!t.Commit())
         return dbFail(c);
+    progress.SetValue(100);
     return Result::Ok();
+}
+
+Result RunStockRebuild(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs)
+{
+    if (c.InTransaction())
+        return Result::Fail(QStringLiteral("事务进行中，不能重建库存"));
+    // The worker's own connection, with the settings of the caller's.
+    db::Connection own;
+    own.SetKind(c.Kind());
+    own.SetSource(c.Source());
+    own.SetDBName(c.DBName());
+    own.SetUser(c.User());
+    own.SetPassword(c.Password());
+    QList<StockDiff> found;
+    const Result r = ui::RunLongWork(checkOnly ? QStringLiteral("正在检查库存") : QStringLiteral("正在重建库存"),
+                                     [&](rt::Feedback& feedback) {
+                                         if (!own.Open())
+                                             return Result::Fail(own.LastError(), rt::errDatabase);
+                                         Result done = RebuildStock(own, checkOnly, &found, &feedback);
+                                         own.Close();
+                                         return done;
+                                     });
+    if (diffs)
+        *diffs = r ? found : QList<StockDiff>();
+    return r;
 }

@@ -34,6 +34,8 @@
 #include <QList>
 #include <QString>
 
+namespace rt { class Feedback; }
+
 namespace db { class Connection; }
 namespace grid { class GridModel; }
 
@@ -188,6 +190,14 @@ struct StockDiff {
 // them). On the server the rebuild takes JXC_CKCJB against other writers
 // first, so no save changes a balance between its reading and writing. Runs
 // in a transaction of its own (nested in the caller's when one is open);
-// a few pairs are put right one by one, many set-based; progress through
-// ui::ProgressScope.
-Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs = nullptr);
+// a few pairs are put right one by one, many set-based. Progress goes to
+// feedback when given (the rows read, then the pairs put right), otherwise
+// through ui::ProgressScope; a feedback that asks to stop ends the work at
+// the next row or pair with nothing written (the transaction undone) and a
+// failure without a reason.
+Result RebuildStock(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs = nullptr, rt::Feedback* feedback = nullptr);
+// RebuildStock through the long-work runner (platform/ui/WorkRunner.h): on
+// a worker thread, on a connection of its own with c's settings, while the
+// window answers and shows the progress with its 取消. c must not be inside
+// a transaction (the rebuild would wait for it): that is refused.
+Result RunStockRebuild(db::Connection& c, bool checkOnly, QList<StockDiff>* diffs = nullptr);

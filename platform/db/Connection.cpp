@@ -6,6 +6,7 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/TempFiles.h"
+#include "platform/runtime/Feedback.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,8 +86,8 @@ public:
     bool inTransaction() const override { return m_inner->inTransaction(); }
     QString marker(int n) const override { return m_inner->marker(n); }
     bool lost() const override { return m_inner->lost(); }
-    QString backupTo(const QString& file) override { return m_inner->backupTo(file); }
-    QString restoreFrom(const QString& file) override { return m_inner->restoreFrom(file); }
+    QString backupTo(const QString& file, rt::Feedback* feedback) override { return m_inner->backupTo(file, feedback); }
+    QString restoreFrom(const QString& file, rt::Feedback* feedback) override { return m_inner->restoreFrom(file, feedback); }
     bool createTableAs(const QString& table, const QString& query, const QVariantList& params, int timeoutSec,
                        qint64* affected, QString* err) override
     {
@@ -277,26 +278,72 @@ HostPort splitSource(const QString& source)
 }
 
 // Runs a PostgreSQL client program; the password goes through the environment.
-QString runPgTool(const QString& tool, const QStringList& args, const QString& password)
+// Each line the program writes goes to seen (when given) as it comes; the
+// program is stopped (and the run fails with CanceledReason()) once the
+// feedback asks for it.
+QString runPgTool(const QString& tool, const QStringList& args, const QString& password, rt::Feedback* feedback = nullptr,
+                  const std::function<void(const QString&)>& seen = {})
 {
     const QString exe = pgTool(tool);
     if (exe.isEmpty()) return QStringLiteral("找不到程序 %1").arg(tool);
+    if (feedback && feedback->IsCanceled()) return CanceledReason();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!password.isEmpty()) env.insert(QStringLiteral("PGPASSWORD"), password);
     else env.remove(QStringLiteral("PGPASSWORD"));
+    // The lines read for progress are the program's own, untranslated.
+    if (seen) env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(exe, args);
     if (!p.waitForStarted(30000)) return QStringLiteral("无法启动 %1").arg(exe);
     p.closeWriteChannel();
-    if (!p.waitForFinished(6 * 3600 * 1000)) {
-        p.kill();
-        p.waitForFinished();
-        return QStringLiteral("%1 未能完成").arg(tool);
+    // What the program wrote, kept for the reason of a failure (the last lines).
+    QStringList written;
+    QByteArray pending;
+    const auto take = [&](bool all) {
+        pending += p.readAll();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0 || (all && !pending.isEmpty())) {
+            if (end < 0) end = pending.size();
+            const QString line = QString::fromLocal8Bit(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            if (line.isEmpty()) continue;
+            if (seen) seen(line);
+            written << line;
+            if (written.size() > 40) written.removeFirst();
+        }
+    };
+    QElapsedTimer running;
+    running.start();
+    while (!p.waitForFinished(100)) {
+        take(false);
+        const bool canceled = feedback && feedback->IsCanceled();
+        if (canceled || p.state() == QProcess::NotRunning || running.elapsed() > qint64(6) * 3600 * 1000) {
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished();
+            }
+            if (canceled) return CanceledReason();
+            if (p.exitStatus() == QProcess::NormalExit && p.state() == QProcess::NotRunning && p.exitCode() == 0) break;
+            return QStringLiteral("%1 未能完成").arg(tool);
+        }
     }
+    take(true);
+    if (feedback && feedback->IsCanceled()) return CanceledReason();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        const QString out = QString::fromLocal8Bit(p.readAll()).trimmed();
+        // Verbose lines only say what the program was doing: the reason is
+        // from its first error on (or its last lines when it names none).
+        qsizetype from = 0;
+        if (seen) {
+            from = qMax<qsizetype>(0, written.size() - 5);
+            for (qsizetype i = 0; i < written.size(); ++i)
+                if (written[i].contains(QLatin1String("error:"), Qt::CaseInsensitive)) {
+                    from = i;
+                    break;
+                }
+        }
+        const QString out = written.mid(from).join(u'\n').trimmed();
         return out.isEmpty() ? QStringLiteral("%1 失败（退出码 %2）").arg(tool).arg(p.exitCode()) : out;
     }
     return {};
@@ -868,40 +915,103 @@ QString Connection::CheckIntegrity()
     return d->lastError = QStringLiteral("数据库文件已损坏：%1").arg(faults.join(u'\n'));
 }
 
-QString Connection::BackupTo(const QString& file)
+QString Connection::BackupTo(const QString& file, rt::Feedback* feedback)
 {
     if (!d->ready()) return d->lastError;
-    return BackupDatabase(d->dbName, file);
+    return BackupDatabase(d->dbName, file, feedback);
 }
 
-QString Connection::BackupDatabase(const QString& dbName, const QString& file)
+namespace {
+
+// The size of every table of the database db on the connection's server
+// (by "schema.table", as pg_dump names them in its verbose lines), and their
+// sum; false when the database cannot be asked (the progress is then not known).
+bool dumpWeights(const detail::Settings& settings, const QString& db, QHash<QString, qint64>* sizes, qint64* total)
+{
+    detail::Settings s = settings;
+    s.dbName = db;
+    s.maintenance = true;
+    auto e = detail::MakePgEngine();
+    QString err;
+    if (!e->open(s, &err)) return false;
+    detail::Result r;
+    // A table weighs at least a page, so that small ones move the progress too.
+    if (!serverRun(*e, QStringLiteral("SELECT n.nspname || '.' || c.relname, greatest(pg_table_size(c.oid), 8192) "
+                                      "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "WHERE c.relkind IN ('r', 'm') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                                      "AND n.nspname NOT LIKE 'pg_toast%'"),
+                   {}, &err, &r))
+        return false;
+    *total = 0;
+    for (const QVariantList& row : std::as_const(r.rows)) {
+        const qint64 size = row.value(1).toLongLong();
+        sizes->insert(row.value(0).toString(), size);
+        *total += size;
+    }
+    return *total > 0;
+}
+
+// The name inside the first pair of double quotes of a line, empty when none.
+QString quotedName(const QString& line)
+{
+    const qsizetype open = line.indexOf(u'"');
+    const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + 1);
+    return close < 0 ? QString() : line.mid(open + 1, close - open - 1);
+}
+
+} // namespace
+
+QString Connection::BackupDatabase(const QString& dbName, const QString& file, rt::Feedback* feedback)
 {
     d->lastError.clear();
     if (d->kind == KindFile) {
         if (!d->ready()) return d->lastError;
-        return d->lastError = d->engine->backupTo(file);
+        return d->lastError = d->engine->backupTo(file, feedback);
     }
     if (!IsValidDatabaseName(dbName.trimmed())) return d->lastError = QStringLiteral("数据库名称无效：%1").arg(dbName);
     if (file.trimmed().isEmpty()) return d->lastError = QStringLiteral("未指定备份文件");
+    const QString db = asciiLower(dbName.trimmed());
+    // The progress: the tables dumped so far, weighed by their size.
+    QHash<QString, qint64> sizes;
+    qint64 total = 0, done = 0, current = 0;
+    std::function<void(const QString&)> seen;
+    if (feedback) {
+        feedback->SetProgress(-1);
+        if (feedback->IsCanceled()) return d->lastError = CanceledReason();
+        if (dumpWeights(d->settings(), db, &sizes, &total)) feedback->SetProgress(0);
+        seen = [&](const QString& line) {
+            if (total <= 0 || !line.contains(QLatin1String("dumping contents of table"))) return;
+            done += current;
+            current = sizes.value(quotedName(line), 8192);
+            feedback->SetProgress(qMin(done, total - 1), total);
+        };
+    }
     const QString tmp = NewTempBeside(file);
-    QStringList args = connectionArgs(d->settings(), asciiLower(dbName.trimmed()));
+    QStringList args = connectionArgs(d->settings(), db);
     args << QStringLiteral("-Fc") << QStringLiteral("-f") << tmp;
-    QString reason = runPgTool(QStringLiteral("pg_dump"), args, d->password);
+    if (feedback) args << QStringLiteral("-v");
+    QString reason = runPgTool(QStringLiteral("pg_dump"), args, d->password, feedback, seen);
+    // A dump asked to stop once it is written does not take the name.
+    if (reason.isEmpty() && feedback) {
+        feedback->SetProgress(99);
+        if (feedback->IsCanceled()) reason = CanceledReason();
+    }
     if (reason.isEmpty() && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(file).constData()) != 0)
         reason = QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
     if (!reason.isEmpty()) QFile::remove(tmp);
+    if (reason.isEmpty() && feedback) feedback->SetProgress(100);
     return d->lastError = reason;
 }
 
-QString Connection::RestoreFrom(const QString& file)
+QString Connection::RestoreFrom(const QString& file, rt::Feedback* feedback)
 {
     if (!d->ready()) return d->lastError;
     if (d->depth > 0) return d->lastError = QStringLiteral("事务进行中，不能恢复数据库");
-    if (d->kind == KindFile) return d->lastError = d->engine->restoreFrom(file);
-    return RestoreDatabase(file, d->dbName, true);
+    if (d->kind == KindFile) return d->lastError = d->engine->restoreFrom(file, feedback);
+    return RestoreDatabase(file, d->dbName, true, feedback);
 }
 
-QString Connection::RestoreDatabase(const QString& file, const QString& dbName, bool replace)
+QString Connection::RestoreDatabase(const QString& file, const QString& dbName, bool replace, rt::Feedback* feedback)
 {
     d->lastError.clear();
     if (d->kind == KindFile) return d->lastError = QStringLiteral("单机版数据库不能这样恢复");
@@ -942,10 +1052,41 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     // An unmarked database of a helper's name is not ours: it stays, and so does the live one.
     if (!dropOwnHelper(*s, fresh, &err) || !dropOwnHelper(*s, old, &err) || !createHelperDatabase(*s, fresh, &err))
         return d->lastError = err;
+    // The progress: the archive's entries restored so far, of those it lists.
+    int entries = 0, restored = 0;
+    std::function<void(const QString&)> seen;
+    if (feedback) {
+        feedback->SetProgress(-1);
+        if (!feedback->IsCanceled()) {
+            const auto listed = [&](const QString& line) {
+                if (!line.startsWith(u';')) ++entries;
+            };
+            if (!runPgTool(QStringLiteral("pg_restore"), {QStringLiteral("-l"), file}, d->password, feedback, listed).isEmpty())
+                entries = 0;
+        }
+        if (entries > 0) feedback->SetProgress(0);
+        seen = [&](const QString& line) {
+            if (entries <= 0) return;
+            if (line.contains(QLatin1String(": creating ")) || line.contains(QLatin1String(": processing data for "))
+                || line.contains(QLatin1String(": executing ")))
+                feedback->SetProgress(qMin(++restored, entries - 1) * qint64(95) / entries);
+        };
+        if (feedback->IsCanceled()) {
+            dropOwnHelper(*s, fresh, &err);
+            return d->lastError = CanceledReason();
+        }
+    }
     QStringList args = connectionArgs(d->settings(), fresh);
     args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--exit-on-error")
-         << QStringLiteral("--single-transaction") << file;
-    QString reason = runPgTool(QStringLiteral("pg_restore"), args, d->password);
+         << QStringLiteral("--single-transaction");
+    if (feedback) args << QStringLiteral("-v");
+    args << file;
+    QString reason = runPgTool(QStringLiteral("pg_restore"), args, d->password, feedback, seen);
+    // Asked to stop before the restored data takes the name: the live database stays.
+    if (reason.isEmpty() && feedback) {
+        feedback->SetProgress(95);
+        if (feedback->IsCanceled()) reason = CanceledReason();
+    }
     if (!reason.isEmpty()) {
         dropOwnHelper(*s, fresh, &err);
         return d->lastError = reason;
@@ -980,6 +1121,7 @@ QString Connection::RestoreDatabase(const QString& file, const QString& dbName, 
     }
     s.reset();
     if (ownOnIt && !Open() && reason.isEmpty()) reason = d->lastError;
+    if (reason.isEmpty() && feedback) feedback->SetProgress(100);
     return d->lastError = reason;
 }
 

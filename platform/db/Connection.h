@@ -30,6 +30,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace rt { class Feedback; }
+
 namespace db {
 
 enum Kind : int { KindFile = 0, KindServer = 1 };
@@ -157,14 +159,22 @@ public:
     // log, as one file with nothing beside it (see DatabaseFiles.h); kind 1:
     // pg_dump -Fc. Both copy the committed state: inside a transaction of the
     // connection, its work is not in the backup.
-    QString BackupTo(const QString& file);
+    //
+    // The backups and restores take an rt::Feedback (null: nobody watches):
+    // kind 0 reports the pages copied, kind 1 the dump's tables weighed by
+    // their size (a restore: the archive's entries done). Asked to stop, a
+    // backup leaves no file (an earlier one at that path as it was) and a
+    // restore leaves the database as it was; the reason is then
+    // CanceledReason() (DatabaseFiles.h). A restore is stopped only before
+    // the restored data takes the database's place.
+    QString BackupTo(const QString& file, rt::Feedback* feedback = nullptr);
     // Replaces the open database with the backup and reopens it; a failed
     // restore leaves the database as it was. Kind 0: the backup is copied into
     // a temporary file beside the live one and, only when that passes the
     // integrity check, written over the live database in one transaction, so
     // that other connections on the file see the restored data;
     // kind 1: pg_restore into a new database, then renamed.
-    QString RestoreFrom(const QString& file);
+    QString RestoreFrom(const QString& file, rt::Feedback* feedback = nullptr);
     QString EndOtherSessions(const QString& dbName);       // kind 1: end the server's other sessions of that database; kind 0: nothing to do
     // Kind 0: the file's integrity check (every page and index read); the
     // empty text when the file is sound, otherwise the first faults found.
@@ -176,7 +186,7 @@ public:
     // A custom-format dump of the database dbName into file, written beside
     // it first, so that a failed dump leaves an earlier file as it was.
     // Kind 0: a copy of the open database file (dbName is not used).
-    QString BackupDatabase(const QString& dbName, const QString& file);
+    QString BackupDatabase(const QString& dbName, const QString& file, rt::Feedback* feedback = nullptr);
     // Creates dbName from a dump (pg_restore), or with replace overwrites it.
     // The dump goes into a new database that takes the name once it is
     // complete; every session on dbName is ended then, this connection's own
@@ -189,7 +199,8 @@ public:
     // its name back), and databases of those names without the mark are
     // never dropped (the restore fails, telling which). One restore of a
     // database runs at a time; another one waits a moment, then fails.
-    QString RestoreDatabase(const QString& file, const QString& dbName, bool replace = true);
+    QString RestoreDatabase(const QString& file, const QString& dbName, bool replace = true,
+                            rt::Feedback* feedback = nullptr);
     // Puts right what killed restores left on the server (see RestoreDatabase)
     // for every set whose restore is not under way; kind 0: nothing to do.
     QString ClearRestoreLeftovers();

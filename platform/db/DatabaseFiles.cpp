@@ -1,4 +1,5 @@
 #include "platform/db/DatabaseFiles.h"
+#include "platform/runtime/Feedback.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <cstdio>
 
 namespace db {
+
+namespace detail {
+void RegisterSqliteFunctions(sqlite3* h); // SqliteFunctions.cpp
+}
 
 namespace {
 
@@ -98,27 +103,63 @@ void LeaveLogForm(const QString& file)
     }
 }
 
-QString BackupInto(sqlite3* dest, sqlite3* src)
+QString BackupInto(sqlite3* dest, sqlite3* src, rt::Feedback* feedback)
 {
+    if (feedback && feedback->IsCanceled()) return CanceledReason();
+    // With feedback the pages go in groups: a read transaction of the source
+    // held across them keeps the copy one moment's state (writers of a
+    // logged file go on meanwhile), and the target's write transaction
+    // lasts until the last group, so that the copy is whole or not there.
+    bool ownRead = false;
+    if (feedback && sqlite3_get_autocommit(src)) {
+        ownRead = sqlite3_exec(src, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ownRead && readSchema(src) != SQLITE_OK) {
+            sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
+            ownRead = false;
+        }
+    }
+    const auto endRead = [&] {
+        if (ownRead) sqlite3_exec(src, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", src, "main");
-    if (!b) return errorOf(dest);
-    // All pages in one step: one read transaction of the source, one write
-    // transaction of the target, so that the copy is whole or not there.
+    if (!b) {
+        const QString why = errorOf(dest);
+        endRead();
+        return why;
+    }
+    // Without feedback all pages in one step: one read transaction of the
+    // source, one write transaction of the target.
+    int group = feedback ? 8 : -1;
     QDeadlineTimer deadline(kBusyWaitMs);
     int rc;
     for (;;) {
-        rc = sqlite3_backup_step(b, -1);
+        rc = sqlite3_backup_step(b, group);
+        if (rc == SQLITE_OK) {
+            const int total = sqlite3_backup_pagecount(b);
+            const int done = total - sqlite3_backup_remaining(b);
+            feedback->SetProgress(done, total);
+            if (feedback->IsCanceled()) break;
+            // Some two hundred groups: the cancel is seen soon, the copy is not slowed.
+            group = qBound(8, total / 200, 4096);
+            deadline.setRemainingTime(kBusyWaitMs);
+            continue;
+        }
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
         if (deadline.hasExpired()) break;
         sqlite3_sleep(50);
     }
     sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE) return {};
+    endRead();
+    if (rc == SQLITE_DONE) {
+        if (feedback) feedback->SetProgress(100);
+        return {};
+    }
+    if (rc == SQLITE_OK) return CanceledReason(); // stopped between two groups, the target's transaction undone
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return QStringLiteral("数据库正被其他程序使用，请稍后再试");
     return QString::fromUtf8(sqlite3_errstr(rc));
 }
 
-QString CopyOpenDatabase(sqlite3* src, const QString& dest)
+QString CopyOpenDatabase(sqlite3* src, const QString& dest, rt::Feedback* feedback)
 {
     removeWithSides(dest);
     sqlite3* h = nullptr;
@@ -132,7 +173,7 @@ QString CopyOpenDatabase(sqlite3* src, const QString& dest)
     sqlite3_busy_timeout(h, 10000);
     // The pages carry the source's form: the copy of a logged file is one in
     // the log form with an empty log, nothing beside it.
-    QString reason = BackupInto(h, src);
+    QString reason = BackupInto(h, src, feedback);
     if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(dest));
     if (reason.isEmpty() && anySideFile(dest)) reason = QStringLiteral("无法写入数据库文件：%1").arg(shown(dest));
     if (!reason.isEmpty()) removeWithSides(dest);
@@ -193,15 +234,54 @@ sqlite3* OpenCopySource(const QString& file, QString* reason, bool* notADatabase
 
 } // namespace detail
 
-QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase)
+QString CanceledReason() { return QStringLiteral("操作已取消"); }
+
+QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase, rt::Feedback* feedback)
 {
     bool notDb = false;
     QString reason;
     sqlite3* src = detail::OpenCopySource(source, &reason, &notDb);
     if (notADatabase) *notADatabase = notDb;
     if (!src) return reason;
-    reason = detail::CopyOpenDatabase(src, dest);
+    reason = detail::CopyOpenDatabase(src, dest, feedback);
     sqlite3_close_v2(src);
+    return reason;
+}
+
+namespace {
+// Interrupts the engine's work once the feedback asks to stop.
+int stopWhenCanceled(void* feedback) { return static_cast<rt::Feedback*>(feedback)->IsCanceled() ? 1 : 0; }
+} // namespace
+
+QString CompactDatabaseFile(const QString& file, rt::Feedback* feedback)
+{
+    if (!QFileInfo(file).isFile()) return QStringLiteral("数据库文件不存在：%1").arg(shown(file));
+    if (feedback) {
+        feedback->SetStep(QStringLiteral("正在压缩数据库……"));
+        feedback->SetProgress(-1);
+    }
+    detail::LeaveLogForm(file);
+    const bool logFits = detail::SideNamesFit(file);
+    sqlite3* h = nullptr;
+    const int rc = openAndRead(QFile::encodeName(file), SQLITE_OPEN_READWRITE, 10000, &h);
+    QString reason;
+    if (rc != SQLITE_OK) {
+        reason = openFailure(h, rc);
+    } else {
+        if (logFits) sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // The statement functions, which views and indexes of a set may name.
+        detail::RegisterSqliteFunctions(h);
+        if (feedback) sqlite3_progress_handler(h, 100, &stopWhenCanceled, feedback);
+        // The rewrite is one transaction: interrupted, it is undone whole.
+        if (sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
+            reason = feedback && feedback->IsCanceled() ? CanceledReason() : errorOf(h);
+        sqlite3_progress_handler(h, 0, nullptr, nullptr);
+        // The rewritten pages are in the log: folded into the file, the file shrinks.
+        if (logFits) sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    if (sqlite3_close(h) != SQLITE_OK && reason.isEmpty()) reason = QStringLiteral("无法关闭数据库文件：%1").arg(shown(file));
+    if (reason.isEmpty() && feedback) feedback->SetProgress(100);
     return reason;
 }
 

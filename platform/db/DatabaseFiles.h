@@ -10,10 +10,17 @@
 // it: one file, that may be copied, renamed or mailed as it is. It keeps the
 // form the program opens files in (see Connection), so that opening it to
 // read changes no byte of it.
+//
+// The copies and the compaction take an rt::Feedback (null: nobody watches):
+// a copy reports the share of its pages done and stops when asked to, at the
+// next group of pages, leaving nothing of its target (a copy over an open
+// database is undone whole); a compaction stops the same way and leaves the
+// file as it was. A stopped service gives CanceledReason().
 #include <QString>
 #include <QStringList>
 
 struct sqlite3;
+namespace rt { class Feedback; }
 
 namespace db {
 
@@ -28,7 +35,17 @@ QStringList DatabaseSideFiles(const QString& file);
 // source is there but is no readable database (other content, a damaged
 // header) rather than a copy that failed (missing, busy, disk full). A failed
 // copy leaves nothing of dest behind.
-QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase = nullptr);
+QString CopyDatabaseFile(const QString& source, const QString& dest, bool* notADatabase = nullptr,
+                         rt::Feedback* feedback = nullptr);
+
+// The reason a service gives when its feedback asked it to stop.
+QString CanceledReason();
+
+// Compacts a database file that no connection of the caller's holds (the
+// engine's VACUUM on a handle of its own, the log folded in after it). The
+// step and a progress of -1 (the size is not known) go to feedback; a
+// compaction asked to stop is undone whole. The empty text or the reason.
+QString CompactDatabaseFile(const QString& file, rt::Feedback* feedback = nullptr);
 
 // Folds the log of a database file into it and leaves the file alone, in the
 // log form with nothing beside it, so that it holds every committed row and
@@ -63,10 +80,13 @@ bool SideNamesFit(const QString& file);
 void LeaveLogForm(const QString& file);
 // Copies the main database of the open connection src into the file dest
 // (replaced), nothing left beside it; the empty text or the reason.
-QString CopyOpenDatabase(sqlite3* src, const QString& dest);
+QString CopyOpenDatabase(sqlite3* src, const QString& dest, rt::Feedback* feedback = nullptr);
 // Copies the open connection src's database over the open connection dest's
-// one in one transaction of dest; the empty text or the reason.
-QString BackupInto(sqlite3* dest, sqlite3* src);
+// one in one transaction of dest; the empty text or the reason. With
+// feedback the pages go in groups, each reported, under one read
+// transaction of src (when it has none open), and a cancel between two
+// groups rolls dest's transaction back: dest is as it was.
+QString BackupInto(sqlite3* dest, sqlite3* src, rt::Feedback* feedback = nullptr);
 // Opens a database file as the source of a copy: for writing when it can be
 // (so that a log of a program that was killed is recovered and folded in at
 // close), otherwise for reading, as ReadUnwritable does when nothing can be

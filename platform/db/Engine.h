@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 
+namespace rt { class Feedback; }
+
 namespace db::detail {
 
 // The time-out a statement gets when its caller names none: the
@@ -78,8 +80,17 @@ public:
     // through. The embedded engine has no link to lose.
     virtual bool lost() const { return false; }
     // Whole-file services of the embedded engine (the server's are in Connection).
-    virtual QString backupTo(const QString& file) { (void)file; return QStringLiteral("not supported"); }
-    virtual QString restoreFrom(const QString& file) { (void)file; return QStringLiteral("not supported"); }
+    // feedback (may be null) as DatabaseFiles.h tells of copies.
+    virtual QString backupTo(const QString& file, rt::Feedback* feedback)
+    {
+        (void)file, (void)feedback;
+        return QStringLiteral("not supported");
+    }
+    virtual QString restoreFrom(const QString& file, rt::Feedback* feedback)
+    {
+        (void)file, (void)feedback;
+        return QStringLiteral("not supported");
+    }
     // "Select … Into T From …": kind 0 keeps the declared types of the source columns.
     virtual bool createTableAs(const QString& table, const QString& query, const QVariantList& params, int timeoutSec,
                                qint64* affected, QString* err)

@@ -1,6 +1,7 @@
 // Kind 0: an embedded SQLite file.
 #include "platform/db/Engine.h"
 #include "platform/db/DatabaseFiles.h"
+#include "platform/runtime/Feedback.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlTranslate.h"
@@ -328,13 +329,16 @@ public:
         return control(QStringLiteral("RELEASE vb_into"), err);
     }
 
-    QString backupTo(const QString& file) override
+    QString backupTo(const QString& file, rt::Feedback* feedback) override
     {
         if (!m_db) return QStringLiteral("连接未打开");
         const QString tmp = NewTempBeside(file);
         // Inside a transaction its own work is not copied: the committed
         // state is read through a connection of the copy's own.
-        QString reason = inTransaction() ? CopyDatabaseFile(m_path, tmp) : CopyOpenDatabase(m_db, tmp);
+        QString reason = inTransaction() ? CopyDatabaseFile(m_path, tmp, nullptr, feedback)
+                                         : CopyOpenDatabase(m_db, tmp, feedback);
+        // A copy asked to stop after its last page does not take the name.
+        if (reason.isEmpty() && feedback && feedback->IsCanceled()) reason = CanceledReason();
         if (reason.isEmpty() && !ReplaceDatabaseFile(tmp, file).isEmpty())
             reason = QStringLiteral("无法写入备份文件：%1").arg(QDir::toNativeSeparators(file));
         if (!reason.isEmpty()) RemoveDatabaseFile(tmp);
@@ -344,20 +348,29 @@ public:
     // The backup is copied beside the live file and checked there; only a
     // sound copy is then written over the live database, through the engine
     // in one transaction, so that connections of other programs on the file
-    // see the restored data (the log beside the file stays its own).
-    QString restoreFrom(const QString& file) override
+    // see the restored data (the log beside the file stays its own). Asked
+    // to stop before that transaction is committed, the live database stays
+    // as it was: the copy is 0..45 of the progress, the check 45..50, the
+    // writing over the live database 50..100.
+    QString restoreFrom(const QString& file, rt::Feedback* feedback) override
     {
         if (!m_db) return QStringLiteral("连接未打开");
         if (inTransaction()) return QStringLiteral("事务进行中，不能恢复数据库");
         if (const QString fault = BackupFileFault(file); !fault.isEmpty()) return fault;
+        const auto canceled = [feedback] { return feedback && feedback->IsCanceled(); };
         QString reason;
         bool notDb = false;
         sqlite3* src = OpenCopySource(file, &reason, &notDb);
         if (!src) return reason;
         const QString tmp = NewTempBeside(m_path);
-        reason = CopyOpenDatabase(src, tmp);
+        {
+            rt::FeedbackPart part(feedback, 0, 45);
+            reason = CopyOpenDatabase(src, tmp, feedback);
+        }
         sqlite3_close_v2(src);
-        if (reason.isEmpty()) reason = integrityFaults(tmp);
+        if (reason.isEmpty()) reason = integrityFaults(tmp, feedback);
+        if (reason.isEmpty() && canceled()) reason = CanceledReason();
+        if (reason.isEmpty() && feedback) feedback->SetProgress(50);
         if (reason.isEmpty() && !SideNamesFit(m_path)) return replaceWhole(tmp);
         if (reason.isEmpty()) reason = fitPageSize(tmp);
         if (reason.isEmpty()) {
@@ -366,7 +379,8 @@ public:
                 reason = QString::fromUtf8(sqlite3_errmsg(copy));
             else {
                 m_timeoutMs = 0;
-                reason = BackupInto(m_db, copy);
+                rt::FeedbackPart part(feedback, 50, 100);
+                reason = BackupInto(m_db, copy, feedback);
             }
             sqlite3_close_v2(copy);
         }
@@ -396,13 +410,17 @@ public:
 
     // The faults the integrity check finds in a database file of the
     // program's own (a copy it made); empty when it is sound.
-    static QString integrityFaults(const QString& file)
+    static QString integrityFaults(const QString& file, rt::Feedback* feedback = nullptr)
     {
         sqlite3* h = nullptr;
         QStringList faults;
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             faults << QString::fromUtf8(sqlite3_errmsg(h));
         } else {
+            // The check stops when the feedback asks to.
+            if (feedback)
+                sqlite3_progress_handler(h, 10000, [](void* f) { return static_cast<rt::Feedback*>(f)->IsCanceled() ? 1 : 0; },
+                                         feedback);
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(h, "PRAGMA integrity_check(20)", -1, &st, nullptr) != SQLITE_OK) {
                 faults << QString::fromUtf8(sqlite3_errmsg(h));
@@ -415,6 +433,7 @@ public:
             sqlite3_finalize(st);
         }
         sqlite3_close_v2(h);
+        if (feedback && feedback->IsCanceled()) return CanceledReason();
         if (faults == QStringList{QStringLiteral("ok")}) return {};
         return QStringLiteral("备份文件已损坏：%1").arg(faults.join(u'\n'));
     }

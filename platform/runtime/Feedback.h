@@ -22,7 +22,14 @@ public:
     virtual ~Feedback() = default;
 
     // The work's side.
-    void SetProgress(int percent) { m_progress.store(percent < -1 ? -1 : (percent > 100 ? 100 : percent)); }
+    // Inside a FeedbackPart the percentage is of that part (see below).
+    void SetProgress(int percent)
+    {
+        int p = percent < -1 ? -1 : (percent > 100 ? 100 : percent);
+        if (p >= 0) p = m_partFrom + (m_partTo - m_partFrom) * p / 100;
+        m_progress.store(p);
+        Reported(p);
+    }
     // Progress as done of total (total 0 or less: not known).
     void SetProgress(qint64 done, qint64 total) { SetProgress(total > 0 ? int(done * 100 / total) : -1); }
     void SetStep(const QString& text)
@@ -41,11 +48,47 @@ public:
         return m_step;
     }
 
+protected:
+    // Called on the work's thread after each progress report, with the
+    // value kept (a test double cancels here at a chosen moment).
+    virtual void Reported(int percent) { (void)percent; }
+
 private:
+    friend class FeedbackPart;
+    int m_partFrom = 0, m_partTo = 100; // the work's side only
     std::atomic<int> m_progress{-1};
     std::atomic<bool> m_canceled{false};
     mutable QMutex m_mutex;
     QString m_step;
+};
+
+// A part of long work: while it lives, the percentages the work reports
+// are of the share from..to (percent of the whole, or of the part around
+// it), so that a step that reports 0..100 of its own fits into the work
+// that runs it. A null feedback is allowed (nothing happens).
+class FeedbackPart {
+public:
+    FeedbackPart(Feedback* feedback, int from, int to) : m_feedback(feedback)
+    {
+        if (!m_feedback) return;
+        m_from = m_feedback->m_partFrom;
+        m_to = m_feedback->m_partTo;
+        const int span = m_to - m_from;
+        m_feedback->m_partFrom = m_from + span * from / 100;
+        m_feedback->m_partTo = m_from + span * to / 100;
+    }
+    ~FeedbackPart()
+    {
+        if (!m_feedback) return;
+        m_feedback->m_partFrom = m_from;
+        m_feedback->m_partTo = m_to;
+    }
+    FeedbackPart(const FeedbackPart&) = delete;
+    FeedbackPart& operator=(const FeedbackPart&) = delete;
+
+private:
+    Feedback* m_feedback;
+    int m_from = 0, m_to = 100;
 };
 
 } // namespace rt

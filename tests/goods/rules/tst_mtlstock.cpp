@@ -11,6 +11,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/WorkRunner.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -1112,6 +1113,67 @@ private slots:
         QVERIFY(RebuildStock(*c, false, &diffs).ok);
         QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode='X01'")), 1.0);
         QCOMPARE(stored(*c, ZC, QStringLiteral("X01")), 7.0);
+    }
+
+    // The rebuild through the long-work runner on a connection of its own,
+    // told to stop while it reads, while it writes and not at all: stopped,
+    // nothing of it is written; let run, it puts every pair right.
+    void rebuildThroughTheRunnerStopsWithNothingWritten_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cancelAt"); // -1: never
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1();
+            QTest::addRow("%s: at the start", k.constData()) << kind << 0;
+            QTest::addRow("%s: reading the stock rows", k.constData()) << kind << 30;
+            QTest::addRow("%s: writing", k.constData()) << kind << 70;
+            QTest::addRow("%s: never", k.constData()) << kind << -1;
+        }
+    }
+    void rebuildThroughTheRunnerStopsWithNothingWritten()
+    {
+        QFETCH(int, cancelAt);
+        OPEN_SET(c);
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 4, 1}}));
+        // Thousands of stray rows: the set-based way, with its reading and writing steps.
+        {
+            db::Transaction t(*c);
+            for (int i = 0; i < 3000; ++i)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount) Values (?, ?, 1)"),
+                                   QVariantList{ZC, QStringLiteral("J%1").arg(i)}));
+            QVERIFY(t.Commit());
+        }
+        QVERIFY(c->Execute(QStringLiteral("Update JXC_CKCJB Set Amount=9 Where CKName=? And CLCode='010101'"), QVariantList{ZC}));
+        const auto strays = [&] { return scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount <> 0 And CLCode Like 'J%'")); };
+
+        ui::ScriptedWorkRunnerScope runner;
+        if (cancelAt >= 0)
+            runner->cancelAt = cancelAt;
+        QList<StockDiff> diffs;
+        const Result r = RunStockRebuild(*c, false, &diffs);
+        QCOMPARE(runner->titles, QStringList{QStringLiteral("正在重建库存")});
+        int last = -1;
+        for (int p : std::as_const(runner->progress)) {
+            QVERIFY(p >= last);
+            last = p;
+        }
+        if (cancelAt >= 0) {
+            QVERIFY(!r);
+            QCOMPARE(r.reason, QString());
+            QVERIFY(diffs.isEmpty());
+            QCOMPARE(strays(), 3000.0);
+            QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 9.0);
+        } else {
+            QVERIFY2(r, qPrintable(r.reason));
+            QVERIFY(diffs.size() > 3000);
+            QCOMPARE(last, 100);
+            QCOMPARE(strays(), 0.0);
+            QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 4.0);
+        }
+        QVERIFY(!(**m_shell).progressVisible);
+        // The caller's connection works on; one inside a transaction is refused.
+        db::Transaction open(*c);
+        QVERIFY(!RunStockRebuild(*c, true));
     }
 };
 
