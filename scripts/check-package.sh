@@ -5,7 +5,8 @@
 # under a private X server, and checks that the window shows the program's
 # icon and that nothing under /usr was written while it ran. Run as root.
 #   scripts/check-package.sh [out folder]     (default build/package-check)
-# VELBO_JOBS sets the build jobs; CHECK_USER the user it starts as (made when missing).
+# VELBO_JOBS sets the build jobs; CHECK_USER the user it starts as (made when
+# missing); CHECK_DEB names a package built already (no clone, no build).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/build/package-check}
@@ -25,21 +26,27 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-WORK=$(mktemp -d /tmp/velbo-package.XXXXXX)
-git clone -q "$ROOT" "$WORK/src"
-cmake -S "$WORK/src" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBO_BUILD_TESTS=OFF >"$OUT/configure.log"
-cmake --build "$WORK/build" -j "$JOBS" >"$OUT/build.log"
-(cd "$WORK/build" && cpack -G DEB >"$OUT/cpack.log")
-DEB=$(ls "$WORK/build"/velbo_*.deb)
-cp "$DEB" "$OUT/"
+SRC=$ROOT
+if [ -n "${CHECK_DEB:-}" ]; then
+  DEB=$(readlink -f "$CHECK_DEB") # a package built already: only install and start it
+else
+  WORK=$(mktemp -d /tmp/velbo-package.XXXXXX)
+  git clone -q "$ROOT" "$WORK/src"
+  SRC=$WORK/src
+  cmake -S "$WORK/src" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBO_BUILD_TESTS=OFF >"$OUT/configure.log"
+  cmake --build "$WORK/build" -j "$JOBS" >"$OUT/build.log"
+  (cd "$WORK/build" && cpack -G DEB >"$OUT/cpack.log")
+  DEB=$(ls "$WORK/build"/velbo_*.deb)
+  cp "$DEB" "$OUT/"
+fi
 dpkg-deb -I "$DEB" | tee "$OUT/package-info.txt" | grep -E "Package|Version|Depends|Installed-Size"
 dpkg-deb -c "$DEB" >"$OUT/package-files.txt"
 
-desktop-file-validate "$WORK/src/packaging/org.velbo.Velbo.desktop"
-appstreamcli validate --no-net "$WORK/src/packaging/org.velbo.Velbo.metainfo.xml"
+desktop-file-validate "$SRC/packaging/org.velbo.Velbo.desktop"
+appstreamcli validate --no-net "$SRC/packaging/org.velbo.Velbo.metainfo.xml"
 echo "menu entry and metadata: valid"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >"$OUT/apt.log"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "$DEB" >"$OUT/apt.log"
 desktop-file-validate /usr/share/applications/org.velbo.Velbo.desktop
 EXEC=$(sed -n 's/^Exec=//p' /usr/share/applications/org.velbo.Velbo.desktop | head -n 1)
 
@@ -57,7 +64,10 @@ xhost +local: >/dev/null 2>&1 || true
 openbox >/dev/null 2>&1 & WMPID=$!
 runuser -u "$USER_NAME" -- env DISPLAY="$DISPLAY" HOME="$HOME_DIR" bash -c "cd && exec $EXEC" >"$OUT/program.log" 2>&1 &
 APPPID=$!
-cleanup() { kill "$APPPID" "$WMPID" "$XPID" 2>/dev/null || true; }
+cleanup() {
+  kill "$APPPID" "$WMPID" "$XPID" 2>/dev/null || true
+  [ -z "${WORK:-}" ] || rm -rf "$WORK" # the clone and its build (the package is in the out folder)
+}
 trap cleanup EXIT
 sleep 8
 import -window root "$OUT/started.png"
