@@ -15,6 +15,13 @@ USER_NAME=${CHECK_USER:-velbocheck}
 [ "$(id -u)" -eq 0 ] || { echo "check-package.sh installs a package: run it as root" >&2; exit 1; }
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
+WORK="" MARK="" APPPID="" WMPID="" XPID=""
+cleanup() {
+  for p in $APPPID $WMPID $XPID; do kill "$p" 2>/dev/null || true; done
+  [ -z "$MARK" ] || rm -f "$MARK"
+  [ -z "$WORK" ] || rm -rf "$WORK" # the clone and its build (the package is in the out folder)
+}
+trap cleanup EXIT
 
 "$ROOT/scripts/install-deps.sh"
 need=()
@@ -36,8 +43,8 @@ else
   cmake -S "$WORK/src" -B "$WORK/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELBO_BUILD_TESTS=OFF >"$OUT/configure.log"
   cmake --build "$WORK/build" -j "$JOBS" >"$OUT/build.log"
   (cd "$WORK/build" && cpack -G DEB >"$OUT/cpack.log")
-  DEB=$(ls "$WORK/build"/velbo_*.deb)
-  cp "$DEB" "$OUT/"
+  cp "$WORK/build"/velbo_*.deb "$OUT/"
+  DEB=$(ls "$OUT"/velbo_*.deb | tail -n 1)
 fi
 dpkg-deb -I "$DEB" | tee "$OUT/package-info.txt" | grep -E "Package|Version|Depends|Installed-Size"
 dpkg-deb -c "$DEB" >"$OUT/package-files.txt"
@@ -64,11 +71,6 @@ xhost +local: >/dev/null 2>&1 || true
 openbox >/dev/null 2>&1 & WMPID=$!
 runuser -u "$USER_NAME" -- env DISPLAY="$DISPLAY" HOME="$HOME_DIR" bash -c "cd && exec $EXEC" >"$OUT/program.log" 2>&1 &
 APPPID=$!
-cleanup() {
-  kill "$APPPID" "$WMPID" "$XPID" 2>/dev/null || true
-  [ -z "${WORK:-}" ] || rm -rf "$WORK" # the clone and its build (the package is in the out folder)
-}
-trap cleanup EXIT
 sleep 8
 import -window root "$OUT/started.png"
 WIN=$(xdotool search --onlyvisible --class velbo 2>/dev/null | head -n 1 || true)
@@ -84,4 +86,4 @@ echo "$written" >"$OUT/written-under-usr.txt"
 [ -z "$written" ] || { echo "written under /usr while it ran:" >&2; echo "$written" >&2; exit 1; }
 ls "$HOME_DIR/.config/velbo" "$HOME_DIR/.local/share/velbo" | tee "$OUT/user-state.txt"
 echo "nothing written under /usr; the state is in $HOME_DIR"
-echo "package: $OUT/$(basename "$DEB")"
+echo "package: $DEB"
