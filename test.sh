@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, the network-mode ones against a
-# private PostgreSQL server started here on loopback and stopped afterwards.
+# Builds everything (the program, the tests, the benchmarks) and runs every
+# test, the network-mode ones against a private PostgreSQL server started here
+# on loopback and stopped afterwards. VELBO_JOBS sets the number of build and
+# test jobs (default: every core).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$ROOT"
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh
 
 PGDIR=$(mktemp -d /tmp/velbo-pg.XXXXXX)
@@ -17,4 +19,4 @@ echo "PostgreSQL test server: $VELBO_TEST_PG"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$ROOT/build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "${VELBO_JOBS:-$(nproc)}" "$@"

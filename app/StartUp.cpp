@@ -216,7 +216,7 @@ void InitSysInfo()
         sv.UnApproveCaption = QStringLiteral("反审");
         SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\") + rt::App().EXEName, // 2
                    {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
-        SetIniStore(rt::App().Path + QLatin1Char('/') + QStringLiteral("Config.ini")); // 3
+        SetIniStore(rt::ConfigFolder() + QStringLiteral("/Config.ini"));       // 3
         InitIniInfo();                                                        // 4
         ReadDBSetting();                                                      // 5
         LoadSysSetting();                                                     // 6

@@ -6,6 +6,7 @@
 #include "platform/ui/WorkRunner.h"
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -55,8 +56,13 @@ protected:
 
 int main(int argc, char** argv)
 {
+    rt::UseProgramFonts(); // before the fonts are first read
     QApplication app(argc, argv);
     rt::InitApp();
+    QIcon icon; // the program's icon (icons/app/ of the program folder) on every window
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(rt::App().Path + QStringLiteral("/icons/app/%1x%1.png").arg(size));
+    app.setWindowIcon(icon);
     // Qt's own texts in Chinese from the first window on; the start switches
     // to the interface language of the settings once it has read them.
     InstallQtTranslations(QStringLiteral("zh_CN"));

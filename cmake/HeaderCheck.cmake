@@ -23,6 +23,6 @@ add_library(velbo_header_check OBJECT ${_velbo_header_sources})
 set_target_properties(velbo_header_check PROPERTIES AUTOMOC OFF)
 target_include_directories(velbo_header_check PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(velbo_header_check PRIVATE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
+  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network)
 # Only parsing matters here: no optimisation, no debug information.
 target_compile_options(velbo_header_check PRIVATE -O0 -g0)

@@ -9,7 +9,10 @@ function(velbo_library name)
 endfunction()
 
 # velbo_test(NAME SOURCES ... LIBS ... [DATA]): a Qt Test executable run headless
-# under ctest; DATA builds the program folder's Data/ before it.
+# under ctest; DATA builds the program folder's Data/ before it. Each test
+# program works on its own copy of the built program folder (VELBO_PROGRAM_DIR,
+# made fresh for the run by cmake/TestInProgramCopy.cmake), so nothing a run of
+# the program or another test left there counts.
 function(velbo_test name)
   cmake_parse_arguments(A "DATA" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/EndGuard.cpp)
@@ -18,9 +21,11 @@ function(velbo_test name)
   endif()
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS} velbo_runtime)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DSRC=${VELBO_PROGRAM_DIR} -DDST=${CMAKE_CURRENT_BINARY_DIR}/${name}-program
+            -P ${PROJECT_SOURCE_DIR}/cmake/TestInProgramCopy.cmake -- $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELBO_PROGRAM_DIR=${VELBO_PROGRAM_DIR};VELBO_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}-home/registry.ini;VELBO_DRIVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${name}-home"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELBO_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELBO_REGISTRY_FILE=${CMAKE_CURRENT_BINARY_DIR}/${name}-home/registry.ini;VELBO_DRIVE_ROOT=${CMAKE_CURRENT_BINARY_DIR}/${name}-home"
     TIMEOUT 600)
 endfunction()
 
@@ -59,4 +64,21 @@ function(velbo_test_subdirs)
       add_subdirectory(${e})
     endif()
   endforeach()
+endfunction()
+
+# velbo_split_debug(<target>): in a release build the executable's debug
+# information moves into debug/<name>.debug of the build folder (named in the
+# executable's debug link; gdb reads it with "symbol-file"), and the
+# executable in the program folder keeps its symbols only.
+function(velbo_split_debug target)
+  if(NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$" OR NOT CMAKE_OBJCOPY)
+    return()
+  endif()
+  set(dbg ${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debug
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${dbg}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${dbg} $<TARGET_FILE:${target}>
+    COMMENT "Moving the debug information of ${target} to debug/"
+    VERBATIM)
 endfunction()

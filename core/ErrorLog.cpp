@@ -1,6 +1,7 @@
 #include "core/ErrorLog.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
+#include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QObject>
@@ -20,7 +21,7 @@ QString LogSource::Piece() const
 
 QString ErrorLogPath()
 {
-    return rt::App().Path + QStringLiteral("/Log/ErrorOper.log");
+    return rt::StateFolder() + QStringLiteral("/Log/ErrorOper.log");
 }
 
 QString ErrorLogLine(const LogSource& source, const QString& procName, const QString& context, const QString& text)
@@ -41,6 +42,8 @@ void WriteErrorLog(const LogSource& source, const QString& procName, const QStri
 {
     const QString line = ErrorLogLine(source, procName, context, text);
     rt::Err().Clear();
+    if (!rt::App().StatePath.isEmpty())
+        QDir().mkpath(rt::App().StatePath + QStringLiteral("/Log")); // the state folder is made on first use
     QFile f(ErrorLogPath());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return; // a missing folder or a locked file loses the line silently

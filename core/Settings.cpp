@@ -345,8 +345,11 @@ void LoadSysSetting()
         });
     }
     r.step([&] {
-        createFolder(prog + QStringLiteral("/Log"));
-        v.DftPathLog = rt::CStr(GetRegSetting(QStringLiteral("DftPathLog"), prog + QStringLiteral("/Log")));
+        const QString log = rt::StateFolder() + QStringLiteral("/Log");
+        if (!rt::App().StatePath.isEmpty())
+            QDir().mkpath(rt::App().StatePath); // the state folder of the home is made on first use
+        createFolder(log);
+        v.DftPathLog = rt::CStr(GetRegSetting(QStringLiteral("DftPathLog"), log));
     });
     r.text(v.DftPathRpt, QStringLiteral("DftPathRpt"), prog + QStringLiteral("/Report"));
 

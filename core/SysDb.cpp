@@ -115,7 +115,9 @@ bool OpenDbLan()
 static bool openRequired(std::unique_ptr<db::Connection>& holder, const QString& name, const char* procName,
                          const char* password, bool isSystem)
 {
-    const QString path = dataFile(name);
+    // The system database takes the operator's changes (window positions,
+    // upgrades): the run opens the written copy of it.
+    const QString path = isSystem ? WritableDataFile(name) : dataFile(name);
     try {
         holder = std::make_unique<db::Connection>();
         if (!QFileInfo::exists(path))

@@ -36,7 +36,8 @@ DBSettingValues& DBSetting()
 
 QString SysInfoIniPath()
 {
-    return rt::App().Path + QStringLiteral("/SysInfo.ini");
+    // The shipped file seeds the operator's copy when the settings live apart.
+    return rt::WritableCopy(rt::ConfigFolder() + QStringLiteral("/SysInfo.ini"), rt::App().Path + QStringLiteral("/SysInfo.ini"));
 }
 
 QString DataRoot()
@@ -44,6 +45,14 @@ QString DataRoot()
     if (SysIni().RunInfo == 1)
         return QFileInfo(rt::App().Path).absolutePath();
     return rt::App().Path;
+}
+
+QString WritableDataFile(const QString& name)
+{
+    const QString shipped = DataRoot() + QStringLiteral("/Data/") + name;
+    if (rt::App().StatePath.isEmpty())
+        return shipped;
+    return rt::WritableCopy(rt::App().StatePath + QStringLiteral("/Data/") + name, shipped);
 }
 
 static void clearAttributes(const QString& path)
@@ -145,7 +154,7 @@ void InitIniInfo()
         if (s.FirstRun == 1)
             firstRunSetup();
 
-        const QString web = rt::App().Path + QStringLiteral("/web.ini");
+        const QString web = rt::ConfigFolder() + QStringLiteral("/web.ini");
         if (!QFileInfo::exists(web)) {
             QFile f(web);
             f.open(QIODevice::WriteOnly);

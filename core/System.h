@@ -47,6 +47,10 @@ DBSettingValues& DBSetting();
 // The folder that holds Data/: the program folder's parent when RunInfo is 1,
 // otherwise the program folder.
 QString DataRoot();
+// The file of Data/ that the run writes (the system database): the one under
+// the data root in a portable folder, else the operator's copy in the state
+// folder, copied from the shipped file the first time.
+QString WritableDataFile(const QString& name);
 QString SysInfoIniPath();
 
 // Step 4 of the system initialisation: binds SysInfo.ini, reads section SysInfo,

@@ -38,6 +38,9 @@
 # step: it is written to out/walk.log, the walk goes on, and the script ends
 # with status 1.
 # Window titles of "focus" and "wait" are patterns of xdotool search --name.
+# VELBO_WALK_BUILT=1 starts build/program/velbo itself, as ./run.sh does (its
+# state then goes to the walk's home folder, ~/.config/velbo and
+# ~/.local/share/velbo), instead of the copy.
 # VELBO_WALK_DATAROOT=1 runs in the data-root mode (RunInfo=1): Data/ then
 # lies beside the program folder, not in it.
 # VELBO_WALK_SERVER=host:port runs in network mode on that PostgreSQL server
@@ -67,14 +70,18 @@ for p in xvfb xdotool imagemagick openbox socat; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages; install them as root with: apt-get install --no-install-recommends ${need[*]}" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
 mkdir -p "$OUT"
 WORK=$(mktemp -d /tmp/velbo-walk.XXXXXX)
 cp -r "$ROOT/build/program" "$WORK/program"
+rm -f "$WORK/program/.build-output" # the copy is a portable folder: its state stays in it
 if [ "${VELBO_WALK_DATAROOT:-0}" = 1 ]; then
   mv "$WORK/program/Data" "$WORK/Data"
   sed -i 's/^RunInfo=.*/RunInfo=1/' "$WORK/program/SysInfo.ini"
@@ -110,7 +117,11 @@ start_program() {
   runs=$((runs + 1))
   local log="$OUT/program.log"
   [ $runs -gt 1 ] && log="$OUT/program.$runs.log"
-  "$WORK/program/velbo" >"$log" 2>&1 &
+  if [ "${VELBO_WALK_BUILT:-0}" = 1 ]; then
+    "$ROOT/build/program/velbo" >"$log" 2>&1 & # in place, as ./run.sh starts it
+  else
+    "$WORK/program/velbo" >"$log" 2>&1 &
+  fi
   APID=$!
 }
 stop_program() {

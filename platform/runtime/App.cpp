@@ -1,7 +1,9 @@
 #include "platform/runtime/App.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace rt {
 
@@ -9,6 +11,39 @@ AppInfo& App()
 {
     static AppInfo app;
     return app;
+}
+
+// The program folder of an executable: VELBO_PROGRAM_DIR when set, else the
+// executable's folder, or <prefix>/share/velbo for an installed one.
+static QString programFolderOf(const QFileInfo& exe, bool* installed = nullptr)
+{
+    if (installed)
+        *installed = false;
+    const QByteArray dir = qgetenv("VELBO_PROGRAM_DIR");
+    if (!dir.isEmpty())
+        return QDir(QString::fromLocal8Bit(dir)).absolutePath();
+    const QString beside = exe.absolutePath();
+    if (!QFileInfo::exists(beside + QStringLiteral("/Data"))) {
+        const QString shared = QDir::cleanPath(beside + QStringLiteral("/../share/velbo"));
+        if (QFileInfo::exists(shared + QStringLiteral("/Data"))) {
+            if (installed)
+                *installed = true;
+            return shared;
+        }
+    }
+    return beside;
+}
+
+QString UseProgramFonts()
+{
+    if (!qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        return {}; // a configuration the operator chose stands
+    const QFileInfo exe(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    const QString file = programFolderOf(exe) + QStringLiteral("/fonts/fonts.conf");
+    if (!QFileInfo::exists(file))
+        return {};
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(file));
+    return file;
 }
 
 void InitApp(const QString& argv0)
@@ -19,8 +54,64 @@ void InitApp(const QString& argv0)
     a.EXEName = fi.completeBaseName();
     if (a.EXEName.isEmpty())
         a.EXEName = QStringLiteral("velbo");
-    const QByteArray dir = qgetenv("VELBO_PROGRAM_DIR");
-    a.Path = dir.isEmpty() ? fi.absolutePath() : QDir(QString::fromLocal8Bit(dir)).absolutePath();
+    bool installed = false;
+    a.Path = programFolderOf(fi, &installed);
+    const StateFolders f = ChooseStateFolders(a.Path, installed);
+    a.StatePath = f.State;
+    a.ConfigPath = f.Config;
+}
+
+QString StateFolder()
+{
+    const AppInfo& a = App();
+    return a.StatePath.isEmpty() ? a.Path : a.StatePath;
+}
+
+QString ConfigFolder()
+{
+    const AppInfo& a = App();
+    return a.ConfigPath.isEmpty() ? a.Path : a.ConfigPath;
+}
+
+StateFolders ChooseStateFolders(const QString& programFolder, bool installed)
+{
+    const QString forced = qEnvironmentVariable("VELBO_STATE_DIR");
+    if (!forced.isEmpty()) {
+        const QString d = QDir(forced).absolutePath();
+        return {d, d};
+    }
+    // A folder is writable when this user may write it and its mode gives
+    // someone the right to (a folder without write bits is read-only by
+    // intent, for the administrator too).
+    const auto writable = [](const QFileInfo& f) {
+        constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        return f.isDir() && f.isWritable() && (f.permissions() & anyWrite);
+    };
+    const QFileInfo folder(programFolder);
+    const QFileInfo data(programFolder + QStringLiteral("/Data"));
+    const bool portable = !installed && writable(folder) && (!data.exists() || writable(data))
+        && !QFileInfo::exists(programFolder + QLatin1Char('/') + QLatin1String(kBuildOutputMark));
+    if (portable)
+        return {};
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velbo"),
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velbo")};
+}
+
+QString WritableCopy(const QString& target, const QString& shipped)
+{
+    const QString from = QFileInfo(shipped).absoluteFilePath();
+    if (QFileInfo::exists(target) || !QFileInfo::exists(from) || QFileInfo(target).absoluteFilePath() == from)
+        return target;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // Copied under a passing name first, so that a broken copy is never taken for the file.
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (QFile::copy(from, part)) {
+        QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+        if (!QFile::rename(part, target))
+            QFile::remove(part);
+    }
+    return target;
 }
 
 static std::function<QDateTime()>& clockFn()
