@@ -6,6 +6,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WorkRunner.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +116,8 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
         switch (c.kind) {
         case 0: {
             const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 0));
-            if (const Result r = ExportGridXlsx(*grid, path, title); !r) {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) { return ExportGridXlsx(*grid, path, title, &f); });
+            if (!r) {
                 if (!r.reason.isEmpty())
                     ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
                 return;
@@ -126,7 +128,8 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
         }
         case 2: {
             const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 2));
-            if (const Result r = ExportGridCsv(*grid, path, c.encoding); !r) {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) { return ExportGridCsv(*grid, path, c.encoding, &f); });
+            if (!r) {
                 if (!r.reason.isEmpty())
                     ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
                 return;
