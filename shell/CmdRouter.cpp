@@ -2,6 +2,7 @@
 #include "accounts/OpenSet.h"
 #include "controls/ValueLists.h"
 #include "core/ErrorLog.h"
+#include "core/Module.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/Shell.h"
 #include "security/Permissions.h"
 #include "shell/CmdTable.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -391,6 +392,17 @@ QString ApprovalFilter(const QString& list, const QString& userName)
     else
         filter = QStringLiteral("BillMan=") + db::Connection::Quote(userName);
     return filter + QStringLiteral(" And ParentID=0");
+}
+
+bool RunModuleCommand(int id, const QString& caption, QWidget* owner)
+{
+    const CommandTable::Entry* e = InstalledCommands().Find(id);
+    if (!e)
+        return false;
+    if (e->need == CommandTable::NeedsOpenSet && !RequireOpenSet())
+        return true;
+    e->run(CommandCall{id, caption, CurrentSession(), owner});
+    return true;
 }
 
 void WinCmdMsg(int iMsgID, const QString& wParam, const QString&)

@@ -2,7 +2,7 @@
 // The command router: a numeric command identifier from a menu, tool bar or
 // workspace icon opens its window or runs its action after the permission
 // test. What each identifier does is the command table (shell/CmdTable.h);
-// the windows are reached through the window openers (shell/Openers.h).
+// the windows are reached through the window openers (core/ui/ModuleWindows.h).
 //
 // One command, in order:
 //   1. without an open account set and a logged-in operator, an identifier
@@ -35,6 +35,16 @@ enum RouterCommand : int {
 };
 
 #include <QString>
+
+class QWidget;
+
+// The menu commands of the modules (core/Module.h, InstalledCommands()): the
+// main window hands every identifier it does not carry out itself here
+// before the workspace. An identifier no module registered returns false.
+// Otherwise the handler runs and the result is true: a handler that needs an
+// open set tells the operator when none is open or nobody is logged in
+// (NoOpenSetText) instead of running. Errors go out to the caller.
+bool RunModuleCommand(int id, const QString& caption, QWidget* owner);
 
 // Runs one command; an identifier the router does not serve does nothing.
 void WinCmdMsg(int iMsgID, const QString& wParam = {}, const QString& lParam = {});

@@ -5,9 +5,11 @@
 // main window is handed to the active workspace, whose WinCmdMsg passes it
 // to the command router (before any set is open, with no workspace yet, it
 // goes to the router itself, which tells the operator that no set is open).
-// A command the main window carried out itself ends
-// here: the router never acts on it a second time (some identifiers of the
-// menus mean other windows in the router's table, 全选 1064 a bank bill).
+// Between the two, the identifiers the modules registered (core/Module.h) run
+// their module's handler (RunModuleCommand). A command the main window or a
+// module carried out ends here: the router never acts on it a second time
+// (some identifiers of the menus mean other windows in the router's table,
+// 全选 1064 a bank bill).
 #include "accounts/OpenSet.h"
 #include "accounts/forms/ShowWzdFile.h"
 #include "accounts/forms/dlgLogin.h"
@@ -17,6 +19,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/System.h"
+#include "core/ui/ModuleWindows.h"
 #include "core/ui/QtTranslations.h"
 #include "lookup/DataHelp.h"
 #include "platform/commandbars/CommandBars.h"
@@ -30,7 +33,6 @@
 #include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "shell/HelpTools.h"
-#include "shell/Openers.h"
 #include "shell/frmAbout.h"
 #include "shell/frmDocument.h"
 #include "shell/frmMain.h"
@@ -43,17 +45,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-// The administrators' refusal of the user administration commands.
-void AdminRefusal()
-{
-    ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
-                   QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
-               ui::vbExclamation);
-}
-
-// Both user administration objects (1073 and 1249) allow browsing.
-bool AdminAllowed() { return !IsOperDenied(ID_FILE_USERSET, 1) && !IsOperDenied(1249, 1); }
 
 // Starts the first of the programs found on the PATH, detached; tells the
 // operator when none is there.
@@ -102,12 +93,11 @@ public:
     explicit MainCommands(frmMain& m) : main(m) {}
     // Carries out the main window's step of the identifier; false when the
     // main window has none (the identifier goes on to the router).
-    bool Run(int id, const QString& caption);
+    bool Run(int id);
 
 private:
     void ReLogin();
     void Compact();
-    void DBUpdate();
     frmMain& main;
 };
 
@@ -124,9 +114,10 @@ void frmMain::CmdBars_Execute(cmdbars::CommandBarControl* control)
         // 2. the browse right, but for re-login.
         if (id != ID_FILE_CONVERTUSER && id != ID_FILE_JBGL && IsOperDeniedMsg(id, 1))
             return;
-        // 3. the main window's own step; that ends the command.
+        // 3. the main window's own step, or else the step a module registered
+        // for the identifier; either ends the command.
         MainCommands steps(*this);
-        handled = steps.Run(id, caption);
+        handled = steps.Run(id) || RunModuleCommand(id, caption, this);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("CmdBars_Execute"), QString::number(id));
@@ -141,7 +132,7 @@ void frmMain::CmdBars_Execute(cmdbars::CommandBarControl* control)
         ::WinCmdMsg(id); // no set open yet: the router tells so for what it serves
 }
 
-bool MainCommands::Run(int id, const QString& caption)
+bool MainCommands::Run(int id)
 {
     WindowOpeners& open = Openers();
     switch (id) {
@@ -162,34 +153,8 @@ bool MainCommands::Run(int id, const QString& caption)
     case ID_FILE_JBGL:
         ReLogin();
         return true;
-    case ID_FILE_USERSET:
-        if (!RequireOpenSet())
-            return true;
-        if (!AdminAllowed()) {
-            AdminRefusal();
-            return true;
-        }
-        open.ShowPerm(forms::vbModal);
-        return true;
-    case ID_FILE_DBUPDATE:
-        DBUpdate();
-        return true;
-    case ID_FILE_SAFESET:
-        if (RequireOpenSet())
-            open.ShowPwd(gDbAdo(), LoginUser().UserName, 0);
-        return true;
-    case ID_FILE_BACKUP:
-    case ID_FILE_RESTORE:
-        if (RequireOpenSet())
-            open.ShowBackRestore(id == ID_FILE_BACKUP ? 0 : 1, forms::vbModeless);
-        return true;
     case ID_FILE_COMPACT:
         Compact();
-        return true;
-    case ID_FILE_CLEAR:
-        if (!RequireOpenSet() || IsOperDeniedMsg(id, 2))
-            return true;
-        open.ShowDBClear(gDbAdo());
         return true;
     case ID_VIEW_SHOWBIGICON:
     case ID_VIEW_SHOWICONMIDDLE:
@@ -237,14 +202,6 @@ bool MainCommands::Run(int id, const QString& caption)
     }
     case ID_TOOL_SETTING:
         open.ShowSysSet(QString());
-        return true;
-    case ID_TOOL_CORPSET:
-        if (RequireOpenSet())
-            open.ShowSysInfo(0, forms::vbModal);
-        return true;
-    case ID_TOOL_FORUM:
-        if (RequireOpenSet())
-            open.ShowSysLog(110);
         return true;
     case ID_APP_ABOUT: {
         frmAbout dlg;
@@ -319,140 +276,12 @@ bool MainCommands::Run(int id, const QString& caption)
                                       Q_ARG(QString, QString()));
         return true;
     }
-    case ID_PERSON: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        if (c.Init(7, nullptr).ok)
-            c.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_HOTEL_YGGL: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        c.SetMsgID(id);
-        const bool ok = c.Init(7, nullptr).ok;
-        c.SetShowProp(false);
-        if (ok)
-            c.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_HOTEL_HYGL: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        c.SetMsgID(id);
-        bool ok;
-        if (caption == QLatin1String("往来单位")) {
-            ok = c.Init(2, nullptr).ok;
-            c.SetShowProp(false);
-        } else if (caption == QLatin1String("会员管理")) {
-            ok = c.Init(3, nullptr).ok;
-        } else {
-            ok = c.Init(2, nullptr).ok;
-        }
-        c.SetParm(caption);
-        if (ok)
-            c.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_HOTEL: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        const bool ok = c.InitEx(4018, QStringLiteral("DBTblList"), nullptr).ok;
-        c.SetShowNav(true);
-        c.SetShowProp(true);
-        if (ok)
-            c.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_HOTEL_JSGL: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        c.SetMsgID(id);
-        const bool ok = c.InitEx(604, QStringLiteral("DBTblList"), nullptr).ok;
-        c.SetShowProp(false);
-        c.SetShowNav(true);
-        c.SetLoadAll(1);
-        c.SetParm(caption);
-        if (ok)
-            c.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_OBJECT_PD: {
-        CustomerBrowse& c = open.SharedCustomer();
-        c.ClearSettings();
-        if (c.InitEx(5036, QStringLiteral("DBTblList"), nullptr).ok)
-            c.Show(forms::vbModal, &main);
-        return true;
-    }
-    case ID_HOTEL_SPGL: {
-        if (IsOperDeniedMsg(id, 1))
-            return true;
-        GoodsWindow& g = open.Goods();
-        const bool ok = g.Init(0, nullptr).ok;
-        g.SetMsgID(id);
-        if (ok)
-            g.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_OBJECT_SET: {
-        if (IsOperDeniedMsg(id, 1))
-            return true;
-        TypeSetWindow& t = open.TypeSet();
-        if (t.Init(QString(), gDbAdo(), QStringLiteral("Pub_TypeDetail"), true).ok)
-            t.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_HOTEL_SHOUPGL: {
-        TypeSetExWindow& t = open.TypeSetEx();
-        if (t.Init(261, nullptr, 0).ok)
-            t.Show(forms::vbModal, &main);
-        return true;
-    }
-    case ID_LAN_TRANSLATE: {
-        TypeSetExWindow& t = open.TypeSetEx();
-        if (t.Init(81, gDbLan(), 0).ok)
-            t.Show(forms::vbModeless, &main);
-        return true;
-    }
     case ID_LAN_SWITCH:
         SysIni().LanKind = SysIni().LanKind == 1 ? 0 : 1;
         gIniSys().WriteString(QStringLiteral("SysInfo"), QStringLiteral("LanKind"), QString::number(int(SysIni().LanKind)));
         // Qt's own dialogs opened from now on speak the new language too.
         InstallQtTranslations();
         return true;
-    case ID_OBJECT_WXJH:
-    case ID_OBJECT_JXJH: {
-        open.UpdateJHStateAll(id == ID_OBJECT_WXJH ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
-        ReportWindow& r = open.Report();
-        const bool ok = r.Init(id == ID_OBJECT_WXJH ? 6032 : 6036, QStringLiteral("AnlyList"), QStringLiteral("38"), true).ok;
-        r.SetClickSql();
-        if (ok)
-            r.Show(forms::vbModeless, &main);
-        return true;
-    }
-    case ID_OBJECT_IO:
-    case ID_OBJECT_SY:
-    case ID_OBJECT_WX: {
-        ObjectAddEditArgs a;
-        a.Oper = 2;
-        if (id == ID_OBJECT_IO) {
-            const bool out = caption == QLatin1String("设备出库");
-            a.TableName = QStringLiteral("Equip_IOM");
-            a.GridType = out ? 6027 : 6073;
-            a.MsgID = out ? 217338 : 221338;
-        } else if (id == ID_OBJECT_SY) {
-            a.TableName = QStringLiteral("Equip_SYM");
-            a.GridType = 6026;
-            a.MsgID = 218138;
-        } else {
-            a.TableName = QStringLiteral("Equip_WX");
-            a.GridType = 6003;
-            a.MsgID = 218038;
-            a.ParentValue = -1;
-        }
-        open.ObjectAddEdit(a);
-        return true;
-    }
     default:
         if (id >= ID_EXTERN_FIRST && id <= ID_EXTERN_LAST) {
             open.RunExternExe(id);
@@ -522,23 +351,4 @@ void MainCommands::Compact()
     const Result r = CompactOpenSet();
     if (!r.reason.isEmpty())
         ui::MsgBox(r.reason, ui::vbExclamation);
-}
-
-void MainCommands::DBUpdate()
-{
-    if (!RequireOpenSet())
-        return;
-    if (!AdminAllowed()) {
-        AdminRefusal();
-        return;
-    }
-    const int answer = ui::MsgBox(QStringLiteral("数据库升级可能会导致意外的失败，建议您在升级之前做好数据库备份！\r\r"
-                                                 "单击是备份数据库后再升级，单击否则直接升级数据库，取消则退出升级！"),
-                                  ui::vbYesNoCancel | ui::vbQuestion);
-    if (answer == ui::vbCancel)
-        return;
-    if (answer == ui::vbYes)
-        Openers().ShowBackRestore(0, forms::vbModal);
-    // The schema of an account set is brought up to date when it is opened;
-    // there is nothing further to run here.
 }

@@ -24,7 +24,7 @@
 #include "shell/CmdRouter.h"
 #include "shell/MainState.h"
 #include "shell/NavCatalog.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include "shell/WorkspacePos.h"
 #include <QApplication>
 #include <QButtonGroup>

@@ -23,7 +23,7 @@
 #include "core/ui/WinPos.h"
 #include "shell/MainState.h"
 #include "shell/MenuIconTable.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include "shell/Skin.h"
 #include "shell/frmDocument.h"
 #include <QApplication>

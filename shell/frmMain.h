@@ -10,8 +10,9 @@
 //
 // Every control of the bars delivers its command identifier to
 // CmdBars_Execute (MainCommands.cpp): the browse-right test, the main window's
-// own step for the identifier, and for the identifiers it does not handle
-// itself the hand-over to the workspace's WinCmdMsg (the command router).
+// own step for the identifier or else the handler a module registered for it,
+// and for the other identifiers the hand-over to the workspace's WinCmdMsg
+// (the command router).
 #include "platform/forms/WaitCursor.h"
 #include <QHash>
 #include <QMainWindow>

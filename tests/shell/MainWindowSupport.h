@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "platform/runtime/App.h"
 #include "platform/forms/Form.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include <QString>
 #include <QTemporaryDir>
 

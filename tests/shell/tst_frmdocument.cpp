@@ -15,7 +15,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Shell.h"
 #include "shell/MainState.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include "shell/frmDocument.h"
 #include "shell/paneDoc.h"
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+#include "app/Modules.h"
 #include "shell/frmMain.h"
 #include "TestSupport.h"
 #include "MainWindowSupport.h"
@@ -34,7 +35,7 @@
 #include "shell/frmOption.h"
 #include "shell/MainState.h"
 #include "shell/MenuIconTable.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include "shell/frmDocument.h"
 #include "lookup/DataHelp.h"
 #include "core/ui/CtrlFont.h"
@@ -1476,6 +1477,8 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The modules of the program, as its start installs them.
+    InstallBuiltModules();
     ui::ScriptedDialogsScope dialogs;
     TstFrmMain t;
     return QTest::qExec(&t, argc, argv);

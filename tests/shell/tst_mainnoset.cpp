@@ -2,6 +2,7 @@
 // nobody logged in to it (what the operator is told, and the menu road that
 // opens a set again), 切换用户 over the workspace, web pages without an
 // address, and closing while a window refuses to close.
+#include "app/Modules.h"
 #include "shell/frmMain.h"
 #include "TestSupport.h"
 #include "MainWindowSupport.h"
@@ -21,7 +22,7 @@
 #include "security/Permissions.h"
 #include "shell/CmdRouter.h"
 #include "shell/MainState.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include "shell/frmDocument.h"
 #include <QApplication>
 #include <QFileInfo>
@@ -376,6 +377,8 @@ private slots:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The modules of the program, as its start installs them.
+    InstallBuiltModules();
     ui::ScriptedDialogsScope dialogs;
     TstMainNoSet t;
     return QTest::qExec(&t, argc, argv);

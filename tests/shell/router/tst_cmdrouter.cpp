@@ -3,6 +3,7 @@
 // reaches, their arguments and the rights it tests are compared with what
 // each command must do; then the gates, the command arguments, the failure
 // handling, the approval filters on both engines and the default openers.
+#include "app/Modules.h"
 #include "shell/CmdRouter.h"
 #include "PermSupport.h"
 #include "TestSupport.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/Shell.h"
 #include "security/forms/dlgSysLog.h"
 #include "shell/CmdTable.h"
-#include "shell/Openers.h"
+#include "core/ui/ModuleWindows.h"
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -867,8 +868,8 @@ private slots:
                                                   QStringLiteral("请确保能够正确访问该共享资源\r可在【工具】-【系统选项】-【文件设置】设置共享资源")});
     }
 
-    // Without a module installed the windows of later modules say that they
-    // are not built yet; the windows of this build open for real.
+    // Through the default openers the windows of modules not built yet say
+    // so; the windows of this build, which their modules provide, open for real.
     void defaultOpeners()
     {
         ui::RecordingShell shell;
@@ -996,6 +997,8 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The modules of the program, as its start installs them.
+    InstallBuiltModules();
     ui::ScriptedDialogsScope dialogs;
     TstCmdRouter t;
     return QTest::qExec(&t, argc, argv);

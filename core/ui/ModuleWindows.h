@@ -1,17 +1,17 @@
 #pragma once
-// The windows that commands open, behind one installable service.
+// The windows that commands open, as services the modules provide.
 //
-// The command router and the main window's commands never create the windows
-// of other modules themselves: they ask the installed WindowOpeners for them.
-// Windows that this build holds (system log, permission editor, password,
-// company information, backup and restore, options, data clean-up) are opened
-// for real by the default service. The windows of modules that are not part
-// of the build yet (bill form, bill finder, master-data browse form, goods
-// form, type-list editors, payroll month end, report window, record input,
-// account-set lock) are stand-ins: their Init and setters only keep what they
-// are given, and Show tells the operator through ShowNotBuilt that the module
-// is not built yet. A module that comes later installs a service that
-// returns its real window; tests install a recorder.
+// Code that opens another module's window never creates it itself: it asks
+// Openers(), the one installed WindowOpeners. The default WindowOpeners finds
+// each window in the run's registry (core/Module.h) under the service of the
+// module that owns it (BillWindowService, RecordWindowService, GoodsWindowService,
+// ReportWindowService, VerticalWindowService, RightsWindowService, SetWindowService,
+// OptionsWindowService); what nobody provided, and what a provided service does not
+// build itself, answers through the stand-ins of this file (core/ui/ModuleWindows.cpp): their Init and
+// setters only keep what they are given, and Show tells the operator that the
+// module is not built yet ("「…」功能模块尚未构建。", NotBuiltCaption).
+// A module that builds a window overrides that one function of its service;
+// tests install a recorder with InstallOpeners.
 //
 // Order of the calls on a window: Init or InitEx (some windows are shown
 // without it), the setters, SetMsgID, then Show with the main window as
@@ -24,6 +24,7 @@
 // the service for each command and belong to the service: a shown window
 // lives until the operator closes it, one that is not shown is given back
 // with Unload. The callers keep no reference to them.
+#include "core/Module.h"
 #include "core/Result.h"
 #include <QString>
 
@@ -179,13 +180,101 @@ struct ObjectAddEditArgs {
     long RecordID = 0;
 };
 
-// ---- The service ------------------------------------------------------------
+// ---- The services of the modules -------------------------------------------
+// Every function's own body is the stand-in; a module overrides what it builds.
+
+// The bill form and the bill finder (bills).
+class BillWindowService {
+public:
+    virtual ~BillWindowService() = default;
+    virtual OrderWindow* NewOrder();
+    virtual FindOrderWindow& FindOrder();
+};
+
+// The master-data browse form, the record input form and the type-list
+// editors (records).
+class RecordWindowService {
+public:
+    virtual ~RecordWindowService() = default;
+    virtual CustomerBrowse& SharedCustomer();
+    virtual CustomerBrowse* NewCustomer();
+    // The record input form, modal.
+    virtual void ObjectAddEdit(const ObjectAddEditArgs& args);
+    virtual TypeSetWindow& TypeSet();
+    virtual TypeSetExWindow& TypeSetEx();
+};
+
+// The goods form (goods).
+class GoodsWindowService {
+public:
+    virtual ~GoodsWindowService() = default;
+    virtual GoodsWindow& Goods();
+};
+
+// The report window and the reminders (reports).
+class ReportWindowService {
+public:
+    virtual ~ReportWindowService() = default;
+    virtual ReportWindow& Report();
+    virtual void ShowReport(long lAnlyType, bool bShowNav);
+    virtual void ShowRemind();
+};
+
+// Payroll and equipment (verticals).
+class VerticalWindowService {
+public:
+    virtual ~VerticalWindowService() = default;
+    virtual WzdGZWindow& WzdGZ();
+    virtual void UpdateJHStateAll(const QString& planTable);
+};
+
+// The system log, the permission editor and the password dialog (security).
+class RightsWindowService {
+public:
+    virtual ~RightsWindowService() = default;
+    virtual void ShowSysLog(long lGridType);
+    virtual void ShowPerm(int modal);
+    virtual void ShowPwd(db::Connection* conn, const QString& strUsrName, long lPermType);
+};
+
+// Company information, backup and restore, clean-up and the set lock (accounts).
+class SetWindowService {
+public:
+    virtual ~SetWindowService() = default;
+    virtual void ShowSysInfo(long lMsgID, int modal);
+    virtual void ShowBackRestore(int operKind, int modal);
+    virtual void ShowDBClear(db::Connection* conn);
+    virtual void ProcSysLock();
+};
+
+// The options dialog (the main window's own).
+class OptionsWindowService {
+public:
+    virtual ~OptionsWindowService() = default;
+    virtual void ShowSysSet(const QString& strKey);
+};
+
+// The service of type T in the run's registry, or the stand-in of T.
+template <class T>
+T& ModuleWindows()
+{
+    if (T* provided = InstalledServices().Find<T>())
+        return *provided;
+    static T standIn;
+    return standIn;
+}
+
+// ---- The openers ------------------------------------------------------------
+// What the command router and the command handlers call. Each function of the
+// default passes the call to the module service named beside it; RunExternExe,
+// UnloadDlg and OpenFolder are the same in every build.
 
 class WindowOpeners {
 public:
     virtual ~WindowOpeners() = default;
 
-    // Windows of later modules.
+    // Through BillWindowService (the first two), RecordWindowService, GoodsWindowService,
+    // RecordWindowService, VerticalWindowService and ReportWindowService.
     virtual OrderWindow* NewOrder();
     virtual FindOrderWindow& FindOrder();
     virtual CustomerBrowse& SharedCustomer();
@@ -196,17 +285,17 @@ public:
     virtual WzdGZWindow& WzdGZ();
     virtual ReportWindow& Report();
 
-    // The report window on one report (lAnlyType > 0, without the report
+    // ReportWindowService: the report window on one report (lAnlyType > 0, without the report
     // tree) or on all reports (-1, with the tree): definition table
     // "AnlyList", the product's report index list, the debug switch.
     virtual void ShowReport(long lAnlyType, bool bShowNav);
-    // The reminder window, when the reminder settings ask for it.
+    // ReportWindowService: the reminder window, when the reminder settings ask for it.
     virtual void ShowRemind();
-    // The record input form, modal (its add right tested first when MsgID > 0).
+    // RecordWindowService: the record input form, modal (its add right tested first when MsgID > 0).
     virtual void ObjectAddEdit(const ObjectAddEditArgs& args);
-    // Locks or unlocks the account set after asking.
+    // SetWindowService: locks or unlocks the account set after asking.
     virtual void ProcSysLock();
-    // Recomputes the states of the active plans of "Equip_WXJH" or
+    // VerticalWindowService: recomputes the states of the active plans of "Equip_WXJH" or
     // "Equip_JYJH" before the plan report opens.
     virtual void UpdateJHStateAll(const QString& planTable);
     // Starts external program number cmdID - 1650 (1 to 5) of SysInfo.ini:
@@ -215,7 +304,7 @@ public:
     // was named and could not be started.
     virtual bool RunExternExe(long cmdID);
 
-    // Windows of this build.
+    // RightsWindowService, SetWindowService, OptionsWindowService.
     virtual void ShowSysLog(long lGridType);                 // dlgSysLog, modeless
     virtual void ShowPerm(int modal);                        // dlgPerm without Init
     virtual void ShowPwd(db::Connection* conn, const QString& strUsrName, long lPermType); // dlgPwd, modal
@@ -235,5 +324,6 @@ WindowOpeners& Openers();
 // Installs a service (null: the default again); returns the one before.
 WindowOpeners* InstallOpeners(WindowOpeners* service);
 
-// Captions that the stand-ins of not-built windows name to the operator.
+// The caption a stand-in names to the operator for a window (its class
+// name); a name without a caption stands for itself.
 QString NotBuiltCaption(const QString& windowName);

@@ -1,0 +1,4 @@
+#include "grids/forms/Module.h"
+#include "grids/forms/popBillCode.h"
+
+void GridsModule::Install(Services&) { InitGridsForms(); }
