@@ -2,13 +2,17 @@
 // The bill form's state and what its engine asks of the window.
 //
 // The bill form (bills/forms/dlgOrder) keeps one OrderContext: the bill type
-// read from OrderList, the modes it was opened in, the bill shown, the copy
-// of it as loaded, and the models of its grids and header controls. The
-// engine of the form (this folder: saving, the line rewrite, the operations,
-// the moves between bills) works on the context and asks the window through
-// OrderView for what only the window can do (show a bill, lock it, read the
-// date picker). Tests and the benchmark drive the engine with a context of
-// their own and a view that records.
+// read from OrderList (BillType), the modes it was opened in (OpenMode), the
+// bill document (BillDocument: the header record, the copy of it as loaded,
+// the lines, the changed marks), the models of its grids and header
+// controls (BillGrids) and the state each part of the form keeps. The
+// context keeps the grids following the document (LineGridSync) and the
+// header's total fields repainting when the totals change. The save, the
+// line rewrite, the totals and the stock check take the bill type and the
+// document; the commands (this folder) work on the context and ask the
+// window through OrderView for what only the window can do (show a bill,
+// lock it, read the date picker). Tests and the benchmark drive the engine
+// with a context of their own and a view that records.
 #include "bills/order/LineGridSync.h"
 #include "bills/record/BillDocument.h"
 #include "bills/record/clsOrder.h"

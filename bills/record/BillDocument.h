@@ -57,6 +57,11 @@ struct BillContent {
     bool HasInCKEntry = false;
     QString InCKEntry;
 
+    // The goods totals last worked out (shown in the header by the views).
+    struct GoodsTotals {
+        double price = 0, sumHK = 0, jf = 0;
+    } Totals;
+
     std::vector<BillLine> Lines;          // in grid order
     QStringList Columns;                  // the line columns' keys, in grid order (fixed ones first)
     int FixedColumns = 0;                 // the leading columns that hold no values (row numbers)
