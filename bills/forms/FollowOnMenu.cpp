@@ -1,4 +1,5 @@
 #include "bills/forms/FollowOnMenu.h"
+#include "bills/order/LineGridSync.h"
 #include "bills/order/OrderContext.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/FollowOn.h"
@@ -118,7 +119,9 @@ bool BuildRelOrder(const clsOrderPtr& cOrder, long targetType, const grid::GridM
         return false;
     }
     clsOrderPtr made;
-    const Result r = RunBillTransaction(*c, [&] { return MakeRelOrder(*c, *cOrder, targetType, grid, dateText, made); });
+    BillContent lines;
+    PullLines(grid, lines);
+    const Result r = RunBillTransaction(*c, [&] { return MakeRelOrder(*c, *cOrder, targetType, lines, dateText, made); });
     if (!r) {
         if (!r.reason.isEmpty())
             ui::MsgBox(r.reason, ui::vbExclamation);

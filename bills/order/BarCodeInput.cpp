@@ -2,6 +2,7 @@
 #include "bills/order/AntiCode.h"
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
+#include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
 #include "core/Folders.h"
@@ -13,7 +14,6 @@
 #include "goods/rules/MtlStock.h"
 #include "goods/rules/ScaleBarCode.h"
 #include "grids/GridSum.h"
-#include "platform/forms/Control.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -319,7 +319,7 @@ bool InsertMtlByCodeOne(OrderContext& ctx, OrderView& view, const QString& code,
             if (ctx.OrderType == 56) {
                 QString warehouse;
                 if (ctx.mCtrlItems)
-                    if (forms::Control* ck = ctx.mCtrlItems->GetItemCtrl(QStringLiteral("InCK")))
+                    if (const ControlItem* ck = ctx.mCtrlItems->GetItem(QStringLiteral("InCK")))
                         warehouse = ck->Text();
                 line->PDAmount = qty;
                 if (const int pd = g->ColIndex(QStringLiteral("PDAmount")); pd >= 0)

@@ -96,22 +96,21 @@ void recordToRow(grid::GridModel& g, int row, const db::Recordset& rs)
     }
 }
 
-// The warehouses whose stock pairs the grid's lines will move (locked before the write).
-QList<StockMove> newMoves(const OrderContext& ctx)
+// The warehouses whose stock pairs the document's lines will move (locked before the write).
+QList<StockMove> newMoves(const BillContent& doc)
 {
     QList<StockMove> out;
-    const clsOrder& o = *ctx.Order;
+    const clsOrder& o = *doc.Order;
     const long t = o.OrderType();
-    if (!isStockType(t) || !ctx.grdPage)
+    if (!isStockType(t))
         return out;
     QStringList whs;
     if (t == 57)
         whs = {o.InCK, o.OutCK};
     else
         whs = {o.InOutType == 1 || t == 56 || t == 58 ? o.InCK : o.OutCK};
-    const grid::GridModel& g = *ctx.grdPage;
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        clsMtlPtr m = g.RowObject<clsMtl>(row);
+    for (const BillLine& l : doc.Lines) {
+        const clsMtlPtr& m = l.mtl;
         if (!m || m->Code.isEmpty())
             continue;
         for (const QString& wh : whs)
@@ -121,22 +120,20 @@ QList<StockMove> newMoves(const OrderContext& ctx)
     return out;
 }
 
-// A stock bill whose goods lines would go to a warehouse left empty: the
-// lines and their stock need the warehouse the bill moves them in or out of
-// (a price adjustment moves none).
 // The warehouses a stock bill with goods lines moves (empty when the bill
 // moves none or has no goods line yet).
-QStringList stockWarehouses(const OrderContext& ctx)
+QStringList stockWarehouses(const BillContent& doc)
 {
-    const clsOrder& o = *ctx.Order;
+    const clsOrder& o = *doc.Order;
     const long t = o.OrderType();
-    if (!isStockType(t) || t == 54 || !ctx.grdPage)
+    if (!isStockType(t) || t == 54)
         return {};
     bool lines = false;
-    const grid::GridModel& g = *ctx.grdPage;
-    for (int row = g.FixedRows(); row < g.Rows() && !lines; ++row)
-        if (clsMtlPtr m = g.RowObject<clsMtl>(row); m && !m->Code.isEmpty())
+    for (const BillLine& l : doc.Lines)
+        if (l.mtl && !l.mtl->Code.isEmpty()) {
             lines = true;
+            break;
+        }
     if (!lines)
         return {};
     if (t == 57)
@@ -146,9 +143,9 @@ QStringList stockWarehouses(const OrderContext& ctx)
 
 // A stock bill names a warehouse that is not one: blank, or not a row of
 // JXC_CK (a name typed over the list). The reason, or empty.
-Result checkWarehouses(db::Connection& c, const OrderContext& ctx)
+Result checkWarehouses(db::Connection& c, const BillContent& doc)
 {
-    for (const QString& wh : stockWarehouses(ctx)) {
+    for (const QString& wh : stockWarehouses(doc)) {
         const QString name = wh.trimmed();
         if (name.isEmpty())
             return Result::Fail(QStringLiteral("请选择仓库！"));
@@ -161,21 +158,72 @@ Result checkWarehouses(db::Connection& c, const OrderContext& ctx)
     return Result::Ok();
 }
 
-QList<SourceRef> gridSources(const grid::GridModel* g)
+QList<SourceRef> lineSources(const BillContent& doc)
 {
     QList<SourceRef> out;
-    if (!g)
-        return out;
-    for (int row = g->FixedRows(); row < g->Rows(); ++row) {
+    for (const BillLine& l : doc.Lines) {
         SourceRef s;
-        if (auto m = g->RowObject<clsMtl>(row))
-            s = {m->RelBillCode.trimmed(), long(m->RelOrderType)};
-        else if (auto f = g->RowObject<clsFee>(row))
-            s = {f->RelBillCode.trimmed(), f->RelOrderType};
+        if (l.mtl)
+            s = {l.mtl->RelBillCode.trimmed(), long(l.mtl->RelOrderType)};
+        else if (l.fee)
+            s = {l.fee->RelBillCode.trimmed(), l.fee->RelOrderType};
         if (!s.relCode.isEmpty() && !out.contains(s))
             out.push_back(s);
     }
     return out;
+}
+
+// The product line of an assembly bill written as its line row (IsZZCX 1).
+Result storeProductLine(db::Connection& c, const BillType& type, BillContent& doc)
+{
+    clsOrder& order = *doc.Order;
+    QString code = doc.ProductLine ? doc.ProductLine->Code : QString();
+    if (doc.HasProductEntry)
+        code = doc.ProductCode.trimmed();
+    if (code.isEmpty())
+        return Result::Ok();
+    clsMtlPtr line = GetMtlFromDBByCode(code, int(type.BusinessType), QString(), QStringLiteral("Code"));
+    if (!line || line->Code.isEmpty())
+        return Result::Ok(); // not a known goods: no product row
+    if (doc.ProductLine) {
+        line->SetAmount(doc.ProductLine->Amount());
+        line->SetCJPrice(doc.ProductLine->CJPrice());
+    }
+    if (doc.HasProductAmount)
+        line->SetAmount(doc.ProductAmount);
+    if (doc.HasProductPrice)
+        line->SetCJPrice(doc.ProductPrice);
+    line->SetAmount(StockRound(line->Amount()));
+    line->BillCode = order.Code;
+    line->CKName = order.InCK.trimmed();
+    line->IOType = order.ZZCXType == 0 ? 1 : -1;
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=-1"));
+    if (!rs)
+        return fail(c);
+    if (!LockNewID(&c, QStringLiteral("JXC_IOCKCJB")))
+        return DbFail(c, QStringLiteral("取新编号"));
+    const int id = GetNewID(&c, QStringLiteral("JXC_IOCKCJB"));
+    if (id <= 0)
+        return DbFail(c, QStringLiteral("取新编号"));
+    line->ID = id;
+    rs->AddNew();
+    if (line->Serial(false, *rs) > 0) {
+        rs->CancelUpdate();
+        return Result::Fail(QStringLiteral("成品（%1）的资料未能完整保存，可能是字段长度不够。").arg(line->Code));
+    }
+    rs->SetValue(QStringLiteral("BillCode"), order.Code);
+    rs->SetValue(QStringLiteral("ID"), id);
+    rs->SetValue(QStringLiteral("CKName"), line->CKName);
+    rs->SetValue(QStringLiteral("IOType"), line->IOType);
+    rs->SetValue(QStringLiteral("IsZZCX"), 1);
+    if (Result r = storeRow(*rs); !r)
+        return r;
+    rs.reset();
+    doc.ProductLine = line;
+    if (order.OrderType() > 10)
+        if (Result r = UpdateCKKCByMtl(c, order, *line, false); !r)
+            return r;
+    return UpdateRelOrderByMtl(c, order, *line);
 }
 
 } // namespace
@@ -302,22 +350,36 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
 
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated, QList<StockMove>* moves)
 {
-    if (ctx.ChildGridType == 0)
+    BillDocument& doc = ctx.Doc();
+    BillContent work = doc.CopyContent();
+    const Result r = SaveProp(c, ctx, work, LineSaveDetails(ctx), generated, moves);
+    if (r)
+        doc.Adopt(std::move(work));
+    return r;
+}
+
+bool LineSaveDetails(const OrderContext& ctx)
+{
+    return ctx.BarCodeMode == 1 && ctx.ShowFZInput == 1 && ctx.PropType == 1;
+}
+
+Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
+                QList<clsOrderPtr>* generated, QList<StockMove>* moves)
+{
+    if (type.ChildGridType == 0)
         return Result::Ok();
-    if (!ctx.Order)
+    if (!doc.Order)
         return Result::Fail(QStringLiteral("没有要保存的单据"));
-    clsOrder& order = *ctx.Order;
-    const long t = order.OrderType() ? order.OrderType() : ctx.OrderType;
+    clsOrder& order = *doc.Order;
+    const long t = order.OrderType() ? order.OrderType() : type.OrderType;
     const QString table = GetOrderDetailTableName(t);
     const QString head = GetOrderTableName(t);
     const bool hasLines = !(t == 20 || t == 60) && !table.isEmpty();
     if (hasLines && !db::IsSqlIdentifier(table))
         return Result::Fail(QStringLiteral("单据明细表名无效：%1").arg(table));
-    if (hasLines && !ctx.grdPage)
-        return Result::Fail(QStringLiteral("单据没有明细表格"));
     QList<StockMove> all;
     if (hasLines)
-        if (Result r = checkWarehouses(c, ctx); !r)
+        if (Result r = checkWarehouses(c, doc); !r)
             return r;
     if (hasLines) {
         // What the lines as stored move and name, read before they go.
@@ -328,7 +390,7 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
         const QList<SourceRef> oldSources = StoredSourcesOfBill(c, order, &read);
         if (!read)
             return read;
-        all = old + newMoves(ctx);
+        all = old + newMoves(doc);
         if (isStockType(t))
             if (Result r = LockStockRows(c, all); !r)
                 return r;
@@ -337,7 +399,7 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
         if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
             return fail(c);
 
-        grid::GridModel& g = *ctx.grdPage;
+        BillContent& g = doc;
         int fresh = 0;
         if (t < 20) {
             if (Result r = SaveMtls(c, order, g, int(order.InOutType), QString(), fresh); !r)
@@ -370,7 +432,7 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
                 }
                 break;
             case 54:
-                r = SavePDCJB(c, ctx, order.InCK);
+                r = SavePDCJB(c, doc, order.InCK);
                 break;
             case 56:
                 order.InOutType = 1;
@@ -384,7 +446,7 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
                 }
                 break;
             case 58:
-                r = SerailMtl(c, ctx, false);
+                r = storeProductLine(c, type, doc);
                 if (r)
                     r = SaveMtls(c, order, g, order.ZZCXType == 0 ? -1 : 1, order.InCK, fresh);
                 break;
@@ -409,9 +471,9 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
                 if (Result u = UpdateCkCLAmount(c, m.warehouse, probe); !u)
                     return u;
             }
-            if (ctx.CKChanged && !c.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' Or CKName Is Null")))
+            if (doc.CKChanged && !c.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' Or CKName Is Null")))
                 return fail(c);
-            ctx.Loaded = order.Clone();
+            doc.Loaded = order.Clone();
         } else if (t > 60) {
             Result r;
             if (t >= 4701 && t <= 4704) {
@@ -427,7 +489,7 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
                 return r;
         }
         // The sources the lines named before the rewrite and name no more.
-        const QList<SourceRef> now = gridSources(ctx.grdPage);
+        const QList<SourceRef> now = lineSources(doc);
         QList<SourceRef> dropped;
         for (const SourceRef& s : oldSources)
             if (!now.contains(s))
@@ -437,19 +499,19 @@ Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* genera
     }
     if (Result r = UpdateCrmInfoByOrder(c, order); !r)
         return r;
-    if (ctx.BarCodeMode == 1 && ctx.ShowFZInput == 1 && ctx.PropType == 1 && ctx.grdDetail)
-        if (Result r = SaveDetail(c, *ctx.grdDetail, order); !r)
+    if (details)
+        if (Result r = SaveDetail(c, doc, order); !r)
             return r;
     if (moves)
         *moves = all;
     return Result::Ok();
 }
 
-Result SavePDCJB(db::Connection& c, OrderContext& ctx, const QString& warehouse)
+Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
 {
-    if (!ctx.Order || !ctx.grdPage)
+    if (!doc.Order)
         return Result::Fail(QStringLiteral("没有要保存的单据"));
-    clsOrder& order = *ctx.Order;
+    clsOrder& order = *doc.Order;
     const QString table = GetOrderDetailTableName(order.OrderType());
     if (table.isEmpty() || !db::IsSqlIdentifier(table))
         return Result::Fail(QStringLiteral("单据明细表名无效：%1").arg(table));
@@ -458,16 +520,17 @@ Result SavePDCJB(db::Connection& c, OrderContext& ctx, const QString& warehouse)
         return fail(c);
     if (!LockNewID(&c, table))
         return DbFail(c, QStringLiteral("取新编号"));
-    grid::GridModel& g = *ctx.grdPage;
     static const QStringList quantities{QStringLiteral("Amount"), QStringLiteral("PDAmount"), QStringLiteral("QMAmount")};
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        clsMtlPtr line = g.RowObject<clsMtl>(row);
+    const int codeCol = doc.ColumnIndex(QStringLiteral("CLCode"));
+    const int priceCol = doc.ColumnIndex(QStringLiteral("PriceNew"));
+    for (BillLine& l : doc.Lines) {
+        const clsMtlPtr& line = l.mtl;
         rs->AddNew();
-        for (int col = g.FixedCols(); col < g.Cols(); ++col) {
-            const QString key = g.ColKey(col).trimmed();
+        for (int col = doc.FixedColumns; col < doc.Columns.size(); ++col) {
+            const QString& key = doc.Columns[col];
             if (key.isEmpty() || !rs->HasField(key))
                 continue;
-            const QString text = g.TextMatrix(row, col);
+            const QString text = l.Cell(col);
             const int kind = GetFieldKind(rs->FieldType(key));
             if (kind == 1) {
                 double v = rt::Val(text);
@@ -493,10 +556,8 @@ Result SavePDCJB(db::Connection& c, OrderContext& ctx, const QString& warehouse)
             line->BillCode = order.Code;
         }
         if (order.OrderType() == 54) {
-            const int codeCol = g.ColIndex(QStringLiteral("CLCode"));
-            const QString code = line ? line->Code : (codeCol >= 0 ? g.TextMatrix(row, codeCol) : QString());
-            const int priceCol = g.ColIndex(QStringLiteral("PriceNew"));
-            const double price = line ? line->PriceNew : (priceCol >= 0 ? rt::Val(g.TextMatrix(row, priceCol)) : 0);
+            const QString code = line ? line->Code : l.Cell(codeCol);
+            const double price = line ? line->PriceNew : rt::Val(l.Cell(priceCol));
             if (!code.isEmpty() &&
                 !c.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), QVariantList{price, code}))
                 return fail(c);
@@ -540,56 +601,31 @@ Result SerailMtl(db::Connection& c, OrderContext& ctx, bool load)
             }
         return Result::Ok();
     }
-    QString code = ctx.ProductLine ? ctx.ProductLine->Code : QString();
-    if (ctx.mCtrlItems)
-        if (ControlItem* item = ctx.mCtrlItems->Item(QStringLiteral("CLCode")))
-            code = item->Text().trimmed();
-    if (code.isEmpty())
-        return Result::Ok();
-    clsMtlPtr line = GetMtlFromDBByCode(code, int(ctx.BusinessType), QString(), QStringLiteral("Code"));
-    if (!line || line->Code.isEmpty())
-        return Result::Ok(); // not a known goods: no product row
-    if (ctx.ProductLine) {
-        line->SetAmount(ctx.ProductLine->Amount());
-        line->SetCJPrice(ctx.ProductLine->CJPrice());
+    BillDocument& doc = ctx.Doc();
+    return storeProductLine(c, ctx, doc);
+}
+
+void PullHeaderEntries(ControlItems* items, BillContent& doc)
+{
+    doc.HasProductEntry = doc.HasProductAmount = doc.HasProductPrice = doc.HasInCKEntry = false;
+    if (!items)
+        return;
+    if (ControlItem* item = items->GetItem(QStringLiteral("InCK"))) {
+        doc.HasInCKEntry = true;
+        doc.InCKEntry = item->Text();
     }
-    if (ctx.mCtrlItems)
-        for (ControlItem* item : ctx.mCtrlItems->Items()) {
-            const QString f = item->FieldName.toLower();
-            if (f == QLatin1String("amount"))
-                line->SetAmount(rt::Val(item->Text()));
-            else if (f == QLatin1String("price"))
-                line->SetCJPrice(rt::Val(item->Text()));
+    if (ControlItem* item = items->Item(QStringLiteral("CLCode"))) {
+        doc.HasProductEntry = true;
+        doc.ProductCode = item->Text().trimmed();
+    }
+    for (ControlItem* item : items->Items()) {
+        const QString f = item->FieldName.toLower();
+        if (f == QLatin1String("amount")) {
+            doc.HasProductAmount = true;
+            doc.ProductAmount = rt::Val(item->Text());
+        } else if (f == QLatin1String("price")) {
+            doc.HasProductPrice = true;
+            doc.ProductPrice = rt::Val(item->Text());
         }
-    line->SetAmount(StockRound(line->Amount()));
-    line->BillCode = order.Code;
-    line->CKName = order.InCK.trimmed();
-    line->IOType = order.ZZCXType == 0 ? 1 : -1;
-    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From JXC_IOCKCJB Where 1=-1"));
-    if (!rs)
-        return fail(c);
-    if (!LockNewID(&c, QStringLiteral("JXC_IOCKCJB")))
-        return DbFail(c, QStringLiteral("取新编号"));
-    const int id = GetNewID(&c, QStringLiteral("JXC_IOCKCJB"));
-    if (id <= 0)
-        return DbFail(c, QStringLiteral("取新编号"));
-    line->ID = id;
-    rs->AddNew();
-    if (line->Serial(false, *rs) > 0) {
-        rs->CancelUpdate();
-        return Result::Fail(QStringLiteral("成品（%1）的资料未能完整保存，可能是字段长度不够。").arg(line->Code));
     }
-    rs->SetValue(QStringLiteral("BillCode"), order.Code);
-    rs->SetValue(QStringLiteral("ID"), id);
-    rs->SetValue(QStringLiteral("CKName"), line->CKName);
-    rs->SetValue(QStringLiteral("IOType"), line->IOType);
-    rs->SetValue(QStringLiteral("IsZZCX"), 1);
-    if (Result r = storeRow(*rs); !r)
-        return r;
-    rs.reset();
-    ctx.ProductLine = line;
-    if (order.OrderType() > 10)
-        if (Result r = UpdateCKKCByMtl(c, order, *line, false); !r)
-            return r;
-    return UpdateRelOrderByMtl(c, order, *line);
 }

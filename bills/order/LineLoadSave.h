@@ -19,15 +19,15 @@ int GetPropType(long orderType);
 // controls), a voucher its stored lines by column key.
 void LoadProp(db::Connection& c, OrderContext& ctx);
 
-// Rewrites every line of ctx.Order from the grids, inside the caller's
-// transaction: deletes the stored lines, writes the lines of the bill's kind,
+// Rewrites every line of the bill document's header record from its lines,
+// inside the caller's transaction: deletes the stored lines, writes the lines of the bill's kind,
 // runs the extras of the type and the party totals. Bills a save generates
 // (the issue bill of a receipt) are appended to generated, to be opened once
 // the transaction committed.
 //
 // The table names are the bill type's (lookup/OrderTables.h). In order:
 // the stock pairs and the sources of the lines as stored are read, the stock
-// rows of those pairs and of the grid's lines are locked (LockStockRows),
+// rows of those pairs and of the document's lines are locked (LockStockRows),
 // the stored lines' weighted-average cost share is taken back
 // (TakeBackMtlCost), the stored lines are deleted, the new ones written
 // (each rebuilding its stock, adding its cost share and refreshing the
@@ -37,13 +37,29 @@ void LoadProp(db::Connection& c, OrderContext& ctx);
 // refreshed. moves, when given, gets every pair old and new: the caller
 // passes them to CheckStockInTransaction before its commit. The later-bills
 // guard (IsHasNextOrder) is the caller's, before any write.
+//
+// The save works on doc (a copy of the document's content, or the content
+// itself) and sees no grid: details writes the bar-code detail rows too
+// (LineSaveDetails). Lines it drops (empty ones) are gone from doc, line
+// records hold their new identifiers; the caller hands doc to the document
+// (BillDocument::Adopt) once the transaction committed.
+Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
+                QList<clsOrderPtr>* generated, QList<StockMove>* moves);
+// The same on the form's document as the grids hold it now, taking the saved
+// state at once (the caller's transaction is still open).
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated = nullptr);
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated, QList<StockMove>* moves);
+// The form writes the bar-code detail rows with the lines: scanning with
+// package codes, the quick-entry pane shown, goods lines.
+bool LineSaveDetails(const OrderContext& ctx);
 
-// The stock-count lines (54): one row per grid row, every grid column that
-// names a column of the line table.
-Result SavePDCJB(db::Connection& c, OrderContext& ctx, const QString& warehouse);
+// The stock-count lines (54): one row per line, every column that names a
+// column of the line table.
+Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse);
 
 // The product line of an assembly bill (58) between the header controls and
 // its line row (IsZZCX 1): load fills the controls, store writes the row.
 Result SerailMtl(db::Connection& c, OrderContext& ctx, bool load);
+// The header fields the save reads into the document: the product entry of
+// an assembly bill (code, quantity, price), the warehouse field InCK.
+void PullHeaderEntries(ControlItems* items, BillContent& doc);

@@ -1,4 +1,5 @@
 // Review notes of a stored bill and its submission to an approval flow.
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/BillTxn.h"
@@ -140,9 +141,13 @@ void SaveAuthInfo(OrderContext& ctx, OrderView& view)
     }
     const QString table = HeadTableOf(ctx, order);
     BillWriteOutcome out;
+    BillDocument& doc = ctx.Doc();
+    BillContent work = doc.CopyContent();
+    const bool details = LineSaveDetails(ctx);
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         order.FlowID = flowID;
-        Result w = SaveStoredBill(c, ctx, out);
+        work.Order->FlowID = flowID;
+        Result w = SaveStoredBill(c, ctx, details, work, out);
         if (!w.ok)
             return w;
         return flow.SaveAuthInfoOne(c, ctx.Caption, order.FlowID, ctx.GridType, table, order.ID, result, QString(),
@@ -152,6 +157,7 @@ void SaveAuthInfo(OrderContext& ctx, OrderView& view)
         ShowFailure(QStringLiteral("无法完成此操作"), r);
         return;
     }
+    doc.Adopt(std::move(work));
     ctx.Changed = false;
     ctx.Loaded = order.Clone();
     for (const QString& n : out.notices)

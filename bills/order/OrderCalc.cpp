@@ -95,13 +95,25 @@ OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF)
 
 void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJF)
 {
+    SetOrderMtlTotals(ctx, static_cast<BillDocument&>(ctx), sumP, sumHK, sumJF);
+}
+
+void SetOrderMtlTotals(const BillType& type, BillDocument& doc, double sumP, double sumHK, double sumJF)
+{
     const double t = sumP, h = sumHK == 0 ? sumP : sumHK;
-    if (ctx.Order) {
-        ctx.Order->TotalPrice = t;
-        ctx.Order->TotalSumHK = h;
-        if (ctx.OrderType == 47)
-            ctx.Order->TotalJF = sumJF;
+    if (doc.Order) {
+        doc.Order->TotalPrice = t;
+        doc.Order->TotalSumHK = h;
+        if (type.OrderType == 47)
+            doc.Order->TotalJF = sumJF;
     }
+    doc.Totals = {t, h, sumJF};
+    doc.NotifyTotals();
+}
+
+void ShowOrderMtlTotals(OrderContext& ctx)
+{
+    const double t = ctx.Totals.price, h = ctx.Totals.sumHK, sumJF = ctx.Totals.jf;
     showField(ctx.mCtrlItems, "TotalPrice", t);
     showField(ctx.mCtrlItems, "TotalSumHK", h);
     if (hasField(ctx.mCtrlItems, "Price")) {

@@ -51,7 +51,12 @@ OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF);
 // Writes the goods totals into the bill header record and the header fields
 // that show them (TotalSumHK is the total when sumHK is 0; TotalJF for bill
 // type 47 only), as CalcOrderMtlPrice does after summing the lines.
+// The totals go into the document (its header record and Totals), which
+// tells its views (totalsChanged); the form's header fields repaint from it
+// (ShowOrderMtlTotals, connected by the context).
 void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJF);
+void SetOrderMtlTotals(const BillType& type, BillDocument& doc, double sumP, double sumHK, double sumJF);
+void ShowOrderMtlTotals(OrderContext& ctx);
 
 // The fee totals after a change of fee lines (strKey empty) or of the header
 // field strKey ("totalprice", "yhmoney" or "agio", any case).

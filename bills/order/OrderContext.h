@@ -2,13 +2,19 @@
 // The bill form's state and what its engine asks of the window.
 //
 // The bill form (bills/forms/dlgOrder) keeps one OrderContext: the bill type
-// read from OrderList, the modes it was opened in, the bill shown, the copy
-// of it as loaded, and the models of its grids and header controls. The
-// engine of the form (this folder: saving, the line rewrite, the operations,
-// the moves between bills) works on the context and asks the window through
-// OrderView for what only the window can do (show a bill, lock it, read the
-// date picker). Tests and the benchmark drive the engine with a context of
-// their own and a view that records.
+// read from OrderList (BillType), the modes it was opened in (OpenMode), the
+// bill document (BillDocument: the header record, the copy of it as loaded,
+// the lines, the changed marks), the models of its grids and header
+// controls (BillGrids) and the state each part of the form keeps. The
+// context keeps the grids following the document (LineGridSync) and the
+// header's total fields repainting when the totals change. The save, the
+// line rewrite, the totals and the stock check take the bill type and the
+// document; the commands (this folder) work on the context and ask the
+// window through OrderView for what only the window can do (show a bill,
+// lock it, read the date picker). Tests and the benchmark drive the engine
+// with a context of their own and a view that records.
+#include "bills/order/LineGridSync.h"
+#include "bills/record/BillDocument.h"
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include "goods/line/clsMtl.h"
@@ -23,8 +29,8 @@ class ControlItem;
 namespace forms { class Form; }
 namespace grid { class GridModel; }
 
-struct OrderContext {
-    // ---- the bill type (OrderList row lngID; Init) ----
+// The bill type: the OrderList row the form was opened for (Init).
+struct BillType {
     long DefID = 0;          // definition identifier (OrderList.ID)
     long OrderType = 0;
     long BusinessType = 0;
@@ -44,8 +50,10 @@ struct OrderContext {
     QString HeadTable;       // GetOrderTableName(OrderType)
     QString LineTable;       // GetOrderDetailTableName(OrderType)
     int PropType = 0;        // line kind: 1 goods, 2 fee, 4 voucher, 0 none (GetPropType)
+};
 
-    // ---- how the form was opened ----
+// How the form was opened.
+struct OpenMode {
     QString Message;         // strMsg
     long ObjID = 0;          // lngObjID, written into the header's ObjID before each write
     int Modal = 0;           // 1 = modal use
@@ -56,16 +64,32 @@ struct OrderContext {
     bool HotelMode = false;  // InitEx (hospitality; not built)
     int mRet = 2;            // 2 cancelled, 1 confirmed
     int mlngRelOper = 0;
+};
 
-    // ---- the bill ----
-    clsOrderPtr Order;       // the bill shown (may be null: no bill)
-    clsOrderPtr Loaded;      // Clone of the bill as loaded / last saved
-    long LoadedID = 0;
-    bool Changed = false;    // unsaved-changes mark
-    bool RePrice = false;    // line prices to be recomputed before a write
-    bool CKChanged = false;  // the warehouse of a stored bill was changed
-    bool Saved = false;      // saved since the form was opened (printing)
-    clsMtlPtr ProductLine;   // product line of an assembly bill (58)
+// The models of the window the form's line grid binding shows the document in.
+struct BillGrids {
+    grid::GridModel* grdPage = nullptr;    // line grid
+    grid::GridModel* grdDetail = nullptr;  // bar-code details or approval steps
+    grid::GridModel* grdSum = nullptr;     // totals row under the line grid
+    ControlItems* mCtrlItems = nullptr;    // generated header controls (may be null)
+};
+
+// The bill type, the opening mode, the bill document (header record, lines,
+// marks) and the state each part of the form owns. The engine parts that
+// save, total and check the stock take the bill type and the document only.
+struct OrderContext : BillDocument, BillType, OpenMode, BillGrids {
+    OrderContext();
+    ~OrderContext() override;
+    OrderContext(const OrderContext&) = delete;
+    OrderContext& operator=(const OrderContext&) = delete;
+
+    // The document read from the grids now (the lines as the grids hold them).
+    BillDocument& Doc()
+    {
+        Flush();
+        return *this;
+    }
+
     int DetailGridType = 90; // 92 for bill type 9 (approval steps), else 90
     bool FormLoaded = false; // the load event has finished (header events act only then)
 
@@ -135,11 +159,8 @@ struct OrderContext {
         QHash<QString, ScanRow> rowOf;
     } ScanIndex;
 
-    // ---- the models of the window ----
-    grid::GridModel* grdPage = nullptr;    // line grid
-    grid::GridModel* grdDetail = nullptr;  // bar-code details or approval steps
-    grid::GridModel* grdSum = nullptr;     // totals row under the line grid
-    ControlItems* mCtrlItems = nullptr;    // generated header controls (may be null)
+private:
+    LineGridSync* m_sync = nullptr; // the grids following the document (a child of it)
 };
 
 // What the engine of the form asks of the window. Every member has a quiet

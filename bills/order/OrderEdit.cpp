@@ -1,6 +1,7 @@
 // The bill form's add, edit, delete and void, and the header step that
 // copies the header controls into the record.
 #include "bills/order/OrderFind.h"
+#include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/AvgCost.h"
@@ -210,13 +211,13 @@ void VoidCmd(OrderContext& ctx, OrderView& view, bool header)
                    ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
         return;
     BillWriteOutcome out;
-    orderops::ContextSnapshot before(ctx);
+    const BillContent before = ctx.CopyContent(); // the document as it was
     ctx.Order->OperType = 9;
     if (header)
         SaveUIToOrder(ctx, view, *ctx.Order); // its refusals do not stop the void
     const Result r = RunOnSet(ctx, [&](db::Connection& c) { return VoidBill(c, ctx, out); });
     if (!r.ok) {
-        before.Restore(ctx);
+        ctx.Restore(before);
         ShowFailure(QStringLiteral("作废失败"), r);
         return;
     }
@@ -256,16 +257,20 @@ bool orderops::EditStoredBill(OrderContext& ctx, OrderView& view, bool header)
         ui::MsgBox(QStringLiteral("单据已经作废，不能修改!"), ui::vbExclamation);
         return false;
     }
-    orderops::ContextSnapshot before(ctx);
+    const BillContent before = ctx.CopyContent(); // the document as it was
     if (header && !SaveUIToOrder(ctx, view, order))
         return false;
     BillWriteOutcome out;
-    const Result r = RunOnSet(ctx, [&](db::Connection& c) { return SaveStoredBill(c, ctx, out); });
+    BillDocument& doc = ctx.Doc();
+    BillContent work = doc.CopyContent();
+    const bool details = LineSaveDetails(ctx);
+    const Result r = RunOnSet(ctx, [&](db::Connection& c) { return SaveStoredBill(c, ctx, details, work, out); });
     if (!r.ok) {
-        before.Restore(ctx);
+        ctx.Restore(before);
         ShowFailure(QStringLiteral("保存失败"), r);
         return false;
     }
+    doc.Adopt(std::move(work));
     ctx.Changed = false;
     ctx.Saved = true;
     ctx.CKChanged = false;

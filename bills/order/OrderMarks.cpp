@@ -95,7 +95,7 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
                    ui::vbInformation);
         return;
     }
-    const ContextSnapshot before(ctx);
+    const BillContent before = ctx.CopyContent(); // the document as it was
     order.CheckFlag = value == 1 ? 1 : 0;
     if (value == 1) {
         order.AuthDate = NowText();
@@ -116,7 +116,7 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
         return w;
     });
     if (!r.ok) {
-        before.Restore(ctx); // the marks as stored
+        ctx.Restore(before); // the marks as stored
         ShowFailure(kNotDone, r);
     } else if (value == 1) {
         if (order.OrderType() >= 10)
@@ -159,7 +159,7 @@ void ProcExec(OrderContext& ctx, OrderView& view, long value)
                    ui::vbExclamation);
         return;
     }
-    const ContextSnapshot before(ctx);
+    const BillContent before = ctx.CopyContent(); // the document as it was
     order.FlagE = value == 1 ? 1 : 0;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         // Voided on another station since the form read it: stays void.
@@ -168,7 +168,7 @@ void ProcExec(OrderContext& ctx, OrderView& view, long value)
         return WriteMarks(c, ctx, order, {{QStringLiteral("FlagE"), QVariant::fromValue<qlonglong>(order.FlagE)}});
     });
     if (!r.ok) {
-        before.Restore(ctx);
+        ctx.Restore(before);
         ShowFailure(kNotDone, r);
     } else {
         ctx.Loaded = order.Clone();
@@ -199,13 +199,13 @@ void ProcReference(OrderContext& ctx, OrderView& view, long value)
         ui::MsgBox(kNotStored, ui::vbExclamation);
         return;
     }
-    const ContextSnapshot before(ctx);
+    const BillContent before = ctx.CopyContent(); // the document as it was
     order.FlagF = value == 1 ? 1 : 0;
     const Result r = RunOnSet(ctx, [&](db::Connection& c) {
         return WriteMarks(c, ctx, order, {{QStringLiteral("FlagF"), QVariant::fromValue<qlonglong>(order.FlagF)}});
     });
     if (!r.ok) {
-        before.Restore(ctx);
+        ctx.Restore(before);
         ShowFailure(kNotDone, r);
         view.ShowOrderFlag();
         return;

@@ -18,6 +18,7 @@ namespace db { class Connection; }
 bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode);
 // The goods lines may be saved (zero quantities, empty rows, stock rules).
 bool IsValidMtl(OrderContext& ctx, OrderView& view);
+bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, OrderView& view);
 
 // 2 add (a new numbered bill), 3 edit (write the stored bill), 4 delete,
 // 9 void; header: read the header controls into the record first.
@@ -47,8 +48,15 @@ struct BillWriteOutcome {
 };
 // A new bill: header (renumbered and retried when its number was taken
 // meanwhile) and lines, all or nothing.
+// The document-level forms write doc (a copy of the form's document, which
+// takes it after the commit) and see no grid; details: the bar-code detail
+// rows too. The forms over the context save the document as its grids hold
+// it and hand it the saved state at once (inside the caller's transaction).
+Result SaveNewBill(db::Connection& c, const BillType& type, long objID, bool details, BillContent& doc,
+                   BillWriteOutcome& out);
 Result SaveNewBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out);
 // A stored bill: the header and, unless later bills forbid it, the lines.
+Result SaveStoredBill(db::Connection& c, const BillType& type, bool details, BillContent& doc, BillWriteOutcome& out);
 Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out);
 Result DeleteBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out);
 Result VoidBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out);

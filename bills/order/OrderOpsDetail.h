@@ -1,7 +1,5 @@
 #pragma once
-// What the bill form's commands share: the snapshot that puts the form's
-// state back after a rolled-back write, the goods lines of the line grid,
-// the run of one write as one transaction on the open set with input held
+// What the bill form's commands share: the run of one write as one transaction on the open set with input held
 // off, and the notices shown once it ended.
 #include "bills/order/OrderOps.h"
 #include "bills/record/clsFee.h"
@@ -18,32 +16,8 @@ namespace db { class Connection; }
 
 namespace orderops {
 
-// The bill record, the marks and every grid row's line record and cells as
-// they were before a write: a write that was rolled back leaves the form as
-// it found it, so a retry does not reuse identifiers that were taken back.
-class ContextSnapshot {
-public:
-    explicit ContextSnapshot(const OrderContext& ctx);
-    void Restore(OrderContext& ctx) const;
-
-private:
-    clsOrderPtr m_order;
-    bool m_hadOrder = false;
-    long m_loadedID = 0;
-    bool m_changed = false;
-    bool m_rePrice = false;
-    int m_rows = 0;
-    std::vector<std::pair<int, clsMtl>> m_lines;
-    std::vector<std::pair<int, clsFee>> m_fees;
-    std::vector<QStringList> m_cells;
-};
-
-// The goods lines of the data rows of the line grid, in row order (rows
-// without a line left out).
-QList<clsMtlPtr> GridLines(const OrderContext& ctx);
-
 // Runs body as one transaction on the open set (gDbAdo()) with the busy
-// pointer on; on failure the context is put back as it was before. A set
+// pointer on; on failure the bill document is put back as it was before. A set
 // that is not open is a failure.
 Result RunOnSet(OrderContext& ctx, const std::function<Result(db::Connection&)>& body);
 
@@ -58,7 +32,7 @@ void ShowFailure(const QString& head, const Result& r);
 // The login user's name.
 QString UserName();
 // The header table of the bill: the form's, else its type's.
-QString HeadTableOf(const OrderContext& ctx, const clsOrder& order);
+QString HeadTableOf(const BillType& type, const clsOrder& order);
 // Now as the bills store it as text.
 QString NowText();
 

@@ -11,92 +11,32 @@
 #include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/Settings.h"
-#include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlStock.h"
-#include "grids/GridSelect.h"
 #include "lookup/OrderCode.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlNames.h"
-#include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "security/Permissions.h"
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace orderops {
-
-ContextSnapshot::ContextSnapshot(const OrderContext& ctx)
-{
-    m_hadOrder = bool(ctx.Order);
-    if (ctx.Order)
-        m_order = std::make_shared<clsOrder>(*ctx.Order);
-    m_loadedID = ctx.LoadedID;
-    m_changed = ctx.Changed;
-    m_rePrice = ctx.RePrice;
-    if (const grid::GridModel* g = ctx.grdPage) {
-        m_rows = g->Rows();
-        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-            if (clsMtlPtr line = RowMtl(*g, r))
-                m_lines.emplace_back(r, *line);
-            else if (auto fee = g->RowObject<clsFee>(r))
-                m_fees.emplace_back(r, *fee);
-            QStringList cells;
-            for (int c = 0; c < g->Cols(); ++c)
-                cells << g->TextMatrix(r, c);
-            m_cells.push_back(cells);
-        }
-    }
-}
-
-void ContextSnapshot::Restore(OrderContext& ctx) const
-{
-    if (m_hadOrder && ctx.Order)
-        *ctx.Order = *m_order;
-    ctx.LoadedID = m_loadedID;
-    ctx.Changed = m_changed;
-    ctx.RePrice = m_rePrice;
-    grid::GridModel* g = ctx.grdPage;
-    if (!g || g->Rows() != m_rows)
-        return;
-    for (const auto& [row, line] : m_lines)
-        if (clsMtlPtr now = RowMtl(*g, row))
-            *now = line;
-    for (const auto& [row, fee] : m_fees)
-        if (auto now = g->RowObject<clsFee>(row))
-            *now = fee;
-    int i = 0;
-    for (int r = g->FixedRows(); r < g->Rows() && i < int(m_cells.size()); ++r, ++i) {
-        const QStringList& cells = m_cells[size_t(i)];
-        for (int c = 0; c < g->Cols() && c < cells.size(); ++c)
-            if (g->TextMatrix(r, c) != cells[c])
-                g->SetTextMatrix(r, c, cells[c]);
-    }
-}
-
-QList<clsMtlPtr> GridLines(const OrderContext& ctx)
-{
-    QList<clsMtlPtr> lines;
-    if (const grid::GridModel* g = ctx.grdPage)
-        for (int r = g->FixedRows(); r < g->Rows(); ++r)
-            if (clsMtlPtr line = RowMtl(*g, r))
-                lines << line;
-    return lines;
-}
 
 Result RunOnSet(OrderContext& ctx, const std::function<Result(db::Connection&)>& body)
 {
     db::Connection* c = gDbAdo();
     if (!c)
         return Result::Fail(QStringLiteral("没有打开的帐套"));
-    ContextSnapshot snapshot(ctx);
+    const BillContent before = ctx.CopyContent();
     ui::BusyScope busy;
     const Result r = RunBillTransaction(*c, [&] { return body(*c); });
     if (!r.ok)
-        snapshot.Restore(ctx);
+        ctx.Restore(before);
     return r;
 }
 
@@ -127,7 +67,7 @@ QString UserName()
     return LoginUser().UserName;
 }
 
-QString HeadTableOf(const OrderContext& ctx, const clsOrder& order)
+QString HeadTableOf(const BillType& ctx, const clsOrder& order)
 {
     return ctx.HeadTable.isEmpty() ? GetOrderTableName(order.OrderType()) : ctx.HeadTable;
 }
@@ -212,9 +152,8 @@ QString NumberDate(const clsOrder& order)
 
 // Inserts the header; a number another station stored meanwhile is replaced
 // by the next free one and the insert tried again.
-Result InsertHeader(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
+Result InsertHeader(db::Connection& c, const BillType& type, clsOrder& order, BillWriteOutcome& out)
 {
-    clsOrder& order = *ctx.Order;
     const QString first = order.Code;
     for (int attempt = 0; attempt < 20; ++attempt) {
         const Result r = AddNewOrder(c, order);
@@ -226,8 +165,8 @@ Result InsertHeader(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
         OrderCodeRequest req;
         req.isBill = true;
         req.orderType = order.OrderType();
-        req.preCode = ctx.PreCode;
-        req.format = ctx.Format;
+        req.preCode = type.PreCode;
+        req.format = type.Format;
         req.date = NumberDate(order);
         req.userID = LoginUser().UserID;
         QString code;
@@ -242,47 +181,75 @@ Result InsertHeader(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
     return Result::Fail(QStringLiteral("单据编号[%1]已被占用，无法取得新的编号").arg(order.Code), errOrderCodeTaken);
 }
 
-bool IsStockBill(const OrderContext& ctx)
+bool IsStockBill(const BillType& type)
 {
-    return ctx.PropType == 1 && ctx.OrderType > 10;
+    return type.PropType == 1 && type.OrderType > 10;
 }
 
 // The line rewrite (which locks the stock rows of the old and new pairs
 // first), then the stock check of every pair before the commit.
-Result WriteLines(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
+Result WriteLines(db::Connection& c, const BillType& type, BillContent& doc, bool details, BillWriteOutcome& out)
 {
-    for (const clsMtlPtr& line : GridLines(ctx))
-        line->BillCode = ctx.Order->Code;
+    for (const BillLine& l : doc.Lines)
+        if (l.mtl)
+            l.mtl->BillCode = doc.Order->Code;
     QList<StockMove> moves;
-    Result r = SaveProp(c, ctx, &out.generated, &moves);
+    Result r = SaveProp(c, type, doc, details, &out.generated, &moves);
     if (!r.ok)
         return r;
-    if (IsStockBill(ctx)) {
-        r = CheckStockInTransaction(c, ctx.Order->Code, moves);
+    if (IsStockBill(type)) {
+        r = CheckStockInTransaction(c, doc.Order->Code, moves);
         if (!r.ok)
             return r;
     }
-    return UpdateCrmInfoByOrder(c, *ctx.Order);
+    return UpdateCrmInfoByOrder(c, *doc.Order);
+}
+
+// The form's document as the grids hold it, saved by write on a copy that
+// the document takes when the write succeeded (the caller's transaction).
+Result SaveInPlace(OrderContext& ctx, const std::function<Result(BillContent&)>& write)
+{
+    BillDocument& doc = ctx.Doc();
+    BillContent work = doc.CopyContent();
+    const Result r = write(work);
+    if (r)
+        doc.Adopt(std::move(work));
+    return r;
 }
 
 } // namespace
 
-Result SaveNewBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
+Result SaveNewBill(db::Connection& c, const BillType& type, long objID, bool details, BillContent& doc,
+                   BillWriteOutcome& out)
 {
-    if (!ctx.Order)
+    if (!doc.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
-    ctx.Order->ObjID = ctx.ObjID ? ctx.ObjID : ctx.Order->ObjID;
-    const Result r = InsertHeader(c, ctx, out);
+    doc.Order->ObjID = objID ? objID : doc.Order->ObjID;
+    const Result r = InsertHeader(c, type, *doc.Order, out);
     if (!r.ok)
         return r;
-    return WriteLines(c, ctx, out);
+    return WriteLines(c, type, doc, details, out);
+}
+
+Result SaveNewBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
+{
+    return SaveInPlace(ctx, [&](BillContent& work) {
+        return SaveNewBill(c, ctx, ctx.ObjID, LineSaveDetails(ctx), work, out);
+    });
 }
 
 Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)
 {
-    if (!ctx.Order)
+    return SaveInPlace(ctx, [&](BillContent& work) {
+        return SaveStoredBill(c, ctx, LineSaveDetails(ctx), work, out);
+    });
+}
+
+Result SaveStoredBill(db::Connection& c, const BillType& type, bool details, BillContent& doc, BillWriteOutcome& out)
+{
+    if (!doc.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
-    clsOrder& order = *ctx.Order;
+    clsOrder& order = *doc.Order;
     Result r = CheckStoredMarks(c, order, 3);
     if (!r.ok)
         return r;
@@ -298,46 +265,49 @@ Result SaveStoredBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& ou
         out.notices << QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！") + QStringLiteral("\r") + later;
         return UpdateCrmInfoByOrder(c, order);
     }
-    return WriteLines(c, ctx, out);
+    return WriteLines(c, type, doc, details, out);
 }
 
 bool IsValidMtl(OrderContext& ctx, OrderView& view)
 {
+    BillDocument& doc = ctx.Doc();
+    return IsValidMtl(ctx, ctx, doc, view);
+}
+
+bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, OrderView& view)
+{
     const bool onlyWarn = SysSetting().AutoCKTip == 0;
     ui::ProgressScope progress(QStringLiteral("开始检验数据！"));
-    grid::GridModel* g = ctx.grdPage;
-    const long type = ctx.OrderType;
-    if (!g || !ctx.Order || ((type < 11 || type > 59) && ctx.MsgID != 1164) || type == 56 || type == 58)
+    const long t = type.OrderType;
+    if (doc.Columns.isEmpty() || !doc.Order || ((t < 11 || t > 59) && mode.MsgID != 1164) || t == 56 || t == 58)
         return true;
-    clsOrder& order = *ctx.Order;
+    clsOrder& order = *doc.Order;
 
-    // Zero quantities refuse; rows without code and name go (bottom-up, so a
-    // removed row does not move the rows still to visit).
-    for (int r = g->Rows() - 1; r >= g->FixedRows(); --r) {
-        clsMtlPtr line = RowMtl(*g, r);
+    // Zero quantities refuse; lines without code and name go.
+    QList<int> empty;
+    for (int i = int(doc.Lines.size()) - 1; i >= 0; --i) {
+        const clsMtlPtr& line = doc.Lines[size_t(i)].mtl;
         if (!line)
             continue;
         if (!line->Code.isEmpty() && line->Amount() == 0) {
             ui::MsgBox(QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！"),
                        ui::vbExclamation);
-            g->SetRow(r);
-            view.SelectLine(r);
+            doc.RemoveLines(empty);
+            const int at = i - int(std::count_if(empty.begin(), empty.end(), [&](int e) { return e < i; }));
+            doc.SelectLine(at);
+            view.SelectLine(doc.Lines[size_t(at)].row);
             return onlyWarn;
         }
         if (line->Code.isEmpty() && line->Name.isEmpty())
-            g->RemoveItem(r);
+            empty << i;
     }
+    doc.RemoveLines(empty);
 
-    auto itemText = [&](const QString& key, QString& target) {
-        if (ctx.mCtrlItems)
-            if (ControlItem* item = ctx.mCtrlItems->GetItem(key))
-                target = item->Text();
-    };
     QList<StockLineCheck> checks;
-    QList<int> rowOf;
-    const int rows = g->Rows();
-    for (int r = g->FixedRows(); r < rows; ++r) {
-        clsMtlPtr line = RowMtl(*g, r);
+    QList<int> lineOf;
+    const int count = int(doc.Lines.size());
+    for (int i = 0; i < count; ++i) {
+        const clsMtlPtr& line = doc.Lines[size_t(i)].mtl;
         if (!line)
             continue;
         line->BillCode = order.Code;
@@ -345,20 +315,22 @@ bool IsValidMtl(OrderContext& ctx, OrderView& view)
             continue;
         auto add = [&](const QString& warehouse, int direction) {
             checks << StockLineCheck{warehouse, line, direction};
-            rowOf << r;
+            lineOf << i;
         };
-        if (type == 55) {
+        if (t == 55) {
             if (order.InOutType == -1) {
-                itemText(QStringLiteral("InCK"), order.OutCK);
+                if (doc.HasInCKEntry)
+                    order.OutCK = doc.InCKEntry;
                 add(order.OutCK, -1);
             } else if (order.InOutType == 1) {
-                itemText(QStringLiteral("InCK"), order.InCK);
+                if (doc.HasInCKEntry)
+                    order.InCK = doc.InCKEntry;
                 add(order.InCK, 1);
             }
-        } else if (type == 57) {
+        } else if (t == 57) {
             add(order.InCK, 1);
             add(order.OutCK, -1);
-        } else if (type == 2103 || type == 2203 || type == 2403) {
+        } else if (t == 2103 || t == 2203 || t == 2403) {
             if (!line->IsSaved)
                 add(SysSetting().DftCK, -1);
         } else if (order.InOutType == 1) {
@@ -366,17 +338,18 @@ bool IsValidMtl(OrderContext& ctx, OrderView& view)
         } else {
             add(order.OutCK, -1);
         }
-        progress.SetValue(rows > 1 ? int(std::lround(r * 100.0 / (rows - 1))) : 100);
+        const int row = doc.Lines[size_t(i)].row;
+        const int rows = count + 1;
+        progress.SetValue(rows > 1 ? int(std::lround(row * 100.0 / (rows - 1))) : 100);
     }
     int failed = -1;
     const bool ok = IsValidMtlLines(checks, &failed);
-    if (!ok && failed >= 0 && failed < rowOf.size()) {
-        g->SetRow(rowOf[failed]);
-        view.SelectLine(rowOf[failed]);
+    if (!ok && failed >= 0 && failed < lineOf.size()) {
+        doc.SelectLine(lineOf[failed]);
+        view.SelectLine(doc.Lines[size_t(lineOf[failed])].row);
     }
     for (int i = 0; i < checks.size(); ++i)
-        if (checks[i].line->KCFlag != 0 && g->Cols() > g->FixedCols())
-            g->SetCell(grid::cpBackColor, qint64(0xB58BFA), rowOf[i], g->FixedCols(), rowOf[i], g->Cols() - 1);
+        doc.NotifyStockFlag(lineOf[i]);
     return ok || onlyWarn;
 }
 
@@ -401,16 +374,16 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
     }
     if (!SaveUIToOrder(ctx, view, order))
         return false;
-    if (ctx.ChildGridType > 0 && (!ctx.grdPage || ctx.grdPage->Rows() <= ctx.grdPage->FixedRows())) {
+    BillDocument& doc = ctx.Doc();
+    if (ctx.ChildGridType > 0 && doc.Lines.empty()) {
         ui::MsgBox(QStringLiteral("单据没有数据，将无法保存！"), ui::vbExclamation);
         return false;
     }
     if (ctx.PropType == 1) {
-        if (!IsValidMtl(ctx, view))
+        if (!IsValidMtl(ctx, ctx, doc, view))
             return false;
     } else if (ctx.PropType == 4 || ctx.OrderType == 5101) {
-        if (GridGetColSum(ctx.grdPage, QStringLiteral("DebitMoney")) !=
-            GridGetColSum(ctx.grdPage, QStringLiteral("CreditMoney"))) {
+        if (doc.ColumnSum(QStringLiteral("DebitMoney")) != doc.ColumnSum(QStringLiteral("CreditMoney"))) {
             ui::MsgBox(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"), ui::vbExclamation);
             return false;
         }
@@ -426,11 +399,16 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
         saved = EditStoredBill(ctx, view, false);
     } else {
         BillWriteOutcome out;
-        const Result r = RunOnSet(ctx, [&](db::Connection& c) { return SaveNewBill(c, ctx, out); });
+        BillContent work = doc.CopyContent();
+        const bool details = LineSaveDetails(ctx);
+        const Result r = RunOnSet(ctx, [&](db::Connection& c) {
+            return SaveNewBill(c, ctx, ctx.ObjID, details, work, out);
+        });
         if (!r.ok) {
             ShowFailure(QStringLiteral("保存失败"), r);
             return false;
         }
+        doc.Adopt(std::move(work));
         saved = true;
         ctx.Changed = false;
         ctx.Saved = true;

@@ -172,16 +172,14 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     order.TotalPrice = rt::Round(sumP, 2);
     if (Result r = numberAndAdd(c, order, def, dateText); !r)
         return r;
-    grid::GridModel g;
-    g.SetCols(1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
+    BillContent made;
     for (const clsMtlPtr& m : lines) {
-        const int row = g.AddItem();
-        g.SetRowObject<clsMtl>(row, m);
+        BillLine l;
+        l.mtl = m; // the made bill's own lines: the save writes their identifiers into them
+        made.Lines.push_back(std::move(l));
     }
     int fresh = 1;
-    if (Result r = SaveMtls(c, order, g, direction, warehouse, fresh); !r)
+    if (Result r = SaveMtls(c, order, made, direction, warehouse, fresh); !r)
         return r;
     // A bill made without a warehouse is checked when the operator has
     // completed it and saves it.
@@ -230,7 +228,7 @@ RelOrderPlan GetRelOrderPlan(long sourceType, long targetType)
     return p;
 }
 
-Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, const grid::GridModel& g,
+Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, const BillContent& doc,
                     const QString& dateText, clsOrderPtr& made)
 {
     made.reset();
@@ -272,8 +270,8 @@ Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, con
 
     // The clones with their open quantities.
     QList<clsMtlPtr> lines;
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        clsMtlPtr line = g.RowObject<clsMtl>(row);
+    for (const BillLine& l : doc.Lines) {
+        const clsMtlPtr& line = l.mtl;
         if (!line || (line->Code.isEmpty() && line->Name.isEmpty()))
             continue;
         double open = 0;

@@ -28,6 +28,7 @@
 // (DelOrder, its goods' stock rebuilt, its sources refreshed); the stock of
 // its goods is checked together with the new bill's, before the caller's
 // commit, so that negative stock is refused and a replacement is not.
+#include "bills/record/BillDocument.h"
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
 #include <QString>
@@ -35,15 +36,15 @@
 namespace db { class Connection; }
 namespace grid { class GridModel; }
 
-// Makes the bill of targetType from src and the goods lines of g (clones of
-// the lines; the grid is not changed) and stores it; made is the stored bill
+// Makes the bill of targetType from src and the goods lines of the document
+// (clones of the lines; the document is not changed) and stores it; made is the stored bill
 // (null when the pair makes nothing or the source has no line to carry
 // over). dateText numbers it, by the target type's OrderList prefix and
 // format (a type without its row: the default rule, no caption). Fails with "已经引用完毕，不能再生成领料出库单！" for
 // an issue (51) from a source whose FlagF is 1. Runs on the caller's
 // connection inside the caller's transaction, shows nothing; on failure the
 // caller rolls back.
-Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, const grid::GridModel& g,
+Result MakeRelOrder(db::Connection& c, const clsOrder& src, long targetType, const BillContent& doc,
                     const QString& dateText, clsOrderPtr& made);
 
 // What the operator is told and how the made bill is opened, by pair.

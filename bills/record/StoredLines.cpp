@@ -80,14 +80,14 @@ QVariant cellValue(const db::Recordset& rs, const QString& field, const QString&
     return text;
 }
 
-// Every data column of the row whose key names a field of the set.
-void cellsToRow(const grid::GridModel& g, int row, db::Recordset& rs)
+// Every data column of the line whose key names a field of the set.
+void cellsToRow(const BillContent& doc, const BillLine& line, db::Recordset& rs)
 {
-    for (int col = g.FixedCols(); col < g.Cols(); ++col) {
-        const QString key = g.ColKey(col).trimmed();
+    for (int col = doc.FixedColumns; col < doc.Columns.size(); ++col) {
+        const QString& key = doc.Columns[col];
         if (key.isEmpty() || !rs.HasField(key))
             continue;
-        rs.SetValue(key, cellValue(rs, key, g.TextMatrix(row, col)));
+        rs.SetValue(key, cellValue(rs, key, line.Cell(col)));
     }
 }
 
@@ -149,7 +149,7 @@ void feeToRow(const clsFee& f, db::Recordset& rs)
 
 // ------------------------------------------------------------ goods lines
 
-Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int direction, const QString& warehouse,
+Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direction, const QString& warehouse,
                 int& freshID)
 {
     const long orderType = order.OrderType();
@@ -160,29 +160,31 @@ Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int dire
     ui::BusyScope busy;
     ui::ProgressScope progress(QStringLiteral("开始保存属性表数据"));
 
-    // Rows without a line get one from their cells; empty rows go.
-    const int amountCol = g.ColIndex(QStringLiteral("Amount"));
-    for (int row = g.Rows() - 1; row >= g.FixedRows(); --row) {
-        clsMtlPtr line = g.RowObject<clsMtl>(row);
-        if (!line) {
-            line = std::make_shared<clsMtl>();
-            line->ID = -1;
-            UpdateGridRowToMtl(g, row, *line);
-            g.SetRowObject<clsMtl>(row, line);
+    // Lines without a goods record take the one of their cells; empty lines go.
+    const int amountCol = doc.ColumnIndex(QStringLiteral("Amount"));
+    std::vector<BillLine>& lines = doc.Lines;
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        BillLine& l = lines[size_t(i)];
+        if (!l.mtl) {
+            l.mtl = l.cellsMtl ? l.cellsMtl : std::make_shared<clsMtl>();
+            if (!l.cellsMtl)
+                l.mtl->ID = -1;
+            l.cellsMtl.reset();
         }
-        if ((line->Code.isEmpty() && line->Name.isEmpty()) || (amountCol >= 1 && line->Amount() == 0))
-            g.RemoveItem(row);
+        if ((l.mtl->Code.isEmpty() && l.mtl->Name.isEmpty()) || (amountCol >= 1 && l.mtl->Amount() == 0))
+            lines.erase(lines.begin() + i);
     }
 
     if (!LockNewID(&c, table))
         return DbFail(c, QStringLiteral("取新编号"));
-    const int steps = std::max(1, g.Rows() - 1);
+    const int steps = std::max(1, int(lines.size()));
     QList<SourceRef> sources;
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        clsMtlPtr line = g.RowObject<clsMtl>(row);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const int row = i + 1;
+        clsMtlPtr line = lines[size_t(i)].mtl;
         if (!line)
             continue;
-        line->OrderNo = row - g.FixedRows() + 1;
+        line->OrderNo = i + 1;
         line->PreID = line->ID;
         if (line->Code.isEmpty() && line->Name.isEmpty())
             continue;
@@ -239,16 +241,19 @@ Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int dire
 
 // ------------------------------------------------- bar-code detail lines
 
-Result SaveDetail(db::Connection& c, const grid::GridModel& detail, const clsOrder& order)
+Result SaveDetail(db::Connection& c, const BillContent& doc, const clsOrder& order)
 {
     if (!c.Execute(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), QVariantList{order.Code}))
         return DbFail(c);
-    const int cCode = detail.ColIndex(QStringLiteral("CLCode"));
-    const int cBar = detail.ColIndex(QStringLiteral("BarCode"));
-    const int cAnti = detail.ColIndex(QStringLiteral("AntiCode"));
-    const int cAmount = detail.ColIndex(QStringLiteral("Amount"));
-    auto cell = [&](int row, int col) { return col >= 0 ? detail.TextMatrix(row, col) : QString(); };
-    for (int row = detail.FixedRows(); row < detail.Rows(); ++row) {
+    const int cCode = doc.DetailColumnIndex(QStringLiteral("CLCode"));
+    const int cBar = doc.DetailColumnIndex(QStringLiteral("BarCode"));
+    const int cAnti = doc.DetailColumnIndex(QStringLiteral("AntiCode"));
+    const int cAmount = doc.DetailColumnIndex(QStringLiteral("Amount"));
+    auto cell = [&](size_t row, int col) {
+        const BillDetailRow& d = doc.Details[row];
+        return col >= 0 && col < d.size() ? d[col] : QString();
+    };
+    for (size_t row = 0; row < doc.Details.size(); ++row) {
         if (!c.Execute(QStringLiteral("Insert Into JXC_IOCKCJBAnti (BillCode, CLCode, BarCode, AntiCode, Amount) "
                                       "Values (?, ?, ?, ?, ?)"),
                        QVariantList{order.Code, cell(row, cCode), cell(row, cBar), cell(row, cAnti),
@@ -316,7 +321,7 @@ void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const 
 
 // ------------------------------------------------------ fee and voucher lines
 
-Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType, const QString& lineTable)
+Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, long orderType, const QString& lineTable)
 {
     if (lineTable.isEmpty() || !db::IsSqlIdentifier(lineTable))
         return badTable(lineTable);
@@ -331,21 +336,23 @@ Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, l
     if (!LockNewID(&c, lineTable))
         return DbFail(c, QStringLiteral("取新编号"));
     QList<SourceRef> now;
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        std::shared_ptr<clsFee> fee = g.RowObject<clsFee>(row);
-        if (!fee) {
-            fee = std::make_shared<clsFee>();
-            g.SetRowObject<clsFee>(row, fee);
+    for (size_t i = 0; i < doc.Lines.size(); ++i) {
+        BillLine& line = doc.Lines[i];
+        const int row = int(i) + 1;
+        if (!line.fee) {
+            line.fee = std::make_shared<clsFee>();
+            line.mtl.reset();
         }
+        std::shared_ptr<clsFee> fee = line.fee;
         rs->AddNew();
-        cellsToRow(g, row, *rs);
-        // The source the row's cells store is the one its line record names
-        // and settles (a row without a record, a source cell retyped).
+        cellsToRow(doc, line, *rs);
+        // The source the line's values store is the one its line record names
+        // and settles (a line without a record, a source value retyped).
         const auto cellOf = [&](const QString& key, QString& text) {
-            const int col = g.ColIndex(key);
-            if (col < g.FixedCols() || !rs->HasField(key))
+            const int col = doc.ColumnIndex(key);
+            if (col < doc.FixedColumns || !rs->HasField(key))
                 return false;
-            text = g.TextMatrix(row, col);
+            text = line.Cell(col);
             return true;
         };
         if (QString text; cellOf(QStringLiteral("RelBillCode"), text))
@@ -365,8 +372,8 @@ Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, l
             rs->SetValue(QStringLiteral("FeeName"), fee->FeeName);
         rs->SetValue(QStringLiteral("BillCode"), billCode);
         rs->SetValue(QStringLiteral("ID"), qlonglong(id));
-        if (rs->HasField(QStringLiteral("OrderNo")) && g.ColIndex(QStringLiteral("OrderNo")) < 0)
-            rs->SetValue(QStringLiteral("OrderNo"), row - g.FixedRows() + 1);
+        if (rs->HasField(QStringLiteral("OrderNo")) && doc.ColumnIndex(QStringLiteral("OrderNo")) < 0)
+            rs->SetValue(QStringLiteral("OrderNo"), row);
         if (rs->HasField(QStringLiteral("RelOrderType")))
             rs->SetValue(QStringLiteral("RelOrderType"), qlonglong(fee->RelOrderType));
         if (Result r = store(c, *rs); !r)
@@ -388,7 +395,7 @@ Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, l
     return refreshDropped(c, orderType, before, now);
 }
 
-Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
+Result SaveCWDetail(db::Connection& c, const QString& billCode, const BillContent& doc, long orderType,
                     const QString& lineTable)
 {
     (void)orderType;
@@ -399,16 +406,17 @@ Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel&
         return r;
     if (!LockNewID(&c, lineTable))
         return DbFail(c, QStringLiteral("取新编号"));
-    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+    for (size_t i = 0; i < doc.Lines.size(); ++i) {
+        const int row = int(i) + 1;
         rs->AddNew();
-        cellsToRow(g, row, *rs);
+        cellsToRow(doc, doc.Lines[i], *rs);
         long id = 0;
         if (Result r = newID(c, lineTable, id); !r)
             return r;
         rs->SetValue(QStringLiteral("BillCode"), billCode);
         rs->SetValue(QStringLiteral("ID"), qlonglong(id));
-        if (rs->HasField(QStringLiteral("OrderNo")) && g.ColIndex(QStringLiteral("OrderNo")) < 0)
-            rs->SetValue(QStringLiteral("OrderNo"), row - g.FixedRows() + 1);
+        if (rs->HasField(QStringLiteral("OrderNo")) && doc.ColumnIndex(QStringLiteral("OrderNo")) < 0)
+            rs->SetValue(QStringLiteral("OrderNo"), row);
         if (Result r = store(c, *rs); !r)
             return r;
     }

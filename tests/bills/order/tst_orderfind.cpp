@@ -24,14 +24,15 @@ struct View : OrderView {
     void LoadUIFromOrder(const clsOrderPtr& o) override { shown << o->Code; }
 };
 
-OrderContext context(long type)
-{
-    OrderContext ctx;
-    ctx.OrderType = type;
-    ctx.HeadTable = GetOrderTableName(type);
-    ctx.MsgID = 1084;
-    return ctx;
-}
+// A form's context for the bill type.
+struct Ctx : OrderContext {
+    explicit Ctx(long type)
+    {
+        OrderType = type;
+        HeadTable = GetOrderTableName(type);
+        MsgID = 1084;
+    }
+};
 
 bool head(long id, long type, const QString& code, const QString& man, const QString& inCK, const QString& outCK)
 {
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(head(7, 31, QStringLiteral("R7"), QStringLiteral("Admin"), QStringLiteral("总仓"), {}));
         QVERIFY(head(9, 41, QStringLiteral("S9"), QStringLiteral("Admin"), {}, QStringLiteral("总仓")));
         QVERIFY(head(20, 41, QStringLiteral("S20"), QStringLiteral("Admin"), {}, QStringLiteral("门店")));
-        OrderContext ctx = context(41);
+        Ctx ctx(41);
         View v;
         ui::ScriptedDialogsScope dialogs;
         FindOrder(ctx, v, 0);
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(v.shown.last(), QStringLiteral("S20"));
 
         // A type without bills.
-        OrderContext empty = context(42);
+        Ctx empty(42);
         FindOrder(empty, v, 0);
         QCOMPARE(dialogs->messages().last(), QStringLiteral("数据库中不存在记录！"));
         FindOrder(empty, v, 3);
@@ -148,7 +149,7 @@ private slots:
             UserPerms().Clear();
             UserPerms().SetPermCKList(QStringLiteral("'O''库'"));
             testsupport::GrantOpers(1, 1084, cs.rights);
-            OrderContext ctx = context(41);
+            Ctx ctx(41);
             View v;
             ui::ScriptedDialogsScope dialogs;
             FindOrder(ctx, v, 0);
@@ -160,9 +161,9 @@ private slots:
         UserPerms().Clear();
         UserPerms().SetPermCKList(QStringLiteral("'O''库'"));
         testsupport::GrantOpers(1, 1084, {1, 5});
-        OrderContext order = context(2);
+        Ctx order(2);
         QVERIFY(!OrderVisibilityFilter(order).sql.contains(QStringLiteral("InCK")));
-        QVERIFY(OrderVisibilityFilter(context(41)).sql.contains(QStringLiteral("InCK")));
+        QVERIFY(OrderVisibilityFilter(Ctx(41)).sql.contains(QStringLiteral("InCK")));
     }
 
     // Leaving a changed bill asks; No moves on without saving; an audited
@@ -173,7 +174,7 @@ private slots:
         QFETCH(int, kind);
         OPEN_BILL_SET(m_scratch, kind);
         QVERIFY(head(5, 41, QStringLiteral("S5"), QStringLiteral("Admin"), {}, QStringLiteral("总仓")));
-        OrderContext ctx = context(41);
+        Ctx ctx(41);
         View v;
         {
             ui::ScriptedDialogsScope dialogs;

@@ -108,6 +108,12 @@ QString headValue(db::Connection& c, const QString& table, const QString& col, c
     return r.isEmpty() ? QStringLiteral("<none>") : r.first();
 }
 
+// The identifiers of a bill's stored goods lines, in line order.
+QStringList storedLineIDs(db::Connection& c, const QString& code)
+{
+    return rows(c, QStringLiteral("Select ID From JXC_OrderCJB Where BillCode=? Order By OrderNo"), {code});
+}
+
 // The whole state a bill command may touch, for "left as it was".
 QStringList state(db::Connection& c)
 {
@@ -452,6 +458,42 @@ private slots:
         if (audit) {
             QCOMPARE(dialogs->messages().last(), QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
             QCOMPARE(int(num(*c, QStringLiteral("Select Count(*) From JXC_SFB Where OrderType=81"))), 1);
+        }
+    }
+
+    void emptyRowsGoAfterCommit_data() { kinds(); }
+    // Rows a save leaves out (no goods, or no quantity under a quantity
+    // column, on a type without the stock check) stay in the grid while the
+    // write fails, and go only once it committed; the rows kept hold the
+    // identifiers written.
+    void emptyRowsGoAfterCommit()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(2, 0);
+        f.start({line(QStringLiteral("G1"), 2, 5), line(QStringLiteral("G1"), 0, 5), line(QStringLiteral("G1"), 1, 5)});
+        f.page.SetRows(f.page.Rows() + 1); // a typing row without a line
+        const int rows = f.page.Rows();
+        const QString formBefore = formState(f);
+
+        QVERIFY(failOn(*c, QStringLiteral("JXC_OrderCJB"), QStringLiteral("INSERT")));
+        QVERIFY(!f.save());
+        QCOMPARE(f.page.Rows(), rows);
+        QCOMPARE(formState(f), formBefore);
+        QCOMPARE(f.ctx.Order->ID, 0L);
+
+        QVERIFY(dropFail(*c, QStringLiteral("JXC_OrderCJB"), QStringLiteral("INSERT")));
+        QVERIFY(f.save());
+        QCOMPARE(f.page.Rows(), f.page.FixedRows() + 2);
+        const QStringList ids = storedLineIDs(*c, f.ctx.Order->Code);
+        QCOMPARE(ids.size(), 2);
+        for (int r = f.page.FixedRows(); r < f.page.Rows(); ++r) {
+            const clsMtlPtr l = f.page.RowObject<clsMtl>(r);
+            QVERIFY(l);
+            QCOMPARE(QString::number(l->ID), ids[r - f.page.FixedRows()]);
+            QCOMPARE(l->OrderNo, r - f.page.FixedRows() + 1);
         }
     }
 

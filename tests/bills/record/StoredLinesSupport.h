@@ -2,6 +2,8 @@
 // Shared steps of the bill line tests: a fresh account set of either kind
 // made the open set, bill headers and goods written directly, goods grids
 // whose rows carry their lines, and one-figure queries.
+#include "bills/order/LineGridSync.h"
+#include "bills/record/StoredLines.h"
 #include "bills/record/clsOrder.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -227,6 +229,60 @@ inline QStringList snapshot(db::Connection& c)
           "Select BillCode, CLCode, BarCode, AntiCode, Amount From JXC_IOCKCJBAnti Order By ID"})
         out << rows(c, QString::fromLatin1(sql)).join(QLatin1Char(';'));
     return out;
+}
+
+// The lines of a grid saved as the bill form saves them: the grid's rows read
+// into a bill document, the save on a copy of it, and, when it succeeded, the
+// document taking the saved state and the grid following it (rows of dropped
+// lines removed, line records written back).
+template <class Save>
+Result SavedFromGrid(grid::GridModel* g, const grid::GridModel* detail, Save save)
+{
+    BillDocument doc;
+    new LineGridSync(doc, [g] { return g; }, [detail] { return const_cast<grid::GridModel*>(detail); });
+    doc.Flush();
+    BillContent work = doc.CopyContent();
+    const Result r = save(work);
+    if (r)
+        doc.Adopt(std::move(work));
+    return r;
+}
+
+inline Result SaveMtls(db::Connection& c, clsOrder& order, grid::GridModel& g, int direction, const QString& warehouse,
+                       int& freshID)
+{
+    return SavedFromGrid(&g, nullptr, [&](BillContent& doc) {
+        return ::SaveMtls(c, order, doc, direction, warehouse, freshID);
+    });
+}
+
+inline Result SaveDetail(db::Connection& c, const grid::GridModel& detail, const clsOrder& order)
+{
+    return SavedFromGrid(nullptr, &detail, [&](BillContent& doc) { return ::SaveDetail(c, doc, order); });
+}
+
+inline Result SaveFee(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
+                      const QString& lineTable)
+{
+    return SavedFromGrid(&g, nullptr, [&](BillContent& doc) {
+        return ::SaveFee(c, billCode, doc, orderType, lineTable);
+    });
+}
+
+inline Result SaveCWDetail(db::Connection& c, const QString& billCode, grid::GridModel& g, long orderType,
+                           const QString& lineTable)
+{
+    return SavedFromGrid(&g, nullptr, [&](BillContent& doc) {
+        return ::SaveCWDetail(c, billCode, doc, orderType, lineTable);
+    });
+}
+
+// The goods lines of a grid as a bill document's content (for the follow-on bills).
+inline BillContent LinesOf(const grid::GridModel& g)
+{
+    BillContent doc;
+    PullLines(g, doc);
+    return doc;
 }
 
 } // namespace linestest

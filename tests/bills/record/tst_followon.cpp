@@ -3,6 +3,7 @@
 // order's executed quantities after it; a second generation replacing only
 // the bill generated before; returns and issues from stock bills; a failure
 // inside the generation leaving the set as it was.
+#include "bills/order/LineGridSync.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/FollowOn.h"
 #include "bills/record/OrderStore.h"
@@ -147,9 +148,17 @@ bool handReceipt(const QString& code, long id, const QString& order, const QList
     return RefreshSources(Db(), r, {{order, 1}}).ok;
 }
 
+// The goods lines of a grid as the bill document's content they come from.
+BillContent linesOf(const grid::GridModel& g)
+{
+    BillContent doc;
+    PullLines(g, doc);
+    return doc;
+}
+
 Result generate(const clsOrder& src, long target, const grid::GridModel& g, clsOrderPtr& made)
 {
-    return RunBillTransaction(Db(), [&] { return MakeRelOrder(Db(), src, target, g, QStringLiteral("2026-12-20"), made); });
+    return RunBillTransaction(Db(), [&] { return MakeRelOrder(Db(), src, target, linesOf(g), QStringLiteral("2026-12-20"), made); });
 }
 
 double stock(const QString& wh, const QString& goods)
@@ -485,7 +494,7 @@ private slots:
         clsOrderPtr m1, m2;
         std::thread one([&] {
             first->BeginTrans();
-            r1 = MakeRelOrder(*first, *src, 31, g1, QStringLiteral("2026-12-20"), m1);
+            r1 = MakeRelOrder(*first, *src, 31, linesOf(g1), QStringLiteral("2026-12-20"), m1);
             step = 1;
             std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the second station is under way now
             if (!(r1 ? first->CommitTrans() : first->RollbackTrans()) && r1)
@@ -495,7 +504,7 @@ private slots:
             while (step < 1)
                 std::this_thread::yield();
             second->BeginTrans();
-            r2 = MakeRelOrder(*second, *src, 31, g2, QStringLiteral("2026-12-20"), m2);
+            r2 = MakeRelOrder(*second, *src, 31, linesOf(g2), QStringLiteral("2026-12-20"), m2);
             if (!(r2 ? second->CommitTrans() : second->RollbackTrans()) && r2)
                 r2 = Result::Fail(second->LastError());
         });
