@@ -190,10 +190,12 @@ public:
     double SumLRRate() const;   // 0 when CostPrice is 0
     double SumCost() const;
 
-    // A copy sharing nothing with this record.
+    // A copy sharing nothing with this record: the fields of the field
+    // table's copy pass (goods/line/MtlFields.h).
     std::shared_ptr<clsMtl> Clone() const;
     // Loads from (load true) or stores into (false) the current row of the
-    // record set by field name, never moving, adding or updating the row.
+    // record set by field name (the columns of the field table, any letter
+    // case), never moving, adding or updating the row.
     // A field that cannot be moved is logged ("可能是数据库字段长度不够") and
     // passed over; the number of such fields is returned, so that a caller
     // that stores can refuse a row that was not written whole.
