@@ -158,9 +158,11 @@ int main(int argc, char** argv)
     QTemporaryDir tmp(QDir::currentPath() + QStringLiteral("/bench_goods_lines_XXXXXX"));
     db::Connection c;
     c.SetKind(db::KindFile);
-    c.SetSource(tmp.filePath(QStringLiteral("lines.sys")));
+    const QString file = tmp.filePath(QStringLiteral("lines.sys"));
+    const QString why = c.CreateDatabase(file, {});
+    c.SetSource(file);
     double fill = 0;
-    if (c.Open() && c.Execute(QStringLiteral("Create Table L (ID int, OrderNo int, Code varchar(20), Name varchar(40), "
+    if (why.isEmpty() && c.Open() && c.Execute(QStringLiteral("Create Table L (ID int, OrderNo int, Code varchar(20), Name varchar(40), "
                                              "XHType varchar(20), Unit varchar(10), BarCode varchar(20), Amount float, "
                                              "OriginPrice float, Agio float, CJPrice float, Cess float, CostPrice float, "
                                              "Remark varchar(40), FZUnit varchar(40), XQDate varchar(20))"))) {
@@ -172,6 +174,8 @@ int main(int argc, char** argv)
                        m->XQDate});
         t.Commit();
         fill = perLine(reps, lines, [] {}, [&] { LoadMtlRsToGrid(g, c, QStringLiteral("Select * From L Order By ID")); });
+    } else {
+        std::fprintf(stderr, "no SQLite file for the grid fill: %s\n", qPrintable(why.isEmpty() ? c.LastError() : why));
     }
 
     std::printf("| workload (%d lines, median of %d) | us/line |\n|---|---|\n", lines, reps);

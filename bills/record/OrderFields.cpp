@@ -275,14 +275,16 @@ struct Index {
     Index()
     {
         for (const OrderField& f : table) {
-            const QString column = f.name.toLower();
-            byKey.insert(column, &f);
-            if (f.load)
-                loading.insert(column, &f);
+            // A name spelled as the key, or in lower case, is found without lowering it first.
+            for (const QString& column : {f.name, f.name.toLower()}) {
+                byKey.insert(column, &f);
+                if (f.load)
+                    loading.insert(column, &f);
+                if (f.store)
+                    storing.insert(column, &f);
+            }
             if (f.load && f.loadAlso)
                 loading.insert(QString::fromLatin1(f.loadAlso), &f);
-            if (f.store)
-                storing.insert(column, &f);
         }
     }
 };
@@ -296,6 +298,17 @@ const Index& index()
 } // namespace
 
 const std::vector<OrderField>& OrderFields() { return index().table; }
-const OrderField* OrderFieldByKey(const QString& key) { return index().byKey.value(key.toLower()); }
-const OrderField* OrderFieldLoading(const QString& column) { return index().loading.value(column.toLower()); }
-const OrderField* OrderFieldStoring(const QString& column) { return index().storing.value(column.toLower()); }
+namespace {
+
+const OrderField* find(const QHash<QString, const OrderField*>& hash, const QString& name)
+{
+    if (const OrderField* f = hash.value(name))
+        return f;
+    return hash.value(name.toLower());
+}
+
+} // namespace
+
+const OrderField* OrderFieldByKey(const QString& key) { return find(index().byKey, key); }
+const OrderField* OrderFieldLoading(const QString& column) { return find(index().loading, column); }
+const OrderField* OrderFieldStoring(const QString& column) { return find(index().storing, column); }

@@ -25,17 +25,22 @@ double number(const QVariant& v)
 }
 
 // Rounds to a 32-bit whole number, halves to the even neighbour; overflow outside the range.
-qint32 whole(const QVariant& v)
+qint32 roundWhole(double v)
 {
-    const double r = std::nearbyint(number(v)); // the default rounding mode rounds halves to even
+    const double r = std::nearbyint(v); // the default rounding mode rounds halves to even
     if (!std::isfinite(r) || r > std::numeric_limits<qint32>::max() || r < std::numeric_limits<qint32>::min())
         rt::Raise(rt::errOverflow);
     return qint32(r);
 }
 
+qint32 whole(const QVariant& v) { return roundWhole(number(v)); }
+
 void assign(QString& member, const QVariant& v) { member = v.toString(); }
 void assign(int& member, const QVariant& v) { member = whole(v); }
 void assign(double& member, const QVariant& v) { member = number(v); }
+void assignText(QString& member, const QString& t) { member = t; }
+void assignText(int& member, const QString& t) { member = roundWhole(rt::Val(t)); }
+void assignText(double& member, const QString& t) { member = rt::Val(t); }
 
 QString nowText() { return rt::CStr(rt::Now()); }
 QString todayText() { return rt::CStr(QDateTime(rt::Now().date(), QTime(0, 0))); }
@@ -45,12 +50,14 @@ QVariant dateOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVaria
 #define MEMBER(member)                                                  \
     .get = [](clsMtl& m) -> QVariant { return QVariant(m.member); },    \
     .set = [](clsMtl& m, const QVariant& v) { assign(m.member, v); },   \
+    .setText = [](clsMtl& m, const QString& t) { assignText(m.member, t); }, \
     .copy = [](const clsMtl& f, clsMtl& t) { t.member = f.member; }
 
 // A number behind the record's property functions.
 #define PROP(getter, setter)                                            \
     .get = [](clsMtl& m) -> QVariant { return QVariant(m.getter()); },  \
     .set = [](clsMtl& m, const QVariant& v) { m.setter(number(v)); },   \
+    .setText = [](clsMtl& m, const QString& t) { m.setter(rt::Val(t)); }, \
     .copy = [](const clsMtl& f, clsMtl& t) { t.setter(f.getter()); }
 
 // A figure the record computes: read only.
@@ -67,7 +74,7 @@ std::vector<MtlField> buildTable()
         {.key = "ID", .kind = K::Whole, MEMBER(ID), .uses = L | S | W, .read = 1, .clone = 1,
          .readCell = [](clsMtl& m, const QString& text, int) {
              if (rt::Val(text) > 0) // an ID cell counts only above 0
-                 m.ID = whole(text);
+                 m.ID = roundWhole(rt::Val(text));
          }},
         {.key = "OrderNo", .kind = K::Whole, MEMBER(OrderNo), .uses = L | S | W, .read = 3, .clone = 1},
         {.key = "Code", .kind = K::Text, MEMBER(Code), .uses = L | S | W | U, .read = 2, .list = 1, .clone = 1,
@@ -142,6 +149,7 @@ std::vector<MtlField> buildTable()
         {.key = "PerJS", .kind = K::Quantity, SUM(PerJS), .uses = W},
         {.key = "FZUnit", .kind = K::Text, .get = [](clsMtl& m) -> QVariant { return m.FZUnit(); },
          .set = [](clsMtl& m, const QVariant& v) { m.SetFZUnit(v.toString()); },
+         .setText = [](clsMtl& m, const QString& t) { m.SetFZUnit(t); },
          .copy = [](const clsMtl& f, clsMtl& t) { t.SetFZUnit(f.FZUnit()); }, .uses = L | S | W, .clone = 2},
         // The computed cell splits the quantity into its units first.
         {.key = "UBAmount", .kind = K::Quantity, PROP(UBAmount, SetUBAmount), .uses = L | S | W, .tail = 2,
@@ -210,7 +218,8 @@ std::vector<MtlField> buildTable()
         {.key = "HourJF", .kind = K::Whole, MEMBER(HourJF), .uses = L | S, .clone = 1},
         {.key = "ColorID", .kind = K::Whole, MEMBER(ColorID), .uses = L | S, .clone = 1},
         {.key = "UPrice1", .kind = K::Price, PROP(UPrice1, SetUPrice1), .uses = L | S, .tail = 5, .clone = 5},
-        {.key = "UPrice2", .kind = K::Price, .set = [](clsMtl& m, const QVariant& v) { m.SetUPrice2(number(v)); }},
+        {.key = "UPrice2", .kind = K::Price, .set = [](clsMtl& m, const QVariant& v) { m.SetUPrice2(number(v)); },
+         .setText = [](clsMtl& m, const QString& t) { m.SetUPrice2(rt::Val(t)); }},
         {.key = "PrintFlag", .kind = K::Flag, MEMBER(PrintFlag), .uses = L | S},
         {.key = "EditFlag", .kind = K::Flag, MEMBER(EditFlag), .uses = L | S, .clone = 1},
 
@@ -240,6 +249,7 @@ struct Index {
     QHash<QString, const MtlField*> byKey;
     QHash<QString, const MtlField*> byColumn;
     std::vector<const MtlField*> passes[4];
+    std::vector<void (*)(const clsMtl&, clsMtl&)> copies; // the copy pass, packed
 
     Index()
     {
@@ -247,6 +257,8 @@ struct Index {
             if (!f.key)
                 continue;
             byKey.insert(f.name, &f);
+            // A column spelled as the key, or in lower case, is found without lowering it first.
+            byColumn.insert(f.name, &f);
             byColumn.insert(f.name.toLower(), &f);
         }
         const auto ordered = [this](quint8 MtlField::*step) {
@@ -262,6 +274,8 @@ struct Index {
         passes[int(MtlPass::GridRead)] = ordered(&MtlField::read);
         passes[int(MtlPass::ListRead)] = ordered(&MtlField::list);
         passes[int(MtlPass::Clone)] = ordered(&MtlField::clone);
+        for (const MtlField* f : passes[int(MtlPass::Clone)])
+            copies.push_back(f->copy);
     }
 };
 
@@ -277,9 +291,21 @@ const std::vector<MtlField>& MtlFields() { return index().table; }
 
 const MtlField* MtlFieldByKey(const QString& key) { return index().byKey.value(key); }
 
-const MtlField* MtlFieldByColumn(const QString& column) { return index().byColumn.value(column.toLower()); }
+const MtlField* MtlFieldByColumn(const QString& column)
+{
+    const Index& i = index();
+    if (const MtlField* f = i.byColumn.value(column))
+        return f;
+    return i.byColumn.value(column.toLower());
+}
 
 const std::vector<const MtlField*>& MtlPassFields(MtlPass pass) { return index().passes[int(pass)]; }
+
+void MtlCopyFields(const clsMtl& from, clsMtl& to)
+{
+    for (const auto copy : index().copies)
+        copy(from, to);
+}
 
 double MtlRounded(const MtlField& f, double value)
 {

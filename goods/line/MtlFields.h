@@ -20,8 +20,8 @@
 //     by the kind (the leading number of a text for the numbers), a number is
 //     taken as it is. set goes through the record's property functions where
 //     the field has one, so the record's rules follow (SetCJPrice moves the
-//     discount, SetUAmount2 the quantity, …). MtlFieldText gives the value as
-//     a grid cell shows it.
+//     discount, SetUAmount2 the quantity, …); setText is the same from a
+//     text. MtlCellText gives a value as a grid cell shows it.
 //
 // A key is the grid column key; in lower case it is also the record-set
 // column. Two keys may name one member (Code and CLCode, Name and CLName).
@@ -69,6 +69,7 @@ struct MtlField {
     FieldKind kind = FieldKind::Text;
     QVariant (*get)(clsMtl&) = nullptr;
     void (*set)(clsMtl&, const QVariant&) = nullptr;
+    void (*setText)(clsMtl&, const QString&) = nullptr; // set from a text, without a QVariant
     void (*copy)(const clsMtl& from, clsMtl& to) = nullptr;
     quint8 uses = 0;        // MtlUse flags
     quint8 tail = 0;        // step numbers of the MtlPass transfers
@@ -90,6 +91,8 @@ const std::vector<MtlField>& MtlFields();
 const MtlField* MtlFieldByKey(const QString& key);
 const MtlField* MtlFieldByColumn(const QString& column);
 const std::vector<const MtlField*>& MtlPassFields(MtlPass pass);
+// Copies the fields of the copy pass from one line to another, in its order.
+void MtlCopyFields(const clsMtl& from, clsMtl& to);
 
 // The value rounded as the row's computed cell is (MtlMoneyPlaces reads the
 // setting at each call).

@@ -99,7 +99,7 @@ void readRow(const grid::GridModel& g, int row, clsMtl& line, MtlPass pass, cons
                 if (f->readCell)
                     f->readCell(line, text, row);
                 else
-                    f->set(line, text);
+                    f->setText(line, text);
             } catch (const rt::Error& e) {
                 if (e.number() != rt::errItemNotFound)
                     throw;

@@ -66,6 +66,12 @@ clsMtl::clsMtl()
     XQDate = todayText();
 }
 
+clsMtl::clsMtl(ForCopy)
+{
+    SetAgio(1);
+    AgioFlag = 1;
+}
+
 void clsMtl::SetFZUnit(const QString& text)
 {
     if (text.isEmpty())
@@ -227,9 +233,9 @@ QString clsMtl::GetCellText() const
 
 std::shared_ptr<clsMtl> clsMtl::Clone() const
 {
-    auto c = std::make_shared<clsMtl>();
-    for (const MtlField* f : MtlPassFields(MtlPass::Clone))
-        f->copy(*this, *c);
+    // The copy pass gives both dates: a new record's own are not needed.
+    auto c = std::make_shared<clsMtl>(ForCopy{});
+    MtlCopyFields(*this, *c);
     return c;
 }
 
@@ -258,7 +264,7 @@ int clsMtl::Serial(bool load, db::Recordset& rs)
                 if (f->load)
                     f->load(*this, text, state);
                 else
-                    f->set(*this, text);
+                    f->setText(*this, text);
             } else {
                 if (!f || !f->Has(MtlStores))
                     continue;

@@ -32,6 +32,10 @@ public:
     // A new record: every text empty, every number 0, except the discount 1,
     // AgioFlag 1, XFDate the moment of creation and XQDate the day of it.
     clsMtl();
+    // A record for a copy to fill (Clone): as the new one, but the two dates
+    // are left empty for the copy to give.
+    struct ForCopy {};
+    explicit clsMtl(ForCopy);
 
     QString ParentCode;   // parent goods of a bill-of-materials component
     int ParentID = 0;

@@ -105,12 +105,13 @@ private slots:
                     QVERIFY2(!steps[p].contains(passSteps[p]), f.key);
                     steps[p] << passSteps[p];
                 }
+            QCOMPARE(!f.set, !f.setText);
             if (f.Has(MtlLoads))
-                QVERIFY2(f.set || f.load, f.key);
+                QVERIFY2(f.setText || f.load, f.key);
             if (f.Has(MtlStores) || f.Has(MtlGridWrites) || f.tail)
                 QVERIFY2(f.get || f.store, f.key);
             if ((f.read || f.list) && !f.readCell)
-                QVERIFY2(f.set, f.key);
+                QVERIFY2(f.setText, f.key);
             if (f.clone)
                 QVERIFY2(f.copy, f.key);
             if (f.get) {
@@ -120,6 +121,9 @@ private slots:
                 QVERIFY2(v.typeId() == want, f.key);
             }
         }
+        // A copy starts without the two dates of a new record: the copy pass gives them.
+        QVERIFY(MtlFieldByKey(QStringLiteral("XFDate"))->clone);
+        QVERIFY(MtlFieldByKey(QStringLiteral("XQDate"))->clone);
         // Each ordered pass comes in the order of its steps.
         for (MtlPass p : {MtlPass::Tail, MtlPass::GridRead, MtlPass::ListRead, MtlPass::Clone}) {
             const auto& rows = MtlPassFields(p);
