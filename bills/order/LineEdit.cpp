@@ -8,6 +8,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "goods/line/MtlFields.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlLookup.h"
 #include "goods/rules/MtlStock.h"
@@ -21,6 +22,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
+#include <QHash>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -173,130 +175,186 @@ struct GoodsEdit {
         return true;
     }
 
-    bool run()
+    // C.8: the quantity as a count: the closing stock cell less the counted quantity.
+    bool countedAmount()
     {
-        const QString key = g.ColKey(col);
-        clsMtl& m = *line;
-        if (key == u"CLCode")
-            return code();
-        if (key == u"Amount")
-            return amount();
-        if (key == u"Unit")
-            return unit();
-        if (key == u"CodeEx")
-            m.CodeEx = trimmed(g);
-        else if (key == u"BarCode")
-            m.BarCode = trimmed(g);
-        else if (key == u"UBAmount" || key == u"UAmount1" || key == u"UAmount2") {
-            const double v = normalise(g);
-            if (key == u"UBAmount")
-                m.SetUBAmount(v);
-            else if (key == u"UAmount1")
-                m.SetUAmount1(v);
-            else
-                m.SetUAmount2(v);
-            if (!m.FZUnit().isEmpty())
-                m.CalcSumAmount();
-        } else if (key == u"AmountExec") {
-            // shown only
-        } else if (key == u"PDAmount") {
-            const int qm = g.ColIndex(QStringLiteral("QMAmount"));
-            if (qm > 0) {
-                m.PDAmount = normalise(g);
-                m.SetAmount(m.PDAmount - rt::Val(g.TextMatrix(row, qm)));
-                const int a = g.ColIndex(QStringLiteral("Amount"));
-                if (a > 0)
-                    g.SetTextMatrix(row, a, rt::NumText(m.Amount()));
-            }
-        } else if (key == u"OriginPrice") {
-            m.SetOriginPrice(normalise(g));
-        } else if (key == u"CostPrice") {
-            m.CostPrice = normalise(g);
-            if ((ctx.InOutType == 1 || ctx.InOutType == 0) && ctx.OrderType != 42)
-                m.SetOriginPrice(m.CostPrice);
-        } else if (key == u"UPrice1" || key == u"UPrice2" || key == u"CJPrice") {
-            const double v = normalise(g);
-            if (key == u"UPrice1")
-                m.SetUPrice1(v);
-            else if (key == u"UPrice2")
-                m.SetUPrice2(v);
-            else
-                m.SetCJPrice(v);
-            if (ctx.InOutType == 1 && ctx.OrderType != 42)
-                m.CostPrice = m.CJPrice();
-        } else if (key == u"Price") {
-            m.UpdatePrice(normalise(g));
-        } else if (key == u"Agio") {
-            m.SetAgio(normalise(g));
-        } else if (key == u"Cess") {
-            m.Cess = normalise(g);
-        } else if (key == u"JF") {
-            m.JF = normalise(g);
-        } else if (key == u"SumP") {
-            const double v = rt::Val(g.EditText());
-            if (v == 0 || v == rt::Val(g.TextMatrix(row, col))) {
-                // Ignored: the cell keeps the line's amount (the totals read it).
-                g.SetEditText(g.TextMatrix(row, col));
-                return false;
-            }
-            m.UpdateSumP(normalise(g));
-        } else if (key == u"MoneyType") {
-            m.MoneyType = trimmed(g);
-        } else if (key == u"Color") {
-            m.Color = g.EditText();
-            m.ColorID = chosenCode(g);
-        } else if (key == u"SizeEx") {
-            m.SizeEx = g.EditText();
-        } else if (key == u"PinPai") {
-            m.PinPai = g.EditText();
-        } else if (key == u"PiHao") {
-            m.PiHao = g.EditText();
-        } else if (key == u"FCode") {
-            m.FCode = g.EditText();
-        } else if (key == u"PosCode") {
-            m.PosCode = g.EditText();
-        } else if (key == u"UseDate") {
-            m.UseDate = int(std::lround(rt::Val(g.EditText())));
-        } else if (key == u"RelBillCode") {
-            // A source number typed into a line without a source type gets
-            // the bill type's default source type; a line taken from a
-            // source bill keeps the type it came with.
-            m.RelBillCode = g.EditText();
-            if (m.RelOrderType == 0 && !m.RelBillCode.trimmed().isEmpty())
-                m.RelOrderType = int(GetDftRelOrderType(ctx.OrderType));
-        } else if (key == u"CusVal1") {
-            m.CusVal1 = normalise(g);
-        } else if (key == u"CusVal2") {
-            m.CusVal2 = normalise(g);
-        } else if (key == u"CusVal3") {
-            m.CusVal3 = normalise(g);
-        } else if (key == u"CusText1") {
-            m.CusText1 = trimmed(g);
-        } else if (key == u"CusText2") {
-            m.CusText2 = trimmed(g);
-            if (SysSetting().AutoCalcCMtlAmount == 1)
-                m.SetAmount(rt::Val(m.CusText2) - rt::Val(m.CusText1) + 1);
-        } else if (key == u"CusText3") {
-            m.CusText3 = trimmed(g);
-        } else if (key == u"CusText4") {
-            m.CusText4 = trimmed(g);
-        } else if (key == u"CusText5") {
-            m.CusText5 = trimmed(g);
-        } else if (key == u"Remark") {
-            m.Remark = trimmed(g);
-        } else if (key == u"Memos") {
-            m.Memos = trimmed(g);
-        } else if (key == u"JS") {
-            m.JS = rt::Val(g.EditText());
-            m.BillCode = billCode(ctx);
-        } else if (key == u"RateType") {
-            m.RateType = chosenCode(g);
-        } else {
-            m.BillCode = billCode(ctx);
+        const int qm = g.ColIndex(QStringLiteral("QMAmount"));
+        if (qm > 0) {
+            line->PDAmount = normalise(g);
+            line->SetAmount(line->PDAmount - rt::Val(g.TextMatrix(row, qm)));
+            const int a = g.ColIndex(QStringLiteral("Amount"));
+            if (a > 0)
+                g.SetTextMatrix(row, a, rt::NumText(line->Amount()));
         }
         return true;
     }
+
+    bool lineAmount()
+    {
+        const double v = rt::Val(g.EditText());
+        if (v == 0 || v == rt::Val(g.TextMatrix(row, col))) {
+            // Ignored: the cell keeps the line's amount (the totals read it).
+            g.SetEditText(g.TextMatrix(row, col));
+            return false;
+        }
+        line->UpdateSumP(normalise(g));
+        return true;
+    }
+
+    // Takes the edit text into the line by the column's rule; false when the
+    // edit ends without the common tail.
+    bool run();
 };
+
+// How an edit reads the editor's text before its field takes it.
+enum class Take {
+    Raw,        // as typed
+    Trimmed,    // without the blanks around it; the editor shows it so
+    Number,     // the number it begins with
+    Normalised, // the number it begins with; the editor shows that number
+};
+
+// What a typed goods cell does, by column key: the text goes into the
+// line's field of that key (goods/line/MtlFields.h) as taken, then the rule's
+// own step follows; a rule with a step of its own (own) does the whole edit.
+// A key without a rule only marks the line with the bill's number.
+struct EditRule {
+    const MtlField* field = nullptr;
+    Take take = Take::Raw;
+    void (*after)(GoodsEdit&, clsMtl&) = nullptr;
+    bool (*own)(GoodsEdit&) = nullptr;
+};
+
+// The deal price of a stock-in bill (other than type 42) is its cost.
+void dealPriceIsCost(GoodsEdit& e, clsMtl& m)
+{
+    if (e.ctx.InOutType == 1 && e.ctx.OrderType != 42)
+        m.CostPrice = m.CJPrice();
+}
+
+const QHash<QString, EditRule>& editRules()
+{
+    struct Entry {
+        const char* key;
+        Take take;
+        void (*after)(GoodsEdit&, clsMtl&) = nullptr;
+        bool (*own)(GoodsEdit&) = nullptr;
+        bool noField = false; // shown only: the field takes nothing
+    };
+    static const QHash<QString, EditRule> rules = [] {
+        const auto unitParts = [](GoodsEdit&, clsMtl& m) {
+            if (!m.FZUnit().isEmpty())
+                m.CalcSumAmount();
+        };
+        const auto billCodeOf = [](GoodsEdit& e, clsMtl& m) { m.BillCode = billCode(e.ctx); };
+        const Entry entries[] = {
+            {"CLCode", Take::Raw, nullptr, [](GoodsEdit& e) { return e.code(); }},
+            {"Amount", Take::Raw, nullptr, [](GoodsEdit& e) { return e.amount(); }},
+            {"Unit", Take::Raw, nullptr, [](GoodsEdit& e) { return e.unit(); }},
+            {"CodeEx", Take::Trimmed},
+            {"BarCode", Take::Trimmed},
+            {"UBAmount", Take::Normalised, unitParts},
+            {"UAmount1", Take::Normalised, unitParts},
+            {"UAmount2", Take::Normalised, unitParts},
+            {"AmountExec", Take::Raw, nullptr, nullptr, true},
+            {"PDAmount", Take::Raw, nullptr, [](GoodsEdit& e) { return e.countedAmount(); }},
+            {"OriginPrice", Take::Normalised},
+            {"CostPrice", Take::Normalised,
+             [](GoodsEdit& e, clsMtl& m) {
+                 if ((e.ctx.InOutType == 1 || e.ctx.InOutType == 0) && e.ctx.OrderType != 42)
+                     m.SetOriginPrice(m.CostPrice);
+             }},
+            {"UPrice1", Take::Normalised, dealPriceIsCost},
+            {"UPrice2", Take::Normalised, dealPriceIsCost},
+            {"CJPrice", Take::Normalised, dealPriceIsCost},
+            {"Price", Take::Normalised},
+            {"Agio", Take::Normalised},
+            {"Cess", Take::Normalised},
+            {"JF", Take::Normalised},
+            {"SumP", Take::Raw, nullptr, [](GoodsEdit& e) { return e.lineAmount(); }},
+            {"MoneyType", Take::Trimmed},
+            {"Color", Take::Raw, [](GoodsEdit& e, clsMtl& m) { m.ColorID = chosenCode(e.g); }},
+            {"SizeEx", Take::Raw},
+            {"PinPai", Take::Raw},
+            {"PiHao", Take::Raw},
+            {"FCode", Take::Raw},
+            {"PosCode", Take::Raw},
+            {"UseDate", Take::Raw, nullptr,
+             [](GoodsEdit& e) {
+                 e.line->UseDate = int(std::lround(rt::Val(e.g.EditText())));
+                 return true;
+             }},
+            // A source number typed into a line without a source type gets
+            // the bill type's default source type; a line taken from a
+            // source bill keeps the type it came with.
+            {"RelBillCode", Take::Raw,
+             [](GoodsEdit& e, clsMtl& m) {
+                 if (m.RelOrderType == 0 && !m.RelBillCode.trimmed().isEmpty())
+                     m.RelOrderType = int(GetDftRelOrderType(e.ctx.OrderType));
+             }},
+            {"CusVal1", Take::Normalised},
+            {"CusVal2", Take::Normalised},
+            {"CusVal3", Take::Normalised},
+            {"CusText1", Take::Trimmed},
+            {"CusText2", Take::Trimmed,
+             [](GoodsEdit&, clsMtl& m) {
+                 if (SysSetting().AutoCalcCMtlAmount == 1)
+                     m.SetAmount(rt::Val(m.CusText2) - rt::Val(m.CusText1) + 1);
+             }},
+            {"CusText3", Take::Trimmed},
+            {"CusText4", Take::Trimmed},
+            {"CusText5", Take::Trimmed},
+            {"Remark", Take::Trimmed},
+            {"Memos", Take::Trimmed},
+            {"JS", Take::Number, billCodeOf},
+            {"RateType", Take::Raw, nullptr,
+             [](GoodsEdit& e) {
+                 e.line->RateType = chosenCode(e.g);
+                 return true;
+             }},
+        };
+        QHash<QString, EditRule> map;
+        for (const Entry& en : entries) {
+            const MtlField* f = en.own || en.noField ? nullptr : MtlFieldByKey(QString::fromLatin1(en.key));
+            Q_ASSERT(en.own || en.noField || (f && f->set));
+            map.insert(QString::fromLatin1(en.key), EditRule{f, en.take, en.after, en.own});
+        }
+        return map;
+    }();
+    return rules;
+}
+
+bool GoodsEdit::run()
+{
+    const auto& rules = editRules();
+    const auto it = rules.constFind(g.ColKey(col));
+    if (it == rules.constEnd()) {
+        line->BillCode = billCode(ctx);
+        return true;
+    }
+    const EditRule& r = *it;
+    if (r.own)
+        return r.own(*this);
+    if (r.field) {
+        switch (r.take) {
+        case Take::Raw:
+            r.field->set(*line, g.EditText());
+            break;
+        case Take::Trimmed:
+            r.field->set(*line, trimmed(g));
+            break;
+        case Take::Number:
+            r.field->set(*line, rt::Val(g.EditText()));
+            break;
+        case Take::Normalised:
+            r.field->set(*line, normalise(g));
+            break;
+        }
+    }
+    if (r.after)
+        r.after(*this, *line);
+    return true;
+}
 
 } // namespace
 

@@ -1,28 +1,34 @@
 // The bill header record and the generated header controls, both ways.
 //
-// The mapping of field keys to members is fixed here. Each statement of a
-// rule is tried on its own: one that fails (a list key laid out as a text
-// box, a strict reading of a text that is no number, a picker value that is
-// no date) is skipped, the member or control keeps its value and the walk
-// goes on. Nothing is logged. The only outcomes shown are the refusals of
-// the save direction.
+// Which field a control shows and how it is read back comes from the header's
+// field table (OrderFields.h); the rules of their own (refusals, look-ups,
+// the member grade) are below, by key. Each statement of a rule is tried on
+// its own: one that fails (a list key laid out as a text box, a strict
+// reading of a text that is no number, a picker value that is no date) is
+// skipped, the member or control keeps its value and the walk goes on.
+// Nothing is logged. The only outcomes shown are the refusals of the save
+// direction. The controls are reached through the control engine's items
+// (ControlItem, controls/ItemChoice.h), never as widgets.
 #include "bills/record/OrderControls.h"
 
+#include "bills/record/OrderFields.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
-#include "controls/ValueLists.h"
+#include "controls/ItemChoice.h"
 #include "core/Session.h"
+#include "goods/line/MtlFields.h"
 #include "lookup/BillServices.h"
-#include "platform/forms/Intrinsics.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QSet>
+#include <QHash>
 #include <cmath>
 #include <functional>
 
 namespace {
+
+using itemchoice::IsList;
 
 // Runs one statement; a failure is passed over.
 template <typename F>
@@ -35,54 +41,58 @@ void attempt(F&& f)
 }
 
 QString numText(double v) { return rt::NumText(v); }
-QString numText(long v) { return QString::number(v); }
 
 // The readings of a control's text.
 double leading(const QString& t) { return rt::Val(t); }
 long rounded(const QString& t) { return rt::CLng(rt::Val(t)); }
 
 // Selects the first entry whose item data equals code; nothing when none.
-void selectByCode(forms::ComboBox* cmb, long code)
+void selectByCode(ControlItem& item, long code)
 {
-    if (!cmb)
-        return;
-    for (int i = 0; i < cmb->ListCount(); ++i)
-        if (cmb->ItemData(i) == code) {
-            cmb->SetListIndex(i);
+    for (int i = 0; i < itemchoice::ListCount(item); ++i)
+        if (itemchoice::ItemData(item, i) == code) {
+            itemchoice::SetListIndex(item, i);
             return;
         }
 }
 
 // Selects the first entry whose caption equals text exactly; nothing when none.
-void selectByCaption(forms::ComboBox* cmb, const QString& text)
+void selectByCaption(ControlItem& item, const QString& text)
 {
-    if (!cmb)
-        return;
-    for (int i = 0; i < cmb->ListCount(); ++i)
-        if (cmb->List(i) == text) {
-            cmb->SetListIndex(i);
+    for (int i = 0; i < itemchoice::ListCount(item); ++i)
+        if (itemchoice::ListText(item, i) == text) {
+            itemchoice::SetListIndex(item, i);
             return;
         }
 }
 
-void setDate(ControlItem& item, const QString& value)
+// The item data of the chosen entry; raises when none is chosen.
+long chosenCode(const ControlItem& item)
 {
-    if (value.isEmpty() || !item.dtp)
-        return;
-    item.dtp->SetValue(value);
+    return itemchoice::ItemData(item, itemchoice::ListIndex(item));
 }
 
-QString dateText(ControlItem& item)
+bool hasChoice(const ControlItem& item) { return IsList(item) && itemchoice::ListIndex(item) >= 0; }
+
+void setDate(ControlItem& item, const QString& value)
 {
-    if (!item.dtp || item.dtp->IsNull() || !item.dtp->DateTime().isValid())
+    if (value.isEmpty() || item.ControlType != ctlDTPicker)
+        return;
+    item.SetValue(value);
+}
+
+QString dateText(const ControlItem& item)
+{
+    const QDateTime d = itemchoice::Date(item);
+    if (!d.isValid())
         rt::Raise(rt::errObjectNotSet);
-    return rt::CStr(item.dtp->DateTime());
+    return rt::CStr(d);
 }
 
 void setBoxText(ControlItem& item, const QString& text)
 {
-    if (item.txtBox)
-        item.txtBox->SetText(text);
+    if (itemchoice::IsTextBox(item))
+        item.SetText(text);
 }
 
 // A refusal of the save: the warning, the focus where it belongs.
@@ -95,30 +105,15 @@ bool refuse(const QString& message, const std::function<void()>& focus = {})
 }
 
 // A required selection: the selected entry's item data, or the refusal.
-bool requiredCode(ControlItem& item, long& member, const QString& message, bool focusItem = false)
+bool requiredCode(ControlItem& item, long& member, const QString& message)
 {
-    forms::ComboBox* cmb = item.cmbBox;
-    if (!cmb || cmb->ListIndex() < 0)
-        return refuse(message, [&] {
-            if (focusItem || !cmb)
-                item.SetFocus();
-            else
-                cmb->SetFocus();
-        });
-    attempt([&] { member = cmb->ItemData(cmb->ListIndex()); });
+    if (!hasChoice(item))
+        return refuse(message, [&] { item.SetFocus(); });
+    attempt([&] { member = chosenCode(item); });
     return true;
 }
 
 QString textOf(const QVariant& v) { return v.isValid() ? rt::CStr(v) : QString(); }
-
-const QSet<QString>& listKeys()
-{
-    static const QSet<QString> keys = {QStringLiteral("sktype"),    QStringLiteral("fktype"),
-                                       QStringLiteral("tktype"),    QStringLiteral("jstype"),
-                                       QStringLiteral("inouttype"), QStringLiteral("zzcxtype"),
-                                       QStringLiteral("changetype")};
-    return keys;
-}
 
 bool skipped(const ControlItem& item)
 {
@@ -137,22 +132,17 @@ void offerToCompanions(clsOrder& o, bool bLoad, ControlItem& item)
 // Member grade shown: the grade's discount rate becomes the record's.
 void loadMemGrade(clsOrder& o, ControlItems& items, ControlItem& item)
 {
-    forms::ComboBox* cmb = item.cmbBox;
-    attempt([&] {
-        if (cmb)
-            cmb->SetText(o.MemGrade);
-        else
-            item.SetText(o.MemGrade);
-    });
-    attempt([&] { selectByCaption(cmb, o.MemGrade); });
+    const bool list = IsList(item);
+    attempt([&] { item.SetText(o.MemGrade); });
+    attempt([&] { selectByCaption(item, o.MemGrade); });
     attempt([&] {
         db::RecordsetPtr rs;
-        if (cmb && cmb->ListIndex() >= 0)
-            rs = OpenRsByID(cmb->ItemData(cmb->ListIndex()), gDbAdo(), QStringLiteral("Pub_TypeDetail"));
+        if (hasChoice(item))
+            rs = OpenRsByID(chosenCode(item), gDbAdo(), QStringLiteral("Pub_TypeDetail"));
         if (rs && rs->RecordCount() > 0)
             o.Agio = leading(rs->Text(QStringLiteral("YHAgio")));
         else
-            o.Agio = leading(cmb ? cmb->Text() : item.Text());
+            o.Agio = leading(item.Text());
         if (rs)
             rs->Close();
     });
@@ -160,30 +150,29 @@ void loadMemGrade(clsOrder& o, ControlItems& items, ControlItem& item)
         if (ControlItem* agio = items.GetItem(QStringLiteral("YHAgio"))) {
             attempt([&] { agio->SetText(numText(o.Agio)); });
             attempt([&] {
-                if (agio->txtBox)
-                    agio->txtBox->SetEnabled(false);
+                if (itemchoice::IsTextBox(*agio))
+                    itemchoice::SetControlEnabled(*agio, false);
             });
         }
     });
     attempt([&] {
-        if (cmb)
-            cmb->SetEnabled(false);
+        if (list)
+            itemchoice::SetControlEnabled(item, false);
     });
 }
 
 // Discount type read: its rate becomes the record's discount.
 void saveAgioType(clsOrder& o, ControlItem& item)
 {
-    forms::ComboBox* cmb = item.cmbBox;
-    if (!cmb || cmb->ListIndex() < 0) {
+    if (!hasChoice(item)) {
         o.Agio = 1;
         return;
     }
-    attempt([&] { o.AgioType = cmb->Text(); });
+    attempt([&] { o.AgioType = item.Text(); });
     attempt([&] {
-        auto rs = OpenRsByID(cmb->ItemData(cmb->ListIndex()), gDbAdo(), QStringLiteral("Pub_TypeDetail"));
+        auto rs = OpenRsByID(chosenCode(item), gDbAdo(), QStringLiteral("Pub_TypeDetail"));
         if (!rs) {
-            o.Agio = leading(cmb->Text());
+            o.Agio = leading(item.Text());
             return;
         }
         o.Agio = rs->RecordCount() > 0 ? leading(rs->Text(QStringLiteral("Agio"))) : 1.0;
@@ -191,233 +180,243 @@ void saveAgioType(clsOrder& o, ControlItem& item)
     });
 }
 
-QString* textMember(clsOrder& o, const QString& key)
+// The field's value as its control shows it.
+QString shownText(const OrderField& f, clsOrder& o) { return MtlCellText(f.kind, f.get(o)); }
+
+// ---- the rules of their own, by key (lower case) ----
+
+using OwnShow = void (*)(clsOrder&, ControlItems&, ControlItem&);
+
+const QHash<QString, OwnShow>& ownShows()
 {
-    static const QHash<QString, QString clsOrder::*> map = {
-        {QStringLiteral("oldcode"), &clsOrder::OldCode},
-        {QStringLiteral("htcode"), &clsOrder::HTCode},
-        {QStringLiteral("projname"), &clsOrder::ProjName},
-        {QStringLiteral("relbillcode"), &clsOrder::RelBillCode},
-        {QStringLiteral("checkcode"), &clsOrder::CheckCode},
-        {QStringLiteral("moneytype"), &clsOrder::MoneyType},
-        {QStringLiteral("customercode"), &clsOrder::CustomerCode},
-        {QStringLiteral("linkman"), &clsOrder::LinkMan},
-        {QStringLiteral("linkcall"), &clsOrder::LinkCall},
-        {QStringLiteral("corpaddress"), &clsOrder::CorpAddress},
-        {QStringLiteral("corpfax"), &clsOrder::CorpFax},
-        {QStringLiteral("headship"), &clsOrder::HeadShip},
-        {QStringLiteral("jhaddress"), &clsOrder::JHAddress},
-        {QStringLiteral("indepartment"), &clsOrder::InDepartMent},
-        {QStringLiteral("outdepartment"), &clsOrder::OutDepartMent},
-        {QStringLiteral("branch"), &clsOrder::Branch},
-        {QStringLiteral("fkmode"), &clsOrder::FKMode},
-        {QStringLiteral("shtype"), &clsOrder::SHType},
-        {QStringLiteral("invoicetype"), &clsOrder::InvoiceType},
-        {QStringLiteral("sktypet"), &clsOrder::SKTypeT},
-        {QStringLiteral("fktypet"), &clsOrder::FKTypeT},
-        {QStringLiteral("tktypet"), &clsOrder::TKTypeT},
-        {QStringLiteral("bgman"), &clsOrder::BGMan},
-        {QStringLiteral("ysman"), &clsOrder::YSMan},
-        {QStringLiteral("remark"), &clsOrder::Remark},
-        {QStringLiteral("ddstate"), &clsOrder::DDState},
-        {QStringLiteral("custom1"), &clsOrder::Custom1},
-        {QStringLiteral("custom2"), &clsOrder::Custom2},
-        {QStringLiteral("custom3"), &clsOrder::Custom3},
-        {QStringLiteral("custom4"), &clsOrder::Custom4},
-        {QStringLiteral("custom5"), &clsOrder::Custom5},
-        {QStringLiteral("custom6"), &clsOrder::Custom6},
-        {QStringLiteral("custom7"), &clsOrder::Custom7},
-        {QStringLiteral("custom8"), &clsOrder::Custom8},
-        {QStringLiteral("custom9"), &clsOrder::Custom9},
-        {QStringLiteral("custom10"), &clsOrder::Custom10},
+    static const QHash<QString, OwnShow> rules = {
+        {QStringLiteral("inck"),
+         [](clsOrder& o, ControlItems&, ControlItem& item) {
+             attempt([&] { item.SetText(o.InCK); });
+             if (o.OrderType() == 55 && o.InOutType == -1)
+                 attempt([&] { item.SetText(o.OutCK); });
+         }},
+        {QStringLiteral("skmode"),
+         [](clsOrder& o, ControlItems&, ControlItem& item) {
+             attempt([&] { item.SetText(o.SKMode); });
+             attempt([&] { selectByCaption(item, o.SKMode); });
+         }},
+        {QStringLiteral("zzcxtype"),
+         [](clsOrder& o, ControlItems&, ControlItem& item) {
+             attempt([&] {
+                 if (IsList(item))
+                     itemchoice::SetListIndex(item, o.ZZCXType == 0 ? 0 : 1);
+             });
+         }},
+        {QStringLiteral("memgrade"), [](clsOrder& o, ControlItems& items, ControlItem& item) { loadMemGrade(o, items, item); }},
     };
-    const auto it = map.constFind(key);
-    return it == map.constEnd() ? nullptr : &(o.*(*it));
+    return rules;
+}
+
+enum class Step { Done, Refused, Extension };
+
+using OwnRead = Step (*)(clsOrder&, ControlItem&);
+
+Step refused(const QString& message, ControlItem& item)
+{
+    refuse(message, [&] { item.SetFocus(); });
+    return Step::Refused;
+}
+
+// A warehouse must be named.
+Step warehouse(QString& member, ControlItem& item)
+{
+    QString t;
+    attempt([&] { t = item.Text(); });
+    if (t.isEmpty())
+        return refused(QStringLiteral("请选择仓库！"), item);
+    member = t;
+    return Step::Done;
+}
+
+// An account must be named when the bill refunds (TKType not 0).
+Step account(clsOrder& o, QString& member, ControlItem& item, const QString& message)
+{
+    attempt([&] { member = item.Text(); });
+    if (member.isEmpty() && o.TKType != 0)
+        return refused(message, item);
+    return Step::Done;
+}
+
+const QHash<QString, OwnRead>& ownReads()
+{
+    static const QHash<QString, OwnRead> rules = {
+        {QStringLiteral("customer"),
+         [](clsOrder& o, ControlItem& item) {
+             QString t;
+             attempt([&] { t = item.Text(); });
+             if (t.isEmpty())
+                 return refused(QStringLiteral("请选择客户！"), item);
+             o.Customer = t;
+             if (o.CustomerCode.isEmpty())
+                 o.CustomerCode =
+                     textOf(GetValueByNameEx(o.Customer, QStringLiteral("Pub_Customer"), QStringLiteral("Code")));
+             return Step::Done;
+         }},
+        {QStringLiteral("vender"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] { o.Vender = item.Text(); });
+             o.CustomerCode = textOf(GetValueByNameEx(o.Vender, QStringLiteral("Pub_Vender"), QStringLiteral("Code")));
+             return Step::Done;
+         }},
+        {QStringLiteral("inck"), [](clsOrder& o, ControlItem& item) { return warehouse(o.InCK, item); }},
+        {QStringLiteral("outck"), [](clsOrder& o, ControlItem& item) { return warehouse(o.OutCK, item); }},
+        {QStringLiteral("inaccount"),
+         [](clsOrder& o, ControlItem& item) { return account(o, o.InAccount, item, QStringLiteral("请选择收款帐户！")); }},
+        {QStringLiteral("outaccount"),
+         [](clsOrder& o, ControlItem& item) { return account(o, o.OutAccount, item, QStringLiteral("请选择付款帐户！")); }},
+        {QStringLiteral("sktype"),
+         [](clsOrder& o, ControlItem& item) {
+             return requiredCode(item, o.SKType, QStringLiteral("请选择收款类型")) ? Step::Done : Step::Refused;
+         }},
+        {QStringLiteral("fktype"),
+         [](clsOrder& o, ControlItem& item) {
+             return requiredCode(item, o.FKType, QStringLiteral("请选择付款类型")) ? Step::Done : Step::Refused;
+         }},
+        {QStringLiteral("tktype"),
+         [](clsOrder& o, ControlItem& item) {
+             return requiredCode(item, o.TKType, QStringLiteral("请选择退款类型")) ? Step::Done : Step::Refused;
+         }},
+        {QStringLiteral("jstype"),
+         [](clsOrder& o, ControlItem& item) {
+             if (!requiredCode(item, o.JSType, QStringLiteral("请选择结算类型")))
+                 return Step::Refused;
+             attempt([&] { o.JSTypeEx = item.Text(); });
+             return Step::Done;
+         }},
+        {QStringLiteral("inouttype"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] {
+                 if (hasChoice(item))
+                     o.InOutType = chosenCode(item);
+             });
+             return Step::Done;
+         }},
+        {QStringLiteral("zzcxtype"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] {
+                 if (IsList(item))
+                     o.ZZCXType = itemchoice::ListIndex(item);
+             });
+             return Step::Done;
+         }},
+        {QStringLiteral("changetype"),
+         [](clsOrder& o, ControlItem& item) {
+             if (!hasChoice(item))
+                 return refused(QStringLiteral("请选择变动类型"), item);
+             attempt([&] { o.ChangeType = item.Text(); });
+             return Step::Done;
+         }},
+        {QStringLiteral("agiotype"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] { saveAgioType(o, item); });
+             return Step::Done;
+         }},
+        {QStringLiteral("yhmoney"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] {
+                 // The box shows |TotalSumHK - TotalPrice| to two places; left as
+                 // shown, the totals' own difference stands (a total above the
+                 // amount before discount stays above it).
+                 const double typed = rt::CDbl(item.Text());
+                 const double diff = o.TotalSumHK - o.TotalPrice;
+                 const bool asShown = o.TotalSumHK != 0 && std::isfinite(diff)
+                                      && std::fabs(rt::Round(std::fabs(diff), 2) - typed) < 1e-9;
+                 o.SetYHMoney(asShown ? diff : typed);
+             });
+             return Step::Done;
+         }},
+        {QStringLiteral("billman"),
+         [](clsOrder& o, ControlItem&) {
+             o.BillMan = LoginUser().UserName;
+             return Step::Done;
+         }},
+        {QStringLiteral("empman"),
+         [](clsOrder& o, ControlItem& item) {
+             attempt([&] { o.EmpMan = item.Text(); });
+             attempt([&] {
+                 QVariant v;
+                 if (hasChoice(item))
+                     v = GetValueByName(chosenCode(item), QStringLiteral("RS_Employee"), QStringLiteral("Code"));
+                 else
+                     v = GetValueByNameEx(o.EmpMan, QStringLiteral("RS_Employee"), QStringLiteral("Code"));
+                 o.EmpCode = textOf(v);
+             });
+             return Step::Done;
+         }},
+    };
+    return rules;
 }
 
 // One item into the controls; false when the key is not the transfer's.
 bool loadItem(clsOrder& o, ControlItems& items, ControlItem& item, const QString& key)
 {
-    if (QString* m = textMember(o, key)) {
-        attempt([&] { item.SetText(*m); });
-        return true;
-    }
-    auto text = [&](const QString& v) { attempt([&] { item.SetText(v); }); };
-    auto code = [&](long v) { attempt([&] { selectByCode(item.cmbBox, v); }); };
-    auto date = [&](const QString& v) { attempt([&] { setDate(item, v); }); };
-    if (key == QLatin1String("code"))
-        return true;
-    if (key == QLatin1String("customer")) text(o.Customer);
-    else if (key == QLatin1String("vender")) text(o.Vender);
-    else if (key == QLatin1String("inck")) {
-        text(o.InCK);
-        if (o.OrderType() == 55 && o.InOutType == -1)
-            text(o.OutCK);
-    } else if (key == QLatin1String("outck")) text(o.OutCK);
-    else if (key == QLatin1String("inaccount")) text(o.InAccount);
-    else if (key == QLatin1String("outaccount")) text(o.OutAccount);
-    else if (key == QLatin1String("skmode")) {
-        text(o.SKMode);
-        attempt([&] { selectByCaption(item.cmbBox, o.SKMode); });
-    } else if (key == QLatin1String("sktype")) code(o.SKType);
-    else if (key == QLatin1String("fktype")) code(o.FKType);
-    else if (key == QLatin1String("tktype")) code(o.TKType);
-    else if (key == QLatin1String("jstype")) code(o.JSType);
-    else if (key == QLatin1String("inouttype")) code(o.InOutType);
-    else if (key == QLatin1String("zzcxtype"))
-        attempt([&] {
-            if (item.cmbBox)
-                item.cmbBox->SetListIndex(o.ZZCXType == 0 ? 0 : 1);
-        });
-    else if (key == QLatin1String("changetype"))
-        attempt([&] { selectByCaption(item.cmbBox, o.ChangeType); });
-    else if (key == QLatin1String("agiotype")) text(o.AgioType);
-    else if (key == QLatin1String("agio")) text(numText(o.Agio));
-    else if (key == QLatin1String("memgrade")) loadMemGrade(o, items, item);
-    else if (key == QLatin1String("cess")) text(numText(o.Cess));
-    else if (key == QLatin1String("totalprice")) text(numText(o.TotalPrice));
-    else if (key == QLatin1String("totalsumhk")) text(numText(o.TotalSumHK));
-    else if (key == QLatin1String("yhmoney")) attempt([&] { item.SetText(numText(o.YHMoney())); });
-    else if (key == QLatin1String("realsfmoney")) attempt([&] { setBoxText(item, numText(o.RealSFMoney)); });
-    else if (key == QLatin1String("yusfk")) text(numText(o.YUSFK));
-    else if (key == QLatin1String("totaljf")) text(numText(o.TotalJF));
-    else if (key == QLatin1String("billman")) attempt([&] { setBoxText(item, o.BillMan); });
-    else if (key == QLatin1String("authman")) attempt([&] { setBoxText(item, o.AuthMan); });
-    else if (key == QLatin1String("empcode")) text(o.EmpCode);
-    else if (key == QLatin1String("empman")) text(o.EmpMan);
-    else if (key == QLatin1String("billdate")) date(o.BillDate);
-    else if (key == QLatin1String("authdate")) date(o.AuthDate);
-    else if (key == QLatin1String("jhdate") || key == QLatin1String("sfkdate")) date(o.JHDate);
-    else if (key == QLatin1String("dhdate")) date(o.DHDate);
-    else if (key == QLatin1String("sfktimelimit")) text(numText(o.SFKTimeLimit));
-    else
+    const OrderField* f = OrderFieldByKey(key);
+    if (!f)
         return false;
+    switch (f->show) {
+    case HeaderShow::Offer:
+        return false;
+    case HeaderShow::Skip:
+        break;
+    case HeaderShow::Text:
+        attempt([&] { item.SetText(shownText(*f, o)); });
+        break;
+    case HeaderShow::BoxText:
+        attempt([&] { setBoxText(item, shownText(*f, o)); });
+        break;
+    case HeaderShow::Code:
+        attempt([&] { selectByCode(item, f->get(o).toInt()); });
+        break;
+    case HeaderShow::Caption:
+        attempt([&] { selectByCaption(item, f->get(o).toString()); });
+        break;
+    case HeaderShow::Date:
+        attempt([&] { setDate(item, f->get(o).toString()); });
+        break;
+    case HeaderShow::Own:
+        if (const OwnShow rule = ownShows().value(key))
+            rule(o, items, item);
+        break;
+    }
     return true;
 }
-
-enum class Step { Done, Refused, Extension };
 
 // One item from the controls.
 Step saveItem(clsOrder& o, ControlItem& item, const QString& key)
 {
-    if (QString* m = textMember(o, key)) {
-        attempt([&] { *m = item.Text(); });
-        return Step::Done;
-    }
-    auto focusItem = [&] { item.SetFocus(); };
-    if (key == QLatin1String("code") || key == QLatin1String("billdate") || key == QLatin1String("authdate")
-        || key == QLatin1String("authman"))
-        return Step::Done;
-    if (key == QLatin1String("customer")) {
-        QString t;
-        attempt([&] { t = item.Text(); });
-        if (t.isEmpty())
-            return refuse(QStringLiteral("请选择客户！"), focusItem), Step::Refused;
-        o.Customer = t;
-        if (o.CustomerCode.isEmpty())
-            o.CustomerCode = textOf(GetValueByNameEx(o.Customer, QStringLiteral("Pub_Customer"), QStringLiteral("Code")));
-    } else if (key == QLatin1String("vender")) {
-        attempt([&] { o.Vender = item.Text(); });
-        o.CustomerCode = textOf(GetValueByNameEx(o.Vender, QStringLiteral("Pub_Vender"), QStringLiteral("Code")));
-    } else if (key == QLatin1String("inck") || key == QLatin1String("outck")) {
-        QString t;
-        attempt([&] { t = item.Text(); });
-        if (t.isEmpty())
-            return refuse(QStringLiteral("请选择仓库！"), focusItem), Step::Refused;
-        (key == QLatin1String("inck") ? o.InCK : o.OutCK) = t;
-    } else if (key == QLatin1String("inaccount")) {
-        attempt([&] { o.InAccount = item.Text(); });
-        if (o.InAccount.isEmpty() && o.TKType != 0)
-            return refuse(QStringLiteral("请选择收款帐户！"), focusItem), Step::Refused;
-    } else if (key == QLatin1String("outaccount")) {
-        attempt([&] { o.OutAccount = item.Text(); });
-        if (o.OutAccount.isEmpty() && o.TKType != 0)
-            return refuse(QStringLiteral("请选择付款帐户！"), focusItem), Step::Refused;
-    } else if (key == QLatin1String("skmode")) {
-        attempt([&] { o.SKMode = item.Text(); });
-    } else if (key == QLatin1String("sktype")) {
-        if (!requiredCode(item, o.SKType, QStringLiteral("请选择收款类型")))
-            return Step::Refused;
-    } else if (key == QLatin1String("fktype")) {
-        if (!requiredCode(item, o.FKType, QStringLiteral("请选择付款类型")))
-            return Step::Refused;
-    } else if (key == QLatin1String("tktype")) {
-        if (!requiredCode(item, o.TKType, QStringLiteral("请选择退款类型")))
-            return Step::Refused;
-    } else if (key == QLatin1String("jstype")) {
-        if (!requiredCode(item, o.JSType, QStringLiteral("请选择结算类型"), true))
-            return Step::Refused;
-        attempt([&] { o.JSTypeEx = item.Text(); });
-    } else if (key == QLatin1String("inouttype")) {
-        attempt([&] {
-            if (item.cmbBox && item.cmbBox->ListIndex() >= 0)
-                o.InOutType = item.cmbBox->ItemData(item.cmbBox->ListIndex());
-        });
-    } else if (key == QLatin1String("zzcxtype")) {
-        attempt([&] {
-            if (item.cmbBox)
-                o.ZZCXType = item.cmbBox->ListIndex();
-        });
-    } else if (key == QLatin1String("changetype")) {
-        forms::ComboBox* cmb = item.cmbBox;
-        if (!cmb || cmb->ListIndex() < 0)
-            return refuse(QStringLiteral("请选择变动类型"), [&] {
-                       if (cmb)
-                           cmb->SetFocus();
-                       else
-                           item.SetFocus();
-                   }),
-                   Step::Refused;
-        attempt([&] { o.ChangeType = cmb->Text(); });
-    } else if (key == QLatin1String("agiotype")) {
-        attempt([&] { saveAgioType(o, item); });
-    } else if (key == QLatin1String("agio")) {
-        attempt([&] { o.Agio = leading(item.Text()); });
-    } else if (key == QLatin1String("cess")) {
-        attempt([&] { o.Cess = leading(item.Text()); });
-    } else if (key == QLatin1String("totalprice")) {
-        attempt([&] { o.TotalPrice = rt::CDbl(item.Text()); });
-    } else if (key == QLatin1String("totalsumhk")) {
-        attempt([&] { o.TotalSumHK = rt::CDbl(item.Text()); });
-    } else if (key == QLatin1String("yhmoney")) {
-        attempt([&] {
-            // The box shows |TotalSumHK - TotalPrice| to two places; left as
-            // shown, the totals' own difference stands (a total above the
-            // amount before discount stays above it).
-            const double typed = rt::CDbl(item.Text());
-            const double diff = o.TotalSumHK - o.TotalPrice;
-            const bool asShown = o.TotalSumHK != 0 && std::isfinite(diff)
-                                 && std::fabs(rt::Round(std::fabs(diff), 2) - typed) < 1e-9;
-            o.SetYHMoney(asShown ? diff : typed);
-        });
-    } else if (key == QLatin1String("realsfmoney")) {
-        attempt([&] { o.RealSFMoney = leading(item.Text()); });
-    } else if (key == QLatin1String("yusfk")) {
-        attempt([&] { o.YUSFK = leading(item.Text()); });
-    } else if (key == QLatin1String("totaljf")) {
-        attempt([&] { o.TotalJF = leading(item.Text()); });
-    } else if (key == QLatin1String("billman")) {
-        o.BillMan = LoginUser().UserName;
-    } else if (key == QLatin1String("empman")) {
-        attempt([&] { o.EmpMan = item.Text(); });
-        attempt([&] {
-            QVariant v;
-            if (item.cmbBox && item.cmbBox->ListIndex() >= 0)
-                v = GetValueByName(item.cmbBox->ItemData(item.cmbBox->ListIndex()), QStringLiteral("RS_Employee"),
-                                   QStringLiteral("Code"));
-            else
-                v = GetValueByNameEx(o.EmpMan, QStringLiteral("RS_Employee"), QStringLiteral("Code"));
-            o.EmpCode = textOf(v);
-        });
-    } else if (key == QLatin1String("jhdate")) {
-        attempt([&] { o.JHDate = dateText(item); });
-    } else if (key == QLatin1String("dhdate")) {
-        attempt([&] { o.DHDate = dateText(item); });
-    } else if (key == QLatin1String("sfktimelimit")) {
-        attempt([&] { o.SFKTimeLimit = rounded(item.Text()); });
-    } else {
-        // "memgrade", "empcode", "sfkdate" and keys the transfer does not know
+    const OrderField* f = OrderFieldByKey(key);
+    if (!f)
         return Step::Extension;
+    switch (f->read) {
+    case HeaderRead::Offer:
+        return Step::Extension;
+    case HeaderRead::Skip:
+        break;
+    case HeaderRead::Text:
+        attempt([&] { f->set(o, item.Text()); });
+        break;
+    case HeaderRead::Leading:
+        attempt([&] { f->set(o, leading(item.Text())); });
+        break;
+    case HeaderRead::Strict:
+        attempt([&] { f->set(o, rt::CDbl(item.Text())); });
+        break;
+    case HeaderRead::Rounded:
+        attempt([&] { f->set(o, qint32(rounded(item.Text()))); });
+        break;
+    case HeaderRead::Date:
+        attempt([&] { f->set(o, dateText(item)); });
+        break;
+    case HeaderRead::Own:
+        if (const OwnRead rule = ownReads().value(key))
+            return rule(o, item);
+        break;
     }
     return Step::Done;
 }
@@ -475,10 +474,11 @@ bool clsOrder::LoadControls(ControlItems* mCtrlItems)
         if (!item || skipped(*item))
             continue;
         const QString key = item->FieldName.toLower();
-        if (listKeys().contains(key) && item->ControlType == ctlComboBox && !item->IsLoadList && item->cmbBox) {
+        const OrderField* f = OrderFieldByKey(key);
+        if (f && f->list && item->ControlType == ctlComboBox && !item->IsLoadList && IsList(*item)) {
             attempt([&] {
-                LoadCmbList(item->cmbBox, item->FieldName, true, InOutType);
-                if (item->cmbBox->ListCount() > 0)
+                itemchoice::FillList(*item, item->FieldName, true, InOutType);
+                if (itemchoice::ListCount(*item) > 0)
                     item->IsLoadList = true;
             });
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The bill header between the record and the generated header controls of
-// the bill form (ControlItems, one item per layout field): the mapping of
-// field keys to record members is fixed here, not taken from the layout.
+// the bill form (ControlItems, one item per layout field): which member a
+// field key shows and how it is read back is the header's field table
+// (OrderFields.h), not the layout.
 #include "bills/record/clsOrder.h"
 
 class ControlItems;

@@ -5,7 +5,8 @@
 // (Serial), to and from the generated header controls of the bill form
 // (SerilaControl, LoadControls, SaveControls; OrderControls.h), copies part
 // of itself (Clone) and computes the discount, the change and the amount
-// outstanding.
+// outstanding. Which members each of these moves is the header's field
+// table (OrderFields.h).
 //
 // The record holds no connection and runs no statement. Serial never fails
 // towards its caller: a step that fails is skipped and the walk goes on.
@@ -144,7 +145,7 @@ public:
     bool SerilaControl(bool bLoad, ControlItems* mCtrlItems);
     bool LoadControls(ControlItems* mCtrlItems);
     bool SaveControls(ControlItems* mCtrlItems);
-    // A copy of part of the record (see the implementation for the members).
+    // A copy of part of the record: the rows of the field table that copy.
     std::shared_ptr<clsOrder> Clone() const;
     long OrderType() const { return m_orderType; }
     // 4701..4704 raise HasSCD, 5101 raises HasCW; nothing clears them.

@@ -4,8 +4,10 @@
 // every further column found by its key. A data row keeps its goods line as
 // the row's object (SetRowObject<clsMtl>), shared with whoever put it there.
 //
-// Writing and reading are not exact inverses: each direction handles only the
-// keys of its own list, and only the columns the grid has.
+// The keys each direction handles, and in which order, are the rows of the
+// goods line's field table (goods/line/MtlFields.h). Writing and reading are
+// not exact inverses: each direction handles only the keys of its own pass,
+// and only the columns the grid has.
 //
 // Nothing here shows anything. A failure that ends a procedure is written to
 // the error log as "mdlMtl" with the procedure's name: writing passes over a

@@ -32,6 +32,10 @@ public:
     // A new record: every text empty, every number 0, except the discount 1,
     // AgioFlag 1, XFDate the moment of creation and XQDate the day of it.
     clsMtl();
+    // A record for a copy to fill (Clone): as the new one, but the two dates
+    // are left empty for the copy to give.
+    struct ForCopy {};
+    explicit clsMtl(ForCopy);
 
     QString ParentCode;   // parent goods of a bill-of-materials component
     int ParentID = 0;
@@ -190,10 +194,12 @@ public:
     double SumLRRate() const;   // 0 when CostPrice is 0
     double SumCost() const;
 
-    // A copy sharing nothing with this record.
+    // A copy sharing nothing with this record: the fields of the field
+    // table's copy pass (goods/line/MtlFields.h).
     std::shared_ptr<clsMtl> Clone() const;
     // Loads from (load true) or stores into (false) the current row of the
-    // record set by field name, never moving, adding or updating the row.
+    // record set by field name (the columns of the field table, any letter
+    // case), never moving, adding or updating the row.
     // A field that cannot be moved is logged ("可能是数据库字段长度不够") and
     // passed over; the number of such fields is returned, so that a caller
     // that stores can refuse a row that was not written whole.
