@@ -20,19 +20,6 @@ using reporttest::runScript;
 
 namespace {
 
-// The workbook as read_xlsx.py sees it; skips the test when the reader is missing.
-#define READ_XLSX(file, book_)                                                                       \
-    QJsonObject book_;                                                                             \
-    do {                                                                                           \
-        const auto run = runScript(QStringLiteral("read_xlsx.py"), {file});                       \
-        if (!run.started)                                                                          \
-            QSKIP("python3 is not installed; the exported workbook cannot be read back");          \
-        if (run.exitCode == 77)                                                                    \
-            QSKIP("python3-openpyxl is not installed; the exported workbook cannot be read back"); \
-        QVERIFY2(run.exitCode == 0, run.err.constData());                                          \
-        book_ = QJsonDocument::fromJson(run.out).object();                                         \
-        QVERIFY2(!book_.isEmpty(), run.out.constData());                                           \
-    } while (0)
 
 QByteArray readAll(const QString& path)
 {

@@ -4,6 +4,8 @@
 // python3-xlwt) they use. Exit code 77 from a helper means its module is not
 // installed; the test then skips.
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -49,3 +51,18 @@ inline ScriptRun runScript(const QString& name, const QStringList& args)
 }
 
 } // namespace reporttest
+
+// The workbook file as read_xlsx.py sees it, into a QJsonObject named book_;
+// skips the test when python3 or its openpyxl is missing.
+#define READ_XLSX(file, book_)                                                                       \
+    QJsonObject book_;                                                                             \
+    do {                                                                                           \
+        const auto run = reporttest::runScript(QStringLiteral("read_xlsx.py"), {file});           \
+        if (!run.started)                                                                          \
+            QSKIP("python3 is not installed; the exported workbook cannot be read back");          \
+        if (run.exitCode == 77)                                                                    \
+            QSKIP("python3-openpyxl is not installed; the exported workbook cannot be read back"); \
+        QVERIFY2(run.exitCode == 0, run.err.constData());                                          \
+        book_ = QJsonDocument::fromJson(run.out).object();                                         \
+        QVERIFY2(!book_.isEmpty(), run.out.constData());                                           \
+    } while (0)
