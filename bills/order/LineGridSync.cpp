@@ -1,6 +1,7 @@
 #include "bills/order/LineGridSync.h"
 
 #include "goods/line/MtlGrid.h"
+#include "grids/GridSum.h"
 #include "platform/grid/GridModel.h"
 
 namespace {
@@ -76,9 +77,24 @@ void ShowSavedLines(grid::GridModel& g, const BillContent& doc)
     }
 }
 
-LineGridSync::LineGridSync(BillDocument& doc, GridOf page, GridOf detail)
-    : QObject(&doc), m_doc(doc), m_page(std::move(page)), m_detail(std::move(detail))
+void ShowTotalsRow(grid::GridModel* g, grid::GridModel* sum)
 {
+    if (!g || !sum)
+        return;
+    GridCalcSumRow(g, sum);
+    if (sum->Rows() < 1)
+        return;
+    const int label = GridSumLabelCol(g);
+    for (int c = g->FixedCols(); c < g->Cols() && c < sum->Cols(); ++c)
+        if (c != label && !IsGridNumberCol(g, c))
+            sum->SetTextMatrix(0, c, QString());
+}
+
+LineGridSync::LineGridSync(BillDocument& doc, GridOf page, GridOf detail, GridOf sum)
+    : QObject(&doc), m_doc(doc), m_page(std::move(page)), m_detail(std::move(detail)), m_sum(std::move(sum))
+{
+    connect(&doc, &BillDocument::lineChanged, this, &LineGridSync::changed);
+    connect(&doc, &BillDocument::linesTotalled, this, &LineGridSync::totalled);
     connect(&doc, &BillDocument::flushRequested, this, &LineGridSync::pull);
     connect(&doc, &BillDocument::linesDropped, this, &LineGridSync::dropped);
     connect(&doc, &BillDocument::linesSaved, this, &LineGridSync::saved);
@@ -117,6 +133,29 @@ void LineGridSync::saved()
 {
     if (grid::GridModel* g = m_page ? m_page() : nullptr)
         ShowSavedLines(*g, m_doc);
+}
+
+void LineGridSync::changed(int i)
+{
+    grid::GridModel* g = m_page ? m_page() : nullptr;
+    if (!g || i < 0 || i >= int(m_doc.Lines.size()))
+        return;
+    const BillLine& l = m_doc.Lines[size_t(i)];
+    const int r = l.row;
+    if (r < g->FixedRows() || r >= g->Rows() || !l.mtl)
+        return;
+    if (clsMtlPtr now = g->RowObject<clsMtl>(r)) {
+        if (now != l.mtl)
+            *now = *l.mtl;
+    } else {
+        g->SetRowObject<clsMtl>(r, std::make_shared<clsMtl>(*l.mtl));
+    }
+    UpdateTailGridByRow(*g, r);
+}
+
+void LineGridSync::totalled()
+{
+    ShowTotalsRow(m_page ? m_page() : nullptr, m_sum ? m_sum() : nullptr);
 }
 
 void LineGridSync::flagged(int i)

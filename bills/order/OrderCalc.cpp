@@ -1,11 +1,10 @@
 #include "bills/order/OrderCalc.h"
+#include "bills/order/LineGridSync.h"
 #include "bills/record/clsFee.h"
 #include "core/SysParm.h"
-#include "grids/GridSelect.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
 #include "goods/line/MtlGrid.h"
-#include "grids/GridSum.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
@@ -35,36 +34,12 @@ bool hasField(ControlItems* items, const char* field)
     return items && items->GetItemCtrl(QString::fromLatin1(field));
 }
 
-// The amount cells of every goods row rewritten from its line, so that the
-// column sums follow the lines whoever changed them.
-void refreshLineCells(grid::GridModel& g)
-{
-    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (g.IsSubtotal(r) || g.IsTotalsRow(r))
-            continue;
-        if (const clsMtlPtr line = RowMtl(g, r); line && !line->Code.isEmpty())
-            UpdateTailGridByRow(g, r);
-    }
-}
-
-// The totals row under the line grid: the sums of the number columns, the
-// label, and nothing under the text columns.
-void showTotalsRow(grid::GridModel* g, grid::GridModel* sum)
-{
-    if (!g || !sum)
-        return;
-    GridCalcSumRow(g, sum);
-    if (sum->Rows() < 1)
-        return;
-    const int label = GridSumLabelCol(g);
-    for (int c = g->FixedCols(); c < g->Cols() && c < sum->Cols(); ++c)
-        if (c != label && !IsGridNumberCol(g, c))
-            sum->SetTextMatrix(0, c, QString());
-}
+// A number as an amount cell of the line grid shows it (15 significant digits).
+double shown(double v) { return rt::Val(rt::NumText(v)); }
 
 } // namespace
 
-void ShowLineTotalsRow(OrderContext& ctx) { showTotalsRow(ctx.grdPage, ctx.grdSum); }
+void ShowLineTotalsRow(OrderContext& ctx) { ShowTotalsRow(ctx.grdPage, ctx.grdSum); }
 
 void CalcOrderMtlRow(OrderContext& ctx, int row)
 {
@@ -91,6 +66,40 @@ OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF)
     if (withJF)
         l.jf = cell("SumJF", [&] { return line->SumJF(); });
     return l;
+}
+
+OrderLineSums LineSums(const BillLine& l, bool withJF)
+{
+    OrderLineSums s;
+    if (l.subtotal || !l.mtl || l.mtl->Code.isEmpty())
+        return s;
+    const clsMtl& m = *l.mtl;
+    s.p = shown(rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen))));
+    s.hk = shown(m.SumHK());
+    if (withJF)
+        s.jf = shown(m.SumJF());
+    return s;
+}
+
+void TotalGoodsLines(const BillType& type, BillDocument& doc)
+{
+    const bool withJF = type.OrderType == 47;
+    double t = 0, h = 0, j = 0;
+    for (size_t i = 0; i < doc.Lines.size(); ++i) {
+        BillLine& l = doc.Lines[i];
+        if (l.subtotal || !l.mtl || l.mtl->Code.isEmpty())
+            continue;
+        // The quantity parts follow the base quantity, as the line's cells show them.
+        l.mtl->IsNeedCalcUnit = true;
+        l.mtl->CalcFJAmount();
+        doc.NotifyLine(int(i));
+        const OrderLineSums s = LineSums(l, withJF);
+        t += s.p;
+        h += s.hk;
+        j += s.jf;
+    }
+    SetOrderMtlTotals(type, doc, t, h, j);
+    doc.NotifyLinesTotalled();
 }
 
 void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJF)
@@ -127,19 +136,7 @@ void ShowOrderMtlTotals(OrderContext& ctx)
 void CalcOrderMtlPrice(OrderContext& ctx)
 {
     try {
-        double t = 0, h = 0, j = 0;
-        if (grid::GridModel* g = ctx.grdPage) {
-            refreshLineCells(*g);
-            const bool withJF = ctx.OrderType == 47;
-            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-                const OrderLineSums l = OrderRowSums(*g, r, withJF);
-                t += l.p;
-                h += l.hk;
-                j += l.jf;
-            }
-        }
-        SetOrderMtlTotals(ctx, t, h, j);
-        showTotalsRow(ctx.grdPage, ctx.grdSum);
+        TotalGoodsLines(ctx, ctx.Doc());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog("dlgOrder", QStringLiteral("CalcOrderMtlPrice"));
@@ -153,7 +150,7 @@ void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey)
     try {
         clsOrder& o = *ctx.Order;
         ControlItems* items = ctx.mCtrlItems;
-        const double s = ctx.grdPage ? GridGetColSum(ctx.grdPage, QStringLiteral("BCSFMoney")) : 0;
+        const double s = ctx.Doc().ColumnSum(QStringLiteral("BCSFMoney"));
         o.TotalSumHK = s;
         showField(items, "TotalSumHK", s);
         const QString key = strKey.toLower();

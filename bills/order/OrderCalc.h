@@ -1,20 +1,21 @@
 #pragma once
 // The totals of the bill in the form.
 //
-// Goods lines: the computed cells of every goods line of the line grid
-// (written from the line by UpdateTailGridByRow after each change of it) are
-// summed into the bill header record - TotalPrice from the SumP cells,
-// TotalSumHK from the SumHK cells (the total when that is 0), TotalJF from
-// SumJF for bill type 47 - into the header fields that show them
-// (TotalPrice, TotalSumHK, Price = total over the header's Amount, 0 or no
-// Amount counting as 1, TotalJF) and into the totals row under the line grid
-// (number columns summed, price columns 0, nothing under text columns).
-// Subtotal rows and rows without a goods code are left out; a grid without
-// a computed column sums the lines' own values for it.
+// Goods lines: the document's goods lines (read from the line grid first)
+// are summed into the bill header record - TotalPrice from their goods sums
+// at the money decimals, TotalSumHK from their SumHK (the total when that is
+// 0), TotalJF from SumJF for bill type 47 - each as the line grid's amount
+// cells show it. The document tells its views: each counted line changed
+// (the grid rewrites its computed cells from the record), the totals
+// changed (the header fields that show them: TotalPrice, TotalSumHK,
+// Price = total over the header's Amount, 0 or no Amount counting as 1,
+// TotalJF) and the lines were totalled (the totals row under the line grid:
+// number columns summed, price columns 0, nothing under text columns).
+// Subtotal rows and lines without a goods code are left out.
 //
-// Fee lines: TotalSumHK is the sum of the BCSFMoney cells; the header field
-// the operator changed decides TotalPrice: "totalprice" takes the field's
-// number (a text that is no number is an error), "yhmoney" the allowance
+// Fee lines: TotalSumHK is the sum of the document's BCSFMoney cells; the
+// header field the operator changed decides TotalPrice: "totalprice" takes
+// the field's number (a text that is no number is an error), "yhmoney" the allowance
 // (TotalPrice = TotalSumHK - allowance), "agio" the bill's discount times
 // TotalSumHK, and any other key (the empty one after line changes) the sum
 // itself, with the allowance field showing 0. RealSFMoney follows
@@ -32,6 +33,18 @@ namespace grid { class GridModel; }
 
 void CalcOrderMtlPrice(OrderContext& ctx);
 
+// What one line of the document adds to the goods totals, as
+// CalcOrderMtlPrice counts it: all 0 for a subtotal row and a line without
+// goods or without a goods code; SumJF only when withJF.
+struct OrderLineSums {
+    double p = 0, hk = 0, jf = 0;
+};
+OrderLineSums LineSums(const BillLine& l, bool withJF);
+// The goods totals over the document's lines as they are now (no grid is
+// read): into the header record and Totals, the views told as
+// CalcOrderMtlPrice says.
+void TotalGoodsLines(const BillType& type, BillDocument& doc);
+
 // The refreshed amounts of one goods row (after its quantity or price changed).
 void CalcOrderMtlRow(OrderContext& ctx, int row);
 
@@ -43,9 +56,6 @@ void ShowLineTotalsRow(OrderContext& ctx);
 // line's own value where the grid has no such column (the goods sum at the
 // money decimals for SumP). All 0 for a subtotal or totals row and a row
 // without a goods code; SumJF is counted only when withJF.
-struct OrderLineSums {
-    double p = 0, hk = 0, jf = 0;
-};
 OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF);
 
 // Writes the goods totals into the bill header record and the header fields

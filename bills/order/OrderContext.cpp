@@ -4,7 +4,8 @@
 
 OrderContext::OrderContext()
 {
-    m_sync = new LineGridSync(*this, [this] { return grdPage; }, [this] { return grdDetail; });
+    m_sync = new LineGridSync(*this, [this] { return grdPage; }, [this] { return grdDetail; },
+                              [this] { return grdSum; });
     connect(this, &BillDocument::flushRequested, this, [this] { PullHeaderEntries(mCtrlItems, *this); });
     connect(this, &BillDocument::totalsChanged, this, [this] { ShowOrderMtlTotals(*this); });
 }

@@ -2,6 +2,7 @@
 // copies the header controls into the record.
 #include "bills/order/OrderFind.h"
 #include "bills/order/LineLoadSave.h"
+#include "bills/order/OrderCalc.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/AvgCost.h"
@@ -328,8 +329,13 @@ void ProcOrder(OrderContext& ctx, OrderView& view, int oper, bool header)
 bool SaveUIToOrder(OrderContext& ctx, OrderView& view, clsOrder& order)
 {
     if (ctx.RePrice) {
-        view.CalcOrderFeePrice();
-        view.CalcOrderMtlPrice();
+        // The totals before the write, worked out over the document's lines;
+        // a fee bill keeps the fee totals its window shows (no goods lines to
+        // add up there).
+        if (ctx.PropType == 2)
+            view.CalcOrderFeePrice();
+        else
+            ::CalcOrderMtlPrice(ctx);
         ctx.RePrice = false;
     }
     order.SetOrderType(ctx.OrderType);

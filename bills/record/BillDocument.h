@@ -101,8 +101,11 @@ public:
     void Flush() { emit flushRequested(); }
     // Tells the views the totals of the header changed.
     void NotifyTotals() { emit totalsChanged(); }
-    // Tells the views one line changed (index into Lines).
+    // Tells the views one line changed (index into Lines): they show its record anew.
     void NotifyLine(int i) { emit lineChanged(i); }
+    // Tells the views the totals were worked out over every line (they
+    // recount the totals rows they keep under the lines).
+    void NotifyLinesTotalled() { emit linesTotalled(); }
     // Drops lines (indexes into Lines, any order) and tells the views.
     void RemoveLines(QList<int> indexes);
     // Tells the views a line went through the stock check (its KCFlag tells how).
@@ -115,6 +118,7 @@ signals:
     void lineChanged(int i);
     void linesReset();
     void totalsChanged();
+    void linesTotalled();
     // Grid rows (BillLine::row) whose lines are gone, highest first.
     void linesDropped(const QList<int>& rows);
     // The lines were saved: their records now hold what was written.

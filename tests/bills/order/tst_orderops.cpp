@@ -497,6 +497,30 @@ private slots:
         }
     }
 
+    void totalsBeforeWrite_data() { kinds(); }
+    // A bill marked for new line prices is totalled over its lines before
+    // the write, whatever totals the header held; unmarked it keeps them.
+    void totalsBeforeWrite()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ParmSet().MoneyLen = 2;
+        ui::ScriptedDialogsScope dialogs;
+        for (const bool reprice : {false, true}) {
+            Form f(31, 1);
+            f.start({line(QStringLiteral("G1"), 2, 5), line(QStringLiteral("G1"), 1, 4.126)});
+            f.ctx.Order->TotalPrice = 1;
+            f.ctx.RePrice = reprice;
+            QVERIFY(f.save());
+            QVERIFY(!f.ctx.RePrice);
+            const double stored =
+                headValue(*c, f.ctx.HeadTable, QStringLiteral("TotalPrice"), f.ctx.Order->Code).toDouble();
+            QCOMPARE(stored, reprice ? 14.13 : 1.0);
+            QCOMPARE(f.ctx.Order->TotalPrice, stored);
+        }
+    }
+
     void renumbered_data() { kinds(); }
     // A number another station stored meanwhile: the save takes the next one and says so.
     void renumbered()

@@ -1,10 +1,15 @@
 // The bill document and the line grid that shows it: the grid's rows read
 // into the document, a save's copy taken back whole or not at all, dropped
 // lines leaving the grid after the commit only, line records keeping their
-// identity in the grid, and the header record after a rolled-back write.
+// identity in the grid, and the header record after a rolled-back write;
+// the goods totals worked out over the document's lines, the grid's amount
+// cells and totals row following by signal.
 #include "bills/order/LineGridSync.h"
+#include "bills/order/OrderCalc.h"
 #include "bills/record/BillDocument.h"
+#include "core/SysParm.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -58,6 +63,32 @@ void saveCopy(BillContent& work)
     if (work.Order)
         work.Order->Code = QStringLiteral("XS-saved");
     work.Changed = false;
+}
+
+// A document line from "code amount originPrice agio [points]": "-" a
+// subtotal row, "" a row without a goods record, "~ ..." a goods record
+// whose code was emptied.
+BillLine lineOf(const QString& spec)
+{
+    BillLine l;
+    if (spec == u"-") {
+        l.subtotal = true;
+        l.mtl = std::make_shared<clsMtl>();
+        l.mtl->Code = QStringLiteral("S");
+        l.mtl->SetAmount(100);
+        l.mtl->SetOriginPrice(100);
+        return l;
+    }
+    if (spec.isEmpty())
+        return l;
+    const QStringList f = spec.split(u' ');
+    l.mtl = std::make_shared<clsMtl>();
+    l.mtl->Code = f[0] == u"~" ? QString() : f[0];
+    l.mtl->SetAmount(f.value(1).toDouble());
+    l.mtl->SetAgio(f.value(3, QStringLiteral("1")).toDouble());
+    l.mtl->SetOriginPrice(f.value(2).toDouble());
+    l.mtl->JF = f.value(4).toDouble();
+    return l;
 }
 
 } // namespace
@@ -169,6 +200,120 @@ private slots:
             QCOMPARE(doc.Lines[size_t(i)].row, i + 1);
         doc.SelectLine(2);
         QCOMPARE(g.Row(), 3);
+    }
+
+    // The goods totals come from the document's line records alone (no grid
+    // at all): what counts, the money decimals, the points of bill type 47,
+    // a zero HK total taking the goods total, and what the views are told.
+    void goodsTotalsFromLines_data()
+    {
+        QTest::addColumn<long>("billType");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("sumHK");
+        QTest::addColumn<double>("points"); // TotalJF after (preset to 9)
+        QTest::addColumn<QList<int>>("counted");
+        QTest::newRow("no lines") << 41L << QStringList{} << 0.0 << 0.0 << 9.0 << QList<int>{};
+        QTest::newRow("two lines, one discounted")
+            << 41L << QStringList{"A 2 10 1", "B 3 4.5 0.8"} << 30.8 << 33.5 << 9.0 << QList<int>{0, 1};
+        QTest::newRow("goods sums at the money decimals")
+            << 41L << QStringList{"A 1 0.3333", "B 2 0.3333"} << 1.0 << 0.9999 << 9.0 << QList<int>{0, 1};
+        QTest::newRow("subtotal, emptied code and no record left out")
+            << 41L << QStringList{"-", "A 1 5", "~ 4 5", ""} << 5.0 << 5.0 << 9.0 << QList<int>{1};
+        QTest::newRow("points for bill type 47")
+            << 47L << QStringList{"A 2 5 1 1.5", "B 1 1 1 0.25"} << 11.0 << 11.0 << 3.25 << QList<int>{0, 1};
+        QTest::newRow("points of other bill types left alone")
+            << 41L << QStringList{"A 2 5 1 1.5"} << 10.0 << 10.0 << 9.0 << QList<int>{0};
+        QTest::newRow("HK total 0 takes the goods total")
+            << 41L << QStringList{"A 1 10", "B -1 10 0.5"} << 5.0 << 5.0 << 9.0 << QList<int>{0, 1};
+    }
+    void goodsTotalsFromLines()
+    {
+        QFETCH(long, billType);
+        QFETCH(QStringList, lines);
+        ParmSet().MoneyLen = 2;
+        BillType type;
+        type.OrderType = billType;
+        BillDocument doc;
+        doc.Order = std::make_shared<clsOrder>();
+        doc.Order->TotalJF = 9;
+        for (const QString& spec : lines)
+            doc.Lines.push_back(lineOf(spec));
+        QSignalSpy changed(&doc, &BillDocument::lineChanged);
+        QSignalSpy totals(&doc, &BillDocument::totalsChanged);
+        QSignalSpy totalled(&doc, &BillDocument::linesTotalled);
+        TotalGoodsLines(type, doc);
+        QTEST(doc.Order->TotalPrice, "price");
+        QTEST(doc.Order->TotalSumHK, "sumHK");
+        QTEST(doc.Order->TotalJF, "points");
+        QTEST(doc.Totals.price, "price");
+        QTEST(doc.Totals.sumHK, "sumHK");
+        QList<int> told;
+        for (const QList<QVariant>& args : changed)
+            told << args.at(0).toInt();
+        QTEST(told, "counted");
+        QCOMPARE(totals.count(), 1);
+        QCOMPARE(totalled.count(), 1);
+    }
+
+    // The bill form's totals: stale amount cells of the grid are neither read
+    // nor kept (each goods row is rewritten from its record, which stays the
+    // same object), the totals row counts the rewritten cells, a text column
+    // shows nothing under it, and the header record gets the lines' totals.
+    void gridFollowsTheTotals()
+    {
+        ParmSet().MoneyLen = 2;
+        grid::GridModel g, sum;
+        for (grid::GridModel* m : {&g, &sum}) {
+            m->SetCols(6);
+            m->SetFixedCols(1);
+            const QStringList keys{"", "CLCode", "CLName", "Amount", "SumP", "SumHK"};
+            for (int c = 0; c < keys.size(); ++c) {
+                m->SetColKey(c, keys[c]);
+                if (c >= 3)
+                    m->SetColDataType(c, 5);
+            }
+        }
+        g.SetRows(1);
+        g.SetFixedRows(1);
+        sum.SetRows(1);
+        QList<clsMtlPtr> records;
+        for (const char* spec : {"A 2 1.005", "B 3 2 0.5"}) {
+            const BillLine l = lineOf(QString::fromLatin1(spec));
+            const int r = g.Rows();
+            g.SetRows(r + 1);
+            g.SetTextMatrix(r, 1, l.mtl->Code);
+            g.SetTextMatrix(r, 2, QStringLiteral("名称"));
+            g.SetTextMatrix(r, 3, QStringLiteral("7"));
+            g.SetTextMatrix(r, 4, QStringLiteral("999")); // stale
+            g.SetTextMatrix(r, 5, QStringLiteral("999"));
+            g.SetRowObject<clsMtl>(r, l.mtl);
+            records << l.mtl;
+        }
+        OrderContext ctx;
+        ctx.OrderType = 41;
+        ctx.Order = std::make_shared<clsOrder>();
+        ctx.grdPage = &g;
+        ctx.grdSum = &sum;
+        CalcOrderMtlPrice(ctx);
+        QCOMPARE(ctx.Order->TotalPrice, 2.01 + 3.0);
+        QCOMPARE(ctx.Order->TotalSumHK, 2.01 + 6.0);
+        for (int r = 1; r <= 2; ++r)
+            QCOMPARE(g.RowObject<clsMtl>(r), records[r - 1]);
+        QCOMPARE(g.TextMatrix(1, 3), QStringLiteral("2"));
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("2.01"));
+        QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("3"));
+        QCOMPARE(g.TextMatrix(2, 5), QStringLiteral("6"));
+        QCOMPARE(sum.TextMatrix(0, 4), QStringLiteral("5.01"));
+        QCOMPARE(sum.TextMatrix(0, 5), QStringLiteral("8.01"));
+        QCOMPARE(sum.TextMatrix(0, 2), QString());
+
+        // A line changed in the document: its row takes the values, keeping its record object.
+        ctx.Lines[1].mtl->SetAmount(4);
+        ctx.NotifyLine(1);
+        QCOMPARE(g.RowObject<clsMtl>(2), records[1]);
+        QCOMPARE(records[1]->Amount(), 4.0);
+        QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("4"));
     }
 };
 
