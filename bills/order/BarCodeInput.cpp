@@ -460,7 +460,7 @@ QString ScanLogPath(const QDateTime& when)
 {
     QString folder = SysSetting().DftPathLog;
     if (folder.isEmpty())
-        folder = rt::App().Path + QStringLiteral("/Log");
+        folder = rt::StateFolder() + QStringLiteral("/Log"); // beside the other logs of the run
     return JoinPath(folder, when.toString(QStringLiteral("yy-MM-dd_hhmmss")) + QStringLiteral(".txt"));
 }
 

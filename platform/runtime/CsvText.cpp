@@ -4,9 +4,13 @@ namespace rt {
 
 namespace {
 
-// A number as a spreadsheet reads it: sign, digits, point, exponent.
+// A number as a spreadsheet reads it: sign, digits (in groups of three
+// after thousands separators, as the grids show amounts), point, exponent,
+// or a percent sign at the end.
 bool isPlainNumber(QStringView t)
 {
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
     qsizetype i = 0;
     const qsizetype n = t.size();
     auto digits = [&] {
@@ -18,6 +22,14 @@ bool isPlainNumber(QStringView t)
     if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
         ++i;
     qsizetype mantissa = digits();
+    if (mantissa > 0 && mantissa <= 3) {
+        while (i < n && t[i] == QLatin1Char(',')) {
+            ++i;
+            if (digits() != 3)
+                return false;
+            mantissa += 3;
+        }
+    }
     if (i < n && t[i] == QLatin1Char('.')) {
         ++i;
         mantissa += digits();

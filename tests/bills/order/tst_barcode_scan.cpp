@@ -10,6 +10,7 @@
 #include "core/SysParm.h"
 #include "core/System.h"
 #include "goods/rules/ScaleBarCode.h"
+#include "platform/runtime/App.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -327,6 +328,20 @@ private slots:
         QuickEntry none{QStringLiteral("nothing"), QStringLiteral("1"), QStringLiteral("1"), QString()};
         QVERIFY(!InsertMtlByInput(b.ctx, v, none));
         QCOMPARE(b.Lines().size(), 1);
+    }
+
+    // Without a log folder set the scan log goes to the run's state folder,
+    // never into a program folder that may be read-only.
+    void scanLogWithoutFolderGoesToState()
+    {
+        const QString earlierLog = SysSetting().DftPathLog;
+        const QString earlierState = rt::App().StatePath;
+        SysSetting().DftPathLog.clear();
+        rt::App().StatePath = m_scratch.file(QStringLiteral("state"));
+        const QString path = ScanLogPath(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0)));
+        rt::App().StatePath = earlierState;
+        SysSetting().DftPathLog = earlierLog;
+        QCOMPARE(path, m_scratch.file(QStringLiteral("state")) + QStringLiteral("/Log/26-03-01_100000.txt"));
     }
 
     // The batch input: refusals row by row into the scan log, opened when not empty.

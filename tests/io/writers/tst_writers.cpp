@@ -90,6 +90,15 @@ private slots:
         QTest::newRow("negative number") << "-3" << "-3";
         QTest::newRow("signed decimal") << "+1.5" << "+1.5";
         QTest::newRow("exponent") << "-1e5" << "-1e5";
+        // Amounts as a grid shows them (thousands separators, percent) are
+        // numbers to a spreadsheet, no formulas: a mark would make them text.
+        QTest::newRow("negative amount") << "-1,234.50" << "\"-1,234.50\"";
+        QTest::newRow("negative millions") << "-12,345,678" << "\"-12,345,678\"";
+        QTest::newRow("negative percent") << "-12.5%" << "-12.5%";
+        QTest::newRow("signed grouped") << "+1,000" << "\"+1,000\"";
+        QTest::newRow("groups not of three") << "-1,23" << "\"'-1,23\"";
+        QTest::newRow("a lone percent") << "-%" << "'-%";
+        QTest::newRow("apostrophe amount") << "'-1,234.50" << "\"'-1,234.50\"";
         QTest::newRow("date with dashes") << "2024-03-05" << "2024-03-05";
         QTest::newRow("equals inside") << "a=b" << "a=b";
         QTest::newRow("apostrophe text") << "'abc" << "'abc";
