@@ -3,6 +3,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -15,8 +17,15 @@ void showLost()
     ui::MsgBox(LinkLostText(), ui::vbExclamation);
 }
 
-void onLink(db::LinkEvent event, const QString&)
+void onLink(db::LinkEvent event, const QString& server)
 {
+    // A connection of long work on a worker thread meets the loss there: the
+    // notice belongs to the windows' thread, and so does its told-once mark.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [event, server] { onLink(event, server); }, Qt::QueuedConnection);
+        return;
+    }
     if (event == db::LinkEvent::Lost) {
         AnnounceLinkLost();
         return;

@@ -20,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <thread>
 
 using namespace enginetest;
 
@@ -371,6 +372,26 @@ private slots:
     // The set's connection was closed when the server went away: the check
     // makes it anew, which fails while the server is away; that is the loss
     // told once, not a box per tick, and the set is back with the server.
+    // Long work on a worker thread has a connection of its own: a loss met
+    // there is told on the windows' thread, once, and not from the worker.
+    void lostOnWorkerThread()
+    {
+        const db::LinkWatcher watcher = db::SetLinkWatcher({});
+        db::SetLinkWatcher(watcher);
+        QVERIFY(watcher);
+        std::thread([&] {
+            watcher(db::LinkEvent::Lost, m_fwd->Source());
+            watcher(db::LinkEvent::Lost, m_fwd->Source());
+        }).join();
+        // Nothing reached the shell from the worker.
+        QVERIFY2((*m_shell)->statusText.isEmpty(), qPrintable((*m_shell)->statusText));
+        QCOMPARE(lostNotices(), 1);
+        QCOMPARE((*m_shell)->statusText, LinkLostStatus());
+        std::thread([&] { watcher(db::LinkEvent::Answered, m_fwd->Source()); }).join();
+        runEvents();
+        QCOMPARE((*m_shell)->statusText, LinkBackStatus());
+    }
+
     void closedWhileAway()
     {
         gDbAdo()->Close();
