@@ -267,7 +267,7 @@ GoodsLinePtr lineByField(const QString& value, int priceKind, const QString& cus
     clsMtlPtr line = GetMtlFromDBByCode(value, priceKind, customer, field);
     if (!line || line->Code.isEmpty())
         return {};
-    return std::make_shared<MtlGoodsLine>(line);
+    return std::make_shared<MtlLineRecord>(line);
 }
 
 } // namespace
@@ -277,7 +277,7 @@ void InstallGoodsLineServices()
     GoodsLineServices s;
     s.RowLine = [](const grid::GridModel& g, int row) -> GoodsLinePtr {
         if (clsMtlPtr m = RowMtl(g, row))
-            return std::make_shared<MtlGoodsLine>(std::move(m));
+            return std::make_shared<MtlLineRecord>(std::move(m));
         return row >= 0 && row < g.Rows() ? g.RowObject<GoodsLineRecord>(row) : GoodsLinePtr();
     };
     s.SetRowLine = [](grid::GridModel& g, int row, const GoodsLinePtr& line) {
@@ -290,14 +290,14 @@ void InstallGoodsLineServices()
         else
             g.SetRowObject<clsMtl>(row, nullptr);
     };
-    s.NewLine = []() -> GoodsLinePtr { return std::make_shared<MtlGoodsLine>(std::make_shared<clsMtl>()); };
+    s.NewLine = []() -> GoodsLinePtr { return std::make_shared<MtlLineRecord>(std::make_shared<clsMtl>()); };
     s.IsExistMtlCode = [](const QString& code) { return IsExistMtlCode(code); };
     s.GetMtlFromDBByCode = &lineByField;
     s.UpdateMtlToGrid = [](grid::GridModel& g, const GoodsLinePtr& line, int row, bool refresh) {
         UpdateMtlToGrid(g, MtlOf(line), row, refresh);
     };
     s.UpdateGridRowToMtl = [](const grid::GridModel& g, int row, GoodsLineRecord& line) {
-        if (auto* view = dynamic_cast<MtlGoodsLine*>(&line))
+        if (auto* view = dynamic_cast<MtlLineRecord*>(&line))
             UpdateGridRowToMtl(g, row, *view->Mtl());
     };
     SetGoodsLineServices(std::move(s));

@@ -6,9 +6,9 @@
 #include "goods/line/clsMtl.h"
 #include "grids/GridRowGoods.h"
 
-class MtlGoodsLine : public GoodsLineRecord {
+class MtlLineRecord : public GoodsLineRecord {
 public:
-    explicit MtlGoodsLine(clsMtlPtr line) : m_line(std::move(line)) {}
+    explicit MtlLineRecord(clsMtlPtr line) : m_line(std::move(line)) {}
 
     // The wrapped record (never null for a view made by the goods services).
     const clsMtlPtr& Mtl() const { return m_line; }
@@ -36,6 +36,6 @@ private:
 // view, null for a null line or a line of another kind.
 inline clsMtlPtr MtlOf(const GoodsLinePtr& line)
 {
-    const auto* view = dynamic_cast<const MtlGoodsLine*>(line.get());
+    const auto* view = dynamic_cast<const MtlLineRecord*>(line.get());
     return view ? view->Mtl() : clsMtlPtr();
 }

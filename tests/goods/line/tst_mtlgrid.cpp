@@ -490,7 +490,7 @@ private slots:
         line->Code = QStringLiteral("K");
         line->SetAmount(2);
         line->SetCJPrice(3);
-        s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(line), 2, true);
+        s.UpdateMtlToGrid(g, std::make_shared<MtlLineRecord>(line), 2, true);
         QCOMPARE(Cell(g, 2, "Code"), QStringLiteral("K"));
         QCOMPARE(Cell(g, 2, "SumP"), QStringLiteral("6"));
         const GoodsLinePtr view = s.RowLine(g, 2);

@@ -454,7 +454,7 @@ private slots:
         grid::GridModel g;
         shape(g);
         for (const LineRow& row : QList<LineRow>{{"A", "个", 2, 0, 10}, {"B", "箱", 1, 0, 4}})
-            s.UpdateMtlToGrid(g, std::make_shared<MtlGoodsLine>(makeLine(row)), g.AddItem(), true);
+            s.UpdateMtlToGrid(g, std::make_shared<MtlLineRecord>(makeLine(row)), g.AddItem(), true);
         const int typing = g.AddItem();
         s.SetRowLine(g, typing, s.NewLine()); // as Enter on the last row does
         QVERIFY(RowMtl(g, typing));
