@@ -48,6 +48,10 @@
 # the walk's own (scripts/pg-cluster.sh) and adds two steps:
 #   server-stop                  the server goes away (its data stays)
 #   server-start                 it comes back on the same port
+# VELBO_WALK_IM=fcitx5 types through a real input method: a session bus and
+# fcitx5 start in the private X session, with a profile in the fresh home
+# that holds the US keyboard and pinyin (ctrl+space switches to pinyin), and
+# the program starts with QT_IM_MODULE=fcitx. fcitx5's log is out/fcitx5.log.
 #
 # Main road of a first start (README, "Walking the program"):
 #   sleep 2
@@ -66,7 +70,14 @@ STEPS=${1:--}
 OUT=${2:-$ROOT/build/walk}
 
 need=()
-for p in xvfb xdotool imagemagick openbox socat; do
+tools=(xvfb xdotool imagemagick openbox socat)
+IM=${VELBO_WALK_IM:-}
+case "$IM" in
+  "") ;;
+  fcitx5) tools+=(fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus-x11) ;;
+  *) echo "unknown input method: VELBO_WALK_IM=$IM (fcitx5 is known)" >&2; exit 2 ;;
+esac
+for p in "${tools[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -110,6 +121,41 @@ unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 WMPID=$!
 sleep 0.5
+DBUSPID="" IMPID=""
+if [ "$IM" = fcitx5 ]; then
+  # The profile: the US keyboard first, pinyin second, ctrl+space between them.
+  mkdir -p "$HOME/.config/fcitx5"
+  cat >"$HOME/.config/fcitx5/profile" <<'PROFILE'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=pinyin
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=pinyin
+Layout=
+
+[GroupOrder]
+0=Default
+PROFILE
+  eval "$(dbus-launch --sh-syntax)"
+  DBUSPID=$DBUS_SESSION_BUS_PID
+  # In the foreground of a background job rather than with -d, so that the
+  # walk holds its process id and ends it.
+  fcitx5 --replace >"$OUT/fcitx5.log" 2>&1 &
+  IMPID=$!
+  for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true && break
+    sleep 0.2
+  done
+  sleep 1
+  export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx GTK_IM_MODULE=fcitx
+fi
 export VELBO_WALK_AGENT="$WORK/agent.sock"
 APID=""
 runs=0
@@ -131,7 +177,10 @@ stop_program() {
   APID=""
 }
 cleanup() {
-  stop_program; kill $WMPID $XPID 2>/dev/null || true
+  stop_program
+  if [ -n "$IMPID" ]; then kill "$IMPID" 2>/dev/null || true; wait "$IMPID" 2>/dev/null || true; fi
+  if [ -n "$DBUSPID" ]; then kill "$DBUSPID" 2>/dev/null || true; fi
+  kill $WMPID $XPID 2>/dev/null || true
   [ -n "$PGDIR" ] && "$ROOT/scripts/pg-cluster.sh" stop "$PGDIR"
   rm -rf "$WORK"
 }
