@@ -743,14 +743,25 @@ QWidget* GridView::editorTextWidget() const
 
 void GridView::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!m_model || (event->commitString().isEmpty() && event->preeditString().isEmpty())) {
+    const bool composing = m_composing && m_model && m_model->IsEditing();
+    if (!composing)
+        m_composing = false;
+    if (!m_model || (!composing && event->commitString().isEmpty() && event->preeditString().isEmpty())) {
         event->ignore();
         return;
     }
     // An editor already open takes the text in its own line.
     if (m_model->IsEditing()) {
-        if (QWidget* line = editorTextWidget())
+        QWidget* line = editorTextWidget();
+        if (line)
             QCoreApplication::sendEvent(line, event);
+        // A composition that opened the editor ended (committed or
+        // cancelled): from here on the editor has the keyboard.
+        if (composing && event->preeditString().isEmpty()) {
+            m_composing = false;
+            if (line)
+                line->setFocus();
+        }
         event->accept();
         return;
     }
@@ -776,7 +787,10 @@ void GridView::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     // A composition begins: the editor opens empty and shows it.
+    m_composing = true;
     if (!canTypeIntoCurrent() || !m_model->EditCell() || !alive || !m_model->IsEditing()) {
+        if (alive)
+            m_composing = false;
         event->ignore();
         return;
     }
@@ -833,7 +847,9 @@ void GridView::keyReleaseEvent(QKeyEvent* event)
 
 void GridView::openEditor(int row, int col)
 {
+    const bool composing = m_composing;
     closeEditor();
+    m_composing = composing;
     m_model->ShowCell(row, col);
     const ComboListInfo list = m_model->EffectiveComboList(col);
     QWidget* editor = nullptr;
@@ -897,16 +913,18 @@ void GridView::openEditor(int row, int col)
     placeEditor();
     editor->show();
     if (m_lineEdit) {
-        m_lineEdit->setFocus();
+        if (!m_composing)
+            m_lineEdit->setFocus();
         m_lineEdit->deselect();
         m_lineEdit->end(false);
-    } else {
+    } else if (!m_composing) {
         editor->setFocus();
     }
 }
 
 void GridView::closeEditor()
 {
+    m_composing = false;
     if (!m_editor)
         return;
     QWidget* e = m_editor;

@@ -95,6 +95,11 @@ private:
     bool m_ownsModel = false;
     QPointer<QWidget> m_editor;
     QLineEdit* m_lineEdit = nullptr;
+    // An input method's composition opened the editor: the keyboard stays
+    // with the grid (which hands the composition on to the editor) until it
+    // is committed or cancelled, since an input method drops what it has
+    // composed when the focus moves.
+    bool m_composing = false;
     QComboBox* m_combo = nullptr;
     QDateEdit* m_dateEdit = nullptr;
     bool m_syncing = false;

@@ -175,7 +175,8 @@ private slots:
     // opens the editor with it (through KeyPress), a composition opens the
     // editor empty and the commit that ends it lands there; keys after it
     // keep working. Each step goes to the object that has the focus, as the
-    // platform's input method sends it.
+    // platform's input method sends it; the editor takes the focus once the
+    // composition is committed.
     void inputMethodTextLandsInTheCell_data()
     {
         QTest::addColumn<QStringList>("preedits");   // shown while composing, before the commit
@@ -226,8 +227,13 @@ private slots:
             send(p, {});
             QVERIFY(g.IsEditing());
             QCOMPARE(g.EditText(), QString()); // the composition is not in the cell's text yet
-            auto* edit = qobject_cast<QLineEdit*>(QGuiApplication::focusObject());
+            // The keyboard stays with the grid while the input method
+            // composes (it would drop the composition on a focus change);
+            // the grid hands the composition on to its editor.
+            QCOMPARE(QGuiApplication::focusObject(), &view);
+            auto* edit = view.findChild<QLineEdit*>();
             QVERIFY(edit);
+            QVERIFY(edit->isVisible());
             QCOMPARE(edit->inputMethodQuery(Qt::ImSurroundingText).toString(), QString());
         }
         send({}, commit);
