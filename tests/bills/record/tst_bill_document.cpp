@@ -68,10 +68,10 @@ void saveCopy(BillContent& work)
 // A document line from "code amount originPrice agio [points]": "-" a
 // subtotal row, "" a row without a goods record, "~ ..." a goods record
 // whose code was emptied.
-BillLine lineOf(const QString& spec)
+BillLine lineOf(const QString& text)
 {
     BillLine l;
-    if (spec == u"-") {
+    if (text == u"-") {
         l.subtotal = true;
         l.mtl = std::make_shared<clsMtl>();
         l.mtl->Code = QStringLiteral("S");
@@ -79,9 +79,9 @@ BillLine lineOf(const QString& spec)
         l.mtl->SetOriginPrice(100);
         return l;
     }
-    if (spec.isEmpty())
+    if (text.isEmpty())
         return l;
-    const QStringList f = spec.split(u' ');
+    const QStringList f = text.split(u' ');
     l.mtl = std::make_shared<clsMtl>();
     l.mtl->Code = f[0] == u"~" ? QString() : f[0];
     l.mtl->SetAmount(f.value(1).toDouble());
@@ -237,8 +237,8 @@ private slots:
         BillDocument doc;
         doc.Order = std::make_shared<clsOrder>();
         doc.Order->TotalJF = 9;
-        for (const QString& spec : lines)
-            doc.Lines.push_back(lineOf(spec));
+        for (const QString& text : lines)
+            doc.Lines.push_back(lineOf(text));
         QSignalSpy changed(&doc, &BillDocument::lineChanged);
         QSignalSpy totals(&doc, &BillDocument::totalsChanged);
         QSignalSpy totalled(&doc, &BillDocument::linesTotalled);
@@ -278,8 +278,8 @@ private slots:
         g.SetFixedRows(1);
         sum.SetRows(1);
         QList<clsMtlPtr> records;
-        for (const char* spec : {"A 2 1.005", "B 3 2 0.5"}) {
-            const BillLine l = lineOf(QString::fromLatin1(spec));
+        for (const char* text : {"A 2 1.005", "B 3 2 0.5"}) {
+            const BillLine l = lineOf(QString::fromLatin1(text));
             const int r = g.Rows();
             g.SetRows(r + 1);
             g.SetTextMatrix(r, 1, l.mtl->Code);
