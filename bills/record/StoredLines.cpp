@@ -321,20 +321,31 @@ void LoadOrderAuth(db::Connection& c, grid::GridModel& detail, long dbID, const 
 
 // ------------------------------------------------------ fee and voucher lines
 
-Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, long orderType, const QString& lineTable)
+// The start of a rewrite of a bill's fee lines: the sources the stored lines
+// name (before), the stored lines deleted, an empty record set of the table
+// to add to (rs), and the table's new identifiers locked.
+static Result beginFeeRewrite(db::Connection& c, const QString& billCode, const QString& lineTable, QList<SourceRef>& before,
+                              db::RecordsetPtr& rs)
 {
     if (lineTable.isEmpty() || !db::IsSqlIdentifier(lineTable))
         return badTable(lineTable);
-    QList<SourceRef> before;
     if (Result r = feeSources(c, lineTable, billCode, before); !r)
         return r;
     if (Result r = deleteLines(c, lineTable, billCode); !r)
         return r;
-    db::RecordsetPtr rs;
     if (Result r = openEmpty(c, lineTable, rs); !r)
         return r;
     if (!LockNewID(&c, lineTable))
         return DbFail(c, QStringLiteral("取新编号"));
+    return Result::Ok();
+}
+
+Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, long orderType, const QString& lineTable)
+{
+    QList<SourceRef> before;
+    db::RecordsetPtr rs;
+    if (Result r = beginFeeRewrite(c, billCode, lineTable, before, rs); !r)
+        return r;
     QList<SourceRef> now;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
         BillLine& line = doc.Lines[i];
@@ -425,18 +436,10 @@ Result SaveCWDetail(db::Connection& c, const QString& billCode, const BillConten
 
 Result AddFee(db::Connection& c, const QString& billCode, clsFee& fee, long orderType, const QString& lineTable)
 {
-    if (lineTable.isEmpty() || !db::IsSqlIdentifier(lineTable))
-        return badTable(lineTable);
     QList<SourceRef> before;
-    if (Result r = feeSources(c, lineTable, billCode, before); !r)
-        return r;
-    if (Result r = deleteLines(c, lineTable, billCode); !r)
-        return r;
     db::RecordsetPtr rs;
-    if (Result r = openEmpty(c, lineTable, rs); !r)
+    if (Result r = beginFeeRewrite(c, billCode, lineTable, before, rs); !r)
         return r;
-    if (!LockNewID(&c, lineTable))
-        return DbFail(c, QStringLiteral("取新编号"));
     long id = 0;
     if (Result r = newID(c, lineTable, id); !r)
         return r;
