@@ -259,10 +259,12 @@ private slots:
         QCOMPARE(p.GridTypeProp(), 0L);
         p.CmdBars_Execute(1);
         QCOMPARE(caller.calls, QStringList{"info:1"});
-        // Find keeps to the date range: both rows are of the last hour.
+        // Find keeps to the date range: both rows are of the last hour, so
+        // of today or, just after midnight, of yesterday; a range that ends
+        // the day before yesterday holds neither.
         p.RunCommand(QStringLiteral("Find"));
         QCOMPARE(column(p.grdPage, "Code"), (QStringList{"A1", "A2"}));
-        p.dtpEnd[0]->SetValue(QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
+        p.dtpEnd[0]->SetValue(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)));
         p.RunCommand(QStringLiteral("Find"));
         QCOMPARE(column(p.grdPage, "Code"), QStringList{});
         QVERIFY(dialogs->messages().isEmpty());
