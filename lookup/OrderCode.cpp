@@ -10,6 +10,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "trees/GroupTree.h"
+#include <QHash>
 #include <QSet>
 
 QString& gstrDeptCode()
@@ -193,6 +194,31 @@ Result search(db::Connection* c, const OrderCodeRequest& r, const QString& table
     }
 }
 
+// The numbers this run gave out on file sets and not yet released, by the
+// set's file, the table and the code column (a file set has one
+// workstation: what it has given out is known here).
+QHash<QString, QSet<QString>>& fileTaken()
+{
+    static QHash<QString, QSet<QString>> taken;
+    return taken;
+}
+
+QString fileTakenKey(const db::Connection* c, const QString& tableKey, const QString& fieldKey)
+{
+    return c->Source() + QLatin1Char('\n') + tableKey + QLatin1Char('\n') + fieldKey;
+}
+
+// A file search, the number noted as given out.
+Result searchFile(db::Connection* c, const OrderCodeRequest& r, const QString& table, const QString& codeField,
+                  const QDate& date, QString& code)
+{
+    QSet<QString>& taken = fileTaken()[fileTakenKey(c, table.toLower(), codeField.toLower())];
+    const Result res = search(c, r, table, codeField, date, taken, code);
+    if (res && !code.isEmpty())
+        taken.insert(code);
+    return res;
+}
+
 // A server search inside the table's numbering lock, the number taken.
 Result searchAndTake(db::Connection* c, const OrderCodeRequest& r, const QString& table, const QString& codeField,
                      const QDate& date, QString& code)
@@ -292,10 +318,49 @@ Result TakeOrderCode(db::Connection* c, const OrderCodeRequest& r, QString& code
     try {
         if (c->Kind() == db::KindServer)
             return searchAndTake(c, r, table, codeField, date, code);
-        return search(c, r, table, codeField, date, {}, code);
+        return searchFile(c, r, table, codeField, date, code);
     } catch (const rt::Error& e) {
         code.clear();
         return Result::Fail(e.description(), e.number());
+    }
+}
+
+Result ReleaseOrderCode(db::Connection* c, const OrderCodeRequest& r, const QString& code)
+{
+    if (code.isEmpty())
+        return Result::Ok();
+    if (!c || !c->IsOpen())
+        return Result::Fail(QStringLiteral("当前没有打开的帐套"), rt::errObjectRequired);
+    const QString table = r.isBill ? GetOrderTableName(r.orderType) : r.table;
+    const QString codeField = r.isBill ? QStringLiteral("Code") : r.codeField;
+    if (table.isEmpty() || codeField.isEmpty())
+        return Result::Ok();
+    const QString tableKey = table.toLower(), fieldKey = codeField.toLower();
+    if (c->Kind() != db::KindServer) {
+        auto it = fileTaken().find(fileTakenKey(c, tableKey, fieldKey));
+        if (it != fileTaken().end()) {
+            it->remove(code);
+            if (it->isEmpty())
+                fileTaken().erase(it);
+        }
+        return Result::Ok();
+    }
+    if (!c->TableExists(kTaken))
+        return Result::Ok();
+    if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TableName = ? And CodeField = ? And Code = ?"),
+                    {tableKey, fieldKey, code}))
+        return dbFail(c);
+    return Result::Ok();
+}
+
+void ReleaseBillCode(long orderType, const QString& code)
+{
+    OrderCodeRequest r;
+    r.isBill = true;
+    r.orderType = orderType;
+    if (Result res = ReleaseOrderCode(gDbAdo(), r, code); !res) {
+        rt::Err().Set(rt::Error(res.number, res.reason));
+        WriteErrorLog("mdlPublic", QStringLiteral("ReleaseBillCode"), code);
     }
 }
 

@@ -29,8 +29,10 @@
 // and never get the same number. A taken number is written into
 // TP_OrderCodeTaken (unique by table, column and number; a collision there
 // starts the search again) and stays taken until the bill or record holding
-// it has been saved or a day has passed. A file set has one workstation: its
-// numbers are looked for without taking.
+// it has been released (ReleaseOrderCode: the bill form closed or left its
+// new bill unsaved, or the bill was saved) or a day has passed. A file set
+// has one workstation: the numbers it gave out are kept in memory for the
+// run, by the set's file, until released.
 //
 // Period bounds go into the statements as bound date values, so no date text
 // of any locale is ever parsed by the database.
@@ -76,6 +78,14 @@ QString OrderCodePrefix(const QString& preCode);
 // read, a statement the database refuses, a failed existence test (never
 // taken for "free"), and errNoFreeOrderCode.
 Result TakeOrderCode(db::Connection* c, const OrderCodeRequest& request, QString& code);
+
+// Gives a number taken for the request back: on a server set its row of
+// TP_OrderCodeTaken goes, on a file set the run forgets it. A number that
+// was not taken is nothing to release. Fails only when the statement is refused.
+Result ReleaseOrderCode(db::Connection* c, const OrderCodeRequest& request, const QString& code);
+// The same for a bill number of the type on the open set; a failure goes to
+// the error log as "ReleaseBillCode".
+void ReleaseBillCode(long orderType, const QString& code);
 
 // The next free number of a bill of the type on the open set ("" on
 // failure; the failure goes to the error log as "GetOrderCode", and a style

@@ -2,6 +2,7 @@
 #include "bills/order/AntiCode.h"
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/record/BillTax.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -528,6 +529,7 @@ int GridImpMtlByBarCode(OrderContext& ctx, OrderView& view, grid::GridModel& grd
             if (price != 0)
                 line->UpdatePrice(price);
             line->BarCode = bc;
+            ApplyBillTax(ctx.AddsTax, *line);
             const int row = g.AddItem(QString());
             UpdateMtlToGrid(g, line, row, true);
             grdSrc.SetTextMatrix(r, 0, QString::number(r));

@@ -3,6 +3,7 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/record/BillHelp.h"
+#include "bills/record/BillTax.h"
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "core/ErrorLog.h"
@@ -125,6 +126,7 @@ struct GoodsEdit {
             rt::Raise(rt::errItemNotFound, QStringLiteral("商品编码不存在：") + pick);
         found->SetAmount(1);
         found->BillCode = billCode(ctx);
+        ApplyBillTax(ctx.AddsTax, *found);
         UpdateMtlToGrid(g, found, row, false);
         line = found;
         return true;
@@ -514,6 +516,7 @@ LinePick LineTakePickedGoods(OrderContext& ctx, int row, const QString& text)
             line->SetAgio(newLineAgio(ctx));
             line->SetAmount(1);
             line->BillCode = billCode(ctx);
+            ApplyBillTax(ctx.AddsTax, *line);
             UpdateMtlToGrid(*g, line, row, true);
         }
         g->SetIsSelected(row, true);

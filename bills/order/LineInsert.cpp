@@ -1,5 +1,6 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/record/BillTax.h"
 #include "bills/record/clsFee.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
@@ -129,6 +130,7 @@ void InsertMtl(OrderContext& ctx, OrderView& view, const clsMtl& tMtl, bool bAdd
         const double ratio = 1;
         line->SetAgio(line->AgioFlag == 1 ? ratio : 1);
 
+        ApplyBillTax(ctx.AddsTax, *line);
         GridStep([&] { UpdateMtlToGrid(*g, line, row, true); });
 
         if (ctx.OrderType == 56) {
@@ -165,6 +167,7 @@ void ReplaceMtl(OrderContext& ctx, OrderView&, const clsMtl& tMtl)
             return;
         }
         line->SetOriginPrice(ctx.InOutType == 1 ? line->CostPrice : line->SalePrice);
+        ApplyBillTax(ctx.AddsTax, *line);
         GridStep([&] { UpdateMtlToGrid(*g, line, row, false); });
         ctx.Changed = true;
     } catch (const std::exception& e) {
@@ -197,6 +200,12 @@ void SetMtl(OrderContext& ctx, OrderView& view, clsMtl& tMtl)
     ctx.Changed = true;
     if (ctx.ChildGridType != 0 && ctx.grdPage) {
         rt::PassOver([&] { (void)ExpandMtlBOM(*ctx.grdPage, tMtl); });
+        if (!ctx.AddsTax)
+            for (int r = ctx.grdPage->FixedRows(); r < ctx.grdPage->Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(*ctx.grdPage, r); m && !m->IsSaved && m->Cess != 0) {
+                    ApplyBillTax(false, *m);
+                    GridStep([&] { UpdateTailGridByRow(*ctx.grdPage, r); });
+                }
         rt::PassOver([&] { CalcOrderMtlPrice(ctx); });
     }
 }

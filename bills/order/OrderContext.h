@@ -50,6 +50,7 @@ struct BillType {
     QString HeadTable;       // GetOrderTableName(OrderType)
     QString LineTable;       // GetOrderDetailTableName(OrderType)
     int PropType = 0;        // line kind: 1 goods, 2 fee, 4 voucher, 0 none (GetPropType)
+    bool AddsTax = true;     // its line grid shows the tax rate: lines carry tax (bills/record/BillTax.h)
 };
 
 // How the form was opened.

@@ -4,6 +4,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
+#include "lookup/OrderCode.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlNames.h"
 #include "platform/ui/Dialogs.h"
@@ -161,6 +162,9 @@ void FindOrder(OrderContext& ctx, OrderView& view, long direction)
         WriteErrorLog("dlgOrder", QStringLiteral("FindOrder"), QStringLiteral("cOrder"), g.reason);
         return;
     }
+    // A new bill left unsaved gives its number back.
+    if (ctx.Order && ctx.Order->ID == 0)
+        ReleaseBillCode(ctx.OrderType, ctx.Order->Code);
     ctx.Order = order;
     view.LoadUIFromOrder(order);
     ctx.Changed = false;

@@ -277,6 +277,7 @@ bool IsValidMtl(OrderContext& ctx, OrderView& view)
 bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, OrderView& view)
 {
     const bool onlyWarn = SysSetting().AutoCKTip == 0;
+    // The bar and its text go before any message of the check comes up.
     ui::ProgressScope progress(QStringLiteral("开始检验数据！"));
     const long t = type.OrderType;
     if (doc.Columns.isEmpty() || !doc.Order || ((t < 11 || t > 59) && mode.MsgID != 1164) || t == 56 || t == 58)
@@ -290,6 +291,7 @@ bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, O
         if (!line)
             continue;
         if (!line->Code.isEmpty() && line->Amount() == 0) {
+            progress.Off();
             ui::MsgBox(QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！"),
                        ui::vbExclamation);
             doc.RemoveLines(empty);
@@ -343,7 +345,10 @@ bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, O
         progress.SetValue(rows > 1 ? int(std::lround(row * 100.0 / (rows - 1))) : 100);
     }
     int failed = -1;
-    const bool ok = IsValidMtlLines(checks, &failed);
+    StockCheckOptions options;
+    options.remindShort = !onlyWarn;
+    options.beforeMessage = [&progress] { progress.Off(); };
+    const bool ok = IsValidMtlLines(checks, &failed, options);
     if (!ok && failed >= 0 && failed < lineOf.size()) {
         doc.SelectLine(lineOf[failed]);
         view.SelectLine(doc.Lines[size_t(lineOf[failed])].row);
@@ -409,6 +414,8 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
             return false;
         }
         doc.Adopt(std::move(work));
+        // The stored bill holds its number now: the reservation goes.
+        ReleaseBillCode(ctx.OrderType, ctx.Order->Code);
         saved = true;
         ctx.Changed = false;
         ctx.Saved = true;

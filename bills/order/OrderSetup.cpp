@@ -1,4 +1,5 @@
 #include "bills/order/OrderSetup.h"
+#include "bills/record/BillTax.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
@@ -68,6 +69,7 @@ bool InitOrderInfo(OrderContext& ctx, long lngID)
         // Further columns of the row that the form keeps (no failure of their own).
         ctx.SoftID = long(rt::Val(text(*rs, "SoftID")));
         ctx.TableSubView = text(*rs, "TableSubView");
+        ctx.AddsTax = LineGridAddsTax(ctx.ChildGridType);
         return true;
     } catch (const rt::Error& e) {
         rt::Err().Set(e);
@@ -146,14 +148,18 @@ bool UnloadReleasesNumber(const OrderContext& ctx) { return ctx.Order && ctx.Ord
 
 void ReleaseOrderNumber(const OrderContext& ctx)
 {
-    if (UnloadReleasesNumber(ctx))
-        StepOrderNumber(ctx.OrderType, -1);
+    if (!UnloadReleasesNumber(ctx))
+        return;
+    StepOrderNumber(ctx.OrderType, -1);
+    ReleaseBillCode(ctx.OrderType, ctx.Order->Code);
 }
 
 bool RenumberNewOrder(OrderContext& ctx, const QString& billDate)
 {
     if (!ctx.Order || ctx.Order->ID != 0)
         return false;
+    // The number of the old date is given back before the new one is taken.
+    ReleaseBillCode(ctx.OrderType, ctx.Order->Code);
     ctx.Order->BillDate = billDate;
     ctx.Order->Code = GetOrderCode(ctx.OrderType, ctx.PreCode, ctx.Format, billDate);
     return true;

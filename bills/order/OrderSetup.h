@@ -50,13 +50,14 @@ bool UnloadAsksSave(const OrderContext& ctx);
 // Closing gives the number the form holds back to the bill type's counter
 // only while that number is not used by a stored bill: a new bill not saved.
 bool UnloadReleasesNumber(const OrderContext& ctx);
-// Closes the form's work on the bill: the number reservation of an unsaved
-// new bill goes back (StepOrderNumber with -1).
+// Closes the form's work on the bill: the number of an unsaved new bill goes
+// back (StepOrderNumber with -1, and its reservation released, so the next
+// new bill takes it).
 void ReleaseOrderNumber(const OrderContext& ctx);
 
-// A new bill (ID 0) renumbered for a new bill date: the record takes the
-// date and the next number of that date; true when it was renumbered. A
-// stored bill keeps its number.
+// A new bill (ID 0) renumbered for a new bill date: its number is released,
+// the record takes the date and the next number of that date; true when it
+// was renumbered. A stored bill keeps its number.
 bool RenumberNewOrder(OrderContext& ctx, const QString& billDate);
 
 // Bills of goods lines (types below 60, and the hospitality bills above

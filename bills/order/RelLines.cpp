@@ -1,6 +1,7 @@
 #include "bills/order/RelLines.h"
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/record/BillTax.h"
 #include "bills/record/clsFee.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
@@ -223,6 +224,7 @@ bool InsertMtlByRelOrder(OrderContext& ctx, OrderView&, const QString& sCode, lo
                 line->IsSaved = false;
                 line->BillCode = ctx.Order ? ctx.Order->Code : QString();
             }
+            ApplyBillTax(ctx.AddsTax, *line);
             const int row = AppendLineRow(*g);
             try {
                 UpdateMtlToGrid(*g, line, row, true);

@@ -1,4 +1,5 @@
 #include "bills/record/FollowOn.h"
+#include "bills/record/BillTax.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/OrderStore.h"
@@ -164,7 +165,9 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
              const QList<clsMtlPtr>& lines, int direction, const QString& warehouse, QList<StockMove> checked = {})
 {
     double sumHK = 0, sumP = 0;
+    const bool addsTax = LineGridAddsTax(def.ChildGridType);
     for (const clsMtlPtr& m : lines) {
+        ApplyBillTax(addsTax, *m);
         sumHK += m->SumHK();
         sumP += m->SumP();
     }

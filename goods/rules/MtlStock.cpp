@@ -334,6 +334,24 @@ QString NegativeStockText(const QString& code, const QString& name, const QStrin
            CR + CR + QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
 }
 
+QString ShortStockText(const QString& code, const QString& name, const QString& warehouse, double stockWithout,
+                       double newStock)
+{
+    return QStringLiteral("  商品[") + code + QStringLiteral("  ") + name + QStringLiteral("]在仓库 [") + warehouse +
+           QStringLiteral("]中当前库存为 [ ") + rt::NumText(stockWithout) + QStringLiteral("],本单保存后库存为 ") +
+           rt::NumText(newStock) + QStringLiteral("，当前库存不足！") + CR + CR +
+           QStringLiteral("系统选项允许负库存出库，单据将继续保存。");
+}
+
+namespace {
+
+// IsValidMtlEx with the options of the bill form's check; shown tells that a
+// message box came up (the caller's beforeMessage runs before the first).
+bool checkPair(const QString& warehouseAsGiven, clsMtl& line, double billQuantity, const StockCheckOptions& options,
+               bool& shown);
+
+} // namespace
+
 bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int direction)
 {
     double quantity = 0;
@@ -349,6 +367,21 @@ bool IsValidMtlEx(const QString& warehouse, clsMtl& line, int direction)
 
 bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction*/, double billQuantity)
 {
+    bool shown = false;
+    return checkPair(warehouseAsGiven, line, billQuantity, StockCheckOptions{}, shown);
+}
+
+namespace {
+
+bool checkPair(const QString& warehouseAsGiven, clsMtl& line, double billQuantity, const StockCheckOptions& options,
+               bool& shown)
+{
+    auto show = [&](const QString& text) {
+        if (!shown && options.beforeMessage)
+            options.beforeMessage();
+        shown = true;
+        ui::MsgBox(text, ui::vbExclamation | ui::vbOKOnly);
+    };
     const QString warehouse = warehouseAsGiven.trimmed();
     QString statement;
     try {
@@ -376,12 +409,13 @@ bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction
         line.DownAmount = down;
         const QString warn = line.GetWarnMsg(warehouse);
         if (negativeRefused(line.MtlType, line.CurCkSumAmount)) {
-            ui::MsgBox(NegativeStockText(line.Code, line.Name, warehouse, *without, line.CurCkSumAmount),
-                       ui::vbExclamation | ui::vbOKOnly);
+            show(NegativeStockText(line.Code, line.Name, warehouse, *without, line.CurCkSumAmount));
             return false;
         }
-        if (!warn.isEmpty())
-            ui::MsgBox(warn, ui::vbExclamation | ui::vbOKOnly);
+        if (options.remindShort && billQuantity < 0 && line.CurCkSumAmount < 0 && !exemptKind(line.MtlType))
+            show(ShortStockText(line.Code, line.Name, warehouse, *without, line.CurCkSumAmount));
+        else if (!warn.isEmpty())
+            show(warn);
         return true;
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -390,7 +424,14 @@ bool IsValidMtlEx(const QString& warehouseAsGiven, clsMtl& line, int /*direction
     }
 }
 
+} // namespace
+
 bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
+{
+    return IsValidMtlLines(lines, failedLine, StockCheckOptions{});
+}
+
+bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine, const StockCheckOptions& options)
 {
     if (failedLine)
         *failedLine = -1;
@@ -427,11 +468,12 @@ bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine)
         WriteErrorLog("mdlMtl", QStringLiteral("IsValidMtlEx"), {}, rt::Err().Description);
         return false;
     }
+    bool shown = false;
     for (const Group& g : groups) {
         clsMtl& head = *lines[g.first].line;
         const int ownType = head.MtlType;
         head.MtlType = g.mtlType;
-        const bool ok = IsValidMtlEx(g.warehouse, head, g.direction, g.quantity);
+        const bool ok = checkPair(g.warehouse, head, g.quantity, options, shown);
         head.MtlType = ownType;
         for (int m : g.members) {
             clsMtl& other = *lines[m].line;

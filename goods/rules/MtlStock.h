@@ -33,6 +33,7 @@
 #include "goods/line/clsMtl.h"
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace rt { class Feedback; }
 
@@ -130,9 +131,25 @@ struct StockLineCheck {
 // given, gets the index of the refused group's first line, -1 otherwise.
 bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine = nullptr);
 
+// What the bill form's check does beside the rules above.
+struct StockCheckOptions {
+    // A group that takes from its warehouse and leaves it below zero while
+    // negative stock is allowed is told with ShortStockText, once per group,
+    // in place of its limit warning; the check goes on and accepts it. Goods
+    // of the kinds 1, 2 and 6 hold no stock and are not told.
+    bool remindShort = false;
+    // Called once before the first message box of the check (the caller
+    // takes its progress down, so no message stands over a running bar).
+    std::function<void()> beforeMessage;
+};
+bool IsValidMtlLines(const QList<StockLineCheck>& lines, int* failedLine, const StockCheckOptions& options);
+
 // The negative-stock message (12 digits of general form for the figures).
 QString NegativeStockText(const QString& code, const QString& name, const QString& warehouse, double stockWithout,
                           double newStock);
+// The reminder of a shortfall that is saved all the same.
+QString ShortStockText(const QString& code, const QString& name, const QString& warehouse, double stockWithout,
+                       double newStock);
 
 // ------------------------------------------------------------ stock texts
 
