@@ -194,9 +194,10 @@ Result search(db::Connection* c, const OrderCodeRequest& r, const QString& table
     }
 }
 
-// The numbers this run gave out on file sets and not yet released, by the
-// set's file, the table and the code column (a file set has one
-// workstation: what it has given out is known here).
+// The bill numbers this run gave out on file sets and not yet released, by
+// the set's file, the table and the code column (a file set has one
+// workstation: what it has given out is known here). Record codes are not
+// kept: nothing gives them back.
 QHash<QString, QSet<QString>>& fileTaken()
 {
     static QHash<QString, QSet<QString>> taken;
@@ -318,7 +319,9 @@ Result TakeOrderCode(db::Connection* c, const OrderCodeRequest& r, QString& code
     try {
         if (c->Kind() == db::KindServer)
             return searchAndTake(c, r, table, codeField, date, code);
-        return searchFile(c, r, table, codeField, date, code);
+        if (r.isBill)
+            return searchFile(c, r, table, codeField, date, code);
+        return search(c, r, table, codeField, date, {}, code);
     } catch (const rt::Error& e) {
         code.clear();
         return Result::Fail(e.description(), e.number());

@@ -31,8 +31,9 @@
 // starts the search again) and stays taken until the bill or record holding
 // it has been released (ReleaseOrderCode: the bill form closed or left its
 // new bill unsaved, or the bill was saved) or a day has passed. A file set
-// has one workstation: the numbers it gave out are kept in memory for the
-// run, by the set's file, until released.
+// has one workstation: the bill numbers it gave out are kept in memory for
+// the run, by the set's file, until released; its record codes are looked
+// for without taking.
 //
 // Period bounds go into the statements as bound date values, so no date text
 // of any locale is ever parsed by the database.
@@ -81,7 +82,8 @@ Result TakeOrderCode(db::Connection* c, const OrderCodeRequest& request, QString
 
 // Gives a number taken for the request back: on a server set its row of
 // TP_OrderCodeTaken goes, on a file set the run forgets it. A number that
-// was not taken is nothing to release. Fails only when the statement is refused.
+// was not taken is nothing to release. Fails only when there is no open set
+// or the statement is refused.
 Result ReleaseOrderCode(db::Connection* c, const OrderCodeRequest& request, const QString& code);
 // The same for a bill number of the type on the open set; a failure goes to
 // the error log as "ReleaseBillCode".

@@ -30,6 +30,8 @@ private slots:
     void cyclingStyleTellsOperator();
     void stepCounter();
     void twoWorkstations();
+    void releasedNumberTakenAgain_data() { dbtest::AddKindRows(); }
+    void releasedNumberTakenAgain();
 
 private:
     dbtest::Scratch m_scratch;
@@ -125,6 +127,8 @@ void TstOrderCode::billStyles()
     r.format = format;
     r.date = billDate;
     r.userID = 3;
+    // The rows share one set file: a number an earlier row took is given back.
+    QVERIFY(ReleaseOrderCode(c, r, expected).ok);
     QString code;
     const Result res = TakeOrderCode(c, r, code);
     QVERIFY2(res.ok, qPrintable(res.reason));
@@ -369,6 +373,42 @@ void TstOrderCode::twoWorkstations()
     QString code;
     QVERIFY(TakeOrderCode(c, r, code).ok);
     QCOMPARE(code, QStringLiteral("XS201701030304"));
+}
+
+// Numbers given out and not saved are not given again until released; a
+// released number is the next one taken, and releasing a number nobody took
+// changes nothing.
+void TstOrderCode::releasedNumberTakenAgain()
+{
+    QFETCH(int, kind);
+    if (kind == db::KindServer && !dbtest::TestServer().ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    DB_OPEN(c, m_scratch, kind);
+    c->Execute(QStringLiteral("CREATE TABLE TP_OrderCodeTaken (TableName VARCHAR(50), CodeField VARCHAR(50), Code VARCHAR(100), UserID INTEGER, TakenAt DATETIME)"));
+    makeBills(c, repeat(2, 1, QStringLiteral("2017-01-03 08:00")));
+    OrderCodeRequest r;
+    r.orderType = 1;
+    r.preCode = QStringLiteral("XS");
+    r.date = QStringLiteral("2017-01-03");
+    r.userID = 3;
+    QString a, b, again;
+    QVERIFY(TakeOrderCode(c, r, a).ok);
+    QVERIFY(TakeOrderCode(c, r, b).ok);
+    QCOMPARE(a, QStringLiteral("XS201701030303"));
+    QCOMPARE(b, QStringLiteral("XS201701030304"));
+    QVERIFY(ReleaseOrderCode(c, r, a).ok);
+    QVERIFY(ReleaseOrderCode(c, r, QStringLiteral("XS201701039999")).ok);
+    QVERIFY(ReleaseOrderCode(c, r, QString()).ok);
+    QVERIFY(TakeOrderCode(c, r, again).ok);
+    QCOMPARE(again, a);
+    QVERIFY(TakeOrderCode(c, r, again).ok);
+    QCOMPARE(again, QStringLiteral("XS201701030305"));
+    // Each released: the first of them comes back.
+    for (const QString& n : {a, b, again})
+        QVERIFY(ReleaseOrderCode(c, r, n).ok);
+    QVERIFY(TakeOrderCode(c, r, again).ok);
+    QCOMPARE(again, a);
+    QVERIFY(ReleaseOrderCode(c, r, again).ok);
 }
 
 QTEST_GUILESS_MAIN(TstOrderCode)
