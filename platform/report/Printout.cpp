@@ -365,6 +365,10 @@ QFont CellFont(const Sheet& s, const CellStyle& st, double deviceDpi)
     font.setBold(st.bold);
     font.setItalic(st.italic);
     font.setUnderline(st.underline);
+    // Glyphs straight from the font's character map: the CJK faces' contextual
+    // forms (digits after letters, "fi") are glyphs no character maps to, and
+    // a PDF would lose their text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

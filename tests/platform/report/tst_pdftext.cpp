@@ -77,6 +77,9 @@ const QStringList kCaptions{
     QStringLiteral("日期"), QStringLiteral("金额"), QStringLiteral("客户"), QStringLiteral("角分"),
     QStringLiteral("长门见马鱼"), QStringLiteral("华东商贸有限公司"), QStringLiteral("0123456789"),
     QStringLiteral("单价 数量"),
+    // A bill number and a word whose glyphs the shaping would replace by
+    // forms no character maps to (digits after letters, the fi ligature).
+    QStringLiteral("XS202612280201"), QStringLiteral("Profit"),
 };
 
 // One caption a row, a page number below them, every cell in the font given.
