@@ -358,7 +358,11 @@ constexpr double kTextInsetX = 2, kTextInsetY = 1;
 
 QFont CellFont(const Sheet& s, const CellStyle& st, double deviceDpi)
 {
-    QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
+    QFont font;
+    // Chinese in a font without it comes from the Simplified Chinese face,
+    // whatever the system's language (the system's choice would follow the
+    // locale, and could give Japanese or Korean glyph forms).
+    font.setFamilies({st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName, QStringLiteral("Noto Sans CJK SC")});
     const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
     // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
     font.setPointSizeF(pt * 96.0 / (deviceDpi > 0 ? deviceDpi : 96));

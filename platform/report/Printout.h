@@ -25,7 +25,8 @@ QPageLayout ToPageLayout(const PageSetup& page);
 
 // The font a cell's text is drawn in (its style's, else the sheet's), sized
 // for a device of the dots per inch given so that its points count at 96
-// sheet pixels per inch. Its glyphs are those of the font's character map,
+// sheet pixels per inch. Chinese that the font lacks comes from Noto Sans
+// CJK SC. Its glyphs are those of the font's character map,
 // without contextual forms or ligatures, so that a PDF keeps the text of
 // every glyph.
 QFont CellFont(const Sheet& sheet, const CellStyle& style, double deviceDpi = 96);

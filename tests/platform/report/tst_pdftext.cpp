@@ -142,6 +142,14 @@ private slots:
             const Outcome o = ctl.ExportPdf(pdf);
             QVERIFY2(o.ok, qPrintable(o.reason));
         }
+        // The Chinese comes from the Simplified Chinese faces, also within a Latin font.
+        QProcess fonts;
+        fonts.start(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {pdf});
+        QVERIFY(fonts.waitForFinished(60000));
+        const QString faces = QString::fromUtf8(fonts.readAllStandardOutput());
+        QVERIFY2(faces.contains(QLatin1String("CJKsc")), qPrintable(faces));
+        for (const char* other : {"CJKjp", "CJKkr", "CJKtc", "CJKhk"})
+            QVERIFY2(!faces.contains(QLatin1String(other)), qPrintable(faces));
         const QString fault = XrefFault(pdf);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         const QString text = PdfToText(pdf);
