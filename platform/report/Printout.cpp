@@ -5,10 +5,12 @@
 #include "platform/runtime/Convert.h"
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
@@ -351,6 +353,18 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
 
 const QString kFinanceCaptions = QStringLiteral("亿千百十万千百十元角分");
 
+// The family the font database gives for a font name (an alias's face).
+QString resolvedFamily(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> known;
+    const QMutexLocker lock(&mutex);
+    auto it = known.constFind(name);
+    if (it == known.constEnd())
+        it = known.insert(name, QFontInfo(QFont(name)).family());
+    return *it;
+}
+
 // The space a cell's text keeps from the cell's edges, in sheet pixels.
 constexpr double kTextInsetX = 2, kTextInsetY = 1;
 
@@ -361,8 +375,11 @@ QFont CellFont(const Sheet& s, const CellStyle& st, double deviceDpi)
     QFont font;
     // Chinese in a font without it comes from the Simplified Chinese face,
     // whatever the system's language (the system's choice would follow the
-    // locale, and could give Japanese or Korean glyph forms).
-    font.setFamilies({st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName, QStringLiteral("Noto Sans CJK SC")});
+    // locale, and could give Japanese or Korean glyph forms). The name is
+    // resolved first: a list passes over a name that only the font aliases
+    // know (宋体) to the next family.
+    font.setFamilies({resolvedFamily(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName),
+                      QStringLiteral("Noto Sans CJK SC")});
     const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
     // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
     font.setPointSizeF(pt * 96.0 / (deviceDpi > 0 ? deviceDpi : 96));

@@ -115,13 +115,15 @@ private slots:
         QTest::addColumn<QString>("font");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("printer"); // through QPrinter into a file, else the report's own PDF
+        QTest::addColumn<QString>("face");  // the face of the Chinese in the PDF
+        const QString serif = QStringLiteral("NotoSerifCJKsc"), sans = QStringLiteral("NotoSansCJKsc");
         for (const bool printer : {false, true}) {
             const char* way = printer ? "printer" : "export";
-            QTest::addRow("宋体 %s", way) << QStringLiteral("宋体") << false << printer;
-            QTest::addRow("黑体 %s", way) << QStringLiteral("黑体") << false << printer;
-            QTest::addRow("宋体 bold %s", way) << QStringLiteral("宋体") << true << printer;
-            // A Latin font: the Chinese comes from the fallback face.
-            QTest::addRow("Arial %s", way) << QStringLiteral("Arial") << false << printer;
+            QTest::addRow("宋体 %s", way) << QStringLiteral("宋体") << false << printer << serif;
+            QTest::addRow("黑体 %s", way) << QStringLiteral("黑体") << false << printer << sans;
+            QTest::addRow("宋体 bold %s", way) << QStringLiteral("宋体") << true << printer << serif;
+            // A Latin font: the Chinese comes from the Simplified Chinese face.
+            QTest::addRow("Arial %s", way) << QStringLiteral("Arial") << false << printer << sans;
         }
     }
     void copiesAsPrinted()
@@ -129,6 +131,7 @@ private slots:
         QFETCH(QString, font);
         QFETCH(bool, bold);
         QFETCH(bool, printer);
+        QFETCH(QString, face);
         ReportControl ctl;
         ctl.sheet() = CaptionSheet(font, bold);
         QVERIFY(ctl.Fill().ok);
@@ -142,12 +145,13 @@ private slots:
             const Outcome o = ctl.ExportPdf(pdf);
             QVERIFY2(o.ok, qPrintable(o.reason));
         }
-        // The Chinese comes from the Simplified Chinese faces, also within a Latin font.
+        // The Chinese comes from the font's own Simplified Chinese face, or from
+        // Noto Sans CJK SC within a Latin font; never from another region's face.
         QProcess fonts;
         fonts.start(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {pdf});
         QVERIFY(fonts.waitForFinished(60000));
         const QString faces = QString::fromUtf8(fonts.readAllStandardOutput());
-        QVERIFY2(faces.contains(QLatin1String("CJKsc")), qPrintable(faces));
+        QVERIFY2(faces.contains(face), qPrintable(faces));
         for (const char* other : {"CJKjp", "CJKkr", "CJKtc", "CJKhk"})
             QVERIFY2(!faces.contains(QLatin1String(other)), qPrintable(faces));
         const QString fault = XrefFault(pdf);
