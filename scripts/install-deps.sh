@@ -25,7 +25,7 @@ TEST_PACKAGES=(
   postgresql                   # the private server of the network-mode tests
   # the tests read the exported workbook and write a small .xls of their own
   python3-openpyxl python3-xlwt
-  poppler-utils                # pdftoppm: the report tests render their PDF output to pictures
+  poppler-utils                # pdftoppm, pdftotext, pdffonts: the report tests render their PDF output to pictures and read its text and fonts
   desktop-file-utils appstream # the checks of the menu entry and the metadata
 )
 

@@ -1,4 +1,5 @@
 #include "platform/report/PrintJob.h"
+#include "platform/report/PdfText.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <optional>
 
 namespace report {
 
@@ -209,7 +211,14 @@ PrintResult PrintPages(const PageSource& pages, const PrintJob& job)
         return result;
     }
 
-    const bool painted = PaintPages(pages, printer, first, last);
+    // A PDF file (the job's, or one the operator chose in the dialog) copies as the text printed.
+    std::optional<PdfTextScope> pdfText;
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (pdf)
+        pdfText.emplace();
+    bool painted = PaintPages(pages, printer, first, last);
+    if (painted && pdf)
+        painted = pdfText->MendFile(printer.outputFileName()).ok;
     if (!painted || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
         result.reason = toFile ? QStringLiteral("不能写入文件：") + result.target
                                : QStringLiteral("打印机【") + result.target + QStringLiteral("】不能打印");

@@ -1,12 +1,16 @@
 #include "platform/report/Printout.h"
 #include "platform/report/Formula.h"
 #include "platform/report/Internal.h"
+#include "platform/report/PdfText.h"
 #include "platform/runtime/Convert.h"
+#include <QBuffer>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
@@ -279,6 +283,16 @@ QPageLayout Printout::PageLayout(int pageIndex) const
 
 namespace {
 
+// The text with its line breaks as the layout takes them.
+QString withLineSeparators(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return t;
+}
+
 // Draws the text of a cell in rect with the Qt alignment flags given. Every
 // line sits on a baseline set by the metrics of the painter's font alone:
 // glyphs the font lacks come from another font (Chinese within a Latin font,
@@ -295,10 +309,7 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
     const bool recorded = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
     const QFont font = painter.font();
     const QFontMetricsF fm(font, painter.device());
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    t.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    t.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    const QString t = withLineSeparators(text);
     QTextLayout layout(t, font, painter.device());
     QTextOption option;
     option.setWrapMode((flags & Qt::TextWordWrap) ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -312,6 +323,7 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
     layout.endLayout();
     if (lines.isEmpty())
         return;
+    PdfTextScope* const pdfText = recorded ? nullptr : PdfTextScope::Active();
     const double height = fm.height() + (lines.size() - 1) * fm.lineSpacing();
     double top = rect.top();
     if (flags & Qt::AlignBottom)
@@ -332,6 +344,8 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
             for (const QGlyphRun& run : line.glyphRuns())
                 painter.drawGlyphRun(origin, run);
         } else {
+            if (pdfText)
+                pdfText->NoteLine(line, t);
             line.draw(&painter, origin);
         }
     }
@@ -339,7 +353,88 @@ void drawCellText(QPainter& painter, const QRectF& rect, int flags, const QStrin
 
 const QString kFinanceCaptions = QStringLiteral("亿千百十万千百十元角分");
 
+// The family the font database gives for a font name (an alias's face).
+QString resolvedFamily(const QString& name)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> known;
+    const QMutexLocker lock(&mutex);
+    auto it = known.constFind(name);
+    if (it == known.constEnd())
+        it = known.insert(name, QFontInfo(QFont(name)).family());
+    return *it;
+}
+
+// The space a cell's text keeps from the cell's edges, in sheet pixels.
+constexpr double kTextInsetX = 2, kTextInsetY = 1;
+
 } // namespace
+
+QFont CellFont(const Sheet& s, const CellStyle& st, double deviceDpi)
+{
+    QFont font;
+    // Chinese in a font without it comes from the Simplified Chinese face,
+    // whatever the system's language (the system's choice would follow the
+    // locale, and could give Japanese or Korean glyph forms). The name is
+    // resolved first: a list passes over a name that only the font aliases
+    // know (宋体) to the next family.
+    font.setFamilies({resolvedFamily(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName),
+                      QStringLiteral("Noto Sans CJK SC")});
+    const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
+    // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
+    font.setPointSizeF(pt * 96.0 / (deviceDpi > 0 ? deviceDpi : 96));
+    font.setBold(st.bold);
+    font.setItalic(st.italic);
+    font.setUnderline(st.underline);
+    // Glyphs straight from the font's character map: the CJK faces' contextual
+    // forms (digits after letters, "fi") are glyphs no character maps to, and
+    // a PDF would lose their text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+TextFit FitInCell(const Sheet& s, int row, int col, const QString& text)
+{
+    TextFit fit;
+    if (row < 1 || col < 1 || row > s.Rows() || col > s.Cols())
+        return fit;
+    int r2 = row, c2 = col;
+    for (const Range& m : s.Merges())
+        if (m.row1 == row && m.col1 == col) {
+            r2 = std::min(m.row2, s.Rows());
+            c2 = std::min(m.col2, s.Cols());
+        }
+    double w = 0, h = 0;
+    for (int c = col; c <= c2; ++c)
+        w += s.ColWidth(c);
+    for (int r = row; r <= r2; ++r)
+        h += s.RowHeight(r);
+    const CellStyle& st = s.At(row, col).style;
+    fit.room = w - 2 * kTextInsetX;
+    fit.roomHeight = h - 2 * kTextInsetY;
+    fit.wraps = st.wrap;
+    // A device of 96 dots per inch: its pixels are the sheet's.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(96 / 0.0254));
+    device.setDotsPerMeterY(qRound(96 / 0.0254));
+    const QFont font = CellFont(s, st, device.logicalDpiY());
+    const QFontMetricsF fm(font, &device);
+    const QString t = withLineSeparators(text);
+    QTextLayout layout(t, font, &device);
+    QTextOption option;
+    option.setWrapMode(st.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(st.wrap ? std::max(1.0, fit.room) : 1e7);
+        fit.width = std::max(fit.width, line.naturalTextWidth());
+        ++lines;
+    }
+    layout.endLayout();
+    fit.height = lines > 0 ? fm.height() + (lines - 1) * fm.lineSpacing() : 0;
+    return fit;
+}
 
 void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperRect) const
 {
@@ -407,14 +502,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
         const CellStyle& st = cell.style;
         if (st.backColor.isValid())
             painter.fillRect(a.rect, st.backColor);
-        QFont font(st.fontName.isEmpty() ? s.DefaultFontName() : st.fontName);
-        const double pt = st.fontSize > 0 ? st.fontSize : s.DefaultFontSize();
-        // Points at 96 pixels per inch of the sheet; the painter scales them with the cells.
-        font.setPointSizeF(pt * 96.0 / dpi);
-        font.setBold(st.bold);
-        font.setItalic(st.italic);
-        font.setUnderline(st.underline);
-        painter.setFont(font);
+        painter.setFont(CellFont(s, st, dpi));
         painter.setPen(st.textColor.isValid() ? st.textColor : QColor(Qt::black));
 
         if (st.cellType == ctFinanceHeader || st.cellType == ctFinance) {
@@ -473,7 +561,7 @@ void Printout::RenderPage(QPainter& painter, int pageIndex, const QRectF& paperR
                 flags |= st.vAlign == alNear ? Qt::AlignTop : st.vAlign == alFar ? Qt::AlignBottom : Qt::AlignVCenter;
                 if (st.wrap)
                     flags |= Qt::TextWordWrap;
-                const QRectF inner = a.rect.adjusted(2, 1, -2, -1);
+                const QRectF inner = a.rect.adjusted(kTextInsetX, kTextInsetY, -kTextInsetX, -kTextInsetY);
                 painter.save();
                 painter.setClipRect(a.rect);
                 drawCellText(painter, inner, flags, text);
@@ -538,8 +626,12 @@ Outcome Printout::ExportPdf(const QString& path, const QString& title) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Outcome::Fail(QStringLiteral("文件") + path + QStringLiteral("无法写入：") + file.errorString());
+    // Written whole into memory first: its text maps are mended before the file gets it.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    PdfTextScope pdfText;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Velbo"));
         if (!title.isEmpty())
@@ -564,7 +656,8 @@ Outcome Printout::ExportPdf(const QString& path, const QString& title) const
         }
         painter.end();
     }
-    if (!file.commit())
+    const QByteArray pdf = pdfText.Mend(buffer.data());
+    if (file.write(pdf) != pdf.size() || !file.commit())
         return Outcome::Fail(QStringLiteral("文件") + path + QStringLiteral("写入失败：") + file.errorString());
     return Outcome::Ok();
 }

@@ -12,6 +12,7 @@
 // per document. A sheet wider than the paper, or a page taller than it, is
 // scaled down to fit; margins and paper come from the sheet's page set-up.
 #include "platform/report/Binding.h"
+#include <QFont>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,27 @@ class QPainter;
 namespace report {
 
 QPageLayout ToPageLayout(const PageSetup& page);
+
+// The font a cell's text is drawn in (its style's, else the sheet's), sized
+// for a device of the dots per inch given so that its points count at 96
+// sheet pixels per inch. Chinese that the font lacks comes from Noto Sans
+// CJK SC. Its glyphs are those of the font's character map,
+// without contextual forms or ligatures, so that a PDF keeps the text of
+// every glyph.
+QFont CellFont(const Sheet& sheet, const CellStyle& style, double deviceDpi = 96);
+
+// How a text fits the cell (or the merge the cell begins) as the renderer
+// draws it, in sheet pixels: the width the text takes on one line and the
+// width the cell gives it; for a wrapping cell the height its lines take
+// and the height the cell gives them. A text that does not fit is cut at
+// the cell's edge.
+struct TextFit {
+    double width = 0, room = 0;
+    bool wraps = false;
+    double height = 0, roomHeight = 0;
+    bool Fits() const { return wraps ? height <= roomHeight : width <= room; }
+};
+TextFit FitInCell(const Sheet& sheet, int row, int col, const QString& text);
 
 class Printout {
 public:

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <optional>
 
@@ -195,6 +196,69 @@ private slots:
         QVERIFY(StartsAsPdf(pdf));
         QCOMPARE(w->PageCount(), 2);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("没有可用的打印机，是否打印到PDF文件？")});
+    }
+
+    // The shipped sales issue template printed straight into a PDF file:
+    // the file copies and searches as the captions, names and page number
+    // printed, never as radicals (U+2E80…U+2FDF).
+    void thePrintedPdfCopiesAsPrinted()
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!tool.isEmpty(), "pdftotext is missing (poppler-utils, scripts/install-deps.sh --tests)");
+        const QString shipped = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report/销售/销售开单.tab");
+        const QString tab = m_rf->prog.file(QStringLiteral("Report/销售/销售开单.tab"));
+        QFile::remove(tab);
+        QVERIFY(QFile::copy(shipped, tab));
+        auto header = db::Recordset::CreateDetached({{QStringLiteral("Code")}, {QStringLiteral("BillDate")},
+                                                     {QStringLiteral("Customer")}, {QStringLiteral("Remark")}});
+        header->AddNew();
+        header->SetValue(QStringLiteral("Code"), QStringLiteral("XS20260105001"));
+        header->SetValue(QStringLiteral("BillDate"), QStringLiteral("2026-01-05"));
+        header->SetValue(QStringLiteral("Customer"), QStringLiteral("华东商贸有限公司"));
+        header->SetValue(QStringLiteral("Remark"), QStringLiteral("节日送货"));
+        header->Update();
+        header->MoveFirst();
+        auto lines = db::Recordset::CreateDetached({{QStringLiteral("CLCode")}, {QStringLiteral("CLName")}, {QStringLiteral("Unit")},
+                                                    {QStringLiteral("Amount"), db::adDouble}, {QStringLiteral("Price"), db::adDouble},
+                                                    {QStringLiteral("SumP"), db::adDouble}});
+        const QList<std::pair<QString, QString>> goods{{QStringLiteral("010101"), QStringLiteral("矿泉水")},
+                                                       {QStringLiteral("040101"), QStringLiteral("节日礼盒")},
+                                                       {QStringLiteral("10001"), QStringLiteral("散装糖果")}};
+        for (const auto& [code, name] : goods) {
+            lines->AddNew();
+            lines->SetValue(QStringLiteral("CLCode"), code);
+            lines->SetValue(QStringLiteral("CLName"), name);
+            lines->SetValue(QStringLiteral("Unit"), QStringLiteral("千克"));
+            lines->SetValue(QStringLiteral("Amount"), 2.0);
+            lines->SetValue(QStringLiteral("Price"), 7.5);
+            lines->SetValue(QStringLiteral("SumP"), 15.0);
+            lines->Update();
+        }
+        lines->MoveFirst();
+
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview* w = frmPreview::instance();
+        const QString pdf = m_rf->output(QStringLiteral("issue.pdf"));
+        w->Init(0, tab, {}, header, lines);
+        w->SetDirectToPrint(1);
+        w->SetParms(BillParms());
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        w->Show(forms::vbModal);
+        QVERIFY(w->PrintSent());
+        QProcess p;
+        p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const QChar c : text)
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF,
+                     qPrintable(QStringLiteral("U+%1 in: ").arg(c.unicode(), 4, 16, QLatin1Char('0')) + text));
+        for (const QString& want : {QStringLiteral("销售开单"), QStringLiteral("单号："), QStringLiteral("日期："), QStringLiteral("客户："),
+                                    QStringLiteral("华东商贸有限公司"), QStringLiteral("商品编码"), QStringLiteral("金额"),
+                                    QStringLiteral("矿泉水"), QStringLiteral("节日礼盒"), QStringLiteral("散装糖果"), QStringLiteral("千克"),
+                                    QStringLiteral("测试公司"), QStringLiteral("第1页"), QStringLiteral("共1页"), QStringLiteral("15.00")})
+            QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" not in: ") + text));
     }
 
     void thePreviewTabPrints()
