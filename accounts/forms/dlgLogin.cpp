@@ -86,10 +86,10 @@ frmLogin::frmLogin(db::Connection* accountSet, QWidget* parent)
     cmbBranch->Move(1500, 2000, 3000, 330);
     chkLoadDB = Create<forms::CheckBox>(QStringLiteral("chkLoadDB"));
     chkLoadDB->SetCaption(QStringLiteral("从帐套中读用户名"));
-    chkLoadDB->Move(1500, 2450, 2000, 300);
+    chkLoadDB->Move(1500, 2450, 1900, 300);
     chkIsSave = Create<forms::CheckBox>(QStringLiteral("chkIsSave"));
     chkIsSave->SetCaption(QStringLiteral("记住密码"));
-    chkIsSave->Move(3600, 2450, 1400, 300);
+    chkIsSave->Move(3450, 2450, 2000, 300);
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->SetCaption(QStringLiteral("确定(&Y)"));
     cmdOK->SetDefault(true);

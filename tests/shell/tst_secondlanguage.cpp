@@ -116,6 +116,7 @@ private slots:
     void everyKeyOfTheWindowsHasAText()
     {
         testsupport::ProgramFolder prog(true);
+        QVERIFY(OpenDbSys()); // the workspace's pages and the grids' columns
         AccountSet set;
         LogIn();
         ui::ScriptedDialogsScope dialogs;
