@@ -28,6 +28,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "security/Permissions.h"
@@ -83,6 +84,29 @@ void GoWebPage(const QString& address, const QString& what, const QString& key)
         return;
     }
     GoWebURL(address);
+}
+
+// Starts a mail to the address of SysInfo.ini with the desktop's mail
+// program; without an address, or when no program takes the mail, the
+// operator is told so, and shown the address to write to himself.
+void SendEmail()
+{
+    QString address = SysIni().Email.trimmed();
+    if (address.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        address = address.mid(7).trimmed();
+    if (address.isEmpty()) {
+        ui::MsgBox(QStringLiteral("没有设置Email地址，请在 SysInfo.ini 的 [SysInfo] 中设置 Email！"), ui::vbInformation);
+        return;
+    }
+    bool opened = false;
+    {
+        ui::BusyScope busy;
+        opened = ui::OpenUrlWithDesktop(QUrl(QStringLiteral("mailto:") + address));
+    }
+    if (!opened)
+        ui::MsgBox(QStringLiteral("这台计算机上没有可以发送邮件的程序，无法自动打开邮件。") + QStringLiteral("\r") +
+                       QStringLiteral("请用您的邮件程序发邮件到：") + address,
+                   ui::vbInformation);
 }
 
 } // namespace
@@ -232,13 +256,9 @@ bool MainCommands::Run(int id)
     case ID_HELP_UPDATEONLINE:
         StartUpdate();
         return true;
-    case ID_HELP_SENDEMAIL: {
-        QString mail = SysIni().Email.trimmed();
-        if (!mail.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
-            mail.prepend(QStringLiteral("mailto:"));
-        GoWebURL(mail);
+    case ID_HELP_SENDEMAIL:
+        SendEmail();
         return true;
-    }
     case ID_HELP_SHOWWEB:
         GoWebPage(SysIni().URL, QStringLiteral("主页"), QStringLiteral("URL"));
         return true;

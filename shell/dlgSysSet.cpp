@@ -272,8 +272,8 @@ void dlgSysSet::buildPages()
     // "07K": database kind.
     p = fraPage[6];
     f = frame(p, "fraVersion", QStringLiteral("版本"), 60, 60, W, 680);
-    optVersion << option(f, "optVersion", 0, "单机版(Access)", 120, 280, 2600)
-               << option(f, "optVersion", 1, "网络版(MS SQLServer)", 3600, 280, 3000);
+    optVersion << option(f, "optVersion", 0, "单机版(SQLite)", 120, 280, 2600)
+               << option(f, "optVersion", 1, "网络版(PostgreSQL)", 3600, 280, 3000);
     fraConnect = frame(p, "fraConnect", QStringLiteral("连接设置"), 60, 820, W, 2100);
     label(fraConnect, QStringLiteral("数据库服务器:"), 120, 300, 1400);
     txtServer = text(fraConnect, "txtServer", 1560, 280, 2200);
@@ -457,7 +457,7 @@ void dlgSysSet::cmdTest_Click()
     const QString dbName = txtDBName->Text().trimmed();
     const bool exists = c.DatabaseExists(dbName);
     if (!c.LastError().isEmpty()) {
-        ui::MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
+        ui::MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
                    ui::vbExclamation, title);
         return;
     }

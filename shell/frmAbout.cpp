@@ -43,13 +43,16 @@ frmAbout::~frmAbout() = default;
 
 void frmAbout::Form_Load()
 {
-    SetCaption(QStringLiteral("关于 ") + rt::App().Title);
-    lblTitle->SetCaption(rt::App().Title);
-    lblVersion->SetCaption(AppVersionText() + QLatin1Char(' '));
+    SetCaption(QStringLiteral("关于"));
     picSoft->SetVisible(false);
     const QIcon logo = ui::ThemeIcon(QStringLiteral("help-about"));
     if (!logo.isNull())
         picLogo->SetPicture(logo.pixmap(48, 48).toImage());
     picLogo->SetVisible(true);
+    // The captions of the interface language first, then the program's name
+    // and version, which no language changes.
     try { LoadFormPos(this); } catch (...) { rt::Err().Clear(); }
+    SetCaption(Caption() + QLatin1Char(' ') + rt::App().Title);
+    lblTitle->SetCaption(rt::App().Title);
+    lblVersion->SetCaption(AppVersionText() + QLatin1Char(' '));
 }

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -183,6 +184,7 @@ void frmDocument::BuildControls()
         l->SetView(listview::lvwIcon);
         l->SetLabelEdit(listview::lvwManual);
         connect(l, &listview::ListViewModel::ItemClick, this, &frmDocument::lst_ItemClick);
+        connect(l, &listview::ListViewModel::DblClick, this, &frmDocument::lst_DblClick);
         connect(l, &listview::ListViewModel::OLEStartDrag, this,
                 [](QMimeData*, int& allowedEffects) { allowedEffects = 0; });
         connect(l, &listview::ListViewModel::MouseMove, this, [l](int button, int shift, double x, double y) {
@@ -387,11 +389,58 @@ void frmDocument::TabMain_Switch(int oldTab, int newTab, bool& cancel)
     });
 }
 
+namespace {
+
+// The windows of the program on screen now.
+QList<QWidget*> ShownWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            out << w;
+    return out;
+}
+
+// Raises the window over the others and gives it the keyboard.
+void BringToFront(QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return;
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
 void frmDocument::lst_ItemClick(const listview::ListItem& item)
 {
     if (item.IsNothing() || mbCanDrag)
         return;
+    const QList<QWidget*> before = ShownWindows();
+    QPointer<frmDocument> alive(this);
     WinCmdMsg(CmdIdOfKey(item.Key()), QString(), QString());
+    if (!alive)
+        return;
+    // The window the command opened; else the one it brought up, when that
+    // is not the main window.
+    QWidget* opened = nullptr;
+    const QList<QWidget*> after = ShownWindows();
+    for (auto it = after.crbegin(); it != after.crend() && !opened; ++it)
+        if (!before.contains(*it) && *it != window())
+            opened = *it;
+    if (!opened)
+        if (QWidget* active = QApplication::activeWindow(); active && active != window() && active->isVisible())
+            opened = active;
+    m_openedByClick = opened;
+    BringToFront(opened);
+}
+
+void frmDocument::lst_DblClick()
+{
+    // The second click went to the main window, which the desktop raised
+    // over the window the first one opened.
+    if (QPointer<QWidget> w = m_openedByClick)
+        QTimer::singleShot(0, w, [w] { BringToFront(w); });
 }
 
 void frmDocument::lstRpt_ItemClick(const listview::ListItem& item)

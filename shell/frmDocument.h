@@ -19,6 +19,7 @@
 // "主窗体还未关闭，工作台不能关闭!". At unload it stores the current tab
 // position under "CurTab" (read back at load, default 0: "销售管理").
 #include "platform/forms/Form.h"
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -65,12 +66,19 @@ public:
     using CommandSink = std::function<void(int iMsgID, const QString& wParam, const QString& lParam)>;
     static CommandSink SetCommandSink(CommandSink sink);
 
+    // The window the last click on an icon opened or brought up (null when
+    // it opened none or it has closed). It stands over the main window; the
+    // second click of a double click, which the desktop gives to the main
+    // window, brings it back to the front.
+    QWidget* OpenedByClick() const { return m_openedByClick; }
+
 private:
     void Form_Load();
     void Form_QueryUnload(int& cancel, int unloadMode);
     void Form_Unload(int& cancel);
     void TabMain_Switch(int oldTab, int newTab, bool& cancel);
     void lst_ItemClick(const listview::ListItem& item);
+    void lst_DblClick();
     void lstRpt_ItemClick(const listview::ListItem& item);
     void CmdBars_Update(cmdbars::CommandBarControl* control);
     void CmdBars_Execute(cmdbars::CommandBarControl* control);
@@ -90,6 +98,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_slogan = nullptr;
     QLabel* m_url = nullptr;
+    QPointer<QWidget> m_openedByClick;
 };
 
 // The command identifier of a workspace item key: the numeric value of its

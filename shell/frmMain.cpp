@@ -531,6 +531,29 @@ QWidget* frmMain::ActiveWindow()
     return ActiveChild();
 }
 
+bool frmMain::CloseSetWindows()
+{
+    forms::Form* child = ActiveChild();
+    if (child && child != m_doc && !child->Unload())
+        return false;
+    frmDocument* doc = Workspace();
+    if (!doc)
+        return true;
+    // The workspace refuses a close only while the program goes on with the
+    // set; here the set is taken away under it.
+    const bool before = gblnMainClosing;
+    gblnMainClosing = true;
+    const bool closed = doc->Unload();
+    gblnMainClosing = before;
+    return closed;
+}
+
+void frmMain::ShowSetWindows()
+{
+    if (mblnDBOpened && gDbAdo() && gDbAdo()->IsOpen())
+        ShowWorkspace();
+}
+
 forms::Form* frmMain::GetActiveFormByName(const QString& sName) const
 {
     for (forms::Form* f : forms::OpenForms())

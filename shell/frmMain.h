@@ -218,6 +218,8 @@ public:
     void ProgressValue(int value) override { SetProgressValue(value); }
     void ProgressOff(const QString& text = {}) override { SetProgressOff(text); }
     QWidget* ActiveWindow() override;
+    bool CloseSetWindows() override;
+    void ShowSetWindows() override;
 
     // The definitions of the bars, read from CmdBarItem of a system database
     // (the menu bar and the tool bar, in that order); empty when the table

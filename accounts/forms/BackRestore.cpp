@@ -32,17 +32,15 @@ bool ShowBackRestore(int operKind, int showStyle)
                 set->Close();
                 QObject::connect(dlg, &forms::Form::Unloaded, dlg, [set] {
                     try {
-                        if (gDbAdo() == set && !set->IsOpen())
-                            set->Open();
+                        if (gDbAdo() == set && !set->IsOpen() && set->Open())
+                            ui::MainShell().ShowSetWindows();
                     } catch (...) {}
                     ui::MainShell().ResumeLoginTimer();
                 });
             }
         } catch (...) {}
         try {
-            auto* active = qobject_cast<forms::Form*>(ui::MainShell().ActiveWindow());
-            if (active && active != dlg)
-                active->Unload();
+            ui::MainShell().CloseSetWindows();
         } catch (...) {}
     }
     try {

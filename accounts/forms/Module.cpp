@@ -29,8 +29,12 @@ public:
     {
         dlgSysInfo* dlg = dlgSysInfo::instance();
         dlg->SetMsgID(lMsgID);
-        if (!dlg->IsShown())
+        if (!dlg->IsShown()) {
             dlg->Show(modal, Owner());
+        } else if (dlg->isVisible()) { // open already: it comes to the front
+            dlg->raise();
+            dlg->activateWindow();
+        }
     }
     void ShowBackRestore(int operKind, int modal) override { ::ShowBackRestore(operKind, modal); }
     void ShowDBClear(db::Connection* conn) override

@@ -9,10 +9,16 @@
 #include "core/ui/WinPos.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Twips.h"
 #include "security/Users.h"
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QSet>
 
 namespace {
@@ -24,6 +30,31 @@ int RegInt(const QString& name, int def)
     const int v = GetRegSetting(name, def).toString().trimmed().toInt(&ok);
     return ok ? v : def;
 }
+// The banner across the top of the dialog: the program's icon and title on a
+// band of colour, the size of the picture box.
+QImage BannerImage(int width, int height, const QString& title)
+{
+    QImage img(qMax(1, width), qMax(1, height), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&img);
+    QLinearGradient band(0, 0, img.width(), 0);
+    band.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    band.setColorAt(1, QColor(0x7f, 0xa9, 0xdc));
+    p.fillRect(img.rect(), band);
+    int left = 12;
+    const int side = qMax(0, img.height() - 10);
+    const QIcon icon = QGuiApplication::windowIcon();
+    if (!icon.isNull() && side > 0) {
+        icon.paint(&p, QRect(left, (img.height() - side) / 2, side, side));
+        left += side + 10;
+    }
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 1.3 : 12);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(left, 0, img.width() - left - 8, img.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    return img;
+}
 } // namespace
 
 
@@ -32,8 +63,8 @@ frmLogin::frmLogin(db::Connection* accountSet, QWidget* parent)
 {
     SetCaption(QStringLiteral("登录"));
     Move(0, 0, 5600, 3900);
-    auto* banner = Create<forms::PictureBox>(QStringLiteral("picBanner"));
-    banner->Move(0, 0, 5600, 600);
+    picBanner = Create<forms::PictureBox>(QStringLiteral("picBanner"));
+    picBanner->Move(0, 0, 5600, 600);
     lblNote = Create<forms::Label>(QStringLiteral("lblNote"));
     lblNote->SetCaption(QStringLiteral("请输入用户名和密码，第一次登录用户名Admin，密码为空"));
     lblNote->Move(240, 700, 5100, 300);
@@ -55,10 +86,10 @@ frmLogin::frmLogin(db::Connection* accountSet, QWidget* parent)
     cmbBranch->Move(1500, 2000, 3000, 330);
     chkLoadDB = Create<forms::CheckBox>(QStringLiteral("chkLoadDB"));
     chkLoadDB->SetCaption(QStringLiteral("从帐套中读用户名"));
-    chkLoadDB->Move(1500, 2450, 2000, 300);
+    chkLoadDB->Move(1500, 2450, 1900, 300);
     chkIsSave = Create<forms::CheckBox>(QStringLiteral("chkIsSave"));
     chkIsSave->SetCaption(QStringLiteral("记住密码"));
-    chkIsSave->Move(3600, 2450, 1400, 300);
+    chkIsSave->Move(3450, 2450, 2000, 300);
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->SetCaption(QStringLiteral("确定(&Y)"));
     cmdOK->SetDefault(true);
@@ -106,6 +137,7 @@ void frmLogin::Form_Load()
     mlngLoginID.clear();
     mstrUserName.clear();
     mstrUserPwd.clear();
+    picBanner->SetPicture(BannerImage(ui::ToPixels(picBanner->Width()), ui::ToPixels(picBanner->Height()), rt::App().Title));
     try { LoadFormPos(this); } catch (...) {}
     try { chkLoadDB->SetValue(RegInt(WinKey(QStringLiteral("chkLoadDB")), 1) ? 1 : 0); } catch (...) {}
     cmbBranch->SetVisible(false);

@@ -24,6 +24,7 @@ public:
     QString mstrUserPwd;     // the password, trimmed
 
     // Controls.
+    forms::PictureBox* picBanner = nullptr; // the program's icon and title across the top
     forms::Label* lblNote = nullptr;
     forms::ComboBox* cmbUserID = nullptr;
     forms::TextBox* txtPwd = nullptr;

@@ -70,7 +70,7 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : forms::Form(QStringLiteral("dlgSysInfo
                          {"保存", "Save"}, {"打印", "PrintPreview"}, {"取消", "Cancel"}};
     for (const B& b : buttons)
         tbrTop->Buttons().Add(0, QString::fromUtf8(b.key), QString::fromUtf8(b.caption));
-    tbrTop->Buttons().Item(QStringLiteral("Export"))->SetToolTipText(QStringLiteral("导出到Excel"));
+    tbrTop->Buttons().Item(QStringLiteral("Export"))->SetToolTipText(QStringLiteral("导出到电子表格"));
     tbrTop->Buttons().Add(0, QString(), QString(), cmdbars::tbrSeparator);
     tbrTop->Buttons().Add(0, QStringLiteral("Set"), QStringLiteral("设置"));
     tbrTop->Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));

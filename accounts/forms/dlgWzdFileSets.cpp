@@ -125,8 +125,10 @@ void dlgWzdFile::ProcAddDelFile(long& operation, long)
                 if (!ShowInputDB(caption, code, name, check))
                     return;
                 QDateTime created;
-                if (CreateNewSet(mng, false, tmpl, code, name, &source, &created))
-                    AddListRow(code, name, source, created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                if (!CreateNewSet(mng, false, tmpl, code, name, &source, &created))
+                    return;
+                ui::MsgBox(QStringLiteral("帐套") + code + QStringLiteral("增加成功"), ui::vbInformation);
+                AddListRow(code, name, source, created.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
                 return;
             } else {
                 QString resolved;

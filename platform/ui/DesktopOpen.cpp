@@ -13,7 +13,25 @@ DesktopOpener& opener()
     static DesktopOpener o;
     return o;
 }
+UrlOpener& urlOpener()
+{
+    static UrlOpener o;
+    return o;
+}
 } // namespace
+
+bool OpenUrlWithDesktop(const QUrl& url)
+{
+    if (url.isEmpty() || !url.isValid())
+        return false;
+    if (urlOpener())
+        return urlOpener()(url);
+    return QDesktopServices::openUrl(url);
+}
+
+UrlOpenerScope::UrlOpenerScope(UrlOpener o) : m_previous(std::move(urlOpener())) { urlOpener() = std::move(o); }
+
+UrlOpenerScope::~UrlOpenerScope() { urlOpener() = std::move(m_previous); }
 
 bool OpenWithDesktop(const QString& path)
 {

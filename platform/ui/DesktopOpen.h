@@ -5,6 +5,7 @@
 // the file to the operator so that he can open it himself. Tests replace the
 // desktop with a DesktopOpenerScope.
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace ui {
@@ -23,6 +24,25 @@ bool OpenWithDesktop(const QString& path);
 bool OpenWrittenFile(const QString& path);
 // The text OpenWrittenFile shows for a path it could not open.
 QString CannotOpenText(const QString& path);
+
+// The desktop's opening of an address (mailto:, http:): true when a program took it.
+using UrlOpener = std::function<bool(const QUrl& url)>;
+
+// Opens the address with the desktop (QDesktopServices, or the opener of a
+// test); false when the address is empty or invalid, or no program took it.
+bool OpenUrlWithDesktop(const QUrl& url);
+
+// Replaces the desktop's opening of addresses for the life of the object.
+class UrlOpenerScope {
+public:
+    explicit UrlOpenerScope(UrlOpener opener);
+    ~UrlOpenerScope();
+    UrlOpenerScope(const UrlOpenerScope&) = delete;
+    UrlOpenerScope& operator=(const UrlOpenerScope&) = delete;
+
+private:
+    UrlOpener m_previous;
+};
 
 // Replaces the desktop's opening for the life of the object.
 class DesktopOpenerScope {

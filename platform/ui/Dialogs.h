@@ -115,6 +115,9 @@ std::unique_ptr<Dialogs> CreateQtDialogs();
 // and escape buttons, icon, caption (the application title when title is
 // empty) and plain text with CR / CR LF line breaks as new lines.
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title, QWidget* parent);
+// The least width of a message box whose title bar shows the title whole
+// (the title in the bold application font, the window's icon and buttons).
+int MessageBoxTitleWidth(const QString& title);
 // The answer (vbOK ... vbNo) of a box built by BuildMessageBox after it ran.
 int MessageBoxResult(const QMessageBox& box, int style);
 // The window a dialog asked for now opens over: the modal window on top when

@@ -6,10 +6,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace ui {
 
@@ -64,7 +67,24 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, con
         if (result == esc)
             box->setEscapeButton(b);
     }
+    // The title bar shows the title beside the window's icon and its buttons
+    // (Qt leaves room for the title only): the box is at least that wide, so
+    // that the title shows whole. Added last, since setting the icon lays the
+    // box out anew.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(MessageBoxTitleWidth(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
     return box;
+}
+
+int MessageBoxTitleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    // The window's icon, the three buttons of the title bar and the margins.
+    constexpr int decoration = 150;
+    return fm.horizontalAdvance(title) + decoration;
 }
 
 int MessageBoxResult(const QMessageBox& box, int style)

@@ -30,6 +30,13 @@ public:
     // The workspace document when one is open, otherwise the topmost shown
     // modeless child window; null when there is none.
     virtual QWidget* ActiveWindow() { return nullptr; }
+    // Closes the windows of the open set before work that takes the set away
+    // (a restore): the active child window, then the workspace, which asks
+    // nothing then. False when a window stays open (its own question was
+    // cancelled).
+    virtual bool CloseSetWindows() { return true; }
+    // Shows the workspace of the open set again when such work did not happen.
+    virtual void ShowSetWindows() {}
     // The hourglass while engine work runs; calls nest, the pointer comes
     // back when the outermost one ends.
     virtual void BusyOn() {}

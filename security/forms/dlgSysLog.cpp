@@ -49,7 +49,7 @@ dlgSysLog::dlgSysLog(QWidget* parent) : forms::Form(QStringLiteral("dlgSysLog"),
     tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
     tbrTop->Buttons().Add(0, QStringLiteral("Refresh"), QStringLiteral("刷新"));
     tbrTop->Buttons().Add(0, QStringLiteral("Delete"), QStringLiteral("删除"))->SetToolTipText(QStringLiteral("删除"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Export"), QStringLiteral("导出"))->SetToolTipText(QStringLiteral("导出到Excel"));
+    tbrTop->Buttons().Add(0, QStringLiteral("Export"), QStringLiteral("导出"))->SetToolTipText(QStringLiteral("导出到电子表格"));
     tbrTop->Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));
     auto* barView = new cmdbars::ToolbarView(tbrTop);
     barView->setGeometry(0, 0, 800, barView->sizeHint().height());

@@ -36,7 +36,7 @@ frmLoginDB::frmLoginDB(QWidget* parent) : forms::Form(QStringLiteral("frmLoginDB
     Label2->SetCaption(QStringLiteral("数据库是缺省的工程项目库名称，建议不要随便修改，按缺省即可"));
     Label2->Move(180, top, 5600, 480);
     lblMsg = Create<forms::Label>(QStringLiteral("lblMsg"), Frame1);
-    lblMsg->SetCaption(QStringLiteral("说明：数据库服务器填写那台安装SQLServer的机器的机器名称 或者IP地址 用户名和密码填写登陆那台安装SQL Server机器登陆 SQL Server的用户名及密码"));
+    lblMsg->SetCaption(QStringLiteral("说明：数据库服务器填写运行PostgreSQL数据库服务器的机器名称或者IP地址（可带端口，如 192.168.1.10:5432），用户名和密码填写登录该数据库服务器的用户名及密码"));
     lblMsg->Move(180, top + 520, 5600, 1000);
     struct Btn { const char* caption; const char* name; forms::CommandButton** button; int left; };
     const Btn buttons[] = {
@@ -103,7 +103,7 @@ void frmLoginDB::cmdTest_Click()
         c.SetSource(txtServer->Text());
         c.SetDBName(QString()); // the server's maintenance database
         if (!c.Open()) {
-            ui::MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
+            ui::MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!错误信息：") + c.LastError(),
                        ui::vbExclamation);
             return;
         }

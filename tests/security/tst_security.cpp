@@ -214,7 +214,7 @@ private slots:
         dlg.txtServer->SetText(QStringLiteral("127.0.0.1:1"));
         dlg.cmdTest->OperatorClick();
         QCOMPARE(dialogs->messages().size(), 1);
-        QVERIFY(dialogs->messages()[0].startsWith(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!错误信息：")));
+        QVERIFY(dialogs->messages()[0].startsWith(QStringLiteral("连接服务器错误，请确定PostgreSQL数据库服务器是否开启以及网络连接是否正确!错误信息：")));
         QCOMPARE(folder.read(QStringLiteral("SysInfo.ini")), before);
         dlg.Unload();
     }

@@ -48,6 +48,12 @@
 #include <QApplication>
 #include <QFileInfo>
 #include "security/forms/dlgPerm.h"
+#include "platform/listview/ListView.h"
+#include "platform/listview/ListViewModel.h"
+#include "platform/panes/TabControl.h"
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <optional>
 
@@ -1134,7 +1140,7 @@ private slots:
         // (the router itself opens that bill for the number)
         m->GetActiveDoc()->WinCmdMsg(ID_EDIT_SELECTALL);
         QVERIFY(rec.calls.contains(QStringLiteral("NewOrder")));
-        // Nor do 导出到Excel and the bookmarks open the windows of their numbers
+        // Nor do 导出到电子表格 and the bookmarks open the windows of their numbers
         // (a stock transfer bill, the cash and bank list).
         rec.calls.clear();
         for (const int id : {1094, 1066, 1067, 1068, 1069})
@@ -1156,6 +1162,91 @@ private slots:
         forms::Form* log = m->GetActiveFormByName(QStringLiteral("dlgSysLog"));
         QVERIFY(log && log->IsShown());
         log->Unload();
+        frmMain::destroy();
+    }
+
+    // A window opened by a click on a workspace icon stands over the main
+    // window (its transient parent) with the keyboard; the second click of
+    // a double click, which the desktop gives to the main window, brings it
+    // back to the front.
+    void aWindowOpenedFromTheWorkspaceComesToTheFront()
+    {
+        testsupport::ProgramFolder prog(true);
+        QVERIFY(OpenDbSys()); // the workspace's pages
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        m->OpenFile();
+        frmDocument* doc = m->Workspace();
+        QVERIFY(doc);
+        const QString key = QStringLiteral("1294K"); // 公司信息
+        for (int t = 0; t < doc->TabMain()->Count() && !doc->lstNav()->ListItems().Exists(key); ++t)
+            doc->TabMain()->ClickTab(t);
+        QVERIFY(doc->lstNav()->ListItems().Exists(key));
+        auto* view = doc->findChild<listview::ListView*>(QStringLiteral("lstNav"));
+        QVERIFY(view);
+        QAbstractItemView* pane = view->currentPane();
+        const QPoint at = pane->visualRect(view->indexOfItem(doc->lstNav()->ListItems().Item(key))).center();
+
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        forms::Form* info = m->GetActiveFormByName(QStringLiteral("dlgSysInfo"));
+        QVERIFY(info && info->isVisible());
+        QVERIFY(info->isWindow());
+        QVERIFY(info->windowHandle() && info->windowHandle()->transientParent() == m->windowHandle());
+        QCOMPARE(doc->OpenedByClick(), static_cast<QWidget*>(info));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(info));
+
+        // The desktop hands the second click to the main window first.
+        m->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m));
+        QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(info));
+        QCOMPARE(m->GetActiveFormByName(QStringLiteral("dlgSysInfo")), info); // the same window, not a second
+
+        // A click on the icon of the window open already brings it up too.
+        m->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m));
+        QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(info));
+        info->Unload();
+        QVERIFY(dialogs->messages().isEmpty());
+        frmMain::destroy();
+        CloseSysDbs();
+    }
+
+    // 恢复数据, answered 是: the workspace closes without its warning while
+    // the restore dialog is open, and comes back when the dialog closes
+    // without a restore.
+    void restoreClosesTheWorkspaceWithoutItsWarning()
+    {
+        testsupport::ProgramFolder prog(true);
+        AccountSet set;
+        LogIn();
+        ui::ScriptedDialogsScope dialogs;
+        frmMain* m = frmMain::instance();
+        m->show();
+        m->OpenFile();
+        QVERIFY(m->Workspace());
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(m->MenuCommand(ID_FILE_RESTORE));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？")});
+        QVERIFY(!m->Workspace());
+        auto* dlg = qobject_cast<dlgBackRestore*>(m->GetActiveFormByName(QStringLiteral("dlgBackRestore")));
+        QVERIFY(dlg && dlg->IsShown());
+        QVERIFY(!gDbAdo()->IsOpen());
+        QPushButton* close = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("关闭(&C)"))
+                close = b;
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_VERIFY(!m->GetActiveFormByName(QStringLiteral("dlgBackRestore")));
+        QVERIFY(gDbAdo()->IsOpen());
+        QTRY_VERIFY(m->Workspace());
+        QCOMPARE(dialogs->messages().size(), 1);
         frmMain::destroy();
     }
 

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "lookup/DataHelp.h"
+#include "platform/ui/DesktopOpen.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
@@ -218,6 +219,49 @@ private slots:
 
     // 访问主页 and 查看公告 open their address; without one in SysInfo.ini the
     // operator is told so instead of nothing happening.
+    // 给我Email: the desktop's mail program gets the address; without one
+    // (no program takes mailto:) or without an address the operator is told,
+    // and shown the address to write to.
+    void sendEmail_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("desktopTakesIt");
+        QTest::addColumn<QString>("opened");  // the address handed to the desktop, empty for none
+        QTest::addColumn<QString>("message"); // a part of the one message, empty for none
+        QTest::newRow("taken") << "service@example.com" << true << "mailto:service@example.com" << "";
+        QTest::newRow("kept with mailto:") << "mailto:service@example.com" << true << "mailto:service@example.com" << "";
+        QTest::newRow("no mail program") << "service@example.com" << false << "mailto:service@example.com"
+                                         << "请用您的邮件程序发邮件到：service@example.com";
+        QTest::newRow("no address") << "  " << true << "" << "Email";
+    }
+    void sendEmail()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, desktopTakesIt);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        testsupport::ProgramFolder prog(true);
+        ui::ScriptedDialogsScope dialogs;
+        QStringList asked;
+        ui::UrlOpenerScope desktop([&](const QUrl& u) {
+            asked << u.toString();
+            return desktopTakesIt;
+        });
+        const QString before = SysIni().Email;
+        SysIni().Email = setting;
+        frmMain* m = frmMain::instance();
+        QVERIFY(m->MenuCommand(ID_HELP_SENDEMAIL));
+        SysIni().Email = before;
+        QCOMPARE(asked, opened.isEmpty() ? QStringList() : QStringList{opened});
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        } else {
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->messages().first().contains(message), qPrintable(dialogs->messages().first()));
+        }
+        frmMain::destroy();
+    }
+
     void webPagesWithoutAnAddressSaySo_data()
     {
         QTest::addColumn<int>("command");
@@ -355,7 +399,7 @@ private slots:
         QVERIFY(m->MenuCommand(ID_FILE_PREVIEW));
         QCOMPARE(rec.calls, QStringList{QStringLiteral("ShowReport -1 1")});
         rec.calls.clear();
-        // 导出到Excel and the bookmarks belong to the window in front; the
+        // 导出到电子表格 and the bookmarks belong to the window in front; the
         // router's windows of the same numbers stay closed.
         QVERIFY(m->MenuCommand(ID_FILE_EXPORTEXCEL));
         QVERIFY(m->MenuCommand(1067));

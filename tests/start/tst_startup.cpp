@@ -208,7 +208,10 @@ private slots:
         });
         Main();
         answerBoxes.stop();
-        QCOMPARE(boxes, QStringList{QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！")});
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.at(0), QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！"));
+        QVERIFY2(boxes.at(1).startsWith(QStringLiteral("帐套")) && boxes.at(1).endsWith(QStringLiteral("增加成功")),
+                 qPrintable(boxes.at(1))); // the new set is told
         // The offer comes up while the list loads, before it shows.
         QVERIFY2(seen.size() == 3, qPrintable(seen.join(u',')));
         QCOMPARE(seen, (QStringList{QStringLiteral("dlgInputDB"), QStringLiteral("dlgWzdFile"), QStringLiteral("frmLogin")}));

@@ -6,6 +6,8 @@
 #include "platform/db/DbFixture.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
+#include "platform/ui/Twips.h"
+#include <QImage>
 #include <QTest>
 
 using acctest::AccountSet;
@@ -102,6 +104,20 @@ private slots:
         QCOMPARE(dlg.mlngLoginID, QStringLiteral("2"));
         QCOMPARE(LoginUser().BranchName, QStringLiteral("总部"));
         QCOMPARE(GetRegSetting(QStringLiteral("testerUserName")).toString(), QStringLiteral("Admin"));
+    }
+
+    // The box across the top shows the program's banner, not an empty frame.
+    void bannerFillsTheTopBox()
+    {
+        AccountSet set;
+        ui::ScriptedDialogsScope dialogs;
+        frmLogin dlg;
+        dlg.Show();
+        const QImage& banner = dlg.picBanner->Picture();
+        QVERIFY(!banner.isNull());
+        QCOMPARE(banner.size(), QSize(ui::ToPixels(dlg.picBanner->Width()), ui::ToPixels(dlg.picBanner->Height())));
+        QVERIFY(banner.pixelColor(2, 2) != banner.pixelColor(banner.width() - 3, 2)); // the band of colour
+        dlg.cmdCancel->OperatorClick();
     }
 
     void refusals_data()

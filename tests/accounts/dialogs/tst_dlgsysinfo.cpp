@@ -134,7 +134,7 @@ private slots:
         // The tool bar in its order, with its pictures.
         QCOMPARE(dlg.tbrTop->Buttons().Count(), 14);
         QCOMPARE(dlg.tbrTop->Buttons().Item(4)->Key(), QStringLiteral("Export"));
-        QCOMPARE(dlg.tbrTop->Buttons().Item(4)->ToolTipText(), QStringLiteral("导出到Excel"));
+        QCOMPARE(dlg.tbrTop->Buttons().Item(4)->ToolTipText(), QStringLiteral("导出到电子表格"));
         QCOMPARE(dlg.tbrTop->Buttons().Item(1)->Image().toString(), QStringLiteral("Add"));
         dlg.Unload();
     }

@@ -203,7 +203,8 @@ private slots:
         dlgWzdFile dlg;
         dlg.SetConnection(inst.mng());
         dlg.Show();
-        QCOMPARE(dialogs->messages(), QStringList{EmptyListQuestion});
+        // The new set is told, as in network mode.
+        QCOMPARE(dialogs->messages(), (QStringList{EmptyListQuestion, QStringLiteral("帐套velbo1增加成功")}));
         QCOMPARE(modal.seen, QStringList{QStringLiteral("dlgInputDB")});
         const QString file = inst.work(QStringLiteral("velbo1.sys"));
         QVERIFY(QFileInfo::exists(file));
@@ -265,7 +266,8 @@ private slots:
         });
         dlg.RunCommand(QStringLiteral("Add"));
         QVERIFY2(modal.unexpected.isEmpty(), qPrintable(modal.unexpected.join(u',')));
-        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->messages().size(), 2);
+        QCOMPARE(dialogs->messages().at(1), QStringLiteral("帐套fresh增加成功"));
         QCOMPARE(inst.listed(), (QStringList{QStringLiteral("fresh"), QStringLiteral("gone")}));
         QCOMPARE(inst.field(QStringLiteral("fresh"), QStringLiteral("ChineseName")), QStringLiteral("名称"));
         QVERIFY(QFileInfo::exists(inst.work(QStringLiteral("fresh.sys"))));

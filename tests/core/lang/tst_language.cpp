@@ -417,6 +417,7 @@ void TstLanguage::shippedCaptionsApplied()
     QVERIFY(QFile::copy(shipped, m_lan->path()));
     LanDb::Settings(1, 1, 0);
     QVERIFY(OpenDbLan());
+    const int shippedSets = m_lan->Count(QStringLiteral("FrmList"));
 
     forms::Form login(QStringLiteral("frmLogin"));
     login.SetCaption(QStringLiteral("登录"));
@@ -442,7 +443,7 @@ void TstLanguage::shippedCaptionsApplied()
     again.SetCaption(QStringLiteral("登录"));
     SetFormLanguage(&again, QStringLiteral("frmLogin"), again.Caption());
     QCOMPARE(again.Caption(), QStringLiteral("登录"));
-    QCOMPARE(m_lan->Count(QStringLiteral("FrmList")), 2);
+    QCOMPARE(m_lan->Count(QStringLiteral("FrmList")), shippedSets);
 }
 
 QTEST_MAIN(TstLanguage)

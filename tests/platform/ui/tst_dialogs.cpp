@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QTest>
 
 using namespace ui;
@@ -33,6 +34,8 @@ private slots:
     void qtMessageBox();
     void qtMessageBoxTextAndCaption();
     void qtMessageBoxResult();
+    void qtMessageBoxWideEnoughForItsTitle_data();
+    void qtMessageBoxWideEnoughForItsTitle();
     void fileFilter_data();
     void fileFilter();
     void parentIsAWindowOnScreen();
@@ -310,6 +313,31 @@ void TestDialogs::qtMessageBoxTextAndCaption()
     QCOMPARE(box->textFormat(), Qt::PlainText);
     auto titled = BuildMessageBox(QStringLiteral("x"), vbOKOnly, QStringLiteral("提示"), nullptr);
     QCOMPARE(titled->windowTitle(), QStringLiteral("提示"));
+}
+
+void TestDialogs::qtMessageBoxWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short text, program title") << QStringLiteral("帐套velbo1增加成功") << QStringLiteral("Velbo销售管理");
+    QTest::newRow("one word") << QStringLiteral("完成") << QStringLiteral("Velbo销售管理V1.00_演示帐套");
+    QTest::newRow("long text") << QString(60, QChar(u'长')) << QStringLiteral("提示");
+}
+
+void TestDialogs::qtMessageBoxWideEnoughForItsTitle()
+{
+    // The title bar shows the title whole: the box leaves room for it beside
+    // the window's icon and buttons, after the box has laid itself out.
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    auto box = BuildMessageBox(text, vbInformation, title, nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY2(box->width() >= MessageBoxTitleWidth(title), qPrintable(QString::number(box->width())));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(MessageBoxTitleWidth(title) > QFontMetrics(bold).horizontalAdvance(title) + 100);
+    box->done(0);
 }
 
 void TestDialogs::qtMessageBoxResult()
