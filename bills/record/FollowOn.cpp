@@ -1,4 +1,5 @@
 #include "bills/record/FollowOn.h"
+#include "core/Money.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/OrderStore.h"
@@ -165,11 +166,11 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
 {
     double sumHK = 0, sumP = 0;
     for (const clsMtlPtr& m : lines) {
-        sumHK += m->SumHK();
-        sumP += m->SumP();
+        sumHK += RoundMoney(m->SumHK());
+        sumP += RoundMoney(m->SumP());
     }
-    order.TotalSumHK = rt::Round(sumHK, 2);
-    order.TotalPrice = rt::Round(sumP, 2);
+    order.TotalSumHK = RoundMoney(sumHK);
+    order.TotalPrice = RoundMoney(sumP);
     if (Result r = numberAndAdd(c, order, def, dateText); !r)
         return r;
     BillContent made;
