@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -191,6 +192,48 @@ private slots:
         QCOMPARE(rs->Value(0).toDouble(), 44.635);
         // Run again: nothing left to do.
         QCOMPARE(db::UpgradeDecimalColumns(*c, root + QStringLiteral("/set")), QString());
+    }
+
+    // The shipped set template as it was before money had its type words:
+    // the upgrade with the template as shipped now goes through its views.
+    void upgradeShippedTemplate()
+    {
+        const QString shipped = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data");
+        const QString old = m_dir.filePath(QStringLiteral("old-data"));
+        QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString name = QFileInfo(file).fileName();
+            if (name != u"schema.sql" && name != u"uses.txt" && !name.endsWith(QLatin1String(".csv")))
+                continue;
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray bytes = in.readAll();
+            if (name == u"schema.sql")
+                bytes.replace(" MONEYDEC", " FLOAT").replace(" PRICEDEC", " FLOAT");
+            QVERIFY(writeFile(old + file.mid(shipped.size()), bytes));
+        }
+        db::Connection* c = m_db.open(db::KindServer);
+        QVERIFY(c);
+        QCOMPARE(db::LoadDataSource(*c, old + QStringLiteral("/tmpvq")), QString());
+        QCOMPARE(columnType(*c, "JXC_IOCKCJB", "SumP"), QStringLiteral("double precision"));
+        const QString quantity = columnType(*c, "JXC_IOCKCJB", "Amount");
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (BillCode, CLCode, Amount, SumP, CJPrice) "
+                                          "Values ('B1', 'G1', 3, 45.76499999999999, 8.849557522123895)")));
+        QCOMPARE(db::UpgradeDecimalColumns(*c, shipped + QStringLiteral("/tmpvq")), QString());
+        QCOMPARE(columnType(*c, "JXC_IOCKCJB", "SumP"), QStringLiteral("numeric(19,4)"));
+        QCOMPARE(columnType(*c, "JXC_IOCK", "TotalPrice"), QStringLiteral("numeric(19,4)"));
+        QCOMPARE(columnType(*c, "Pub_Customer", "TotalJE"), QStringLiteral("numeric(19,4)"));
+        QCOMPARE(columnType(*c, "JXC_IOCKCJB", "CJPrice"), QStringLiteral("numeric(24,8)"));
+        QCOMPARE(columnType(*c, "JXC_IOCKCJB", "CostPrice"), QStringLiteral("double precision"));
+        QCOMPARE(columnType(*c, "JXC_IOCKCJB", "Amount"), quantity); // quantities keep their type
+        for (const char* view : {"v_cjio", "v_cjkc", "v_PubCJB"})
+            QVERIFY2(c->ViewExists(QString::fromLatin1(view)), view);
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select SumP, CJPrice From JXC_IOCKCJB Where BillCode='B1'"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(rs->Value(0).toDouble(), 45.765);
+        QCOMPARE(rs->Value(1).toDouble(), 8.84955752);
+        QVERIFY(c->OpenRecordset(QStringLiteral("Select * From v_cjkc")));
     }
 
     // A view the source does not know that stands on a money column: the
