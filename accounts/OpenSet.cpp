@@ -3,6 +3,7 @@
 #include "accounts/DbOpen.h"
 #include "accounts/DbVersion.h"
 #include "accounts/SetMaint.h"
+#include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
@@ -10,6 +11,7 @@
 #include "lookup/Lists.h"
 #include "lookup/SizeGroups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DecimalColumns.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -49,6 +51,10 @@ Result OpenAccountSet(const SetLogin& login)
     // What the work on a set needs in memory, in this order: the data version,
     // the lists with the system parameters, then the rights (which follow the
     // permission-group switch of the parameters).
+    // A server set made while money and prices were doubles gets its fixed decimals.
+    if (db::Connection* c = session.Db(); c && c->Kind() == db::KindServer)
+        if (const QString why = db::UpgradeDecimalColumns(*c, NewSetTemplate(1)); !why.isEmpty())
+            WriteErrorLog("mdlSystem", QStringLiteral("UpgradeDecimalColumns"), {}, why);
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
     InitColorGroups();

@@ -357,13 +357,17 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
             const QString shown = g.DisplayText(r, c);
             NumberShape value;
             if (numeric && readNumber(text, value)) {
-                // The value as stored, shown the way the grid shows it.
+                // The value as the grid shows it (a money cell rounded to its
+                // decimals), in the look the grid gives it: the workbook then
+                // shows and sums the figures of the screen.
                 QString format = workbookNumberFormat(g.ColFormat(c));
-                if (NumberShape look; format.isEmpty())
-                    format = readNumber(shown, look) ? look.format : value.format;
+                NumberShape look;
+                const bool shownNumber = readNumber(shown, look);
+                if (format.isEmpty())
+                    format = shownNumber ? look.format : value.format;
                 if (format == QLatin1String("General"))
                     format.clear();
-                check(worksheet_write_number(ws, xr, xc, value.value, formats.number(format)));
+                check(worksheet_write_number(ws, xr, xc, shownNumber ? look.value : value.value, formats.number(format)));
                 continue;
             }
             writeText(shown, nullptr);

@@ -42,8 +42,8 @@ Result ExportGridCsv(const grid::GridModel& grid, const QString& path,
 // "Sheet1"), row by row in constant memory. The fixed rows are the captions
 // (bold, kept in sight when scrolling); a fixed column with no text in any
 // row stays out. The kind of a data cell follows its column: in a number
-// column a number stays a number (with the column's format, or as many
-// decimals as it shows), while a text with leading zeros ("0012") or any
+// column a number stays a number, the value it shows (with the column's
+// format, or as many decimals as it shows), while a text with leading zeros ("0012") or any
 // other text stays text; in a date column a date is a date; a check column
 // gives TRUE or FALSE; every other column gives the shown text. Columns keep
 // their widths.

@@ -148,7 +148,7 @@ void dlgOrder::ProcPrintPreview(long mode, long direct, long merge, long newOnly
         } else if (mode == 1) {
             p->Init(1, path, c->Source(), header, lines);
         } else if (mode == 2) {
-            const QString file = ShowSaveFileDlg(QString(), QStringLiteral("xls"));
+            const QString file = ShowSaveFileDlg(QString(), QStringLiteral("xlsx")); // the workbook written
             if (file.isEmpty())
                 return;
             p->Init(0, path, c->Source(), header, lines);

@@ -1,6 +1,7 @@
 #include "bills/order/OrderCalc.h"
 #include "bills/order/LineGridSync.h"
 #include "bills/record/clsFee.h"
+#include "core/Money.h"
 #include "core/SysParm.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -61,8 +62,8 @@ OrderLineSums OrderRowSums(const grid::GridModel& g, int row, bool withJF)
         const int col = g.ColIndex(QString::fromLatin1(key));
         return col >= 0 ? rt::Val(g.TextMatrix(row, col)) : own();
     };
-    l.p = cell("SumP", [&] { return rt::Round(line->SumP(), int(rt::Round(ParmSet().MoneyLen))); });
-    l.hk = cell("SumHK", [&] { return line->SumHK(); });
+    l.p = cell("SumP", [&] { return RoundMoney(line->SumP()); });
+    l.hk = cell("SumHK", [&] { return RoundMoney(line->SumHK()); });
     if (withJF)
         l.jf = cell("SumJF", [&] { return line->SumJF(); });
     return l;
@@ -74,8 +75,8 @@ OrderLineSums LineSums(const BillLine& l, bool withJF)
     if (l.subtotal || !l.mtl || l.mtl->Code.isEmpty())
         return s;
     const clsMtl& m = *l.mtl;
-    s.p = shown(rt::Round(m.SumP(), int(rt::Round(ParmSet().MoneyLen))));
-    s.hk = shown(m.SumHK());
+    s.p = RoundMoney(m.SumP());
+    s.hk = RoundMoney(m.SumHK());
     if (withJF)
         s.jf = shown(m.SumJF());
     return s;
@@ -109,7 +110,8 @@ void SetOrderMtlTotals(OrderContext& ctx, double sumP, double sumHK, double sumJ
 
 void SetOrderMtlTotals(const BillType& type, BillDocument& doc, double sumP, double sumHK, double sumJF)
 {
-    const double t = sumP, h = sumHK == 0 ? sumP : sumHK;
+    // The sums of rounded line amounts, as decimal sums.
+    const double t = RoundMoney(sumP), h = RoundMoney(sumHK == 0 ? sumP : sumHK);
     if (doc.Order) {
         doc.Order->TotalPrice = t;
         doc.Order->TotalSumHK = h;
@@ -150,7 +152,7 @@ void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey)
     try {
         clsOrder& o = *ctx.Order;
         ControlItems* items = ctx.mCtrlItems;
-        const double s = ctx.Doc().ColumnSum(QStringLiteral("BCSFMoney"));
+        const double s = RoundMoney(ctx.Doc().ColumnSum(QStringLiteral("BCSFMoney")));
         o.TotalSumHK = s;
         showField(items, "TotalSumHK", s);
         const QString key = strKey.toLower();
@@ -165,7 +167,7 @@ void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey)
             if (hasField(items, "TotalPrice"))
                 showField(items, "TotalPrice", o.TotalPrice);
         } else if (key == u"agio") {
-            o.TotalPrice = o.Agio * o.TotalSumHK;
+            o.TotalPrice = RoundMoney(o.Agio * o.TotalSumHK);
             showField(items, "TotalSumHK", o.TotalSumHK);
             showField(items, "YHMoney", o.YHMoney());
             showField(items, "TotalPrice", o.TotalPrice);

@@ -1,5 +1,6 @@
 #include "bills/record/FollowOn.h"
 #include "bills/record/BillTax.h"
+#include "core/Money.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/OrderStore.h"
@@ -168,11 +169,11 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     const bool addsTax = LineGridAddsTax(def.ChildGridType);
     for (const clsMtlPtr& m : lines) {
         ApplyBillTax(addsTax, *m);
-        sumHK += m->SumHK();
-        sumP += m->SumP();
+        sumHK += RoundMoney(m->SumHK());
+        sumP += RoundMoney(m->SumP());
     }
-    order.TotalSumHK = rt::Round(sumHK, 2);
-    order.TotalPrice = rt::Round(sumP, 2);
+    order.TotalSumHK = RoundMoney(sumHK);
+    order.TotalPrice = RoundMoney(sumP);
     if (Result r = numberAndAdd(c, order, def, dateText); !r)
         return r;
     BillContent made;

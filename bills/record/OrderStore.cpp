@@ -7,6 +7,7 @@
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimals.h"
 #include "platform/runtime/Error.h"
 #include "trees/GroupTree.h"
 
@@ -420,11 +421,12 @@ Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order)
         !SumOf(c, QStringLiteral("Select Sum(TotalPrice) As S From JXC_SFB Where OrderType = ?") + party,
                {qlonglong(vendor ? 71 : 81), order.CustomerCode, name}, money))
         return DbFail(c, QStringLiteral("统计往来单位[%1]的金额").arg(name));
-    stock = rt::Round(sign * stock, 4);
-    money = rt::Round(money, 4);
+    // Sums of stored money, kept to the places the database keeps of money.
+    stock = rt::RoundAway(sign * stock, rt::kMoneyScale);
+    money = rt::RoundAway(money, rt::kMoneyScale);
     if (!c.Execute(QStringLiteral("Update ") + partyTable +
                        QStringLiteral(" Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? Where Code = ? And Name = ?"),
-                   QVariantList{stock, money, rt::Round(stock - money, 4), order.CustomerCode, name}))
+                   QVariantList{stock, money, rt::RoundAway(stock - money, rt::kMoneyScale), order.CustomerCode, name}))
         return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(name));
     return Result::Ok();
 }

@@ -149,8 +149,8 @@ QString GetPrintMtlSql(const db::Connection& c, const PrintSource& src, const cl
         filter = QStringLiteral(" And IOType<0");
     if (merge == 1)
         return QStringLiteral("Select CLCode, CodeEx, CLName, XHType, Unit, OriginPrice, Price, CJPrice, "
-                              "Sum(Amount) As Amount, Sum(OriginPrice*Amount) As SumHK, Sum(Price*Amount) As SumP, "
-                              "Sum(Amount*CJPrice*Cess/100) As SumCess From ") +
+                              "Sum(Amount) As Amount, Sum(OriginPrice*Amount) As SumHK, Sum(SumP) As SumP, "
+                              "Sum(SumCess) As SumCess From ") +
                l + QStringLiteral(" Where BillCode=") + code + filter +
                QStringLiteral(" Group By CLCode, CodeEx, CLName, XHType, Unit, OriginPrice, Price, CJPrice Order By CLCode");
     QString sql;

@@ -1,5 +1,6 @@
 #include "bills/record/clsOrder.h"
 #include "bills/record/OrderFields.h"
+#include "core/Money.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/App.h"
@@ -67,7 +68,11 @@ void clsOrder::Serial(bool bLoad, db::Recordset& rs)
                 continue;
             }
             if (!bLoad && storing) {
-                const QVariant v = storing->store(*this);
+                QVariant v = storing->store(*this);
+                if (v.typeId() == QMetaType::Double && storing->kind == FieldKind::Money)
+                    v = RoundStoredMoney(v.toDouble()); // to the places the database keeps
+                else if (v.typeId() == QMetaType::Double && storing->kind == FieldKind::Price)
+                    v = RoundPrice(v.toDouble());
                 if (v.isValid()) // an empty optional date keeps the stored one
                     rs.SetValue(i, v);
                 continue;

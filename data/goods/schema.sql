@@ -1,5 +1,9 @@
 -- The goods tables that the account sets, the goods template (mtl12) and the
 -- goods files (.mtl, made from vqMtl) share.
+--
+-- Money (amounts, taxes, totals) is MONEYDEC and prices are PRICEDEC: doubles
+-- in the embedded file, written rounded, and fixed decimals on the server
+-- (numeric of the scales in platform/runtime/Decimals.h).
 
 -- Goods groups, arranged as a tree.
 CREATE TABLE Pub_CJGroup (
@@ -33,11 +37,11 @@ CREATE TABLE Pub_CJB (
   FZUnit VARCHAR(100),
   BarCode VARCHAR(50),
   MtlType INTEGER DEFAULT 0,
-  BuyPrice FLOAT DEFAULT 0,
-  SalePrice FLOAT DEFAULT 0,
+  BuyPrice PRICEDEC DEFAULT 0,
+  SalePrice PRICEDEC DEFAULT 0,
   CostPrice FLOAT DEFAULT 0,
-  Price1 FLOAT DEFAULT 0,
-  Price2 FLOAT DEFAULT 0,
+  Price1 PRICEDEC DEFAULT 0,
+  Price2 PRICEDEC DEFAULT 0,
   AgioFlag INTEGER DEFAULT 1,
   Cess FLOAT DEFAULT 0,
   JF FLOAT DEFAULT 0,
@@ -66,9 +70,9 @@ CREATE TABLE Pub_CJB (
   CusText3 VARCHAR(100),
   CusText4 VARCHAR(100),
   CusText5 VARCHAR(100),
-  CusVal1 FLOAT DEFAULT 0,
-  CusVal2 FLOAT DEFAULT 0,
-  CusVal3 FLOAT DEFAULT 0,
+  CusVal1 MONEYDEC DEFAULT 0,
+  CusVal2 MONEYDEC DEFAULT 0,
+  CusVal3 MONEYDEC DEFAULT 0,
   BillMan VARCHAR(50),
   BillDate DATETIME,
   CheckFlag INTEGER DEFAULT 0,
@@ -106,16 +110,16 @@ CREATE TABLE Pub_CJPrice (
   XHType VARCHAR(100),
   Unit VARCHAR(20),
   Amount FLOAT DEFAULT 0,
-  OriginPrice FLOAT DEFAULT 0,
+  OriginPrice PRICEDEC DEFAULT 0,
   Agio FLOAT DEFAULT 1,
-  CJPrice FLOAT DEFAULT 0,
+  CJPrice PRICEDEC DEFAULT 0,
   Cess FLOAT DEFAULT 0,
-  Price FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
   CostPrice FLOAT DEFAULT 0,
-  SalePrice FLOAT DEFAULT 0,
-  BuyPrice FLOAT DEFAULT 0,
-  Price1 FLOAT DEFAULT 0,
-  Price2 FLOAT DEFAULT 0,
+  SalePrice PRICEDEC DEFAULT 0,
+  BuyPrice PRICEDEC DEFAULT 0,
+  Price1 PRICEDEC DEFAULT 0,
+  Price2 PRICEDEC DEFAULT 0,
   MoneyType VARCHAR(20),
   OrderNo INTEGER DEFAULT 0,
   Remark VARCHAR(255)

@@ -1,4 +1,8 @@
 -- Account-set template: the empty set of books that every new account set starts from, with its users, log, company data and system parameters.
+--
+-- Money (amounts, taxes, totals) is MONEYDEC and prices are PRICEDEC: doubles
+-- in the embedded file, written rounded, and fixed decimals on the server
+-- (numeric of the scales in platform/runtime/Decimals.h).
 
 -- Size groups of goods: FZ_SizeGroup (the groups), FZ_Size (the sizes) and
 -- FZ_SizeRel (one row per size of a group: ID = the size, ObjID = the group).
@@ -196,10 +200,10 @@ CREATE TABLE Member (
   YHType INTEGER,
   YHAgio FLOAT,
   MemGrade VARCHAR(50),
-  TotalXF FLOAT DEFAULT 0,
-  TotalJE FLOAT DEFAULT 0,
+  TotalXF MONEYDEC DEFAULT 0,
+  TotalJE MONEYDEC DEFAULT 0,
   TotalJF FLOAT DEFAULT 0,
-  TotalXFCZK FLOAT DEFAULT 0
+  TotalXFCZK MONEYDEC DEFAULT 0
 );
 
 -- Tables the look-up fills of the generated forms read: bank accounts,
@@ -228,10 +232,10 @@ CREATE TABLE HT_SFJH (
   HTID INTEGER,
   Name VARCHAR(100),
   HTSFType INTEGER,
-  YSMoney FLOAT,
-  WSFMoney FLOAT,
+  YSMoney MONEYDEC,
+  WSFMoney MONEYDEC,
   YSDate DATETIME,
-  YiShouMoney FLOAT
+  YiShouMoney MONEYDEC
 );
 
 CREATE TABLE HT_YZB (

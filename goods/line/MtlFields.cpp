@@ -1,6 +1,8 @@
 #include "goods/line/MtlFields.h"
 
+#include "core/Money.h"
 #include "core/SysParm.h"
+#include "platform/runtime/Decimals.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
@@ -228,8 +230,8 @@ std::vector<MtlField> buildTable()
         {.key = "SumP", .kind = K::Money, SUM(SumP), .uses = S, .tail = 13, .round = MtlMoneyPlaces},
         {.key = "SumJF", .kind = K::Number, SUM(SumJF), .uses = S, .tail = 14},
         {.key = "SumYH", .kind = K::Money, SUM(SumYH), .tail = 15},
-        {.key = "SumHK", .kind = K::Money, SUM(SumHK), .tail = 16},
-        {.key = "SumPEx", .kind = K::Money, SUM(SumPEx), .uses = S, .tail = 17},
+        {.key = "SumHK", .kind = K::Money, SUM(SumHK), .tail = 16, .round = MtlMoneyPlaces},
+        {.key = "SumPEx", .kind = K::Money, SUM(SumPEx), .uses = S, .tail = 17, .round = MtlMoneyPlaces},
         {.key = "SumLR", .kind = K::Money, SUM(SumLR), .tail = 18},
         {.key = "SumLRRate", .kind = K::Number, SUM(SumLRRate), .tail = 19},
         {.key = "SumCost", .kind = K::Money, SUM(SumCost), .tail = 20},
@@ -310,10 +312,23 @@ void MtlCopyFields(const clsMtl& from, clsMtl& to)
 double MtlRounded(const MtlField& f, double value)
 {
     if (f.round == MtlMoneyPlaces)
-        return rt::Round(value, int(rt::Round(ParmSet().MoneyLen)));
+        return RoundMoney(value);
     if (f.round >= 0)
-        return rt::Round(value, f.round);
+        return rt::RoundAway(value, f.round);
     return value;
+}
+
+QVariant MtlStoredValue(const MtlField& f, const QVariant& value)
+{
+    if ((f.kind != FieldKind::Money && f.kind != FieldKind::Price) || value.isNull() || !value.isValid())
+        return value;
+    const int t = value.typeId();
+    if (t != QMetaType::Double && t != QMetaType::Float)
+        return value;
+    const double v = value.toDouble();
+    if (f.round == MtlMoneyPlaces)
+        return RoundMoney(v); // the line amount as the grid shows it
+    return f.kind == FieldKind::Money ? RoundStoredMoney(v) : RoundPrice(v);
 }
 
 QString MtlCellText(FieldKind kind, const QVariant& value)

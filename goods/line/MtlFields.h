@@ -97,6 +97,11 @@ void MtlCopyFields(const clsMtl& from, clsMtl& to);
 // The value rounded as the row's computed cell is (MtlMoneyPlaces reads the
 // setting at each call).
 double MtlRounded(const MtlField& f, double value);
+// The value a store writes into the field's column: a computed amount that
+// the money setting rounds as its cell shows it, other money to the
+// database's money scale, prices to its price scale (core/Money.h), any
+// other value as it is.
+QVariant MtlStoredValue(const MtlField& f, const QVariant& value);
 // A value as a cell shows it: a whole number in digits, a floating number in
 // the general number text, a text as it is.
 QString MtlCellText(FieldKind kind, const QVariant& value);

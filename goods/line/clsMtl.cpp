@@ -268,7 +268,7 @@ int clsMtl::Serial(bool load, db::Recordset& rs)
             } else {
                 if (!f || !f->Has(MtlStores))
                     continue;
-                rs.SetValue(i, f->store ? f->store(*this) : f->get(*this));
+                rs.SetValue(i, MtlStoredValue(*f, f->store ? f->store(*this) : f->get(*this)));
             }
         } catch (const std::exception& e) {
             ++failed;

@@ -1,5 +1,6 @@
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/Engine.h"
+#include "platform/runtime/Decimals.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -261,6 +262,10 @@ const QHash<QString, TypeInfo>& typeTable()
         add({"REAL", "SINGLE", "FLOAT4"}, {"REAL", "real"});
         add({"NUMERIC", "DECIMAL", "DEC"}, {"NUMERIC", "numeric", false, false, true});
         add({"MONEY", "CURRENCY", "SMALLMONEY"}, {"NUMERIC(19,4)", "numeric(19,4)"});
+        // The program's money and price columns: doubles in the embedded
+        // file (written rounded), fixed decimals on the server.
+        add({"MONEYDEC"}, {"DOUBLE", QStringLiteral("numeric(19,%1)").arg(rt::kMoneyScale)});
+        add({"PRICEDEC"}, {"DOUBLE", QStringLiteral("numeric(24,%1)").arg(rt::kPriceScale)});
         add({"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "VARCHAR2", "NVARCHAR2", "CHARACTER"},
             {"VARCHAR", "citext", true});
         add({"TEXT", "MEMO", "NTEXT", "LONGTEXT", "LONGCHAR", "CLOB"}, {"TEXT", "vb_memo", true});

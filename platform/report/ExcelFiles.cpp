@@ -1,6 +1,7 @@
 #include "platform/report/ExcelFiles.h"
 #include "platform/report/Formula.h"
 #include "platform/report/TabFormat.h"
+#include "platform/runtime/Decimals.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <freexl.h>
 #include <xlsxwriter.h>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -134,6 +136,13 @@ bool numberOf(const Sheet& sheet, int r, int c, const QString& shown, double& ou
     if (v.isValid() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
                         || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Float)) {
         out = v.toDouble(&ok);
+        // A style with fixed decimals: the number the sheet shows, rounded as
+        // its text is, so that the workbook shows and sums the same figures.
+        const int dec = std::clamp(s.decimals, 0, 10);
+        if (ok && (s.numberStyle == nsNumber || s.numberStyle == nsThousands))
+            out = rt::RoundAway(out, dec);
+        else if (ok && s.numberStyle == nsPercent)
+            out = rt::RoundAway(out, dec + 2);
         return ok && std::isfinite(out);
     }
     if (s.numberStyle == nsGeneral)

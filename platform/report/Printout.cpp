@@ -220,7 +220,8 @@ QVariant Printout::Data::value(int pageIndex, int row, int col) const
                         sum += rt::Val(rt::CStr(v));
                 }
             }
-        return sum;
+        // The decimal sum: 15 significant digits, without the binary remainder.
+        return rt::Val(rt::NumText(sum));
     };
     return detail::SheetCellValue(d.sheet, row, col, base);
 }

@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("two lines, one discounted")
             << 41L << QStringList{"A 2 10 1", "B 3 4.5 0.8"} << 30.8 << 33.5 << 9.0 << QList<int>{0, 1};
         QTest::newRow("goods sums at the money decimals")
-            << 41L << QStringList{"A 1 0.3333", "B 2 0.3333"} << 1.0 << 0.9999 << 9.0 << QList<int>{0, 1};
+            << 41L << QStringList{"A 1 0.3333", "B 2 0.3333"} << 1.0 << 1.0 << 9.0 << QList<int>{0, 1};
         QTest::newRow("subtotal, emptied code and no record left out")
             << 41L << QStringList{"-", "A 1 5", "~ 4 5", ""} << 5.0 << 5.0 << 9.0 << QList<int>{1};
         QTest::newRow("points for bill type 47")

@@ -214,8 +214,8 @@ private slots:
     }
 
     // The rounding of the computed cells: the tax-inclusive price to 4
-    // places, the amount and the tax to the money setting (halves to even),
-    // the others not at all.
+    // places, the amounts, the tax and the amount with its extras to the
+    // money setting (halves away from zero), the others not at all.
     void rounding_data()
     {
         QTest::addColumn<QString>("key");
@@ -224,10 +224,11 @@ private slots:
         QTest::addColumn<double>("shown");
         QTest::newRow("price to 4") << "Price" << 2.0 << 12.345678 << 12.3457;
         QTest::newRow("price ignores the money places") << "Price" << 0.0 << 1.23456 << 1.2346;
-        QTest::newRow("amount to 2") << "SumP" << 2.0 << 10.125 << 10.12;
-        QTest::newRow("amount to 0") << "SumP" << 0.0 << 10.5 << 10.0;
-        QTest::newRow("tax to 1") << "SumCess" << 1.0 << 0.25 << 0.2;
-        QTest::newRow("extras unrounded") << "SumPEx" << 2.0 << 11.125 << 11.125;
+        QTest::newRow("amount to 2") << "SumP" << 2.0 << 10.125 << 10.13;
+        QTest::newRow("amount to 0") << "SumP" << 0.0 << 10.5 << 11.0;
+        QTest::newRow("tax to 1") << "SumCess" << 1.0 << 0.25 << 0.3;
+        QTest::newRow("amount with extras to 2") << "SumPEx" << 2.0 << 11.125 << 11.13;
+        QTest::newRow("amount before discount to 2") << "SumHK" << 2.0 << 1.005 << 1.01;
         QTest::newRow("deal price unrounded") << "CJPrice" << 0.0 << 2.025 << 2.025;
     }
     void rounding()

@@ -237,10 +237,10 @@ private slots:
         line->CusVal1 = 1;
         line->Cess = 0;
         QVERIFY(UpdateMtlToGrid(g, line, 1, true));
-        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.12"));   // 10.125
-        QCOMPARE(Cell(g, 1, "SumPEx"), QStringLiteral("11.125")); // the unrounded amount plus the extras
+        QCOMPARE(Cell(g, 1, "SumP"), QStringLiteral("10.13"));   // 10.125, halves away from zero
+        QCOMPARE(Cell(g, 1, "SumPEx"), QStringLiteral("11.13")); // the amount plus the extras, rounded
         QCOMPARE(Cell(g, 1, "SumCess"), QStringLiteral("0"));
-        QCOMPARE(Cell(g, 1, "SumHK"), QStringLiteral("10.125"));
+        QCOMPARE(Cell(g, 1, "SumHK"), QStringLiteral("10.13"));
         QCOMPARE(Cell(g, 1, "SumYH"), QStringLiteral("0"));
         QCOMPARE(Cell(g, 1, "SumJF"), QStringLiteral("0.5"));
         QCOMPARE(Cell(g, 1, "SumLR"), rt::NumText((2.025 - 1.5) * 5));

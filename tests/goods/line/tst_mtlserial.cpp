@@ -4,11 +4,13 @@
 #include "RtErrorCheck.h"
 #include "TestSupport.h"
 #include "goods/line/clsMtl.h"
+#include "core/SysParm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -162,6 +164,9 @@ private slots:
     void storeSpecialColumns()
     {
         testsupport::FixedClock clock(kNow);
+        const double moneyLen = ParmSet().MoneyLen;
+        ParmSet().MoneyLen = 2; // amounts stored to the cent
+        auto restore = qScopeGuard([moneyLen] { ParmSet().MoneyLen = moneyLen; });
         clsMtl m;
         m.XQDate.clear();
         m.XFDate = QStringLiteral("soon");

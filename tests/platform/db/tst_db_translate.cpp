@@ -207,6 +207,10 @@ void TstDbTranslate::translate_data()
         << "CREATE TABLE T2 (ID INTEGER IDENTITY(1,1) NOT NULL, Code VARCHAR(20) COLLATE Chinese_PRC_CI_AS, CONSTRAINT PK_T2 PRIMARY KEY (ID))"
         << "CREATE TABLE T2 (ID INTEGER PRIMARY KEY AUTOINCREMENT  NOT NULL, Code VARCHAR(20) COLLATE NOCASE )"
         << "CREATE TABLE T2 (ID serial  NOT NULL, Code citext , CONSTRAINT PK_T2 PRIMARY KEY (ID))";
+    QTest::newRow("money and prices")
+        << "CREATE TABLE T (SumP MONEYDEC DEFAULT 0, Price PRICEDEC, Amount FLOAT)"
+        << "CREATE TABLE T (SumP DOUBLE DEFAULT 0, Price DOUBLE, Amount DOUBLE)"
+        << "CREATE TABLE T (SumP numeric(19,4) DEFAULT 0, Price numeric(24,8), Amount double precision)";
     QTest::newRow("short text")
         << "CREATE TABLE T (A TEXT(50), B MEMO, C YESNO, D CURRENCY, E LONG)"
         << "CREATE TABLE T (A VARCHAR(50) COLLATE NOCASE, B TEXT COLLATE NOCASE, C BIT, D NUMERIC(19,4), E INTEGER)"

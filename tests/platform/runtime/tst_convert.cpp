@@ -1,6 +1,7 @@
 // Text, number and truth-value conversions.
 #include "RtErrorCheck.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimals.h"
 #include <QDate>
 #include <QDateTime>
 #include <QTest>
@@ -12,6 +13,8 @@ using namespace rt;
 class TestConvert : public QObject {
     Q_OBJECT
 private slots:
+    void roundAway_data();
+    void roundAway();
     void val_data();
     void val();
     void valOverflow();
@@ -217,6 +220,36 @@ void TestConvert::round()
     QFETCH(int, digits);
     QFETCH(QString, expected);
     QCOMPARE(NumText(Round(value, digits)), expected);
+}
+
+// Money rounding: halves away from zero, judged on the decimal value.
+void TestConvert::roundAway_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("1.005 stored below the half") << 1.005 << 2 << "1.01";
+    QTest::newRow("45.765 stored below the half") << 45.765 << 2 << "45.77";
+    QTest::newRow("2.5 away") << 2.5 << 0 << "3";
+    QTest::newRow("-2.5 away") << -2.5 << 0 << "-3";
+    QTest::newRow("-1.005") << -1.005 << 2 << "-1.01";
+    QTest::newRow("0.125") << 0.125 << 2 << "0.13";
+    QTest::newRow("0.1 x 3") << 0.1 * 3 << 2 << "0.3";
+    QTest::newRow("below the half") << 2.344999 << 2 << "2.34";
+    QTest::newRow("carry through nines") << 9.995 << 2 << "10";
+    QTest::newRow("-0.004 gives 0, not -0") << -0.004 << 2 << "0";
+    QTest::newRow("four places") << 8.84955752212389 << 4 << "8.8496";
+    QTest::newRow("eight places") << 10 / 1.13 << 8 << "8.84955752";
+    QTest::newRow("negative places as 0") << 12.5 << -1 << "13";
+    QTest::newRow("large amount") << 123456789.125 << 2 << "123456789.13";
+}
+
+void TestConvert::roundAway()
+{
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, expected);
+    QCOMPARE(NumText(RoundAway(value, digits)), expected);
 }
 
 void TestConvert::roundNegativeDigits()
