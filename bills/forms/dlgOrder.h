@@ -229,6 +229,10 @@ public:
 
     // ==== line editing, totals, grid mouse and keys (dlgOrderLines.cpp) ====
     void WireLines();
+    // The open amount label of purchase receipts and sales issues ("未收付款："
+    // and the bill's open amount, or "无欠款"), from the bill as it is now:
+    // it follows the totals as they change, a save and 取消.
+    void ShowOpenAmount();
     // The stock text of the current line's goods (the stock tip).
     QString StockTipText() const;
     // The line grid's events: edit permission and validation (the engine's
