@@ -63,19 +63,29 @@ bool clickTool(dlgOrder& f, const char* key)
 }
 
 // One key as the operator strikes it: the press goes to the widget with the
-// keyboard, the release to the one that has it then.
-void strike(Qt::Key key, const QString& text = {}, Qt::KeyboardModifiers mods = {})
+// keyboard (through the window's shortcuts first, as a real key does), the
+// release to the one that has it then.
+void strike(Qt::Key key, Qt::KeyboardModifiers mods = {})
 {
     QWidget* w = QApplication::focusWidget();
     QVERIFY(w);
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(w, &press);
+    QTest::keyPress(w, key, mods);
     QApplication::processEvents();
     QWidget* r = QApplication::focusWidget();
     if (!r)
         return; // the key closed the window
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(r, &release);
+    QTest::keyRelease(r, key, mods);
+    QApplication::processEvents();
+}
+
+void typeChar(char c)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyPress(w, c);
+    QApplication::processEvents();
+    if (QWidget* r = QApplication::focusWidget())
+        QTest::keyRelease(r, c);
     QApplication::processEvents();
 }
 
@@ -85,7 +95,7 @@ void typeText(const QString& text)
         if (ch == u'\b')
             strike(Qt::Key_Backspace);
         else
-            strike(Qt::Key(ch.toUpper().unicode()), QString(ch));
+            typeChar(char(ch.toLatin1()));
     }
 }
 
@@ -164,7 +174,7 @@ class TestBillEditWindow : public QObject {
         f.Init(nullptr, 41);
         f.SetMsgID(1084);
         f.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         formtest::header(f, "Customer", QStringLiteral("华东商贸有限公司"));
         formtest::header(f, "OutCK", QStringLiteral("总仓"));
         grid::GridView* view = grid::GridView::Find(f.grdPage);
@@ -172,10 +182,10 @@ class TestBillEditWindow : public QObject {
         const int r = f.grdPage->FixedRows();
         clickCell(view, r, col(f, "CLCode"));
         typeText(QStringLiteral("G11"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QCOMPARE(f.grdPage->ColKey(f.grdPage->Col()), QStringLiteral("Amount"));
         typeText(quantity);
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QVERIFY(clickTool(f, "Save"));
         strayEnter();
         QVERIFY(f.Context().Order && f.Context().Order->ID != 0);
@@ -242,7 +252,7 @@ private slots:
         }
         QCOMPARE(g.IsEditing(), open != u"click");
         typeText(keys);
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QCOMPARE(g.TextMatrix(r, col(f, "Amount")), expected);
         QVERIFY(f.Context().Changed);
         QCOMPARE(f.grdSum->TextMatrix(0, col(f, "Amount")), expected);
@@ -319,7 +329,7 @@ private slots:
         strayEnter();
         clickCell(view, r, col(f, "Amount"));
         typeText(QStringLiteral("2025"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QCOMPARE(g.TextMatrix(r, col(f, "Amount")), QStringLiteral("2025"));
         QCOMPARE(formtest::headerText(f, "TotalPrice"), QStringLiteral("20250"));
         QCOMPARE(f.lblSFK->Caption(), QStringLiteral("未收付款：20250"));
@@ -342,7 +352,7 @@ private slots:
         // A saved change from 100 to 20: the label shows the new open amount.
         clickCell(view, r, col(f, "Amount"));
         typeText(QStringLiteral("20"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QVERIFY(clickTool(f, "Save"));
         strayEnter();
         QCOMPARE(stored(code), QStringLiteral("20"));
@@ -391,13 +401,13 @@ private slots:
         f.Init(nullptr, 41);
         f.SetMsgID(1084);
         f.Show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(formtest::headerText(f, "Agio"), QStringLiteral("1"));
         grid::GridModel& g = *f.grdPage;
         grid::GridView* view = grid::GridView::Find(&g);
         view->setFocus();
         g.SetCol(col(f, "CLCode"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         strayEnter();
         QVERIFY2(newLog().isEmpty(), qPrintable(newLog()));
         // The customer chosen in the header's list.
@@ -411,9 +421,9 @@ private slots:
         const int r = g.FixedRows();
         clickCell(view, r, col(f, "CLCode"));
         typeText(QStringLiteral("G12"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         typeText(QStringLiteral("3"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QCOMPARE(g.Rows(), r + 2); // the line and the free row
         // The discount typed into the header and Enter.
         ControlItem* agio = f.Context().mCtrlItems->GetItem(QStringLiteral("Agio"));
@@ -421,7 +431,7 @@ private slots:
         agio->mCtrl->View()->setFocus();
         agio->SetText(QString());
         typeText(QStringLiteral("0.9"));
-        strike(Qt::Key_Return, QStringLiteral("\r"));
+        strike(Qt::Key_Return);
         QCOMPARE(RowMtl(g, r)->Agio(), 0.9);
         QCOMPARE(g.TextMatrix(r, col(f, "SumP")), QStringLiteral("54"));
         for (int c = g.FixedCols(); c < g.Cols(); ++c)
