@@ -390,6 +390,10 @@ void GridKeyEnter(grid::GridModel* g, int mode)
         }
         if (mode != 0 && mode != 1)
             return;
+        // Without a current data cell (a grid just filled, its rows taken
+        // away) Enter has nowhere to go from.
+        if (g->Row() < g->FixedRows() || g->Row() >= g->Rows() || g->Col() < 0 || g->Col() >= g->Cols())
+            return;
         int next = -1;
         for (int i = g->Col() + 1; i < g->Cols(); ++i)
             if (!g->ColHidden(i)) {

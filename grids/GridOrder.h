@@ -74,5 +74,6 @@ void GridSetRowNo(grid::GridModel* g);
 // appending a row with a new goods line (GoodsLines().NewLine(), kept as the
 // row's object through GoodsLines().SetRowLine) when they leave the last row; in the
 // last visible column they go to the first column of the next row. Any other
-// mode does nothing. The keys act as if the operator typed them.
+// mode does nothing, and so does Enter without a current data cell. The keys
+// act as if the operator typed them.
 void GridKeyEnter(grid::GridModel* g, int mode = 3);

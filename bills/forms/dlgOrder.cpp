@@ -1,6 +1,7 @@
 #include "bills/forms/dlgOrder.h"
 #include "bills/forms/FollowOnMenu.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/order/LineEdit.h"
 #include "bills/order/OrderFind.h"
 #include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
@@ -524,6 +525,8 @@ void dlgOrder::LoadOrder()
 void dlgOrder::Form_Unload(int& cancel)
 {
     try {
+        // What is typed into an open cell counts for the closing question.
+        LineCommitEdits(m_ctx);
         if (UnloadAsksSave(m_ctx)) {
             if (ui::MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), ui::vbYesNo + ui::vbQuestion) == ui::vbYes) {
                 ProcSaveOrder(m_ctx, *this, 0);
@@ -628,14 +631,7 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
                 LockOrderUI(true);
         } else if (t == 31 || t == 41) {
             lblSFK->SetVisible(true);
-            const double w = cOrder->WSFMoney();
-            if (w != 0) {
-                lblSFK->SetCaption(QStringLiteral("未收付款：") + rt::NumText(rt::Round(w, 2)));
-                lblSFK->SetForeColor(ui::vbRed);
-            } else {
-                lblSFK->SetCaption(QStringLiteral("无欠款"));
-                lblSFK->SetForeColor(ui::SysColor(ui::vbButtonText));
-            }
+            ShowOpenAmount();
         } else {
             lblSFK->SetVisible(false);
         }
@@ -653,6 +649,21 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
     EnsureInputRow();
     m_ctx.FormLoaded = wasLoaded;
     UpdateStockTip();
+}
+
+void dlgOrder::ShowOpenAmount()
+{
+    if (!m_ctx.Order || !lblSFK->Visible())
+        return;
+    double w = 0;
+    rt::PassOver([&] { w = m_ctx.Order->WSFMoney(); });
+    if (w != 0) {
+        lblSFK->SetCaption(QStringLiteral("未收付款：") + rt::NumText(rt::Round(w, 2)));
+        lblSFK->SetForeColor(ui::vbRed);
+    } else {
+        lblSFK->SetCaption(QStringLiteral("无欠款"));
+        lblSFK->SetForeColor(ui::SysColor(ui::vbButtonText));
+    }
 }
 
 void dlgOrder::LockOrderUI(bool lock)

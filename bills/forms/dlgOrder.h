@@ -17,9 +17,14 @@
 // Goods lines: typing a code into the "CLCode" cell looks the goods up and
 // fills the row with a new line (ID -1); the other cells update the row's
 // line by their keys (bills/order/LineEdit.h); every change recomputes the
-// amounts and the bill totals (CalcOrderMtlPrice). Enter or F2 opens a cell
-// with its text selected. The stock tip beside the grid shows the stock per
-// warehouse of the current line's goods.
+// amounts and the bill totals (CalcOrderMtlPrice). Typing into a cell not
+// open replaces its text; Enter opens a cell with its text selected, F2 and a
+// double click with the caret after it. Esc in an open cell editor takes back
+// that cell's edit; outside one it closes the form. A command of the tool
+// bars or the keys takes what is typed into an open cell first (取消 drops
+// it); 取消 shows the stored bill again as the database holds it. The stock
+// tip beside the grid shows the stock per warehouse of the current line's
+// goods.
 //
 // Failures of the load and of the tool-bar commands are written to the
 // error log under the form; the form goes on with what it has.
@@ -229,6 +234,10 @@ public:
 
     // ==== line editing, totals, grid mouse and keys (dlgOrderLines.cpp) ====
     void WireLines();
+    // The open amount label of purchase receipts and sales issues ("未收付款："
+    // and the bill's open amount, or "无欠款"), from the bill as it is now:
+    // it follows the totals as they change, a save and 取消.
+    void ShowOpenAmount();
     // The stock text of the current line's goods (the stock tip).
     QString StockTipText() const;
     // The line grid's events: edit permission and validation (the engine's

@@ -6,6 +6,7 @@
 #include "bills/order/BarCodeInput.h"
 #include "bills/order/BillWindows.h"
 #include "bills/order/LineBatch.h"
+#include "bills/order/LineEdit.h"
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderFind.h"
@@ -66,7 +67,10 @@ void dlgOrder::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
         return;
     button->SetEnabled(false);
     try {
-        RunButton(button->Key(), button->Caption());
+        // What is typed into an open cell counts for the command (取消 drops it).
+        const bool run = button->Key() == QLatin1String("Cancel") ? (LineCancelEdits(m_ctx), true) : LineCommitEdits(m_ctx);
+        if (run)
+            RunButton(button->Key(), button->Caption());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"), button->Key());
@@ -77,7 +81,8 @@ void dlgOrder::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
 void dlgOrder::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 {
     try {
-        RunMenuItem(menu->Key());
+        if (LineCommitEdits(m_ctx))
+            RunMenuItem(menu->Key());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("tbrTop_ButtonMenuClick"), menu->Key());
@@ -99,6 +104,12 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
         EnsureInputRow();
     } else if (key == QLatin1String("Edit")) {
         ProcOrder(m_ctx, *this, 3, true);
+        EnsureInputRow();
+        UpdateStockTip();
+        ShowOpenAmount();
+    } else if (key == QLatin1String("Cancel")) {
+        if (ReloadStoredBill(m_ctx, *this))
+            UpdateStockTip();
     } else if (key == QLatin1String("Delete")) {
         ProcOrder(m_ctx, *this, caption == QStringLiteral("作废") ? 9 : 4, true);
     } else if (key == QLatin1String("First") || key == QLatin1String("Pre") || key == QLatin1String("Next") ||
@@ -112,6 +123,7 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
             EnsureInputRow();
             UpdateStockTip();
         }
+        ShowOpenAmount();
     } else if (key == QLatin1String("SaveAdd")) {
         ProcSaveOrder(m_ctx, *this, 1);
         EnsureInputRow();
@@ -284,6 +296,12 @@ void dlgOrder::CmdBars_Execute(int id)
         return true;
     };
     try {
+        // Esc in an open cell editor takes back that cell's edit only; every
+        // other command takes what was typed there first.
+        if (id == 7 && LineCancelEdits(m_ctx))
+            return;
+        if (id != 7 && !LineCommitEdits(m_ctx))
+            return;
         switch (id) {
         case 1:
         case 1166:

@@ -60,6 +60,8 @@ void dlgOrder::WireLines()
     connect(grdPage, &grid::GridModel::KeyDown, this, &dlgOrder::grdPage_KeyDown);
     connect(grdPage, &grid::GridModel::KeyUp, this, &dlgOrder::grdPage_KeyUp);
     connect(grdPage, &grid::GridModel::AfterRowColChange, this, &dlgOrder::grdPage_AfterRowColChange);
+    // The labels that show a sum follow the bill's totals.
+    connect(&m_ctx, &BillDocument::totalsChanged, this, &dlgOrder::ShowOpenAmount);
 }
 
 void dlgOrder::grdPage_BeforeEdit(int row, int col, bool& cancel) { cancel = LineBeforeEdit(m_ctx, row, col); }
@@ -200,13 +202,17 @@ void dlgOrder::grdPage_MouseDown(int button, int, double, double)
 
 void dlgOrder::grdPage_KeyDown(int& keyCode, int shift)
 {
-    // Enter or F2 on a cell opens it with its text selected, so that what is
-    // typed replaces it.
+    // Enter on a cell opens it with its text selected, so that what is typed
+    // replaces it; F2 opens it with the caret after its text, to change it.
     if ((keyCode == ui::vbKeyReturn || keyCode == ui::vbKeyF2) && !grdPage->IsEditing() &&
         grdPage->Editable() != grid::edNone) {
         if (grdPage->EditCell())
-            if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow()))
-                box->selectAll();
+            if (auto* box = qobject_cast<QLineEdit*>(grdPage->EditWindow())) {
+                if (keyCode == ui::vbKeyReturn)
+                    box->selectAll();
+                else
+                    box->end(false);
+            }
         keyCode = 0;
         return;
     }

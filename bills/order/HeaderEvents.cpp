@@ -200,8 +200,11 @@ bool comboRule(OrderContext& ctx, OrderView& view, ControlItem& item)
                 g->SetRows(g->FixedRows()); // the lines came from the other customer's bills
                 ::CalcOrderMtlPrice(ctx);
             }
+            const bool other = text != o.Customer;
             o.Customer = text;
             UpdateCustomerInfo(ctx, view);
+            if (other)
+                UpdateCustomerAgio(ctx, view);
         }
     } else if (key == u"moneytype") {
         const QString money = item.Text();
@@ -347,6 +350,7 @@ void SetControlText(OrderContext& ctx, OrderView& view, const QString& sCode, co
         } else {
             rt::PassOver([&] { o->CustomerCode = codeByName(sText, QStringLiteral("Pub_Customer")); });
             rt::PassOver([&] { UpdateCustomerInfo(ctx, view); });
+            rt::PassOver([&] { UpdateCustomerAgio(ctx, view); });
         }
     } else if (key == u"empman") {
         if (valueItem(items, QStringLiteral("custom3"))) {

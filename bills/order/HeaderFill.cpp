@@ -67,6 +67,25 @@ void UpdateCtrlByRs(OrderContext& ctx, OrderView& view, db::Recordset& rs)
     ctx.Changed = true;
 }
 
+void UpdateCustomerAgio(OrderContext& ctx, OrderView& view)
+{
+    if (glngUseMember() == 1 || !ctx.Order || ctx.Order->Customer.isEmpty())
+        return;
+    db::RecordsetPtr rs = GetRsByName(ctx.Order->Customer, QStringLiteral("Pub_Customer"));
+    if (!rs || !onRow(*rs))
+        return;
+    double agio = 0;
+    rt::PassOver([&] { agio = rt::Val(field(*rs, "YHAgio")); });
+    rs->Close();
+    if (agio == 0)
+        agio = 1;
+    ctx.Order->Agio = agio;
+    if (ControlItem* item = ctx.mCtrlItems ? ctx.mCtrlItems->GetItem(QStringLiteral("Agio")) : nullptr) {
+        rt::PassOver([&] { item->SetText(rt::NumText(agio)); });
+        rt::PassOver([&] { UpdateAllMtlByKey(ctx, view, QStringLiteral("Agio"), agio); });
+    }
+}
+
 void UpdateCustomerInfo(OrderContext& ctx, OrderView&)
 {
     if (glngUseMember() == 1 || !ctx.Order)

@@ -30,5 +30,10 @@
 namespace db { class Recordset; }
 
 void UpdateCtrlByRs(OrderContext& ctx, OrderView& view, db::Recordset& rs);
+// The discount of the bill's customer (Pub_Customer by the bill's Customer
+// name: YHAgio, 1 without one) into the bill, the header "Agio" field and
+// every goods line, as UpdateCtrlByRs gives it: for a customer chosen in the
+// header's list or through its picker. A name no row has changes nothing.
+void UpdateCustomerAgio(OrderContext& ctx, OrderView& view);
 void UpdateCustomerInfo(OrderContext& ctx, OrderView& view);
 void UpdateVenderInfo(OrderContext& ctx, OrderView& view);

@@ -460,6 +460,25 @@ bool LineValidateEdit(OrderContext& ctx, OrderView& view, int row, int col)
     }
 }
 
+bool LineCommitEdits(OrderContext& ctx)
+{
+    for (grid::GridModel* g : {ctx.grdPage, ctx.grdDetail})
+        if (g && g->IsEditing() && !g->FinishEdit() && g->IsEditing())
+            return false;
+    return true;
+}
+
+bool LineCancelEdits(OrderContext& ctx)
+{
+    bool open = false;
+    for (grid::GridModel* g : {ctx.grdPage, ctx.grdDetail})
+        if (g && g->IsEditing()) {
+            g->CancelEdit();
+            open = true;
+        }
+    return open;
+}
+
 LineKeyAction LineKeyDown(OrderContext& ctx, OrderView& view, int keyCode, int shift)
 {
     grid::GridModel* g = ctx.grdPage;

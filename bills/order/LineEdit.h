@@ -51,6 +51,17 @@ bool LineValidateEdit(OrderContext& ctx, OrderView& view, int row, int col);
 // and the bill is marked changed.
 void LineEditTail(OrderContext& ctx, int row, const clsMtlPtr& line);
 
+// ---- the open cell editors ----
+// A command of the form takes what the operator typed into an open cell
+// editor of the line grid or the detail grid as if Enter closed it (the
+// tool-bar buttons take no keyboard, so the editor would stay open with its
+// text); false when an edit is refused and its editor stays open: the
+// command then does not run.
+bool LineCommitEdits(OrderContext& ctx);
+// Closes the open cell editors without taking their text (取消, Esc): the
+// cells keep what they held. True when an editor was open.
+bool LineCancelEdits(OrderContext& ctx);
+
 // ---- the grid's keys ----
 enum class LineKeyAction { None, AddGoods, AddFee };
 // Key down in the line grid: Backspace, or Delete without Shift, opens the

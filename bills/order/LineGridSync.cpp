@@ -77,6 +77,20 @@ void ShowSavedLines(grid::GridModel& g, const BillContent& doc)
     }
 }
 
+namespace {
+
+// The columns of a goods line that hold a price or a rate per unit: a total
+// of them means nothing.
+bool isUnitValueKey(const QString& key)
+{
+    static const QStringList keys{QStringLiteral("Price"),    QStringLiteral("CJPrice"), QStringLiteral("OriginPrice"),
+                                  QStringLiteral("CostPrice"), QStringLiteral("SalePrice"), QStringLiteral("UPrice1"),
+                                  QStringLiteral("UPrice2"),  QStringLiteral("Agio"),    QStringLiteral("Cess")};
+    return keys.contains(key.trimmed(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void ShowTotalsRow(grid::GridModel* g, grid::GridModel* sum)
 {
     if (!g || !sum)
@@ -86,7 +100,7 @@ void ShowTotalsRow(grid::GridModel* g, grid::GridModel* sum)
         return;
     const int label = GridSumLabelCol(g);
     for (int c = g->FixedCols(); c < g->Cols() && c < sum->Cols(); ++c)
-        if (c != label && !IsGridNumberCol(g, c))
+        if (c != label && (!IsGridNumberCol(g, c) || isUnitValueKey(g->ColKey(c))))
             sum->SetTextMatrix(0, c, QString());
 }
 

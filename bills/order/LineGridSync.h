@@ -23,8 +23,9 @@ void PullDetails(const grid::GridModel& g, BillContent& doc);
 // The line records of the document written back into the rows they came
 // from (a row keeps its record object: its values are copied in).
 void ShowSavedLines(grid::GridModel& g, const BillContent& doc);
-// The totals row under the line grid: the sums of its number columns, the
-// label, and nothing under its text columns.
+// The totals row under the line grid: the sums of its number columns
+// (quantities and amounts), the label, and nothing under its text columns
+// and under the prices and rates per unit (prices, discount, tax rate).
 void ShowTotalsRow(grid::GridModel* g, grid::GridModel* sum);
 
 // Keeps the grids of a bill document in step with it. The grids are asked

@@ -40,8 +40,9 @@ void UpdateAllMtlByKey(OrderContext& ctx, OrderView&, const QString& strKey, dou
         bool changed = false;
         for (int i = g->FixedRows(); i < g->Rows(); ++i) {
             rt::PassOver([&] {
+                // The free row for the next goods holds no line to change.
                 const clsMtlPtr line = RowMtl(*g, i);
-                if (!line)
+                if (!line || line->Code.isEmpty())
                     return;
                 if (key == u"cess") {
                     line->Cess = dValue;

@@ -10,7 +10,8 @@
 // changed (the header fields that show them: TotalPrice, TotalSumHK,
 // Price = total over the header's Amount, 0 or no Amount counting as 1,
 // TotalJF) and the lines were totalled (the totals row under the line grid:
-// number columns summed, price columns 0, nothing under text columns).
+// quantity and amount columns summed, nothing under the prices, rates and
+// text columns).
 // Subtotal rows and lines without a goods code are left out.
 //
 // Fee lines: TotalSumHK is the sum of the document's BCSFMoney cells; the

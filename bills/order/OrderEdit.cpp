@@ -133,6 +133,7 @@ void AddBill(OrderContext& ctx, OrderView& view)
     order->BillDate = NowText();
     order->InOutType = ctx.InOutType;
     order->EmpMan = UserName();
+    order->Agio = 1; // no counterpart yet: the full price, as the header shows it
     ctx.Order = order;
     ctx.Loaded.reset();
     ctx.LoadedID = 0;

@@ -169,3 +169,36 @@ void FindOrder(OrderContext& ctx, OrderView& view, long direction)
     view.LoadUIFromOrder(order);
     ctx.Changed = false;
 }
+
+bool ReloadStoredBill(OrderContext& ctx, OrderView& view)
+{
+    if (!ctx.Order || ctx.Order->Code.isEmpty())
+        return false;
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return false;
+    // A new bill never stored has nothing to go back to.
+    if (ctx.Order->ID == 0 && !IsExistOrder(*ctx.Order))
+        return false;
+    auto order = std::make_shared<clsOrder>();
+    order->Code = ctx.Order->Code;
+    order->SetOrderType(ctx.OrderType);
+    order->InOutType = ctx.InOutType;
+    order->OperType = 3;
+    bool stored = false;
+    const Result g = GetOrderInfo(*c, *order, ctx.OrderType, stored);
+    if (!g) {
+        WriteErrorLog("dlgOrder", QStringLiteral("ProcCancel"), QStringLiteral("cOrder"), g.reason);
+        return false;
+    }
+    if (!stored) {
+        ui::MsgBox(QStringLiteral("数据库中不存在记录！"), ui::vbExclamation);
+        return false;
+    }
+    ctx.Order = order;
+    view.LoadUIFromOrder(order);
+    ctx.Changed = false;
+    ctx.CKChanged = false;
+    ctx.RePrice = false;
+    return true;
+}

@@ -22,6 +22,14 @@ namespace db { class Connection; }
 
 void FindOrder(OrderContext& ctx, OrderView& view, long direction);
 
+// 取消: the stored bill shown again whole, header and lines as the database
+// holds them (its totals and status texts with them); what was changed since
+// it was loaded or saved is dropped, without a question. A bill not stored
+// yet keeps what it has. False when nothing was read again (no bill, not
+// stored, the read failed: logged as "ProcCancel"; a bill another station
+// deleted meanwhile is told "数据库中不存在记录！").
+bool ReloadStoredBill(OrderContext& ctx, OrderView& view);
+
 // The visibility conditions of the form's type: " And ..." with its values.
 struct OrderVisibility {
     QString sql;

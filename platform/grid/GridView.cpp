@@ -688,6 +688,10 @@ void GridView::wheelEvent(QWheelEvent* event)
 
 bool GridView::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowDeactivate)
+        m_keysDown.clear();
+    else if (event->type() == QEvent::FocusOut)
+        forgetKeysUnlessInside();
     // Tab goes through KeyDown like any key; the grid passes the focus on
     // only when the handler leaves it a Tab.
     if (event->type() == QEvent::KeyPress) {
@@ -700,10 +704,18 @@ bool GridView::event(QEvent* event)
     return QAbstractScrollArea::event(event);
 }
 
+void GridView::forgetKeysUnlessInside()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        m_keysDown.clear();
+}
+
 void GridView::keyPressEvent(QKeyEvent* event)
 {
     if (!m_model)
         return; // the model went before the view
+    m_keysDown.insert(event->key());
     const int code = ui::KeyCodeFromQt(event->key());
     const int shift = ui::ShiftFromQt(event->modifiers());
     int result = code;
@@ -838,6 +850,9 @@ void GridView::keyReleaseEvent(QKeyEvent* event)
 {
     if (!m_model)
         return; // the model went before the view
+    // A key pressed outside the grid is none of its strokes.
+    if (event->isAutoRepeat() ? !m_keysDown.contains(event->key()) : !m_keysDown.remove(event->key()))
+        return;
     const int code = ui::KeyCodeFromQt(event->key());
     if (code != 0)
         m_model->UserKeyUp(code, ui::ShiftFromQt(event->modifiers()));
@@ -939,10 +954,12 @@ void GridView::closeEditor()
     // focus there.
     QWidget* focus = QApplication::focusWidget();
     const bool editorHadFocus = !focus || focus == e || e->isAncestorOf(focus);
-    e->hide();
-    e->deleteLater();
+    // The keyboard comes back before the editor hides: hiding the control
+    // with the focus would pass it on to the next control of the window first.
     if (editorHadFocus)
         setFocus();
+    e->hide();
+    e->deleteLater();
     viewport()->update();
 }
 
@@ -961,6 +978,10 @@ void GridView::placeEditor()
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress)
+        m_keysDown.insert(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::FocusOut)
+        forgetKeysUnlessInside();
     if (event->type() == QEvent::KeyPress && m_model && m_model->IsEditing()) {
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = ui::KeyCodeFromQt(ke->key());

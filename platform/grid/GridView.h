@@ -7,6 +7,11 @@
 // button over the cell. Scrolling goes by whole rows and columns, so 100,000
 // rows cost no more than the rows in sight.
 //
+// A key's release reaches the model (KeyUp) only when the grid or its editor
+// had the key's press: the release of a key pressed elsewhere (the Enter that
+// closed a message box, or that moved the focus here from another control)
+// is no key stroke of the grid's. Leaving the window forgets the keys held.
+//
 // Input methods (Chinese typed through fcitx or ibus) work as typed keys do:
 // text composed while no editor is open opens the editor on the current
 // cell, a committed text as its first character would (KeyPress, then the
@@ -17,6 +22,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 #include <vector>
 
 class QComboBox;
@@ -109,6 +115,10 @@ private:
     int m_headerPressCol = -1;
     QPoint m_pressPos;
     bool m_dragArmed = false;
+    // The keys (Qt key codes) whose press came to the grid or its editor and
+    // whose release has not come yet.
+    QSet<int> m_keysDown;
+    void forgetKeysUnlessInside(); // the keyboard went outside the grid and its editor
 };
 
 } // namespace grid

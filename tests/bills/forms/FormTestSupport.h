@@ -56,4 +56,11 @@ inline void header(dlgOrder& f, const char* field, const QString& text)
     c->SetText(text);
 }
 
+// The text of the header field ("<no field>" when the layout lacks it).
+inline QString headerText(dlgOrder& f, const char* field)
+{
+    forms::Control* c = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(field)) : nullptr;
+    return c ? c->Text() : QStringLiteral("<no field>");
+}
+
 } // namespace formtest
