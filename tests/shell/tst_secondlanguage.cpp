@@ -310,6 +310,48 @@ private slots:
         CurrentSession().Reset();
         CloseSysDbs();
     }
+    // In the second language the bill form shows the shipped texts: its
+    // title, fixed labels, the header field labels of its bill type, the line
+    // grid's headings and its tool-bar buttons.
+    void theBillFormShowsTheShippedTexts()
+    {
+        ui::RecordingShellScope shell;
+        testsupport::ProgramFolder prog(true);
+        QVERIFY(OpenDbSys());
+        InitGridDispFromDB();
+        InstallGoodsLineServices();
+        AccountSet set;
+        LogIn();
+        SetPosStoreDb(gDbSys());
+        ui::ScriptedDialogsScope dialogs;
+        LanSettings lan(1, 1, 0);
+        QVERIFY(OpenDbLan());
+        {
+            dlgOrder f;
+            f.Init(nullptr, 41);
+            f.SetMsgID(1084);
+            rt::PassOver([&] { f.Load(); });
+            QCOMPARE(f.Caption(), QStringLiteral("Sales Issue"));
+            const auto caption = [&](const char* name) {
+                forms::Control* c = f.Controls().Find(QString::fromLatin1(name));
+                return c ? c->Caption() : QStringLiteral("<none>");
+            };
+            QCOMPARE(caption("lblCode"), QStringLiteral("Bill No."));
+            QCOMPARE(caption("lblframeLineCustomer"), QStringLiteral("Customer*"));
+            QCOMPARE(caption("lblframeLineOutCK"), QStringLiteral("Issuing Warehouse*"));
+            QCOMPARE(caption("chkPrintOrder"), QStringLiteral("Print after OK"));
+            QCOMPARE(f.grdPage->TextMatrix(0, f.grdPage->ColIndex(QStringLiteral("Amount"))), QStringLiteral("Quantity"));
+            QCOMPARE(f.grdPage->TextMatrix(0, f.grdPage->ColIndex(QStringLiteral("OriginPrice"))),
+                     QStringLiteral("Sale Price"));
+            QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("Save"))->Caption(), QStringLiteral("Save"));
+            QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("Audit"))->Caption(), QStringLiteral("Audit"));
+            rt::PassOver([&] { f.Unload(); });
+        }
+        dialogs->clear();
+        ResetPosStore();
+        CurrentSession().Reset();
+        CloseSysDbs();
+    }
 };
 
 int main(int argc, char** argv)
