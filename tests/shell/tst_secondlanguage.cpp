@@ -29,6 +29,7 @@
 #include "core/SysDb.h"
 #include "core/System.h"
 #include "core/ui/WinPos.h"
+#include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/panes/TabControl.h"
@@ -338,13 +339,13 @@ private slots:
             };
             QCOMPARE(caption("lblCode"), QStringLiteral("Bill No."));
             QCOMPARE(caption("lblframeLineCustomer"), QStringLiteral("Customer*"));
-            QCOMPARE(caption("lblframeLineOutCK"), QStringLiteral("Issuing Warehouse*"));
+            QCOMPARE(caption("lblframeLineOutCK"), QStringLiteral("Warehouse*"));
             QCOMPARE(caption("chkPrintOrder"), QStringLiteral("Print after OK"));
             QCOMPARE(f.grdPage->TextMatrix(0, f.grdPage->ColIndex(QStringLiteral("Amount"))), QStringLiteral("Quantity"));
             QCOMPARE(f.grdPage->TextMatrix(0, f.grdPage->ColIndex(QStringLiteral("OriginPrice"))),
                      QStringLiteral("Sale Price"));
             QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("Save"))->Caption(), QStringLiteral("Save"));
-            QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("Audit"))->Caption(), QStringLiteral("Audit"));
+            QCOMPARE(f.tbrTop[0]->Buttons().Item(QStringLiteral("PrintPreview"))->Caption(), QStringLiteral("Print"));
             rt::PassOver([&] { f.Unload(); });
         }
         dialogs->clear();
