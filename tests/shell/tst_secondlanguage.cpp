@@ -1,5 +1,7 @@
 // The second caption set as shipped: the windows and menus of the shell, the
-// account-set windows and the rights windows set up in translation mode
+// account-set windows, the rights windows and the windows of the modules (the
+// bill form of every bill command, its pickers and dialogs, every grid
+// layout) set up in translation mode
 // (LanKind, LanMul and LanDebug at 1) record every caption key they ask for
 // that the shipped language database lacks; none may be recorded. And no
 // shipped text is empty or still Chinese (a title hint such as "576351剪切").
@@ -235,6 +237,7 @@ private slots:
         frmMain::destroy();
         CloseSysDbs();
     }
+
     // The windows the modules open: the bill form of every shipped bill type
     // (its tool bars, panes and line grids), the price dialog, the
     // related-bill picker, every grid layout with its column settings, the
