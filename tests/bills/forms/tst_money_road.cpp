@@ -15,6 +15,7 @@
 #include "goods/line/MtlGrid.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimals.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
@@ -206,11 +207,12 @@ class TestMoneyRoad : public QObject {
         grid::GridModel& g = *f.grdPage;
 
         // The screen: line amounts, the totals row and the header total.
-        QStringList shown;
+        QStringList shown, shownPrices;
         double sum = 0;
         for (int r = g.FixedRows(); r < g.Rows(); ++r)
             if (clsMtlPtr m = RowMtl(g, r); m && !m->Code.isEmpty()) {
                 const QString text = g.TextMatrix(r, col(f, "SumP"));
+                shownPrices << g.TextMatrix(r, col(f, "Price"));
                 shown << text;
                 sum += rt::Val(text);
             }
@@ -256,6 +258,23 @@ class TestMoneyRoad : public QObject {
         QVERIFY2(totalLines.last().endsWith(QLatin1Char(' ') + printed(rt::Val(wantTotal))), qPrintable(totalLines.join('|')));
         for (const QString& w : std::as_const(shown))
             QVERIFY2(text.contains(printed(rt::Val(w))), qPrintable(w));
+        // The printed unit price (with tax) is the screen's to the places the
+        // screen shows, not one rounded to the cent that no longer multiplies
+        // out to the line amount (10 × 1.695 printed as 1.70 beside 16.95).
+        const QStringList tokens = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (const QString& p : std::as_const(shownPrices)) {
+            const int dot = p.indexOf(QLatin1Char('.'));
+            const int places = dot < 0 ? 0 : int(p.size() - dot - 1);
+            bool found = false;
+            for (const QString& t : tokens) {
+                bool ok = false;
+                const double v = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
+                const int tdot = t.indexOf(QLatin1Char('.'));
+                const int tplaces = tdot < 0 ? 0 : int(t.size() - tdot - 1);
+                found = found || (ok && tplaces >= places && std::fabs(rt::RoundAway(v, places) - rt::Val(p)) < 1e-9);
+            }
+            QVERIFY2(found, qPrintable(p + QStringLiteral(" | ") + text));
+        }
 
         // The export: a workbook (.xlsx, as the file dialog names it), its
         // line amounts and its 合计 as the screen's, as numbers to the cent.
