@@ -39,6 +39,7 @@
 // column, once loaded, wins over a "code" column.
 struct MtlLoadState {
     bool clCodeLoaded = false;
+    bool cjPriceLoaded = false; // the stored deal price is the line's, not discount x price
 };
 
 // The transfers a row takes part in that need no order of their own.
