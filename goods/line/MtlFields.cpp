@@ -117,22 +117,14 @@ std::vector<MtlField> buildTable()
         // The closing stock a count shows: the counted quantity less the line's.
         {.key = "QMAmount", .kind = K::Quantity,
          .get = [](clsMtl& m) -> QVariant { return QVariant(m.PDAmount - m.Amount()); }, .uses = W},
-        // A load keeps the stored deal price: the price before the discount is
-        // stored to the price scale, and the discount times it can lie below
-        // the deal price the line amount was computed of.
         {.key = "OriginPrice", .kind = K::Price, PROP(OriginPrice, SetOriginPrice), .uses = L | S | W, .tail = 8,
-         .read = 24, .list = 5, .clone = 8,
-         .load = [](clsMtl& m, const QString& text, MtlLoadState& s) {
-             if (s.cjPriceLoaded)
-                 m.mOriginPrice = rt::Val(text);
-             else
-                 m.SetOriginPrice(rt::Val(text));
-         }},
+         .read = 24, .list = 5, .clone = 8},
         {.key = "CJPrice", .kind = K::Price, PROP(CJPrice, SetCJPrice), .uses = L | S | W, .tail = 10, .read = 25,
          .list = 6, .clone = 9,
          .load = [](clsMtl& m, const QString& text, MtlLoadState& s) {
-             m.SetCJPrice(rt::Val(text));
-             s.cjPriceLoaded = true;
+             s.dealPrice = rt::Val(text);
+             s.dealPriceLoaded = true;
+             m.SetCJPrice(s.dealPrice);
          }},
         {.key = "RateType", .kind = K::Flag, MEMBER(RateType), .uses = L | S | W, .clone = 1},
         // The tax-inclusive price; a grid read takes its cell as the selling price.
@@ -141,13 +133,7 @@ std::vector<MtlField> buildTable()
         {.key = "Price1", .kind = K::Price, MEMBER(Price1), .uses = L | S | W, .read = 21, .clone = 1},
         {.key = "Price2", .kind = K::Price, MEMBER(Price2), .uses = L | S | W, .read = 22, .clone = 1},
         {.key = "Agio", .kind = K::Number, PROP(Agio, SetAgio), .uses = L | S | W, .tail = 6, .read = 29, .list = 9,
-         .clone = 7,
-         .load = [](clsMtl& m, const QString& text, MtlLoadState& s) {
-             if (s.cjPriceLoaded)
-                 m.mAgio = rt::Val(text); // the stored discount, beside the stored deal price
-             else
-                 m.SetAgio(rt::Val(text));
-         }},
+         .clone = 7},
         {.key = "AgioFlag", .kind = K::Flag, MEMBER(AgioFlag), .uses = L | S | W, .read = 30, .clone = 1},
         {.key = "CostPrice", .kind = K::Price, MEMBER(CostPrice), .uses = L | S | W, .tail = 9, .read = 20, .list = 4,
          .clone = 1},

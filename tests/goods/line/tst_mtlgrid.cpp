@@ -363,7 +363,7 @@ private slots:
     // the price scale (5.5 / 0.95 stored as 5.78947368). Read back, the line
     // keeps the deal price of its cell, so 7 x 5.5 x 1.13 is 43.505 and
     // shows 43.51; a deal price cell that the other two cells do not give
-    // is still taken from them (the row above).
+    // is still taken from them (readBack).
     void readBackKeepsTheShownDealPrice()
     {
         grid::GridModel g;
