@@ -526,10 +526,11 @@ int GridImpMtlByBarCode(OrderContext& ctx, OrderView& view, grid::GridModel& grd
                 }
                 line->ID = -1; // a new line of this bill, not the stored one
             }
+            // The rate first: a typed price is the price with the bill's tax.
+            ApplyBillTax(ctx.AddsTax, *line);
             if (price != 0)
                 line->UpdatePrice(price);
             line->BarCode = bc;
-            ApplyBillTax(ctx.AddsTax, *line);
             const int row = g.AddItem(QString());
             UpdateMtlToGrid(g, line, row, true);
             grdSrc.SetTextMatrix(r, 0, QString::number(r));

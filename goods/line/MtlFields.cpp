@@ -120,7 +120,12 @@ std::vector<MtlField> buildTable()
         {.key = "OriginPrice", .kind = K::Price, PROP(OriginPrice, SetOriginPrice), .uses = L | S | W, .tail = 8,
          .read = 24, .list = 5, .clone = 8},
         {.key = "CJPrice", .kind = K::Price, PROP(CJPrice, SetCJPrice), .uses = L | S | W, .tail = 10, .read = 25,
-         .list = 6, .clone = 9},
+         .list = 6, .clone = 9,
+         .load = [](clsMtl& m, const QString& text, MtlLoadState& s) {
+             s.dealPrice = rt::Val(text);
+             s.dealPriceLoaded = true;
+             m.SetCJPrice(s.dealPrice);
+         }},
         {.key = "RateType", .kind = K::Flag, MEMBER(RateType), .uses = L | S | W, .clone = 1},
         // The tax-inclusive price; a grid read takes its cell as the selling price.
         {.key = "Price", .kind = K::Price, PROP(Price, UpdatePrice), .uses = S | W, .tail = 11, .read = 23,

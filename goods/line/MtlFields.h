@@ -39,6 +39,8 @@
 // column, once loaded, wins over a "code" column.
 struct MtlLoadState {
     bool clCodeLoaded = false;
+    double dealPrice = 0;         // the stored deal price (CJPrice), when loaded
+    bool dealPriceLoaded = false;
 };
 
 // The transfers a row takes part in that need no order of their own.

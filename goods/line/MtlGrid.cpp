@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <utility>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +85,8 @@ void readRow(const grid::GridModel& g, int row, clsMtl& line, MtlPass pass, cons
 {
     try {
         const bool list = pass == MtlPass::ListRead;
+        QString dealPrice; // the text of the deal price's cell, when read
+        bool dealRead = false;
         for (const MtlField* f : MtlPassFields(pass)) {
             try {
                 if (!f->key) {
@@ -100,10 +103,23 @@ void readRow(const grid::GridModel& g, int row, clsMtl& line, MtlPass pass, cons
                     f->readCell(line, text, row);
                 else
                     f->setText(line, text);
+                if (f->name == QLatin1String("CJPrice")) {
+                    dealPrice = text;
+                    dealRead = true;
+                }
             } catch (const rt::Error& e) {
                 if (e.number() != rt::errItemNotFound)
                     throw;
             }
+        }
+        // The discount read after the deal price takes the deal price again
+        // from the price before the discount; that price is kept to the price
+        // scale, so the product can lie a hair below the deal price the cell
+        // shows and the amounts were computed of: the cell's stays.
+        if (dealRead) {
+            const double shown = rt::Val(dealPrice);
+            if (shown != 0 && line.mCJPrice != shown && std::fabs(line.mCJPrice - shown) <= 1e-6)
+                line.mCJPrice = shown;
         }
     } catch (const std::exception& e) {
         logFailure(e, QString::fromLatin1(proc), QString::number(row));

@@ -277,6 +277,13 @@ int clsMtl::Serial(bool load, db::Recordset& rs)
                           QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
         }
     }
+    // The discount loaded after the deal price takes the deal price again
+    // from the price before the discount; that price is stored to the price
+    // scale, so the product can lie a hair below the stored deal price the
+    // amounts were computed of: the stored one stays.
+    if (load && state.dealPriceLoaded && state.dealPrice != 0 && mCJPrice != state.dealPrice &&
+        std::fabs(mCJPrice - state.dealPrice) <= 1e-6)
+        mCJPrice = state.dealPrice;
     return failed;
 }
 

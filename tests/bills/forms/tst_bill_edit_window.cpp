@@ -19,6 +19,8 @@
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "../BillTestSupport.h"
@@ -361,6 +363,87 @@ private slots:
         QCOMPARE(g.TextMatrix(r, col(f, "Amount")), QStringLiteral("20"));
         QCOMPARE(f.lblSFK->Caption(), QStringLiteral("未收付款：200"));
         QCOMPARE(stock(QStringLiteral("G11")), -20.0);
+    }
+
+    // A taxed line whose amount and tax end on a half cent (7 x 6.215 at
+    // 13 %): the saved bill shown again by 取消 shows the amount, the tax and
+    // the totals as they were shown and stored, to the cent.
+    void reloadedLineKeepsItsCents_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("priceKey");
+        QTest::addColumn<QString>("agio"); // the line's discount, typed before the price; empty: none
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s taxed price", k) << kind << "Price" << "";
+            QTest::addRow("%s price before tax", k) << kind << "OriginPrice" << "";
+            QTest::addRow("%s deal price", k) << kind << "CJPrice" << "";
+            // Goods without a sale price: the price before the discount is
+            // the deal price over the discount, 5.5 / 0.95 = 5.78947368421...
+            QTest::addRow("%s taxed price after a discount", k) << kind << "Price" << "0.95";
+            QTest::addRow("%s deal price after a discount", k) << kind << "CJPrice" << "0.95";
+        }
+    }
+    void reloadedLineKeepsItsCents()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, priceKey);
+        QFETCH(QString, agio);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        openSet(kind);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(goods(QStringLiteral("G13"), 0));
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set Cess = 13 Where Code In ('G12', 'G13')")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        formtest::header(f, "Customer", QStringLiteral("华东商贸有限公司"));
+        formtest::header(f, "OutCK", QStringLiteral("总仓"));
+        grid::GridModel& g = *f.grdPage;
+        grid::GridView* view = grid::GridView::Find(&g);
+        const int r = g.FixedRows();
+        clickCell(view, r, col(f, "CLCode"));
+        typeText(agio.isEmpty() ? QStringLiteral("G12") : QStringLiteral("G13"));
+        strike(Qt::Key_Return);
+        typeText(QStringLiteral("7"));
+        strike(Qt::Key_Return);
+        if (!agio.isEmpty()) {
+            clickCell(view, r, col(f, "Agio"));
+            typeText(agio);
+            strike(Qt::Key_Return);
+        }
+        clickCell(view, r, col(f, priceKey.toLatin1().constData()));
+        typeText(QStringLiteral("6.215"));
+        strike(Qt::Key_Return);
+        // The price before the discount is kept to the price scale; what is
+        // computed of it is as before.
+        QStringList keys{"Amount", "Agio", "CJPrice", "Price", "Cess", "SumCess", "SumP"};
+        auto shown = [&] {
+            QStringList out;
+            for (const QString& k : keys)
+                out << k + u'=' + g.TextMatrix(r, col(f, k.toLatin1().constData()));
+            out << QStringLiteral("total=") + f.grdSum->TextMatrix(0, col(f, "SumP")) << QStringLiteral("head=") + formtest::headerText(f, "TotalPrice");
+            return out;
+        };
+        const QStringList before = shown();
+        QVERIFY(clickTool(f, "Save"));
+        strayEnter();
+        QVERIFY2(!f.Context().Changed, qPrintable(dialogs->messages().join(u'|')));
+        const QString code = f.Context().Order->Code;
+        const QString storedSum = Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("SumP"), QStringLiteral("BillCode=?"), {code});
+        QVERIFY(clickTool(f, "Edit"));
+        strayEnter();
+        QVERIFY(clickTool(f, "Cancel"));
+        const QStringList after = shown();
+        QCOMPARE(after, before);
+        QCOMPARE(rt::Val(storedSum), rt::Val(g.TextMatrix(r, col(f, "SumP"))));
+        const double sumP = rt::Val(g.TextMatrix(r, col(f, "SumP")));
+        QCOMPARE(sumP, rt::RoundAway(sumP, 2));
     }
 
     // Esc in an open cell editor takes back that cell's edit and leaves the

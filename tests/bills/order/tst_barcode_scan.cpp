@@ -415,6 +415,31 @@ private slots:
         }
     }
 
+    // The batch input into a bill type that adds no tax, of taxed goods at a
+    // typed price: the typed price is the line's, the amount quantity x price.
+    void batchInputWithoutTax_data() { dbtest::AddKindRows(); }
+    void batchInputWithoutTax()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(AddGoods());
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set Cess = 13 Where Code = 'A1'")));
+        SysSetting().DftPathLog = m_scratch.file(QStringLiteral("log-notax%1").arg(kind));
+        ui::DesktopOpenerScope opener([](const QString&) { return true; });
+        ui::ScriptedDialogsScope dialogs;
+        Bill in(21, 1);
+        in.ctx.AddsTax = false;
+        auto src = std::make_unique<grid::GridModel>();
+        LayOut(*src, {QStringLiteral("No"), QStringLiteral("BarCode")}, {});
+        src->SetTextMatrix(src->AddItem(QString()), 1, QStringLiteral("N1"));
+        src->SelectAll();
+        QCOMPARE(GridImpMtlByBarCode(in.ctx, in.view, *src, QuickEntry{QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("9"), QString()}), 1);
+        QCOMPARE(in.Line(0)->Cess, 0.0);
+        QCOMPARE(in.Line(0)->Price(), 9.0);
+        QCOMPARE(in.Line(0)->SumP(), 18.0);
+        QCOMPARE(in.ctx.Order->TotalPrice, 18.0);
+    }
+
     // Detail quantities: summed per goods into its first line.
     void detailSums()
     {

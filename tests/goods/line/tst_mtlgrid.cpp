@@ -16,6 +16,7 @@
 #include "platform/db/DbFixture.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Decimals.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SysColor.h"
 #include <QTest>
@@ -355,6 +356,30 @@ private slots:
         QCOMPARE(m.Remark, QStringLiteral(" as typed "));
         QCOMPARE(m.XQDate, QString());
         QCOMPARE(m.GroupName, QStringLiteral("own"));
+        QVERIFY(m_folder->logLines().isEmpty());
+    }
+
+    // A row as a stored line shows it: its price before the discount kept to
+    // the price scale (5.5 / 0.95 stored as 5.78947368). Read back, the line
+    // keeps the deal price of its cell, so 7 x 5.5 x 1.13 is 43.505 and
+    // shows 43.51; a deal price cell that the other two cells do not give
+    // is still taken from them (readBack).
+    void readBackKeepsTheShownDealPrice()
+    {
+        grid::GridModel g;
+        shape(g, {"CLCode", "OriginPrice", "CJPrice", "Agio", "Cess", "Amount"}, 1);
+        SetCell(g, 1, "CLCode", "G13");
+        SetCell(g, 1, "OriginPrice", "5.78947368");
+        SetCell(g, 1, "CJPrice", "5.5");
+        SetCell(g, 1, "Agio", "0.95");
+        SetCell(g, 1, "Cess", "13");
+        SetCell(g, 1, "Amount", "7");
+        clsMtl m;
+        UpdateGridRowToMtl(g, 1, m);
+        QCOMPARE(m.CJPrice(), 5.5);
+        QCOMPARE(m.Agio(), 0.95);
+        QCOMPARE(m.OriginPrice(), 5.78947368);
+        QCOMPARE(rt::RoundAway(m.SumP(), 2), 43.51);
         QVERIFY(m_folder->logLines().isEmpty());
     }
 
