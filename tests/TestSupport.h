@@ -4,6 +4,8 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Gbk.h"
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,5 +121,17 @@ public:
     explicit FixedClock(const QDateTime& at) { rt::FixClock(at); }
     ~FixedClock() { rt::SetClock({}); }
 };
+
+// Copies every file below one folder to the same place below another.
+inline void CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
 
 } // namespace testsupport

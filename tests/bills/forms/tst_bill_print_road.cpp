@@ -98,17 +98,6 @@ int InkedPages(const QString& pdf, int* pages)
     return inked;
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 // The text of the PDF (pdftotext), empty when it cannot be read.
 QString PdfText(const QString& pdf)
 {
@@ -158,7 +147,7 @@ private slots:
         // The shipped templates under the program's report folder, and one
         // stored in other letters than its file (Sales/Bill.tab).
         const QString rpt = m_program.Folder().file(QStringLiteral("Report"));
-        copyTree(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"), rpt);
+        testsupport::CopyTree(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"), rpt);
         QDir().mkpath(rpt + QStringLiteral("/Sales"));
         QVERIFY(QFile::copy(rpt + QStringLiteral("/销售/销售开单.tab"), rpt + QStringLiteral("/Sales/Bill.tab")));
         SysSetting().DftPathRpt.clear();

@@ -165,17 +165,6 @@ QList<SheetRow> ReadSheet(const QString& xlsx)
     return rows;
 }
 
-void copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
-    }
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Typed)
@@ -317,7 +306,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString rpt = m_program.Folder().file(QStringLiteral("Report"));
-        copyTree(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"), rpt);
+        testsupport::CopyTree(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report"), rpt);
         SysSetting().DftPathRpt.clear();
     }
     void cleanupTestCase() { m_program.Close(); }
