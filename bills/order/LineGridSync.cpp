@@ -149,15 +149,25 @@ void LineGridSync::saved()
         ShowSavedLines(*g, m_doc);
 }
 
-void LineGridSync::changed(int i)
+// The line grid and the document's goods line i with the row it stands in;
+// no grid when the grid is gone or the line has no goods row there.
+LineGridSync::GoodsRow LineGridSync::goodsRow(int i) const
 {
     grid::GridModel* g = m_page ? m_page() : nullptr;
     if (!g || i < 0 || i >= int(m_doc.Lines.size()))
-        return;
+        return {};
     const BillLine& l = m_doc.Lines[size_t(i)];
-    const int r = l.row;
-    if (r < g->FixedRows() || r >= g->Rows() || !l.mtl)
+    if (l.row < g->FixedRows() || l.row >= g->Rows() || !l.mtl)
+        return {};
+    return {g, &l, l.row};
+}
+
+void LineGridSync::changed(int i)
+{
+    const auto [g, line, r] = goodsRow(i);
+    if (!g)
         return;
+    const BillLine& l = *line;
     if (clsMtlPtr now = g->RowObject<clsMtl>(r)) {
         if (now != l.mtl)
             *now = *l.mtl;
@@ -174,13 +184,10 @@ void LineGridSync::totalled()
 
 void LineGridSync::flagged(int i)
 {
-    grid::GridModel* g = m_page ? m_page() : nullptr;
-    if (!g || i < 0 || i >= int(m_doc.Lines.size()))
+    const auto [g, line, r] = goodsRow(i);
+    if (!g)
         return;
-    const BillLine& l = m_doc.Lines[size_t(i)];
-    const int r = l.row;
-    if (r < g->FixedRows() || r >= g->Rows() || !l.mtl)
-        return;
+    const BillLine& l = *line;
     if (clsMtlPtr now = g->RowObject<clsMtl>(r))
         now->KCFlag = l.mtl->KCFlag;
     if (l.mtl->KCFlag != 0 && g->Cols() > g->FixedCols())

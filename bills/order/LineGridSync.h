@@ -44,6 +44,12 @@ private:
     void pull();
     void dropped(const QList<int>& rows);
     void saved();
+    struct GoodsRow {
+        grid::GridModel* grid = nullptr;
+        const BillLine* line = nullptr;
+        int row = -1;
+    };
+    GoodsRow goodsRow(int i) const;
     void changed(int i);
     void totalled();
     void flagged(int i);
