@@ -34,14 +34,14 @@ QList<Module*> BuiltModules()
     static GridsModule grids;
     static ControlsModule controls;
     static RecordsModule records;
-    static GoodsModule goods;
     static ReportsModule reports;
     static TreesModule trees;
     static SecurityModule security;
+    static GoodsModule goods;
     static BillsModule bills;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &goods, &reports, &trees, &security, &bills, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &accounts, &shell};
 }
 
 void InstallBuiltModules()

@@ -30,6 +30,7 @@
 // error log under the form; the form goes on with what it has.
 #include "bills/order/OrderContext.h"
 #include "controls/ControlHost.h"
+#include "goods/forms/GoodsReceiver.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 #include <QImage>
@@ -43,7 +44,8 @@ namespace listview { class ListViewModel; class ListView; }
 namespace panes { class ElasticModel; class Elastic; }
 class ControlItem;
 
-class dlgOrder : public forms::Form, public OrderView, public ControlHost, public RelOrderHost, public BarCodeImportHost {
+class dlgOrder : public forms::Form, public OrderView, public ControlHost, public GoodsReceiver, public RelOrderHost,
+                 public BarCodeImportHost {
     Q_OBJECT
 public:
     explicit dlgOrder(QWidget* parent = nullptr);
