@@ -478,6 +478,7 @@ bool frmGoods::MoveGoodsToGroup(const QList<long>& goodsIDs, long groupID)
                                            {qlonglong(groupID)});
     if (!rs || rs->Eof())
         return false;
+    rs.reset();
     db::Transaction tr(*c);
     for (long id : goodsIDs)
         if (!c->Execute(QStringLiteral("Update ") + kTable + QStringLiteral(" Set GroupID=? Where ID=?"),

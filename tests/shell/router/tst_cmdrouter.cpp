@@ -879,7 +879,7 @@ private slots:
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
             {1404, NotBuiltCaption("dlgFindOrder")}, {1244, NotBuiltCaption("dlgCustomer")},
-            {1431, NotBuiltCaption("dlgCustomer")}, {1245, NotBuiltCaption("frmGoods")},   {1067, NotBuiltCaption("dlgTypeSet")},
+            {1431, NotBuiltCaption("dlgCustomer")}, {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},  {1237, NotBuiltCaption("frmReport")},
             {1077, NotBuiltCaption("frmReport")},   {1478, NotBuiltCaption("dlgInputEx")}, {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
@@ -894,6 +894,17 @@ private slots:
         QVERIFY(!log->IsModal());
         QCOMPARE(log->Owner(), &owner);
         log->Unload();
+        // The goods form of the goods module, modeless over the main window.
+        WinCmdMsg(1245);
+        forms::Form* goods = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmGoods") && w->isVisible())
+                goods = qobject_cast<forms::Form*>(w);
+        QVERIFY(goods);
+        QVERIFY(goods->IsShown());
+        QVERIFY(!goods->IsModal());
+        QCOMPARE(dialogs->messages(), QStringList{});
+        goods->Unload();
     }
 
     // Adding a record asks for the add right of the identifier the command

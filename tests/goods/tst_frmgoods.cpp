@@ -1,0 +1,304 @@
+// The goods form as the operator uses it, on both kinds of set: the group
+// tree lists the goods of a group's whole subtree, the search bar narrows
+// the list, rows dragged onto a group move there, and in picker mode the
+// picked goods reach the opener through the call its mode names.
+#include "../PermSupport.h"
+#include "../TestSupport.h"
+#include "../bills/BillTestSupport.h"
+#include "core/SysDb.h"
+#include "goods/forms/frmGoods.h"
+#include "goods/line/MtlGrid.h"
+#include "grids/GridSetup.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/tree/TreeModel.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "security/Permissions.h"
+#include "trees/forms/TreeIndex.h"
+#include <QApplication>
+#include <QMimeData>
+#include <QTest>
+
+using billtest::Exec;
+
+namespace {
+
+const QStringList kTables{QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJGroup"), QStringLiteral("JXC_CKCJB")};
+
+// Groups 1 食品 (2 饮料 below it, 3 碳酸 below 2) and 5 百货; goods A1..A3
+// in 1..3, B5 in 5.
+bool Fill()
+{
+    const QList<QVariantList> groups{{1, 0, 1, "01", "食品"}, {2, 1, 1, "0101", "饮料"}, {3, 2, 1, "010101", "碳酸"},
+                                     {5, 0, 2, "02", "百货"}};
+    for (const auto& g : groups)
+        if (!Exec(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (?, ?, ?, ?, ?)"), g))
+            return false;
+    const QList<QVariantList> goods{{1, 1, "A1", "面包", 5.0}, {2, 2, "A2", "果汁", 7.5}, {3, 3, "A3", "汽水", 3.0},
+                                    {5, 5, "B5", "毛巾", 12.0}};
+    for (const auto& m : goods)
+        if (!Exec(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, OrderNo, Code, Name, SalePrice) Values (?, ?, 1, ?, ?, ?)"), m))
+            return false;
+    return true;
+}
+
+QStringList ListCodes(const frmGoods& f)
+{
+    QStringList out;
+    const int c = f.grdPage->ColIndex(QStringLiteral("Code"));
+    for (int r = f.grdPage->FixedRows(); r < f.grdPage->Rows(); ++r)
+        out << f.grdPage->TextMatrix(r, c);
+    return out;
+}
+
+tree::Node NodeOf(frmGoods& f, long id)
+{
+    const QString key = QString::number(id) + QStringLiteral("K");
+    return IsExistNode(key, f.treeGroup) ? f.treeGroup->Nodes().Item(key) : tree::Node();
+}
+
+int RowOf(const frmGoods& f, const QString& code) { return ListCodes(f).indexOf(code) + f.grdPage->FixedRows(); }
+
+// A double click where the row's code shows.
+void DoubleClickRow(frmGoods& f, int row)
+{
+    auto* view = f.findChild<grid::GridView*>();
+    QVERIFY(view);
+    const QPoint at = view->CellRect(row, f.grdPage->ColIndex(QStringLiteral("Code"))).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+// An opener that writes down what it receives.
+class Opener : public forms::Form, public GoodsReceiver {
+public:
+    explicit Opener(const QString& name) : forms::Form(name) {}
+    QStringList calls;
+    void SetMtl(const clsMtl& m) override { calls << QStringLiteral("SetMtl %1 %2").arg(m.Code).arg(m.OriginPrice()); }
+    void InsertMtl(const clsMtl& m, bool) override { calls << QStringLiteral("InsertMtl ") + m.Code; }
+    bool InsertMtlBom(clsMtl& m) override
+    {
+        calls << QStringLiteral("InsertMtlBom ") + m.Code;
+        return true;
+    }
+    void ReplaceMtl(const clsMtl& m) override { calls << QStringLiteral("ReplaceMtl ") + m.Code; }
+};
+
+} // namespace
+
+class TstFrmGoods : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<ui::RecordingShellScope> m_shell;
+    std::unique_ptr<testsupport::ProgramFolder> m_prog;
+
+    void open(int kind)
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(Fill());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_shell = std::make_unique<ui::RecordingShellScope>();
+        m_prog = std::make_unique<testsupport::ProgramFolder>(true);
+        QVERIFY(OpenDbSys());
+        InitGridDispFromDB();
+        InstallGoodsLineServices();
+    }
+    void cleanupTestCase()
+    {
+        CurrentSession().Reset();
+        CloseSysDbs();
+        m_prog.reset();
+        m_shell.reset();
+    }
+
+    // The tree loads expanded; a top group lists every goods, a lower one
+    // its whole subtree, also when its sub-groups were never loaded; the
+    // search bar's text narrows all goods, Enter searching at once.
+    void treeAndSearch_data() { dbtest::AddKindRows(); }
+    void treeAndSearch()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        QVERIFY(ListCodes(f).isEmpty());
+        QVERIFY(!NodeOf(f, 3).IsNothing()); // 4 nodes: expanded at load
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        f.treeGroup->OperatorClick(NodeOf(f, 5));
+        QCOMPARE(ListCodes(f), (QStringList{"A1", "A2", "A3", "B5"}));
+
+        // A group whose level below was never loaded.
+        ClearTreeNodes(f.treeGroup);
+        LoadIndex(f.treeGroup, gDbAdo(), tree::Node(), 0, 1);
+        tree::Node top = NodeOf(f, 1);
+        QVERIFY(NodeOf(f, 2).IsNothing());
+        f.treeGroup->OperatorClick(top);
+        f.treeGroup->OperatorClick(NodeOf(f, 5));
+        LoadIndex(f.treeGroup, gDbAdo(), top, 0, 1);
+        QVERIFY(NodeOf(f, 3).IsNothing());
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+
+        // The search field 名称 and a typed text with Enter.
+        const int name = [&] {
+            for (int i = 0; i < f.cmbField->ListCount(); ++i)
+                if (f.cmbField->List(i) == QStringLiteral("名称"))
+                    return i;
+            return -1;
+        }();
+        QVERIFY(name >= 0);
+        f.cmbField->ChooseEntry(name);
+        QCOMPARE(f.SearchField(), QStringLiteral("Name"));
+        QVERIFY(f.txtValue->Visible());
+        f.txtValue->SetText(QStringLiteral("巾"));
+        f.txtValue->RaiseKeyPress('x');
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        f.txtValue->RaiseKeyPress(13);
+        QCOMPARE(ListCodes(f), QStringList{"B5"});
+        f.txtValue->SetText(QString());
+        f.txtValue->RaiseKeyPress(13);
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f.Unload();
+    }
+
+    // Rows dragged from the form's own list onto a group move there; a drag
+    // that names another list, and one without the modify right, move nothing.
+    void dropOnGroup_data() { dbtest::AddKindRows(); }
+    void dropOnGroup()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.treeGroup->OperatorClick(NodeOf(f, 5));
+        f.grdPage->Select(RowOf(f, "A1"), 1);
+        f.grdPage->SetIsSelected(RowOf(f, "A1"), true);
+        f.grdPage->SetIsSelected(RowOf(f, "A2"), true);
+        int effects = 0;
+        std::unique_ptr<QMimeData> data(f.grdPage->UserStartDrag(&effects));
+        QVERIFY(data);
+        QCOMPARE(effects, 2);
+
+        // Another list's rows: the token differs.
+        QMimeData foreign;
+        QStringList parts = QString::fromUtf8(data->data(frmGoods::DragMimeType())).split(u'\n');
+        QCOMPARE(parts.value(3), QStringLiteral("1,2"));
+        parts[1] = QStringLiteral("0");
+        foreign.setData(frmGoods::DragMimeType(), parts.join(u'\n').toUtf8());
+        f.treeGroup->SetDropHighlight(NodeOf(f, 5));
+        int effect = 2;
+        f.treeGroup_OLEDragDrop(&foreign, effect, 0, 0);
+        QCOMPARE(effect, 0);
+        QCOMPARE(billtest::Value("Pub_CJB", "GroupID", "Code='A1'"), QStringLiteral("1"));
+
+        // Without the modify right of the command.
+        f.SetMsgID(1245);
+        LoginUser().UserID = 77;
+        testsupport::GrantOpers(77, 1245, {1});
+        f.treeGroup->SetDropHighlight(NodeOf(f, 5));
+        f.treeGroup_OLEDragDrop(data.get(), effect, 0, 0);
+        QCOMPARE(billtest::Value("Pub_CJB", "GroupID", "Code='A1'"), QStringLiteral("1"));
+        QCOMPARE(dialogs->messages().size(), 1);
+
+        testsupport::GrantOpers(77, 1245, {1, 3});
+        f.treeGroup->SetDropHighlight(NodeOf(f, 5));
+        f.treeGroup_OLEDragDrop(data.get(), effect, 0, 0);
+        QCOMPARE(billtest::Column("Pub_CJB", "Code", "GroupID=5"), (QStringList{"A1", "A2", "B5"}));
+        QCOMPARE(f.treeGroup->SelectedItem().Key(), QStringLiteral("5K"));
+        QCOMPARE(f.CurGroupIndex(), 5L);
+        f.Unload();
+    }
+
+    // What each mode of the picker hands to its opener.
+    void handOver_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("editTextBox");
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<QStringList>("calls");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = kind == db::KindFile ? " (file)" : " (server)";
+            auto row = [&](const char* name) -> QTestData& { return QTest::newRow((QByteArray(name) + k).constData()) << kind; };
+            row("double click, edit text box") << "dlgX" << true << "dblclick" << QStringList{"SetMtl A2 7.5"};
+            row("double click, a bill") << "dlgOrder" << false << "dblclick" << QStringList{"InsertMtl A2"};
+            row("double click, a goods form") << "frmGoods" << false << "dblclick" << QStringList{"InsertMtlBom A2"};
+            row("enter, a bill") << "dlgOrder" << false << "enter" << QStringList{"InsertMtl A2"};
+            row("insert two") << "dlgOrder" << false << "insert" << QStringList{"InsertMtl A2", "InsertMtl A3"};
+            row("insert two into a goods form") << "frmGoods" << false << "insert" << QStringList{"InsertMtlBom A2", "InsertMtlBom A3"};
+            row("replace takes the first") << "dlgOrder" << false << "replace" << QStringList{"ReplaceMtl A2"};
+        }
+    }
+    void handOver()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, opener);
+        QFETCH(bool, editTextBox);
+        QFETCH(QString, act);
+        QFETCH(QStringList, calls);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        Opener o(opener);
+        frmGoods f;
+        auto line = std::make_shared<clsMtl>();
+        line->Code = QStringLiteral("A3");
+        f.Init(1, &o, line);
+        if (editTextBox)
+            f.SetEditTextBox();
+        f.Show(forms::vbModeless);
+        // Positioned on the goods given: its group listed, its row current.
+        QCOMPARE(f.treeGroup->SelectedItem().Key(), QStringLiteral("3K"));
+        QCOMPARE(ListCodes(f), QStringList{"A3"});
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        const int a2 = RowOf(f, "A2"), a3 = RowOf(f, "A3");
+        if (act == u"dblclick") {
+            DoubleClickRow(f, a2);
+        } else if (act == u"enter") {
+            f.grdPage->Select(a2, 1);
+            int key = Qt::Key_Return;
+            f.grdPage->KeyDown(key, 0);
+        } else {
+            f.grdPage->Select(a2, 1);
+            f.grdPage->SetIsSelected(a2, true);
+            f.grdPage->SetIsSelected(a3, true);
+            (act == u"insert" ? f.ProcInsertMtl() : f.ProcReplaceMtl());
+        }
+        QCOMPARE(o.calls, calls);
+        QVERIFY(f.IsShown()); // the picker stays open
+        f.Unload();
+    }
+
+    // An opener that takes no goods gets nothing, and nothing breaks.
+    void openerWithoutReceiver()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(Fill());
+        forms::Form plain(QStringLiteral("dlgPlain"));
+        frmGoods f;
+        f.Init(1, &plain);
+        f.Show(forms::vbModeless);
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        DoubleClickRow(f, RowOf(f, "A2"));
+        f.ProcInsertMtl();
+        f.ProcReplaceMtl();
+        QVERIFY(f.IsShown());
+        f.Unload();
+    }
+};
+
+QTEST_MAIN(TstFrmGoods)
+#include "tst_frmgoods.moc"
