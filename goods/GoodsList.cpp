@@ -126,3 +126,19 @@ Result GoodsListStatement(const GoodsListQuery& q, SqlCond* out)
         *out = s;
     return Result::Ok();
 }
+
+Result DuplicateStatement(const QString& view, const QString& field, const QString& groupPermSql, SqlCond* out)
+{
+    if (!IsPlainFieldName(view) || !IsPlainFieldName(field))
+        return Result::Fail(QStringLiteral("查询字段无效：") + field);
+    const QString perm = groupPermSql.trimmed();
+    const QString scope = perm.isEmpty() ? QString() : QStringLiteral(" And (") + perm + QLatin1Char(')');
+    SqlCond s;
+    s.text = QStringLiteral("Select * From ") + view + QStringLiteral(" Where ") + field + QStringLiteral(" In (Select ") +
+             field + QStringLiteral(" From ") + view + QStringLiteral(" Where 1=1") + scope + QStringLiteral(" Group By ") +
+             field + QStringLiteral(" Having Count(*)>1)") + scope + QStringLiteral(" Order By ") + field +
+             QStringLiteral(", Code");
+    if (out)
+        *out = s;
+    return Result::Ok();
+}

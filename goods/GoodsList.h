@@ -76,3 +76,8 @@ struct GoodsListQuery {
 // The statement of the list; a failure when a group list or a field name
 // is not what the program makes.
 Result GoodsListStatement(const GoodsListQuery& q, SqlCond* out);
+
+// The goods whose value of the field (Code, Name) occurs more than once
+// among the goods of the data scope (the scope narrows both the count and
+// the list), ordered by that field.
+Result DuplicateStatement(const QString& view, const QString& field, const QString& groupPermSql, SqlCond* out);

@@ -8,7 +8,16 @@
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
+#include "core/NotBuilt.h"
+#include "core/ui/ModuleWindows.h"
+#include "goods/forms/GoodsMenus.h"
 #include "goods/line/MtlGrid.h"
+#include "grids/GridCombo.h"
+#include "grids/PinYin.h"
+#include "grids/forms/dlgGridSet.h"
+#include "io/forms/ProcExport.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/CommandBarsView.h"
 #include "goods/rules/MtlWrite.h"
 #include "grids/GridDisp.h"
 #include "grids/GridLoad.h"
@@ -84,15 +93,26 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
     m_treeCtl = Host(QStringLiteral("TreeView"), QStringLiteral("treeGroup"), m_treeView, treeGroup);
 
     tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
-    tbrTop->Buttons().Add(0, QStringLiteral("Find"), QStringLiteral("查询"));
-    tbrTop->Buttons().Add(0, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Insert"), QStringLiteral("插入商品"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Replace"), QStringLiteral("替换商品"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Edit"), QStringLiteral("修改"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Del"), QStringLiteral("删除"));
-    tbrTop->Buttons().Add(0, QStringLiteral("Exit"), QStringLiteral("退出"));
+    {
+        const QList<QPair<const char*, const char*>> buttons{
+            {"Add", "增加"},      {"AddSame", "类似"}, {"Delete", "删除"},       {"DelNull", "删空"}, {"First", "首项"},
+            {"Pre", "前项"},      {"Next", "下项"},    {"Last", "末项"},         {"Top", "顶部"},     {"Up", "向上"},
+            {"Down", "向下"},     {"Bottom", "底部"},  {"Import", "导入"},       {"Export", "导出"},  {"PrintPreview", "打印"},
+            {"Cancel", "取消"},   {"Audit", "审核"},   {"UnAudit", "反审"},      {"Set", "设置"},     {"Save", "保存"},
+            {"ReCode", "重编"},   {"Exit", "退出"}};
+        for (const auto& [key, caption] : buttons)
+            tbrTop->Buttons().Add(0, QLatin1String(key), QString::fromUtf8(caption));
+        tbrTop->Buttons().Item(QStringLiteral("AddSame"))->SetToolTipText(QStringLiteral("增加类似记录"));
+        tbrTop->Buttons().Item(QStringLiteral("DelNull"))->SetToolTipText(QStringLiteral("删除名称为空"));
+        tbrTop->Buttons().Item(QStringLiteral("Export"))->SetToolTipText(QStringLiteral("导出到Excel"));
+    }
     m_topBarCtl = Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), new cmdbars::ToolbarView(tbrTop), tbrTop);
+    tbrFind = new cmdbars::Toolbar(QStringLiteral("tbrFind"), this);
+    tbrFind->Buttons().Add(0, QStringLiteral("Find"), QStringLiteral("查询"));
+    tbrFind->Buttons().Add(0, QStringLiteral("AdvSql"), QStringLiteral("高级查询"));
+    m_findBarCtl = Host(QStringLiteral("Toolbar"), QStringLiteral("tbrFind"), new cmdbars::ToolbarView(tbrFind), tbrFind);
+    CmdBars = new cmdbars::CommandBars(this);
+    new cmdbars::CommandBarsView(CmdBars, this);
 
     lblField = Create<forms::Label>(QStringLiteral("lblField"));
     lblField->SetCaption(QStringLiteral("查询字段"));
@@ -137,6 +157,18 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
     connect(tbrGroup, &cmdbars::Toolbar::ButtonClick, this, &frmGoods::tbrGroup_ButtonClick);
     connect(tbrGroup, &cmdbars::Toolbar::ButtonMenuClick, this, &frmGoods::tbrGroup_ButtonMenuClick);
     connect(tbrTop, &cmdbars::Toolbar::ButtonClick, this, &frmGoods::tbrTop_ButtonClick);
+    connect(tbrFind, &cmdbars::Toolbar::ButtonClick, this, &frmGoods::tbrTop_ButtonClick);
+    connect(CmdBars, &cmdbars::CommandBars::Execute, this,
+            [this](cmdbars::CommandBarControl* control) { ProcMenuCommand(control ? control->Id() : 0); });
+    connect(CmdBars, &cmdbars::CommandBars::Update, this, &frmGoods::CmdBars_Update);
+    connect(grdPage, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(m_type == 1 ? 2 : 0);
+    });
+    connect(treeGroup, &tree::TreeModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPopupMenu(1);
+    });
     connect(cmbField, &forms::Control::Click, this, &frmGoods::cmbField_Click);
     connect(txtValue, &forms::Control::KeyPress, this, &frmGoods::txtValue_KeyPress);
     connect(chkShowCK, &forms::Control::Click, this, [this] { m_showCK = chkShowCK->Value() == 1 ? 1 : 0; });
@@ -170,6 +202,7 @@ void frmGoods::Form_Load()
 {
     rt::PassOver([&] { SetDlgToolBar(tbrGroup); });
     rt::PassOver([&] { SetDlgToolBar(tbrTop); });
+    rt::PassOver([&] { SetDlgToolBar(tbrFind); });
     rt::PassOver([&] {
         m_showCode = int(rt::Val(GetRegSetting(Setting("ShowCode"), 1).toString()));
         m_expandAll = int(rt::Val(GetRegSetting(Setting("ExpandAll"), 0).toString()));
@@ -186,9 +219,6 @@ void frmGoods::Form_Load()
         else
             LoadFormPos(this);
     });
-    const bool picker = m_type == 1 && m_parent;
-    tbrTop->Buttons().Item(QStringLiteral("Insert"))->SetVisible(picker);
-    tbrTop->Buttons().Item(QStringLiteral("Replace"))->SetVisible(picker);
     rt::PassOver([&] {
         GridInitByType(grdPage, kGridType, true);
         grdPage->SetEditable(0);
@@ -582,23 +612,193 @@ void frmGoods::tbrGroup_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 void frmGoods::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
 {
     try {
-        const QString key = button ? button->Key().toLower() : QString();
-        if (key == u"find")
-            RunSearch();
-        else if (key == u"advsql")
-            ProcAdvSearch();
-        else if (key == u"insert")
-            ProcInsertMtl();
-        else if (key == u"replace")
-            ProcReplaceMtl();
-        else if (key == u"add" || key == u"edit" || key == u"del")
-            emit EditCommandRequested(button->Key(), SelectedCodes());
-        else if (key == u"exit")
-            Unload();
+        RunToolCommand(button ? button->Key() : QString());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("tbrTop_ButtonClick"));
     }
+}
+
+bool frmGoods::Denied(int right) const { return m_msgID != 0 && IsOperDeniedMsg(m_msgID, right); }
+
+void frmGoods::RunToolCommand(const QString& keyText)
+{
+    const QString key = keyText.toLower();
+    if (key == u"find") {
+        RunSearch();
+    } else if (key == u"advsql") {
+        ProcAdvSearch();
+    } else if (key == u"add" || key == u"addsame") {
+        if (!Denied(2))
+            emit EditCommandRequested(key == u"add" ? QStringLiteral("Add") : QStringLiteral("AddSame"), SelectedCodes());
+    } else if (key == u"delete") {
+        if (!Denied(4))
+            emit EditCommandRequested(QStringLiteral("Delete"), SelectedCodes());
+    } else if (key == u"import") {
+        if (!Denied(2))
+            emit EditCommandRequested(QStringLiteral("Import"), SelectedCodes());
+    } else if (key == u"recode") {
+        if (!Denied(6))
+            emit EditCommandRequested(QStringLiteral("ReCode"), SelectedCodes());
+    } else if (key == u"export") {
+        ProcExport(this, grdPage, QStringLiteral("商品资料"));
+    } else if (key == u"top" || key == u"bottom" || key == u"up" || key == u"down") {
+        if (!Denied(3) && Connection())
+            GridReOrderNo(grdPage, key, Connection(), kTable);
+    } else if (key == u"set") {
+        if (IsOperDenied(1249, 1) || IsOperDenied(1073, 1)) {
+            IsOperDeniedMsg(IsOperDenied(1249, 1) ? 1249 : 1073, 1);
+            return;
+        }
+        TypeSetWindow& dlg = Openers().TypeSet();
+        if (dlg.Init(QString(), Connection(), QStringLiteral("Pub_TypeDetail"), true))
+            dlg.Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+    } else if (key == u"exit") {
+        Unload();
+    }
+}
+
+void frmGoods::ShowPopupMenu(int menu)
+{
+    try {
+        const QList<GoodsMenuEntry> entries = GoodsMenuEntries(menu);
+        if (entries.isEmpty())
+            return;
+        cmdbars::CommandBar* bar = CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+        for (const GoodsMenuEntry& e : entries) {
+            cmdbars::CommandBarControl* c = bar->Controls().Add(cmdbars::ControlButton, e.id, e.caption);
+            c->SetBeginGroup(e.group);
+        }
+        bar->ShowPopup();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("ShowPopupMenu"));
+    }
+}
+
+void frmGoods::CmdBars_Update(cmdbars::CommandBarControl* control)
+{
+    if (!control)
+        return;
+    if (control->Id() == 14)
+        control->SetChecked(m_showCode != 0);
+    else if (control->Id() == 15)
+        control->SetChecked(m_expandAll != 0);
+}
+
+void frmGoods::ProcMenuCommand(int id)
+{
+    try {
+        if (const int right = GoodsMenuRight(id); right != 0 && Denied(right))
+            return;
+        db::Connection* c = Connection();
+        switch (id) {
+        case 1060:
+            emit EditCommandRequested(QStringLiteral("Add"), SelectedCodes());
+            break;
+        case 1061:
+            emit EditCommandRequested(QStringLiteral("Edit"), SelectedCodes());
+            break;
+        case 1062:
+            emit EditCommandRequested(QStringLiteral("Delete"), SelectedCodes());
+            break;
+        case -2:
+            if (const Result r = GridBatchEdit(grdPage, kTable, kGroupTable); !r && !r.reason.isEmpty())
+                ui::MsgBox(r.reason, ui::vbExclamation);
+            break;
+        case 8:
+        case 1155: {
+            if (id == 8 && IsOperDenied(kPermGoods, 5)) {
+                ui::MsgBox(QStringLiteral("必须有商品审核权限才能设置显示隐藏列等操作,请联系管理员开通此权限!"), ui::vbExclamation);
+                break;
+            }
+            auto* dlg = new dlgGridSet;
+            connect(dlg, &forms::Form::Unloaded, dlg, &QObject::deleteLater);
+            dlg->Init(grdPage, kGridType, id == 1155 ? 1 : 0, nullptr);
+            dlg->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+            break;
+        }
+        case 1092:
+            BuildPinYinCode(grdPage, kTable);
+            break;
+        case 9:
+            ProcFindSame(QStringLiteral("Code"));
+            break;
+        case 10:
+            ProcFindSame(QStringLiteral("Name"));
+            break;
+        case 12:
+            emit EditCommandRequested(QStringLiteral("SyncName"), SelectedCodes());
+            break;
+        case 13:
+            emit EditCommandRequested(QStringLiteral("SyncUnit"), SelectedCodes());
+            break;
+        case 14:
+            m_showCode = m_showCode == 1 ? 0 : 1;
+            break;
+        case 15:
+            m_expandAll = m_expandAll == 1 ? 0 : 1;
+            break;
+        case 18: {
+            int from = grdPage->FixedRows(), to = grdPage->Rows() - 1;
+            QString table = kTable;
+            if (to >= from && c)
+                if (const Result r = RefreshOrderNo(grdPage, from, to, true, c, table); !r && !r.reason.isEmpty())
+                    ui::MsgBox(r.reason, ui::vbExclamation);
+            break;
+        }
+        case 1:
+            ProcInsertMtl();
+            break;
+        case 2:
+            ProcReplaceMtl();
+            break;
+        case 1035:
+            GroupAdd(false);
+            break;
+        case 1036:
+            GroupAdd(true);
+            break;
+        case 1038:
+            IndexReName(treeGroup, c, QString());
+            break;
+        case 1037:
+            // The group service deletes user groups only: a goods group stays.
+            IndexDel(treeGroup, c, kTable, true, false);
+            break;
+        case 1041:
+        case 1042:
+            IndexMoveUpDown(treeGroup, c, id == 1041 ? 0 : 1);
+            break;
+        case 1034:
+            if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
+                IsOperDeniedMsg(IsOperDenied(1073, 1) ? 1073 : 1249, 1);
+                break;
+            }
+            ShowNotBuilt(QStringLiteral("分组权限设置"));
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("ProcMenuCommand"), QString::number(id));
+    }
+}
+
+bool frmGoods::ProcFindSame(const QString& field)
+{
+    db::Connection* c = Connection();
+    if (!c)
+        return false;
+    SqlCond s;
+    if (!DuplicateStatement(kView, field, GetGroupPermSql(kGroupTable, QStringLiteral("GroupID"), 0, 0, 0), &s))
+        return false;
+    const bool loaded = LoadMtlRsToGrid(*grdPage, *c, s.text, s.params);
+    grdPage->SetEditable(0);
+    GridSetRowNo(grdPage);
+    AnnounceSelection();
+    return loaded;
 }
 
 // ---- search ----
@@ -860,6 +1060,7 @@ void frmGoods::LayoutControls()
     lblEnd->Move(x + 5400, y + 60, 1000, 300);
     dtpEnd->Move(x + 6400, y, 1500, 330);
     chkShowCK->Move(x + 8000, y, 2000, 330);
+    m_findBarCtl->Move(x + 10100, y - 30, qMax(600, rw - 10100), barH);
     y += 420;
     const int rest = h - y;
     const int gridH = qMax(900, rest * 3 / 5);

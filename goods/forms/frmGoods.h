@@ -39,7 +39,7 @@ class QVBoxLayout;
 namespace db { class Connection; }
 namespace grid { class GridModel; class GridView; }
 namespace tree { class TreeModel; class TreeView; class Node; }
-namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; class CommandBarControl; }
 
 class frmGoods : public forms::Form, public GoodsReceiver {
     Q_OBJECT
@@ -116,6 +116,20 @@ public:
     // A second goods form as picker whose picks come back through InsertMtlBom.
     void ProcSelectBomMtl(const clsMtlPtr& current);
 
+    // ---- menus and tool bars
+    // The right-click menu (GoodsMenus.h: 0 the list, 1 the tree, 2 the
+    // picker's list) at the pointer; the chosen entry runs ProcMenuCommand.
+    void ShowPopupMenu(int menu);
+    // One entry of the menus, its right tested first (GoodsMenus.h).
+    void ProcMenuCommand(int id);
+    // The main tool bar's command by button key (lower case compared).
+    void RunToolCommand(const QString& key);
+    // The goods whose code (or name) occurs more than once, within the
+    // operator's data scope, into the list.
+    bool ProcFindSame(const QString& field);
+    int ShowCode() const { return m_showCode; }
+    int ExpandAll() const { return m_expandAll; }
+
     // ---- moving goods into a group
     // The drop of a drag on the tree at (x, y) twips; effect becomes 0.
     void treeGroup_OLEDragDrop(const QMimeData* data, int& effect, double x, double y);
@@ -125,7 +139,9 @@ public:
 
     tree::TreeModel* treeGroup = nullptr;
     cmdbars::Toolbar* tbrGroup = nullptr;
-    cmdbars::Toolbar* tbrTop = nullptr;
+    cmdbars::Toolbar* tbrTop = nullptr;   // the goods commands
+    cmdbars::Toolbar* tbrFind = nullptr;  // 查询, 高级查询 in the search bar
+    cmdbars::CommandBars* CmdBars = nullptr; // the right-click menus
     grid::GridModel* grdPage = nullptr;
     forms::ComboBox* cmbField = nullptr;
     forms::TextBox* txtValue = nullptr;
@@ -147,8 +163,12 @@ public:
 signals:
     // The selected goods changed (row change or load): their codes.
     void CurrentGoodsChanged(const QStringList& codes);
-    // An edit or delete command of the list for the commands' owner:
-    // "Add", "Copy", "Edit", "Del" with the selected goods codes.
+    // A goods command whose engine is not the form's own, for the owner of
+    // the goods editing commands, with the selected goods codes (rights
+    // tested already): "Add" (tool bar 增加; 增加货品 passes no right),
+    // "AddSame" (类似), "Edit" (修改货品, a double click outside picker
+    // mode), "Delete" (删除, 删除货品), "SyncName" and "SyncUnit" (同步名称型号
+    // 规格, 同步单位), "ReCode" (重编), "Import" (导入).
     void EditCommandRequested(const QString& key, const QStringList& codes);
     // A goods library button of the tree's tool bar: "Open", "Save", "ImpMtl".
     void LibraryCommand(const QString& key);
@@ -164,6 +184,8 @@ private:
     void tbrGroup_ButtonClick(cmdbars::ToolbarButton* button);
     void tbrGroup_ButtonMenuClick(cmdbars::ButtonMenu* menu);
     void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
+    void CmdBars_Update(cmdbars::CommandBarControl* control);
+    bool Denied(int right) const;
     void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void grdPage_StartDrag(QMimeData* data, int& allowedEffects);
     void grdPage_KeyDown(int& keyCode, int shift);
@@ -198,6 +220,7 @@ private:
     forms::HostedControl* m_treeCtl = nullptr;
     forms::HostedControl* m_groupBarCtl = nullptr;
     forms::HostedControl* m_topBarCtl = nullptr;
+    forms::HostedControl* m_findBarCtl = nullptr;
     forms::HostedControl* m_gridCtl = nullptr;
     forms::HostedControl* m_detailCtl = nullptr;
 };

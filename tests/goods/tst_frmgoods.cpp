@@ -6,7 +6,9 @@
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "core/SysDb.h"
+#include "goods/forms/GoodsMenus.h"
 #include "goods/forms/frmGoods.h"
+#include "platform/commandbars/CommandBars.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridSetup.h"
 #include "platform/forms/Intrinsics.h"
@@ -279,6 +281,138 @@ private slots:
         }
         QCOMPARE(o.calls, calls);
         QVERIFY(f.IsShown()); // the picker stays open
+        f.Unload();
+    }
+
+    // A right click on the list shows the maintenance menu, or the picker's
+    // three entries; on the tree the group menu.
+    void rightClickMenus()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(Fill());
+        cmdbars::ScriptedPopupsScope popups;
+        auto shownIds = [&](frmGoods& f, bool tree) {
+            popups->clear();
+            popups->QueueDismiss();
+            if (tree) {
+                f.treeGroup->OperatorMouseDown(2, 0, 0, 0);
+            } else {
+                auto* view = f.findChild<grid::GridView*>();
+                const QPoint at = view->CellRect(f.grdPage->FixedRows(), 2).center();
+                QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
+                QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
+            }
+            QApplication::processEvents();
+            return popups->shown().isEmpty() ? QList<int>{} : popups->shown().last().ids;
+        };
+        auto ids = [](int menu) {
+            QList<int> out;
+            for (const GoodsMenuEntry& e : GoodsMenuEntries(menu))
+                out << e.id;
+            return out;
+        };
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.treeGroup->OperatorClick(NodeOf(f, 5));
+        QCOMPARE(shownIds(f, false), ids(0));
+        QCOMPARE(ids(0).size(), 12);
+        QCOMPARE(shownIds(f, true), ids(1));
+        f.Unload();
+        Opener o(QStringLiteral("dlgOrder"));
+        frmGoods p;
+        p.Init(1, &o);
+        p.Show(forms::vbModeless);
+        p.treeGroup->OperatorClick(NodeOf(p, 5));
+        QCOMPARE(shownIds(p, false), (QList<int>{1, 2, 8}));
+        // 插入商品 from the menu hands the selected goods over.
+        popups->clear();
+        popups->QueueChoice(1);
+        p.grdPage->Select(RowOf(p, "B5"), 1);
+        for (int r = p.grdPage->FixedRows(); r < p.grdPage->Rows(); ++r)
+            p.grdPage->SetIsSelected(r, r == RowOf(p, "B5"));
+        p.ShowPopupMenu(2);
+        QCOMPARE(o.calls, QStringList{"InsertMtl B5"});
+        p.Unload();
+    }
+
+    // Each entry that changes goods tests its right on the form's command
+    // identifier before it runs; refused, nothing is asked of the commands.
+    void menuRights_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("增加货品 add") << 1060 << 2 << "Add";
+        QTest::newRow("修改货品 modify") << 1061 << 3 << "Edit";
+        QTest::newRow("删除货品 delete") << 1062 << 4 << "Delete";
+        QTest::newRow("同步名称 execute") << 12 << 6 << "SyncName";
+        QTest::newRow("同步单位 execute") << 13 << 6 << "SyncUnit";
+        QTest::newRow("批量修改 modify") << -2 << 3 << "";
+        QTest::newRow("生成拼音码 modify") << 1092 << 3 << "";
+        QTest::newRow("新序号 modify") << 18 << 3 << "";
+    }
+    void menuRights()
+    {
+        QFETCH(int, id);
+        QFETCH(int, right);
+        QFETCH(QString, command);
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(Fill());
+        ui::ScriptedDialogsScope dialogs;
+        QCOMPARE(GoodsMenuRight(id), right);
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.SetMsgID(1245);
+        f.Show(forms::vbModeless);
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        f.grdPage->Select(RowOf(f, "A2"), 1);
+        f.grdPage->SetIsSelected(RowOf(f, "A2"), true);
+        QStringList asked;
+        connect(&f, &frmGoods::EditCommandRequested, this, [&](const QString& key, const QStringList& codes) {
+            asked << key + QLatin1Char(' ') + codes.join(u',');
+        });
+        LoginUser().UserID = 77;
+        QList<int> others{1, 2, 3, 4, 5, 6, 7};
+        others.removeAll(right);
+        testsupport::GrantOpers(77, 1245, others);
+        const QStringList before = billtest::Column("Pub_CJB", "SName");
+        f.ProcMenuCommand(id);
+        QCOMPARE(asked, QStringList{});
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains(QStringLiteral("没有对该操作的权限")));
+        QCOMPARE(billtest::Column("Pub_CJB", "SName"), before);
+        if (!command.isEmpty()) {
+            testsupport::GrantOpers(77, 1245, {right});
+            f.ProcMenuCommand(id);
+            QCOMPARE(asked, QStringList{command + QStringLiteral(" A2")});
+        }
+        f.Unload();
+    }
+
+    // 显示编码 twice comes back to where it was; the duplicate finder lists
+    // the goods sharing a name within the operator's groups.
+    void toolsOfTheMenus_data() { dbtest::AddKindRows(); }
+    void toolsOfTheMenus()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, OrderNo, Code, Name) Values (6, 5, 2, 'B6', '果汁'), "
+                                    "(7, 3, 2, 'A7', '面包'), (8, 5, 3, 'B8', '汽水')")));
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        const int code = f.ShowCode();
+        f.ProcMenuCommand(14);
+        QCOMPARE(f.ShowCode(), code == 1 ? 0 : 1);
+        f.ProcMenuCommand(14);
+        QCOMPARE(f.ShowCode(), code);
+        f.ProcMenuCommand(10);
+        QStringList same = ListCodes(f);
+        same.sort();
+        QCOMPARE(same, (QStringList{"A1", "A2", "A3", "A7", "B6", "B8"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
         f.Unload();
     }
 

@@ -174,6 +174,20 @@ private slots:
         QCOMPARE(all(DateSearchCond(QStringLiteral("BillDate"), from, QDateTime(QDate(2025, 3, 3), QTime(0, 0, 0)).addSecs(-1))),
                  (QStringList{"A2"}));
         QVERIFY(DateSearchCond(QString(), from, to).IsEmpty());
+        // Duplicate names, counted and listed within the data scope.
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, OrderNo, Code, Name) Values (9, 5, 2, 'B9', '面包'), "
+                                    "(10, 2, 2, 'A10', '毛巾')")));
+        auto dup = [](const QString& perm) {
+            SqlCond s;
+            QStringList codes = DuplicateStatement(QStringLiteral("v_Pub_CJB"), QStringLiteral("Name"), perm, &s)
+                                    ? Codes(s) : QStringList{"<refused>"};
+            codes.sort();
+            return codes;
+        };
+        QCOMPARE(dup(QString()), (QStringList{"A1", "A10", "B5", "B9"}));
+        QCOMPARE(dup(QStringLiteral("GroupID In (1,5,0)")), (QStringList{"A1", "B9"}));
+        QCOMPARE(dup(QStringLiteral("GroupID In (1,0)")), QStringList{});
+        QVERIFY(!DuplicateStatement(QStringLiteral("v_Pub_CJB"), QStringLiteral("Name)--"), {}, nullptr));
         // A field name that is not a plain name never reaches the statement.
         QCOMPARE(all(TextSearchCond(QStringLiteral("1=1 Or Name"), QStringLiteral("x"))), QStringList{"<refused>"});
     }

@@ -1,0 +1,213 @@
+// The goods form's list against the raw engine, in the same run: the goods
+// of the root group (every goods, 100,000 by default) listed into a goods
+// grid through the list statement and LoadMtlRsToGrid, as the form lists
+// them, beside the same statement stepped through the sqlite3 C API (or
+// read through libpq on the server of VELBO_TEST_PG), every value made a
+// QString and kept in rows. The set is made from the shipped template.
+#include "BenchSupport.h"
+#include "goods/GoodsList.h"
+#include "goods/line/MtlGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using bench::Pair;
+using bench::Seconds;
+
+QString TemplateDir() { return QStringLiteral(VELBO_SOURCE_DIR "/data/tmpvq"); }
+
+// The columns of the goods list (grid type 4).
+const QStringList kKeys{"ID", "Code", "Name", "SName", "XHType", "Unit", "BarCode", "MtlType", "GroupName",
+                        "SalePrice", "BuyPrice", "CostPrice", "FZUnit", "ProductArea", "BillDate", "Remark"};
+
+std::unique_ptr<grid::GridModel> goodsGrid()
+{
+    auto g = std::make_unique<grid::GridModel>();
+    g->SetRows(1);
+    g->SetFixedRows(1);
+    g->SetCols(int(kKeys.size()) + 1);
+    g->SetFixedCols(1);
+    for (int i = 0; i < kKeys.size(); ++i) {
+        g->SetColKey(i + 1, kKeys[i]);
+        g->SetTextMatrix(0, i + 1, kKeys[i]);
+    }
+    return g;
+}
+
+// The list statement of the root group, as the form makes it.
+SqlCond rootStatement()
+{
+    GoodsListQuery q;
+    q.allGroups = true;
+    q.orderBy = QStringLiteral(" Order By Code");
+    SqlCond s;
+    GoodsListStatement(q, &s);
+    return s;
+}
+
+// Three levels of groups and rows goods spread over them, through bound inserts.
+bool fill(db::Connection& c, int rows)
+{
+    db::Transaction tr(c);
+    for (int g = 1; g <= 13; ++g) {
+        const int parent = g == 1 ? 0 : (g <= 4 ? 1 : 2 + (g % 3));
+        if (!c.Execute(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (?, ?, ?, ?, ?)"),
+                       {g, parent, g, QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')), QStringLiteral("分组%1").arg(g)}))
+            return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
+    }
+    for (int i = 1; i <= rows; ++i)
+        if (!c.Execute(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, OrderNo, Code, Name, SName, XHType, Unit, BarCode, "
+                                      "MtlType, SalePrice, BuyPrice, CostPrice, FZUnit, ProductArea, BillDate, Remark) "
+                                      "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)"),
+                       {i, 1 + i % 13, i, QStringLiteral("G%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("商品名称%1").arg(i),
+                        QStringLiteral("SP%1").arg(i), QStringLiteral("规格%1").arg(i % 50), QStringLiteral("个"),
+                        QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')), 10.5 + i % 100, 7.25 + i % 100, 7.0,
+                        QStringLiteral("箱=12"), QStringLiteral("产地%1").arg(i % 30),
+                        QDateTime(QDate(2025, 1, 1).addDays(i % 365), QTime(9, 0)), QStringLiteral("备注")}))
+            return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
+    return tr.Commit();
+}
+
+double programList(db::Connection& c, int rows, qint64* sink)
+{
+    std::unique_ptr<grid::GridModel> g = goodsGrid();
+    const SqlCond s = rootStatement();
+    QElapsedTimer t;
+    t.start();
+    if (!LoadMtlRsToGrid(*g, c, s.text, s.params)) {
+        std::printf("  list failed: %s\n", qPrintable(c.LastError()));
+        return -1;
+    }
+    const double sec = Seconds(t);
+    if (g->Rows() != rows + 1) {
+        std::printf("  the list got %d rows, %d expected\n", g->Rows() - 1, rows);
+        return -1;
+    }
+    *sink += g->TextMatrix(rows, 2).size();
+    return sec;
+}
+
+double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
+{
+    return bench::RawRows<QString>(file, pragmas, sql, true, sink, [](sqlite3_stmt* st, int i, qint64* n) {
+        QString s;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
+        case SQLITE_NULL: break;
+        default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        }
+        *n += s.size();
+        return s;
+    });
+}
+
+double rawPg(const QString& conninfo, const QString& sql, qint64* sink)
+{
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(conn);
+        return -1;
+    }
+    const int n = PQntuples(r), cols = PQnfields(r);
+    QList<QList<QString>> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QList<QString> row;
+        row.reserve(cols);
+        for (int j = 0; j < cols; ++j)
+            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
+        *sink += row.back().size();
+        rows.push_back(std::move(row));
+    }
+    PQclear(r);
+    const double s = Seconds(t);
+    PQfinish(conn);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::Options o;
+    if (!bench::ParseOptions(argc, argv, &o)) return 2;
+    const int rows = o.rows;
+    InstallGoodsLineServices();
+    bench::Results results;
+    qint64 sink = 0;
+    const QString target = QStringLiteral("≤ 1.5× raw");
+    const QString label = QStringLiteral("%1 goods of the root group into the goods list").arg(bench::Thousands(rows));
+    std::printf("bench_goods_list: %s goods; %d runs a side, alternating; load average %s\n", qPrintable(bench::Thousands(rows)),
+                o.reps, qPrintable(bench::LoadAverage()));
+
+    QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
+                                      : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
+    if (o.sqlite) {
+        const QString file = QDir(tmp.path()).filePath(QStringLiteral("goods.sys"));
+        db::Connection c;
+        c.SetKind(db::KindFile);
+        const QString why = c.CreateDatabase(file, TemplateDir());
+        c.SetSource(file);
+        if (!why.isEmpty() || !c.Open() || !fill(c, rows)) {
+            std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c.LastError()));
+            results.Failed(label + QStringLiteral(", SQLite"), target);
+        } else {
+            const QStringList pragmas = bench::ProgramPragmas(c);
+            const QString sql = c.Translate(rootStatement().text);
+            std::printf("SQLite (%s): %s\n", qPrintable(file), qPrintable(sql));
+            const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(c, rows, &sink); },
+                                            [&] { return rawSqlite(file, pragmas, sql, &sink); });
+            results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
+        }
+    }
+    const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
+    if (o.server && !pg.isEmpty()) {
+        db::Connection c;
+        bench::SetServer(c, pg);
+        const QString name = QStringLiteral("vbgoods_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        const QString why = c.CreateDatabase(name, TemplateDir());
+        c.SetDBName(name);
+        if (!why.isEmpty() || !c.Open() || !fill(c, rows)) {
+            std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c.LastError()));
+            results.Failed(label + QStringLiteral(", PostgreSQL"), target);
+        } else {
+            const QString sql = c.Translate(rootStatement().text);
+            const QString conninfo = pg + QStringLiteral(" dbname=") + name.toLower();
+            std::printf("PostgreSQL (database %s): %s\n", qPrintable(name), qPrintable(sql));
+            const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(c, rows, &sink); },
+                                            [&] { return rawPg(conninfo, sql, &sink); });
+            results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
+        }
+        c.Close();
+        c.SetDBName({});
+        c.DropDatabase(name);
+    } else if (o.server) {
+        std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server list is left out\n");
+    }
+    results.PrintSummary(QStringLiteral("Goods list against the raw engine (median of %1, alternating)").arg(o.reps));
+    if (sink == 42) std::printf(" ");
+    return 0;
+}
