@@ -137,7 +137,7 @@ private slots:
         testsupport::ProgramFolder prog;
         Uninstalled clean;
         InstallBuiltModules();
-        QCOMPARE(InstalledModules(), (QStringList{"core", "grids", "controls", "records", "goods", "reports", "trees", "security",
+        QCOMPARE(InstalledModules(), (QStringList{"core", "grids", "controls", "records", "reports", "trees", "security", "goods",
                                                   "bills", "accounts", "shell"}));
         const QList<QPair<QString, QList<int>>> commands = {
             {"records", {1043, 1161, 1182, 1189, 1192, 1198, 1199, 1205, 1207, 1208, 1219, 1902}},
@@ -161,8 +161,8 @@ private slots:
         QVERIFY(InstalledServices().Find<RightsWindowService>());
         QVERIFY(InstalledServices().Find<SetWindowService>());
         QVERIFY(InstalledServices().Find<OptionsWindowService>());
+        QVERIFY(InstalledServices().Find<GoodsWindowService>());
         // Not built: their stand-ins answer.
-        QCOMPARE(InstalledServices().Find<GoodsWindowService>(), nullptr);
         QCOMPARE(InstalledServices().Find<ReportWindowService>(), nullptr);
         QCOMPARE(InstalledServices().Find<VerticalWindowService>(), nullptr);
         QCOMPARE(ReadLog(), QString());

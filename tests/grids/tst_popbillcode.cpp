@@ -228,7 +228,9 @@ private slots:
             QString text = QStringLiteral("衬衫");
             QVERIFY(!ShowPopCodeList(nullptr, text, QStringLiteral("旧")));
             QCOMPARE(text, QStringLiteral("旧"));
-            QCOMPARE(keys, (QStringList{"Code", "Name", "SName", "CostPrice"}));
+            QCOMPARE(keys, (QStringList{"ID", "Code", "Name", "SName", "XHType", "Unit", "BarCode", "MtlType", "GroupName",
+                                        "SalePrice", "BuyPrice", "CostPrice", "FZUnit", "ProductArea", "SizeGroupID",
+                                        "ColorGroupID", "BillDate", "Remark"}));
             QCOMPARE(cost, QStringLiteral("10.5"));
             QCOMPARE(costHidden, denied);
         }

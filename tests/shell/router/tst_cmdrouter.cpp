@@ -895,6 +895,7 @@ private slots:
         QCOMPARE(log->Owner(), &owner);
         log->Unload();
         // The goods form of the goods module, modeless over the main window.
+        dialogs->clear();
         WinCmdMsg(1245);
         forms::Form* goods = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
