@@ -74,7 +74,7 @@ QString frmGoods::DragMimeType() { return QStringLiteral("application/x-velbo-go
 frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), parent)
 {
     SetCaption(QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
-    Move(0, 0, 14400, 9000);
+    Move(0, 0, 18000, 10200);
 
     tbrGroup = new cmdbars::Toolbar(QStringLiteral("tbrGroup"), this);
     tbrGroup->Buttons().Add(0, QStringLiteral("GroupAdd"), QStringLiteral("同级"))->SetToolTipText(QStringLiteral("增加"));
@@ -1059,9 +1059,9 @@ void frmGoods::LayoutControls()
     dtpStart->Move(x + 3800, y, 1500, 330);
     lblEnd->Move(x + 5400, y + 60, 1000, 300);
     dtpEnd->Move(x + 6400, y, 1500, 330);
-    chkShowCK->Move(x + 8000, y, 2000, 330);
-    m_findBarCtl->Move(x + 10100, y - 30, qMax(600, rw - 10100), barH);
-    y += 420;
+    m_findBarCtl->Move(x + 8000, y - 90, 2400, barH);
+    chkShowCK->Move(x + 10500, y, 2000, 330);
+    y += qMax(420, barH - 60);
     const int rest = h - y;
     const int gridH = qMax(900, rest * 3 / 5);
     m_gridCtl->Move(x, y, rw, gridH);
