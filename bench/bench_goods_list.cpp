@@ -96,6 +96,37 @@ double programList(db::Connection& c, int rows, qint64* sink)
     return sec;
 }
 
+// Where the list's time goes: the record set read alone, then with a goods
+// line loaded from each row, then with each line written into a grid row.
+void parts(db::Connection& c)
+{
+    const SqlCond s = rootStatement();
+    QElapsedTimer t;
+    t.start();
+    db::RecordsetPtr rs = c.OpenRecordset(s.text, s.params);
+    const double open = Seconds(t);
+    int n = 0;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        ++n;
+    const double walk = Seconds(t);
+    rs = c.OpenRecordset(s.text, s.params);
+    t.restart();
+    std::vector<clsMtlPtr> lines;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        auto line = std::make_shared<clsMtl>();
+        line->Serial(true, *rs);
+        lines.push_back(line);
+    }
+    const double serial = Seconds(t);
+    std::unique_ptr<grid::GridModel> g = goodsGrid();
+    t.restart();
+    for (const clsMtlPtr& line : lines)
+        UpdateMtlToGrid(*g, line, g->AddItem(QString()), false);
+    const double write = Seconds(t);
+    std::printf("  parts (%d rows): open %.3f s, open and walk %.3f s, lines loaded %.3f s, grid rows written one by one (UpdateMtlToGrid) %.3f s\n", n,
+                open, walk, serial, write);
+}
+
 double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
 {
     return bench::RawRows<QString>(file, pragmas, sql, true, sink, [](sqlite3_stmt* st, int i, qint64* n) {
@@ -181,6 +212,7 @@ int main(int argc, char** argv)
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(c, rows, &sink); },
                                             [&] { return rawSqlite(file, pragmas, sql, &sink); });
             results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
+            parts(c);
         }
     }
     const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();

@@ -155,23 +155,35 @@ clsMtlPtr RowMtl(const grid::GridModel& g, int row)
     return g.RowObject<clsMtl>(row);
 }
 
-bool UpdateMtlToGrid(grid::GridModel& g, const clsMtlPtr& line, int row, bool refresh)
+namespace {
+
+// The grid-written fields of the goods line that the grid has a keyed column
+// for, with that column, in field-table order.
+using GridWritePlan = std::vector<std::pair<const MtlField*, int>>;
+
+GridWritePlan WritePlan(const grid::GridModel& g)
 {
-    if (!line)
-        return false;
+    GridWritePlan plan;
+    for (const MtlField& f : MtlFields()) {
+        if (!f.Has(MtlGridWrites))
+            continue;
+        step([&] {
+            const int c = keyedCol(g, f.name);
+            if (c >= 0)
+                plan.emplace_back(&f, c);
+        });
+    }
+    return plan;
+}
+
+bool WriteLine(grid::GridModel& g, const clsMtlPtr& line, int row, const GridWritePlan& plan)
+{
     try {
         clsMtl& m = *line;
         step([&] { g.SetRowObject<clsMtl>(row, line); });
         step([&] { g.SetTextMatrix(row, 0, whole(row - g.FixedRows() + 1)); });
-        for (const MtlField& f : MtlFields()) {
-            if (!f.Has(MtlGridWrites))
-                continue;
-            step([&] {
-                const int c = keyedCol(g, f.name);
-                if (c >= 0)
-                    g.SetTextMatrix(row, c, MtlCellText(f.kind, f.get(m)));
-            });
-        }
+        for (const auto& [f, c] : plan)
+            step([&] { g.SetTextMatrix(row, c, MtlCellText(f->kind, f->get(m))); });
         if (!m.IsSaved)
             colourCells(g, row, 3, kUnsavedColor);
         if (m.Amount() < 0 || m.TDFlag != 0)
@@ -182,6 +194,17 @@ bool UpdateMtlToGrid(grid::GridModel& g, const clsMtlPtr& line, int row, bool re
         logFailure(e, QStringLiteral("UpdateMtlToGrid"), QString());
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool UpdateMtlToGrid(grid::GridModel& g, const clsMtlPtr& line, int row, bool refresh)
+{
+    if (!line)
+        return false;
+    if (!WriteLine(g, line, row, WritePlan(g)))
+        return false;
     if (refresh)
         UpdateTailGridByRow(g, row);
     return true;
@@ -245,12 +268,14 @@ bool LoadMtlRsToGrid(grid::GridModel& g, db::Connection& c, const QString& sql, 
             g.SetRows(g.FixedRows());
             return false;
         }
+        // The columns are looked up once for all rows.
+        const GridWritePlan plan = WritePlan(g);
         while (!rs->Eof()) {
             const int row = g.AddItem(QString());
             auto line = std::make_shared<clsMtl>();
             line->Serial(true, *rs);
             line->IsSaved = true;
-            UpdateMtlToGrid(g, line, row, false);
+            WriteLine(g, line, row, plan);
             step([&] { progress.SetValue(int(rt::Round(double(row) * 100 / count))); }, true);
             rs->MoveNext();
         }
