@@ -25,6 +25,7 @@
 #include "grids/GridOrder.h"
 #include "grids/GridSetup.h"
 #include "lookup/DataHelp.h"
+#include "lookup/SizeGroups.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/forms/Intrinsics.h"
@@ -228,6 +229,8 @@ void frmGoods::Form_Load()
                 grdPage->SetColComboList(c, values);
         };
         list("MtlType", kMtlTypes);
+        list("SizeGroupID", QStringLiteral("|") + gstrSizeGroupList());
+        list("ColorGroupID", gstrColorGroupList());
         const int cost = grdPage->ColIndex(QStringLiteral("CostPrice"));
         if (cost >= 0 && IsOperDenied(kPermGoods, 5))
             grdPage->SetColHidden(cost, true);

@@ -416,6 +416,39 @@ private slots:
         f.Unload();
     }
 
+    // 修改 on the tree proposes the group's name (not "code|name"), writes
+    // the answer as it was typed, quote included, and keeps the code shown;
+    // a cancel or an empty answer changes nothing.
+    void renameGroup_data() { dbtest::AddKindRows(); }
+    void renameGroup()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        tree::Node node = NodeOf(f, 2);
+        QCOMPARE(node.Text(), QStringLiteral("0101|饮料"));
+        f.treeGroup->OperatorClick(node);
+        dialogs->QueueCancel();
+        f.GroupRename();
+        dialogs->QueueText(QString());
+        f.GroupRename();
+        QCOMPARE(billtest::Value("Pub_CJGroup", "Name", "ID=2"), QStringLiteral("饮料"));
+        dialogs->QueueText(QStringLiteral("果汁'茶饮"));
+        f.GroupRename();
+        QCOMPARE(dialogs->shown().size(), 3);
+        for (const auto& shown : dialogs->shown()) {
+            QCOMPARE(shown.text, QStringLiteral("请输入目录 [饮料] 的新名称："));
+            QCOMPARE(shown.detail, QStringLiteral("饮料"));
+        }
+        QCOMPARE(billtest::Value("Pub_CJGroup", "Name", "ID=2"), QStringLiteral("果汁'茶饮"));
+        QCOMPARE(billtest::Value("Pub_CJGroup", "Code", "ID=2"), QStringLiteral("0101"));
+        QCOMPARE(node.Text(), QStringLiteral("0101|果汁'茶饮"));
+        f.Unload();
+    }
+
     // An opener that takes no goods gets nothing, and nothing breaks.
     void openerWithoutReceiver()
     {
