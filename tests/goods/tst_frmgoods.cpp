@@ -6,7 +6,11 @@
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "core/SysDb.h"
+#include "bills/order/BillWindows.h"
+#include "controls/Pickers.h"
+#include "core/ui/ModuleWindows.h"
 #include "goods/forms/GoodsMenus.h"
+#include "goods/forms/Module.h"
 #include "goods/forms/frmGoods.h"
 #include "platform/commandbars/CommandBars.h"
 #include "goods/line/MtlGrid.h"
@@ -447,6 +451,57 @@ private slots:
         QCOMPARE(billtest::Value("Pub_CJGroup", "Code", "ID=2"), QStringLiteral("0101"));
         QCOMPARE(node.Text(), QStringLiteral("0101|果汁'茶饮"));
         f.Unload();
+    }
+
+    // The goods module's windows: the goods form behind the openers, the
+    // goods picker of the generated forms (modal, SetMtl) and the bill form's
+    // goods finder (positioned on the line's goods, InsertMtl).
+    void moduleWindows()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(Fill());
+        ui::ScriptedDialogsScope dialogs;
+        GoodsModule goods;
+        QVERIFY(InstallModules({&goods}));
+        GoodsWindow& w = Openers().Goods();
+        QVERIFY(w.Init(0, nullptr));
+        w.SetMsgID(1245);
+        w.Show(forms::vbModeless, nullptr);
+        frmGoods* shared = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<frmGoods*>(top); g && g->IsShown())
+                shared = g;
+        QVERIFY(shared);
+        QCOMPARE(shared->MsgID(), 1245L);
+        QCOMPARE(shared->FormType(), 0L);
+        shared->Unload();
+
+        Opener o(QStringLiteral("dlgOrder"));
+        QString positioned;
+        {
+            forms::ModalHookScope hook([&](forms::Form& f) {
+                auto& g = static_cast<frmGoods&>(f);
+                g.treeGroup->OperatorClick(NodeOf(g, 2));
+                DoubleClickRow(g, RowOf(g, "A2"));
+                g.Unload();
+            });
+            Pickers().SelectGoods(&o);
+        }
+        {
+            auto line = std::make_shared<clsMtl>();
+            line->Code = QStringLiteral("A3");
+            forms::ModalHookScope hook([&](forms::Form& f) {
+                auto& g = static_cast<frmGoods&>(f);
+                positioned = g.treeGroup->SelectedItem().Key() + QLatin1Char(' ') + ListCodes(g).join(u',');
+                DoubleClickRow(g, RowOf(g, "A3"));
+                g.Unload();
+            });
+            BillWins().ShowGoodsFinder(&o, line, true);
+        }
+        QCOMPARE(positioned, QStringLiteral("3K A3"));
+        QCOMPARE(o.calls, (QStringList{"SetMtl A2 7.5", "InsertMtl A3"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        UninstallModules();
     }
 
     // An opener that takes no goods gets nothing, and nothing breaks.
