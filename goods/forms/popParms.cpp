@@ -26,6 +26,7 @@
 #include "trees/forms/TreeIndex.h"
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QMultiHash>
 #include <QSet>
 
 namespace {
@@ -61,6 +62,30 @@ QString JoinIDs(const QList<long>& ids)
     for (long id : ids)
         parts << QString::number(id);
     return parts.join(u',');
+}
+
+// The group and every group below it in the goods group table, by
+// ParentID, as a list of identifiers read from the table ("3,7,8"); a
+// parent chain that loops is walked once. Raises when the table cannot be
+// read.
+QString GroupWithDescendants(db::Connection& c, long id)
+{
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ID, ParentID From Pub_CJGroup"));
+    if (!rs)
+        rt::Raise(rt::errDatabase, c.LastError());
+    QMultiHash<long, long> children;
+    for (; !rs->Eof(); rs->MoveNext())
+        children.insert(long(rt::Val(rs->Text(QStringLiteral("ParentID")))), long(rt::Val(rs->Text(QStringLiteral("ID")))));
+    rs->Close();
+    QList<long> out{id};
+    QSet<long> seen{id};
+    for (int i = 0; i < out.size(); ++i)
+        for (long child : children.values(out[i]))
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                out << child;
+            }
+    return JoinIDs(out);
 }
 
 } // namespace
@@ -306,19 +331,26 @@ void popParms::LoadGroupMtl(const tree::Node& node)
         db::Connection* c = gDbAdo();
         if (!c)
             return;
-        // A top-level group (ParentID 0) holds every goods; any other group
-        // the goods directly in it. Either way only the goods of the groups
-        // the operator may see.
-        const bool top = node.Parent().IsNothing();
-        QVariantList params;
+        // A group holds the goods of itself and of every group below it in
+        // the table (by ParentID, loaded in the tree or not); the one
+        // top-level group of a tree that has only one is the whole library,
+        // goods outside every group included. Either way only the goods of
+        // the groups the operator may see.
+        bool all = false;
+        if (node.Parent().IsNothing()) {
+            int tops = 0;
+            for (int i = 1; i <= treeGroup->Nodes().Count(); ++i)
+                if (treeGroup->Nodes().Item(i).Parent().IsNothing())
+                    ++tops;
+            all = tops == 1;
+        }
+        const QString ids = all ? QString() : GroupWithDescendants(*c, m_curGroup);
         QString sql;
         if (m_showCK != 1) {
             const QString perm = GetGroupPermSql(kGroupTable, QStringLiteral("GroupID"));
             QStringList where;
-            if (!top) {
-                where << QStringLiteral("GroupID=?");
-                params << qlonglong(m_curGroup);
-            }
+            if (!all)
+                where << QStringLiteral("GroupID In (") + ids + u')';
             if (!perm.trimmed().isEmpty())
                 where << perm.trimmed();
             sql = QStringLiteral("Select * From Pub_CJB");
@@ -326,15 +358,13 @@ void popParms::LoadGroupMtl(const tree::Node& node)
                 sql += QStringLiteral(" Where ") + where.join(QStringLiteral(" And "));
             sql += QStringLiteral(" Order By Code");
         } else {
-            // A top-level group with many sub-groups would list most of the
-            // library: the list stays as it was.
-            if (top && node.Children() > 20)
+            // The whole library under a root with many sub-groups: the list
+            // stays as it was.
+            if (all && node.Children() > 20)
                 return;
             QStringList groupCond;
-            if (!top) {
-                groupCond << QStringLiteral("C.GroupID=?");
-                params << qlonglong(m_curGroup);
-            }
+            if (!all)
+                groupCond << QStringLiteral("C.GroupID In (") + ids + u')';
             const QString perm = GetGroupPermSql(kGroupTable, QStringLiteral("C.GroupID"));
             if (!perm.trimmed().isEmpty())
                 groupCond << perm.trimmed();
@@ -353,7 +383,7 @@ void popParms::LoadGroupMtl(const tree::Node& node)
             sql += QStringLiteral(" Order By C.Code");
         }
         grdPage->SetRows(grdPage->FixedRows());
-        LoadMtlRsToGrid(*grdPage, *c, sql, params);
+        LoadMtlRsToGrid(*grdPage, *c, sql);
         if (grdPage->Rows() > grdPage->FixedRows()) {
             // The first goods' properties show at once.
             if (clsMtlPtr line = RowMtl(*grdPage, grdPage->FixedRows()))

@@ -10,10 +10,12 @@
 // (the top level by ParentID 0, loaded level by level, within the operator's
 // group rights), the goods of the clicked group in a list of grid type 4, and
 // for the goods under the cursor its stock per warehouse (grid 21), its price
-// rows (22) and its bill of materials (154) in tabs under the list. A
-// top-level group lists every goods the operator may see, any other group
-// the goods directly in it; "仅显示仓库商品" keeps only goods with a stock
-// limit in a warehouse the operator may see. The tool bar's "置空" confirms an
+// rows (22) and its bill of materials (154) in tabs under the list. A group
+// lists the goods of itself and of all groups below it in the table (loaded
+// in the tree or not); the single top-level group of a tree with only one
+// lists the whole library, goods outside every group included; always
+// within the operator's group rights. "仅显示仓库商品" keeps only goods with
+// a stock limit in a warehouse the operator may see. The tool bar's "置空" confirms an
 // empty text, "查找" the text "Find", "确定" the current goods' code, "取消"
 // cancels. Showing the stock tab adds the missing stock row of each visible
 // warehouse (its ID made by the database). The options "ShowProp", "ShowCK",

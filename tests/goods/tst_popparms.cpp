@@ -110,6 +110,11 @@ QStringList PickerSet()
     };
 }
 
+// A second top-level group with a goods of its own.
+const char* const kSecondRoot = "INSERT INTO Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, RelKey) VALUES "
+                                "(5, 0, 2, '09', '配件', '5');"
+                                "INSERT INTO Pub_CJB (ID, GroupID, Code, Name, Unit) VALUES (6, 5, 'D001', '腰带', '条')";
+
 bool NoServer(int kind) { return kind == db::KindServer && !dbtest::TestServer().ok; }
 
 void AddKinds()
@@ -361,9 +366,10 @@ private slots:
         QVERIFY(forms::FindForm(QStringLiteral("popParms")) == nullptr);
     }
 
-    // The goods a group lists, per kind: the top-level group (ParentID 0)
-    // every goods, another group its own goods only; within the operator's
-    // group and warehouse scope; "仅显示仓库商品" keeps goods with a limit.
+    // The goods a group lists, per kind: a group its own goods and those of
+    // the groups below it, the only top-level group (ParentID 0) the whole
+    // library; within the operator's group and warehouse scope;
+    // "仅显示仓库商品" keeps goods with a limit.
     void groupLists_data()
     {
         QTest::addColumn<int>("kind");
@@ -371,19 +377,33 @@ private slots:
         QTest::addColumn<int>("showCK");
         QTest::addColumn<QString>("groups");
         QTest::addColumn<QString>("warehouses");
+        QTest::addColumn<QString>("extra");
         QTest::addColumn<QStringList>("codes");
         for (int kind : {int(db::KindFile), int(db::KindServer)}) {
             const char* k = kind == db::KindFile ? "file: " : "server: ";
             auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(QString::fromLatin1(k) + QString::fromUtf8(name))) << kind; };
-            row("root lists every goods") << 1 << 0 << QString() << QString() << QStringList{"A001", "A002", "B001", "C001", "Z001"};
-            row("a group lists its own goods, not its sub-group's") << 2 << 0 << QStringLiteral("") << QStringLiteral("") << QStringList{"B001"};
-            row("a leaf group") << 3 << 0 << QStringLiteral("") << QStringLiteral("") << QStringList{"A001", "A002"};
-            row("root within the group scope, goods without a group kept") << 1 << 0 << QStringLiteral("3|4") << QStringLiteral("") << QStringList{"A001", "A002", "C001", "Z001"};
-            row("a group outside the scope lists nothing") << 2 << 0 << QStringLiteral("3|4") << QStringLiteral("") << QStringList{};
-            row("root, goods with limits") << 1 << 1 << QStringLiteral("") << QStringLiteral("") << QStringList{"A001", "B001"};
-            row("root, limits in the visible warehouse") << 1 << 1 << QStringLiteral("") << QStringLiteral("1") << QStringList{"A001"};
-            row("a group, goods with limits") << 3 << 1 << QStringLiteral("") << QStringLiteral("") << QStringList{"A001"};
-            row("root, limits within the group scope") << 1 << 1 << QStringLiteral("2") << QStringLiteral("") << QStringList{"B001"};
+            row("the only root lists the library") << 1 << 0 << QString() << QString() << QString()
+                                                   << QStringList{"A001", "A002", "B001", "C001", "Z001"};
+            row("a group lists its sub-groups' goods too") << 2 << 0 << QString() << QString() << QString()
+                                                           << QStringList{"A001", "A002", "B001"};
+            row("a leaf group") << 3 << 0 << QString() << QString() << QString() << QStringList{"A001", "A002"};
+            row("one of two roots lists its own part") << 1 << 0 << QString() << QString() << QString(kSecondRoot)
+                                                       << QStringList{"A001", "A002", "B001", "C001"};
+            row("the other root") << 5 << 0 << QString() << QString() << QString(kSecondRoot) << QStringList{"D001"};
+            row("root within the group scope, goods without a group kept")
+                << 1 << 0 << QStringLiteral("3|4") << QString() << QString() << QStringList{"A001", "A002", "C001", "Z001"};
+            row("a group within the scope through its sub-group") << 2 << 0 << QStringLiteral("3|4") << QString() << QString()
+                                                                  << QStringList{"A001", "A002"};
+            row("an ancestor shown for its allowed sub-group") << 2 << 0 << QStringLiteral("3") << QString() << QString()
+                                                               << QStringList{"A001", "A002"};
+            row("root, goods with limits") << 1 << 1 << QString() << QString() << QString() << QStringList{"A001", "B001"};
+            row("root, limits in the visible warehouse") << 1 << 1 << QString() << QStringLiteral("1") << QString()
+                                                         << QStringList{"A001"};
+            row("a group, goods with limits") << 3 << 1 << QString() << QString() << QString() << QStringList{"A001"};
+            row("a group with a sub-group, goods with limits") << 2 << 1 << QString() << QString() << QString()
+                                                               << QStringList{"A001", "B001"};
+            row("root, limits within the group scope") << 1 << 1 << QStringLiteral("2") << QString() << QString()
+                                                       << QStringList{"B001"};
         }
     }
     void groupLists()
@@ -393,10 +413,13 @@ private slots:
         QFETCH(int, showCK);
         QFETCH(QString, groups);
         QFETCH(QString, warehouses);
+        QFETCH(QString, extra);
         QFETCH(QStringList, codes);
         if (NoServer(kind))
             QSKIP("VELBO_TEST_PG is not set");
         QVERIFY(OpenPickerSet(kind));
+        for (const QString& sql : extra.split(u';', Qt::SkipEmptyParts))
+            QVERIFY2(gDbAdo()->Execute(sql), qPrintable(gDbAdo()->LastError()));
         SetScope(groups, warehouses);
         SaveRegSetting(QStringLiteral("popParmsShowCK"), showCK);
         QString text;
