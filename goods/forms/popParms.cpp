@@ -24,7 +24,9 @@
 #include "security/Permissions.h"
 #include "trees/GroupTree.h"
 #include "trees/forms/TreeIndex.h"
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QMultiHash>
 #include <QSet>
@@ -86,6 +88,22 @@ QString GroupWithDescendants(db::Connection& c, long id)
                 out << child;
             }
     return JoinIDs(out);
+}
+
+// The picker is taller than the room under or over most cells: a window
+// that would reach past the screen's lower edge moves up until it fits.
+void KeepOnScreen(forms::Form& f)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(ui::ToPixels(f.Left()), ui::ToPixels(f.Top())));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int bottom = ui::ToTwips(area.bottom());
+    const int top = ui::ToTwips(area.top());
+    if (f.Top() + f.Height() > bottom)
+        f.Move(f.Left(), qMax(top, bottom - f.Height()));
 }
 
 } // namespace
@@ -655,8 +673,10 @@ bool ShowPopParms(const PopEditorRequest& request, QString& result)
     popParms f;
     PopFormUnderCell(request.grid, &f);
     f.Init(request.title, request.text, request.kind, gDbAdo());
-    if (request.kind == 2)
+    if (request.kind == 2) {
         PopFormUnderCell(request.grid, &f); // placed again at the picker's size
+        KeepOnScreen(f);
+    }
     f.Show(forms::vbModal, ui::MainShell().OwnerWindow());
     if (f.IsLoaded())
         f.Unload();
