@@ -195,6 +195,8 @@ popParms::popParms(QWidget* parent) : forms::Form(QStringLiteral("popParms"), pa
     treeView->installEventFilter(this);
     pageView->installEventFilter(this);
     tabView->installEventFilter(this);
+    tabView->tabBar()->installEventFilter(this);
+    m_tabBar = tabView->tabBar();
 
     connect(treeGroup, &tree::TreeModel::Expand, this, &popParms::treeGroup_Expand);
     connect(treeGroup, &tree::TreeModel::NodeClick, this, &popParms::treeGroup_NodeClick);
@@ -601,6 +603,13 @@ bool popParms::eventFilter(QObject* watched, QEvent* event)
         }
         if (key == Qt::Key_Escape) {
             Cancel();
+            return true;
+        }
+        // Up and Down on the tab strip move through the goods list.
+        if (watched == m_tabBar && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const int r = grdPage->Row() + (key == Qt::Key_Down ? 1 : -1);
+            if (r >= grdPage->FixedRows() && r < grdPage->Rows())
+                grdPage->Select(r, qMax(grdPage->Col(), grdPage->FixedCols()));
             return true;
         }
     }

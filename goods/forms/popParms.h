@@ -93,6 +93,7 @@ private:
     forms::Control* m_barCtl = nullptr;
     forms::Control* m_pageCtl = nullptr;
     forms::Control* m_tabCtl = nullptr;
+    QWidget* m_tabBar = nullptr;
     int m_kind = 0;
     long m_curGroup = 0;
     int m_curTab = 0;

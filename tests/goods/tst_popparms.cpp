@@ -501,8 +501,13 @@ private slots:
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
             QCOMPARE(goodstest::Column(*p.grdProp[2], QStringLiteral("ID")), (QStringList{"31", "32"}));
             QCOMPARE(goodstest::Column(*p.grdProp[2], QStringLiteral("Code")), (QStringList{"B001", "C001"}));
-            QTest::keyClick(PageView(p), Qt::Key_Escape);
+            // Down on the tab strip moves through the list, Enter there takes the goods.
+            QTest::keyClick(tabs->tabBar(), Qt::Key_Down);
+            QCOMPARE(p.grdPage->Row(), 2);
+            QCOMPARE(p.grdProp[2]->Rows(), p.grdProp[2]->FixedRows());
+            QTest::keyClick(tabs->tabBar(), Qt::Key_Return);
         });
+        QCOMPARE(text, QStringLiteral("A002"));
         db::RecordsetPtr rs = gDbAdo()->OpenRecordset(
             QStringLiteral("Select CKName, CLCode, ID From JXC_CKCJB Where CLCode In ('A001', 'A002') Order By CLCode, CKName"));
         QVERIFY(rs);
