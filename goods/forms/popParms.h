@@ -2,9 +2,10 @@
 // The pop-up cell editor: a small modal window under a grid cell with a
 // title and one editor by kind: 0 a text box for free text, 1 a choice among
 // the comma-separated items of the text, 2 the goods picker, 3 a list of
-// goods codes and names (Pub_CJB) whose chosen code is the result. Enter or
-// OK confirms (ModalResult 1, ResultText), Esc, Cancel or closing leaves
-// ModalResult 2.
+// goods codes and names (Pub_CJB) whose chosen code is the result.
+// ModalResult is 0 after loading; Enter or OK confirms (1, ResultText; free
+// text trimmed at both ends), Esc or Cancel cancels (2); a window closed
+// otherwise keeps 0, which the caller reads as cancelled too.
 //
 // The goods picker (kind 2) shows the goods groups of Pub_CJGroup as a tree
 // (the top level by ParentID 0, loaded level by level, within the operator's
