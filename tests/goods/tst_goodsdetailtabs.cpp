@@ -10,6 +10,7 @@
 #include "core/SysDb.h"
 #include "grids/GridSetup.h"
 #include "goods/forms/GoodsDetailTabs.h"
+#include "goods/forms/GoodsLibraryCommands.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "grids/GridPop.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -130,6 +132,18 @@ void clickTab(GoodsDetailTabs* t, int tab)
     QApplication::processEvents();
     QCOMPARE(t->CurrentTab(), tab);
 }
+
+// The goods form as the library commands see it.
+struct LibraryHost : GoodsLibraryHost {
+    db::Connection* db = nullptr;
+    std::unique_ptr<db::Connection> browsed;
+    db::Connection* LibraryDb() override { return db; }
+    void BrowseLibrary(std::unique_ptr<db::Connection> file) override
+    {
+        browsed = std::move(file);
+        db = browsed.get();
+    }
+};
 
 } // namespace
 
@@ -395,6 +409,65 @@ private slots:
         typeInto(h.tabs->View(0), 1, QStringLiteral("UpAmount"), QStringLiteral("77"));
         QCOMPARE(Value(QStringLiteral("JXC_CKCJB"), QStringLiteral("UpAmount"), QStringLiteral("CKName = '总仓' And CLCode = 'P'")),
                  editable ? QStringLiteral("77") : QStringLiteral("40"));
+    }
+
+    // The library commands as the operator meets them: a save told, an open
+    // browsing the file, an import refused without the administrator's
+    // rights and done with them, cancelled dialogs doing nothing.
+    void libraryCommands_data() { addKinds(); }
+    void libraryCommands()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(addData());
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        LibraryHost host;
+        host.db = gDbAdo();
+        const QString file = m_scratch.file(QStringLiteral("cmd-%1.mtl").arg(kind));
+        QFile::remove(file);
+
+        dialogs->QueueCancel();
+        QVERIFY(!ProcSaveDBFile(host));
+        QVERIFY(!QFile::exists(file));
+        dialogs->QueueText(file);
+        QVERIFY(ProcSaveDBFile(host));
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("保存成功!"));
+
+        // The set changes after the save.
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code = 'C'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Amount) Values (1, 'P', 'A', 2)")));
+
+        struct Rights { QList<int> admin, users; bool allowed; };
+        for (const Rights& r : {Rights{{}, {1}, false}, Rights{{1}, {}, false}, Rights{{1}, {1}, true}}) {
+            UserPerms().Clear();
+            testsupport::GrantOpers(1, 1073, r.admin);
+            testsupport::GrantOpers(1, 1249, r.users);
+            dialogs->clear();
+            if (!r.allowed) {
+                QVERIFY(!ProcImpMtlFile(host));
+                QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("需要有管理员操作权限")));
+                QCOMPARE(Count(QStringLiteral("Pub_CJB")), 3);
+                continue;
+            }
+            dialogs->QueueCancel();
+            QVERIFY(!ProcImpMtlFile(host));
+            QVERIFY(dialogs->messages().isEmpty());
+            dialogs->QueueText(file);
+            QVERIFY(ProcImpMtlFile(host));
+            QCOMPARE(dialogs->messages(), QStringList{"导入成功，请退出该界面后，再重新开启！"});
+        }
+        QCOMPARE(Column(QStringLiteral("Pub_CJB"), QStringLiteral("Code"), {}, {}, QStringLiteral("ID")),
+                 (QStringList{"P", "A", "B", "C"}));
+        QCOMPARE(Count(QStringLiteral("SC_BOM")), 0);
+
+        dialogs->clear();
+        dialogs->QueueText(file);
+        QVERIFY(ProcOpenDBFile(host));
+        QVERIFY(host.browsed);
+        QCOMPARE(dbtest::Rows(*host.browsed, QStringLiteral("Select Code From v_Pub_CJB Order By ID")),
+                 (QStringList{"P", "A", "B", "C"}));
+        QVERIFY(dialogs->messages().isEmpty());
     }
 
     // Printing before a bill of materials was shown looks for the nameless
