@@ -191,3 +191,39 @@ Result SetPriceCell(long id, const QString& column, const QString& text)
         return Result::Fail(QStringLiteral("价格记录已不存在！"));
     return Result::Ok();
 }
+
+Result UpgradeGoodsDetailTables(db::Connection& c)
+{
+    if (!c.IsOpen())
+        return NoSet();
+    QString first;
+    auto step = [&](const QString& sql) {
+        if (!c.TryExecute(sql) && first.isEmpty())
+            first = c.LastError();
+    };
+    if (c.TableExists(QStringLiteral("SC_BOM"))) {
+        db::RecordsetPtr shape = c.OpenRecordset(QStringLiteral("Select * From SC_BOM Where 1=-1"));
+        const QList<std::pair<const char*, const char*>> columns{{"BarCode", "VARCHAR(50)"},    {"CodeEx", "VARCHAR(50)"},
+                                                                 {"CusText1", "VARCHAR(100)"}, {"CusText2", "VARCHAR(100)"},
+                                                                 {"CusText3", "VARCHAR(100)"}};
+        for (const auto& [name, type] : columns)
+            if (shape && !shape->HasField(QString::fromLatin1(name)))
+                step(QStringLiteral("Alter Table SC_BOM Add %1 %2").arg(QLatin1String(name), QLatin1String(type)));
+    }
+    if (!c.TableExists(QStringLiteral("Pub_CJImg"))) {
+        step(QStringLiteral("Create Table Pub_CJImg (ID INTEGER, ObjID INTEGER DEFAULT 0, GroupID INTEGER DEFAULT 0, "
+                            "FileName VARCHAR(255), FilePath VARCHAR(255), ContB BLOB, Remark VARCHAR(255))"));
+        step(QStringLiteral("Create Index Pub_CJImg_ObjID On Pub_CJImg (ObjID)"));
+    }
+    if (c.TableExists(QStringLiteral("JXC_CKCJB"))) {
+        db::RecordsetPtr twice = c.OpenRecordset(QStringLiteral(
+            "Select Count(*) As N From (Select CKName, CLCode From JXC_CKCJB Group By CKName, CLCode Having Count(*) > 1) T"));
+        if (twice && !twice->Eof() && rt::Val(twice->Text(QStringLiteral("N"))) == 0)
+            c.TryExecute(QStringLiteral("Create Unique Index JXC_CKCJB_CKCL On JXC_CKCJB (CKName, CLCode)")); // there already: fine
+    }
+    if (!first.isEmpty()) {
+        WriteErrorLog(kLog, QStringLiteral("UpgradeGoodsDetailTables"), {}, first);
+        return Result::Fail(first);
+    }
+    return Result::Ok();
+}

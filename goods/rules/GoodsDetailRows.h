@@ -33,3 +33,13 @@ Result SetStockLimit(const QStringList& codes, const QString& warehouse, const Q
 // "请输入数字！"), a text column any text. A row that is not there, or a
 // write the database refuses, fails with the reason.
 Result SetPriceCell(long id, const QString& column, const QString& text);
+
+namespace db { class Connection; }
+
+// Brings an account set made before the detail tabs up to them: the
+// component columns of SC_BOM (BarCode, CodeEx, CusText1 to CusText3), the
+// picture table Pub_CJImg and the unique stock row per warehouse and goods
+// (JXC_CKCJB_CKCL; not made where a set holds a pair twice). Each step is
+// tried on its own and a step already done is passed over; the reason of
+// the first step that failed is given.
+Result UpgradeGoodsDetailTables(db::Connection& c);

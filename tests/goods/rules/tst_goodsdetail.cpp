@@ -414,6 +414,30 @@ private slots:
         QCOMPARE(Value(QStringLiteral("Pub_CJPrice"), column, QStringLiteral("ID = 2")) == stored, false);
     }
 
+    // An old set gets the component columns, the picture table and the
+    // unique stock row; a second run changes nothing.
+    void upgradeOldSet_data() { addKinds(); }
+    void upgradeOldSet()
+    {
+        QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        std::unique_ptr<db::Connection> c = m_scratch.make(kind);
+        QVERIFY(c);
+        QVERIFY(c->Execute(QStringLiteral("Create Table SC_BOM (ID INTEGER, ParentCode VARCHAR(50), Code VARCHAR(50), "
+                                          "Amount FLOAT, OrderNo INTEGER, Remark VARCHAR(255))")));
+        QVERIFY(c->Execute(QStringLiteral("Create Table JXC_CKCJB (ID COUNTER, CKName VARCHAR(100), CLCode VARCHAR(50), "
+                                          "Amount FLOAT, UpAmount FLOAT, DownAmount FLOAT)")));
+        QVERIFY(UpgradeGoodsDetailTables(*c).ok);
+        QVERIFY(UpgradeGoodsDetailTables(*c).ok);
+        QVERIFY(c->Execute(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, BarCode, CodeEx, CusText1, CusText2, CusText3) "
+                                          "Values (1, 'P', 'A', 'b', 'e', '1', '2', '3')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_CJImg (ID, ObjID, FileName) Values (1, 1, 'x')")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode) Values ('总仓', 'A')")));
+        QVERIFY(!c->Execute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode) Values ('总仓', 'A')")));
+        QCOMPARE(dbtest::Rows(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where ID > 0")), QStringList{"1"});
+    }
+
     // Save to a goods file and import from one: whole or nothing.
     void librarySaveImport_data() { addKinds(); }
     void librarySaveImport()
