@@ -2,6 +2,7 @@
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/rules/BomSave.h"
@@ -218,6 +219,17 @@ void GoodsDetailTabs::SetCurrentTab(int tab)
 {
     if (tab >= 0 && tab < m_tabs->Count() && m_tabs->TabVisible(tab))
         m_tabs->SetCurrTab(tab); // the switch event loads it
+}
+
+void GoodsDetailTabs::LoadTabSetting(const QString& formName)
+{
+    SetCurrentTab(int(rt::Val(GetRegSetting(formName + QStringLiteral("TabPropCurTab"), 0).toString())));
+    ApplyRights();
+}
+
+void GoodsDetailTabs::SaveTabSetting(const QString& formName) const
+{
+    SaveRegSetting(formName + QStringLiteral("TabPropCurTab"), CurrentTab());
 }
 
 grid::GridModel* GoodsDetailTabs::Grid(int tab) const { return tab >= 0 && tab < 3 ? m_grids[tab] : nullptr; }

@@ -52,6 +52,11 @@ public:
 
     int CurrentTab() const;
     void SetCurrentTab(int tab);
+    // The current tab kept under the host window's name followed by
+    // "TabPropCurTab" (default 0): read at the host's load, written at its
+    // unload.
+    void LoadTabSetting(const QString& formName);
+    void SaveTabSetting(const QString& formName) const;
 
     // A goods picked for the bill of materials: appended as a component
     // (amount 1) unless it is the product or already a component, which is

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "bills/BillTestSupport.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "grids/GridSetup.h"
@@ -157,6 +158,7 @@ private slots:
     {
         // The grid definitions come from the program's system database.
         m_folder.emplace(true);
+        SettingsStore().SettingKey = QStringLiteral("SOFTWARE\\Pelvarin\\velbo\\Setting");
         SoftParm().SoftID = 0;
         QVERIFY(OpenDbSys());
         InitGridDispFromDB();
@@ -468,6 +470,31 @@ private slots:
         QCOMPARE(dbtest::Rows(*host.browsed, QStringLiteral("Select Code From v_Pub_CJB Order By ID")),
                  (QStringList{"P", "A", "B", "C"}));
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // The current tab kept under the host's name; a kept bill-of-materials
+    // tab the operator may no longer see opens the stock tab.
+    void tabSetting()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(addData());
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        {
+            Host h;
+            clickTab(h.tabs, 2);
+            h.tabs->SaveTabSetting(QStringLiteral("frmGoods"));
+        }
+        {
+            Host h;
+            h.tabs->LoadTabSetting(QStringLiteral("frmGoods"));
+            QCOMPARE(h.tabs->CurrentTab(), 2);
+        }
+        testsupport::GrantOpers(1, 1245, {1, 3});
+        Host h;
+        h.tabs->SetMsgID(1245);
+        h.tabs->LoadTabSetting(QStringLiteral("frmGoods"));
+        QCOMPARE(h.tabs->CurrentTab(), 0);
     }
 
     // Printing before a bill of materials was shown looks for the nameless
