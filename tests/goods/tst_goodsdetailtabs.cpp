@@ -23,8 +23,10 @@
 #include "platform/panes/TabControl.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "reports/forms/frmPreview.h"
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -495,6 +497,40 @@ private slots:
         h.tabs->SetMsgID(1245);
         h.tabs->LoadTabSetting(QStringLiteral("frmGoods"));
         QCOMPARE(h.tabs->CurrentTab(), 0);
+    }
+
+    // The bill of materials printed through the preview straight into a PDF
+    // file: the product from the goods row, its components below, the
+    // company name from the company information.
+    void bomPrint_data() { addKinds(); }
+    void bomPrint()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(addData());
+        QVERIFY(Exec(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Name, Unit, Amount, OrderNo, Remark) Values "
+                                    "(1, 'P', 'A', '商品A', '个', 2.5, 1, 'first'), (2, 'P', 'B', '商品B', '个', 4, 2, 'second')")));
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        Host h;
+        h.tabs->SetCurrentTab(2);
+        h.tabs->ShowGoods({"P"});
+        QCOMPARE(h.tabs->Grid(2)->Rows(), 3);
+        SysSetting().DftPathRpt = testsupport::ProgramFolder::builtProgramDir() + QStringLiteral("/Report");
+        const QString pdf = m_scratch.file(QStringLiteral("bom-%1.pdf").arg(kind));
+        QFile::remove(pdf);
+        dialogs->QueueMsgResult(ui::vbYes);
+        dialogs->QueueText(pdf);
+        h.tabs->PrintPreview(0, 1);
+        QVERIFY2(frmPreview::instance()->PrintSent(), qPrintable(dialogs->messages().join('|')));
+        QVERIFY(frmPreview::instance()->FileName().endsWith(QStringLiteral("/仓库管理/物料结构清单.tab")));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* part : {"物料结构清单", "商品P", "商品A", "second", "2.5"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + u'\n' + text));
+        QVERIFY(frmPreview::instance()->Parms().Keys().join(u',').contains(QStringLiteral("l_")));
     }
 
     // Printing before a bill of materials was shown looks for the nameless
