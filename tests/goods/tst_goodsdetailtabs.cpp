@@ -359,6 +359,14 @@ private slots:
         answers = {QStringLiteral("C")};
         g->UserCellButton(1, codeCol);
         QCOMPARE(cell(h.tabs, 2, 1, "Code"), QStringLiteral("C"));
+        // Picking the row's own code again is refused; typing it again is not.
+        answers = {QStringLiteral("C")};
+        g->UserCellButton(1, codeCol);
+        QCOMPARE(dialogs->messages(), QStringList{"编码【C】 已经存在！请重新选择!"});
+        typeInto(h.tabs->View(2), 1, QStringLiteral("Code"), QStringLiteral("C"));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(cell(h.tabs, 2, 1, "Name"), QStringLiteral("商品C"));
+        dialogs->clear();
         answers = {QStringLiteral("P")};
         g->UserCellButton(1, codeCol);
         QCOMPARE(dialogs->messages(), QStringList{"编码【P】 跟主编码相同，请重新选择!"});
