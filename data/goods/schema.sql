@@ -88,7 +88,8 @@ CREATE INDEX Pub_CJB_BarCode ON Pub_CJB (BarCode);
 CREATE INDEX Pub_CJB_GroupID ON Pub_CJB (GroupID);
 
 -- Bills of materials: one row per component (Code) of a product (ParentCode),
--- Amount of the component in one unit of the product, in OrderNo order.
+-- Amount of the component in one unit of the product, in OrderNo order; the
+-- component's bar code, second code and custom texts as the bill gives them.
 CREATE TABLE SC_BOM (
   ID INTEGER,
   ParentCode VARCHAR(50),
@@ -97,7 +98,12 @@ CREATE TABLE SC_BOM (
   Unit VARCHAR(20),
   Amount FLOAT DEFAULT 0,
   OrderNo INTEGER DEFAULT 0,
-  Remark VARCHAR(255)
+  Remark VARCHAR(255),
+  BarCode VARCHAR(50),
+  CodeEx VARCHAR(50),
+  CusText1 VARCHAR(100),
+  CusText2 VARCHAR(100),
+  CusText3 VARCHAR(100)
 );
 CREATE INDEX SC_BOM_ParentCode ON SC_BOM (ParentCode);
 

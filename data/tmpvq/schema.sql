@@ -321,6 +321,19 @@ CREATE TABLE Sys_Color (
   OrderNo INTEGER DEFAULT 0
 );
 
+-- Pictures of a goods (ObjID = Pub_CJB.ID): the picture's name, the file it
+-- was taken from and its bytes, in ID order.
+CREATE TABLE Pub_CJImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath VARCHAR(255),
+  ContB BLOB,
+  Remark VARCHAR(255)
+);
+CREATE INDEX Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
+
 -- Group tables of the grouped master data, each a tree in the shared group
 -- format: ID, ParentID (0 on the top level), OrderNo among siblings, Code,
 -- Name, RelKey (the parent's RelKey, a comma and the row's ID) and IsHide
