@@ -5,6 +5,8 @@
 #include "controls/forms/frmPubRes.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
+#include "goods/forms/GoodsDetailTabs.h"
+#include "goods/forms/GoodsEditCommands.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
@@ -178,10 +180,81 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
     connect(grdPage, &grid::GridModel::DblClick, this, [this] { PickRow(grdPage->Row()); });
     connect(grdPage, &grid::GridModel::KeyDown, this, &frmGoods::grdPage_KeyDown);
     connect(grdPage, &grid::GridModel::StartDrag, this, &frmGoods::grdPage_StartDrag);
+
+    tabsDetail = new GoodsDetailTabs(CurrentSession(), detailArea);
+    detailLayout->addWidget(tabsDetail);
+    connect(this, &frmGoods::CurrentGoodsChanged, tabsDetail, &GoodsDetailTabs::ShowGoods);
+    SetBomReceiver([this](clsMtl& goods) { return tabsDetail->InsertMtlBom(goods); });
+    connect(tabsDetail, &GoodsDetailTabs::BomPickRequested, this, [this] {
+        const clsMtl* shown = tabsDetail->Goods();
+        ProcSelectBomMtl(shown ? std::make_shared<clsMtl>(*shown) : clsMtlPtr());
+    });
+    connect(this, &frmGoods::EditCommandRequested, this, &frmGoods::RunEditCommand);
+    connect(this, &frmGoods::LibraryCommand, this, &frmGoods::RunLibraryCommand);
     LayoutControls();
 }
 
 frmGoods::~frmGoods() = default;
+
+void frmGoods::SetMsgID(long lMsgID)
+{
+    m_msgID = lMsgID;
+    tabsDetail->SetMsgID(lMsgID);
+}
+
+// The goods commands whose work is the goods editing engine's; the list is
+// loaded again when something was written. Adding a goods, re-coding and the
+// import go to the record input and import windows.
+void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
+{
+    Session& session = CurrentSession();
+    bool changed = false;
+    if (key == u"Edit") {
+        changed = ProcEditMtl(session, this, codes, m_msgID);
+    } else if (key == u"Delete") {
+        changed = ProcDelMtlInfo(session, this, codes, m_msgID);
+    } else if (key == u"SyncUnit") {
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QStringLiteral("Unit"));
+    } else if (key == u"SyncName") {
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QString());
+    } else if (key == u"Add" || key == u"AddSame") {
+        ObjectAddEditArgs args;
+        args.Oper = 2;
+        args.GridType = kGridType;
+        args.TableName = kTable;
+        args.TableGroup = kGroupTable;
+        args.MsgID = m_msgID;
+        args.ParentValue = m_curGroup > 0 ? m_curGroup : 0;
+        Openers().ObjectAddEdit(args);
+    } else if (key == u"ReCode") {
+        ShowNotBuilt(QStringLiteral("重编"));
+    } else if (key == u"Import") {
+        ShowNotBuilt(QStringLiteral("导入"));
+    }
+    if (changed)
+        RefreshList();
+}
+
+void frmGoods::RunLibraryCommand(const QString& key)
+{
+    if (key == u"Open")
+        ProcOpenDBFile(*this);
+    else if (key == u"Save")
+        ProcSaveDBFile(*this);
+    else if (key == u"ImpMtl")
+        ProcImpMtlFile(*this);
+}
+
+void frmGoods::BrowseLibrary(std::unique_ptr<db::Connection> file)
+{
+    m_library = std::move(file);
+    m_curGroup = 0;
+    m_nodeIndexs.clear();
+    m_lastCond = {};
+    grdPage->SetRows(grdPage->FixedRows());
+    LoadGroupTree();
+    emit CurrentGoodsChanged({});
+}
 
 void frmGoods::Init(long lngType, forms::Form* frmParent, const clsMtlPtr& cMtl)
 {
@@ -195,7 +268,7 @@ void frmGoods::Init(long lngType, forms::Form* frmParent, const clsMtlPtr& cMtl)
     m_lastCond = {};
 }
 
-db::Connection* frmGoods::Connection() const { return gDbAdo(); }
+db::Connection* frmGoods::Connection() const { return m_library ? m_library.get() : gDbAdo(); }
 
 QString frmGoods::Token() const { return QString::number(quintptr(this), 16); }
 
@@ -235,17 +308,8 @@ void frmGoods::Form_Load()
         if (cost >= 0 && IsOperDenied(kPermGoods, 5))
             grdPage->SetColHidden(cost, true);
     });
-    rt::PassOver([&] {
-        treeGroup->SetImageList(&frmPubRes::imgTreeIcons());
-        treeGroup->SetTag(kGroupTable);
-        ClearTreeNodes(treeGroup);
-        m_groupPermList = GetGroupPermList(GetGroupPermType(kGroupTable), 0);
-        if (m_groupPermList.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0)
-            m_groupPermList.clear();
-        LoadIndex(treeGroup, Connection(), tree::Node(), 0, m_showCode != 0 ? 1 : 0, m_groupPermList);
-        if (treeGroup->Nodes().Count() <= 24)
-            ExpandNode(treeGroup);
-    });
+    rt::PassOver([&] { LoadGroupTree(); });
+    rt::PassOver([&] { tabsDetail->LoadTabSetting(Name()); });
     rt::PassOver([&] { FillFieldList(); });
     rt::PassOver([&] {
         const QDateTime today(QDate::currentDate(), QTime(0, 0));
@@ -257,8 +321,22 @@ void frmGoods::Form_Load()
     LayoutControls();
 }
 
+void frmGoods::LoadGroupTree()
+{
+    treeGroup->SetImageList(&frmPubRes::imgTreeIcons());
+    treeGroup->SetTag(kGroupTable);
+    ClearTreeNodes(treeGroup);
+    m_groupPermList = GetGroupPermList(GetGroupPermType(kGroupTable), 0);
+    if (m_groupPermList.compare(QStringLiteral("all"), Qt::CaseInsensitive) == 0)
+        m_groupPermList.clear();
+    LoadIndex(treeGroup, Connection(), tree::Node(), 0, m_showCode != 0 ? 1 : 0, m_groupPermList);
+    if (treeGroup->Nodes().Count() <= 24)
+        ExpandNode(treeGroup);
+}
+
 void frmGoods::Form_Unload(int&)
 {
+    rt::PassOver([&] { tabsDetail->SaveTabSetting(Name()); });
     rt::PassOver([&] {
         if (m_parent)
             SaveFormPosEx(this, m_parent->Name());

@@ -27,6 +27,7 @@
 // Settings "frmGoods" + ShowCode, ExpandAll, ShowCK, TabPropCurTab; the place
 // of the window under its own name, of a picker under its opener's name.
 #include "goods/GoodsList.h"
+#include "goods/forms/GoodsLibraryCommands.h"
 #include "goods/forms/GoodsReceiver.h"
 #include "goods/line/clsMtl.h"
 #include "platform/forms/Form.h"
@@ -34,6 +35,7 @@
 #include <QStringList>
 #include <functional>
 
+class GoodsDetailTabs;
 class QMimeData;
 class QVBoxLayout;
 namespace db { class Connection; }
@@ -41,7 +43,7 @@ namespace grid { class GridModel; class GridView; }
 namespace tree { class TreeModel; class TreeView; class Node; }
 namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; class CommandBarControl; }
 
-class frmGoods : public forms::Form, public GoodsReceiver {
+class frmGoods : public forms::Form, public GoodsReceiver, public GoodsLibraryHost {
     Q_OBJECT
 public:
     explicit frmGoods(QWidget* parent = nullptr);
@@ -55,7 +57,7 @@ public:
     // Kind 0 or 1, the opener (null for maintenance) and the goods to show
     // first (a picker positions on it when it loads). Loads nothing.
     void Init(long lngType, forms::Form* frmParent, const clsMtlPtr& cMtl = {});
-    void SetMsgID(long lMsgID) { m_msgID = lMsgID; }
+    void SetMsgID(long lMsgID);
     void SetSCBOM() { m_scBOM = 1; }
     void SetEditTextBox() { m_editTextBox = 1; }
 
@@ -156,6 +158,14 @@ public:
     // The place of the detail tabs below the list.
     QWidget* detailArea = nullptr;
     QVBoxLayout* detailLayout = nullptr;
+    // The detail tabs of the selected goods (stock, prices, bill of
+    // materials, movements, pictures).
+    GoodsDetailTabs* tabsDetail = nullptr;
+
+    // The goods library host: the set's connection, or the goods file being
+    // browsed after 打开 (the tree and the list then read the file).
+    db::Connection* LibraryDb() override { return Connection(); }
+    void BrowseLibrary(std::unique_ptr<db::Connection> file) override;
 
     int SearchKind() const { return m_searchKind; }
     QString SearchField() const { return m_searchField; }
@@ -191,6 +201,9 @@ private:
     void grdPage_KeyDown(int& keyCode, int shift);
     void txtValue_KeyPress(int& keyAscii);
     void HandOver(const clsMtlPtr& line);
+    void RunEditCommand(const QString& key, const QStringList& codes);
+    void RunLibraryCommand(const QString& key);
+    void LoadGroupTree();
     void AnnounceSelection();
     bool GridFindRow(const QString& colKey, const QString& value);
     void LayoutControls();
@@ -201,6 +214,7 @@ private:
     QPointer<forms::Form> m_parent;
     clsMtlPtr m_curMtl;
     long m_msgID = 0;
+    std::unique_ptr<db::Connection> m_library;
     int m_editTextBox = 0;
     int m_scBOM = 0;
     int m_showCode = 1;

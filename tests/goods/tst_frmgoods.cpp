@@ -9,10 +9,12 @@
 #include "bills/order/BillWindows.h"
 #include "controls/Pickers.h"
 #include "core/ui/ModuleWindows.h"
+#include "goods/forms/GoodsDetailTabs.h"
 #include "goods/forms/GoodsMenus.h"
 #include "goods/forms/Module.h"
 #include "goods/forms/frmGoods.h"
 #include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridSetup.h"
 #include "platform/forms/Intrinsics.h"
@@ -70,7 +72,7 @@ int RowOf(const frmGoods& f, const QString& code) { return ListCodes(f).indexOf(
 // A double click where the row's code shows.
 void DoubleClickRow(frmGoods& f, int row)
 {
-    auto* view = f.findChild<grid::GridView*>();
+    auto* view = grid::GridView::Find(f.grdPage);
     QVERIFY(view);
     const QPoint at = view->CellRect(row, f.grdPage->ColIndex(QStringLiteral("Code"))).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -505,6 +507,38 @@ private slots:
     }
 
     // An opener that takes no goods gets nothing, and nothing breaks.
+    // The detail tabs below the list follow the selected row, and the tool
+    // bar's 删除 removes the selected goods after the question, the list
+    // loaded again without it.
+    void detailsAndDelete_data() { dbtest::AddKindRows(); }
+    void detailsAndDelete()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        QVERIFY(f.tabsDetail);
+        QCOMPARE(f.tabsDetail->parentWidget(), f.detailArea);
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        auto* view = grid::GridView::Find(f.grdPage);
+        QVERIFY(view);
+        const int code = f.grdPage->ColIndex(QStringLiteral("Code"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(RowOf(f, "A3"), code).center());
+        QVERIFY(f.tabsDetail->Goods());
+        QCOMPARE(f.tabsDetail->Goods()->Code, QStringLiteral("A3"));
+
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f.tbrTop->ClickButton(QStringLiteral("Delete")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains(QStringLiteral("A3")));
+        QCOMPARE(ListCodes(f), QStringList{"A2"});
+        QCOMPARE(billtest::Column("Pub_CJB", "Code").contains(QStringLiteral("A3")), false);
+        f.Unload();
+    }
+
     void openerWithoutReceiver()
     {
         OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);

@@ -352,7 +352,7 @@ private slots:
                 QTest::keyClick(PageView(p), Qt::Key_Return);
             } else if (act == u"group-dblclick") {
                 auto* view = qobject_cast<grid::GridView*>(PageView(p));
-                const QPoint at = view->CellRect(2, 1).center();
+                const QPoint at = view->CellRect(2, p.grdPage->ColIndex(QStringLiteral("Code"))).center();
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
                 QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
             } else {
