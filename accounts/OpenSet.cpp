@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/System.h"
+#include "lookup/ChangeNo.h"
 #include "lookup/Lists.h"
 #include "lookup/SizeGroups.h"
 #include "platform/db/Connection.h"
@@ -55,6 +56,10 @@ Result OpenAccountSet(const SetLogin& login)
     if (db::Connection* c = session.Db(); c && c->Kind() == db::KindServer)
         if (const QString why = db::UpgradeDecimalColumns(*c, NewSetTemplate(1)); !why.isEmpty())
             WriteErrorLog("mdlSystem", QStringLiteral("UpgradeDecimalColumns"), {}, why);
+    // A set made before bills counted their changes gets the column.
+    if (db::Connection* c = session.Db())
+        if (const Result r = AddChangeNoColumns(*c); !r.ok)
+            WriteErrorLog("mdlSystem", QStringLiteral("AddChangeNoColumns"), {}, r.reason);
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
     InitColorGroups();
