@@ -1,7 +1,7 @@
 // The audit, execution and reference marks of a stored bill. Each writes its
-// own columns of the header row (found by type and ID) and the action row,
-// nothing else of the header: what other bills and the line rewrite derive
-// stays as stored.
+// own columns of the header row (found by type and ID), its change number and
+// the action row, nothing else of the header: what other bills and the line
+// rewrite derive stays as stored.
 #include "bills/SysLog.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
