@@ -9,6 +9,7 @@
 #include "core/SoftParm.h"
 #include "core/System.h"
 #include "goods/rules/GoodsDetailRows.h"
+#include "lookup/ChangeNo.h"
 #include "lookup/Lists.h"
 #include "lookup/SizeGroups.h"
 #include "platform/db/Connection.h"
@@ -59,6 +60,10 @@ Result OpenAccountSet(const SetLogin& login)
     // A set made before the goods detail tabs gets their columns and tables.
     if (db::Connection* c = session.Db())
         UpgradeGoodsDetailTables(*c);
+    // A set made before bills counted their changes gets the column.
+    if (db::Connection* c = session.Db())
+        if (const Result r = AddChangeNoColumns(*c); !r.ok)
+            WriteErrorLog("mdlSystem", QStringLiteral("AddChangeNoColumns"), {}, r.reason);
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
     InitColorGroups();

@@ -277,8 +277,9 @@ bool fillFromTable(forms::ComboBox* cmb, const QString& key, long param, bool& t
         return true;
     }
     if (isOneOf(key, {"inck", "outck", "ckname", "ckset"})) {
-        const QString cond = GroupScopeCondition(QStringLiteral("JXC_CK"), QStringLiteral("ID"));
-        if (cond.trimmed() != u"1=1") {
+        // The warehouses of the operator's data scope (none after a failed rights load).
+        const QString cond = GetCKPermSql(QStringLiteral("ID"));
+        if (!cond.trimmed().isEmpty()) {
             rt::PassOver([&] { cmb->Clear(); });
             loadTable(cmb, ado, QStringLiteral("Select * From JXC_CK where ") + cond + QStringLiteral("  Order By OrderNo"));
             selectFirst(cmb);

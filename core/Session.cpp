@@ -36,6 +36,7 @@ void UserPermCache::Clear()
     m_items.clear();
     m_permUserID = 0;
     m_ckList.clear();
+    m_ckNone = false;
     m_loadFailed = false;
 }
 

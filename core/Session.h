@@ -76,9 +76,12 @@ public:
 
     long PermUserID() const { return m_permUserID; }
     void SetPermUserID(long id) { m_permUserID = id; }
-    // 'A','B' - the warehouses the subject may see; empty: every one.
+    // 'A','B' - the warehouses the subject may see; empty: every one, unless
+    // PermCKNone (a scope that grants none, or could not be read).
     QString PermCKList() const { return m_ckList; }
     void SetPermCKList(const QString& list) { m_ckList = list; }
+    bool PermCKNone() const { return m_ckNone; }
+    void SetPermCKNone(bool none) { m_ckNone = none; }
     bool LoadFailed() const { return m_loadFailed; }
     void SetLoadFailed(bool failed) { m_loadFailed = failed; }
 
@@ -86,6 +89,7 @@ private:
     QHash<QString, clsPerm> m_items;
     long m_permUserID = 0;
     QString m_ckList;
+    bool m_ckNone = false;
     bool m_loadFailed = false;
 };
 

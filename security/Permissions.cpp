@@ -491,13 +491,18 @@ QString GetGroupPermSql(const QString& table, const QString& field, long offset,
 
 Result InitUserCKPerm()
 {
-    UserPerms().SetPermCKList(QString());
+    UserPermCache& cache = UserPerms();
+    cache.SetPermCKList(QString());
+    // Until the scope is known it matches no warehouse.
+    cache.SetPermCKNone(true);
     Result r;
     const QString cond = GetGroupPermSql(QStringLiteral("JXC_CK"), QStringLiteral("ID"), 0, 0, 0, &r);
     if (!r.ok)
         return r;
-    if (cond.isEmpty())
+    if (cond.isEmpty()) {
+        cache.SetPermCKNone(false);
         return Result::Ok();
+    }
     db::RecordsetPtr rs = OpenLogged(QStringLiteral("InitUserCKPerm"),
                                      QStringLiteral("Select * From JXC_CK where ") + cond + QStringLiteral("  Order By OrderNo"));
     if (!rs)
@@ -508,11 +513,102 @@ Result InitUserCKPerm()
         rs->MoveNext();
     }
     rs->Close();
-    UserPerms().SetPermCKList(names.join(QLatin1Char(',')));
+    cache.SetPermCKList(names.join(QLatin1Char(',')));
+    cache.SetPermCKNone(names.isEmpty());
     return Result::Ok();
 }
 
 QString gstrPermCKList() { return UserPerms().PermCKList(); }
+
+namespace {
+
+// The names of a quoted list 'A','B''s'.
+QStringList QuotedNames(const QString& list)
+{
+    QStringList out;
+    const int n = int(list.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && (list[i] == QLatin1Char(',') || list[i].isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        QString name;
+        if (list[i] == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (list[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && list[i + 1] == QLatin1Char('\'')) {
+                        name += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += list[i++];
+            }
+            while (i < n && list[i] != QLatin1Char(','))
+                ++i;
+        } else {
+            const int start = i;
+            while (i < n && list[i] != QLatin1Char(','))
+                ++i;
+            name = list.mid(start, i - start).trimmed();
+        }
+        out << name;
+    }
+    return out;
+}
+
+} // namespace
+
+bool PermCKAll()
+{
+    const UserPermCache& cache = UserPerms();
+    return !cache.LoadFailed() && !cache.PermCKNone() && cache.PermCKList().isEmpty();
+}
+
+QStringList PermCKNames()
+{
+    const UserPermCache& cache = UserPerms();
+    if (cache.LoadFailed() || cache.PermCKNone())
+        return {};
+    return QuotedNames(cache.PermCKList());
+}
+
+bool IsCKInScope(const QString& warehouse)
+{
+    if (PermCKAll())
+        return true;
+    const QString name = warehouse.trimmed();
+    for (const QString& n : PermCKNames())
+        if (n.trimmed() == name)
+            return true;
+    return false;
+}
+
+QString PermCKCondition(const QString& field, QVariantList& params)
+{
+    if (PermCKAll())
+        return {};
+    const QStringList names = PermCKNames();
+    if (names.isEmpty())
+        return QStringLiteral(" 1=0");
+    QStringList marks;
+    for (const QString& n : names) {
+        marks << QStringLiteral("?");
+        params << n;
+    }
+    return field + QStringLiteral(" In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString GetCKPermSql(const QString& field)
+{
+    if (UserPerms().LoadFailed())
+        return QStringLiteral(" 1=0");
+    return GetGroupPermSql(QStringLiteral("JXC_CK"), field, 0, 0, 0);
+}
 
 QString& gstrUserGroupName()
 {

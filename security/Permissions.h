@@ -32,6 +32,8 @@
 #include "core/Session.h"
 #include "security/PropInfo.h"
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace db { class Connection; }
 
@@ -144,11 +146,28 @@ QString GetGroupPermSql(const QString& table, const QString& field, long offset 
                         long subGroupFlag = 0, Result* err = nullptr);
 
 // Fills the warehouse list of the cache ('A','B' or empty for every
-// warehouse) from the data scope of JXC_CK.
+// warehouse) from the data scope of JXC_CK. A scope that grants no
+// warehouse, and a read that fails, leave the scope matching none.
 Result InitUserCKPerm();
 
 // The warehouse list of the last load.
 QString gstrPermCKList();
+
+// The warehouse data scope of the last load: every warehouse (PermCKAll),
+// or only those named (PermCKNames, none at all when empty). After a failed
+// rights load it matches no warehouse.
+bool PermCKAll();
+QStringList PermCKNames();
+// Whether the warehouse (its name, blanks around it aside) lies in the scope.
+bool IsCKInScope(const QString& warehouse);
+// The condition on a column of warehouse names for the scope, the names
+// bound into params: empty for every warehouse, " 1=0" for none, else
+// "<field> In (?,?...)".
+QString PermCKCondition(const QString& field, QVariantList& params);
+// The condition on the warehouse table JXC_CK for its pickers and look-ups:
+// GetGroupPermSql on field (the scope as stored now), and " 1=0" after a
+// failed rights load.
+QString GetCKPermSql(const QString& field = QStringLiteral("ID"));
 
 // The operator's user-group name, read by the own-group rule: Sys_UGroup.Name
 // of the operator's Sys_Users.GroupID after login; empty until then.

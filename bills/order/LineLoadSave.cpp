@@ -25,6 +25,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Shell.h"
+#include "security/Permissions.h"
 #include "trees/GroupTree.h"
 
 #include <QDateTime>
@@ -154,6 +155,8 @@ Result checkWarehouses(db::Connection& c, const BillContent& doc)
             return DbFail(c, QStringLiteral("读取仓库"));
         if (rs->Eof())
             return Result::Fail(QStringLiteral("仓库[%1]不存在，请选择仓库！").arg(name));
+        if (!IsCKInScope(name))
+            return Result::Fail(QStringLiteral("仓库[%1]不在您的数据权限范围内，不能保存！").arg(name));
     }
     return Result::Ok();
 }

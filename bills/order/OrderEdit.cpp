@@ -5,6 +5,7 @@
 #include "bills/order/OrderCalc.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
+#include "bills/order/OrderVersion.h"
 #include "bills/record/AvgCost.h"
 #include "bills/record/OrderControls.h"
 #include "bills/record/OrderStore.h"
@@ -72,6 +73,9 @@ Result RemoveOrVoid(db::Connection& c, OrderContext& ctx, bool del)
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *ctx.Order;
     Result r = CheckStoredMarks(c, order, del ? 4 : 9);
+    if (!r.ok)
+        return r;
+    r = TakeChangeNo(c, order);
     if (!r.ok)
         return r;
     const QList<SourceRef> sources = StoredSourcesOfBill(c, order, &r);

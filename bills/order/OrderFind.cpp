@@ -56,7 +56,9 @@ OrderVisibility OrderVisibilityFilter(const OrderContext& ctx)
         f.sql += QStringLiteral(" And BillMan=?");
         f.params << LoginUser().UserName;
     }
-    const QStringList cks = SplitQuotedList(gstrPermCKList());
+    const QStringList cks = PermCKNames();
+    if (!PermCKAll() && cks.isEmpty() && ctx.HeadTable.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0)
+        f.sql += QStringLiteral(" And 1=0"); // a scope without warehouses sees no stock bill
     if (!cks.isEmpty() && ctx.HeadTable.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0) {
         QStringList marks;
         for (int i = 0; i < cks.size(); ++i)

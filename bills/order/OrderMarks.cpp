@@ -1,10 +1,11 @@
 // The audit, execution and reference marks of a stored bill. Each writes its
-// own columns of the header row (found by type and ID) and the action row,
-// nothing else of the header: what other bills and the line rewrite derive
-// stays as stored.
+// own columns of the header row (found by type and ID), its change number and
+// the action row, nothing else of the header: what other bills and the line
+// rewrite derive stays as stored.
 #include "bills/SysLog.h"
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
+#include "bills/order/OrderVersion.h"
 #include "bills/record/AdvanceBill.h"
 #include "bills/record/BillTxn.h"
 #include "core/SysParm.h"
@@ -23,13 +24,16 @@ const QString kNotStored = QStringLiteral(
     "当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
 const QString kNotDone = QStringLiteral("无法完成此操作");
 
-// Writes the given columns of the bill's header row and the action row.
-Result WriteMarks(db::Connection& c, const OrderContext& ctx, const clsOrder& order,
+// Writes the given columns of the bill's header row and the action row,
+// under the next change number of the bill as the form read it.
+Result WriteMarks(db::Connection& c, const OrderContext& ctx, clsOrder& order,
                   const QList<std::pair<QString, QVariant>>& columns)
 {
     const QString table = HeadTableOf(ctx, order);
     if (!db::IsSqlIdentifier(table))
         return Result::Fail(QStringLiteral("单据类型[%1]没有主表").arg(order.OrderType()));
+    if (Result r = TakeChangeNo(c, order, table); !r.ok)
+        return r;
     QStringList sets;
     QVariantList params;
     for (const auto& [name, value] : columns) {

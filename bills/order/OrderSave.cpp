@@ -2,6 +2,7 @@
 #include "bills/order/OrderOps.h"
 #include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOpsDetail.h"
+#include "bills/order/OrderVersion.h"
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
@@ -225,6 +226,7 @@ Result SaveNewBill(db::Connection& c, const BillType& type, long objID, bool det
     if (!doc.Order)
         return Result::Fail(QStringLiteral("还未选定单据"));
     doc.Order->ObjID = objID ? objID : doc.Order->ObjID;
+    doc.Order->ChangeNo = 0; // a copied bill starts its own count
     const Result r = InsertHeader(c, type, *doc.Order, out);
     if (!r.ok)
         return r;
@@ -251,6 +253,9 @@ Result SaveStoredBill(db::Connection& c, const BillType& type, bool details, Bil
         return Result::Fail(QStringLiteral("还未选定单据"));
     clsOrder& order = *doc.Order;
     Result r = CheckStoredMarks(c, order, 3);
+    if (!r.ok)
+        return r;
+    r = TakeChangeNo(c, order);
     if (!r.ok)
         return r;
     QString later;
@@ -369,6 +374,11 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
         return false;
     }
     clsOrder& order = *ctx.Order;
+    // The save adds a new bill (ID 0: typed, generated or copied) under the
+    // add right and writes a stored one under the edit right, whatever
+    // command or window brought the bill here.
+    if (IsOperDeniedMsg(ctx.MsgID, order.ID != 0 ? operEdit : operAdd))
+        return false;
     if (order.CheckFlag == 1) {
         ui::MsgBox(QStringLiteral("单据已经审核过，不能修改!"), ui::vbInformation);
         return false;
@@ -398,9 +408,6 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
 
     bool saved = false;
     if (order.ID != 0) {
-        // Writing a stored bill is its edit, under the edit right.
-        if (IsOperDeniedMsg(ctx.MsgID, 3))
-            return false;
         saved = EditStoredBill(ctx, view, false);
     } else {
         BillWriteOutcome out;

@@ -92,6 +92,8 @@ std::vector<OrderField> buildTable()
 {
     std::vector<OrderField> t = {
         {.key = "ID", .kind = K::Whole, MEMBER(ID) CLONED(ID), L_STRL(ID)},
+        // Read with the stored bill, never stored from the record nor given to a bill made from it.
+        {.key = "ChangeNo", .kind = K::Whole, MEMBER(ChangeNo), L_ROUND(ChangeNo)},
         {.key = "ObjID", .kind = K::Whole, MEMBER(ObjID) CLONED(ObjID), S_LONG(ObjID)},
         {.key = "Code", .kind = K::Text, MEMBER(Code) CLONED(Code), L_TEXT(Code), S_TEXT(Code), .show = Show::Skip,
          .read = Read::Skip},

@@ -44,6 +44,7 @@ public:
 class clsOrder {
 public:
     long ID = 0;
+    long ChangeNo = 0; // the stored bill's change number as read (bills/order/OrderVersion.h)
     long ObjID = 0;
     QString Code;
     QString RelBillCode;

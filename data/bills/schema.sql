@@ -10,6 +10,7 @@
 -- Money bills (every bill type above 60 that has no table of its own).
 CREATE TABLE JXC_SFB (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -135,6 +136,7 @@ CREATE INDEX JXC_SFDetail_RelBillCode ON JXC_SFDetail (RelBillCode);
 -- Requisitions (bill type 101) and their goods lines.
 CREATE TABLE JXC_SQD (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -334,6 +336,7 @@ CREATE INDEX JXC_SQDetail_RelBillCode ON JXC_SQDetail (RelBillCode);
 -- and acceptance (4704), with goods lines.
 CREATE TABLE SC_JHD (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -431,6 +434,7 @@ CREATE INDEX SC_JHD_RelBillCode ON SC_JHD (RelBillCode);
 CREATE INDEX SC_JHD_OldCode ON SC_JHD (OldCode);
 CREATE TABLE SC_JGD (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -627,6 +631,7 @@ CREATE INDEX SC_JGDetail_BillCode ON SC_JGDetail (BillCode);
 CREATE INDEX SC_JGDetail_RelBillCode ON SC_JGDetail (RelBillCode);
 CREATE TABLE SC_FYD (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -823,6 +828,7 @@ CREATE INDEX SC_FYDetail_BillCode ON SC_FYDetail (BillCode);
 CREATE INDEX SC_FYDetail_RelBillCode ON SC_FYDetail (RelBillCode);
 CREATE TABLE SC_YSD (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -1021,6 +1027,7 @@ CREATE INDEX SC_YSDetail_RelBillCode ON SC_YSDetail (RelBillCode);
 -- Vouchers (5101) and their debit and credit lines.
 CREATE TABLE CW_Cert (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,

@@ -30,11 +30,14 @@ CREATE UNIQUE INDEX JXC_CKCJB_CKCL ON JXC_CKCJB (CKName, CLCode);
 -- and the approval state. A bill is found by its type and ID; its Code is
 -- unique within its header table (lines know their bill only by BillCode), so
 -- two stations can never store one number twice. FlagE -1 marks a voided
--- bill (its lines then carry EditFlag -1).
+-- bill (its lines then carry EditFlag -1). ChangeNo counts the writes of the
+-- stored bill: a station writes it only while it still holds the number read
+-- with the bill, so a bill changed by another station meanwhile is refused.
 -- InCK is the receiving and OutCK the issuing warehouse; InOutType the
 -- stock direction of the bill (1 in, -1 out).
 CREATE TABLE JXC_Order (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,
@@ -133,6 +136,7 @@ CREATE INDEX JXC_Order_OldCode ON JXC_Order (OldCode);
 
 CREATE TABLE JXC_IOCK (
   ID INTEGER NOT NULL,
+  ChangeNo INTEGER DEFAULT 0,
   OrderType INTEGER DEFAULT 0,
   OrderCaption VARCHAR(50),
   Code VARCHAR(50) NOT NULL,

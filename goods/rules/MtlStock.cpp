@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WorkRunner.h"
+#include "security/Permissions.h"
 
 #include <QHash>
 #include <QMap>
@@ -537,7 +538,11 @@ QString GetCKAmountInfo(clsMtl& line, bool refresh)
         if (ckList().isEmpty() || (open && ckListSet() != setKeyOf(*open)))
             InitCKInfo();
         QString text = line.Code + QLatin1Char('|') + line.Name + CRLF;
-        const QList<CKEntry> list = ckList();
+        // Only the warehouses of the operator's data scope.
+        QList<CKEntry> list;
+        for (const CKEntry& e : ckList())
+            if (IsCKInScope(e.name))
+                list.append(e);
         if (!list.isEmpty()) {
             db::Connection* c = gDbAdo();
             if (!c)

@@ -738,6 +738,8 @@ bool Connection::DatabaseExists(const QString& name)
     return exists;
 }
 
+QString FileBusyText() { return QStringLiteral("帐套文件正被另一个程序使用，请稍后再试"); }
+
 QString Connection::LastError() const { return d->lastError; }
 
 bool Connection::LinkLost() const { return d->engine && d->engine->lost(); }
@@ -748,7 +750,10 @@ bool Connection::BeginTrans()
 {
     if (!d->usable()) return false;
     QString err;
-    const QString sql = d->depth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
+    // The file's write lock is taken at once: a transaction that read first
+    // could not wait for another writer and would fail at its first write.
+    const QString begin = d->kind == KindFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    const QString sql = d->depth == 0 ? begin : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
     if (!d->engine->control(sql, &err)) return d->failStatement(err);
     ++d->depth;
     return true;

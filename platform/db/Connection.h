@@ -36,6 +36,15 @@ namespace db {
 
 enum Kind : int { KindFile = 0, KindServer = 1 };
 
+// Kind 0: a statement that meets another program's lock on the file (a
+// second copy of the program, a backup, a report reader) waits this long for
+// it to go, then fails with FileBusyText() as its reason. A transaction
+// takes the file's write lock at its start, so that it waits there rather
+// than fail half way.
+constexpr int FileBusyWaitMs = 5000;
+// "帐套文件正被另一个程序使用，请稍后再试"
+QString FileBusyText();
+
 // The time-out of a statement whose caller names none: the connection's own
 // (600 seconds), which a server session keeps from one statement to the
 // next. A statement given another time-out runs under that one; the

@@ -1,5 +1,6 @@
 // Kind 0: an embedded SQLite file.
 #include "platform/db/Engine.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DatabaseFiles.h"
 #include "platform/runtime/Feedback.h"
 #include "platform/db/LruCache.h"
@@ -483,7 +484,9 @@ private:
     int readSchema()
     {
         sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 10000);
+        // Another program on the file (a second copy, a backup, a report
+        // reader) holding its lock is waited for a few seconds, no longer.
+        sqlite3_busy_timeout(m_db, FileBusyWaitMs);
         sqlite3_progress_handler(m_db, 2000, &SqliteEngine::progress, this);
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v2(m_db, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
@@ -506,6 +509,7 @@ private:
     {
         const int code = sqlite3_errcode(m_db);
         if ((code & 0xff) == SQLITE_INTERRUPT) return QStringLiteral("查询超时");
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return FileBusyText();
         return QString::fromUtf8(sqlite3_errmsg(m_db));
     }
 

@@ -506,6 +506,72 @@ private slots:
         QCOMPARE(gstrPermCKList(), QStringLiteral("'O''库','东库'"));
     }
 
+    void warehouseScope_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stored"); // the stored scope; "-" none stored, "fail" a load that fails
+        QTest::addColumn<QString>("inScope"); // the warehouses it holds, "|"-joined
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s nothing stored", k) << kind << "-" << "东库|O'库|西库";
+            QTest::addRow("%s two", k) << kind << "|1|2|" << "东库|O'库";
+            QTest::addRow("%s one", k) << kind << "|3|" << "西库";
+            QTest::addRow("%s grants none", k) << kind << "|" << "";
+            QTest::addRow("%s unknown warehouse", k) << kind << "|99|" << "";
+            QTest::addRow("%s failed load", k) << kind << "fail" << "";
+        }
+    }
+    // The warehouse data scope: the names it holds, the condition on a name
+    // column and the pickers' condition on JXC_CK; a scope granting no
+    // warehouse and a failed load match none, never every warehouse.
+    void warehouseScope()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, inScope);
+        if (!OpenRightsSet(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(Run(gDbAdo(), QStringLiteral("CREATE TABLE JXC_CK (ID INTEGER, OrderNo INTEGER, Name VARCHAR(50))")));
+        const QStringList all = {QStringLiteral("东库"), QStringLiteral("O'库"), QStringLiteral("西库")};
+        for (int i = 0; i < all.size(); ++i)
+            QVERIFY(Run(gDbAdo(), QStringLiteral("INSERT INTO JXC_CK (ID, OrderNo, Name) VALUES (?, ?, ?)"),
+                        {i + 1, i + 1, all[i]}));
+        LogIn(QStringLiteral("Other"), 8);
+        if (stored != QLatin1String("-") && stored != QLatin1String("fail"))
+            QVERIFY(Run(gDbAdo(), QStringLiteral("INSERT INTO Sys_Permission (ID, UserID, RoleID, PermString) VALUES (22, 8, 102012, ?)"),
+                        {stored}));
+        if (stored == QLatin1String("fail")) {
+            QVERIFY(Run(gDbAdo(), QStringLiteral("DROP TABLE Sys_Permission")));
+            ui::ScriptedDialogsScope dialogs;
+            QVERIFY(!InitUserPermAll(0).ok);
+            // The table back: the pickers still match nothing until a load succeeds.
+            QVERIFY(Run(gDbAdo(), QStringLiteral("CREATE TABLE Sys_Permission (ID INTEGER, UserID INTEGER, RoleID INTEGER, PermString TEXT)")));
+        } else {
+            QVERIFY(InitUserPermAll(0).ok);
+        }
+        const QStringList want = inScope.isEmpty() ? QStringList() : inScope.split(QLatin1Char('|'));
+        QCOMPARE(PermCKAll(), stored == QLatin1String("-"));
+        for (const QString& name : all)
+            QVERIFY2(IsCKInScope(name) == want.contains(name), qPrintable(name));
+        QVERIFY2(IsCKInScope(QStringLiteral(" ") + all[0] + QStringLiteral(" ")) == want.contains(all[0]), "blanks around");
+        QVERIFY(!IsCKInScope(QStringLiteral("东")) || stored == QLatin1String("-"));
+
+        auto names = [](const QString& where, const QVariantList& params) {
+            QStringList out;
+            db::RecordsetPtr rs = gDbAdo()->OpenRecordset(
+                QStringLiteral("Select Name From JXC_CK") + (where.isEmpty() ? QString() : QStringLiteral(" Where ") + where) +
+                    QStringLiteral(" Order By OrderNo"),
+                params);
+            for (; rs && !rs->Eof(); rs->MoveNext())
+                out << rs->Text(QStringLiteral("Name"));
+            return out;
+        };
+        QVariantList params;
+        const QString byName = PermCKCondition(QStringLiteral("Name"), params);
+        QCOMPARE(names(byName, params), stored == QLatin1String("-") ? all : want);
+        QCOMPARE(names(GetCKPermSql(QStringLiteral("ID")), {}), stored == QLatin1String("-") ? all : want);
+    }
+
     void shippedRoleTree()
     {
         // The template's role tree under the product's role index: every bill

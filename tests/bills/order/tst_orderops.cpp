@@ -5,19 +5,28 @@
 // database and the form as they were; a taken number renumbered.
 #include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOps.h"
+#include "bills/order/OrderVersion.h"
 #include "bills/record/BillTxn.h"
+#include "bills/record/OrderStore.h"
+#include "core/SoftParm.h"
+#include "goods/rules/MtlStock.h"
+#include "lookup/ChangeNo.h"
 #include "lookup/OrderTables.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/ApprovalFlow.h"
+#include "security/Permissions.h"
 #include "../../PermSupport.h"
 #include "../record/StoredLinesSupport.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace linestest;
 
@@ -142,6 +151,38 @@ QString formState(const Form& f)
         if (auto l = f.page.RowObject<clsMtl>(r))
             s << QStringLiteral("%1/%2/%3").arg(l->ID).arg(l->PreID).arg(l->OrderNo);
     return s.join(QLatin1Char('|'));
+}
+
+// A second session on the open set: another station (or another program on the file).
+std::unique_ptr<db::Connection> secondSession(const db::Connection& c)
+{
+    auto o = std::make_unique<db::Connection>();
+    if (c.Kind() == db::KindFile) {
+        o->SetKind(db::KindFile);
+        o->SetSource(c.Source());
+    } else {
+        dbtest::SetServer(*o, dbtest::TestServer());
+        o->SetDBName(c.DBName());
+    }
+    if (!o->Open()) {
+        qWarning("%s", qPrintable(o->LastError()));
+        return nullptr;
+    }
+    return o;
+}
+
+// Runs what another station does on its own session: the set's connection is its for the while.
+void onStation(std::unique_ptr<db::Connection>& station, const std::function<void()>& work)
+{
+    std::swap(gDbAdoRef(), station);
+    work();
+    std::swap(gDbAdoRef(), station);
+}
+
+// The stored change number of the bill.
+long changeNo(db::Connection& c, const QString& table, const QString& code)
+{
+    return long(num(c, QStringLiteral("Select ChangeNo From ") + table + QStringLiteral(" Where Code=?"), {code}));
 }
 
 class FakeApprovals : public ApprovalFlow {
@@ -1004,6 +1045,311 @@ private slots:
         QCOMPARE(f.ctx.Order->FlowID, 0L);
         QCOMPARE(f.view.closed, 0);
         QVERIFY(dialogs->messages().last().contains(QStringLiteral("流程步骤无法写入")));
+    }
+
+    void addRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("bill"); // typed: a new bill; copied: a stored bill's copy under a new number; stored
+        QTest::addColumn<QString>("held"); // the rights held, as digits
+        QTest::addColumn<bool>("saved");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s typed, browse only", k) << kind << "typed" << "1" << false;
+            QTest::addRow("%s typed, edit without add", k) << kind << "typed" << "1345" << false;
+            QTest::addRow("%s typed, add", k) << kind << "typed" << "12" << true;
+            QTest::addRow("%s copied, browse only", k) << kind << "copied" << "1" << false;
+            QTest::addRow("%s copied, edit without add", k) << kind << "copied" << "13" << false;
+            QTest::addRow("%s copied, add", k) << kind << "copied" << "12" << true;
+            QTest::addRow("%s stored, add without edit", k) << kind << "stored" << "12" << false;
+            QTest::addRow("%s stored, edit", k) << kind << "stored" << "13" << true;
+        }
+    }
+    // The save adds a new bill (ID 0, typed or copied from another) only
+    // under the add right and writes a stored one only under the edit right;
+    // a refusal says so and leaves the set and the form's bill as they were.
+    void addRight()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QString, held);
+        QFETCH(bool, saved);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.ctx.MsgID = 1381;
+        f.start({line(QStringLiteral("G1"), 4)});
+        if (bill != QLatin1String("typed")) {
+            QVERIFY(f.save());
+            if (bill == QLatin1String("copied")) {
+                // The copy command's bill: the stored one's header and lines under a new number, not stored yet.
+                f.ctx.Order->ID = 0;
+                f.ctx.Order->Code = f.view.code = QStringLiteral("COPY-1");
+                fill(f.page, {line(QStringLiteral("G1"), 5)});
+                f.page.RowObject<clsMtl>(1)->CKName = ZC;
+            } else {
+                f.page.RowObject<clsMtl>(1)->SetAmount(6);
+            }
+        }
+        QList<int> rights;
+        for (QChar d : held)
+            rights << d.digitValue();
+        testsupport::GrantOpers(LoginUser().UserID, 1381, rights);
+        const QStringList before = state(*c);
+        const QString formBefore = formState(f);
+        QCOMPARE(f.save(), saved);
+        if (saved) {
+            QVERIFY(state(*c) != before);
+            QVERIFY(f.ctx.Order->ID != 0);
+        } else {
+            QVERIFY2(dialogs->messages().last().contains(QStringLiteral("没有对该操作的权限")),
+                     qPrintable(dialogs->messages().last()));
+            QCOMPARE(state(*c), before);
+            QCOMPARE(formState(f), formBefore);
+        }
+        CurrentSession().Reset();
+    }
+
+    void warehouseScope_data() { kinds(); }
+    // An operator whose warehouse scope is 总仓: the stock text lists only
+    // 总仓, a bill on 门店 (new or stored) is refused naming it and leaves
+    // the set as it was, one on 总仓 is saved; a scope that matches no
+    // warehouse refuses both.
+    void warehouseScope()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form inMD(31, 1), inZC(31, 1);
+        inMD.start({line(QStringLiteral("G1"), 5)}, MD);
+        QVERIFY(inMD.save());
+        inZC.start({line(QStringLiteral("G1"), 3)}, ZC);
+        QVERIFY(inZC.save());
+        clsMtl probe;
+        probe.Code = QStringLiteral("G1");
+        probe.Name = QStringLiteral("G1");
+        QVERIFY(GetMtlCKInfoText(probe, true).contains(MD));
+
+        // The scope as the rights editor stores it: 总仓 (ID 1) alone.
+        UserPerms().SetPermUserID(LoginUser().UserID);
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (?, ?, '|1|')"),
+                           {qlonglong(LoginUser().UserID), qlonglong(102000 + SoftParm().SoftID)}));
+        LINES_OK(InitUserCKPerm());
+        const QString text = GetMtlCKInfoText(probe, true);
+        QVERIFY2(text.contains(QStringLiteral("仓库:总仓|当前库存：3")) && !text.contains(MD), qPrintable(text));
+
+        Form out(41, -1);
+        out.start({line(QStringLiteral("G1"), 2)}, MD);
+        QStringList before = state(*c);
+        QVERIFY(!out.save());
+        QVERIFY2(dialogs->messages().last().contains(QStringLiteral("仓库[门店]不在您的数据权限范围内")),
+                 qPrintable(dialogs->messages().last()));
+        QCOMPARE(state(*c), before);
+        QCOMPARE(out.ctx.Order->ID, 0L);
+        // The stored receipt on 门店 is not written either.
+        inMD.page.RowObject<clsMtl>(1)->SetAmount(9);
+        QVERIFY(!inMD.save());
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("仓库[门店]")));
+        QCOMPARE(state(*c), before);
+        Form fromZC(41, -1);
+        fromZC.start({line(QStringLiteral("G1"), 2)}, ZC);
+        QVERIFY(fromZC.save());
+        QCOMPARE(stock(*c, QStringLiteral("G1"), ZC), 1.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1"), MD), 5.0);
+
+        // A stored scope that grants no warehouse matches none.
+        QVERIFY(c->Execute(QStringLiteral("Update Sys_Permission Set PermString='|' Where RoleID=?"),
+                           {qlonglong(102000 + SoftParm().SoftID)}));
+        LINES_OK(InitUserCKPerm());
+        QVERIFY(!GetMtlCKInfoText(probe, true).contains(QStringLiteral("仓库:")));
+        Form none(41, -1);
+        none.start({line(QStringLiteral("G1"), 1)}, ZC);
+        before = state(*c);
+        QVERIFY(!none.save());
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("仓库[总仓]不在您的数据权限范围内")));
+        QCOMPARE(state(*c), before);
+        CurrentSession().Reset();
+    }
+
+    void otherStationChanged_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("other"); // what the other station did to the bill meanwhile
+        QTest::addColumn<long>("changes");  // the stored change number after it
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s saved", k) << kind << "save" << 1L;
+            QTest::addRow("%s audited and un-audited", k) << kind << "audit" << 2L;
+            QTest::addRow("%s executed and un-executed", k) << kind << "exec" << 2L;
+            QTest::addRow("%s referenced", k) << kind << "reference" << 1L;
+        }
+    }
+    // Two stations open one stored bill; the other one writes it first.
+    // This station's save of its older copy is refused and leaves the bill as
+    // the other station stored it, its own changes still on the form; the
+    // bill opened again saves. So do a delete and a void of the older copy.
+    void otherStationChanged()
+    {
+        QFETCH(QString, other);
+        QFETCH(long, changes);
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form a(31, 1);
+        a.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(a.save());
+        const QString code = a.ctx.Order->Code;
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), 0L);
+
+        // The other station opens the same bill on its own session and writes it.
+        std::unique_ptr<db::Connection> station = secondSession(*c);
+        QVERIFY(station);
+        Form b(31, 1);
+        onStation(station, [&] {
+            b.ctx.Order = std::make_shared<clsOrder>();
+            b.ctx.Order->Code = b.view.code = code;
+            QVERIFY(GetOrderInfo(*b.ctx.Order, 31));
+            QList<clsMtlPtr> lines;
+            for (int r = a.page.FixedRows(); r < a.page.Rows(); ++r)
+                lines << std::make_shared<clsMtl>(*a.page.RowObject<clsMtl>(r));
+            fill(b.page, lines);
+            if (other == QLatin1String("save")) {
+                b.page.RowObject<clsMtl>(1)->SetAmount(7);
+                QVERIFY(b.save());
+            } else if (other == QLatin1String("audit")) {
+                ProcAudit(b.ctx, b.view, 1);
+                ProcAudit(b.ctx, b.view, 0);
+            } else if (other == QLatin1String("exec")) {
+                ProcExec(b.ctx, b.view, 1);
+                ProcExec(b.ctx, b.view, 0);
+            } else {
+                ProcReference(b.ctx, b.view, 1);
+            }
+        });
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), changes);
+        const double stored = stock(*c, QStringLiteral("G1"));
+        QCOMPARE(stored, other == QLatin1String("save") ? 7.0 : 4.0);
+
+        a.page.RowObject<clsMtl>(1)->SetAmount(9);
+        a.ctx.Changed = true;
+        const QStringList before = state(*c);
+        const QString formBefore = formState(a);
+        QVERIFY(!a.save());
+        QVERIFY2(dialogs->messages().last().contains(BillChangedText()), qPrintable(dialogs->messages().last()));
+        QCOMPARE(state(*c), before);
+        QCOMPARE(formState(a), formBefore);
+        QCOMPARE(a.page.RowObject<clsMtl>(1)->Amount(), 9.0);
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), changes);
+        // Nor are the marks, a delete or a void written from the older copy.
+        ProcAudit(a.ctx, a.view, 1);
+        QVERIFY(dialogs->messages().last().contains(BillChangedText()));
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(a.ctx, a.view, 4, true);
+        QVERIFY(dialogs->messages().last().contains(BillChangedText()));
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(a.ctx, a.view, 9, true);
+        QVERIFY(dialogs->messages().last().contains(BillChangedText()));
+        QCOMPARE(state(*c), before);
+
+        // Opened again, the bill takes this station's change.
+        QVERIFY(GetOrderInfo(*a.ctx.Order, 31));
+        QVERIFY(a.save());
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 9.0);
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), changes + 1);
+        onStation(station, [&] { QVERIFY(!b.save()); });
+        QVERIFY(dialogs->messages().last().contains(BillChangedText()));
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 9.0);
+    }
+
+    void changeNoUpgrade_data() { kinds(); }
+    // A set made before bills counted their changes: the header tables get
+    // the column with 0 for the bills stored, once; the bill then saves.
+    void changeNoUpgrade()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 4)});
+        QVERIFY(f.save());
+        const QStringList tables = BillHeadTables();
+        for (const QString& t : tables)
+            QVERIFY2(c->Execute(QStringLiteral("Alter Table ") + t + QStringLiteral(" Drop Column ChangeNo")),
+                     qPrintable(t + QLatin1Char(' ') + c->LastError()));
+        QVERIFY(!c->TryExecute(QStringLiteral("Select ChangeNo From JXC_IOCK")));
+        LINES_OK(AddChangeNoColumns(*c));
+        for (const QString& t : tables)
+            QVERIFY2(c->TryExecute(QStringLiteral("Select ChangeNo From ") + t), qPrintable(t));
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), f.ctx.Order->Code), 0L);
+        LINES_OK(AddChangeNoColumns(*c)); // nothing left to do
+        f.page.RowObject<clsMtl>(1)->SetAmount(6);
+        QVERIFY(f.save());
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), f.ctx.Order->Code), 1L);
+    }
+
+    // Another program holds the file's write lock: the save waits for it a
+    // few seconds, then is refused with a reason the operator can act on, the
+    // bill and its lines still on the form; once the lock is gone the same
+    // save goes through. A lock let go within the wait is waited for.
+    void fileBusy()
+    {
+        db::Connection* c = openSet(m_scratch, db::KindFile);
+        QVERIFY(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        std::unique_ptr<db::Connection> other = secondSession(*c);
+        QVERIFY(other);
+        auto hold = [&] {
+            QVERIFY(other->BeginTrans());
+            QVERIFY(other->Execute(QStringLiteral("Update Pub_CJB Set Name=Name Where Code='G1'")));
+        };
+        Form f(31, 1);
+        f.start({line(QStringLiteral("G1"), 3)});
+        for (const bool stored : {false, true}) {
+            if (stored)
+                f.page.RowObject<clsMtl>(1)->SetAmount(5);
+            hold();
+            const QStringList before = state(*c);
+            const QString formBefore = formState(f);
+            QElapsedTimer waited;
+            waited.start();
+            QVERIFY(!f.save());
+            QVERIFY2(waited.elapsed() >= db::FileBusyWaitMs - 200, qPrintable(QString::number(waited.elapsed())));
+            QVERIFY2(waited.elapsed() < db::FileBusyWaitMs + 10000, qPrintable(QString::number(waited.elapsed())));
+            QVERIFY2(dialogs->messages().last().contains(QStringLiteral("帐套文件正被另一个程序使用，请稍后再试")),
+                     qPrintable(dialogs->messages().last()));
+            QCOMPARE(formState(f), formBefore);
+            QCOMPARE(f.page.RowObject<clsMtl>(1)->Amount(), stored ? 5.0 : 3.0);
+            QVERIFY(other->RollbackTrans());
+            QCOMPARE(state(*c), before);
+            QVERIFY(f.save());
+            QCOMPARE(stock(*c, QStringLiteral("G1")), stored ? 5.0 : 3.0);
+        }
+
+        // A lock let go after a second.
+        f.page.RowObject<clsMtl>(1)->SetAmount(8);
+        std::atomic<bool> locked{false};
+        std::thread holder([&] {
+            std::unique_ptr<db::Connection> mine = secondSession(*c);
+            if (mine && mine->BeginTrans() &&
+                mine->Execute(QStringLiteral("Update Pub_CJB Set Name=Name Where Code='G1'"))) {
+                locked = true;
+                QThread::msleep(1000);
+                mine->CommitTrans();
+            }
+            locked = true;
+        });
+        while (!locked)
+            QThread::msleep(5);
+        const bool saved = f.save();
+        holder.join();
+        QVERIFY2(saved, qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 8.0);
     }
 
     void storedMarksGuard_data()

@@ -3,6 +3,7 @@
 #include "controls/SettingsHome.h"
 #include "controls/ComboList.h"
 #include "core/Session.h"
+#include "core/SoftParm.h"
 #include "core/Settings.h"
 #include "core/System.h"
 #include "controls/ValueLists.h"
@@ -180,6 +181,45 @@ private slots:
         QCOMPARE(cmb->ListIndex(), 0); // the oldest entry
         LoadCmbList(cmb, QStringLiteral("jstype"), true);
         QCOMPARE(entries(cmb), QStringLiteral("往来结算=0|现款结算=1"));
+    }
+
+    void warehousePicker_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stored"); // the stored scope; "-" none stored, "fail" after a failed rights load
+        QTest::addColumn<QString>("expected");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1() + ": ";
+            QTest::newRow(k + "every warehouse") << kind << "-" << "总仓=10|二号仓=11|退货仓=12";
+            QTest::newRow(k + "one") << kind << "|11|" << "二号仓=11";
+            QTest::newRow(k + "grants none") << kind << "|" << "";
+            QTest::newRow(k + "failed load") << kind << "fail" << "";
+        }
+    }
+    // The warehouse list of a bill's warehouse field holds the warehouses
+    // of the operator's data scope only, and none after a failed rights load.
+    void warehousePicker()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        if (kind == db::KindServer && !dbtest::TestServer().ok)
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(openSet(kind));
+        DataVersion().DBVer = 15;
+        UserPerms().SetPermUserID(8);
+        if (stored == QLatin1String("fail"))
+            UserPerms().SetLoadFailed(true);
+        else if (stored != QLatin1String("-"))
+            QVERIFY(gDbAdo()->Execute(
+                QStringLiteral("INSERT INTO Sys_Permission (ID, UserID, RoleID, PermString) VALUES (1, 8, ?, ?)"),
+                {qlonglong(102000 + SoftParm().SoftID), stored}));
+        forms::Form f(QStringLiteral("frmTest"));
+        for (const char* field : {"InCK", "outck", "CKName"}) {
+            auto* cmb = f.Create<forms::ComboBox>(QStringLiteral("cmb") + QLatin1String(field));
+            LoadCmbList(cmb, QLatin1String(field), true, 0);
+            QCOMPARE(entries(cmb), expected);
+        }
     }
 
     void tableListsRememberTheirPosition()
