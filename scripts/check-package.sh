@@ -55,6 +55,9 @@ echo "menu entry and metadata: valid"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --reinstall "$DEB" >"$OUT/apt.log"
 desktop-file-validate /usr/share/applications/org.velbo.Velbo.desktop
+# The .xls import reads workbooks through its helper program beside the program.
+[ -x /usr/bin/velbo-xlsread ] || { echo "velbo-xlsread is not installed beside the program" >&2; exit 1; }
+[ ! -e /usr/share/velbo/velbo-xlsread ] || { echo "velbo-xlsread left in the program folder" >&2; exit 1; }
 EXEC=$(sed -n 's/^Exec=//p' /usr/share/applications/org.velbo.Velbo.desktop | head -n 1)
 
 id "$USER_NAME" >/dev/null 2>&1 || useradd -m -s /bin/bash "$USER_NAME"

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace db::sql {
@@ -45,15 +46,33 @@ Toks tokenize(const QString& s)
             push(T::Comment, start, i);
         } else if (c == u'\'' || c == u'"') {
             ++i;
+            bool closed = false;
             while (i < n) {
                 if (s[i] == c) {
                     if (i + 1 < n && s[i + 1] == c) { i += 2; continue; }
                     ++i;
+                    closed = true;
                     break;
                 }
                 ++i;
             }
-            push(c == u'\'' ? T::String : T::QIdent, start, i);
+            if (c == u'\'') {
+                push(T::String, start, i);
+                continue;
+            }
+            // A double-quoted text is a name only when it could be one (the
+            // program quotes column names such as "1M" or "left" so); any
+            // other ("a#b#c", "两 个") is the text itself on both kinds.
+            const QString inner = closed ? s.mid(start + 1, i - start - 2) : QString();
+            const bool nameLike = !inner.isEmpty() && std::all_of(inner.begin(), inner.end(), isWordChar);
+            if (closed && !nameLike) {
+                QString text = inner;
+                text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                text.replace(u'\'', QStringLiteral("''"));
+                out.push_back({T::String, u'\'' + text + u'\'', {}});
+            } else {
+                push(T::QIdent, start, i);
+            }
         } else if (c == u'[') {
             const qsizetype end = s.indexOf(u']', i + 1);
             if (end < 0) { push(T::Op, i, i + 1); ++i; continue; }
@@ -61,8 +80,9 @@ Toks tokenize(const QString& s)
             i = int(end) + 1;
         } else if (c == u'#') {
             const qsizetype end = s.indexOf(u'#', i + 1);
-            if (end > i && end - i <= 40) {
-                const QString inner = s.mid(i + 1, end - i - 1);
+            // A date literal never reaches into a quoted text or a name.
+            const QString inner = end > i && end - i <= 40 ? s.mid(i + 1, end - i - 1) : QString();
+            if (!inner.isEmpty() && !inner.contains(u'\'') && !inner.contains(u'"') && !inner.contains(u'[')) {
                 const QDateTime d = ParseDateLiteral(inner);
                 if (d.isValid()) {
                     out.push_back({T::Date, inner, d});

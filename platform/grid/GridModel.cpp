@@ -2326,6 +2326,11 @@ void GridModel::SetLayoutScale(double factor)
 
 namespace {
 constexpr int errFileAccess = 75; // path/file access error
+constexpr int errFileFormat = 321; // invalid file format
+// The most columns and cells a loaded file may give the grid (a worksheet's
+// columns; a file beyond them is refused before the grid grows).
+constexpr int kMaxLoadCols = 16384;
+constexpr qint64 kMaxLoadCells = 4000000;
 
 // Lines of separated fields; quoted fields may hold separators, quotes ("")
 // and line breaks.
@@ -2485,9 +2490,16 @@ void GridModel::LoadGrid(const QString& fileName, int kind, int flags)
                     row.clear();
                 else if (inFirstSheet && name == QLatin1String("Cell")) {
                     const QString at = x.attributes().value(SheetNs, QStringLiteral("Index")).toString();
-                    if (!at.isEmpty())
-                        while (row.size() < at.toInt() - 1)
+                    if (!at.isEmpty()) {
+                        bool ok = false;
+                        const int index = at.toInt(&ok);
+                        if (!ok || index < 1 || index > kMaxLoadCols)
+                            rt::Raise(errFileFormat, fileName);
+                        while (row.size() < index - 1)
                             row << QString();
+                    }
+                    if (row.size() >= kMaxLoadCols)
+                        rt::Raise(errFileFormat, fileName);
                     row << QString();
                 } else if (inFirstSheet && name == QLatin1String("Data") && !row.isEmpty())
                     row.last() = x.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -2511,6 +2523,8 @@ void GridModel::LoadGrid(const QString& fileName, int kind, int flags)
     int width = 0;
     for (const QStringList& l : lines)
         width = std::max(width, int(l.size()));
+    if (width > kMaxLoadCols || qint64(lines.size()) * std::max(width, 1) > kMaxLoadCells)
+        rt::Raise(errFileFormat, fileName);
     const bool redraw = m_redraw;
     SetRedraw(false);
     const int fixedRows = m_fixedRows, fixedCols = m_fixedCols;

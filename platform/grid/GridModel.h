@@ -233,7 +233,9 @@ public:
     // Reads a file of those kinds. With flags other than 0 the file fills the
     // grid from cell (0, 0) (its first line becomes row 0), otherwise the data
     // cells from (FixedRows, FixedCols); Rows and Cols follow the file. Raises
-    // 53 when the file cannot be read, 5 for another kind.
+    // 53 when the file cannot be read, 321 when it would give more than 16,384
+    // columns or 4,000,000 cells (or names a cell index outside them; the grid
+    // stays as it was), 5 for another kind.
     void LoadGrid(const QString& fileName, int kind, int flags = 0);
 
     // ---- columns

@@ -1,13 +1,18 @@
 #include "platform/report/ExcelFiles.h"
 #include "platform/report/Formula.h"
 #include "platform/report/TabFormat.h"
+#include "platform/report/XlsReader.h"
 #include "platform/runtime/Decimals.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <freexl.h>
+#include <sys/resource.h>
 #include <xlsxwriter.h>
 #include <algorithm>
 #include <cmath>
@@ -286,75 +291,181 @@ QString freexlReason(int code)
     case FREEXL_FILE_NOT_FOUND: return QStringLiteral("文件不存在或不能读取");
     case FREEXL_BIFF_INVALID_SST:
     case FREEXL_CRAFTED_FILE: return QStringLiteral("Excel文件已损坏");
-    default: return QStringLiteral("不是可以读取的Excel(.xls)文件 (") + QString::number(code) + QLatin1Char(')');
+    case FREEXL_INSUFFICIENT_MEMORY: return QStringLiteral("内存不够");
+    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: return QStringLiteral("Excel文件中没有工作表");
+    default: return QStringLiteral("错误号") + QString::number(code);
     }
 }
 
-QString numberText(double v)
-{
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(qint64(v));
-    return QString::number(v, 'g', 15);
-}
-
-// Closes the reader's handle on every way out.
-struct XlsHandle {
-    const void* h = nullptr;
-    ~XlsHandle()
+// Reads the frames one after another, every read checked against the end.
+class FrameReader {
+public:
+    explicit FrameReader(const QByteArray& b) : m_b(b) {}
+    bool byte(char& c)
     {
-        if (h)
-            freexl_close(h);
+        if (m_at >= m_b.size())
+            return false;
+        c = m_b[m_at++];
+        return true;
     }
+    bool u32(quint32& v)
+    {
+        if (m_b.size() - m_at < 4)
+            return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= quint32(quint8(m_b[m_at + i])) << (8 * i);
+        m_at += 4;
+        return true;
+    }
+    bool bytes(quint32 n, QByteArray& out)
+    {
+        if (quint64(m_b.size() - m_at) < n)
+            return false;
+        out = m_b.mid(m_at, qsizetype(n));
+        m_at += qsizetype(n);
+        return true;
+    }
+    bool atEnd() const { return m_at == m_b.size(); }
+    qsizetype at() const { return m_at; }
+    void skip(qsizetype n) { m_at += n; }
+
+private:
+    const QByteArray& m_b;
+    qsizetype m_at = 0;
 };
+
+// Where the reader program is: beside the running program (bin/ when it is
+// installed, build/program/ when built), else in the build's program folder
+// (the tests run from their own folders).
+QString readerProgram()
+{
+    const QString name = QStringLiteral("velbo-xlsread");
+    QStringList folders{QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()};
+#ifdef VELBO_BUILD_PROGRAM_DIR
+    folders << QStringLiteral(VELBO_BUILD_PROGRAM_DIR);
+#endif
+    for (const QString& folder : folders) {
+        const QFileInfo fi(QDir(folder).filePath(name));
+        if (fi.isFile() && fi.isExecutable())
+            return fi.absoluteFilePath();
+    }
+    return {};
+}
 
 } // namespace
 
-Outcome ImportXls(const QString& path, Sheet& sheet)
+Outcome SheetFromXlsFrames(const QByteArray& frames, Sheet& sheet)
 {
-    if (!QFileInfo(path).isFile())
-        return Outcome::Fail(QStringLiteral("文件不存在：") + path);
-    XlsHandle xls;
-    int rc = freexl_open(QFile::encodeName(path).constData(), &xls.h);
-    if (rc != FREEXL_OK)
-        return Outcome::Fail(freexlReason(rc));
-    unsigned int sheets = 0;
-    if (freexl_get_info(xls.h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
-        return Outcome::Fail(QStringLiteral("Excel文件中没有工作表"));
-    if ((rc = freexl_select_active_worksheet(xls.h, 0)) != FREEXL_OK)
-        return Outcome::Fail(freexlReason(rc));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if ((rc = freexl_worksheet_dimensions(xls.h, &rows, &cols)) != FREEXL_OK)
-        return Outcome::Fail(freexlReason(rc));
-    if (rows > 65536 || cols > 256)
-        return Outcome::Fail(QStringLiteral("Excel文件已损坏"));
-
-    Sheet out(int(qMax(1u, rows)), int(qMax<unsigned short>(1, cols)));
-    for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            if ((rc = freexl_get_cell_value(xls.h, r, c, &v)) != FREEXL_OK)
-                return Outcome::Fail(freexlReason(rc));
-            QString text;
-            switch (v.type) {
-            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = numberText(v.value.double_value); break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: text = QString::fromUtf8(v.value.text_value); break;
-            default: break;
-            }
-            if (!text.isEmpty())
-                out.SetCellText(int(r) + 1, int(c) + 1, text);
-        }
+    const QString garbage = QStringLiteral("读取程序的结果不对");
+    const QByteArray start(xls::kFrameStart);
+    if (!frames.startsWith(start))
+        return Outcome::Fail(garbage);
+    FrameReader in(frames);
+    in.skip(start.size());
+    char kind = 0;
+    if (!in.byte(kind))
+        return Outcome::Fail(garbage);
+    if (kind == 'F' || kind == 'B') {
+        quint32 a = 0, b = 0;
+        char e = 0;
+        if (!in.u32(a) || (kind == 'B' && !in.u32(b)) || !in.byte(e) || e != 'E' || !in.atEnd())
+            return Outcome::Fail(garbage);
+        if (kind == 'F')
+            return Outcome::Fail(freexlReason(int(a)));
+        return Outcome::Fail(SheetSizeFault(a, b));
+    }
+    quint32 rows = 0, cols = 0, count = 0;
+    if (kind != 'D' || !in.u32(rows) || !in.u32(cols) || !in.u32(count))
+        return Outcome::Fail(garbage);
+    if (rows > 65536 || cols > 256 || quint64(count) > quint64(rows) * cols)
+        return Outcome::Fail(garbage);
+    if (const QString big = SheetSizeFault(rows, cols); !big.isEmpty())
+        return Outcome::Fail(big);
+    // Each cell takes at least 13 bytes of frames: a count beyond them is a lie.
+    if (quint64(count) * 13 > quint64(frames.size() - in.at()))
+        return Outcome::Fail(garbage);
+    Sheet out(int(qMax(1u, rows)), int(qMax(1u, cols)));
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 r = 0, c = 0, len = 0;
+        QByteArray text;
+        if (!in.byte(kind) || kind != 'C' || !in.u32(r) || !in.u32(c) || !in.u32(len) || !in.bytes(len, text))
+            return Outcome::Fail(garbage);
+        if (r < 1 || r > rows || c < 1 || c > cols || len == 0)
+            return Outcome::Fail(garbage);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString value = utf8.decode(text);
+        if (utf8.hasError())
+            return Outcome::Fail(garbage);
+        out.SetCellText(int(r), int(c), value);
+    }
+    if (!in.byte(kind) || kind != 'E' || !in.atEnd())
+        return Outcome::Fail(garbage);
     // Through the template text, so that the sheet's owner hears of the
     // replacement as after an open (its change callback stays).
     if (!sheet.Restore(ToTabText(out)))
-        sheet = out;
+        return Outcome::Fail(garbage);
     sheet.SetModified(false);
     return Outcome::Ok();
+}
+
+Outcome ImportXls(const QString& path, Sheet& sheet)
+{
+    return ImportXls(path, sheet, XlsReaderLimits());
+}
+
+Outcome ImportXls(const QString& path, Sheet& sheet, const XlsReaderLimits& limits)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return Outcome::Fail(QStringLiteral("文件不存在：") + path);
+    const QString refusal = QStringLiteral("文件[%1]不是可以读取的Excel文件").arg(file.fileName());
+    const QString reader = limits.program.isEmpty() ? readerProgram() : limits.program;
+    if (reader.isEmpty())
+        return Outcome::Fail(refusal + QStringLiteral("：找不到读取程序velbo-xlsread"));
+
+    // The workbook is read in a child with limits: whatever the file does to
+    // the reader, this process only sees frames, or none.
+    QProcess child;
+    child.setProgram(reader);
+    child.setArguments({file.absoluteFilePath(), QString::number(MaxSheetCells)});
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.setStandardErrorFile(QProcess::nullDevice());
+    const rlim_t memoryBytes = rlim_t(qMax<qint64>(limits.memoryBytes, 16 * 1024 * 1024));
+    const rlim_t cpuSeconds = rlim_t(qMax(limits.seconds, 1));
+    child.setChildProcessModifier([memoryBytes, cpuSeconds] {
+        const rlimit memory{memoryBytes, memoryBytes};
+        const rlimit cpu{cpuSeconds, cpuSeconds};
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_AS, &memory);
+        setrlimit(RLIMIT_CPU, &cpu);
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
+    child.start();
+    if (!child.waitForStarted(5000))
+        return Outcome::Fail(refusal);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray frames;
+    while (child.state() != QProcess::NotRunning) {
+        child.waitForFinished(50);
+        frames += child.readAllStandardOutput();
+        if (frames.size() > limits.outputBytes || clock.elapsed() > qint64(qMax(limits.seconds, 1)) * 1000) {
+            child.kill();
+            child.waitForFinished(2000);
+            return Outcome::Fail(refusal);
+        }
+    }
+    frames += child.readAllStandardOutput();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return Outcome::Fail(refusal);
+    const Outcome read = SheetFromXlsFrames(frames, sheet);
+    if (!read)
+        return Outcome::Fail(read.reason.startsWith(QStringLiteral("表格太大"))
+                                 ? QStringLiteral("文件[%1]的").arg(file.fileName()) + read.reason
+                                 : refusal + QStringLiteral("：") + read.reason);
+    return read;
 }
 
 QString TemplateSavePath(const QString& path)

@@ -4,6 +4,8 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Format.h"
+#include <QHash>
+#include <QSet>
 #include <cmath>
 #include <optional>
 
@@ -591,7 +593,18 @@ QString Literal(const QVariant& value)
     return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaContext& base, int depth)
+namespace {
+
+// One evaluation of a cell with the formulas it reaches: each formula cell is
+// worked out once (a cell named many times, or in many ranges, costs one
+// evaluation), and a cell that names itself, directly or through others,
+// gives the error instead of running on.
+struct CellEvaluation {
+    QHash<quint64, QVariant> done;
+    QSet<quint64> active;
+};
+
+QVariant cellValue(const Sheet& sheet, int row, int col, const FormulaContext& base, int depth, CellEvaluation& eval)
 {
     if (!sheet.IsCell(row, col))
         return {};
@@ -599,15 +612,22 @@ QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaConte
     if (c.value.isValid())
         return c.value;
     if (c.text.startsWith(QLatin1Char('='))) {
-        if (depth > 64)
+        const quint64 key = (quint64(quint32(row)) << 32) | quint32(col);
+        if (const auto it = eval.done.constFind(key); it != eval.done.constEnd())
+            return *it;
+        if (depth > 64 || eval.active.contains(key))
             return kError;
+        eval.active.insert(key);
         FormulaContext ctx = base;
         ctx.row = row;
         ctx.col = col;
         ctx.rows = sheet.Rows();
         ctx.cols = sheet.Cols();
-        ctx.cell = [&sheet, &base, depth](int r, int cc) { return SheetCellValue(sheet, r, cc, base, depth + 1); };
-        return EvaluateFormula(c.text, ctx);
+        ctx.cell = [&sheet, &base, depth, &eval](int r, int cc) { return cellValue(sheet, r, cc, base, depth + 1, eval); };
+        const QVariant v = EvaluateFormula(c.text, ctx);
+        eval.active.remove(key);
+        eval.done.insert(key, v);
+        return v;
     }
     if (c.text.isEmpty())
         return {};
@@ -615,6 +635,14 @@ QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaConte
         if (const auto n = textNumber(c.text))
             return *n;
     return c.text;
+}
+
+} // namespace
+
+QVariant SheetCellValue(const Sheet& sheet, int row, int col, const FormulaContext& base, int depth)
+{
+    CellEvaluation eval;
+    return cellValue(sheet, row, col, base, depth, eval);
 }
 
 } // namespace detail

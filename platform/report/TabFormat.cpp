@@ -328,6 +328,13 @@ QString ToTabText(const Sheet& s)
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
+QString SheetSizeFault(qint64 rows, qint64 cols)
+{
+    if (rows < 0 || cols < 0 || (rows > 0 && cols > MaxSheetCells / rows) || rows * cols > MaxSheetCells)
+        return QStringLiteral("表格太大：%1行%2列，一张表最多%3个单元格").arg(rows).arg(cols).arg(MaxSheetCells);
+    return {};
+}
+
 Outcome FromTabText(const QString& text, Sheet& out)
 {
     QJsonParseError pe;
@@ -346,9 +353,8 @@ Outcome FromTabText(const QString& text, Sheet& out)
     const int cols = rd.integer(root[QStringLiteral("cols")], QStringLiteral("列数"), 0, 16384);
     if (!rd.fault.isEmpty())
         return Outcome::Fail(rd.fault);
-    // A cell takes some hundred bytes: four million of them is the most a sheet may hold.
-    if (qint64(rows) * cols > 4000000)
-        return Outcome::Fail(QStringLiteral("表格太大：%1行%2列").arg(rows).arg(cols));
+    if (const QString big = SheetSizeFault(rows, cols); !big.isEmpty())
+        return Outcome::Fail(big);
     Sheet s(rows, cols);
     s.SetTemplateMark(rd.flag(root[QStringLiteral("templateMark")], QStringLiteral("模板标记")));
     const QJsonObject font = root[QStringLiteral("font")].toObject();
@@ -483,7 +489,12 @@ Outcome LoadTabFile(const QString& path, Sheet& sheet)
         return Outcome::Fail(QStringLiteral("报表文件") + path + QStringLiteral("不存在"));
     if (!f.open(QIODevice::ReadOnly))
         return Outcome::Fail(QStringLiteral("报表文件") + path + QStringLiteral("无法打开：") + f.errorString());
-    const QByteArray bytes = f.readAll();
+    if (f.size() > MaxTabFileBytes)
+        return Outcome::Fail(QStringLiteral("报表文件") + path + QStringLiteral("太大（%1字节），不是可以打开的报表格式")
+                                                                    .arg(f.size()));
+    const QByteArray bytes = f.read(MaxTabFileBytes + 1);
+    if (bytes.size() > MaxTabFileBytes)
+        return Outcome::Fail(QStringLiteral("报表文件") + path + QStringLiteral("太大，不是可以打开的报表格式"));
     if (Outcome o = FromTabText(QString::fromUtf8(bytes), sheet); !o)
         return Outcome::Fail(QStringLiteral("报表文件") + path + QStringLiteral("：") + o.reason);
     return Outcome::Ok();

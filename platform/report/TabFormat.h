@@ -9,6 +9,15 @@ namespace report {
 
 constexpr int TabFormatVersion = 1;
 
+// The most cells a sheet read from a foreign or stored file may hold (rows
+// times columns; a cell takes some hundreds of bytes, so this is about 100 MB
+// at most), and the largest template file read. Both are checked before the
+// sheet is made.
+constexpr qint64 MaxSheetCells = 250000;
+constexpr qint64 MaxTabFileBytes = 64 * 1024 * 1024;
+// "表格太大：R行C列" for a sheet beyond MaxSheetCells, empty otherwise.
+QString SheetSizeFault(qint64 rows, qint64 cols);
+
 QString ToTabText(const Sheet& sheet);
 Outcome FromTabText(const QString& text, Sheet& sheet);
 

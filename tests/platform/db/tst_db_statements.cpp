@@ -32,6 +32,8 @@ private slots:
     void boundDates();
     void expressionTypes_data();
     void expressionTypes();
+    void doubleQuotedTexts_data();
+    void doubleQuotedTexts();
 
 private:
     Scratch m_db;
@@ -375,6 +377,42 @@ void TstDbStatements::expressionTypes()
     QVERIFY2(rs, qPrintable(c->LastError()));
     QCOMPARE(rs->FieldType(0), type);
     QCOMPARE(rs->Value(0), first);
+}
+
+// A double-quoted text that could not be a name is the text itself on both
+// kinds, whatever it holds ("#" too); one that could be a name stays a name.
+void TstDbStatements::doubleQuotedTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");
+    const QList<std::pair<QString, QString>> cases = {
+        {QStringLiteral("Select \"a#b#c\" As X"), QStringLiteral("a#b#c")},
+        {QStringLiteral("Select \"#2024-01-05#\" As X"), QStringLiteral("#2024-01-05#")},
+        {QStringLiteral("Select \"#\" & '#2024-01-05#' & \"#\" As X"), QStringLiteral("##2024-01-05##")},
+        {QStringLiteral("Select \"it's\" As X"), QStringLiteral("it's")},
+        {QStringLiteral("Select \"say \"\"hi\"\"\" As X"), QStringLiteral("say \"hi\"")},
+        {QStringLiteral("Select \"两 个\" & N As X From Q"), QStringLiteral("两 个x#1#y")},
+        {QStringLiteral("Select Count(*) As X From Q Where N = \"x#1#y\""), QStringLiteral("1")},
+        {QStringLiteral("Select \"\" & N As X From Q"), QStringLiteral("x#1#y")},
+        {QStringLiteral("Select \"n\" As X From Q"), QStringLiteral("x#1#y")}, // the column, as created
+    };
+    for (const int kind : {int(db::KindFile), int(db::KindServer)})
+        for (const auto& [sql, value] : cases)
+            QTest::addRow("%s: %s", qPrintable(KindName(kind)), qPrintable(sql)) << kind << sql << value;
+}
+
+void TstDbStatements::doubleQuotedTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    DB_OPEN(c, m_db, kind);
+    if (!c->TableExists(QStringLiteral("Q"))) {
+        QVERIFY2(c->Execute(QStringLiteral("Create Table Q (N VarChar(20))")), qPrintable(c->LastError()));
+        QVERIFY2(c->Execute(QStringLiteral("Insert Into Q (N) Values ('x#1#y')")), qPrintable(c->LastError()));
+    }
+    QCOMPARE(Scalar(*c, sql).toString(), value);
 }
 
 QTEST_GUILESS_MAIN(TstDbStatements)

@@ -33,6 +33,18 @@ void TstDbTranslate::translate_data()
         << "Select '#2024-01-05#', 'a & [b] Top 5 True', \"Q\" From T -- & [c] #2024-01-01# True\n/* Top 3 & */"
         << "Select '#2024-01-05#', 'a & [b] Top 5 True', \"Q\" From T -- & [c] #2024-01-01# True\n/* Top 3 & */"
         << "Select '#2024-01-05#', 'a & [b] Top 5 True', \"Q\" From T -- & [c] #2024-01-01# True\n/* Top 3 & */";
+    QTest::newRow("double-quoted texts are texts")
+        << "Select \"a#b#c\", \"#2024-01-05#\", \"it's\", \"say \"\"hi\"\"\", \"\" From T Where N=\"两 个\""
+        << "Select 'a#b#c', '#2024-01-05#', 'it''s', 'say \"hi\"', '' From T Where N='两 个'"
+        << "Select 'a#b#c', '#2024-01-05#', 'it''s', 'say \"hi\"', '' From T Where N='两 个'";
+    QTest::newRow("double-quoted names stay names")
+        << "Select \"1M\", T.\"left\", \"单价\" From T"
+        << "Select \"1M\", T.\"left\", \"单价\" From T"
+        << "Select \"1M\", T.\"left\", \"单价\" From T";
+    QTest::newRow("dates beside double-quoted texts")
+        << "Select D From T Where N=\"#1/2/2024#\" And D=#1/2/2024#"
+        << "Select D From T Where N='#1/2/2024#' And D='2024-01-02 00:00:00'"
+        << "Select D From T Where N='#1/2/2024#' And D=TIMESTAMP '2024-01-02 00:00:00'";
     QTest::newRow("quote escapes")
         << "Select 'it''s & [x]' & Code From T"
         << "Select 'it''s & [x]' || Code From T"

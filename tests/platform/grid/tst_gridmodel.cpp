@@ -1312,6 +1312,57 @@ private slots:
         QCOMPARE(ErrorOf([&] { g.SaveGrid(file, 0, 3); }), 5);
     }
 
+    // A file that would make the grid larger than a worksheet, or names a cell
+    // index outside it, is refused before the grid grows.
+    void loadRefusesOversizedFiles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("error"); // 0: loaded
+        const QByteArray head = "<?xml version=\"1.0\"?><Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet><Table><Row>";
+        const QByteArray tail = "</Row></Table></Worksheet></Workbook>";
+        auto cell = [](const QByteArray& index) {
+            return "<Cell ss:Index=\"" + index + "\"><Data ss:Type=\"String\">x</Data></Cell>";
+        };
+        QTest::newRow("index within a sheet") << int(fileExcel) << head + cell("3") + tail << 0;
+        QTest::newRow("index of two thousand million") << int(fileExcel) << head + cell("2000000000") + tail << 321;
+        QTest::newRow("index beyond the columns") << int(fileExcel) << head + cell("16385") + tail << 321;
+        QTest::newRow("negative index") << int(fileExcel) << head + cell("-5") + tail << 321;
+        QTest::newRow("index not a number") << int(fileExcel) << head + cell("x") + tail << 321;
+        QTest::newRow("comma text wider than a sheet") << int(fileCommaText) << QByteArray(20000, ',') << 321;
+        QTest::newRow("tab text wider than a sheet") << int(fileTabText) << QByteArray(20000, '\t') << 321;
+        QByteArray tall;
+        for (int i = 0; i < 1000; ++i)
+            tall += QByteArray(4999, ',') + "\n";
+        QTest::newRow("comma text of five million cells") << int(fileCommaText) << tall << 321;
+        QTest::newRow("comma text at the width") << int(fileCommaText) << QByteArray(16383, ',') << 0;
+    }
+    void loadRefusesOversizedFiles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("in.dat"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        GridModel g;
+        g.SetRows(2);
+        g.SetCols(2);
+        g.SetTextMatrix(1, 1, QStringLiteral("旧"));
+        QCOMPARE(ErrorOf([&] { g.LoadGrid(file, kind, 3); }), error);
+        if (error) {
+            QCOMPARE(g.Rows(), 2);
+            QCOMPARE(g.Cols(), 2);
+            QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("旧"));
+        } else {
+            QVERIFY(g.Cols() >= 3);
+        }
+    }
+
     // The selected-rows list follows every change of the selection and the rows under it.
     void selectionListFollowsChanges()
     {

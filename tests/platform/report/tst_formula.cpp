@@ -103,6 +103,41 @@ private slots:
         QVERIFY(!UsesPageFunctions(QStringLiteral("=\"Page()\"&A1")));
     }
 
+    // Cells named many times are worked out once per shown cell: a formula
+    // naming itself several times, or a chain of cells each naming the next
+    // twice, shows at once (they ran for hours before).
+    void manyReferencesShowAtOnce_data()
+    {
+        QTest::addColumn<int>("chain");   // cells B1…Bn, each "=B(i+1)+B(i+1)", the last "1"
+        QTest::addColumn<QString>("selfFormula");
+        QTest::addColumn<QString>("shown"); // B1
+        QTest::newRow("itself twice") << 0 << QStringLiteral("=A1+\nA1+A1") << QString();
+        QTest::newRow("itself in a range") << 0 << QStringLiteral("=Sum(A1:A3)+Sum(A1:A3)+A1") << QString();
+        QTest::newRow("chain of 40") << 40 << QStringLiteral("=B1") << QStringLiteral("549755813888");
+        QTest::newRow("chain past the depth") << 70 << QStringLiteral("=B1") << QStringLiteral("#错误");
+    }
+    void manyReferencesShowAtOnce()
+    {
+        QFETCH(int, chain);
+        QFETCH(QString, selfFormula);
+        QFETCH(QString, shown);
+        Sheet s(std::max(chain, 3), 2);
+        s.SetCellText(1, 1, selfFormula);
+        for (int i = 1; i < chain; ++i)
+            s.SetCellText(i, 2, QStringLiteral("=B%1+B%1").arg(i + 1));
+        if (chain > 0)
+            s.SetCellText(chain, 2, QStringLiteral("1"));
+        QElapsedTimer clock;
+        clock.start();
+        const QString a1 = DisplayText(s, 1, 1);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        if (chain == 0)
+            QCOMPARE(a1, QStringLiteral("#错误"));
+        else
+            QCOMPARE(DisplayText(s, 1, 2), shown);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void numberStyles_data()
     {
         QTest::addColumn<QVariant>("value");

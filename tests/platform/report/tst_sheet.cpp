@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace report;
@@ -155,6 +156,8 @@ private slots:
         QTest::newRow("cell without a place") << head + QStringLiteral(",\"cells\":[{\"text\":\"x\"}]}");
         QTest::newRow("too large") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":16000}");
         QTest::newRow("more cells than memory holds") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":20}");
+        QTest::newRow("a million rows") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":1000000,\"cols\":4}");
+        QTest::newRow("one cell beyond the cap") << QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,\"rows\":500,\"cols\":501}");
         QTest::newRow("fixed rows across a merge") << head + QStringLiteral(",\"layout\":{\"fixedRows\":1},\"merges\":[[1,1,2,1]]}");
     }
     void tabRefusesBadText()
@@ -194,6 +197,41 @@ private slots:
             QVERIFY(reread == s);
         }
         QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // A template's declared size is checked before a sheet is made: a
+    // million rows are refused at once, and so is a file too large to be a
+    // template, before it is read.
+    void hugeTemplatesRefusedBeforeAllocating()
+    {
+        const QString head = QStringLiteral("{\"format\":\"velbo-report-sheet\",\"version\":1,");
+        Sheet s(2, 2);
+        QElapsedTimer clock;
+        clock.start();
+        Outcome o = FromTabText(head + QStringLiteral("\"rows\":1000000,\"cols\":4}"), s);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!o.ok);
+        QCOMPARE(o.reason, SheetSizeFault(1000000, 4));
+        QCOMPARE(o.reason, QStringLiteral("表格太大：1000000行4列，一张表最多250000个单元格"));
+        // At the cap a sheet is still made.
+        QVERIFY(FromTabText(head + QStringLiteral("\"rows\":500,\"cols\":500}"), s).ok);
+        QCOMPARE(s.Rows(), 500);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("huge.tab"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(head.toUtf8());
+        QVERIFY(f.resize(MaxTabFileBytes + 1)); // sparse: nothing written past the head
+        f.close();
+        Sheet t(2, 2);
+        const Sheet before = t;
+        clock.restart();
+        o = t.OpenFile(path);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!o.ok);
+        QVERIFY2(o.reason.contains(QStringLiteral("huge.tab")) && o.reason.contains(QStringLiteral("太大")), qPrintable(o.reason));
+        QVERIFY(t == before);
     }
 
     void snapshotModifiedAndMark()
