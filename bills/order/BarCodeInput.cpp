@@ -3,6 +3,7 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/record/BillTax.h"
+#include "bills/record/BillValueChecks.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -37,11 +38,21 @@ void logFailure(const std::exception& e, const QString& proc)
     WriteErrorLog("dlgOrder", proc);
 }
 
-// A quantity after the separator: a plain decimal number, or nothing.
-bool scanQuantity(const QString& text, double& qty)
+// A quantity after the separator: a plain decimal number, or nothing. A
+// number no line can take (not finite, beyond the stored quantity) is told
+// to the operator, naming the scanned line.
+bool scanQuantity(const QString& line, const QString& text, double& qty)
 {
     bool ok = false;
     qty = text.trimmed().toDouble(&ok);
+    if (!ok && !text.trimmed().isEmpty() && std::isinf(qty))
+        ok = true; // a number beyond the range of doubles: refused below
+    if (ok && (!std::isfinite(qty) || !FitsStoredNumber(QStringLiteral("Amount"), qty))) {
+        ui::MsgBox(QStringLiteral("扫描框[") + line + QStringLiteral("]中的数量[") + text.trimmed() +
+                       QStringLiteral("]不是有效的数量，请重新输入！"),
+                   ui::vbExclamation);
+        return false;
+    }
     return ok;
 }
 
@@ -431,7 +442,7 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text, QS
                 QString code = line;
                 if (p >= 0) {
                     code = line.left(p);
-                    if (!scanQuantity(line.mid(p + sep.size()), qty))
+                    if (!scanQuantity(line, line.mid(p + sep.size()), qty))
                         throw rt::Error(13, QStringLiteral("Type mismatch: ") + line);
                 }
                 if (code.isEmpty() && lines.size() > 1)
