@@ -25,6 +25,7 @@
 #include "platform/ui/Shell.h"
 #include <QStringList>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <vector>
 
@@ -280,8 +281,33 @@ QuickGoods LookUpInputCode(OrderContext& ctx, OrderView& view, const QString& co
     }
 }
 
+namespace {
+
+// The number typed into a manual box, when a line can take it (finite and
+// within the stored column); otherwise told naming the box, and false.
+bool boxNumber(const QString& text, const QString& column, const QString& box, double& value)
+{
+    try {
+        value = rt::Val(text);
+    } catch (const rt::Error&) {
+        value = std::numeric_limits<double>::infinity();
+    }
+    if (std::isfinite(value) && FitsStoredNumber(column, value))
+        return true;
+    ui::MsgBox(QStringLiteral("[") + box + QStringLiteral("]中的值[") + text.trimmed() +
+                   QStringLiteral("]不是有效的数字，请重新输入！"),
+               ui::vbExclamation);
+    return false;
+}
+
+} // namespace
+
 bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in)
 {
+    double amount = 0, p = 0;
+    if (!boxNumber(in.amount, QStringLiteral("Amount"), QStringLiteral("数量"), amount) ||
+        !boxNumber(in.price, QStringLiteral("Price"), QStringLiteral("单价"), p))
+        return false;
     QString code = in.code;
     if (!IsExistMtlCode(code)) {
         QString picked = code;
@@ -293,8 +319,7 @@ bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in)
     const clsMtlPtr m = GetMtlFromDBByCode(code, int(ctx.BusinessType), customerOf(ctx), QStringLiteral("Code"));
     if (m->Code.isEmpty())
         return false;
-    m->SetAmount(rt::Val(in.amount));
-    const double p = rt::Val(in.price);
+    m->SetAmount(amount);
     m->SetOriginPrice(p);
     if (ctx.InOutType == 1 || ctx.InOutType == 0)
         m->CostPrice = p;
@@ -593,12 +618,29 @@ void UpdateMtlAmountByDetail(OrderContext& ctx, OrderView&, const QString& sCode
     UpdateMtlToGrid(*ctx.grdPage, line, row, true);
 }
 
-bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText)
+bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText,
+                        bool* refused)
 {
+    if (refused)
+        *refused = false;
     grid::GridModel* d = ctx.grdDetail;
     if (!d || d->ColKey(col) != QStringLiteral("Amount"))
         return false;
-    d->SetTextMatrix(row, col, rt::NumText(rt::Val(editText)));
+    double v = 0;
+    try {
+        v = rt::Val(editText);
+    } catch (const rt::Error&) {
+        v = std::numeric_limits<double>::infinity();
+    }
+    if (!std::isfinite(v) || !FitsStoredNumber(QStringLiteral("Amount"), v)) {
+        ui::MsgBox(QStringLiteral("明细第%1行[数量]的值[").arg(row - d->FixedRows() + 1) + editText.trimmed() +
+                       QStringLiteral("]不是有效的数量，请重新输入！"),
+                   ui::vbExclamation);
+        if (refused)
+            *refused = true;
+        return false;
+    }
+    d->SetTextMatrix(row, col, rt::NumText(v));
     const int codeCol = d->ColIndex(QStringLiteral("CLCode"));
     UpdateMtlAmountByDetail(ctx, view, codeCol < 0 ? QString() : d->TextMatrix(row, codeCol));
     return true;

@@ -126,9 +126,9 @@ Result textRefusal(const QString& where, const QString& column, const QString& t
 }
 
 // The header's stored fields.
-Result checkHeader(clsOrder& order)
+Result checkHeader(clsOrder& order, const QString& billDate)
 {
-    if (Result r = CheckBillDate(order.BillDate); !r)
+    if (Result r = CheckBillDate(billDate); !r)
         return r;
     const QString where = QStringLiteral("单据");
     for (const OrderField& f : OrderFields()) {
@@ -259,9 +259,13 @@ Result CheckBillValues(db::Connection& c, const BillValueKind& kind, BillContent
 {
     if (failedLine)
         *failedLine = -1;
-    if (doc.Order)
-        if (Result r = checkHeader(*doc.Order); !r)
+    // The checks read the values as the write would, on copies: reading
+    // some of them settles the record (the discount amount its total).
+    if (doc.Order) {
+        clsOrder copy = *doc.Order;
+        if (Result r = checkHeader(copy, doc.Order->BillDate); !r)
             return r;
+    }
     QSet<QString> known;
     int place = 0;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
@@ -275,7 +279,7 @@ Result CheckBillValues(db::Connection& c, const BillValueKind& kind, BillContent
         };
         if (line.fee) {
             ++place;
-            if (Result r = checkFee(*line.fee, place); !r)
+            if (Result r = checkFee(*line.fee, place); !r) // plain members: read as they are
                 return fail(r);
             continue;
         }
@@ -301,7 +305,8 @@ Result CheckBillValues(db::Connection& c, const BillValueKind& kind, BillContent
                 return fail(Result::Fail(where + QStringLiteral("数量[") + rt::NumText(amount) +
                                          QStringLiteral("]不能为负数，退回的商品请用退货单据（采购退货、销售退货、退料）！")));
         }
-        if (Result r = checkMtl(m, place); !r)
+        clsMtl copy = m;
+        if (Result r = checkMtl(copy, place); !r)
             return fail(r);
         if (isStockBill(kind) && !m.Code.isEmpty() && !known.contains(m.Code)) {
             db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From Pub_CJB Where Code = ?"), {m.Code});
