@@ -33,9 +33,12 @@ void dlgOrder::WireBarCode()
     connect(txtCLCode, &forms::Control::KeyPress, this, &dlgOrder::txtCLCode_KeyPress);
     connect(txtAmount, &forms::Control::KeyPress, this, &dlgOrder::txtAmount_KeyPress);
     connect(txtPrice, &forms::Control::KeyPress, this, &dlgOrder::txtPrice_KeyPress);
-    connect(grdDetail, &grid::GridModel::ValidateEdit, this, [this](int row, int col, bool&) {
-        if (DetailAmountEdited(m_ctx, *this, row, col, grdDetail->EditText()))
+    connect(grdDetail, &grid::GridModel::ValidateEdit, this, [this](int row, int col, bool& cancel) {
+        bool refused = false;
+        if (DetailAmountEdited(m_ctx, *this, row, col, grdDetail->EditText(), &refused))
             CalcOrderMtlPrice();
+        if (refused)
+            cancel = true;
     });
     connect(grdDetail, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
         if (button == 2)

@@ -121,21 +121,35 @@ bool dlgPrice::ApplyBox(forms::TextBox* box)
     if (!mcMtl || !box)
         return true;
     clsMtl& m = *mcMtl;
-    const double v = rt::Val(box->Text());
-    if (box == txtOriginPrice) {
-        m.SetOriginPrice(v);
-    } else if (box == txtAgio) {
-        m.SetAgio(v);
-    } else if (box == txtCJPrice) {
-        m.SetCJPrice(v);
-    } else if (box == txtPrice) {
-        if (1 + m.Cess / 100 == 0) {
-            ui::MsgBox(QStringLiteral("税率为-100%，不能按含税单价计算成交单价！"), ui::vbExclamation);
-            return false;
+    const clsMtl before = m;
+    try {
+        const double v = rt::Val(box->Text());
+        if (box == txtOriginPrice) {
+            m.SetOriginPrice(v);
+        } else if (box == txtAgio) {
+            m.SetAgio(v);
+        } else if (box == txtCJPrice) {
+            m.SetCJPrice(v);
+        } else if (box == txtPrice) {
+            if (1 + m.Cess / 100 == 0) {
+                ui::MsgBox(QStringLiteral("税率为-100%，不能按含税单价计算成交单价！"), ui::vbExclamation);
+                return false;
+            }
+            m.UpdatePrice(v);
+        } else {
+            return true;
         }
-        m.UpdatePrice(v);
-    } else {
-        return true;
+    } catch (const rt::Error&) {
+        // A value beyond the range of numbers: the line keeps its prices.
+        m = before;
+        const QString name = box == txtOriginPrice ? QStringLiteral("原价")
+                             : box == txtAgio      ? QStringLiteral("折扣")
+                             : box == txtCJPrice   ? QStringLiteral("成交价")
+                                                   : QStringLiteral("单价");
+        ui::MsgBox(QStringLiteral("[") + name + QStringLiteral("]的值[") + box->Text().trimmed() +
+                       QStringLiteral("]不是有效的数字，请重新输入！"),
+                   ui::vbExclamation);
+        return false;
     }
     ShowMtl();
     return true;

@@ -3,6 +3,7 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "bills/record/BillTax.h"
+#include "bills/record/BillValueChecks.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Shell.h"
 #include <QStringList>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <vector>
 
@@ -37,11 +39,21 @@ void logFailure(const std::exception& e, const QString& proc)
     WriteErrorLog("dlgOrder", proc);
 }
 
-// A quantity after the separator: a plain decimal number, or nothing.
-bool scanQuantity(const QString& text, double& qty)
+// A quantity after the separator: a plain decimal number, or nothing. A
+// number no line can take (not finite, beyond the stored quantity) is told
+// to the operator, naming the scanned line.
+bool scanQuantity(const QString& line, const QString& text, double& qty)
 {
     bool ok = false;
     qty = text.trimmed().toDouble(&ok);
+    if (!ok && !text.trimmed().isEmpty() && std::isinf(qty))
+        ok = true; // a number beyond the range of doubles: refused below
+    if (ok && (!std::isfinite(qty) || !FitsStoredNumber(QStringLiteral("Amount"), qty))) {
+        ui::MsgBox(QStringLiteral("扫描框[") + line + QStringLiteral("]中的数量[") + text.trimmed() +
+                       QStringLiteral("]不是有效的数量，请重新输入！"),
+                   ui::vbExclamation);
+        return false;
+    }
     return ok;
 }
 
@@ -269,8 +281,33 @@ QuickGoods LookUpInputCode(OrderContext& ctx, OrderView& view, const QString& co
     }
 }
 
+namespace {
+
+// The number typed into a manual box, when a line can take it (finite and
+// within the stored column); otherwise told naming the box, and false.
+bool boxNumber(const QString& text, const QString& column, const QString& box, double& value)
+{
+    try {
+        value = rt::Val(text);
+    } catch (const rt::Error&) {
+        value = std::numeric_limits<double>::infinity();
+    }
+    if (std::isfinite(value) && FitsStoredNumber(column, value))
+        return true;
+    ui::MsgBox(QStringLiteral("[") + box + QStringLiteral("]中的值[") + text.trimmed() +
+                   QStringLiteral("]不是有效的数字，请重新输入！"),
+               ui::vbExclamation);
+    return false;
+}
+
+} // namespace
+
 bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in)
 {
+    double amount = 0, p = 0;
+    if (!boxNumber(in.amount, QStringLiteral("Amount"), QStringLiteral("数量"), amount) ||
+        !boxNumber(in.price, QStringLiteral("Price"), QStringLiteral("单价"), p))
+        return false;
     QString code = in.code;
     if (!IsExistMtlCode(code)) {
         QString picked = code;
@@ -282,8 +319,7 @@ bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in)
     const clsMtlPtr m = GetMtlFromDBByCode(code, int(ctx.BusinessType), customerOf(ctx), QStringLiteral("Code"));
     if (m->Code.isEmpty())
         return false;
-    m->SetAmount(rt::Val(in.amount));
-    const double p = rt::Val(in.price);
+    m->SetAmount(amount);
     m->SetOriginPrice(p);
     if (ctx.InOutType == 1 || ctx.InOutType == 0)
         m->CostPrice = p;
@@ -431,7 +467,7 @@ bool InsertMtlByCode(OrderContext& ctx, OrderView& view, const QString& text, QS
                 QString code = line;
                 if (p >= 0) {
                     code = line.left(p);
-                    if (!scanQuantity(line.mid(p + sep.size()), qty))
+                    if (!scanQuantity(line, line.mid(p + sep.size()), qty))
                         throw rt::Error(13, QStringLiteral("Type mismatch: ") + line);
                 }
                 if (code.isEmpty() && lines.size() > 1)
@@ -582,12 +618,29 @@ void UpdateMtlAmountByDetail(OrderContext& ctx, OrderView&, const QString& sCode
     UpdateMtlToGrid(*ctx.grdPage, line, row, true);
 }
 
-bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText)
+bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText,
+                        bool* refused)
 {
+    if (refused)
+        *refused = false;
     grid::GridModel* d = ctx.grdDetail;
     if (!d || d->ColKey(col) != QStringLiteral("Amount"))
         return false;
-    d->SetTextMatrix(row, col, rt::NumText(rt::Val(editText)));
+    double v = 0;
+    try {
+        v = rt::Val(editText);
+    } catch (const rt::Error&) {
+        v = std::numeric_limits<double>::infinity();
+    }
+    if (!std::isfinite(v) || !FitsStoredNumber(QStringLiteral("Amount"), v)) {
+        ui::MsgBox(QStringLiteral("明细第%1行[数量]的值[").arg(row - d->FixedRows() + 1) + editText.trimmed() +
+                       QStringLiteral("]不是有效的数量，请重新输入！"),
+                   ui::vbExclamation);
+        if (refused)
+            *refused = true;
+        return false;
+    }
+    d->SetTextMatrix(row, col, rt::NumText(v));
     const int codeCol = d->ColIndex(QStringLiteral("CLCode"));
     UpdateMtlAmountByDetail(ctx, view, codeCol < 0 ? QString() : d->TextMatrix(row, codeCol));
     return true;

@@ -49,7 +49,9 @@ QuickGoods LookUpInputCode(OrderContext& ctx, OrderView& view, const QString& co
 
 // Adds one line from the manual boxes (an unknown code opens the pick list
 // first; in.code takes the chosen one). False when no goods was found:
-// nothing is added and nothing is shown.
+// nothing is added and nothing is shown. A quantity or price box holding a
+// number no line can take (not finite, beyond the stored column) is told,
+// naming the box, before anything else; nothing is added.
 bool InsertMtlByInput(OrderContext& ctx, OrderView& view, QuickEntry& in);
 
 // Enter in the bar-code box with its text: true when the box is to be
@@ -81,8 +83,12 @@ QString ScanLogPath(const QDateTime& when);
 // Sums the detail-grid quantities of goods sCode into its first line.
 void UpdateMtlAmountByDetail(OrderContext& ctx, OrderView& view, const QString& sCode);
 // A quantity typed into the detail grid's Amount cell (row, col): the cell
-// takes its number and the goods' line the sum. False for another column.
-bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText);
+// takes its number and the goods' line the sum. False for another column,
+// and for a number no line can take (not finite, beyond the stored
+// quantity): that is told naming the cell, and refused is set (the editor
+// stays open on the typed text).
+bool DetailAmountEdited(OrderContext& ctx, OrderView& view, int row, int col, const QString& editText,
+                        bool* refused = nullptr);
 // The line pop-up command "修改数量" (no effect of its own).
 void ProcEditMtlAmount(OrderContext& ctx, OrderView& view);
 

@@ -4,6 +4,7 @@
 #include "bills/order/OrderCalc.h"
 #include "bills/record/BillHelp.h"
 #include "bills/record/BillTax.h"
+#include "bills/record/BillValueChecks.h"
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "core/ErrorLog.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/KeyCodes.h"
 #include <QHash>
 #include <cmath>
+#include <limits>
 #include <exception>
 #include <memory>
 
@@ -326,6 +328,33 @@ const QHash<QString, EditRule>& editRules()
     return rules;
 }
 
+// A number typed into a goods cell that no line can take: not finite (a
+// text beyond the range of numbers), or outside what the cell's column
+// stores. The refusal names the cell; empty when the text may be taken.
+QString numberRefusal(const grid::GridModel& g, int row, int col)
+{
+    const QString key = g.ColKey(col);
+    const MtlField* f = MtlFieldByKey(key);
+    const bool number = f && (f->kind == FieldKind::Quantity || f->kind == FieldKind::Price ||
+                              f->kind == FieldKind::Money || f->kind == FieldKind::Number);
+    if (!number)
+        return {};
+    const QString cell = QStringLiteral("第%1行[").arg(row - g.FixedRows() + 1) + BillFieldCaption(key) +
+                         QStringLiteral("]");
+    double v = 0;
+    try {
+        v = rt::Val(g.EditText());
+    } catch (const rt::Error&) {
+        v = std::numeric_limits<double>::infinity();
+    }
+    if (!std::isfinite(v))
+        return cell + QStringLiteral("的值[") + g.EditText().trimmed() + QStringLiteral("]不是有效的数字，请重新输入！");
+    if (!FitsStoredNumber(key, v))
+        return cell + QStringLiteral("的值[") + g.EditText().trimmed() +
+               QStringLiteral("]超出数据库可以保存的范围，请重新输入！");
+    return {};
+}
+
 bool GoodsEdit::run()
 {
     const auto& rules = editRules();
@@ -438,8 +467,27 @@ bool LineValidateEdit(OrderContext& ctx, OrderView& view, int row, int col)
             clsMtlPtr line = LineOfRow(ctx, row);
             if (g->EditText() == g->TextMatrix(row, col))
                 return false;
+            if (const QString refused = numberRefusal(*g, row, col); !refused.isEmpty()) {
+                ui::MsgBox(refused, ui::vbExclamation);
+                return true;
+            }
+            const clsMtl before = *line;
             GoodsEdit edit{ctx, *g, row, col, line};
-            if (!edit.run())
+            bool ran = false;
+            try {
+                ran = edit.run();
+            } catch (const rt::Error& e) {
+                if (e.number() != rt::errOverflow)
+                    throw;
+                // A figure of the line beyond the range of numbers: the line stays as it was.
+                *line = before;
+                ui::MsgBox(QStringLiteral("第%1行[").arg(row - g->FixedRows() + 1) + BillFieldCaption(g->ColKey(col)) +
+                               QStringLiteral("]的值[") + g->EditText().trimmed() +
+                               QStringLiteral("]使金额或价格超出可以计算的范围，请重新输入！"),
+                           ui::vbExclamation);
+                return true;
+            }
+            if (!ran)
                 return edit.cancel;
             LineEditTail(ctx, row, edit.line);
             return false;

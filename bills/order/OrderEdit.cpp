@@ -6,6 +6,7 @@
 #include "bills/order/OrderOps.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/order/OrderVersion.h"
+#include "bills/order/OrderValues.h"
 #include "bills/record/AvgCost.h"
 #include "bills/record/OrderControls.h"
 #include "bills/record/OrderStore.h"
@@ -265,6 +266,9 @@ bool orderops::EditStoredBill(OrderContext& ctx, OrderView& view, bool header)
     }
     const BillContent before = ctx.CopyContent(); // the document as it was
     if (header && !SaveUIToOrder(ctx, view, order))
+        return false;
+    // The save command checked the values already; the edit command checks them here.
+    if (header && !CheckOrderValues(ctx, view))
         return false;
     BillWriteOutcome out;
     BillDocument& doc = ctx.Doc();

@@ -3,6 +3,7 @@
 #include "bills/order/LineLoadSave.h"
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/order/OrderVersion.h"
+#include "bills/order/OrderValues.h"
 #include "bills/record/AvgCost.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
@@ -394,6 +395,8 @@ bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
         ui::MsgBox(QStringLiteral("单据没有数据，将无法保存！"), ui::vbExclamation);
         return false;
     }
+    if (!CheckOrderValues(ctx, view))
+        return false;
     if (ctx.PropType == 1) {
         if (!IsValidMtl(ctx, ctx, doc, view))
             return false;

@@ -163,6 +163,7 @@ QString clsMtl::GetWarnMsg(const QString& warehouse)
 
 void clsMtl::SetCJPrice(double v)
 {
+    checked(v); // a price that is no number leaves the record as it was
     mCJPrice = v;
     if (v == 0)
         mOriginPrice = 0;

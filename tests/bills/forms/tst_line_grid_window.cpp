@@ -184,6 +184,65 @@ private slots:
         QVERIFY(!f.Context().Changed);
     }
 
+    // A number no line can take typed into the grid's quantity editor is
+    // refused there, naming the cell, and the editor stays open; a bill date
+    // outside the supported range in the header's date picker is refused at
+    // the save, naming the field, with nothing stored and the bill kept on
+    // screen; corrected, both are taken.
+    void refusedValues_data() { dbtest::AddKindRows(); }
+    void refusedValues()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        QVERIFY(f.Context().Order);
+        grid::GridModel& g = *f.grdPage;
+        const int r = g.FixedRows();
+        setHead(f, "Customer", QStringLiteral("华东商贸有限公司"));
+        setHead(f, "OutCK", QStringLiteral("总仓"));
+        ControlItem* js = f.Context().mCtrlItems->GetItem(QStringLiteral("JSType"));
+        QVERIFY(js && js->cmbBox);
+        js->cmbBox->AddItem(QStringLiteral("现金"));
+        js->cmbBox->SetItemData(0, 1);
+        js->cmbBox->SetListIndex(0);
+        g.Select(r, col(f, "CLCode"));
+        typeInto(g, QStringLiteral("G11"));
+        QCOMPARE(g.ColKey(g.Col()), QStringLiteral("Amount"));
+        QVERIFY(g.IsEditing());
+        for (const char* typed : {"1e400", "1e14"}) {
+            g.SetEditText(QString::fromLatin1(typed));
+            g.UserKeyDown(ui::vbKeyReturn);
+            QVERIFY(g.IsEditing()); // the editor stays on the typed text
+            QVERIFY2(dialogs->messages().last().startsWith(QStringLiteral("第1行[数量]的值[") + QString::fromLatin1(typed)),
+                     qPrintable(dialogs->messages().last()));
+            QCOMPARE(cell(f, r, "Amount"), QStringLiteral("1"));
+            QCOMPARE(cell(f, r, "SumP"), QStringLiteral("10"));
+        }
+        g.SetEditText(QStringLiteral("5"));
+        g.UserKeyDown(ui::vbKeyReturn);
+        QVERIFY(!g.IsEditing());
+        QCOMPARE(cell(f, r, "SumP"), QStringLiteral("50"));
+        QCOMPARE(f.Context().Order->TotalPrice, 50.0);
+
+        f.dtpDate->SetValue(QDateTime(QDate(2100, 1, 1), QTime(9, 0)));
+        const QString code = f.Context().Order->Code;
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+        QCOMPARE(dialogs->messages().last(),
+                 QStringLiteral("单据日期[2100-01-01 09:00:00]不是有效的日期，请输入1900-01-01至2099-12-31之间的日期！"));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {f.Context().Order->Code}), 0);
+        QCOMPARE(f.Context().Order->ID, 0L);
+        QCOMPARE(cell(f, r, "SumP"), QStringLiteral("50"));
+        f.dtpDate->SetValue(QDateTime(QDate(2099, 12, 31), QTime(9, 0)));
+        QVERIFY(f.tbrTop[0]->ClickButton(QStringLiteral("Save")));
+        QVERIFY2(f.Context().Order->ID > 0, qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {f.Context().Order->Code}), 1);
+        QVERIFY(!code.isEmpty());
+    }
+
     // The goods-code button: the first press shows it, a press on it opens the goods picker.
     void goodsButton()
     {

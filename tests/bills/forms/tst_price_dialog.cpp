@@ -164,6 +164,39 @@ private slots:
         QCOMPARE(d.mcMtl->CJPrice(), 10.0);
         d.Unload();
     }
+
+    // A value beyond the range of numbers typed into a price box: told,
+    // naming the box; the box keeps the focus and the line its prices.
+    void valueBeyondNumbers_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deal price") << "txtCJPrice" << "1e400" << "[成交价]的值[1e400]不是有效的数字，请重新输入！";
+        QTest::newRow("origin price") << "txtOriginPrice" << "-1e400" << "[原价]的值[-1e400]不是有效的数字，请重新输入！";
+        QTest::newRow("price with tax") << "txtPrice" << "9e999" << "[单价]的值[9e999]不是有效的数字，请重新输入！";
+        QTest::newRow("discount overflowing") << "txtAgio" << "1e308" << "[折扣]的值[1e308]不是有效的数字，请重新输入！";
+    }
+    void valueBeyondNumbers()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ui::ScriptedDialogsScope dialogs;
+        dlgPrice d;
+        d.Init(Line({10, 0.8, 0, 2}));
+        d.Show();
+        forms::TextBox* b = Box(d, box);
+        QVERIFY(b);
+        b->SetFocus();
+        b->SetText(typed);
+        QVERIFY(!d.SetFocusTo(b == d.txtCJPrice ? d.txtOriginPrice : d.txtCJPrice));
+        QCOMPARE(dialogs->messages(), QStringList{message});
+        QCOMPARE(d.mcMtl->OriginPrice(), 10.0);
+        QCOMPARE(d.mcMtl->Agio(), 0.8);
+        QCOMPARE(d.mcMtl->CJPrice(), 8.0);
+        d.Unload();
+    }
 };
 
 int main(int argc, char** argv)

@@ -228,6 +228,37 @@ private slots:
         QCOMPARE(b.Lines().size(), 2);
     }
 
+    // A scanned quantity that no line can take (no finite number, beyond
+    // the stored quantity) is told naming the scanned line; the lines before
+    // it stay, nothing of it is taken.
+    void refusedScanQuantities_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("quantity");
+        for (int kind : {int(db::KindFile), int(db::KindServer)})
+            for (const char* q : {"nan", "NaN", "inf", "-inf", "1e400", "1e14", "-1e300"})
+                QTest::addRow("%s %s", kind == db::KindFile ? "file" : "server", q) << kind << QString::fromLatin1(q);
+    }
+    void refusedScanQuantities()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, quantity);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(AddGoods());
+        ui::ScriptedDialogsScope dialogs;
+        Bill b;
+        b.Seed(QStringLiteral("X"), QString(), 1);
+        QString rest;
+        const QString scan = QStringLiteral("690002\t") + quantity;
+        QVERIFY(!InsertMtlByCode(b.ctx, b.view, QStringLiteral("690001\t2\r\n") + scan, &rest));
+        QCOMPARE(rest, scan);
+        QCOMPARE(b.Lines(), (QStringList{QStringLiteral("Xx1"), QStringLiteral("A1x2")}));
+        QCOMPARE(b.ctx.Order->TotalPrice, 30.0);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(dialogs->messages().first(), QStringLiteral("扫描框[") + scan + QStringLiteral("]中的数量[") + quantity +
+                                                  QStringLiteral("]不是有效的数量，请重新输入！"));
+    }
+
     // A stock count takes the last scanned count, not the sum.
     void stockCount_data() { dbtest::AddKindRows(); }
     void stockCount()
@@ -328,6 +359,23 @@ private slots:
         QuickEntry none{QStringLiteral("nothing"), QStringLiteral("1"), QStringLiteral("1"), QString()};
         QVERIFY(!InsertMtlByInput(b.ctx, v, none));
         QCOMPARE(b.Lines().size(), 1);
+
+        // A box holding a number no line can take: told naming the box, nothing added.
+        const struct {
+            const char *amount, *price, *message;
+        } refused[] = {
+            {"1e400", "1", "[数量]中的值[1e400]不是有效的数字，请重新输入！"},
+            {"1e14", "1", "[数量]中的值[1e14]不是有效的数字，请重新输入！"},
+            {"2", "-9e999", "[单价]中的值[-9e999]不是有效的数字，请重新输入！"},
+            {"2", "1e16", "[单价]中的值[1e16]不是有效的数字，请重新输入！"},
+        };
+        for (const auto& r : refused) {
+            ui::ScriptedDialogsScope dialogs;
+            QuickEntry bad{QStringLiteral("B1"), QString::fromLatin1(r.amount), QString::fromLatin1(r.price), QString()};
+            QVERIFY(!InsertMtlByInput(b.ctx, v, bad));
+            QCOMPARE(dialogs->messages(), QStringList{QString::fromUtf8(r.message)});
+            QCOMPARE(b.Lines(), QStringList{QStringLiteral("B1x4")});
+        }
     }
 
     // Without a log folder set the scan log goes to the run's state folder,
@@ -462,6 +510,28 @@ private slots:
         QVERIFY(DetailAmountEdited(b.ctx, b.view, 3, amount, QStringLiteral("9"))); // no line of Z9
         QCOMPARE(b.Lines(), (QStringList{QStringLiteral("A1x5.5"), QStringLiteral("A1x0"), QStringLiteral("B1x1")}));
         QVERIFY(!DetailAmountEdited(b.ctx, b.view, 1, code, QStringLiteral("B1")));
+    }
+
+    // A detail quantity no line can take: told naming the cell, the cell and
+    // the line's sum as before, and the edit refused.
+    void refusedDetailQuantities()
+    {
+        for (const char* typed : {"1e400", "-9e999", "1e14", "-2e14"}) {
+            ui::ScriptedDialogsScope dialogs;
+            Bill b;
+            b.Seed(QStringLiteral("A1"), QStringLiteral("690001"), 0);
+            const int amount = b.detail.ColIndex(QStringLiteral("Amount"));
+            const int code = b.detail.ColIndex(QStringLiteral("CLCode"));
+            b.detail.SetTextMatrix(b.detail.AddItem(QString()), code, QStringLiteral("A1"));
+            QVERIFY(DetailAmountEdited(b.ctx, b.view, 1, amount, QStringLiteral("3")));
+            bool refused = false;
+            QVERIFY(!DetailAmountEdited(b.ctx, b.view, 1, amount, QString::fromLatin1(typed), &refused));
+            QVERIFY2(refused, typed);
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("明细第1行[数量]的值[") + QString::fromLatin1(typed) +
+                                                      QStringLiteral("]不是有效的数量，请重新输入！")});
+            QCOMPARE(b.detail.TextMatrix(1, amount), QStringLiteral("3"));
+            QCOMPARE(b.Line(0)->Amount(), 3.0);
+        }
     }
 
     void popupKinds()

@@ -241,6 +241,56 @@ private slots:
                     << QString::fromLatin1(r.sumP) << QString::fromLatin1(r.sumHK) << QString::fromLatin1(r.cess)
                     << r.totalHK;
     }
+    // A number no line can take, typed into a goods cell: refused naming the
+    // row and the column; the line, the cell and the totals stay as they were.
+    void refusedCellNumbers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("quantity beyond doubles") << "Amount" << "1e400" << "第1行[数量]的值[1e400]不是有效的数字，请重新输入！";
+        QTest::newRow("quantity beyond the column") << "Amount" << "1e14" << "第1行[数量]的值[1e14]超出数据库可以保存的范围，请重新输入！";
+        QTest::newRow("negative quantity beyond the column") << "Amount" << "-2e14" << "第1行[数量]的值[-2e14]超出";
+        QTest::newRow("deal price beyond doubles") << "CJPrice" << "-1e999" << "第1行[成交价]的值[-1e999]不是有效的数字";
+        QTest::newRow("origin price beyond the column") << "OriginPrice" << "1e16" << "第1行[原价]的值[1e16]超出";
+        QTest::newRow("amount beyond the column") << "SumP" << "1e15" << "第1行[金额]的值[1e15]超出";
+        QTest::newRow("discount overflowing the deal price") << "Agio" << "1e308" << "使金额或价格超出可以计算的范围";
+        QTest::newRow("tax rate beyond doubles") << "Cess" << "9e999" << "第1行[税率]的值[9e999]不是有效的数字";
+    }
+    void refusedCellNumbers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        openSet(db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        Bill b;
+        b.withHeader({QStringLiteral("TotalPrice"), QStringLiteral("TotalSumHK")});
+        const int r = b.first();
+        QVERIFY(b.edit(r, QStringLiteral("CLCode"), QStringLiteral("G01")));
+        QVERIFY(b.edit(r, QStringLiteral("Amount"), QStringLiteral("5")));
+        b.openAll();
+        QVERIFY2(b.col(key) >= b.page.FixedCols(), qPrintable(key));
+        const clsMtlPtr line = b.line(r);
+        QVERIFY(line);
+        const double amount = line->Amount(), origin = line->OriginPrice(), cj = line->CJPrice(), agio = line->Agio();
+        const double cess = line->Cess, total = b.ctx.Order->TotalPrice;
+        const QString cell = b.cell(r, key);
+        QVERIFY(!b.edit(r, key, text));
+        if (b.page.IsEditing())
+            b.page.CancelEdit();
+        const QString told = dialogs->messages().join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(message), qPrintable(told));
+        QCOMPARE(b.line(r), line);
+        QCOMPARE(line->Amount(), amount);
+        QCOMPARE(line->OriginPrice(), origin);
+        QCOMPARE(line->CJPrice(), cj);
+        QCOMPARE(line->Agio(), agio);
+        QCOMPARE(line->Cess, cess);
+        QCOMPARE(b.cell(r, key), cell);
+        QCOMPARE(b.ctx.Order->TotalPrice, total);
+    }
+
     void goodsCellEdits()
     {
         QFETCH(int, kind);

@@ -7,6 +7,7 @@
 #include "platform/runtime/DateTime.h"
 #include <QTest>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <map>
 
@@ -396,6 +397,32 @@ private slots:
             QVERIFY_RT_ERROR(m.SetOriginPrice(1e308), 0); // factor 1: no overflow
             QVERIFY_RT_ERROR(m.SetAgio(10), rt::errOverflow);
             QCOMPARE(m.Agio(), 10.0); // assigned before the failing product
+        }
+    }
+
+    // A deal price that is no number is refused before it is taken: the
+    // record keeps its prices and discount.
+    void dealPriceNotANumber_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+    void dealPriceNotANumber()
+    {
+        QFETCH(double, price);
+        for (double origin : {0.0, 10.0}) {
+            clsMtl m;
+            m.SetOriginPrice(origin);
+            m.SetAgio(0.8);
+            const double cj = m.CJPrice();
+            QVERIFY_RT_ERROR(m.SetCJPrice(price), rt::errOverflow);
+            QCOMPARE(m.CJPrice(), cj);
+            QCOMPARE(m.OriginPrice(), origin);
+            QCOMPARE(m.Agio(), 0.8);
+            QVERIFY_RT_ERROR(m.UpdatePrice(price), rt::errOverflow);
+            QCOMPARE(m.CJPrice(), cj);
         }
     }
 };
