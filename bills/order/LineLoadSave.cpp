@@ -525,6 +525,9 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
     const int priceCol = doc.ColumnIndex(QStringLiteral("PriceNew"));
     for (BillLine& l : doc.Lines) {
         const clsMtlPtr& line = l.mtl;
+        // The grid's free entry row names no goods: it is no line.
+        if ((line ? line->Code : (codeCol >= doc.FixedColumns ? l.Cell(codeCol) : QString())).trimmed().isEmpty())
+            continue;
         rs->AddNew();
         for (int col = doc.FixedColumns; col < doc.Columns.size(); ++col) {
             const QString& key = doc.Columns[col];
