@@ -628,7 +628,7 @@ void PullHeaderEntries(ControlItems* items, BillContent& doc)
         doc.HasInCKEntry = true;
         doc.InCKEntry = item->Text();
     }
-    if (ControlItem* item = items->Item(QStringLiteral("CLCode"))) {
+    if (ControlItem* item = items->GetItem(QStringLiteral("CLCode"))) {
         doc.HasProductEntry = true;
         doc.ProductCode = item->Text().trimmed();
     }

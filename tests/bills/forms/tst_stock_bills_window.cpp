@@ -4,7 +4,8 @@
 // leaves the difference, which is what the save moves; a price change sets
 // the goods' sale price to the price typed and moves no stock; a transfer
 // moves the goods from one warehouse into the other and refuses one
-// warehouse for both.
+// warehouse for both; an assembly takes its components out at the price
+// without tax and brings the product in, both on the stock rows.
 #include "bills/forms/dlgOrder.h"
 #include "FormTestSupport.h"
 #include "controls/ControlItems.h"
@@ -96,6 +97,17 @@ void open(dlgOrder& f, long id, long msgID)
 
 QString cell(dlgOrder& f, int row, const char* key) { return f.grdPage->TextMatrix(row, col(f, key)); }
 
+// Types into the header field and presses Enter in it, as its control raises the key.
+void enter(dlgOrder& f, const char* field, const QString& text)
+{
+    ControlItem* item = f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItem(QString::fromLatin1(field)) : nullptr;
+    QVERIFY2(item, field);
+    item->SetText(text);
+    f.SetFocusTo(item->mCtrl);
+    int key = 13;
+    item->Parent()->RaiseKeyPress(item, key);
+}
+
 } // namespace
 
 class TestStockBillsWindow : public QObject {
@@ -112,7 +124,8 @@ class TestStockBillsWindow : public QObject {
         m_b = kind == 0 ? QStringLiteral("S42") : QStringLiteral("T42");
         OPEN_REUSED_BILL_SET(m_scratch, kind,
                              (QStringList{QStringLiteral("Pub_CJB"), QStringLiteral("JXC_IOCK"),
-                                          QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_CKCJB")}));
+                                          QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_CKCJB"),
+                                          QStringLiteral("SC_BOM")}));
         QVERIFY(goods(m_a, 2, 5));
         QVERIFY(goods(m_b, 3, 6));
         InitSysParms();
@@ -240,7 +253,49 @@ private slots:
         QCOMPARE(linesStock(m_a, kMain), 6.0);
         QCOMPARE(linesStock(m_a, kShop), 4.0);
     }
+
+    // Two mixed bags assembled, each of one of both goods (taxed at 13 %
+    // where they are sold): the product's header fills from its code, the
+    // components come in from its bill of materials at their cost without
+    // tax, and the save moves the components out and the product in.
+    void assemblyMovesComponentsAndProduct_data() { dbtest::AddKindRows(); }
+    void assemblyMovesComponentsAndProduct()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        const QString product = kind == 0 ? QStringLiteral("S49") : QStringLiteral("T49");
+        QVERIFY(goods(product, 4, 6.5));
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set Cess=13")));
+        QVERIFY(Exec(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Name, Unit, Amount, OrderNo) Values "
+                                    "(1, ?, ?, '', '个', 1, 1), (2, ?, ?, '', '个', 1, 2)"),
+                     {product, m_a, product, m_b}));
+        QVERIFY(stock(m_a, 10, kMain));
+        QVERIFY(stock(m_b, 10, kMain));
+        ClearCKInfo();
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        open(f, 58, 1092);
+        header(f, "InCK", kMain);
+        enter(f, "CLCode", product);
+        QCOMPARE(formtest::headerText(f, "CLName"), QStringLiteral("商品") + product);
+        enter(f, "Amount", QStringLiteral("2"));
+        grid::GridModel& g = *f.grdPage;
+        QStringList lines;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (!cell(f, r, "CLCode").isEmpty())
+                lines << cell(f, r, "CLCode") + u'|' + cell(f, r, "Amount") + u'|' + cell(f, r, "SumP");
+        QCOMPARE(lines, (QStringList{m_a + QStringLiteral("|2|4"), m_b + QStringLiteral("|2|6")}));
+        const QString code = f.txtCode->Text();
+        clickTool(f, "Save");
+        QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {code}), 1);
+        QCOMPARE(stockRow(m_a, kMain), 8.0);
+        QCOMPARE(stockRow(m_b, kMain), 8.0);
+        QCOMPARE(stockRow(product, kMain), 2.0);
+        for (const QString& c : {m_a, m_b, product})
+            QCOMPARE(linesStock(c, kMain), stockRow(c, kMain));
+    }
 };
 
 QTEST_MAIN(TestStockBillsWindow)
 #include "tst_stock_bills_window.moc"
+
