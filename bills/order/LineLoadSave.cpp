@@ -561,18 +561,19 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
         if (order.OrderType() == 54) {
             const QString code = line ? line->Code : l.Cell(codeCol);
             // The new sale price: a PriceNew column or the line's own new
-            // price; else the price the operator typed into the line grid
-            // (its Price column, stored with the line).
+            // price; else the sale price the operator typed into the line
+            // grid (its SalePrice column, stored with the line).
             double price = 0;
+            bool known = true;
             if (priceCol >= doc.FixedColumns)
                 price = rt::Val(l.Cell(priceCol));
             else if (line && line->PriceNew != 0)
                 price = line->PriceNew;
-            else if (const int typed = doc.ColumnIndex(QStringLiteral("Price")); typed >= doc.FixedColumns)
+            else if (const int typed = doc.ColumnIndex(QStringLiteral("SalePrice")); typed >= doc.FixedColumns)
                 price = rt::Val(l.Cell(typed));
-            else if (line)
-                price = line->Price();
-            if (!code.isEmpty() &&
+            else
+                known = false; // no new price given: the goods keep theirs
+            if (known && !code.isEmpty() &&
                 !c.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), QVariantList{price, code}))
                 return fail(c);
         }

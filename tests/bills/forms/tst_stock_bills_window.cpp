@@ -201,7 +201,8 @@ private slots:
         grid::GridModel& g = *f.grdPage;
         const int row = g.Rows() - 1;
         QVERIFY(g.UserEdit(row, col(f, "CLCode"), m_a));
-        QVERIFY(g.UserEdit(row, col(f, "Price"), QStringLiteral("6.5")));
+        QCOMPARE(cell(f, row, "SalePrice"), QStringLiteral("5"));
+        QVERIFY(g.UserEdit(row, col(f, "SalePrice"), QStringLiteral("6.5")));
         const QString code = f.txtCode->Text();
         clickTool(f, "Save");
         QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {code}), 1);
@@ -209,7 +210,7 @@ private slots:
                      .toDouble(),
                  6.5);
         QCOMPARE(Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("BillCode=?"), {code}), 1);
-        QCOMPARE(Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("Price"), QStringLiteral("BillCode=?"), {code}).toDouble(),
+        QCOMPARE(Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("SalePrice"), QStringLiteral("BillCode=?"), {code}).toDouble(),
                  6.5);
         QCOMPARE(linesStock(m_a, kMain), 5.0);
         QCOMPARE(stockRow(m_a, kMain), 5.0);
