@@ -185,8 +185,9 @@ private slots:
                  3.0);
     }
 
-    // A price change: the sale price becomes the price typed into the line,
-    // the line keeps it, and no warehouse's stock changes.
+    // A price change while negative stock is forbidden: it is no issue, so
+    // no stock check refuses it; the sale price becomes the price typed into
+    // the line, the line keeps it, and no warehouse's stock changes.
     void priceChangeSetsTheTypedPrice_data() { dbtest::AddKindRows(); }
     void priceChangeSetsTheTypedPrice()
     {
@@ -194,6 +195,7 @@ private slots:
         openSet(kind);
         QVERIFY(stock(m_a, 5, kMain));
         ClearCKInfo();
+        ParmSet().AllowZeroKC = 0;
         ui::ScriptedDialogsScope dialogs;
         dlgOrder f;
         open(f, 54, 1049);
@@ -214,6 +216,7 @@ private slots:
                  6.5);
         QCOMPARE(linesStock(m_a, kMain), 5.0);
         QCOMPARE(stockRow(m_a, kMain), 5.0);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存到数据库中!")});
     }
 
     // A transfer takes the goods out of one warehouse into the other; one
