@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The end of a walk's road: in the walk's account set (the set file under the
-# walk's home, or on the walk's server the database that holds the stock
-# rows) the stock rows (JXC_CKCJB) against what the stored lines bring in
+# walk's home, or on the walk's server the set database that holds bills) the stock rows (JXC_CKCJB) against what the stored lines bring in
 # less what they take out (v_cjkc), per warehouse and goods, both ways round,
 # into $WALK_OUT/<name>.txt with the answers of the further statements given;
 # ends with 1 when a stock row differs from its lines.
@@ -19,9 +18,11 @@ if [ -n "${WALK_SERVER:-}" ]; then
     db=
     for d in $(psql -At -h "$host" -p "$port" -U postgres -d postgres -c \
                "Select datname From pg_database Where Not datistemplate And datname <> 'postgres'"); do
+        case $d in *'$'*) continue ;; esac # a set being built, restored or put aside
         if [ "$(psql -At -h "$host" -p "$port" -U postgres -d "$d" -c \
                 "Select Count(*) From information_schema.tables Where table_name = 'jxc_ckcjb'")" = 1 ] &&
-           [ "$(psql -At -h "$host" -p "$port" -U postgres -d "$d" -c "Select Count(*) From jxc_iock")" != 0 ]; then
+           [ "$(psql -At -h "$host" -p "$port" -U postgres -d "$d" -c \
+                "Select (Select Count(*) From jxc_iock) + (Select Count(*) From jxc_sfb)")" != 0 ]; then
             db=$d
         fi
     done
