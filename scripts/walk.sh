@@ -22,7 +22,8 @@
 #                                the program's own list, into out/windows.txt
 #   sh <command>                 runs a shell command in the walk's folder, with
 #                                WALK_PROGRAM (the program folder copy),
-#                                WALK_HOME (its home), WALK_OUT and, in
+#                                WALK_HOME (its home), WALK_OUT, WALK_SOURCE
+#                                (the source folder) and, in
 #                                network mode, WALK_SERVER (host:port) set,
 #                                e.g. to damage a file the walk goes on to open
 #   restart                      ends the program (unless it has ended) and
@@ -237,7 +238,7 @@ while IFS= read -r line || [ -n "$line" ]; do
            else fail "no window titled \"$*\""; fi ;;
     restart) for _ in $(seq 20); do kill -0 "$APID" 2>/dev/null || break; sleep 0.2; done
              stop_program; start_program; sleep 2 ;;
-    sh) (cd "$WORK" && WALK_PROGRAM="$WORK/program" WALK_HOME="$HOME" WALK_OUT="$OUT" WALK_SERVER="$server" bash -c "$*") \
+    sh) (cd "$WORK" && WALK_PROGRAM="$WORK/program" WALK_HOME="$HOME" WALK_OUT="$OUT" WALK_SERVER="$server" WALK_SOURCE="$ROOT" bash -c "$*") \
           || fail "the command failed" ;;
     shot) import -window root "$OUT/$1.png" ;;
     server-stop|server-start)

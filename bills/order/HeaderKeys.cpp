@@ -2,12 +2,14 @@
 #include "bills/order/HeaderFill.h"
 #include "bills/order/LineUpdates.h"
 #include "bills/order/OrderCalc.h"
+#include "bills/record/BillTax.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/DropDown.h"
 #include "controls/FillIns.h"
 #include "controls/ValueLists.h"
 #include "core/Session.h"
+#include "goods/line/MtlGrid.h"
 #include "goods/rules/MtlBom.h"
 #include "goods/rules/MtlLookup.h"
 #include "grids/GridPop.h"
@@ -122,6 +124,24 @@ Next employee(OrderContext& ctx, ControlItem* item, int KeyAscii)
     return Next::Finish;
 }
 
+// The components a bill of materials put into the line grid follow the
+// bill type's tax as typed lines do: a bill whose grid has no tax column
+// (an assembly, a production order) adds none to them.
+void untaxedComponents(OrderContext& ctx)
+{
+    if (ctx.AddsTax || !ctx.grdPage)
+        return;
+    grid::GridModel& g = *ctx.grdPage;
+    for (int row = g.FixedRows(); row < g.Rows(); ++row) {
+        clsMtlPtr m = g.RowObject<clsMtl>(row);
+        if (!m || m->Code.isEmpty() || m->Cess == 0)
+            continue;
+        ApplyBillTax(false, *m);
+        m->SetCJPrice(m->CJPrice());
+        UpdateMtlToGrid(g, m, row, false);
+    }
+}
+
 // The header goods by code (ClCode, Custom10).
 Next headerGoods(OrderContext& ctx, ControlItem* item)
 {
@@ -148,6 +168,7 @@ Next headerGoods(OrderContext& ctx, ControlItem* item)
     ctx.HeaderMtl = mtl->Clone();
     if (ctx.ChildGridType > 0 && ctx.grdPage) {
         ExpandMtlBOM(*ctx.grdPage, *ctx.HeaderMtl);
+        untaxedComponents(ctx);
         CalcOrderMtlPrice(ctx);
     }
     return Next::Finish;
@@ -180,6 +201,7 @@ Next headerQuantity(OrderContext& ctx, OrderView& view, ControlItem* item)
     }
     if ((ctx.OrderType == 6 || ctx.OrderType == 58 || ctx.OrderType == 4702) && ctx.grdPage) {
         ExpandMtlBOM(*ctx.grdPage, head);
+        untaxedComponents(ctx);
         CalcOrderMtlPrice(ctx);
     }
     return Next::Finish;

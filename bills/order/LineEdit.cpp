@@ -131,6 +131,17 @@ struct GoodsEdit {
         ApplyBillTax(ctx.AddsTax, *found);
         UpdateMtlToGrid(g, found, row, false);
         line = found;
+        if (ctx.OrderType == 56) {
+            // A count line takes the book stock of the counted warehouse, as
+            // a picked goods does: counted as it stands until a count is typed.
+            QString warehouse = ctx.Order ? ctx.Order->InCK : QString();
+            if (forms::Control* c = ctx.mCtrlItems ? ctx.mCtrlItems->GetItemCtrl(QStringLiteral("InCK")) : nullptr)
+                warehouse = c->Text();
+            line->PDAmount = 0;
+            if (const int pd = g.ColIndex(QStringLiteral("PDAmount")); pd >= g.FixedCols())
+                g.SetTextMatrix(row, pd, QString());
+            UpdateCKKC(g, warehouse, *line, row);
+        }
         return true;
     }
 

@@ -528,6 +528,9 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
     const int priceCol = doc.ColumnIndex(QStringLiteral("PriceNew"));
     for (BillLine& l : doc.Lines) {
         const clsMtlPtr& line = l.mtl;
+        // The grid's free entry row names no goods: it is no line.
+        if ((line ? line->Code : (codeCol >= doc.FixedColumns ? l.Cell(codeCol) : QString())).trimmed().isEmpty())
+            continue;
         rs->AddNew();
         for (int col = doc.FixedColumns; col < doc.Columns.size(); ++col) {
             const QString& key = doc.Columns[col];
@@ -560,8 +563,20 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
         }
         if (order.OrderType() == 54) {
             const QString code = line ? line->Code : l.Cell(codeCol);
-            const double price = line ? line->PriceNew : rt::Val(l.Cell(priceCol));
-            if (!code.isEmpty() &&
+            // The new sale price: a PriceNew column or the line's own new
+            // price; else the sale price the operator typed into the line
+            // grid (its SalePrice column, stored with the line).
+            double price = 0;
+            bool known = true;
+            if (priceCol >= doc.FixedColumns)
+                price = rt::Val(l.Cell(priceCol));
+            else if (line && line->PriceNew != 0)
+                price = line->PriceNew;
+            else if (const int typed = doc.ColumnIndex(QStringLiteral("SalePrice")); typed >= doc.FixedColumns)
+                price = rt::Val(l.Cell(typed));
+            else
+                known = false; // no new price given: the goods keep theirs
+            if (known && !code.isEmpty() &&
                 !c.Execute(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), QVariantList{price, code}))
                 return fail(c);
         }
@@ -617,7 +632,7 @@ void PullHeaderEntries(ControlItems* items, BillContent& doc)
         doc.HasInCKEntry = true;
         doc.InCKEntry = item->Text();
     }
-    if (ControlItem* item = items->Item(QStringLiteral("CLCode"))) {
+    if (ControlItem* item = items->GetItem(QStringLiteral("CLCode"))) {
         doc.HasProductEntry = true;
         doc.ProductCode = item->Text().trimmed();
     }

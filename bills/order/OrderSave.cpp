@@ -286,7 +286,9 @@ bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, O
     // The bar and its text go before any message of the check comes up.
     ui::ProgressScope progress(QStringLiteral("开始检验数据！"));
     const long t = type.OrderType;
-    if (doc.Columns.isEmpty() || !doc.Order || ((t < 11 || t > 59) && mode.MsgID != 1164) || t == 56 || t == 58)
+    // A count and an assembly check their own lines; a price change moves no stock.
+    if (doc.Columns.isEmpty() || !doc.Order || ((t < 11 || t > 59) && mode.MsgID != 1164) || t == 54 || t == 56 ||
+        t == 58)
         return true;
     clsOrder& order = *doc.Order;
 

@@ -112,6 +112,8 @@ const int kWorkspaceIconIds[] = {
     1382, 1095, 1063, 1064, 1076, 1237, 1239, 1240, 1238, 1242, 1243, 1244, 1245, 1246, 1186, 1187, 1073, 1266,
     1292, 1293, 1294, 1303, 1304, 1305, 1306, 1307, 1308, 1051, 1022, 1703, 1704, 1404, 1405, 1418, 1602, 1601,
     1603, 1604, 1605, 1606, 1610, 1711, 1608, 1611, 1474, 1609, 1431, 1432, 1433, 1607, 1612, 1078,
+    // The bills of the production and cash pages that open from an icon too.
+    1485, 1613, 1268,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square
