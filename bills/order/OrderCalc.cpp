@@ -152,7 +152,13 @@ void CalcOrderFeePrice(OrderContext& ctx, const QString& strKey)
     try {
         clsOrder& o = *ctx.Order;
         ControlItems* items = ctx.mCtrlItems;
-        const double s = RoundMoney(ctx.Doc().ColumnSum(QStringLiteral("BCSFMoney")));
+        // A fee line's amount: the sum paid or received now, or on a payment
+        // requisition (lines without it) the sum asked for.
+        const BillDocument& doc = ctx.Doc();
+        const QString amount = doc.ColumnIndex(QStringLiteral("BCSFMoney")) < 0 && doc.ColumnIndex(QStringLiteral("SumP")) >= 0
+                                   ? QStringLiteral("SumP")
+                                   : QStringLiteral("BCSFMoney");
+        const double s = RoundMoney(doc.ColumnSum(amount));
         o.TotalSumHK = s;
         showField(items, "TotalSumHK", s);
         const QString key = strKey.toLower();

@@ -345,7 +345,9 @@ Result UpdateRelOrderByFee(db::Connection& c, const QString& relCode, long money
                            const QString& remark)
 {
     const QString p = relCode.trimmed();
-    if (p.isEmpty())
+    // A payment requisition (101) asks for a payment and pays nothing: its
+    // lines hold the sum asked, and the source keeps what was paid on it.
+    if (p.isEmpty() || moneyType == 101)
         return Result::Ok();
     const QString lines = GetOrderDetailTableName(moneyType);
     const QString head = GetOrderTableName(relType);

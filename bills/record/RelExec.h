@@ -45,7 +45,8 @@ Result UpdateRelOrderByMtl(db::Connection& c, const clsOrder& order, const clsMt
 // Recomputes the amount received or paid of a stock bill that money bills
 // settle (the BCSFMoney of the fee lines of moneyType's line table that name
 // it, void lines and bills left out); with AutoCalcCMtlAmount a receipt bill
-// (81) gives the source's goods lines its remark.
+// (81) gives the source's goods lines its remark. A payment requisition (101)
+// pays nothing and changes no source.
 Result UpdateRelOrderByFee(db::Connection& c, const QString& relCode, long moneyType, long relType,
                            const QString& remark);
 // The sources that the bill's stored lines name (goods and fee lines), each

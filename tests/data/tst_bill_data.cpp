@@ -689,7 +689,7 @@ private slots:
             }
             return true;
         };
-        for (const int type : {1, 2, 31, 41, 71, 81}) {
+        for (const int type : {1, 2, 3, 4, 5, 7, 8, 9, 31, 33, 35, 36, 41, 42, 43, 44, 45, 71, 81, 101}) {
             db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID, ParentPath, RptFileName From OrderList Where OrderType=?"),
                                                    {type});
             QVERIFY(rs && !rs->Eof());

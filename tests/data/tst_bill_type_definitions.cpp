@@ -36,10 +36,6 @@ const QList<int> kShownPages = {2, 3, 4, 5, 6, 107, 108, 109};
 // a receipt generates for its department.
 const QList<int> kMadeByOthers = {1, 31, 33, 41, 42, 51};
 
-// Set while the purchase and sales rows are authored on their own branch:
-// their types are listed, not judged, until then.
-constexpr bool kTradeRowsPending = true;
-
 // Columns every print adds to its tables' own (PrintData: the joined
 // receipt and payment kinds, a count's difference, the lines' amounts
 // before discount and goods group).
@@ -151,7 +147,7 @@ private slots:
             if (!reached.contains(t))
                 reached.insert(t, QStringLiteral("made by another bill"));
 
-        QStringList faults, pending;
+        QStringList faults;
         int judged = 0;
         for (auto it = reached.cbegin(); it != reached.cend(); ++it) {
             const int type = it.key();
@@ -161,7 +157,6 @@ private slots:
                 faults << at + QStringLiteral(": no OrderList row");
                 continue;
             }
-            const int business = rs->Value(QStringLiteral("BusinessType")).toInt();
             const int child = rs->Value(QStringLiteral("ChildGridType")).toInt();
             const QString head = rs->Text(QStringLiteral("TableName"));
             const QString lines = rs->Text(QStringLiteral("TableProp"));
@@ -216,14 +211,8 @@ private slots:
                 ++judged;
                 continue;
             }
-            const QString fault = at + QStringLiteral(" lacks ") + lacks.join(QStringLiteral("; "));
-            if (kTradeRowsPending && (business == 1 || business == 2))
-                pending << fault;
-            else
-                faults << fault;
+            faults << at + QStringLiteral(" lacks ") + lacks.join(QStringLiteral("; "));
         }
-        for (const QString& p : std::as_const(pending))
-            qInfo("pending on the purchase and sales rows: %s", qPrintable(p));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         // The stock, production and cash pages reach their whole families.
         for (int t : {6, 10, 51, 52, 53, 54, 55, 56, 57, 58, 61, 62, 63, 64})
