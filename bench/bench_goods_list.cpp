@@ -96,8 +96,9 @@ double programList(db::Connection& c, int rows, qint64* sink)
     return sec;
 }
 
-// Where the list's time goes: the record set read alone, then with a goods
-// line loaded from each row, then with each line written into a grid row.
+// Where the list's time goes: the record set read alone, the goods lines
+// made, the lines loaded from each row by name and through a column plan,
+// the grid rows added, and each line written into a grid row.
 void parts(db::Connection& c)
 {
     const SqlCond s = rootStatement();
@@ -109,22 +110,35 @@ void parts(db::Connection& c)
     for (; rs && !rs->Eof(); rs->MoveNext())
         ++n;
     const double walk = Seconds(t);
-    rs = c.OpenRecordset(s.text, s.params);
     t.restart();
     std::vector<clsMtlPtr> lines;
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-        auto line = std::make_shared<clsMtl>();
-        line->Serial(true, *rs);
-        lines.push_back(line);
-    }
-    const double serial = Seconds(t);
+    lines.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        lines.push_back(std::make_shared<clsMtl>());
+    const double made = Seconds(t);
+    rs->MoveFirst();
+    t.restart();
+    for (int i = 0; rs && !rs->Eof(); rs->MoveNext(), ++i)
+        lines[size_t(i)]->Serial(true, *rs);
+    const double byName = Seconds(t);
+    rs->MoveFirst();
+    MtlColumnPlan plan;
+    t.restart();
+    for (int i = 0; rs && !rs->Eof(); rs->MoveNext(), ++i)
+        lines[size_t(i)]->Serial(true, rs, plan);
+    const double planned = Seconds(t);
     std::unique_ptr<grid::GridModel> g = goodsGrid();
     t.restart();
-    for (const clsMtlPtr& line : lines)
-        UpdateMtlToGrid(*g, line, g->AddItem(QString()), false);
+    for (int i = 0; i < n; ++i)
+        g->AddItem(QString());
+    const double added = Seconds(t);
+    t.restart();
+    for (int i = 0; i < n; ++i)
+        UpdateMtlToGrid(*g, lines[size_t(i)], i + 1, false);
     const double write = Seconds(t);
-    std::printf("  parts (%d rows): open %.3f s, open and walk %.3f s, lines loaded %.3f s, grid rows written one by one (UpdateMtlToGrid) %.3f s\n", n,
-                open, walk, serial, write);
+    std::printf("  parts (%d rows): open %.3f s, open and walk %.3f s, lines made %.3f s, lines loaded by name %.3f s, "
+                "through a column plan %.3f s, grid rows added %.3f s, rows written one by one (UpdateMtlToGrid) %.3f s\n",
+                n, open, walk, made, byName, planned, added, write);
 }
 
 double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)

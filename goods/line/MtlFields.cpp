@@ -11,8 +11,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -48,19 +51,37 @@ QString nowText() { return rt::CStr(rt::Now()); }
 QString todayText() { return rt::CStr(QDateTime(rt::Now().date(), QTime(0, 0))); }
 QVariant dateOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
+void assignNumber(int& member, double v) { member = roundWhole(v); }
+void assignNumber(double& member, double v) { member = v; }
+
+// The number setter of a member that holds a number; null for a text.
+template <auto Member>
+constexpr void (*numberSetter())(clsMtl&, double)
+{
+    using T = std::remove_reference_t<decltype(std::declval<clsMtl&>().*Member)>;
+    if constexpr (std::is_same_v<T, QString>)
+        return nullptr;
+    else
+        return [](clsMtl& m, double v) { assignNumber(m.*Member, v); };
+}
+
 // A plain member: read, written and copied as it is.
 #define MEMBER(member)                                                  \
     .get = [](clsMtl& m) -> QVariant { return QVariant(m.member); },    \
     .set = [](clsMtl& m, const QVariant& v) { assign(m.member, v); },   \
     .setText = [](clsMtl& m, const QString& t) { assignText(m.member, t); }, \
-    .copy = [](const clsMtl& f, clsMtl& t) { t.member = f.member; }
+    .setNumber = numberSetter<&clsMtl::member>(),                      \
+    .copy = [](const clsMtl& f, clsMtl& t) { t.member = f.member; },    \
+    .cellText = [](clsMtl& m, FieldKind k) { return MtlCellText(k, m.member); }
 
 // A number behind the record's property functions.
 #define PROP(getter, setter)                                            \
     .get = [](clsMtl& m) -> QVariant { return QVariant(m.getter()); },  \
     .set = [](clsMtl& m, const QVariant& v) { m.setter(number(v)); },   \
     .setText = [](clsMtl& m, const QString& t) { m.setter(rt::Val(t)); }, \
-    .copy = [](const clsMtl& f, clsMtl& t) { t.setter(f.getter()); }
+    .setNumber = [](clsMtl& m, double v) { m.setter(v); },              \
+    .copy = [](const clsMtl& f, clsMtl& t) { t.setter(f.getter()); },   \
+    .cellText = [](clsMtl& m, FieldKind k) { return MtlCellText(k, m.getter()); }
 
 // A figure the record computes: read only.
 #define SUM(getter) .get = [](clsMtl& m) -> QVariant { return QVariant(m.getter()); }
@@ -121,8 +142,8 @@ std::vector<MtlField> buildTable()
          .read = 24, .list = 5, .clone = 8},
         {.key = "CJPrice", .kind = K::Price, PROP(CJPrice, SetCJPrice), .uses = L | S | W, .tail = 10, .read = 25,
          .list = 6, .clone = 9,
-         .load = [](clsMtl& m, const QString& text, MtlLoadState& s) {
-             s.dealPrice = rt::Val(text);
+         .loadNumber = [](clsMtl& m, double value, MtlLoadState& s) {
+             s.dealPrice = value;
              s.dealPriceLoaded = true;
              m.SetCJPrice(s.dealPrice);
          }},
@@ -157,7 +178,8 @@ std::vector<MtlField> buildTable()
         {.key = "FZUnit", .kind = K::Text, .get = [](clsMtl& m) -> QVariant { return m.FZUnit(); },
          .set = [](clsMtl& m, const QVariant& v) { m.SetFZUnit(v.toString()); },
          .setText = [](clsMtl& m, const QString& t) { m.SetFZUnit(t); },
-         .copy = [](const clsMtl& f, clsMtl& t) { t.SetFZUnit(f.FZUnit()); }, .uses = L | S | W, .clone = 2},
+         .copy = [](const clsMtl& f, clsMtl& t) { t.SetFZUnit(f.FZUnit()); },
+         .cellText = [](clsMtl& m, FieldKind k) { return MtlCellText(k, m.FZUnit()); }, .uses = L | S | W, .clone = 2},
         // The computed cell splits the quantity into its units first.
         {.key = "UBAmount", .kind = K::Quantity, PROP(UBAmount, SetUBAmount), .uses = L | S | W, .tail = 2,
          .tailValue = [](clsMtl& m) -> QVariant {
@@ -226,7 +248,8 @@ std::vector<MtlField> buildTable()
         {.key = "ColorID", .kind = K::Whole, MEMBER(ColorID), .uses = L | S, .clone = 1},
         {.key = "UPrice1", .kind = K::Price, PROP(UPrice1, SetUPrice1), .uses = L | S, .tail = 5, .clone = 5},
         {.key = "UPrice2", .kind = K::Price, .set = [](clsMtl& m, const QVariant& v) { m.SetUPrice2(number(v)); },
-         .setText = [](clsMtl& m, const QString& t) { m.SetUPrice2(rt::Val(t)); }},
+         .setText = [](clsMtl& m, const QString& t) { m.SetUPrice2(rt::Val(t)); },
+         .setNumber = [](clsMtl& m, double v) { m.SetUPrice2(v); }},
         {.key = "PrintFlag", .kind = K::Flag, MEMBER(PrintFlag), .uses = L | S},
         {.key = "EditFlag", .kind = K::Flag, MEMBER(EditFlag), .uses = L | S, .clone = 1},
 
@@ -343,4 +366,189 @@ QString MtlCellText(FieldKind kind, const QVariant& value)
     if (IsWholeKind(kind))
         return QString::number(value.toInt());
     return rt::NumText(value.toDouble());
+}
+
+namespace {
+
+// QString::number of a whole number, made by hand.
+QString wholeText(qint64 v)
+{
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return QString::fromLatin1(buf, end - buf);
+}
+
+// rt::NumText of a number: the general number text of its 15 significant
+// digits. A number whose shortest text has 15 digits or fewer has those as
+// its 15 digits; in the range that text shows without an exponent it is
+// the shortest plain text, made without the rounding to 15 digits. Any other
+// goes through rt::NumText.
+QString numberText(double v)
+{
+    if (v == 0 || !std::isfinite(v))
+        return rt::NumText(v);
+    char buf[64];
+    const auto sci = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (sci.ec != std::errc())
+        return rt::NumText(v);
+    int digits = 0;
+    const char* p = buf;
+    for (; p < sci.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+    int exponent = 0;
+    if (p >= sci.ptr || std::from_chars(p + (p[1] == '+' ? 2 : 1), sci.ptr, exponent).ec != std::errc())
+        return rt::NumText(v);
+    if (digits > 15 || exponent < -4 || exponent >= 15)
+        return rt::NumText(v);
+    const auto fixed = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (fixed.ec != std::errc())
+        return rt::NumText(v);
+    return QString::fromLatin1(buf, fixed.ptr - buf);
+}
+
+} // namespace
+
+QString MtlWholeText(qint64 value) { return wholeText(value); }
+QString MtlNumberText(double value) { return numberText(value); }
+
+QString MtlCellText(FieldKind kind, const QString& value)
+{
+    if (IsTextKind(kind))
+        return value;
+    return MtlCellText(kind, QVariant(value));
+}
+
+QString MtlCellText(FieldKind, int value)
+{
+    // Every 32-bit whole number shows in its digits, as a number too.
+    return wholeText(value);
+}
+
+QString MtlCellText(FieldKind kind, double value)
+{
+    if (IsTextKind(kind) || IsWholeKind(kind))
+        return MtlCellText(kind, QVariant(value));
+    return numberText(value);
+}
+
+QString MtlFieldText(const MtlField& f, clsMtl& line)
+{
+    return f.cellText ? f.cellText(line, f.kind) : MtlCellText(f.kind, f.get(line));
+}
+
+namespace {
+
+// n as w digits, zeros in front, at out.
+void putDigits(QChar* out, int n, int w)
+{
+    for (int i = w - 1; i >= 0; --i, n /= 10)
+        out[i] = QChar(u'0' + n % 10);
+}
+
+// rt::CStr of a date and time: "yyyy-MM-dd HH:mm:ss", or "yyyy-MM-dd" at
+// midnight; made by hand for the years 1 to 9999 (a list can hold a date in
+// every row), by rt::CStr otherwise.
+QString dateTimeText(const QVariant& value)
+{
+    const QDateTime& dt = *static_cast<const QDateTime*>(value.constData());
+    const QDate day = dt.date();
+    const QTime time = dt.time();
+    int y = 0, m = 0, d = 0;
+    day.getDate(&y, &m, &d);
+    if (!day.isValid() || !time.isValid() || y < 1 || y > 9999)
+        return rt::CStr(value);
+    const bool midnight = time == QTime(0, 0);
+    QString s(midnight ? 10 : 19, Qt::Uninitialized);
+    QChar* p = s.data();
+    putDigits(p, y, 4);
+    p[4] = u'-';
+    putDigits(p + 5, m, 2);
+    p[7] = u'-';
+    putDigits(p + 8, d, 2);
+    if (!midnight) {
+        p[10] = u' ';
+        putDigits(p + 11, time.hour(), 2);
+        p[13] = u':';
+        putDigits(p + 14, time.minute(), 2);
+        p[16] = u':';
+        putDigits(p + 17, time.second(), 2);
+    }
+    return s;
+}
+
+} // namespace
+
+QString MtlValueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(value.constData());
+    case QMetaType::QDateTime:
+        return dateTimeText(value);
+    default:
+        return rt::CStr(value);
+    }
+}
+
+namespace {
+
+// rt::Val(rt::NumText(v)): the number to the 15 significant digits of its
+// text, read back. No digits (an infinity, not a number) read as 0; a text
+// past the range of a double is an overflow, or 0 below it, as rt::Val
+// reads them.
+double numberOfDouble(double v)
+{
+    if (v == 0 || !std::isfinite(v))
+        return 0.0;
+    // A whole number below 10^15 has at most 15 digits: its text is exact.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v))
+        return v;
+    char buf[64];
+    // So is a number whose shortest text has 15 digits or fewer.
+    const auto shortest = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (shortest.ec == std::errc()) {
+        int digits = 0;
+        for (const char* p = buf; p < shortest.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                ++digits;
+        if (digits <= 15)
+            return v;
+    }
+    const auto text = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    double read = 0;
+    const auto res = std::from_chars(buf, text.ptr, read, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (std::fabs(v) >= 1)
+            rt::Raise(rt::errOverflow);
+        return 0.0;
+    }
+    return read;
+}
+
+} // namespace
+
+double MtlValueNumber(const QVariant& value)
+{
+    const void* p = value.constData();
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Bool: // the words True and False hold no number
+        return 0.0;
+    case QMetaType::QString:
+        return rt::Val(*static_cast<const QString*>(p));
+    case QMetaType::Int:
+        return double(*static_cast<const int*>(p));
+    case QMetaType::UInt:
+        return double(*static_cast<const uint*>(p));
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong*>(p));
+    case QMetaType::ULongLong:
+        return double(*static_cast<const qulonglong*>(p));
+    case QMetaType::Double:
+        return numberOfDouble(*static_cast<const double*>(p));
+    default:
+        return rt::Val(rt::CStr(value));
+    }
 }

@@ -72,7 +72,14 @@ struct MtlField {
     QVariant (*get)(clsMtl&) = nullptr;
     void (*set)(clsMtl&, const QVariant&) = nullptr;
     void (*setText)(clsMtl&, const QString&) = nullptr; // set from a text, without a QVariant
+    // A field that holds a number: set from the number itself, which is what
+    // setText does with the leading number of its text (rt::Val). Null for
+    // the fields that hold a text.
+    void (*setNumber)(clsMtl&, double) = nullptr;
     void (*copy)(const clsMtl& from, clsMtl& to) = nullptr;
+    // The cell text of the field, MtlCellText(kind, get), without the
+    // QVariant between; null where the text goes through get.
+    QString (*cellText)(clsMtl&, FieldKind) = nullptr;
     quint8 uses = 0;        // MtlUse flags
     quint8 tail = 0;        // step numbers of the MtlPass transfers
     quint8 read = 0;
@@ -81,6 +88,7 @@ struct MtlField {
     qint8 round = MtlNoRounding;
     // Where a transfer differs from get and set:
     void (*load)(clsMtl&, const QString& text, MtlLoadState&) = nullptr; // Serial load
+    void (*loadNumber)(clsMtl&, double value, MtlLoadState&) = nullptr;  // Serial load of a number (rt::Val of the text)
     QVariant (*store)(clsMtl&) = nullptr;                                  // Serial store
     void (*readCell)(clsMtl&, const QString& text, int row) = nullptr;    // the grid reads
     QVariant (*tailValue)(clsMtl&) = nullptr;                              // the computed cells
@@ -107,3 +115,19 @@ QVariant MtlStoredValue(const MtlField& f, const QVariant& value);
 // A value as a cell shows it: a whole number in digits, a floating number in
 // the general number text, a text as it is.
 QString MtlCellText(FieldKind kind, const QVariant& value);
+// The same of a member's value, as MtlCellText(kind, QVariant(value)) gives it.
+QString MtlCellText(FieldKind kind, const QString& value);
+QString MtlCellText(FieldKind kind, int value);
+QString MtlCellText(FieldKind kind, double value);
+// QString::number of a whole number and rt::NumText of a number, made
+// without the general formatting where they can be.
+QString MtlWholeText(qint64 value);
+QString MtlNumberText(double value);
+// The text of the row's field as a grid cell shows it (MtlCellText of get).
+QString MtlFieldText(const MtlField& f, clsMtl& line);
+
+// A record-set value as a Serial load takes it: the text rt::CStr gives of
+// it, and the number rt::Val reads in that text, without the text between
+// where the value is a number.
+QString MtlValueText(const QVariant& value);
+double MtlValueNumber(const QVariant& value);

@@ -20,8 +20,9 @@
 #include "platform/ui/SysColor.h"
 
 #include <QDate>
-#include <utility>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr qint64 kUnsavedColor = ui::RGB(128, 228, 58);
 // Returned and negative lines.
 constexpr qint64 kReturnColor = ui::SysColor(ui::vbButtonShadow);
 
-QString whole(int v) { return QString::number(v); }
+QString whole(int v) { return MtlWholeText(v); }
 
 // The column of a key, or -1: a key that no keyed column carries (the fixed
 // column 0 never counts).
@@ -176,6 +177,17 @@ GridWritePlan WritePlan(const grid::GridModel& g)
     return plan;
 }
 
+// The colours of the line's state, later rules over earlier ones.
+void colourLine(grid::GridModel& g, int row, const clsMtl& m)
+{
+    if (!m.IsSaved)
+        colourCells(g, row, 3, kUnsavedColor);
+    if (m.Amount() < 0 || m.TDFlag != 0)
+        colourCells(g, row, 3, kReturnColor);
+    if (m.EditFlag == 1)
+        colourCells(g, row, g.Cols() - 1, kUnsavedColor);
+}
+
 bool WriteLine(grid::GridModel& g, const clsMtlPtr& line, int row, const GridWritePlan& plan)
 {
     try {
@@ -183,18 +195,61 @@ bool WriteLine(grid::GridModel& g, const clsMtlPtr& line, int row, const GridWri
         step([&] { g.SetRowObject<clsMtl>(row, line); });
         step([&] { g.SetTextMatrix(row, 0, whole(row - g.FixedRows() + 1)); });
         for (const auto& [f, c] : plan)
-            step([&] { g.SetTextMatrix(row, c, MtlCellText(f->kind, f->get(m))); });
-        if (!m.IsSaved)
-            colourCells(g, row, 3, kUnsavedColor);
-        if (m.Amount() < 0 || m.TDFlag != 0)
-            colourCells(g, row, 3, kReturnColor);
-        if (m.EditFlag == 1)
-            colourCells(g, row, g.Cols() - 1, kUnsavedColor);
+            step([&] { g.SetTextMatrix(row, c, MtlFieldText(*f, m)); });
+        colourLine(g, row, m);
     } catch (const std::exception& e) {
         logFailure(e, QStringLiteral("UpdateMtlToGrid"), QString());
         return false;
     }
     return true;
+}
+
+// WriteLine into a row just added, which holds no text yet: the row's texts
+// made first and handed to the grid at once. What it leaves is what
+// WriteLine leaves; a failure ends the row as there, the texts made before
+// it written.
+bool WriteNewLine(grid::GridModel& g, const clsMtlPtr& line, int row, const GridWritePlan& plan, int width)
+{
+    std::vector<QString> texts(size_t(std::max(width, 0)));
+    const auto flush = [&] {
+        if (!texts.empty())
+            g.SetRowTexts(row, std::move(texts));
+    };
+    try {
+        clsMtl& m = *line;
+        step([&] { g.SetRowObject<clsMtl>(row, line); });
+        if (!texts.empty())
+            texts[0] = whole(row - g.FixedRows() + 1);
+        for (const auto& [f, c] : plan)
+            step([&] { texts[size_t(c)] = MtlFieldText(*f, m); });
+        flush();
+        colourLine(g, row, m);
+    } catch (const std::exception& e) {
+        flush();
+        logFailure(e, QStringLiteral("UpdateMtlToGrid"), QString());
+        return false;
+    }
+    return true;
+}
+
+// The texts a new row needs room for: column 0 and the plan's columns.
+int RowWidth(const grid::GridModel& g, const GridWritePlan& plan)
+{
+    int width = g.Cols() > 0 ? 1 : 0;
+    for (const auto& fc : plan)
+        width = std::max(width, fc.second + 1);
+    return width;
+}
+
+// The percentage of count that row is, rounded as rt::Round rounds it
+// (halves to the even neighbour), in whole numbers.
+int Percent(int row, int count)
+{
+    const qint64 n = qint64(row) * 100;
+    const qint64 q = n / count, r = n % count;
+    if (2 * r > count || (2 * r == count && (q & 1)))
+        return int(q + 1);
+    return int(q);
 }
 
 } // namespace
@@ -268,15 +323,19 @@ bool LoadMtlRsToGrid(grid::GridModel& g, db::Connection& c, const QString& sql, 
             g.SetRows(g.FixedRows());
             return false;
         }
-        // The columns are looked up once for all rows.
+        // The columns, of the grid and of the set, are looked up once for all rows.
         const GridWritePlan plan = WritePlan(g);
+        const int width = RowWidth(g, plan);
+        MtlColumnPlan columns;
+        // The lines of one load are made at one moment.
+        const clsMtl::Created created = clsMtl::CreatedNow();
         while (!rs->Eof()) {
             const int row = g.AddItem(QString());
-            auto line = std::make_shared<clsMtl>();
-            line->Serial(true, *rs);
+            auto line = std::make_shared<clsMtl>(created);
+            line->Serial(true, rs, columns);
             line->IsSaved = true;
-            WriteLine(g, line, row, plan);
-            step([&] { progress.SetValue(int(rt::Round(double(row) * 100 / count))); }, true);
+            WriteNewLine(g, line, row, plan, width);
+            step([&] { progress.SetValue(Percent(row, count)); }, true);
             rs->MoveNext();
         }
         if (g.Rows() > g.FixedRows()) {

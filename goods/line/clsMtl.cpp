@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -53,23 +54,63 @@ qint32 intMod(qint32 a, qint32 b)
     return a % b;
 }
 
-QString nowText() { return rt::CStr(rt::Now()); }
-QString todayText() { return rt::CStr(QDateTime(rt::Now().date(), QTime(0, 0))); }
+// The texts of a new record's two dates: the moment of creation and the day
+// of it, made again only when the clock shows another moment (records are
+// made by the thousand in a load, each text costs a date formatting).
+// The texts follow the clock's day and time of day alone.
+struct CreationTexts {
+    QDate day;
+    QTime time;
+    bool made = false;
+    QString momentText;
+    QString dayText;
+};
+
+const CreationTexts& creationTexts()
+{
+    thread_local CreationTexts c;
+    const QDateTime now = rt::Now();
+    const QDate day = now.date();
+    const QTime time = now.time();
+    if (!c.made || day != c.day || time != c.time) {
+        c.momentText = rt::CStr(now);
+        c.dayText = rt::CStr(QDateTime(day, QTime(0, 0)));
+        c.day = day;
+        c.time = time;
+        c.made = true;
+    }
+    return c;
+}
 
 } // namespace
 
 clsMtl::clsMtl()
 {
     SetAgio(1);
-    XFDate = nowText();
+    const CreationTexts& created = creationTexts();
+    XFDate = created.momentText;
     AgioFlag = 1;
-    XQDate = todayText();
+    XQDate = created.dayText;
 }
 
 clsMtl::clsMtl(ForCopy)
 {
     SetAgio(1);
     AgioFlag = 1;
+}
+
+clsMtl::Created clsMtl::CreatedNow()
+{
+    const CreationTexts& created = creationTexts();
+    return {created.momentText, created.dayText};
+}
+
+clsMtl::clsMtl(const Created& at)
+{
+    SetAgio(1);
+    XFDate = at.moment;
+    AgioFlag = 1;
+    XQDate = at.day;
 }
 
 void clsMtl::SetFZUnit(const QString& text)
@@ -80,13 +121,50 @@ void clsMtl::SetFZUnit(const QString& text)
     CalcUnitXS();
 }
 
+namespace {
+
+// rt::Val of a part of a text: a part of plain digits (a point among them
+// allowed) is read as it stands, anything else through rt::Val.
+double valOfPart(QStringView part)
+{
+    char buf[32];
+    const qsizetype n = part.size();
+    bool plain = n > 0 && n < qsizetype(sizeof buf);
+    bool digit = false, point = false;
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = part[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            plain = false;
+        buf[i] = char(c);
+    }
+    if (!plain || !digit)
+        return rt::Val(part.toString());
+    double v = 0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return rt::Val(part.toString());
+    return v;
+}
+
+} // namespace
+
 void clsMtl::CalcUnitXS()
 {
-    const QStringList fields = mstrFZUnit.split(QLatin1Char('='));
-    if (fields.size() > 1)
-        mdUXS1 = rt::Val(fields.at(1));
-    if (fields.size() > 2)
-        mdUXS2 = rt::Val(fields.at(2));
+    // The fields of "names=n1=n2" between the signs, as a split gives them.
+    const QStringView text(mstrFZUnit);
+    const qsizetype first = text.indexOf(u'=');
+    if (first < 0)
+        return;
+    const qsizetype second = text.indexOf(u'=', first + 1);
+    mdUXS1 = valOfPart(text.mid(first + 1, second < 0 ? -1 : second - first - 1));
+    if (second < 0)
+        return;
+    const qsizetype third = text.indexOf(u'=', second + 1);
+    mdUXS2 = valOfPart(text.mid(second + 1, third < 0 ? -1 : third - second - 1));
 }
 
 void clsMtl::SetUAmount2(double v)
@@ -240,42 +318,153 @@ std::shared_ptr<clsMtl> clsMtl::Clone() const
     return c;
 }
 
+namespace {
+
+void logSerial(const std::exception& e, const QString& name)
+{
+    rt::Err().Set(e);
+    WriteErrorLog(kLogSource, QStringLiteral("Serial"), QStringLiteral("sFiled=") + name,
+                  QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
+}
+
+} // namespace
+
 int clsMtl::Serial(bool load, db::Recordset& rs)
 {
-    int failed = 0;
-    MtlLoadState state;
+    MtlColumnPlan plan;
     int count = 0;
     try {
         count = rs.FieldCount();
+        resolvePlan(rs, count, plan);
     } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(kLogSource, QStringLiteral("Serial"), QStringLiteral("sFiled="),
-                      QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
+        logSerial(e, QString());
         return 1;
     }
+    return serial(load, rs, plan);
+}
+
+int clsMtl::Serial(bool load, const std::shared_ptr<db::Recordset>& rs, MtlColumnPlan& plan)
+{
+    try {
+        if (!rs)
+            rt::Raise(rt::errObjectNotSet);
+        const int count = rs->FieldCount();
+        const std::weak_ptr<db::Recordset>& seen = plan.m_set;
+        // Another set (or a new one) than the plan was made for: resolve again.
+        if (count != plan.m_count || seen.owner_before(rs) || rs.owner_before(seen) || seen.expired()) {
+            plan.m_set.reset();
+            plan.m_count = -1;
+            resolvePlan(*rs, count, plan);
+            plan.m_set = rs;
+            plan.m_count = count;
+        }
+    } catch (const std::exception& e) {
+        plan.m_set.reset();
+        plan.m_count = -1;
+        logSerial(e, QString());
+        return 1;
+    }
+    return serial(load, *rs, plan);
+}
+
+void clsMtl::resolvePlan(db::Recordset& rs, int count, MtlColumnPlan& plan)
+{
+    plan.m_columns.clear();
     for (int i = 0; i < count; ++i) {
-        QString name;
+        QString name = rs.FieldName(i);
+        const MtlField* f = MtlFieldByColumn(name);
+        if (!f || !(f->Has(MtlLoads) || f->Has(MtlStores)))
+            continue;
+        plan.m_columns.push_back({i, f, db::GetFieldKind(rs.FieldType(i)) == 2, std::move(name)});
+    }
+}
+
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss", the form the engines hand dates in.
+bool storedDateForm(const QString& s)
+{
+    if (s.size() != 19)
+        return false;
+    static constexpr char16_t form[] = u"9999-99-99 99:99:99";
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = s[i].unicode();
+        if (form[i] == u'9' ? (c < u'0' || c > u'9') : c != form[i])
+            return false;
+    }
+    return true;
+}
+
+// The most texts a date column keeps of the texts it met.
+constexpr qsizetype kDateTexts = 4096;
+
+} // namespace
+
+// The text of a date column's value as rt::CStr gives it of what Value
+// reads (the database's text made a date): a text in the engines' form met
+// before in the column gives the text it gave then.
+QString clsMtl::dateText(db::Recordset& rs, const MtlColumnPlan::Column& col, bool remember)
+{
+    const QVariant& held = rs.ListValue(col.index);
+    if (held.typeId() != QMetaType::QString || !storedDateForm(*static_cast<const QString*>(held.constData())))
+        return MtlValueText(held); // what Value gives already
+    if (!remember)
+        return MtlValueText(rs.Value(col.index));
+    const QString stored = *static_cast<const QString*>(held.constData());
+    if (const auto it = col.dateTexts.constFind(stored); it != col.dateTexts.constEnd())
+        return it.value();
+    const QString text = MtlValueText(rs.Value(col.index));
+    if (col.dateTexts.size() < kDateTexts)
+        col.dateTexts.insert(stored, text);
+    return text;
+}
+
+// One field's load from a value's text (rt::CStr of the value).
+void clsMtl::loadText(const MtlField& f, const QString& text, MtlLoadState& state)
+{
+    if (f.load)
+        f.load(*this, text, state);
+    else if (f.loadNumber)
+        f.loadNumber(*this, rt::Val(text), state);
+    else if (f.setNumber)
+        f.setNumber(*this, rt::Val(text));
+    else
+        f.setText(*this, text);
+}
+
+int clsMtl::serial(bool load, db::Recordset& rs, const MtlColumnPlan& plan)
+{
+    int failed = 0;
+    MtlLoadState state;
+    for (const MtlColumnPlan::Column& col : plan.m_columns) {
+        const MtlField* f = col.field;
         try {
-            name = rs.FieldName(i);
-            const MtlField* f = MtlFieldByColumn(name);
             if (load) {
-                if (!f || !f->Has(MtlLoads))
+                if (!f->Has(MtlLoads))
                     continue;
-                const QString text = rt::CStr(rs.Value(i));
+                if (col.date) {
+                    loadText(*f, dateText(rs, col, plan.m_count >= 0), state);
+                    continue;
+                }
+                const QVariant& v = rs.ListValue(col.index);
                 if (f->load)
-                    f->load(*this, text, state);
+                    f->load(*this, MtlValueText(v), state);
+                else if (f->loadNumber)
+                    f->loadNumber(*this, MtlValueNumber(v), state);
+                else if (f->setNumber)
+                    f->setNumber(*this, MtlValueNumber(v));
+                else if (v.typeId() == QMetaType::QString)
+                    f->setText(*this, *static_cast<const QString*>(v.constData()));
                 else
-                    f->setText(*this, text);
+                    f->setText(*this, MtlValueText(v));
             } else {
-                if (!f || !f->Has(MtlStores))
+                if (!f->Has(MtlStores))
                     continue;
-                rs.SetValue(i, MtlStoredValue(*f, f->store ? f->store(*this) : f->get(*this)));
+                rs.SetValue(col.index, MtlStoredValue(*f, f->store ? f->store(*this) : f->get(*this)));
             }
         } catch (const std::exception& e) {
             ++failed;
-            rt::Err().Set(e);
-            WriteErrorLog(kLogSource, QStringLiteral("Serial"), QStringLiteral("sFiled=") + name,
-                          QStringLiteral("可能是数据库字段长度不够") + rt::Err().Description);
+            logSerial(e, col.name);
         }
     }
     // The discount loaded after the deal price takes the deal price again

@@ -25,7 +25,38 @@
 #include <QVariantList>
 #include <memory>
 
+#include <vector>
+
 namespace db { class Recordset; }
+struct MtlField;
+struct MtlLoadState;
+
+// The columns of one record set that Serial moves, resolved once for all its
+// rows: for each column the goods line field it names, in column order. A
+// plan serves the record set it was first used with; given another one (or
+// one with another number of columns) it resolves again, so one plan may go
+// from set to set. It holds the set weakly: a new set is never taken for the
+// old one.
+class MtlColumnPlan {
+public:
+    // The number of columns the plan moves (those that name a goods line field).
+    int Columns() const { return int(m_columns.size()); }
+
+private:
+    friend class clsMtl;
+    struct Column {
+        int index = 0;                 // in the record set
+        const MtlField* field = nullptr;
+        bool date = false;             // a date column: its value as Value reads it
+        QString name;                  // as the record set spells it, for the log
+        // A date column's texts as the database gave them, with the text the
+        // load takes of each (a list repeats its dates).
+        mutable QHash<QString, QString> dateTexts;
+    };
+    std::weak_ptr<db::Recordset> m_set;
+    int m_count = -1;
+    std::vector<Column> m_columns;
+};
 
 class clsMtl {
 public:
@@ -36,6 +67,15 @@ public:
     // are left empty for the copy to give.
     struct ForCopy {};
     explicit clsMtl(ForCopy);
+    // The two dates of a new record, the moment and the day of it, read
+    // from the clock once for many records made together (a list load).
+    struct Created {
+        QString moment; // XFDate
+        QString day;    // XQDate
+    };
+    static Created CreatedNow();
+    // A new record as clsMtl() makes it, with those dates.
+    explicit clsMtl(const Created& at);
 
     QString ParentCode;   // parent goods of a bill-of-materials component
     int ParentID = 0;
@@ -204,11 +244,22 @@ public:
     // passed over; the number of such fields is returned, so that a caller
     // that stores can refuse a row that was not written whole.
     int Serial(bool load, db::Recordset& rs);
+    // The same through a plan of the set's columns, for a loop over many rows:
+    // the columns are looked up by name once, the values move without a text
+    // between where they are numbers. Null set: logged, 1.
+    int Serial(bool load, const std::shared_ptr<db::Recordset>& rs, MtlColumnPlan& plan);
 
     // Code, line break, Name, line break, "价格:" and SalePrice.
     QString GetCellText() const;
 
 private:
+    // The set's columns that name a goods line field, in column order.
+    static void resolvePlan(db::Recordset& rs, int count, MtlColumnPlan& plan);
+    int serial(bool load, db::Recordset& rs, const MtlColumnPlan& plan);
+    // remember: a plan kept from row to row keeps the column's texts.
+    static QString dateText(db::Recordset& rs, const MtlColumnPlan::Column& col, bool remember);
+    void loadText(const MtlField& f, const QString& text, MtlLoadState& state);
+
     double m_amount = 0;
 };
 
