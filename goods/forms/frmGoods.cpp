@@ -208,15 +208,17 @@ void frmGoods::SetMsgID(long lMsgID)
 void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
 {
     Session& session = CurrentSession();
+    // A browsed goods file is the database of the list's codes.
+    db::Connection* on = m_library.get();
     bool changed = false;
     if (key == u"Edit") {
-        changed = ProcEditMtl(session, this, codes, m_msgID);
+        changed = ProcEditMtl(session, this, codes, m_msgID, on);
     } else if (key == u"Delete") {
-        changed = ProcDelMtlInfo(session, this, codes, m_msgID);
+        changed = ProcDelMtlInfo(session, this, codes, m_msgID, on);
     } else if (key == u"SyncUnit") {
-        changed = UpdateMtlIO(session, this, codes, m_msgID, QStringLiteral("Unit"));
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QStringLiteral("Unit"), on);
     } else if (key == u"SyncName") {
-        changed = UpdateMtlIO(session, this, codes, m_msgID, QString());
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QString(), on);
     } else if (key == u"Add" || key == u"AddSame") {
         ObjectAddEditArgs args;
         args.Oper = 2;

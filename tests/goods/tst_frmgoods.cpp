@@ -13,6 +13,7 @@
 #include "goods/forms/GoodsMenus.h"
 #include "goods/forms/Module.h"
 #include "goods/forms/frmGoods.h"
+#include "goods/rules/GoodsLibrary.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "goods/line/MtlGrid.h"
@@ -536,6 +537,38 @@ private slots:
         QVERIFY(dialogs->messages().first().contains(QStringLiteral("A3")));
         QCOMPARE(ListCodes(f), QStringList{"A2"});
         QCOMPARE(billtest::Column("Pub_CJB", "Code").contains(QStringLiteral("A3")), false);
+        f.Unload();
+    }
+
+    // With a goods file browsed, the tool bar's 删除 works on the file: the
+    // goods of that code in the set stays, the file's row goes.
+    void deleteInBrowsedFile_data() { dbtest::AddKindRows(); }
+    void deleteInBrowsedFile()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_scratch.file(QStringLiteral("browse-%1.mtl").arg(kind));
+        QFile::remove(path);
+        QVERIFY(SaveGoodsLibrary(*gDbAdo(), path).ok);
+        std::unique_ptr<db::Connection> file;
+        QVERIFY(OpenGoodsLibrary(path, file).ok);
+        db::Connection* browsed = file.get();
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.BrowseLibrary(std::move(file));
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        auto* view = grid::GridView::Find(f.grdPage);
+        QVERIFY(view);
+        const int code = f.grdPage->ColIndex(QStringLiteral("Code"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(RowOf(f, "A3"), code).center());
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f.tbrTop->ClickButton(QStringLiteral("Delete")));
+        QCOMPARE(ListCodes(f), QStringList{"A2"});
+        QVERIFY(billtest::Column("Pub_CJB", "Code").contains(QStringLiteral("A3")));
+        QCOMPARE(dbtest::Rows(*browsed, QStringLiteral("Select Code From Pub_CJB Where Code = 'A3'")), QStringList{});
         f.Unload();
     }
 
