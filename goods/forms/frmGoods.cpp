@@ -386,6 +386,9 @@ bool frmGoods::LoadMainRSToGrid(const SqlCond& condition)
         q.groupPermSql = GetGroupPermSql(kGroupTable, QStringLiteral("GroupID"), 0, 0, 0);
         if (q.stockLimitsOnly) {
             q.warehouseList = gstrPermCKList();
+            // A scope without warehouses (or not read) names none of them.
+            if (!PermCKAll() && PermCKNames().isEmpty())
+                q.warehouseList = QStringLiteral("Null");
             // A top-level group with many sub-groups lists nothing in this mode.
             const tree::Node sel = treeGroup->SelectedItem();
             if (m_allGroups && !sel.IsNothing() && sel.Children() > 20)
