@@ -59,9 +59,9 @@ GoodsRecordEditor SetGoodsRecordEditor(GoodsRecordEditor editor)
     return before;
 }
 
-bool ProcEditMtl(Session& session, QWidget* owner, const QStringList& codes, long msgID)
+bool ProcEditMtl(Session& session, QWidget* owner, const QStringList& codes, long msgID, db::Connection* on)
 {
-    db::Connection* c = session.Db();
+    db::Connection* c = on ? on : session.Db();
     if (!c || codes.isEmpty() || codes.first().isEmpty())
         return false;
     if (Denied(msgID, operEdit))
@@ -102,9 +102,9 @@ bool ProcEditMtl(Session& session, QWidget* owner, const QStringList& codes, lon
     return outcome.written;
 }
 
-bool ProcDelMtlInfo(Session& session, QWidget*, const QStringList& codes, long msgID)
+bool ProcDelMtlInfo(Session& session, QWidget*, const QStringList& codes, long msgID, db::Connection* on)
 {
-    db::Connection* c = session.Db();
+    db::Connection* c = on ? on : session.Db();
     if (!c)
         return false;
     if (Denied(msgID, operDelete))
@@ -134,9 +134,10 @@ bool ProcDelMtlInfo(Session& session, QWidget*, const QStringList& codes, long m
     return !deleted.isEmpty();
 }
 
-bool UpdateMtlIO(Session& session, QWidget*, const QStringList& codes, long msgID, const QString& field)
+bool UpdateMtlIO(Session& session, QWidget*, const QStringList& codes, long msgID, const QString& field,
+                 db::Connection* on)
 {
-    db::Connection* c = session.Db();
+    db::Connection* c = on ? on : session.Db();
     if (!c)
         return false;
     if (msgID != 0 && IsOperDenied(msgID, operExec)) {

@@ -11,6 +11,9 @@
 // double click in the list (not as picker) ProcEditMtl, 1062 and the button
 // "Delete" ProcDelMtlInfo, 12 UpdateMtlIO(…, "Unit"), 13 UpdateMtlIO(…, "").
 // It reloads its list afterwards when the function gives true.
+//
+// on: the database the form shows (a goods file it browses); null for the
+// session's set.
 #include "goods/line/clsMtl.h"
 #include <QString>
 #include <QStringList>
@@ -19,6 +22,7 @@
 
 class QWidget;
 class Session;
+namespace db { class Connection; }
 
 // The record input form of one goods in edit mode: shows it for the goods
 // and gives the record as the operator left it, or nothing when the form was
@@ -33,15 +37,18 @@ GoodsRecordEditor SetGoodsRecordEditor(GoodsRecordEditor editor);
 // audit right (5); then the record input form and SaveGoodsChange. A changed
 // code is written to the system log ("商品资料", "变更为 " + the new code).
 // True when something was written.
-bool ProcEditMtl(Session& session, QWidget* owner, const QStringList& codes, long msgID);
+bool ProcEditMtl(Session& session, QWidget* owner, const QStringList& codes, long msgID,
+                 db::Connection* on = nullptr);
 
 // Deletes the goods of codes after the delete right (4) and a Yes/No question
 // listing them; refused as a whole when any of them is in use. True when
 // goods were deleted.
-bool ProcDelMtlInfo(Session& session, QWidget* owner, const QStringList& codes, long msgID);
+bool ProcDelMtlInfo(Session& session, QWidget* owner, const QStringList& codes, long msgID,
+                    db::Connection* on = nullptr);
 
 // Writes the goods' unit (field "Unit", after two questions) or their name,
 // model, second code, brand and colour (any other field, one question) into
 // all their bill lines; needs the execute right (6). Tells "同步完成!" or
 // "同步失败!" with the reason. True when the lines were written.
-bool UpdateMtlIO(Session& session, QWidget* owner, const QStringList& codes, long msgID, const QString& field);
+bool UpdateMtlIO(Session& session, QWidget* owner, const QStringList& codes, long msgID, const QString& field,
+                 db::Connection* on = nullptr);

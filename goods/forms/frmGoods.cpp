@@ -208,15 +208,17 @@ void frmGoods::SetMsgID(long lMsgID)
 void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
 {
     Session& session = CurrentSession();
+    // A browsed goods file is the database of the list's codes.
+    db::Connection* on = m_library.get();
     bool changed = false;
     if (key == u"Edit") {
-        changed = ProcEditMtl(session, this, codes, m_msgID);
+        changed = ProcEditMtl(session, this, codes, m_msgID, on);
     } else if (key == u"Delete") {
-        changed = ProcDelMtlInfo(session, this, codes, m_msgID);
+        changed = ProcDelMtlInfo(session, this, codes, m_msgID, on);
     } else if (key == u"SyncUnit") {
-        changed = UpdateMtlIO(session, this, codes, m_msgID, QStringLiteral("Unit"));
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QStringLiteral("Unit"), on);
     } else if (key == u"SyncName") {
-        changed = UpdateMtlIO(session, this, codes, m_msgID, QString());
+        changed = UpdateMtlIO(session, this, codes, m_msgID, QString(), on);
     } else if (key == u"Add" || key == u"AddSame") {
         ObjectAddEditArgs args;
         args.Oper = 2;
@@ -384,6 +386,9 @@ bool frmGoods::LoadMainRSToGrid(const SqlCond& condition)
         q.groupPermSql = GetGroupPermSql(kGroupTable, QStringLiteral("GroupID"), 0, 0, 0);
         if (q.stockLimitsOnly) {
             q.warehouseList = gstrPermCKList();
+            // A scope without warehouses (or not read) names none of them.
+            if (!PermCKAll() && PermCKNames().isEmpty())
+                q.warehouseList = QStringLiteral("Null");
             // A top-level group with many sub-groups lists nothing in this mode.
             const tree::Node sel = treeGroup->SelectedItem();
             if (m_allGroups && !sel.IsNothing() && sel.Children() > 20)

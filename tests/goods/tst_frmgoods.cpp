@@ -13,6 +13,7 @@
 #include "goods/forms/GoodsMenus.h"
 #include "goods/forms/Module.h"
 #include "goods/forms/frmGoods.h"
+#include "goods/rules/GoodsLibrary.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "goods/line/MtlGrid.h"
@@ -536,6 +537,77 @@ private slots:
         QVERIFY(dialogs->messages().first().contains(QStringLiteral("A3")));
         QCOMPARE(ListCodes(f), QStringList{"A2"});
         QCOMPARE(billtest::Column("Pub_CJB", "Code").contains(QStringLiteral("A3")), false);
+        f.Unload();
+    }
+
+    // "仅显示仓库商品" lists goods with a stock limit in the warehouses of the
+    // operator's scope: a scope of some warehouses, of every one, of none.
+    void stockLimitsInScope_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("scope"); // all, one, none
+        QTest::addColumn<QStringList>("listed");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s all", k) << kind << "all" << QStringList{"A2", "A3"};
+            QTest::addRow("%s one", k) << kind << "one" << QStringList{"A2"};
+            QTest::addRow("%s none", k) << kind << "none" << QStringList{};
+        }
+    }
+    void stockLimitsInScope()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, scope);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount) "
+                                    "Values ('甲库', 'A2', 0, 50, 0)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount) "
+                                    "Values ('乙库', 'A3', 0, 0, 5)")));
+        UserPerms().Clear();
+        if (scope == u"one")
+            UserPerms().SetPermCKList(QStringLiteral("'甲库'"));
+        UserPerms().SetPermCKNone(scope == u"none");
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.chkShowCK->SetValue(1);
+        emit f.chkShowCK->Click();
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QTEST(ListCodes(f), "listed");
+        f.Unload();
+        UserPerms().Clear();
+    }
+
+    // With a goods file browsed, the tool bar's 删除 works on the file: the
+    // goods of that code in the set stays, the file's row goes.
+    void deleteInBrowsedFile_data() { dbtest::AddKindRows(); }
+    void deleteInBrowsedFile()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_scratch.file(QStringLiteral("browse-%1.mtl").arg(kind));
+        QFile::remove(path);
+        QVERIFY(SaveGoodsLibrary(*gDbAdo(), path).ok);
+        std::unique_ptr<db::Connection> file;
+        QVERIFY(OpenGoodsLibrary(path, file).ok);
+        db::Connection* browsed = file.get();
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.BrowseLibrary(std::move(file));
+        f.treeGroup->OperatorClick(NodeOf(f, 2));
+        QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        auto* view = grid::GridView::Find(f.grdPage);
+        QVERIFY(view);
+        const int code = f.grdPage->ColIndex(QStringLiteral("Code"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(RowOf(f, "A3"), code).center());
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f.tbrTop->ClickButton(QStringLiteral("Delete")));
+        QCOMPARE(ListCodes(f), QStringList{"A2"});
+        QVERIFY(billtest::Column("Pub_CJB", "Code").contains(QStringLiteral("A3")));
+        QCOMPARE(dbtest::Rows(*browsed, QStringLiteral("Select Code From Pub_CJB Where Code = 'A3'")), QStringList{});
         f.Unload();
     }
 

@@ -1264,6 +1264,40 @@ private slots:
         QCOMPARE(stock(*c, QStringLiteral("G1")), 9.0);
     }
 
+    void failedDeleteKeepsNumber_data() { kinds(); }
+    // A delete refused inside its transaction (the stock of the receipt was
+    // issued since) leaves the form's change number as stored: the bill then
+    // saves and voids on this station as before.
+    void failedDeleteKeepsNumber()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 10)});
+        QVERIFY(rk.save());
+        const QString code = rk.ctx.Order->Code;
+        Form sale(41, -1);
+        sale.start({line(QStringLiteral("G1"), 8)});
+        QVERIFY2(sale.save(), qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 2.0);
+
+        const long stored = changeNo(*c, QStringLiteral("JXC_IOCK"), code);
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(rk.ctx, rk.view, 4, true);
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), code), 1); // refused by the stock
+        QVERIFY(!dialogs->messages().last().contains(BillChangedText()));
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), stored);
+        QCOMPARE(rk.ctx.Order->ChangeNo, stored);
+
+        rk.page.RowObject<clsMtl>(1)->SetAmount(12);
+        rk.ctx.Changed = true;
+        QVERIFY2(rk.save(), qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 4.0);
+        QCOMPARE(changeNo(*c, QStringLiteral("JXC_IOCK"), code), stored + 1);
+    }
+
     void changeNoUpgrade_data() { kinds(); }
     // A set made before bills counted their changes: the header tables get
     // the column with 0 for the bills stored, once; the bill then saves.
