@@ -237,7 +237,7 @@ Result SaveGoodsChange(db::Connection& c, const QString& oldCode, clsMtl& goods,
             goods.ID = stored.ID;
         const int failed = goods.Serial(false, *rs);
         if (failed > 0)
-            return Result::Fail(QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(newCode).arg(failed));
+            return Result::Fail(QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(newCode, QString::number(failed)));
         rs->Update();
         rs->Close();
 
@@ -371,7 +371,7 @@ Result UpdateMtl(db::Connection& c, clsMtl& goods)
         const int failed = goods.Serial(false, *rs);
         if (failed > 0)
             return Logged("UpdateMtl",
-                          QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(goods.Code).arg(failed));
+                          QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(goods.Code, QString::number(failed)));
         rs->Update();
         rs->Close();
         if (!tr.Commit())

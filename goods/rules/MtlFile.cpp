@@ -120,7 +120,7 @@ Result ExportPriceList(const grid::GridModel& g, const QString& path)
                 rs->AddNew();
                 if (const int lost = line->Serial(false, *rs); lost != 0) {
                     rs->CancelUpdate();
-                    why = QStringLiteral("商品[%1]有%2个字段无法保存").arg(line->Code).arg(lost);
+                    why = QStringLiteral("商品[%1]有%2个字段无法保存").arg(line->Code, QString::number(lost));
                     break;
                 }
                 rs->Update();

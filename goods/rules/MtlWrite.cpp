@@ -133,7 +133,7 @@ Result AddEditMtl(clsMtl& line)
         }
         const int failed = line.Serial(false, *t.rs);
         if (failed > 0)
-            return QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(line.Code).arg(failed);
+            return QStringLiteral("商品[%1]有%2项资料未能保存，可能是数据库字段长度不够").arg(line.Code, QString::number(failed));
         return QString();
     });
 }
