@@ -123,6 +123,10 @@ private:
     const FormulaContext& ctx;
     int pos = 0;
     bool failed = false;
+    // How deep the signs and brackets nest; a formula nested deeper than any
+    // template needs is an error, not a stack that runs out.
+    int depth = 0;
+    static constexpr int kMaxDepth = 100;
 
     void skip()
     {
@@ -193,6 +197,12 @@ private:
     }
     Val unary()
     {
+        struct Deeper {
+            int& d;
+            ~Deeper() { --d; }
+        } deeper{++depth};
+        if (depth > kMaxDepth)
+            return fail();
         skip();
         if (pos < s.size() && s[pos] == QLatin1Char('-')) {
             ++pos;

@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("trailing junk") << "=1 2" << "#错误";
         QTest::newRow("bare name") << "=Qty" << "#错误";
         QTest::newRow("self in range skipped") << "=Sum(C5:C7)" << "0";
+        QTest::newRow("brackets nested as deep as a template goes")
+            << QStringLiteral("=") + QString(60, QLatin1Char('(')) + QStringLiteral("1+1") + QString(60, QLatin1Char(')'))
+            << "2";
+        QTest::newRow("brackets nested without end") << QStringLiteral("=") + QString(200000, QLatin1Char('(')) << "#错误";
+        QTest::newRow("signs without end") << QStringLiteral("=") + QString(200000, QLatin1Char('-')) + QStringLiteral("1")
+                                           << "#错误";
     }
     void formulas()
     {
