@@ -520,10 +520,8 @@ Result InitUserCKPerm()
 
 QString gstrPermCKList() { return UserPerms().PermCKList(); }
 
-namespace {
-
 // The names of a quoted list 'A','B''s'.
-QStringList QuotedNames(const QString& list)
+QStringList SplitQuotedList(const QString& list)
 {
     QStringList out;
     const int n = int(list.size());
@@ -561,8 +559,6 @@ QStringList QuotedNames(const QString& list)
     return out;
 }
 
-} // namespace
-
 bool PermCKAll()
 {
     const UserPermCache& cache = UserPerms();
@@ -574,7 +570,7 @@ QStringList PermCKNames()
     const UserPermCache& cache = UserPerms();
     if (cache.LoadFailed() || cache.PermCKNone())
         return {};
-    return QuotedNames(cache.PermCKList());
+    return SplitQuotedList(cache.PermCKList());
 }
 
 bool IsCKInScope(const QString& warehouse)

@@ -158,6 +158,8 @@ QString gstrPermCKList();
 // rights load it matches no warehouse.
 bool PermCKAll();
 QStringList PermCKNames();
+// The values of a quoted list 'A','B''s' (the warehouse list of the permissions).
+QStringList SplitQuotedList(const QString& list);
 // Whether the warehouse (its name, blanks around it aside) lies in the scope.
 bool IsCKInScope(const QString& warehouse);
 // The condition on a column of warehouse names for the scope, the names

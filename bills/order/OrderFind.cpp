@@ -11,44 +11,6 @@
 #include "security/Permissions.h"
 #include <memory>
 
-QStringList SplitQuotedList(const QString& list)
-{
-    QStringList out;
-    int i = 0;
-    const int n = int(list.size());
-    while (i < n) {
-        while (i < n && (list[i] == QLatin1Char(',') || list[i].isSpace()))
-            ++i;
-        if (i >= n)
-            break;
-        QString value;
-        if (list[i] == QLatin1Char('\'')) {
-            ++i;
-            while (i < n) {
-                if (list[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && list[i + 1] == QLatin1Char('\'')) {
-                        value += QLatin1Char('\'');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += list[i++];
-            }
-            while (i < n && list[i] != QLatin1Char(','))
-                ++i;
-        } else {
-            const int start = i;
-            while (i < n && list[i] != QLatin1Char(','))
-                ++i;
-            value = list.mid(start, i - start).trimmed();
-        }
-        out << value;
-    }
-    return out;
-}
-
 OrderVisibility OrderVisibilityFilter(const OrderContext& ctx)
 {
     OrderVisibility f;

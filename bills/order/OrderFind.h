@@ -14,6 +14,7 @@
 // logged ("FindOrder") and the form keeps its bill.
 #include "bills/order/OrderContext.h"
 #include "core/Result.h"
+#include "security/Permissions.h" // SplitQuotedList
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -40,5 +41,3 @@ OrderVisibility OrderVisibilityFilter(const OrderContext& ctx);
 // The Code of the neighbouring bill in a direction, or found false.
 Result FindOrderCode(db::Connection& c, const OrderContext& ctx, long direction, QString& code, bool& found);
 
-// The values of a quoted list 'A','B''s' (the warehouse list of the permissions).
-QStringList SplitQuotedList(const QString& list);
