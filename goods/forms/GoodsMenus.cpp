@@ -28,6 +28,18 @@ QList<GoodsMenuEntry> GoodsMenuEntries(int menu)
                 {15, QStringLiteral("显示所有"), true}};
     case 2:
         return {{1, QStringLiteral("插入商品")}, {2, QStringLiteral("替换商品")}, {8, QStringLiteral("显示隐藏列"), true}};
+    case 3:
+        return {{1124, QStringLiteral("增加价格")},
+                {1126, QStringLiteral("删除")},
+                {1127, QStringLiteral("显示隐藏列")},
+                {1125, QStringLiteral("设置为当前缺省价格")}};
+    case 4:
+        return {{1124, QStringLiteral("增加")},
+                {1126, QStringLiteral("删除")},
+                {1127, QStringLiteral("显示隐藏列")},
+                {17, QStringLiteral("按编码重新排序"), true}};
+    case 5:
+        return {{11, QStringLiteral("重算并刷新库存")}, {1127, QStringLiteral("显示隐藏列")}};
     default:
         return {};
     }
@@ -37,14 +49,18 @@ int GoodsMenuRight(int id)
 {
     switch (id) {
     case 1060:
+    case 1124:
         return 2;
     case 1061:
     case -2:
     case 1092:
     case 1155:
     case 18:
+    case 1125:
+    case 17:
         return 3;
     case 1062:
+    case 1126:
         return 4;
     case 12:
     case 13:

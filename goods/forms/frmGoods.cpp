@@ -8,6 +8,7 @@
 #include "goods/forms/GoodsDetailTabs.h"
 #include "goods/forms/GoodsEditCommands.h"
 #include "core/Settings.h"
+#include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
 #include "core/NotBuilt.h"
@@ -83,6 +84,7 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
     tbrGroup->Buttons().Add(0, QStringLiteral("GroupAdd"), QStringLiteral("同级"))->SetToolTipText(QStringLiteral("增加"));
     tbrGroup->Buttons().Add(0, QStringLiteral("GroupAddChild"), QStringLiteral("下级"));
     tbrGroup->Buttons().Add(0, QStringLiteral("GroupEdit"), QStringLiteral("修改"))->SetToolTipText(QStringLiteral("修改"));
+    tbrGroup->Buttons().Add(0, QStringLiteral("GroupDel"), QStringLiteral("删除"))->SetToolTipText(QStringLiteral("删除"));
     cmdbars::ToolbarButton* open =
         tbrGroup->Buttons().Add(0, QStringLiteral("Open"), QStringLiteral("打开"), cmdbars::tbrDropdown);
     open->ButtonMenus().Add(0, QStringLiteral("Save"), QStringLiteral("另存为商品库"));
@@ -183,6 +185,9 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
 
     tabsDetail = new GoodsDetailTabs(CurrentSession(), detailArea);
     detailLayout->addWidget(tabsDetail);
+    // A product without bills of materials shows no such tab.
+    tabsDetail->SetNoBom(SoftParm().BomSwitch == 1);
+    WireDetailMenus();
     connect(this, &frmGoods::CurrentGoodsChanged, tabsDetail, &GoodsDetailTabs::ShowGoods);
     SetBomReceiver([this](clsMtl& goods) { return tabsDetail->InsertMtlBom(goods); });
     connect(tabsDetail, &GoodsDetailTabs::BomPickRequested, this, [this] {
@@ -682,6 +687,8 @@ void frmGoods::tbrGroup_ButtonClick(cmdbars::ToolbarButton* button)
         GroupAdd(true);
     else if (key == u"groupedit")
         GroupRename();
+    else if (key == u"groupdel")
+        ProcDelGroup();
     else if (key == u"open")
         emit LibraryCommand(QStringLiteral("Open"));
 }
@@ -849,19 +856,22 @@ void frmGoods::ProcMenuCommand(int id)
             IndexReName(treeGroup, c, QString());
             break;
         case 1037:
-            // The group service deletes user groups only: a goods group stays.
-            IndexDel(treeGroup, c, kTable, true, false);
+            ProcDelGroup();
             break;
         case 1041:
         case 1042:
             IndexMoveUpDown(treeGroup, c, id == 1041 ? 0 : 1);
             break;
         case 1034:
-            if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
-                IsOperDeniedMsg(IsOperDenied(1073, 1) ? 1073 : 1249, 1);
-                break;
-            }
-            ShowNotBuilt(QStringLiteral("分组权限设置"));
+            ShowGroupRights();
+            break;
+        case 11:
+        case 17:
+        case 1124:
+        case 1125:
+        case 1126:
+        case 1127:
+            RunDetailCommand(id);
             break;
         default:
             break;

@@ -20,9 +20,12 @@
 //
 // Rows dragged from the list onto a group move those goods into it (the
 // modify right tested; only rows of this form's own list are taken). The
-// tree's tool bar adds groups beside or below the selected one and renames
-// the selected one (proposing its name); the goods library buttons are
-// announced through LibraryCommand.
+// tree's tool bar adds groups beside or below the selected one, renames the
+// selected one (proposing its name) and deletes an empty one; the goods
+// library buttons are announced through LibraryCommand. The detail grids'
+// right clicks open their menus (GoodsMenus.h), whose commands work on the
+// goods the detail tabs show. A product without bills of materials
+// (SoftParm().BomSwitch 1) shows no bill-of-materials tab.
 //
 // Settings "frmGoods" + ShowCode, ExpandAll, ShowCK, TabPropCurTab; the place
 // of the window under its own name, of a picker under its opener's name.
@@ -132,6 +135,33 @@ public:
     int ShowCode() const { return m_showCode; }
     int ExpandAll() const { return m_expandAll; }
 
+    // ---- the detail grids' menus and the group commands (GoodsMenusDetail.cpp)
+    // On the goods the detail tabs show, each told and refused as GoodsMenus.h
+    // says; true when something was written or opened.
+    // 重算并刷新库存: its stock rebuilt from its lines in every warehouse of
+    // the operator's scope, in one transaction; the tab loaded again.
+    bool ProcReCalcStock();
+    // 设置为当前缺省价格: the current price row's stored cost and sale price
+    // become the goods' own, in the table and in its list row.
+    bool ProcSetDftPrice();
+    // 增加价格 on the price tab: a stored price row of the goods; 增加 on the
+    // bill-of-materials tab: an empty component row, as the tab's 增加 does.
+    bool ProcAddDetailRow();
+    // 删除 on the price or bill-of-materials tab: the selected rows after a
+    // question, deleted from the set by their own identifiers in one
+    // transaction (component rows not stored yet only leave the grid).
+    bool ProcDelDetailRows();
+    // 按编码重新排序: the stored components numbered by code, the tab loaded again.
+    bool ProcSortBom();
+    // 显示隐藏列 of the current tab's grid (21, 22 or 154).
+    void ShowDetailGridSet();
+    // 删除分组: the selected goods group after a question, refused while a
+    // group lies below it or goods are in it (needs right 4 of 1034).
+    bool ProcDelGroup();
+    // 查看权限设置: the permission editor on the goods groups each user may
+    // see (administrators only); the tree is loaded again afterwards.
+    void ShowGroupRights();
+
     // ---- moving goods into a group
     // The drop of a drag on the tree at (x, y) twips; effect becomes 0.
     void treeGroup_OLEDragDrop(const QMimeData* data, int& effect, double x, double y);
@@ -207,6 +237,9 @@ private:
     void AnnounceSelection();
     bool GridFindRow(const QString& colKey, const QString& value);
     void LayoutControls();
+    // The detail grids' right clicks to their menus (GoodsMenusDetail.cpp).
+    void WireDetailMenus();
+    void RunDetailCommand(int id);
     void FillFieldList();
     QString Token() const;
 

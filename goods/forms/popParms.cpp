@@ -3,6 +3,7 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SoftParm.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "grids/GridLoad.h"
@@ -222,9 +223,11 @@ popParms::popParms(QWidget* parent) : forms::Form(QStringLiteral("popParms"), pa
         m_gridHeight = 1500;
     rt::PassOver([&] { chkShowProp->SetValue(m_showProp == 1 ? 1 : 0); });
     rt::PassOver([&] { chkShowCK->SetValue(m_showCK == 1 ? 1 : 0); });
+    // A product without bills of materials offers no such page.
+    rt::PassOver([&] { TabProp->SetTabVisible(2, SoftParm().BomSwitch != 1); });
     rt::PassOver([&] {
         const int tab = SettingValue("TabPropCurTab", 0);
-        TabProp->SetCurrTab(tab >= 0 && tab < TabProp->Count() ? tab : 0);
+        TabProp->SetCurrTab(tab >= 0 && tab < TabProp->Count() && TabProp->TabVisible(tab) ? tab : 0);
     });
     m_curTab = TabProp->CurrTab();
     m_bandHeight = m_showProp == 1 ? m_gridHeight : 1;
@@ -449,7 +452,7 @@ void popParms::LoadProp(const clsMtl& goods)
             if (!rs)
                 rt::Raise(rt::errDatabase, c->LastError());
             LoadGridByRs(grdProp[1], rs.get(), true, 0, true);
-        } else if (m_curTab == 2) {
+        } else if (m_curTab == 2 && SoftParm().BomSwitch != 1) {
             grdProp[2]->SetRows(grdProp[2]->FixedRows());
             db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode=? Order By OrderNo, ID"),
                                                    QVariantList{goods.Code});

@@ -549,6 +549,41 @@ private slots:
         QCOMPARE(GetRegSetting(QStringLiteral("popParmsGridHeight"), 0).toString(), saved);
         QCOMPARE(GetRegSetting(QStringLiteral("popParmsShowProp"), 9).toString(), QString::number(showProp));
     }
+
+    // The product without bills of materials: the page "BOM信息" is not
+    // offered, a saved choice of it opens the stock page, and the bill of
+    // materials is never read.
+    void noBillOfMaterialsPage_data()
+    {
+        AddKinds();
+        QTest::newRow("file") << int(db::KindFile);
+        QTest::newRow("server") << int(db::KindServer);
+    }
+    void noBillOfMaterialsPage()
+    {
+        QFETCH(int, kind);
+        if (NoServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(OpenPickerSet(kind));
+        SaveRegSetting(QStringLiteral("popParmsTabPropCurTab"), 2);
+        const int before = SoftParm().BomSwitch;
+        SoftParm().BomSwitch = 1;
+        QString text;
+        RunPicker(text, [&](popParms& p) {
+            QVERIFY(!p.TabProp->TabVisible(2));
+            QCOMPARE(p.TabProp->CurrTab(), 0);
+            ClickGroup(p, 3); // A001, whose bill has two rows
+            QCOMPARE(goodstest::Column(*p.grdProp[0], QStringLiteral("CKName")), (QStringList{"总仓", "门店"}));
+            auto* tabs = qobject_cast<panes::TabControl*>(p.Controls().Find(QStringLiteral("TabProp"))->View());
+            QVERIFY(tabs);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+            QCOMPARE(p.TabProp->CurrTab(), 1);
+            p.TabProp->SetCurrTab(2); // asked for all the same
+            QCOMPARE(p.grdProp[2]->Rows(), p.grdProp[2]->FixedRows());
+            QTest::keyClick(PageView(p), Qt::Key_Escape);
+        });
+        SoftParm().BomSwitch = before;
+    }
 };
 
 QTEST_MAIN(TstPopParms)
