@@ -183,6 +183,8 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
 
     tabsDetail = new GoodsDetailTabs(CurrentSession(), detailArea);
     detailLayout->addWidget(tabsDetail);
+    // The tabs read what the list reads: the set, or the goods file browsed.
+    tabsDetail->SetDatabase([this] { return Connection(); });
     connect(this, &frmGoods::CurrentGoodsChanged, tabsDetail, &GoodsDetailTabs::ShowGoods);
     SetBomReceiver([this](clsMtl& goods) { return tabsDetail->InsertMtlBom(goods); });
     connect(tabsDetail, &GoodsDetailTabs::BomPickRequested, this, [this] {
