@@ -156,11 +156,14 @@ void GoodsDetailTabs::Build()
     list->setObjectName(QStringLiteral("lstProp"));
     picLayout->addWidget(list, 1);
 
+    // The picture pane keeps room for its tool bar and a column of names.
+    picPane->setMinimumWidth(220);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(m_tabView);
     split->addWidget(picPane);
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(split);

@@ -694,6 +694,23 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().endsWith(QStringLiteral("/.tab]不存在，请在样式设计中选择相应的报表文件！")));
     }
+
+    // The picture pane beside the tabs is wide enough for its whole tool bar
+    // (增加, 更名, 删除, 查看), also when the host is narrow.
+    void picturePaneFitsItsToolbar()
+    {
+        Host h;
+        for (int width : {1100, 700}) {
+            h.window.resize(width, 500);
+            QApplication::processEvents();
+            auto* pane = h.tabs->findChild<QWidget*>(QStringLiteral("elcPic"));
+            QVERIFY(pane);
+            auto* bar = pane->findChild<cmdbars::ToolbarView*>();
+            QVERIFY(bar);
+            QVERIFY2(bar->width() >= bar->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(bar->width()).arg(bar->sizeHint().width())));
+        }
+    }
 };
 
 int main(int argc, char** argv)

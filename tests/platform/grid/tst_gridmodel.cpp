@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(g.EffectiveComboList(2).items.size(), 2);
         g.UserComboPick(1);
         QVERIFY(!g.IsEditing());
-        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("乙"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("2"));
+        QCOMPARE(g.DisplayText(1, 2), QStringLiteral("乙"));
         g.Select(2, 2);
         QVERIFY(g.EditCell());
         QVERIFY(g.EffectiveComboList(2).cellButton);

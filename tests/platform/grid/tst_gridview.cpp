@@ -563,7 +563,9 @@ private slots:
         QCOMPARE(combo->currentText(), QStringLiteral("一般商品类"));
         QCOMPARE(g.EditText(), QStringLiteral("一般商品类"));
         combo->lineEdit()->selectAll();
-        QTest::keyClicks(combo->lineEdit(), QStringLiteral("人工服务类"));
+        QInputMethodEvent typed; // the input method commits the caption
+        typed.setCommitString(QStringLiteral("人工服务类"));
+        QCoreApplication::sendEvent(combo->lineEdit(), &typed);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
         QVERIFY(!g.IsEditing());
         QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("1"));
