@@ -96,7 +96,7 @@ std::optional<QPoint> itemIn(QWidget* w, const QString& name)
         grid::GridModel* m = grid->model();
         for (int r = 0; r < m->Rows(); ++r)
             for (int c = 0; c < m->Cols(); ++c)
-                if (captionIs(m->TextMatrix(r, c), name)) {
+                if (captionIs(m->TextMatrix(r, c), name) || captionIs(m->DisplayText(r, c), name)) {
                     const QRect cell = grid->CellRect(r, c);
                     if (!cell.isEmpty())
                         return centreOf(grid->viewport(), cell);

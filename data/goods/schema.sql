@@ -108,7 +108,8 @@ CREATE TABLE SC_BOM (
 CREATE INDEX SC_BOM_ParentCode ON SC_BOM (ParentCode);
 
 -- Price rows: of a goods (by Code) in an account set; of a bill's lines in a
--- price-list file. The columns are named after the goods line's members.
+-- price-list file. The columns are named after the goods line's members;
+-- BeginDate and EndDate are the days a price row is valid from and to.
 CREATE TABLE Pub_CJPrice (
   ID INTEGER,
   Code VARCHAR(50),
@@ -127,6 +128,8 @@ CREATE TABLE Pub_CJPrice (
   Price1 PRICEDEC DEFAULT 0,
   Price2 PRICEDEC DEFAULT 0,
   MoneyType VARCHAR(20),
+  BeginDate DATETIME,
+  EndDate DATETIME,
   OrderNo INTEGER DEFAULT 0,
   Remark VARCHAR(255)
 );

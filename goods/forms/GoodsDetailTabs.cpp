@@ -156,11 +156,14 @@ void GoodsDetailTabs::Build()
     list->setObjectName(QStringLiteral("lstProp"));
     picLayout->addWidget(list, 1);
 
+    // The picture pane keeps room for its tool bar and a column of names.
+    picPane->setMinimumWidth(220);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(m_tabView);
     split->addWidget(picPane);
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(split);
@@ -195,6 +198,51 @@ void GoodsDetailTabs::SetNoBom(bool on)
     ApplyRights();
 }
 
+void GoodsDetailTabs::SetDatabase(std::function<db::Connection*()> database)
+{
+    m_database = std::move(database);
+    ApplyRights();
+}
+
+db::Connection* GoodsDetailTabs::Database() const
+{
+    db::Connection* c = m_database ? m_database() : m_session.Db();
+    return c && c->IsOpen() ? c : nullptr;
+}
+
+bool GoodsDetailTabs::BrowsingFile() const
+{
+    db::Connection* c = Database();
+    return c && c != m_session.Db();
+}
+
+// A goods file's bill of materials is shown, not changed.
+bool GoodsDetailTabs::RefuseFileBom() const
+{
+    if (!BrowsingFile())
+        return false;
+    ui::MsgBox(QStringLiteral("正在浏览商品库文件，不能修改其中的物料结构！"), ui::vbExclamation);
+    return true;
+}
+
+// A date cell takes a day of the calendar only; the edit text becomes that
+// day ("2026-01-31"). True (told) when the text is refused.
+bool GoodsDetailTabs::RefuseDateCell(grid::GridModel& g, int col)
+{
+    if (col < 0 || col >= g.Cols() || g.ColDataType(col) != grid::dtDate)
+        return false;
+    const QString text = g.EditText().trimmed();
+    if (text.isEmpty())
+        return false;
+    QDate day;
+    if (const Result r = PriceCellDate(text, day); !r) {
+        ui::MsgBox(r.reason, ui::vbExclamation);
+        return true;
+    }
+    g.SetEditText(day.toString(Qt::ISODate));
+    return false;
+}
+
 void GoodsDetailTabs::ApplyRights()
 {
     const bool bomAllowed = !m_noBom && (m_msgID == 0 || !IsOperDenied(m_msgID, 6));
@@ -209,7 +257,7 @@ void GoodsDetailTabs::ApplyRights()
     m_tbrProp->SetEnabled(modify);
     for (grid::GridView* v : m_views)
         v->setEnabled(modify);
-    if (modify && Audited())
+    if (modify && (Audited() || BrowsingFile()))
         m_views[tabBom]->setEnabled(false);
 }
 
@@ -247,8 +295,8 @@ void GoodsDetailTabs::ShowGoods(const QStringList& codes)
         if (!c.trimmed().isEmpty() && !m_codes.contains(c.trimmed()))
             m_codes << c.trimmed();
     m_goods.reset();
-    db::Connection* c = m_session.Db();
-    if (!m_codes.isEmpty() && c && c->IsOpen()) {
+    db::Connection* c = Database();
+    if (!m_codes.isEmpty() && c) {
         if (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Pub_CJB Where Code = ?"), {m_codes.first()});
             rs && !rs->Eof()) {
             m_goods = std::make_shared<clsMtl>();
@@ -301,8 +349,11 @@ void GoodsDetailTabs::LoadStock()
     grid::GridModel& g = *m_grids[tabStock];
     m_loadedGridType = 21;
     g.SetRows(g.FixedRows());
+    // A goods file holds no warehouses and no stock.
+    if (BrowsingFile())
+        return;
     db::RecordsetPtr rs;
-    if (const Result r = OpenStockRows(m_goods->Code, rs); !r)
+    if (const Result r = OpenStockRows(m_goods->Code, rs, Database()); !r)
         return;
     LoadGridByRs(&g, rs.get(), true, 0, false);
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
@@ -316,7 +367,9 @@ void GoodsDetailTabs::LoadPrices()
     grid::GridModel& g = *m_grids[tabPrice];
     m_loadedGridType = 22;
     g.SetRows(g.FixedRows());
-    db::Connection* c = m_session.Db();
+    db::Connection* c = Database();
+    if (!c)
+        return;
     db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where Code = ? Order By OrderNo, ID"),
                                            {m_goods->Code});
     if (!rs)
@@ -330,7 +383,9 @@ void GoodsDetailTabs::LoadBom()
     m_rptName = QStringLiteral("物料结构清单");
     m_loadedGridType = 154;
     g.SetRows(g.FixedRows());
-    db::Connection* c = m_session.Db();
+    db::Connection* c = Database();
+    if (!c)
+        return;
     db::RecordsetPtr rs =
         c->OpenRecordset(QStringLiteral("Select * From SC_BOM Where ParentCode = ? Order By OrderNo, ID"), {m_goods->Code});
     if (!rs)
@@ -349,7 +404,10 @@ void GoodsDetailTabs::LoadBom()
 void GoodsDetailTabs::LoadPictures()
 {
     m_pictures->ListItems().Clear();
-    db::Connection* c = m_session.Db();
+    // A goods file holds no pictures.
+    db::Connection* c = Database();
+    if (!c || BrowsingFile())
+        return;
     db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID, FileName, FilePath From Pub_CJImg Where ObjID = ? Order By ID"),
                                            {m_goods->ID});
     if (!rs)
@@ -390,7 +448,7 @@ void GoodsDetailTabs::StockValidate(int row, int col, bool& cancel)
         return;
     const double x = rt::Val(g.EditText());
     g.SetEditText(NumberText(x));
-    if (const Result r = SetStockLimit(m_codes, Cell(g, row, QStringLiteral("CKName")), key, x); !r) {
+    if (const Result r = SetStockLimit(m_codes, Cell(g, row, QStringLiteral("CKName")), key, x, Database()); !r) {
         if (!r.reason.isEmpty())
             ui::MsgBox(r.reason, ui::vbExclamation);
         cancel = true;
@@ -409,11 +467,15 @@ void GoodsDetailTabs::PriceValidate(int row, int col, bool& cancel)
     grid::GridModel& g = *m_grids[tabPrice];
     if (!m_goods)
         return;
+    if (RefuseDateCell(g, col)) {
+        cancel = true;
+        return;
+    }
     const QString text = g.EditText();
     if (text == g.TextMatrix(row, col))
         return;
     const long id = long(rt::Val(Cell(g, row, QStringLiteral("ID"))));
-    if (const Result r = SetPriceCell(id, Key(g, col), text); !r) {
+    if (const Result r = SetPriceCell(id, Key(g, col), text, Database()); !r) {
         ui::MsgBox(r.reason, ui::vbExclamation);
         cancel = true;
     }
@@ -441,6 +503,10 @@ void GoodsDetailTabs::BomValidate(int row, int col, bool& cancel)
     grid::GridModel& g = *m_grids[tabBom];
     if (!m_goods)
         return;
+    if (RefuseFileBom()) {
+        cancel = true;
+        return;
+    }
     const QString key = Key(g, col);
     clsMtlPtr line = RowMtl(g, row);
     if (!line) {
@@ -491,7 +557,7 @@ void GoodsDetailTabs::BomValidate(int row, int col, bool& cancel)
 void GoodsDetailTabs::PickComponent(int row)
 {
     grid::GridModel& g = *m_grids[tabBom];
-    if (!m_goods || Audited() || row < g.FixedRows() || row >= g.Rows())
+    if (!m_goods || Audited() || row < g.FixedRows() || row >= g.Rows() || RefuseFileBom())
         return;
     g.SetRow(row);
     QString result;
@@ -517,7 +583,7 @@ void GoodsDetailTabs::PickComponent(int row)
 bool GoodsDetailTabs::InsertMtlBom(const clsMtl& goods)
 {
     grid::GridModel& g = *m_grids[tabBom];
-    if (!m_goods || goods.Code.trimmed().isEmpty())
+    if (!m_goods || goods.Code.trimmed().isEmpty() || RefuseFileBom())
         return false;
     if (Audited()) {
         ui::MsgBox(QStringLiteral("已经审核不能再增加"));
@@ -538,6 +604,11 @@ void GoodsDetailTabs::BomButtonClick(cmdbars::ToolbarButton* button)
     grid::GridModel& g = *m_grids[tabBom];
     const QString key = button->Key();
     try {
+        const bool changes = key == QLatin1String("Add") || key == QLatin1String("Delete") ||
+                             key == QLatin1String("Audit") || key == QLatin1String("Import") ||
+                             key == QLatin1String("Save");
+        if (changes && RefuseFileBom())
+            return;
         if (key == QLatin1String("Add")) {
             if (Audited()) {
                 ui::MsgBox(QStringLiteral("已经审核不能再增加"));
@@ -595,6 +666,8 @@ bool GoodsDetailTabs::SaveBom()
         ui::MsgBox(QStringLiteral("表格上方还未选择货品！"), ui::vbExclamation);
         return false;
     }
+    if (RefuseFileBom())
+        return false;
     grid::GridModel& g = *m_grids[tabBom];
     if (g.IsEditing() && !g.FinishEdit())
         return false;
@@ -612,7 +685,7 @@ void GoodsDetailTabs::Audit(int kind)
 {
     if (m_msgID != 0 && IsOperDeniedMsg(m_msgID, 5))
         return;
-    if (!m_goods)
+    if (!m_goods || RefuseFileBom())
         return;
     const Result r = StoreBomAudit(*m_goods, kind, LoginUser().UserName, ParmSet().AuditSame);
     if (!r) {
@@ -628,10 +701,13 @@ void GoodsDetailTabs::PrintPreview(int kind, int direct)
     if (m_msgID != 0 && IsOperDeniedMsg(m_msgID, 7))
         return;
     try {
-        db::Connection* c = m_session.Db();
+        // The company is the account set's; the rows come from the database shown.
         RptParms parms;
-        if (!AddCompanyParms(parms, c))
-            rt::Raise(rt::errDatabase, c ? c->LastError() : QString());
+        if (!AddCompanyParms(parms, m_session.Db()))
+            rt::Raise(rt::errDatabase, m_session.Db() ? m_session.Db()->LastError() : QString());
+        db::Connection* c = Database();
+        if (!c)
+            return;
         const QString file = RptTemplatePath(QStringLiteral("仓库管理"), QFileInfo(m_rptName).completeBaseName());
         if (!QFileInfo::exists(file)) {
             ui::MsgBox(QStringLiteral("报表文件[") + file + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),

@@ -13,14 +13,27 @@
 // Rights are tested against the host's permission object (SetMsgID; 0 passes
 // every test): without right 6 the bill-of-materials tab is hidden, without
 // right 3 the grids and the bill tool bar are disabled, 5 audits, 7 prints.
+//
+// The tabs read the database the host names (SetDatabase): the account set,
+// or a goods file the host browses. A goods file holds no stock and no
+// pictures, so those stay empty; its price rows are read and written in the
+// file, its bills of materials are shown but not changed (their checks and
+// the audit belong to the account set).
+//
+// Date cells (the days a price row is valid) edit with the grid's date
+// editor and store only a day of the calendar between 1900-01-01 and
+// 2099-12-31; another text is refused with the reason and the cell keeps
+// its value.
 #include "goods/line/clsMtl.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class Session;
 class QLabel;
+namespace db { class Connection; }
 class QLineEdit;
 namespace grid { class GridModel; class GridView; }
 namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; }
@@ -42,6 +55,12 @@ public:
     // Hides the bill-of-materials tab (the product switch that turns bills of
     // materials off).
     void SetNoBom(bool on);
+    // The database the tabs read, asked at each load and edit (null answer:
+    // nothing is shown); without one, the session's account set.
+    void SetDatabase(std::function<db::Connection*()> database);
+    db::Connection* Database() const;
+    // True while the database is not the session's account set (a goods file).
+    bool BrowsingFile() const;
 
     // Shows the details of the first code; the others are the rest of the
     // selection, which a stock limit is written for as well. An empty list
@@ -96,6 +115,8 @@ private:
     void ShowAudit();
     bool Audited() const;
     bool RefuseComponent(const QString& code, int row, const QString& retry);
+    bool RefuseFileBom() const;
+    bool RefuseDateCell(grid::GridModel& g, int col);
     void PickComponent(int row);
 
     void TabSwitch(int oldTab, int newTab, bool& cancel);
@@ -109,6 +130,7 @@ private:
     void PictureButtonClick(cmdbars::ToolbarButton* button);
 
     Session& m_session;
+    std::function<db::Connection*()> m_database;
     long m_msgID = 0;
     bool m_bomMode = false;
     bool m_noBom = false;

@@ -188,6 +188,8 @@ frmGoods::frmGoods(QWidget* parent) : forms::Form(QStringLiteral("frmGoods"), pa
     // A product without bills of materials shows no such tab.
     tabsDetail->SetNoBom(SoftParm().BomSwitch == 1);
     WireDetailMenus();
+    // The tabs read what the list reads: the set, or the goods file browsed.
+    tabsDetail->SetDatabase([this] { return Connection(); });
     connect(this, &frmGoods::CurrentGoodsChanged, tabsDetail, &GoodsDetailTabs::ShowGoods);
     SetBomReceiver([this](clsMtl& goods) { return tabsDetail->InsertMtlBom(goods); });
     connect(tabsDetail, &GoodsDetailTabs::BomPickRequested, this, [this] {

@@ -10,9 +10,9 @@ namespace {
 
 const char* const kLog = "mdlGoodsDetail";
 
-db::Connection* OpenDb()
+db::Connection* OpenDb(db::Connection* on)
 {
-    db::Connection* c = gDbAdo();
+    db::Connection* c = on ? on : gDbAdo();
     return c && c->IsOpen() ? c : nullptr;
 }
 
@@ -55,10 +55,10 @@ Result Failed(const QString& proc, const QString& context)
 
 } // namespace
 
-Result ScopedWarehouses(QStringList& names)
+Result ScopedWarehouses(QStringList& names, db::Connection* on)
 {
     names.clear();
-    db::Connection* c = OpenDb();
+    db::Connection* c = OpenDb(on);
     if (!c)
         return NoSet();
     QString sql;
@@ -74,14 +74,14 @@ Result ScopedWarehouses(QStringList& names)
     return Result::Ok();
 }
 
-Result OpenStockRows(const QString& code, db::RecordsetPtr& rs)
+Result OpenStockRows(const QString& code, db::RecordsetPtr& rs, db::Connection* on)
 {
     rs.reset();
-    db::Connection* c = OpenDb();
+    db::Connection* c = OpenDb(on);
     if (!c)
         return NoSet();
     QStringList warehouses;
-    if (const Result r = ScopedWarehouses(warehouses); !r)
+    if (const Result r = ScopedWarehouses(warehouses, c); !r)
         return r;
     try {
         db::Transaction tr(*c);
@@ -115,14 +115,15 @@ Result OpenStockRows(const QString& code, db::RecordsetPtr& rs)
     return Result::Ok();
 }
 
-Result SetStockLimit(const QStringList& codes, const QString& warehouse, const QString& column, double value)
+Result SetStockLimit(const QStringList& codes, const QString& warehouse, const QString& column, double value,
+                     db::Connection* on)
 {
     if (column.compare(QStringLiteral("UpAmount"), Qt::CaseInsensitive) != 0 &&
         column.compare(QStringLiteral("DownAmount"), Qt::CaseInsensitive) != 0)
         return Result::Fail(QStringLiteral("只能修改库存上限和下限！"));
     if (warehouse.isEmpty())
         return Result::Fail(QStringLiteral("请选择仓库！"));
-    db::Connection* c = OpenDb();
+    db::Connection* c = OpenDb(on);
     if (!c)
         return NoSet();
     const QString col = column.compare(QStringLiteral("UpAmount"), Qt::CaseInsensitive) == 0
@@ -153,9 +154,33 @@ Result SetStockLimit(const QStringList& codes, const QString& warehouse, const Q
     return Result::Ok();
 }
 
-Result SetPriceCell(long id, const QString& column, const QString& text)
+Result PriceCellDate(const QString& text, QDate& day)
 {
-    db::Connection* c = OpenDb();
+    day = QDate();
+    const QString t = text.trimmed();
+    const QString datePart = t.section(u' ', 0, 0).section(u'T', 0, 0);
+    const QString timePart = t.mid(datePart.size()).trimmed();
+    for (const char* form : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d"}) {
+        day = QDate::fromString(datePart, QLatin1String(form));
+        if (day.isValid())
+            break;
+    }
+    const bool timeOk = timePart.isEmpty() || QTime::fromString(timePart, QStringLiteral("H:mm:ss")).isValid() ||
+                        QTime::fromString(timePart, QStringLiteral("H:mm")).isValid();
+    if (!day.isValid() || !timeOk) {
+        day = QDate();
+        return Result::Fail(QStringLiteral("【") + t + QStringLiteral("】不是有效的日期，请输入如 2026-01-31 的日期！"));
+    }
+    if (day < QDate(1900, 1, 1) || day > QDate(2099, 12, 31)) {
+        day = QDate();
+        return Result::Fail(QStringLiteral("日期必须在 1900-01-01 至 2099-12-31 之间！"));
+    }
+    return Result::Ok();
+}
+
+Result SetPriceCell(long id, const QString& column, const QString& text, db::Connection* on)
+{
+    db::Connection* c = OpenDb(on);
     if (!c)
         return NoSet();
     // The column is one of the table's own, by the table's spelling.
@@ -175,12 +200,13 @@ Result SetPriceCell(long id, const QString& column, const QString& text)
             return Result::Fail(QStringLiteral("请输入数字！"));
         value = v;
     } else if (kind == 2) {
-        const QDateTime d = QDateTime::fromString(text.trimmed().left(19).replace(u'T', u' '),
-                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const QDate day = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
-        if (!text.trimmed().isEmpty() && !d.isValid() && !day.isValid())
-            return Result::Fail(QStringLiteral("请输入日期！"));
-        value = d.isValid() ? QVariant(d) : day.isValid() ? QVariant(QDateTime(day, QTime())) : QVariant();
+        QDate day;
+        if (text.trimmed().isEmpty())
+            value = QVariant();
+        else if (const Result r = PriceCellDate(text, day); !r)
+            return r;
+        else
+            value = QDateTime(day, QTime(0, 0));
     }
     if (!c->Execute(QStringLiteral("Update Pub_CJPrice Set ") + name + QStringLiteral(" = ? Where ID = ?"),
                     {value, qlonglong(id)})) {
@@ -209,6 +235,12 @@ Result UpgradeGoodsDetailTables(db::Connection& c)
         for (const auto& [name, type] : columns)
             if (shape && !shape->HasField(QString::fromLatin1(name)))
                 step(QStringLiteral("Alter Table SC_BOM Add %1 %2").arg(QLatin1String(name), QLatin1String(type)));
+    }
+    if (c.TableExists(QStringLiteral("Pub_CJPrice"))) {
+        db::RecordsetPtr shape = c.OpenRecordset(QStringLiteral("Select * From Pub_CJPrice Where 1=-1"));
+        for (const char* name : {"BeginDate", "EndDate"})
+            if (shape && !shape->HasField(QString::fromLatin1(name)))
+                step(QStringLiteral("Alter Table Pub_CJPrice Add %1 DATETIME").arg(QLatin1String(name)));
     }
     if (!c.TableExists(QStringLiteral("Pub_CJImg"))) {
         step(QStringLiteral("Create Table Pub_CJImg (ID INTEGER, ObjID INTEGER DEFAULT 0, GroupID INTEGER DEFAULT 0, "

@@ -635,8 +635,25 @@ QString GridModel::ColComboList(int c) const
 void GridModel::SetColComboList(int c, const QString& list)
 {
     checkCol(c);
-    m_cols[size_t(c)].comboList = list;
+    ColRec& col = m_cols[size_t(c)];
+    col.comboList = list;
+    col.captions.reset();
+    QHash<QString, QString> captions;
+    for (const ComboItem& item : ParseComboList(list).items)
+        if (item.data != item.text && !captions.contains(item.data))
+            captions.insert(item.data, item.text);
+    if (!captions.isEmpty())
+        col.captions = std::make_shared<const QHash<QString, QString>>(std::move(captions));
     notifyCells();
+}
+QString GridModel::ValueCaption(int c, const QString& value) const
+{
+    checkCol(c);
+    const auto& captions = m_cols[size_t(c)].captions;
+    if (!captions)
+        return value;
+    const auto it = captions->constFind(value);
+    return it == captions->constEnd() ? value : it.value();
 }
 bool GridModel::MergeCol(int c) const
 {
@@ -925,6 +942,11 @@ QString GridModel::DisplayText(int r, int c) const
 {
     const QString t = TextMatrix(r, c);
     const ColRec& col = m_cols[size_t(c)];
+    if (col.captions && r >= m_fixedRows) {
+        const auto it = col.captions->constFind(t);
+        if (it != col.captions->constEnd())
+            return it.value();
+    }
     if (col.format.isEmpty() || t.isEmpty() || r < m_fixedRows)
         return t;
     if (col.dataType == dtDate) {
@@ -1797,9 +1819,42 @@ bool GridModel::EditCell()
     m_editCol = m_col;
     m_editText = TextMatrix(m_row, m_col);
     m_comboItems = EffectiveComboList(m_col).items;
+    // A coded cell of the column's own list opens on its caption.
+    if (m_comboList.isEmpty())
+        m_editText = ValueCaption(m_col, m_editText);
     matchComboIndex();
     emit editorOpened(m_editRow, m_editCol);
     return true;
+}
+
+QString GridModel::storedEditText(int c) const
+{
+    // The column's coded entry whose caption was chosen or typed gives its
+    // code; any other text is stored as it stands.
+    const auto& captions = m_cols[size_t(c)].captions;
+    if (!captions)
+        return m_editText;
+    auto coded = [&](const ComboItem& item) {
+        const auto it = captions->constFind(item.data);
+        return item.text == m_editText && it != captions->constEnd() && it.value() == item.text;
+    };
+    if (m_comboIndex >= 0 && m_comboIndex < m_comboItems.size() && coded(m_comboItems[m_comboIndex]))
+        return m_comboItems[m_comboIndex].data;
+    for (const ComboItem& item : m_comboItems)
+        if (coded(item))
+            return item.data;
+    for (auto it = captions->constBegin(); it != captions->constEnd(); ++it)
+        if (it.value() == m_editText)
+            return it.key();
+    return m_editText;
+}
+
+bool GridModel::isDateEditor(int c) const
+{
+    if (c < 0 || c >= Cols() || m_cols[size_t(c)].dataType != dtDate)
+        return false;
+    const ComboListInfo list = EffectiveComboList(c);
+    return !list.isCombo() && !list.cellButton;
 }
 
 void GridModel::matchComboIndex()
@@ -1872,7 +1927,7 @@ bool GridModel::FinishEdit()
     m_editing = false;
     m_editRow = m_editCol = -1;
     if (r < Rows() && c < Cols())
-        SetTextMatrix(r, c, m_editText);
+        SetTextMatrix(r, c, storedEditText(c));
     emit editorClosed();
     emit AfterEdit(r, c);
     return bool(alive); // callers go on only with a grid
@@ -2028,7 +2083,8 @@ int GridModel::UserKeyPress(int keyAscii)
     emit KeyPress(keyAscii);
     if (alive && keyAscii >= 32 && m_editable != edNone && !m_editing && m_col >= m_fixedCols && m_row >= m_fixedRows &&
         m_cols[size_t(m_col)].dataType != dtBoolean) {
-        if (EditCell())
+        // A date cell's editor keeps a date: the key opens it on the cell's date.
+        if (EditCell() && !isDateEditor(m_editCol))
             SetEditText(QString(QChar(keyAscii)));
     }
     return keyAscii;

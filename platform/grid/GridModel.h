@@ -253,7 +253,14 @@ public:
     int ColAlignment(int c) const;
     void SetColAlignment(int c, int alignment);
     QString ColComboList(int c) const;
+    // A column list with coded entries ("#0;一般商品类|#1;人工服务类") makes the
+    // column show the caption of the code a cell holds (DisplayText), opens
+    // its editor on that caption and stores the code of the entry chosen or
+    // typed (FinishEdit); a text that is no code of the list shows as it is.
     void SetColComboList(int c, const QString& list);
+    // The caption the column's list gives the stored value; the value itself
+    // when the list has no coded entry for it.
+    QString ValueCaption(int c, const QString& value) const;
     bool MergeCol(int c) const;
     void SetMergeCol(int c, bool on);
     // Moves column c (with its settings and every cell) to position pos.
@@ -539,6 +546,9 @@ private:
         QString key;
         QString format;
         QString comboList;
+        // The coded entries of comboList whose caption differs from the code:
+        // code to caption; null when there are none.
+        std::shared_ptr<const QHash<QString, QString>> captions;
         int width = -1;
         int dataType = dtEmpty;
         int alignment = alGeneral;
@@ -583,6 +593,8 @@ private:
     const std::vector<int>& selectedList() const; // ascending, cached
     void selectionChanged() { ++m_selVersion; }
     void matchComboIndex(); // the chosen entry follows the edit text
+    QString storedEditText(int c) const; // what FinishEdit stores of the edit text
+    bool isDateEditor(int c) const;      // the column edits with the date editor
 
     std::vector<RowRec> m_rows;
     int m_rowStorageMoves = 0;

@@ -914,8 +914,13 @@ void GridView::openEditor(int row, int col)
         m_lineEdit->installEventFilter(this);
         editor = box;
     }
-    if (m_combo)
+    if (m_combo) {
         m_combo->installEventFilter(this);
+        // The typing box of a free-typing list sees Enter first (its
+        // completion takes it when the text names an entry).
+        if (m_combo->lineEdit())
+            m_combo->lineEdit()->installEventFilter(this);
+    }
     if (m_dateEdit)
         m_dateEdit->installEventFilter(this);
     m_editor = editor;

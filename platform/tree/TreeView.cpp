@@ -4,8 +4,10 @@
 #include "platform/ui/Twips.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include "platform/ui/DropEffects.h"
 #include <QMimeData>
@@ -334,6 +336,17 @@ void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& pre
         m_model->OperatorClick(nodeAt(current));
         m_syncing = false;
     }
+}
+
+void TreeView::focusInEvent(QFocusEvent* event)
+{
+    // The keyboard arriving picks no node: the base view would make the first
+    // node current (and so click it) when none is selected.
+    ++m_changing;
+    QTreeView::focusInEvent(event);
+    if (m_model && m_model->SelectedItem().IsNothing() && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    --m_changing;
 }
 
 void TreeView::mousePressEvent(QMouseEvent* event)

@@ -27,6 +27,8 @@
 #include "security/Permissions.h"
 #include "trees/forms/TreeIndex.h"
 #include <QApplication>
+#include <QFile>
+#include <QTreeView>
 #include <QMimeData>
 #include <QTest>
 
@@ -178,6 +180,55 @@ private slots:
         f.txtValue->SetText(QString());
         f.txtValue->RaiseKeyPress(13);
         QCOMPARE(ListCodes(f), (QStringList{"A2", "A3"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f.Unload();
+    }
+
+    // Opened for maintenance the form shows its tree and an empty list,
+    // also when the window is active and the keyboard reaches the tree; a
+    // group clicked (or reached by the keyboard) lists its goods, the goods
+    // kind as its caption. While a goods file is browsed the detail tabs
+    // read the file.
+    void opensWithEmptyList_data() { dbtest::AddKindRows(); }
+    void opensWithEmptyList()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set MtlType = 1 Where Code = 'B5'")));
+        ui::ScriptedDialogsScope dialogs;
+        frmGoods f;
+        f.Init(0, nullptr);
+        f.Show(forms::vbModeless);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* treeView = f.findChild<QTreeView*>();
+        QVERIFY(treeView);
+        treeView->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QVERIFY(treeView->hasFocus());
+        QVERIFY(ListCodes(f).isEmpty());
+        QVERIFY(f.treeGroup->SelectedItem().IsNothing());
+        QVERIFY(f.tabsDetail->Goods() == nullptr);
+
+        QTest::keyClick(treeView, Qt::Key_Down);
+        QApplication::processEvents();
+        QCOMPARE(f.treeGroup->SelectedItem().Key(), QStringLiteral("1K"));
+        QCOMPARE(ListCodes(f).size(), 4);
+        const int type = f.grdPage->ColIndex(QStringLiteral("MtlType"));
+        QVERIFY(type >= 0);
+        QCOMPARE(f.grdPage->DisplayText(RowOf(f, "A1"), type), QStringLiteral("一般商品类"));
+        QCOMPARE(f.grdPage->DisplayText(RowOf(f, "B5"), type), QStringLiteral("人工服务类"));
+
+        const QString path = m_scratch.file(QStringLiteral("form-%1.mtl").arg(kind));
+        QFile::remove(path);
+        QVERIFY(SaveGoodsLibrary(*gDbAdo(), path).ok);
+        std::unique_ptr<db::Connection> file;
+        QVERIFY(OpenGoodsLibrary(path, file).ok);
+        db::Connection* browsed = file.get();
+        f.BrowseLibrary(std::move(file));
+        QCOMPARE(f.tabsDetail->Database(), browsed);
+        QVERIFY(f.tabsDetail->BrowsingFile());
+        QVERIFY(ListCodes(f).isEmpty());
         QCOMPARE(dialogs->messages(), QStringList{});
         f.Unload();
     }

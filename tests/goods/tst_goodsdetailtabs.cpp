@@ -14,6 +14,7 @@
 #include "goods/forms/GoodsLibraryCommands.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
+#include "goods/rules/GoodsLibrary.h"
 #include "grids/GridPop.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/DbFixture.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Shell.h"
 #include "reports/forms/frmPreview.h"
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -227,6 +229,140 @@ private slots:
             strike(Qt::Key_Escape);
         typeInto(h.tabs->View(1), 1, QStringLiteral("Remark"), QStringLiteral("a'b"));
         QCOMPARE(Value(QStringLiteral("Pub_CJPrice"), QStringLiteral("Remark"), QStringLiteral("ID = 1")), QStringLiteral("a'b"));
+    }
+
+    // The days a price row is valid: the cell opens the date editor and a
+    // day picked there is stored at once; a text that is no day of the
+    // calendar, or one outside the stored range, is refused with the reason
+    // and the row keeps its day; an empty text empties it.
+    void priceDates_data() { addKinds(); }
+    void priceDates()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(addData());
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJPrice Set BeginDate = ? Where ID = 1"),
+                     {QDateTime(QDate(2026, 3, 1), QTime(0, 0))}));
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        Host h;
+        h.tabs->ShowGoods({"P"});
+        clickTab(h.tabs, 1);
+        grid::GridModel* g = h.tabs->Grid(1);
+        grid::GridView* v = h.tabs->View(1);
+        const int begin = g->ColIndex(QStringLiteral("BeginDate"));
+        QVERIFY(begin >= 0 && g->ColIndex(QStringLiteral("EndDate")) >= 0);
+        QCOMPARE(g->DisplayText(1, begin), QStringLiteral("2026-03-01"));
+        auto stored = [] {
+            return Value(QStringLiteral("Pub_CJPrice"), QStringLiteral("BeginDate"), QStringLiteral("ID = 1")).left(10);
+        };
+
+        g->ShowCell(1, begin);
+        QApplication::processEvents();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->CellRect(1, begin).center());
+        strike(Qt::Key_F2);
+        auto* editor = v->findChild<QDateEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->date(), QDate(2026, 3, 1));
+        editor->setCurrentSection(QDateTimeEdit::MonthSection);
+        QTest::keyClick(editor, Qt::Key_Up);
+        strike(Qt::Key_Return);
+        QVERIFY(!g->IsEditing());
+        QCOMPARE(stored(), QStringLiteral("2026-04-01"));
+        QCOMPARE(g->DisplayText(1, begin), QStringLiteral("2026-04-01"));
+        QVERIFY(dialogs->messages().isEmpty());
+
+        const struct { const char* text; const char* message; } refused[] = {
+            {"2026-02-30", "【2026-02-30】不是有效的日期，请输入如 2026-01-31 的日期！"},
+            {"明天", "【明天】不是有效的日期，请输入如 2026-01-31 的日期！"},
+            {"2026-05-01 25:00", "【2026-05-01 25:00】不是有效的日期，请输入如 2026-01-31 的日期！"},
+            {"1899-12-31", "日期必须在 1900-01-01 至 2099-12-31 之间！"},
+            {"2100-01-01", "日期必须在 1900-01-01 至 2099-12-31 之间！"},
+        };
+        for (const auto& r : refused) {
+            dialogs->clear();
+            QVERIFY(!g->UserEdit(1, begin, QString::fromUtf8(r.text)));
+            QCOMPARE(dialogs->messages(), QStringList{QString::fromUtf8(r.message)});
+            if (g->IsEditing())
+                g->CancelEdit();
+            QCOMPARE(stored(), QStringLiteral("2026-04-01"));
+            QCOMPARE(g->DisplayText(1, begin), QStringLiteral("2026-04-01"));
+        }
+        dialogs->clear();
+        QVERIFY(g->UserEdit(1, begin, QStringLiteral("2026/5/7")));
+        QCOMPARE(stored(), QStringLiteral("2026-05-07"));
+        QCOMPARE(g->TextMatrix(1, begin), QStringLiteral("2026-05-07"));
+        QVERIFY(g->UserEdit(1, begin, QString()));
+        QCOMPARE(Value(QStringLiteral("Pub_CJPrice"), QStringLiteral("BeginDate"), QStringLiteral("ID = 1")), QStringLiteral("<null>"));
+        QCOMPARE(g->TextMatrix(1, begin), QString());
+        QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    // A goods file being browsed: the tabs read the file, not the set. Its
+    // price rows are shown and written in the file; it holds no stock and no
+    // pictures (and the set gets no stock rows for it); its bill of
+    // materials is shown and refused for changes. Back on the set, the set's
+    // rows show again.
+    void browsedFile_data() { addKinds(); }
+    void browsedFile()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(addData());
+        ui::RecordingShellScope shell;
+        ui::ScriptedDialogsScope dialogs;
+        const QString path = m_scratch.file(QStringLiteral("browse-%1.mtl").arg(kind));
+        QFile::remove(path);
+        QVERIFY(SaveGoodsLibrary(*gDbAdo(), path).ok);
+        std::unique_ptr<db::Connection> file;
+        QVERIFY(OpenGoodsLibrary(path, file).ok);
+        QVERIFY(file->Execute(QStringLiteral("Insert Into Pub_CJPrice (ID, Code, Unit, SalePrice) Values (5, 'P', '箱', 8)")));
+        QVERIFY(file->Execute(QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) "
+                                             "Values (1, 'P', 'A', '商品A', 3, 1)")));
+        db::Connection* browsing = file.get();
+        Host h;
+        h.tabs->SetDatabase([&] { return browsing; });
+        QVERIFY(h.tabs->BrowsingFile());
+        h.tabs->ShowGoods({"P"});
+        QCOMPARE(h.tabs->Grid(0)->Rows(), h.tabs->Grid(0)->FixedRows());
+        QCOMPARE(h.tabs->Pictures()->ListItems().Count(), 0);
+        QCOMPARE(Count(QStringLiteral("JXC_CKCJB"), QStringLiteral("CLCode = 'P'")), 1);
+
+        clickTab(h.tabs, 1);
+        QCOMPARE(h.tabs->Grid(1)->Rows(), 2);
+        QCOMPARE(cell(h.tabs, 1, 1, "ID"), QStringLiteral("5"));
+        typeInto(h.tabs->View(1), 1, QStringLiteral("SalePrice"), QStringLiteral("9"));
+        QCOMPARE(dbtest::Rows(*file, QStringLiteral("Select SalePrice From Pub_CJPrice Where ID = 5")).value(0).toDouble(), 9.0);
+        QCOMPARE(rt::Val(Value(QStringLiteral("Pub_CJPrice"), QStringLiteral("SalePrice"), QStringLiteral("ID = 1"))), 5.0);
+        QCOMPARE(Count(QStringLiteral("Pub_CJPrice"), QStringLiteral("ID = 5")), 0);
+
+        clickTab(h.tabs, 2);
+        QCOMPARE(h.tabs->Grid(2)->Rows(), 2);
+        QCOMPARE(cell(h.tabs, 2, 1, "Code"), QStringLiteral("A"));
+        QVERIFY(!h.tabs->View(2)->isEnabled());
+        for (const char* button : {"Add", "Delete", "Save", "Audit"}) {
+            dialogs->clear();
+            QVERIFY(clickTool(h.tabs->BomToolbar(), QString::fromLatin1(button)));
+            QCOMPARE(dialogs->messages(), QStringList{"正在浏览商品库文件，不能修改其中的物料结构！"});
+        }
+        clsMtl a;
+        a.Code = QStringLiteral("B");
+        QVERIFY(!h.tabs->InsertMtlBom(a));
+        QCOMPARE(h.tabs->Grid(2)->Rows(), 2);
+        QCOMPARE(dbtest::Rows(*file, QStringLiteral("Select Code From SC_BOM")), QStringList{"A"});
+        QCOMPARE(Count(QStringLiteral("SC_BOM")), 0);
+        QCOMPARE(Value(QStringLiteral("Pub_CJB"), QStringLiteral("CheckFlag"), QStringLiteral("Code = 'P'")), QStringLiteral("0"));
+
+        // The set again.
+        browsing = nullptr;
+        h.tabs->SetDatabase({});
+        QVERIFY(!h.tabs->BrowsingFile());
+        h.tabs->ShowGoods({"P"});
+        QCOMPARE(h.tabs->Grid(2)->Rows(), h.tabs->Grid(2)->FixedRows());
+        QVERIFY(h.tabs->View(2)->isEnabled());
+        clickTab(h.tabs, 0);
+        QCOMPARE(h.tabs->Grid(0)->Rows(), 3);
+        QCOMPARE(h.tabs->Pictures()->ListItems().Count(), 1);
     }
 
     // The bill of materials: components typed (unknown, own and repeated
@@ -557,6 +693,23 @@ private slots:
         QVERIFY(clickTool(h.tabs->BomToolbar(), QStringLiteral("PrintPreview")));
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().endsWith(QStringLiteral("/.tab]不存在，请在样式设计中选择相应的报表文件！")));
+    }
+
+    // The picture pane beside the tabs is wide enough for its whole tool bar
+    // (增加, 更名, 删除, 查看), also when the host is narrow.
+    void picturePaneFitsItsToolbar()
+    {
+        Host h;
+        for (int width : {1100, 700}) {
+            h.window.resize(width, 500);
+            QApplication::processEvents();
+            auto* pane = h.tabs->findChild<QWidget*>(QStringLiteral("elcPic"));
+            QVERIFY(pane);
+            auto* bar = pane->findChild<cmdbars::ToolbarView*>();
+            QVERIFY(bar);
+            QVERIFY2(bar->width() >= bar->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1 < %2").arg(bar->width()).arg(bar->sizeHint().width())));
+        }
     }
 };
 

@@ -157,7 +157,8 @@ private slots:
             QVERIFY(e->EditCell());
             QCOMPARE(e->ComboCount(), 3);
             e->UserComboPick(2);
-            QCOMPARE(e->TextMatrix(rowOf(e, QStringLiteral("Qty")), colOf(e, "Alignment")), QStringLiteral("右对齐"));
+            QCOMPARE(e->TextMatrix(rowOf(e, QStringLiteral("Qty")), colOf(e, "Alignment")), QStringLiteral("7"));
+            QCOMPARE(e->DisplayText(rowOf(e, QStringLiteral("Qty")), colOf(e, "Alignment")), QStringLiteral("右对齐"));
             QVERIFY(e->UserToggleCheck(rowOf(e, QStringLiteral("Code")), colOf(e, "IsShow")));
             QVERIFY(e->UserToggleCheck(rowOf(e, QStringLiteral("Note")), colOf(e, "IsShow")));
             QVERIFY(dlg.Changed());

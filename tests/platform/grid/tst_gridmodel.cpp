@@ -193,7 +193,8 @@ private slots:
         QCOMPARE(g.EffectiveComboList(2).items.size(), 2);
         g.UserComboPick(1);
         QVERIFY(!g.IsEditing());
-        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("乙"));
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("2"));
+        QCOMPARE(g.DisplayText(1, 2), QStringLiteral("乙"));
         g.Select(2, 2);
         QVERIFY(g.EditCell());
         QVERIFY(g.EffectiveComboList(2).cellButton);
@@ -1175,11 +1176,14 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("pick coded") << "#1;现金|#2;支票" << "" << 1 << QString() << -1 << 1 << "2" << "支票";
-        QTest::newRow("cell text is an entry") << "#1;现金|#2;支票" << "现金" << -1 << QString() << 0 << 0 << "1" << "现金";
-        QTest::newRow("typed entry") << "|#7;月|#8;日" << "" << -1 << "日" << -1 << 1 << "8" << "日";
-        QTest::newRow("typed other text") << "|#7;月|#8;日" << "月" << -1 << "周" << 0 << -1 << "" << "周";
-        QTest::newRow("same captions, second picked") << "#1;A|#2;A" << "" << 1 << QString() << -1 << 1 << "2" << "A";
+        // A coded entry chosen or typed stores its code; the cell shows its caption.
+        QTest::newRow("pick coded") << "#1;现金|#2;支票" << "" << 1 << QString() << -1 << 1 << "2" << "2";
+        QTest::newRow("cell holds a code") << "#1;现金|#2;支票" << "2" << -1 << QString() << 1 << 1 << "2" << "2";
+        QTest::newRow("cell text is a caption") << "#1;现金|#2;支票" << "现金" << -1 << QString() << 0 << 0 << "1" << "1";
+        QTest::newRow("typed entry") << "|#7;月|#8;日" << "" << -1 << "日" << -1 << 1 << "8" << "8";
+        QTest::newRow("typed other text") << "|#7;月|#8;日" << "7" << -1 << "周" << 0 << -1 << "" << "周";
+        QTest::newRow("same captions, second picked") << "#1;A|#2;A" << "" << 1 << QString() << -1 << 1 << "2" << "2";
+        QTest::newRow("code equal to its caption") << "#甲;甲|#2;乙" << "" << 0 << QString() << -1 << 0 << "甲" << "甲";
         QTest::newRow("plain entries") << "甲|乙" << "" << 0 << QString() << -1 << 0 << "甲" << "甲";
     }
     void comboChosenEntry()

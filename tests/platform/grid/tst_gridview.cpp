@@ -7,6 +7,7 @@
 #include "platform/ui/Twips.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -148,7 +149,8 @@ private slots:
         QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("720"));
         QVERIFY(!g.IsEditing());
 
-        // A combo list gives a combo box; picking an entry stores its caption.
+        // A combo list gives a combo box; picking a coded entry stores its
+        // code, the cell shows its caption.
         g.SetColComboList(1, QStringLiteral("#1;甲|#2;乙"));
         g.Select(1, 1);
         QVERIFY(g.EditCell());
@@ -157,7 +159,8 @@ private slots:
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemData(1).toString(), QStringLiteral("2"));
         emit combo->activated(1);
-        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("乙"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("2"));
+        QCOMPARE(g.DisplayText(1, 1), QStringLiteral("乙"));
         QVERIFY(!g.IsEditing());
         // Esc leaves the cell as it was.
         g.Select(3, 2);
@@ -313,7 +316,7 @@ private slots:
         combo->hidePopup();
         emit combo->activated(0);
         QCOMPARE(g.ComboData(), QStringLiteral("1"));
-        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("甲"));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("1"));
 
         g.SetFontSize(13.0f);
         QCOMPARE(view.font().pointSizeF(), 13.0);
@@ -525,6 +528,101 @@ private slots:
         QCOMPARE(view.CellRect(0, 2).width(), ui::ToPixels(kept));
         g.SetLayoutScale(0.5); // never below the design
         QCOMPARE(g.LayoutScale(), 1.0);
+    }
+
+    // A column list with coded entries: each data cell shows the caption of
+    // the code it holds (a text that is no code shows as it is, the header
+    // stays), the editor opens on that caption, and what the operator picks
+    // or types is stored as its code.
+    void codedListShowsCaptionsStoresCodes()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 4);
+        g.SetEditable(edKbdMouse);
+        g.SetTextMatrix(0, 4, QStringLiteral("0"));
+        for (int r = 1; r <= 4; ++r)
+            g.SetTextMatrix(r, 4, QStringList{"0", "7", "9", ""}[r - 1]);
+        g.SetColComboList(4, QStringLiteral("|#0;一般商品类|#1;人工服务类|#7;费用杂费类"));
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(g.DisplayText(0, 4), QStringLiteral("0"));
+        QCOMPARE(g.DisplayText(1, 4), QStringLiteral("一般商品类"));
+        QCOMPARE(g.DisplayText(2, 4), QStringLiteral("费用杂费类"));
+        QCOMPARE(g.DisplayText(3, 4), QStringLiteral("9"));
+        QCOMPARE(g.DisplayText(4, 4), QString());
+        QCOMPARE(g.ValueCaption(4, QStringLiteral("1")), QStringLiteral("人工服务类"));
+
+        // Typed over: the caption typed stores its code, another text itself.
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(1, 4).center());
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_F2);
+        auto* combo = qobject_cast<QComboBox*>(view.Editor());
+        QVERIFY(combo);
+        QCOMPARE(combo->currentText(), QStringLiteral("一般商品类"));
+        QCOMPARE(g.EditText(), QStringLiteral("一般商品类"));
+        combo->lineEdit()->selectAll();
+        QInputMethodEvent typed; // the input method commits the caption
+        typed.setCommitString(QStringLiteral("人工服务类"));
+        QCoreApplication::sendEvent(combo->lineEdit(), &typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QVERIFY(!g.IsEditing());
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("1"));
+        QCOMPARE(g.DisplayText(1, 4), QStringLiteral("人工服务类"));
+        g.Select(3, 4);
+        QVERIFY(g.EditCell());
+        combo = qobject_cast<QComboBox*>(view.Editor());
+        QVERIFY(combo);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("x"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(g.TextMatrix(3, 4), QStringLiteral("x"));
+        // Picked from the list.
+        g.Select(2, 4);
+        QVERIFY(g.EditCell());
+        combo = qobject_cast<QComboBox*>(view.Editor());
+        emit combo->activated(0);
+        QCOMPARE(g.TextMatrix(2, 4), QStringLiteral("0"));
+        // A list set afterwards follows at once; a plain list has no captions.
+        g.SetColComboList(4, QStringLiteral("A|B"));
+        QCOMPARE(g.DisplayText(2, 4), QStringLiteral("0"));
+        QVERIFY(!view.grab().isNull());
+    }
+
+    // A date column edits with a date editor: a typed key opens it on the
+    // cell's date (the key is no date text), Enter keeps an unchanged date,
+    // a date changed in the editor is stored as yyyy-MM-dd.
+    void dateCellEditsWithTheDateEditor()
+    {
+        GridView view;
+        GridModel& g = *view.model();
+        fill(g, 3);
+        g.SetEditable(edKbdMouse);
+        g.SetColDataType(4, dtDate);
+        g.SetTextMatrix(1, 4, QStringLiteral("2026-03-01 00:00:00"));
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.CellRect(1, 4).center());
+        view.setFocus();
+        QTest::keyClicks(&view, QStringLiteral("7"));
+        auto* date = qobject_cast<QDateEdit*>(view.Editor());
+        QVERIFY(date);
+        QCOMPARE(date->date(), QDate(2026, 3, 1));
+        QCOMPARE(g.EditText(), QStringLiteral("2026-03-01 00:00:00"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QVERIFY(!g.IsEditing());
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("2026-03-01 00:00:00"));
+
+        QVERIFY(g.EditCell());
+        date = qobject_cast<QDateEdit*>(view.Editor());
+        QVERIFY(date);
+        date->setFocus();
+        date->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(date, Qt::Key_Up);
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("2026-03-02"));
     }
 
     void totalsGridFollowsColumns()
