@@ -24,7 +24,9 @@
 // numbering), the header's identifier (the largest of the type, read
 // through the (OrderType, ID) index), the header, per line the kept stock
 // row read, a negative result refused, the row written and the line
-// inserted, then the party's totals moved by the bill.
+// inserted, then the party's totals moved by the bill. The raw copy gets
+// an index on (OrderType, BillDate) for its count when the schema has none
+// (the raw figure is to stay what the database can do at any size).
 //
 // The two sides take turns, --bills (10 lines) or --big-bills (1,000 lines)
 // bills at a time, --reps times. Statements a bill are counted on both sides
@@ -699,6 +701,19 @@ QStringList bulkFill(int stored, bool server)
     return out;
 }
 
+// The raw side's numbering counts the day's bills of the type: the raw copy
+// gets an index on (OrderType, BillDate) for it when the schema has none,
+// so that the raw figure is what the database can do whatever the set's
+// size. The program's copy keeps the schema as it is.
+QString rawIndexCheck(bool server)
+{
+    return server ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'jxc_iock' "
+                                   "AND replace(lower(indexdef), ' ', '') LIKE '%(ordertype,billdate%'")
+                  : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) = 'jxc_iock' "
+                                   "AND replace(lower(sql), ' ', '') LIKE '%(ordertype,billdate%'");
+}
+const QString RawIndex = QStringLiteral("CREATE INDEX vbbench_raw_type_date ON JXC_IOCK (OrderType, BillDate)");
+
 double scalar(db::Connection& c, const QString& sql)
 {
     db::RecordsetPtr rs = c.OpenRecordset(sql);
@@ -874,7 +889,17 @@ void runSqlite(const Plan& plan, const QString& dir, QList<Cell>* cells, int* k)
             }
         }
         QFile::remove(base);
-        std::printf("SQLite, %s bills stored (filled and copied in %.1f s)\n", qPrintable(bench::Thousands(stored)), Seconds(t));
+        bool indexed = false;
+        {
+            bench::RawSqlite raw;
+            if (!raw.Open(rawFile, {})) return;
+            sqlite3_stmt* st = raw.Prepare(rawIndexCheck(false));
+            indexed = st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) > 0;
+            sqlite3_finalize(st);
+            if (!indexed && (!raw.Exec(RawIndex) || !raw.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))) return;
+        }
+        std::printf("SQLite, %s bills stored (filled and copied in %.1f s)%s\n", qPrintable(bench::Thousands(stored)), Seconds(t),
+                    indexed ? "" : "; the raw copy got an index on (OrderType, BillDate) for its numbering");
         counter().files.clear();
         for (const QString& f : {progFile, rawFile})
             counter().files << QFileInfo(f).absoluteFilePath().toUtf8() << QFileInfo(f).canonicalFilePath().toUtf8();
@@ -921,6 +946,7 @@ public:
         PQclear(r);
         return ok;
     }
+    PGconn* Handle() const { return m_conn; }
 
 private:
     PGconn* m_conn = nullptr;
@@ -973,7 +999,16 @@ void runServer(const Plan& plan, QList<Cell>* cells, int* k)
         if (!admin.Command(QStringLiteral("Create Database %1 Template %2").arg(progDb, base)) ||
             !admin.Command(QStringLiteral("Create Database %1 Template %2").arg(rawDb, base)))
             return dropAll();
-        std::printf("PostgreSQL, %s bills stored (filled and copied in %.1f s)\n", qPrintable(bench::Thousands(stored)), Seconds(t));
+        {
+            AdminPg raw;
+            if (!raw.Open(rawDb)) return dropAll();
+            PGresult* r = PQexec(raw.Handle(), rawIndexCheck(true).toUtf8().constData());
+            const bool indexed = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)).toInt() > 0;
+            PQclear(r);
+            if (!indexed && (!raw.Command(RawIndex) || !raw.Command(QStringLiteral("ANALYZE JXC_IOCK")))) return dropAll();
+            std::printf("PostgreSQL, %s bills stored (filled and copied in %.1f s)%s\n", qPrintable(bench::Thousands(stored)), Seconds(t),
+                        indexed ? "" : "; the raw copy got an index on (OrderType, BillDate) for its numbering");
+        }
         {
             auto c = std::make_unique<db::Connection>();
             if (!openServer(*c, progDb)) return dropAll();
