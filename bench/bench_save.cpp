@@ -70,6 +70,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -690,14 +691,14 @@ QStringList bulkFill(int stored, bool server)
     out << QStringLiteral("INSERT INTO JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
                           "SELECT CKName, CLCode, Sum(Amount * IOType), 0, 0, '1' FROM JXC_IOCKCJB WHERE CLCode LIKE 'BG%' "
                           "GROUP BY CKName, CLCode");
-    out << QStringLiteral("UPDATE Pub_Customer SET TotalJE = (SELECT COALESCE(Sum(TotalPrice), 0) FROM JXC_IOCK AS H "
-                          "WHERE H.OrderType = 41 AND H.CustomerCode = Pub_Customer.Code AND H.Customer = Pub_Customer.Name), "
-                          "TotalYSFMoney = 0 WHERE Code LIKE 'BC%'");
-    out << QStringLiteral("UPDATE Pub_Customer SET TotalWSFMoney = TotalJE WHERE Code LIKE 'BC%'");
-    out << QStringLiteral("UPDATE Pub_Vender SET TotalJE = (SELECT COALESCE(Sum(TotalPrice), 0) FROM JXC_IOCK AS H "
-                          "WHERE H.OrderType = 31 AND H.CustomerCode = Pub_Vender.Code AND H.Vender = Pub_Vender.Name), "
-                          "TotalYSFMoney = 0 WHERE Code LIKE 'BV%'");
-    out << QStringLiteral("UPDATE Pub_Vender SET TotalWSFMoney = TotalJE WHERE Code LIKE 'BV%'");
+    // The parties' totals: the sum of their bills, one grouped read each.
+    for (const auto& [table, type, column] : {std::tuple{"Pub_Customer", 41, "Customer"}, std::tuple{"Pub_Vender", 31, "Vender"}})
+        out << QStringLiteral("UPDATE %1 SET TotalJE = S.T, TotalYSFMoney = 0, TotalWSFMoney = S.T FROM "
+                              "(SELECT CustomerCode AS C, %3 AS N, Sum(TotalPrice) AS T FROM JXC_IOCK WHERE OrderType = %2 "
+                              "GROUP BY CustomerCode, %3) AS S WHERE %1.Code = S.C AND %1.Name = S.N")
+                   .arg(QLatin1String(table))
+                   .arg(type)
+                   .arg(QLatin1String(column));
     return out;
 }
 
@@ -876,8 +877,18 @@ void runSqlite(const Plan& plan, const QString& dir, QList<Cell>* cells, int* k)
         }
         {
             bench::RawSqlite raw;
-            if (!raw.Open(base, {}) || !raw.Exec(QStringLiteral("BEGIN")) ||
-                !runBulk(bulkFill(stored, false), [&raw](const QString& sql) { return raw.Exec(sql); }) || !raw.Exec(QStringLiteral("COMMIT")))
+            if (!raw.Open(base, {}) || !raw.Exec(QStringLiteral("BEGIN"))) return;
+            // The bill tables' indexes are built again after the fill, at once.
+            QStringList drop, make;
+            sqlite3_stmt* st = raw.Prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                                                          "AND lower(tbl_name) IN ('jxc_iock', 'jxc_iockcjb')"));
+            while (st && sqlite3_step(st) == SQLITE_ROW) {
+                drop << QStringLiteral("DROP INDEX \"%1\"").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+                make << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            }
+            sqlite3_finalize(st);
+            auto exec = [&raw](const QString& sql) { return raw.Exec(sql); };
+            if (!runBulk(drop, exec) || !runBulk(bulkFill(stored, false), exec) || !runBulk(make, exec) || !raw.Exec(QStringLiteral("COMMIT")))
                 return;
             raw.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
@@ -947,6 +958,14 @@ public:
         return ok;
     }
     PGconn* Handle() const { return m_conn; }
+    // The same without telling a refusal.
+    bool Try(const QString& sql)
+    {
+        PGresult* r = PQexec(m_conn, sql.toUtf8().constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    }
 
 private:
     PGconn* m_conn = nullptr;
@@ -991,14 +1010,30 @@ void runServer(const Plan& plan, QList<Cell>* cells, int* k)
         }
         {
             AdminPg fill;
-            if (!fill.Open(base) || !fill.Command(QStringLiteral("BEGIN")) ||
-                !runBulk(bulkFill(stored, true), [&fill](const QString& sql) { return fill.Command(sql); }) ||
+            if (!fill.Open(base) || !fill.Command(QStringLiteral("BEGIN"))) return dropAll();
+            // The bill tables' indexes are built again after the fill, at once.
+            QStringList drop, make;
+            PGresult* r = PQexec(fill.Handle(), "SELECT indexname, indexdef FROM pg_indexes WHERE tablename IN ('jxc_iock', 'jxc_iockcjb') "
+                                                "AND indexname NOT IN (SELECT conname FROM pg_constraint)");
+            for (int i = 0, n = PQresultStatus(r) == PGRES_TUPLES_OK ? PQntuples(r) : 0; i < n; ++i) {
+                drop << QStringLiteral("DROP INDEX \"%1\"").arg(QString::fromUtf8(PQgetvalue(r, i, 0)));
+                make << QString::fromUtf8(PQgetvalue(r, i, 1));
+            }
+            PQclear(r);
+            auto exec = [&fill](const QString& sql) { return fill.Command(sql); };
+            if (!runBulk(drop, exec) || !runBulk(bulkFill(stored, true), exec) || !runBulk(make, exec) ||
                 !fill.Command(QStringLiteral("COMMIT")) || !fill.Command(QStringLiteral("ANALYZE")))
                 return dropAll();
         }
-        if (!admin.Command(QStringLiteral("Create Database %1 Template %2").arg(progDb, base)) ||
-            !admin.Command(QStringLiteral("Create Database %1 Template %2").arg(rawDb, base)))
-            return dropAll();
+        // A copy of the files (PostgreSQL 15 and later) instead of writing the
+        // whole base through the log: the large sets are copied in seconds.
+        auto copyOf = [&](const QString& name) {
+            AdminPg quiet;
+            if (quiet.Open(QStringLiteral("postgres")) && quiet.Try(QStringLiteral("Create Database %1 Template %2 Strategy File_Copy").arg(name, base)))
+                return true;
+            return admin.Command(QStringLiteral("Create Database %1 Template %2").arg(name, base));
+        };
+        if (!copyOf(progDb) || !copyOf(rawDb)) return dropAll();
         {
             AdminPg raw;
             if (!raw.Open(rawDb)) return dropAll();
