@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -19,9 +20,12 @@ namespace {
 // modal window, or when the start has reached the message loop, the program
 // writes its shown top-level windows to standard output, one line each
 // ("window <name>", a message box with "message <text>"), and ends with 0.
+// VELBO_START_PROBE=window reports already at the first showing of a main
+// window (the start's first window; the start bench ends there).
 class StartProbe : public QObject {
 public:
     static bool Wanted() { return !qEnvironmentVariableIsEmpty("VELBO_START_PROBE"); }
+    static bool AtFirstWindow() { return qEnvironmentVariable("VELBO_START_PROBE") == QLatin1String("window"); }
 
     StartProbe() { qApp->installEventFilter(this); }
 
@@ -37,6 +41,7 @@ public:
                                                                         : w->objectName()).toUtf8().constData());
         }
         std::fflush(stdout);
+        ReleaseInstanceLock(); // the next start finds no lock left behind
         std::_Exit(0);
     }
 
@@ -45,7 +50,7 @@ protected:
     {
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && (w->isModal() || qobject_cast<QDialog*>(w)))
+            if (w->isWindow() && (w->isModal() || qobject_cast<QDialog*>(w) || (AtFirstWindow() && qobject_cast<QMainWindow*>(w))))
                 QTimer::singleShot(0, [] { Report(); }); // once the window's own loop runs
         }
         return false;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
 
 namespace ui {
 
@@ -35,10 +37,50 @@ void InstallIconTheme()
     QIcon::setThemeName(IconThemeName());
 }
 
+namespace {
+
+// A theme icon looked up in the theme at its first use: looking up every
+// picture of the menus at once is what slowed the start. Copies of the icon
+// share the one lookup.
+class LazyThemeIcon : public QIconEngine {
+public:
+    explicit LazyThemeIcon(QString name) : m_name(std::move(name)) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().actualSize(size, mode, state); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("VelboLazyThemeIcon"); }
+    QIconEngine* clone() const override { return new LazyThemeIcon(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_loaded) {
+            m_icon = QIcon::fromTheme(m_name);
+            m_loaded = true;
+        }
+        return m_icon;
+    }
+    QString m_name;
+    QIcon m_icon;
+    bool m_loaded = false;
+};
+
+} // namespace
+
 QIcon ThemeIcon(const QString& name)
 {
     InstallIconTheme();
-    return QIcon::fromTheme(name);
+    return QIcon(new LazyThemeIcon(name));
 }
 
 } // namespace ui

@@ -20,7 +20,7 @@ QString IconThemeFolder();
 // Safe to call again; the first call does the work.
 void InstallIconTheme();
 // The theme's icon of a name (installing the theme first); null when the
-// theme has no such picture.
+// theme has no such picture. The theme is searched at the icon's first use.
 QIcon ThemeIcon(const QString& name);
 
 } // namespace ui

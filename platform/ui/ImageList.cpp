@@ -23,8 +23,11 @@ int ImageList::Add(const QImage& picture, const QString& key, int index)
 
 int ImageList::Add(const QIcon& icon, const QString& key, int index)
 {
-    const int at = Add(icon.pixmap(m_size).toImage(), key, index);
-    m_images[at - 1].icon = icon;
+    const int at = Add(QImage(), key, index);
+    Entry& e = m_images[at - 1];
+    e.icon = icon;
+    e.drawAt = m_size;
+    e.drawn = false; // drawing every picture of a theme at once is what slows a start
     return at;
 }
 
@@ -78,7 +81,12 @@ const QImage& ImageList::Picture(const QVariant& indexOrKey) const
     const int i = Resolve(indexOrKey);
     if (i < 0)
         rt::Raise(rt::errElementNotFound);
-    return m_images[i].image;
+    const Entry& e = m_images[i];
+    if (!e.drawn) {
+        e.image = e.icon.pixmap(e.drawAt).toImage();
+        e.drawn = true;
+    }
+    return e.image;
 }
 
 QIcon ImageList::Icon(const QVariant& indexOrKey) const
@@ -94,7 +102,7 @@ QIcon ImageList::IconOrNull(const QVariant& indexOrKey) const
     const int i = Resolve(indexOrKey);
     if (i < 0)
         return {};
-    if (!m_images[i].icon.isNull())
+    if (!m_images[i].drawn || !m_images[i].icon.isNull()) // an icon's entry, not yet drawn or drawn
         return m_images[i].icon;
     return QIcon(QPixmap::fromImage(m_images[i].image));
 }

@@ -24,7 +24,8 @@ public:
     // (empty = none). Returns its position. A key already used raises 35602.
     int Add(const QImage& picture, const QString& key = {}, int index = 0);
     // The same for an icon (a theme icon drawn at whatever size it is shown);
-    // its picture is the icon drawn at the list's image size.
+    // its picture is the icon drawn at the list's image size of the moment it
+    // was added, drawn when the picture is first asked for.
     int Add(const QIcon& icon, const QString& key = {}, int index = 0);
     void Remove(const QVariant& indexOrKey);
     void Clear();
@@ -43,8 +44,10 @@ private:
     int Resolve(const QVariant& indexOrKey) const; // 0-based, -1 when absent
     struct Entry {
         QString key;
-        QImage image;
-        QIcon icon; // null for a plain picture
+        mutable QImage image;
+        QIcon icon;          // null for a plain picture
+        QSize drawAt;        // an icon's picture: the size it is drawn at
+        mutable bool drawn = true;
     };
     QString m_name;
     QSize m_size;

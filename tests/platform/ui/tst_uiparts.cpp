@@ -1,5 +1,6 @@
 // Colours as stored numbers, key codes, twips and image lists.
 #include "platform/runtime/Error.h"
+#include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/SysColor.h"
@@ -80,6 +81,32 @@ private slots:
             QCOMPARE(e.number(), int(rt::errElementNotFound));
         }
         QCOMPARE(&SharedImageList(QStringLiteral("imgTreeIcons")), &SharedImageList(QStringLiteral("imgTreeIcons")));
+    }
+
+    // An icon's picture is drawn when first asked for, at the list's size of
+    // the moment the icon was added; the icon itself is handed back as given.
+    void imageListIconsDrawnWhenAsked()
+    {
+        ImageList list(QStringLiteral("i"));
+        QPixmap red(32, 32);
+        red.fill(Qt::red);
+        const QIcon icon(red);
+        list.Add(icon, QStringLiteral("small"));
+        list.SetImageSize(QSize(24, 24));
+        list.Add(icon, QStringLiteral("large"));
+        QCOMPARE(list.IconOrNull(QStringLiteral("small")).cacheKey(), icon.cacheKey());
+        QCOMPARE(list.Picture(QStringLiteral("small")).size(), QSize(16, 16));
+        QCOMPARE(list.Picture(QStringLiteral("large")).size(), QSize(24, 24));
+        QCOMPARE(list.Picture(QStringLiteral("small")).pixelColor(8, 8), QColor(Qt::red));
+        QCOMPARE(list.Icon(QStringLiteral("small")).cacheKey(), icon.cacheKey());
+
+        // A picture the theme lacks: null as an icon, before and after its picture is asked for.
+        const QIcon missing = ThemeIcon(QStringLiteral("no-such-picture-in-the-theme"));
+        QVERIFY(missing.isNull());
+        list.Add(missing, QStringLiteral("missing"));
+        QVERIFY(list.IconOrNull(QStringLiteral("missing")).isNull());
+        QVERIFY(list.Picture(QStringLiteral("missing")).isNull());
+        QVERIFY(list.IconOrNull(QStringLiteral("missing")).isNull());
     }
 };
 
