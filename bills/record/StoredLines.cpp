@@ -361,6 +361,7 @@ Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, lon
     if (Result r = beginFeeRewrite(c, billCode, lineTable, before, rs); !r)
         return r;
     QList<SourceRef> now;
+    long nextID = 0;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
         BillLine& line = doc.Lines[i];
         const int row = int(i) + 1;
@@ -386,9 +387,11 @@ Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, lon
             fee->RelOrderType = long(rt::Val(text));
         if (QString text; cellOf(QStringLiteral("Remark"), text))
             fee->Remark = text;
-        long id = 0;
-        if (Result r = newID(c, lineTable, id); !r)
-            return r;
+        // Every line takes a new identifier: all of them at once.
+        if (i == 0)
+            if (Result r = newIDs(c, lineTable, int(doc.Lines.size()), nextID); !r)
+                return r;
+        const long id = nextID++;
         fee->ID = id;
         fee->BillCode = billCode;
         if (rs->HasField(QStringLiteral("FeeType")))
@@ -431,13 +434,16 @@ Result SaveCWDetail(db::Connection& c, const QString& billCode, const BillConten
         return r;
     if (!LockNewID(&c, lineTable))
         return DbFail(c, QStringLiteral("取新编号"));
+    long nextID = 0;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
         const int row = int(i) + 1;
         rs->AddNew();
         cellsToRow(doc, doc.Lines[i], *rs);
-        long id = 0;
-        if (Result r = newID(c, lineTable, id); !r)
-            return r;
+        // Every line takes a new identifier: all of them at once.
+        if (i == 0)
+            if (Result r = newIDs(c, lineTable, int(doc.Lines.size()), nextID); !r)
+                return r;
+        const long id = nextID++;
         rs->SetValue(QStringLiteral("BillCode"), billCode);
         rs->SetValue(QStringLiteral("ID"), qlonglong(id));
         if (rs->HasField(QStringLiteral("OrderNo")) && doc.ColumnIndex(QStringLiteral("OrderNo")) < 0)
