@@ -11,6 +11,7 @@
 #include "goods/rules/GoodsDetailRows.h"
 #include "lookup/ChangeNo.h"
 #include "lookup/Lists.h"
+#include "lookup/SetIndexes.h"
 #include "lookup/SizeGroups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DecimalColumns.h"
@@ -64,6 +65,10 @@ Result OpenAccountSet(const SetLogin& login)
     if (db::Connection* c = session.Db())
         if (const Result r = AddChangeNoColumns(*c); !r.ok)
             WriteErrorLog("mdlSystem", QStringLiteral("AddChangeNoColumns"), {}, r.reason);
+    // A set made before the save's indexes gets them.
+    if (db::Connection* c = session.Db())
+        if (const Result r = AddSetIndexes(*c); !r.ok)
+            WriteErrorLog("mdlSystem", QStringLiteral("AddSetIndexes"), {}, r.reason);
     GetDBVer(session.Db());
     InitSysComboList(session.Db()); // with the conversion tables and the system parameters
     InitColorGroups();

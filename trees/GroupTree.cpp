@@ -48,57 +48,82 @@ QString LockKey(const QString& table, const QString& field)
 }
 
 // The next value on the server: under the numbering lock of table.field
-// (the one LockNewID takes) and the counter row, the largest stored value is
-// read only then, so that the rows another station stored before it let go
-// of the lock count, also several rows numbered from one answer. The answer
-// is above both that value and the counter's last one. Lock and row stay
+// (the one LockNewID takes), the largest stored value is read only then, so
+// that the rows another station stored before it let go of the lock count,
+// also several rows numbered from one answer. The answer is above both that
+// value and the counter's last one; count answers are taken at once (the
+// first one is given, the counter keeps the last). Lock and counter row stay
 // held until the transaction around them ends: the caller's, or our own.
 // 0 on failure.
-long long TakeFromCounter(db::Connection* c, const QString& sql, const QString& table, const QString& field)
+long long TakeUnderLock(db::Connection* c, const QString& sql, const QString& table, const QString& field, int count,
+                        bool& readFailed)
 {
-    if (!EnsureCounterTable(c))
-        return 0;
     const QVariantList key{table.toLower(), field.toLower()};
     db::Transaction trans(*c);
     if (!c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {LockKey(table, field)}))
         return 0;
-    // A missing row: another station adding it at the same moment is expected.
-    c->TryExecute(QStringLiteral("Insert Into Sys_NewID (TableName, FieldName, LastID) Select ?, ?, 0 Where Not Exists "
-                                 "(Select 1 From Sys_NewID Where TableName=? And FieldName=?)"),
-                  key + key);
-    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = LastID Where TableName=? And FieldName=?"), key))
-        return 0;
     bool ok = false;
     const double largest = FirstNumber(c, sql, ok);
-    if (!ok)
+    if (!ok) {
+        readFailed = true;
         return 0;
+    }
     long long candidate = RoundEven(largest + 1);
     if (candidate < 1)
         candidate = 1;
-    const QVariantList taking{QVariant::fromValue<qlonglong>(candidate - 1), QVariant::fromValue<qlonglong>(candidate)};
-    if (!c->Execute(QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ? Then LastID + 1 Else ? End "
-                                   "Where TableName=? And FieldName=?"),
-                    taking + key))
-        return 0;
-    db::RecordsetPtr rs =
-        c->OpenRecordset(QStringLiteral("Select LastID From Sys_NewID Where TableName=? And FieldName=?"), key);
-    if (!rs || rs->Eof())
-        return 0;
-    const long long taken = rs->Value(0).toLongLong();
+    // The counter moves past the answers taken; its row is made the first time.
+    const QVariantList taking{QVariant::fromValue<qlonglong>(candidate - 1), QVariant::fromValue<qlonglong>(count),
+                              QVariant::fromValue<qlonglong>(candidate + count - 1)};
+    const QString take = QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ? Then LastID + ? Else ? End "
+                                        "Where TableName=? And FieldName=? Returning LastID");
+    long long last = 0;
+    for (int attempt = 0; attempt < 2 && last == 0; ++attempt) {
+        db::RecordsetPtr rs = c->OpenRecordset(take, taking + key);
+        if (!rs)
+            return 0;
+        if (!rs->Eof()) {
+            last = rs->Value(0).toLongLong();
+            break;
+        }
+        if (attempt > 0)
+            return 0;
+        // A missing row: another station adding it at the same moment is expected.
+        c->TryExecute(QStringLiteral("Insert Into Sys_NewID (TableName, FieldName, LastID) Select ?, ?, 0 Where Not Exists "
+                                     "(Select 1 From Sys_NewID Where TableName=? And FieldName=?)"),
+                      key + key);
+    }
     if (!trans.Commit())
         return 0;
-    return taken;
+    return last - count + 1;
 }
 
-int NextFrom(db::Connection* c, const QString& sql, const QString& table, const QString& field)
+long long TakeFromCounter(db::Connection* c, const QString& sql, const QString& table, const QString& field, int count)
 {
+    if (!EnsureCounterTable(c))
+        return 0;
+    bool readFailed = false;
+    const long long first = TakeUnderLock(c, sql, table, field, count, readFailed);
+    // The read that cannot run (no such table or field) leaves its reason,
+    // once the level it failed in is taken back.
+    if (readFailed) {
+        bool ok = false;
+        FirstNumber(c, sql, ok);
+    }
+    return first;
+}
+
+int NextFrom(db::Connection* c, const QString& sql, const QString& table, const QString& field, int count = 1)
+{
+    if (count < 1)
+        return 0;
+    // The server reads the largest value under its lock.
+    if (c->Kind() == db::KindServer)
+        return int(TakeFromCounter(c, sql, table, field, count));
     // A statement that cannot run fails here, with its reason in LastError.
     bool ok = false;
     const double largest = FirstNumber(c, sql, ok);
     if (!ok)
         return 0;
-    if (c->Kind() == db::KindServer)
-        return int(TakeFromCounter(c, sql, table, field));
     long long next = RoundEven(largest + 1);
     if (next < 1)
         next = 1;
@@ -116,6 +141,15 @@ int GetNewID(db::Connection* c, const QString& table, const QString& field)
     const QString f = FieldOr(field);
     return NextFrom(c, QStringLiteral("select max(") + f + QStringLiteral(") from ") + table + QStringLiteral(" "),
                     table, f);
+}
+
+int GetNewIDs(db::Connection* c, const QString& table, int count, const QString& field)
+{
+    if (!c)
+        return 0;
+    const QString f = FieldOr(field);
+    return NextFrom(c, QStringLiteral("select max(") + f + QStringLiteral(") from ") + table + QStringLiteral(" "),
+                    table, f, count);
 }
 
 long GetMaxID(db::Connection* c, const QString& table, const QString& field)

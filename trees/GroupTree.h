@@ -29,6 +29,13 @@ namespace db { class Connection; }
 // The next identifier; 0 when the query failed (see above).
 int GetNewID(db::Connection* c, const QString& table, const QString& field = {});
 
+// The first of count identifiers in a row (count >= 1), as count calls of
+// GetNewID give when each row is stored before the next call: for a caller
+// that adds count rows at once, in its transaction. On the server all of
+// them are taken from the counter at once (held as GetNewID holds its
+// answer); 0 when the query failed or count is below 1.
+int GetNewIDs(db::Connection* c, const QString& table, int count, const QString& field = {});
+
 // The largest value of the field; 0 when none or when the query fails.
 long GetMaxID(db::Connection* c, const QString& table, const QString& field = {});
 

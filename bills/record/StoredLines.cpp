@@ -50,14 +50,17 @@ Result store(db::Connection& c, db::Recordset& rs)
     return Result::Ok();
 }
 
-// A new identifier of the line table; 0 is a failed query.
-Result newID(db::Connection& c, const QString& table, long& id)
+// The first of count new identifiers of the line table, in a row; 0 is a failed query.
+Result newIDs(db::Connection& c, const QString& table, int count, long& id)
 {
-    id = GetNewID(&c, table);
+    id = GetNewIDs(&c, table, count);
     if (id <= 0)
         return DbFail(c, QStringLiteral("取新编号"));
     return Result::Ok();
 }
+
+// A new identifier of the line table; 0 is a failed query.
+Result newID(db::Connection& c, const QString& table, long& id) { return newIDs(c, table, 1, id); }
 
 Result deleteLines(db::Connection& c, const QString& table, const QString& billCode)
 {
@@ -178,6 +181,17 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
     if (!LockNewID(&c, table))
         return DbFail(c, QStringLiteral("取新编号"));
     const int steps = std::max(1, int(lines.size()));
+    // From the first line without an ID on (every line once freshID is 1),
+    // each line takes a new one: they are taken at once when that line comes
+    // (after the lines keeping theirs are stored), as one each would give
+    // them after the line before was stored.
+    int freshFrom = int(lines.size());
+    for (int i = 0; i < int(lines.size()); ++i)
+        if (freshID == 1 || (lines[size_t(i)].mtl && lines[size_t(i)].mtl->ID < 0)) {
+            freshFrom = i;
+            break;
+        }
+    long nextID = 0;
     QList<SourceRef> sources;
     for (int i = 0; i < int(lines.size()); ++i) {
         const int row = i + 1;
@@ -196,11 +210,11 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
         }
         line->AmountExec = 0;
         line->SetAmount(StockRound(line->Amount()));
-        if (line->ID < 0 || freshID == 1) {
-            long id = 0;
-            if (Result r = newID(c, table, id); !r)
-                return r;
-            line->ID = int(id);
+        if (i >= freshFrom) {
+            if (i == freshFrom)
+                if (Result r = newIDs(c, table, int(lines.size()) - freshFrom, nextID); !r)
+                    return r;
+            line->ID = int(nextID++);
             freshID = 1;
         } else {
             line->ID = line->PreID;
@@ -347,6 +361,7 @@ Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, lon
     if (Result r = beginFeeRewrite(c, billCode, lineTable, before, rs); !r)
         return r;
     QList<SourceRef> now;
+    long nextID = 0;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
         BillLine& line = doc.Lines[i];
         const int row = int(i) + 1;
@@ -372,9 +387,11 @@ Result SaveFee(db::Connection& c, const QString& billCode, BillContent& doc, lon
             fee->RelOrderType = long(rt::Val(text));
         if (QString text; cellOf(QStringLiteral("Remark"), text))
             fee->Remark = text;
-        long id = 0;
-        if (Result r = newID(c, lineTable, id); !r)
-            return r;
+        // Every line takes a new identifier: all of them at once.
+        if (i == 0)
+            if (Result r = newIDs(c, lineTable, int(doc.Lines.size()), nextID); !r)
+                return r;
+        const long id = nextID++;
         fee->ID = id;
         fee->BillCode = billCode;
         if (rs->HasField(QStringLiteral("FeeType")))
@@ -417,13 +434,16 @@ Result SaveCWDetail(db::Connection& c, const QString& billCode, const BillConten
         return r;
     if (!LockNewID(&c, lineTable))
         return DbFail(c, QStringLiteral("取新编号"));
+    long nextID = 0;
     for (size_t i = 0; i < doc.Lines.size(); ++i) {
         const int row = int(i) + 1;
         rs->AddNew();
         cellsToRow(doc, doc.Lines[i], *rs);
-        long id = 0;
-        if (Result r = newID(c, lineTable, id); !r)
-            return r;
+        // Every line takes a new identifier: all of them at once.
+        if (i == 0)
+            if (Result r = newIDs(c, lineTable, int(doc.Lines.size()), nextID); !r)
+                return r;
+        const long id = nextID++;
         rs->SetValue(QStringLiteral("BillCode"), billCode);
         rs->SetValue(QStringLiteral("ID"), qlonglong(id));
         if (rs->HasField(QStringLiteral("OrderNo")) && doc.ColumnIndex(QStringLiteral("OrderNo")) < 0)

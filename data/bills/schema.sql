@@ -106,6 +106,9 @@ CREATE UNIQUE INDEX JXC_SFB_UCode ON JXC_SFB (Code);
 CREATE UNIQUE INDEX JXC_SFB_TypeID ON JXC_SFB (OrderType, ID);
 CREATE INDEX JXC_SFB_RelBillCode ON JXC_SFB (RelBillCode);
 CREATE INDEX JXC_SFB_OldCode ON JXC_SFB (OldCode);
+CREATE INDEX JXC_SFB_ID ON JXC_SFB (ID);
+CREATE INDEX JXC_SFB_TypeDate ON JXC_SFB (OrderType, BillDate);
+CREATE INDEX JXC_SFB_CustomerCode ON JXC_SFB (CustomerCode);
 
 -- Fee lines: one amount per line, optionally settling a source bill
 -- (RelBillCode of type RelOrderType); BCSFMoney is the amount received or
@@ -132,6 +135,7 @@ CREATE TABLE JXC_SFDetail (
 );
 CREATE INDEX JXC_SFDetail_BillCode ON JXC_SFDetail (BillCode);
 CREATE INDEX JXC_SFDetail_RelBillCode ON JXC_SFDetail (RelBillCode);
+CREATE INDEX JXC_SFDetail_ID ON JXC_SFDetail (ID);
 
 -- Requisitions (bill type 101) and their goods lines.
 CREATE TABLE JXC_SQD (
@@ -232,6 +236,9 @@ CREATE UNIQUE INDEX JXC_SQD_UCode ON JXC_SQD (Code);
 CREATE UNIQUE INDEX JXC_SQD_TypeID ON JXC_SQD (OrderType, ID);
 CREATE INDEX JXC_SQD_RelBillCode ON JXC_SQD (RelBillCode);
 CREATE INDEX JXC_SQD_OldCode ON JXC_SQD (OldCode);
+CREATE INDEX JXC_SQD_ID ON JXC_SQD (ID);
+CREATE INDEX JXC_SQD_TypeDate ON JXC_SQD (OrderType, BillDate);
+CREATE INDEX JXC_SQD_CustomerCode ON JXC_SQD (CustomerCode);
 CREATE TABLE JXC_SQDetail (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -331,6 +338,8 @@ CREATE TABLE JXC_SQDetail (
 );
 CREATE INDEX JXC_SQDetail_BillCode ON JXC_SQDetail (BillCode);
 CREATE INDEX JXC_SQDetail_RelBillCode ON JXC_SQDetail (RelBillCode);
+CREATE INDEX JXC_SQDetail_ID ON JXC_SQDetail (ID);
+CREATE INDEX JXC_SQDetail_CLCode ON JXC_SQDetail (CLCode);
 
 -- Production bills: plans (4701, no lines), processing (4702), costs (4703)
 -- and acceptance (4704), with goods lines.
@@ -432,6 +441,9 @@ CREATE UNIQUE INDEX SC_JHD_UCode ON SC_JHD (Code);
 CREATE UNIQUE INDEX SC_JHD_TypeID ON SC_JHD (OrderType, ID);
 CREATE INDEX SC_JHD_RelBillCode ON SC_JHD (RelBillCode);
 CREATE INDEX SC_JHD_OldCode ON SC_JHD (OldCode);
+CREATE INDEX SC_JHD_ID ON SC_JHD (ID);
+CREATE INDEX SC_JHD_TypeDate ON SC_JHD (OrderType, BillDate);
+CREATE INDEX SC_JHD_CustomerCode ON SC_JHD (CustomerCode);
 CREATE TABLE SC_JGD (
   ID INTEGER NOT NULL,
   ChangeNo INTEGER DEFAULT 0,
@@ -530,6 +542,9 @@ CREATE UNIQUE INDEX SC_JGD_UCode ON SC_JGD (Code);
 CREATE UNIQUE INDEX SC_JGD_TypeID ON SC_JGD (OrderType, ID);
 CREATE INDEX SC_JGD_RelBillCode ON SC_JGD (RelBillCode);
 CREATE INDEX SC_JGD_OldCode ON SC_JGD (OldCode);
+CREATE INDEX SC_JGD_ID ON SC_JGD (ID);
+CREATE INDEX SC_JGD_TypeDate ON SC_JGD (OrderType, BillDate);
+CREATE INDEX SC_JGD_CustomerCode ON SC_JGD (CustomerCode);
 CREATE TABLE SC_JGDetail (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -629,6 +644,8 @@ CREATE TABLE SC_JGDetail (
 );
 CREATE INDEX SC_JGDetail_BillCode ON SC_JGDetail (BillCode);
 CREATE INDEX SC_JGDetail_RelBillCode ON SC_JGDetail (RelBillCode);
+CREATE INDEX SC_JGDetail_ID ON SC_JGDetail (ID);
+CREATE INDEX SC_JGDetail_CLCode ON SC_JGDetail (CLCode);
 CREATE TABLE SC_FYD (
   ID INTEGER NOT NULL,
   ChangeNo INTEGER DEFAULT 0,
@@ -727,6 +744,9 @@ CREATE UNIQUE INDEX SC_FYD_UCode ON SC_FYD (Code);
 CREATE UNIQUE INDEX SC_FYD_TypeID ON SC_FYD (OrderType, ID);
 CREATE INDEX SC_FYD_RelBillCode ON SC_FYD (RelBillCode);
 CREATE INDEX SC_FYD_OldCode ON SC_FYD (OldCode);
+CREATE INDEX SC_FYD_ID ON SC_FYD (ID);
+CREATE INDEX SC_FYD_TypeDate ON SC_FYD (OrderType, BillDate);
+CREATE INDEX SC_FYD_CustomerCode ON SC_FYD (CustomerCode);
 CREATE TABLE SC_FYDetail (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -826,6 +846,8 @@ CREATE TABLE SC_FYDetail (
 );
 CREATE INDEX SC_FYDetail_BillCode ON SC_FYDetail (BillCode);
 CREATE INDEX SC_FYDetail_RelBillCode ON SC_FYDetail (RelBillCode);
+CREATE INDEX SC_FYDetail_ID ON SC_FYDetail (ID);
+CREATE INDEX SC_FYDetail_CLCode ON SC_FYDetail (CLCode);
 CREATE TABLE SC_YSD (
   ID INTEGER NOT NULL,
   ChangeNo INTEGER DEFAULT 0,
@@ -924,6 +946,9 @@ CREATE UNIQUE INDEX SC_YSD_UCode ON SC_YSD (Code);
 CREATE UNIQUE INDEX SC_YSD_TypeID ON SC_YSD (OrderType, ID);
 CREATE INDEX SC_YSD_RelBillCode ON SC_YSD (RelBillCode);
 CREATE INDEX SC_YSD_OldCode ON SC_YSD (OldCode);
+CREATE INDEX SC_YSD_ID ON SC_YSD (ID);
+CREATE INDEX SC_YSD_TypeDate ON SC_YSD (OrderType, BillDate);
+CREATE INDEX SC_YSD_CustomerCode ON SC_YSD (CustomerCode);
 CREATE TABLE SC_YSDetail (
   ID INTEGER,
   OrderNo INTEGER DEFAULT 0,
@@ -1023,6 +1048,8 @@ CREATE TABLE SC_YSDetail (
 );
 CREATE INDEX SC_YSDetail_BillCode ON SC_YSDetail (BillCode);
 CREATE INDEX SC_YSDetail_RelBillCode ON SC_YSDetail (RelBillCode);
+CREATE INDEX SC_YSDetail_ID ON SC_YSDetail (ID);
+CREATE INDEX SC_YSDetail_CLCode ON SC_YSDetail (CLCode);
 
 -- Vouchers (5101) and their debit and credit lines.
 CREATE TABLE CW_Cert (
@@ -1123,6 +1150,9 @@ CREATE UNIQUE INDEX CW_Cert_UCode ON CW_Cert (Code);
 CREATE UNIQUE INDEX CW_Cert_TypeID ON CW_Cert (OrderType, ID);
 CREATE INDEX CW_Cert_RelBillCode ON CW_Cert (RelBillCode);
 CREATE INDEX CW_Cert_OldCode ON CW_Cert (OldCode);
+CREATE INDEX CW_Cert_ID ON CW_Cert (ID);
+CREATE INDEX CW_Cert_TypeDate ON CW_Cert (OrderType, BillDate);
+CREATE INDEX CW_Cert_CustomerCode ON CW_Cert (CustomerCode);
 CREATE TABLE CW_CertDetail (
   ID INTEGER NOT NULL,
   BillCode VARCHAR(50),
@@ -1136,6 +1166,7 @@ CREATE TABLE CW_CertDetail (
   Remark VARCHAR(255)
 );
 CREATE INDEX CW_CertDetail_BillCode ON CW_CertDetail (BillCode);
+CREATE INDEX CW_CertDetail_ID ON CW_CertDetail (ID);
 
 -- Review notes of bills, tied to the bill by BillCode.
 CREATE TABLE JXC_OrderAuth (
@@ -1147,6 +1178,7 @@ CREATE TABLE JXC_OrderAuth (
   AuthCont TEXT
 );
 CREATE INDEX JXC_OrderAuth_BillCode ON JXC_OrderAuth (BillCode);
+CREATE INDEX JXC_OrderAuth_ID ON JXC_OrderAuth (ID);
 
 -- Approval history (one row per action on a record: DBID the table's grid
 -- type, ObjID the record's ID) and the approval state of each record.
@@ -1198,6 +1230,7 @@ CREATE TABLE Pub_Vender (
   Remark VARCHAR(255)
 );
 CREATE UNIQUE INDEX Pub_Vender_Code ON Pub_Vender (Code);
+CREATE INDEX Pub_Vender_ID ON Pub_Vender (ID);
 CREATE TABLE Pub_Customer (
   ID INTEGER NOT NULL,
   GroupID INTEGER DEFAULT 0,
@@ -1219,6 +1252,7 @@ CREATE TABLE Pub_Customer (
   Remark VARCHAR(255)
 );
 CREATE UNIQUE INDEX Pub_Customer_Code ON Pub_Customer (Code);
+CREATE INDEX Pub_Customer_ID ON Pub_Customer (ID);
 
 -- Receipt, payment and refund types of the money bills: one row per code, the
 -- three kinds side by side (a bill's SKType, FKType and TKType each find

@@ -86,6 +86,7 @@ CREATE TABLE Pub_CJB (
 CREATE UNIQUE INDEX Pub_CJB_Code ON Pub_CJB (Code);
 CREATE INDEX Pub_CJB_BarCode ON Pub_CJB (BarCode);
 CREATE INDEX Pub_CJB_GroupID ON Pub_CJB (GroupID);
+CREATE INDEX Pub_CJB_ID ON Pub_CJB (ID);
 
 -- Bills of materials: one row per component (Code) of a product (ParentCode),
 -- Amount of the component in one unit of the product, in OrderNo order; the

@@ -23,6 +23,7 @@ CREATE TABLE JXC_CKCJB (
   Remark VARCHAR(255)
 );
 CREATE UNIQUE INDEX JXC_CKCJB_CKCL ON JXC_CKCJB (CKName, CLCode);
+CREATE INDEX JXC_CKCJB_CLCode ON JXC_CKCJB (CLCode);
 
 -- Bill headers. JXC_Order holds the orders (bill types below 20), JXC_IOCK the
 -- stock bills (bill types 21 to 59). Every header table of the bills (these
@@ -133,6 +134,12 @@ CREATE UNIQUE INDEX JXC_Order_UCode ON JXC_Order (Code);
 CREATE UNIQUE INDEX JXC_Order_TypeID ON JXC_Order (OrderType, ID);
 CREATE INDEX JXC_Order_RelBillCode ON JXC_Order (RelBillCode);
 CREATE INDEX JXC_Order_OldCode ON JXC_Order (OldCode);
+-- New identifiers (the largest ID), the numbering of a type over its period
+-- and the party totals read through these; lookup/SetIndexes.cpp makes them
+-- in sets made before them, with those of the line, stock and party tables.
+CREATE INDEX JXC_Order_ID ON JXC_Order (ID);
+CREATE INDEX JXC_Order_TypeDate ON JXC_Order (OrderType, BillDate);
+CREATE INDEX JXC_Order_CustomerCode ON JXC_Order (CustomerCode);
 
 CREATE TABLE JXC_IOCK (
   ID INTEGER NOT NULL,
@@ -234,6 +241,9 @@ CREATE INDEX JXC_IOCK_RelBillCode ON JXC_IOCK (RelBillCode);
 CREATE INDEX JXC_IOCK_OldCode ON JXC_IOCK (OldCode);
 -- The stock views read the headers by code, type and void mark.
 CREATE INDEX JXC_IOCK_Code ON JXC_IOCK (Code, OrderType, FlagE);
+CREATE INDEX JXC_IOCK_ID ON JXC_IOCK (ID);
+CREATE INDEX JXC_IOCK_TypeDate ON JXC_IOCK (OrderType, BillDate);
+CREATE INDEX JXC_IOCK_CustomerCode ON JXC_IOCK (CustomerCode);
 
 -- Goods lines of the orders (JXC_OrderCJB) and of the stock bills
 -- (JXC_IOCKCJB), in the layout the goods line record stores: BillCode is the
@@ -347,6 +357,8 @@ CREATE INDEX JXC_OrderCJB_CKCL ON JXC_OrderCJB (CKName, CLCode);
 CREATE INDEX JXC_OrderCJB_BarCode ON JXC_OrderCJB (BarCode);
 CREATE INDEX JXC_OrderCJB_PiHao ON JXC_OrderCJB (PiHao);
 CREATE INDEX JXC_OrderCJB_RelBillCode ON JXC_OrderCJB (RelBillCode);
+CREATE INDEX JXC_OrderCJB_ID ON JXC_OrderCJB (ID);
+CREATE INDEX JXC_OrderCJB_CLCode ON JXC_OrderCJB (CLCode);
 
 CREATE TABLE JXC_IOCKCJB (
   ID INTEGER,
@@ -453,6 +465,8 @@ CREATE INDEX JXC_IOCKCJB_CKCL ON JXC_IOCKCJB (CKName, CLCode, BillCode, EditFlag
 CREATE INDEX JXC_IOCKCJB_BarCode ON JXC_IOCKCJB (BarCode);
 CREATE INDEX JXC_IOCKCJB_PiHao ON JXC_IOCKCJB (PiHao);
 CREATE INDEX JXC_IOCKCJB_RelBillCode ON JXC_IOCKCJB (RelBillCode);
+CREATE INDEX JXC_IOCKCJB_ID ON JXC_IOCKCJB (ID);
+CREATE INDEX JXC_IOCKCJB_CLCode ON JXC_IOCKCJB (CLCode);
 
 -- Size printing: the goods lines of one bill as the print reads them, the
 -- size quantities in the numbered fields 1M, 2M, ... (the k-th size column

@@ -637,7 +637,7 @@ QString rowCondition(const Recordset::Impl* d, const detail::Engine& e, const Re
 
 // The statement that writes the current row in its present shape: which
 // columns it sets, which come back, which of the row's old values are Null.
-// Made once per shape (sets of up to 64 columns) and used again.
+// Made once per shape and used again.
 enum class Write { Insert, Update, Delete };
 
 Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e, Write what, Recordset::Impl::Row& row,
@@ -645,13 +645,16 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
 {
     using WriteText = Recordset::Impl::WriteText;
     const int n = int(d->columns.size());
-    const bool cacheable = n <= 64;
     WriteText w;
-    auto bit = [](int i) { return i < 64 ? quint64(1) << i : quint64(0); };
+    const size_t words = size_t(n + 63) / 64;
+    w.set.assign(words, 0);
+    w.back.assign(words, 0);
+    w.nulls.assign(words, 0);
+    auto bit = [](std::vector<quint64>& mask, int i) { mask[size_t(i) / 64] |= quint64(1) << (i % 64); };
     const bool writing = what != Write::Delete;
     if (writing) {
         w.setCols = dirty;
-        for (int i : dirty) w.set |= bit(i);
+        for (int i : dirty) bit(w.set, i);
     }
     if (what == Write::Insert) {
         w.mode = wmInsert;
@@ -671,14 +674,14 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
             for (int i = 0; i < n; ++i) {
                 const Column& c = d->columns[i];
                 if (c.column.isEmpty() || c.type == adBinary || c.type == adLongVarWChar) continue;
-                if (isNullValue(d->originalCell(row, i))) w.nulls |= bit(i);
+                if (isNullValue(d->originalCell(row, i))) bit(w.nulls, i);
                 else w.whereCols << i;
             }
         }
     }
-    for (int i : w.backCols) w.back |= bit(i);
+    for (int i : w.backCols) bit(w.back, i);
 
-    if (cacheable) {
+    {
         auto& texts = d->writeTexts;
         for (size_t k = texts.size(); k-- > 0;) {
             const WriteText& t = texts[k];
@@ -729,7 +732,7 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
             w.sql += d->columns[w.backCols[k]].column;
         }
     }
-    if (cacheable) {
+    {
         constexpr size_t kept = 16;
         if (d->writeTexts.size() >= kept) d->writeTexts.erase(d->writeTexts.begin());
         d->writeTexts.push_back(w);

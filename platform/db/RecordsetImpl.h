@@ -24,7 +24,7 @@ struct Recordset::Impl {
     // every row of that shape.
     struct WriteText {
         int mode = 0;                    // WriteMode in Recordset.cpp
-        quint64 set = 0, back = 0, nulls = 0; // bits by column: written, read back, Null in the row's condition
+        std::vector<quint64> set, back, nulls; // bits by column (64 a word): written, read back, Null in the row's condition
         QString sql;
         QList<int> setCols;   // parameters: the new values of these columns, in order,
         QList<int> whereCols; // then the values these columns had when read

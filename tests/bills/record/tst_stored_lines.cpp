@@ -10,6 +10,7 @@
 #include "StoredLinesSupport.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDate>
 
 using namespace linestest;
@@ -68,7 +69,9 @@ private slots:
         };
         const QList<Case> cases{{{5, -1, 7}, 0, QStringLiteral("KNN"), 1},
                                 {{5, 7}, 0, QStringLiteral("KK"), 0},
-                                {{5, 7}, 1, QStringLiteral("NN"), 1}};
+                                {{5, 7}, 1, QStringLiteral("NN"), 1},
+                                // A kept identifier above every stored one: the new ones come above it.
+                                {{90, -1, -1}, 0, QStringLiteral("KNN"), 1}};
         // Another bill holds larger identifiers: new ones come above them.
         QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, Amount) Values (40, 'X', 'G9', 1)")));
         int n = 0;
@@ -87,13 +90,14 @@ private slots:
             QCOMPARE(fresh, k.flagOut);
             const QStringList stored = storedIDs(*c, QStringLiteral("JXC_IOCKCJB"), o->Code).split(QLatin1Char(','));
             QCOMPARE(stored.size(), k.ids.size());
+            const int above = std::max(40, *std::max_element(k.ids.begin(), k.ids.end()));
             for (int i = 0; i < k.ids.size(); ++i) {
                 QCOMPARE(lines[i]->PreID, k.ids[i]);
                 QCOMPARE(lines[i]->ID, stored[i].toInt());
                 if (k.kept[i] == QLatin1Char('K'))
                     QCOMPARE(lines[i]->ID, k.ids[i]);
                 else
-                    QVERIFY2(lines[i]->ID > 40, qPrintable(stored.join(QLatin1Char(','))));
+                    QVERIFY2(lines[i]->ID > above, qPrintable(stored.join(QLatin1Char(','))));
                 QCOMPARE(lines[i]->OrderNo, i + 1);
             }
             // The bill's lines are taken off again, so the kept identifiers are free for the next case.

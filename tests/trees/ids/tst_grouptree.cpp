@@ -12,6 +12,8 @@ class TstGroupTree : public QObject {
 private slots:
     void newID_data() { dbtest::AddKindRows(); }
     void newID();
+    void severalAtOnce_data() { dbtest::AddKindRows(); }
+    void severalAtOnce();
     void failedQueryIsReported_data() { dbtest::AddKindRows(); }
     void failedQueryIsReported();
     void largestAndSmallest_data() { dbtest::AddKindRows(); }
@@ -48,6 +50,33 @@ void TstGroupTree::newID()
     QCOMPARE(GetNewID(c, QStringLiteral("FrmList"), QStringLiteral("OrderNo")), 41);
     QVERIFY(c->Execute(QStringLiteral("INSERT INTO FrmList (ID) VALUES (NULL)")));
     QCOMPARE(GetNewID(c, QStringLiteral("FrmList"), QStringLiteral("ID")), 8 + 2 * again); // nulls do not count
+}
+
+// Several identifiers taken at once: the first of them, as that many calls
+// give with each row stored before the next; the server's counter moves
+// past all of them.
+void TstGroupTree::severalAtOnce()
+{
+    QFETCH(int, kind);
+    if (kind == db::KindServer && !dbtest::TestServer().ok)
+        QSKIP("VELBO_TEST_PG is not set");
+    db::Connection* c = m_scratch.open(kind);
+    QVERIFY(c);
+    QVERIFY(c->Execute(QStringLiteral("CREATE TABLE T (ID INTEGER)")));
+    QCOMPARE(GetNewIDs(c, QStringLiteral("T"), 0), 0);
+    QCOMPARE(GetNewIDs(c, QStringLiteral("T"), 3), 1);
+    for (int id : {1, 2, 7})
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {id}));
+    QVERIFY(c->BeginTrans());
+    QVERIFY(LockNewID(c, QStringLiteral("T")));
+    QCOMPARE(GetNewIDs(c, QStringLiteral("T"), 3), 8);
+    for (int id : {8, 9, 10})
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO T (ID) VALUES (?)"), {id}));
+    QCOMPARE(GetNewID(c, QStringLiteral("T")), 11);
+    QVERIFY(c->CommitTrans());
+    // Taken and not stored: the file gives them again, the server never.
+    QCOMPARE(GetNewIDs(c, QStringLiteral("T"), 5), kind == db::KindServer ? 12 : 11);
+    QCOMPARE(GetNewID(c, QStringLiteral("T")), kind == db::KindServer ? 17 : 11);
 }
 
 void TstGroupTree::failedQueryIsReported()
@@ -176,7 +205,7 @@ void TstGroupTree::answersReuseTheCountersStatements()
     db::RecordsetPtr rs = c->OpenRecordset(
         QStringLiteral("Select Count(*) From pg_prepared_statements Where statement Like 'Update Sys_NewID%'"));
     QVERIFY(rs && !rs->Eof());
-    QCOMPARE(rs->Value(0).toInt(), 2);
+    QCOMPARE(rs->Value(0).toInt(), 1); // the one that moves the counter and gives its value
 }
 
 // While one station's transaction holds its new value, the other waits, and

@@ -1,0 +1,75 @@
+#include "lookup/SetIndexes.h"
+#include "lookup/ChangeNo.h"
+#include "platform/db/Connection.h"
+#include <QHash>
+
+namespace {
+
+// The line tables of the bill types (GetOrderDetailTableName), and whether
+// their lines name goods (CLCode).
+struct LineTable {
+    const char* name;
+    bool goods;
+};
+
+constexpr LineTable kLineTables[] = {
+    {"JXC_OrderCJB", true}, {"JXC_IOCKCJB", true},  {"JXC_SQDetail", true},  {"SC_JGDetail", true},
+    {"SC_FYDetail", true},  {"SC_YSDetail", true},  {"JXC_SFDetail", false}, {"CW_CertDetail", false},
+};
+
+// Tables whose new rows take the largest ID plus one, beside the bill tables.
+constexpr const char* kNumberedTables[] = {"Pub_CJB", "Pub_Customer", "Pub_Vender", "JXC_OrderAuth"};
+
+// Whether the set holds an index of that name; false also when the catalog cannot be read.
+bool indexExists(db::Connection& c, const QString& name)
+{
+    const QString sql = c.Kind() == db::KindServer
+                            ? QStringLiteral("Select Count(*) From pg_catalog.pg_indexes Where schemaname = current_schema() "
+                                             "And indexname = ?")
+                            : QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?");
+    db::RecordsetPtr rs = c.OpenRecordset(sql, {c.Kind() == db::KindServer ? name.toLower() : name});
+    return rs && !rs->Eof() && rs->Value(0).toLongLong() > 0;
+}
+
+} // namespace
+
+QList<SetIndex> SetIndexes()
+{
+    QList<SetIndex> list;
+    auto add = [&list](const QString& table, const QString& suffix, const QString& columns) {
+        list.push_back({table + u'_' + suffix, table, columns});
+    };
+    for (const QString& head : BillHeadTables()) {
+        add(head, QStringLiteral("ID"), QStringLiteral("ID"));
+        add(head, QStringLiteral("TypeDate"), QStringLiteral("OrderType, BillDate"));
+        add(head, QStringLiteral("CustomerCode"), QStringLiteral("CustomerCode"));
+    }
+    for (const LineTable& t : kLineTables) {
+        const QString table = QString::fromLatin1(t.name);
+        add(table, QStringLiteral("ID"), QStringLiteral("ID"));
+        if (t.goods)
+            add(table, QStringLiteral("CLCode"), QStringLiteral("CLCode"));
+    }
+    add(QStringLiteral("JXC_CKCJB"), QStringLiteral("CLCode"), QStringLiteral("CLCode"));
+    for (const char* t : kNumberedTables)
+        add(QString::fromLatin1(t), QStringLiteral("ID"), QStringLiteral("ID"));
+    return list;
+}
+
+Result AddSetIndexes(db::Connection& c)
+{
+    QHash<QString, bool> tables;
+    for (const SetIndex& ix : SetIndexes()) {
+        auto t = tables.find(ix.table);
+        if (t == tables.end())
+            t = tables.insert(ix.table, c.TableExists(ix.table));
+        if (!*t || indexExists(c, ix.name))
+            continue;
+        // Another station opening the same set may have made it meanwhile.
+        const QString make =
+            QStringLiteral("Create Index ") + ix.name + QStringLiteral(" On ") + ix.table + QStringLiteral(" (") + ix.columns + u')';
+        if (!c.TryExecute(make) && !indexExists(c, ix.name))
+            return Result::Fail(QStringLiteral("无法建立索引[%1]：%2").arg(ix.name, c.LastError()));
+    }
+    return Result::Ok();
+}
