@@ -21,6 +21,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -428,21 +429,26 @@ public:
     int tdFlag = 0, editFlag = 0;
 
 private:
-    enum class Op : quint8 { Text, Number, FZUnit, Check, Amount, TDFlag, EditFlag };
+    enum class Op : quint8 { Text, Number, FZUnit, Check, CheckFZUnit, Amount, TDFlag, EditFlag };
     struct Step {
         const MtlColumnPlan::Column* col;
         const MtlField* f;
         Op op;
         int slot; // the grid column of Text, Number and FZUnit
-        // The last number value met in the column and its text: a column
-        // repeats its numbers (kinds, prices), whose texts are then shared.
-        int lastType = QMetaType::UnknownType;
-        quint64 lastBits = 0;
-        QString lastText;
+        // Number values met in the column with their texts, by a hash of the
+        // value: a column repeats its numbers (kinds, prices), whose texts
+        // are then made once and shared.
+        struct Seen {
+            int type = QMetaType::UnknownType;
+            quint64 bits = 0;
+            QString text;
+        };
+        std::shared_ptr<std::array<Seen, 256>> seen;
     };
     // The text of a number column's value, through the column's last one.
     static QString numberText(Step& s, const QVariant& v);
     std::vector<Step> m_steps;                       // in set order
+    clsMtl m_units{clsMtl::ForCopy{}};                // works out unit factors, for what may fail
     std::vector<std::pair<int, QString>> m_constants; // columns no record fills: a new line's text
 };
 
@@ -512,8 +518,9 @@ bool DirectTexts::Plan(const grid::GridModel& g, const GridWritePlan& plan, cons
             m_steps.push_back({&cols[i], f, Op::TDFlag, -1});
         else if (name == QLatin1String("EditFlag"))
             m_steps.push_back({&cols[i], f, Op::EditFlag, -1});
-        else if (!shown[i] && (name == QLatin1String("FZUnit") || f->memberType == MtlMemberWhole ||
-                               f->memberType == MtlMemberNumber))
+        else if (!shown[i] && name == QLatin1String("FZUnit"))
+            m_steps.push_back({&cols[i], f, Op::CheckFZUnit, -1});
+        else if (!shown[i] && (f->memberType == MtlMemberWhole || f->memberType == MtlMemberNumber))
             m_steps.push_back({&cols[i], f, Op::Check, -1});
     }
     std::stable_sort(m_steps.begin(), m_steps.end(),
@@ -532,13 +539,39 @@ QString DirectTexts::numberText(Step& s, const QVariant& v)
     case QMetaType::Double: std::memcpy(&bits, v.constData(), sizeof bits); break;
     default: return MtlLoadedText(*s.f, v);
     }
-    if (type == s.lastType && bits == s.lastBits)
-        return s.lastText;
+    if (!s.seen)
+        s.seen = std::make_shared<std::array<Step::Seen, 256>>();
+    Step::Seen& slot = (*s.seen)[size_t((bits * 0x9E3779B97F4A7C15ULL) >> 56)];
+    if (slot.type == type && slot.bits == bits)
+        return slot.text;
     QString text = MtlLoadedText(*s.f, v);
-    s.lastType = type;
-    s.lastBits = bits;
-    s.lastText = text;
+    slot.type = type;
+    slot.bits = bits;
+    slot.text = text;
     return text;
+}
+
+// Whether the load of a number column's value that no cell shows may fail
+// (a whole number out of range, a number past the range of a double); a
+// value far inside the ranges is passed over without its conversion.
+static bool mayFail(const MtlField& f, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+    case QMetaType::Int:
+        return false;
+    case QMetaType::LongLong: {
+        const qlonglong n = *static_cast<const qlonglong*>(v.constData());
+        return f.memberType == MtlMemberWhole && (n > 2000000000LL || n < -2000000000LL);
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        return !(std::fabs(d) <= (f.memberType == MtlMemberWhole ? 2e9 : 1e308));
+    }
+    default:
+        return true;
+    }
 }
 
 bool DirectTexts::Texts(db::Recordset& rs, const MtlColumnPlan& columns, std::vector<QString>& texts)
@@ -551,7 +584,12 @@ bool DirectTexts::Texts(db::Recordset& rs, const MtlColumnPlan& columns, std::ve
         for (Step& s : m_steps) {
             switch (s.op) {
             case Op::Text:
-                texts[size_t(s.slot)] = columns.LoadText(rs, *s.col);
+                if (s.col->date)
+                    texts[size_t(s.slot)] = columns.LoadText(rs, *s.col);
+                else if (const QVariant& v = rs.ListValue(s.col->index); v.typeId() == QMetaType::QString)
+                    texts[size_t(s.slot)] = *static_cast<const QString*>(v.constData());
+                else
+                    texts[size_t(s.slot)] = MtlValueText(v);
                 break;
             case Op::Number:
                 texts[size_t(s.slot)] = numberText(s, rs.ListValue(s.col->index));
@@ -560,21 +598,17 @@ bool DirectTexts::Texts(db::Recordset& rs, const MtlColumnPlan& columns, std::ve
                 // An empty text leaves the line's; a text works out the unit factors, which may fail.
                 QString text = columns.LoadText(rs, *s.col);
                 if (!text.isEmpty()) {
-                    clsMtl units(clsMtl::ForCopy{});
-                    units.SetFZUnit(text);
+                    m_units.SetFZUnit(text);
                     texts[size_t(s.slot)] = std::move(text);
                 }
                 break;
             }
+            case Op::CheckFZUnit:
+                m_units.SetFZUnit(columns.LoadText(rs, *s.col));
+                break;
             case Op::Check:
-                if (s.f->name == QLatin1String("FZUnit")) {
-                    clsMtl units(clsMtl::ForCopy{});
-                    units.SetFZUnit(columns.LoadText(rs, *s.col));
-                } else {
-                    const QVariant& v = rs.ListValue(s.col->index);
-                    if (v.typeId() != QMetaType::Int && v.isValid())
-                        MtlLoadedNumber(*s.f, v);
-                }
+                if (const QVariant& v = rs.ListValue(s.col->index); mayFail(*s.f, v))
+                    MtlLoadedNumber(*s.f, v);
                 break;
             case Op::Amount:
                 amount = MtlValueNumber(rs.ListValue(s.col->index));
