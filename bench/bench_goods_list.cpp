@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "goods/GoodsList.h"
 #include "goods/line/MtlGrid.h"
+#include "goods/line/clsMtl.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 
@@ -96,49 +97,35 @@ double programList(db::Connection& c, int rows, qint64* sink)
     return sec;
 }
 
-// Where the list's time goes: the record set read alone, the goods lines
-// made, the lines loaded from each row by name and through a column plan,
-// the grid rows added, and each line written into a grid row.
-void parts(db::Connection& c)
+// Where the list's time goes: the record set read alone; the list loaded
+// (the record set read again, then the rows filled from its records); every
+// row's goods line asked for afterwards, in order, as a walk over the whole
+// list would (the lines are made on first use); the grid let go with its
+// record set and lines.
+void parts(db::Connection& c, int rows)
 {
     const SqlCond s = rootStatement();
     QElapsedTimer t;
     t.start();
     db::RecordsetPtr rs = c.OpenRecordset(s.text, s.params);
     const double open = Seconds(t);
-    int n = 0;
-    for (; rs && !rs->Eof(); rs->MoveNext())
-        ++n;
-    const double walk = Seconds(t);
-    t.restart();
-    std::vector<clsMtlPtr> lines;
-    lines.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        lines.push_back(std::make_shared<clsMtl>());
-    const double made = Seconds(t);
-    rs->MoveFirst();
-    t.restart();
-    for (int i = 0; rs && !rs->Eof(); rs->MoveNext(), ++i)
-        lines[size_t(i)]->Serial(true, *rs);
-    const double byName = Seconds(t);
-    rs->MoveFirst();
-    MtlColumnPlan plan;
-    t.restart();
-    for (int i = 0; rs && !rs->Eof(); rs->MoveNext(), ++i)
-        lines[size_t(i)]->Serial(true, rs, plan);
-    const double planned = Seconds(t);
+    rs.reset();
     std::unique_ptr<grid::GridModel> g = goodsGrid();
     t.restart();
-    for (int i = 0; i < n; ++i)
-        g->AddItem(QString());
-    const double added = Seconds(t);
+    if (!LoadMtlRsToGrid(*g, c, s.text, s.params))
+        return (void)std::printf("  parts: the list failed\n");
+    const double list = Seconds(t);
     t.restart();
-    for (int i = 0; i < n; ++i)
-        UpdateMtlToGrid(*g, lines[size_t(i)], i + 1, false);
-    const double write = Seconds(t);
-    std::printf("  parts (%d rows): open %.3f s, open and walk %.3f s, lines made %.3f s, lines loaded by name %.3f s, "
-                "through a column plan %.3f s, grid rows added %.3f s, rows written one by one (UpdateMtlToGrid) %.3f s\n",
-                n, open, walk, made, byName, planned, added, write);
+    qint64 n = 0;
+    for (int r = 1; r < g->Rows(); ++r)
+        n += RowMtl(*g, r) ? 1 : 0;
+    const double lines = Seconds(t);
+    t.restart();
+    g.reset();
+    const double freed = Seconds(t);
+    std::printf("  parts (%d rows): record set read %.3f s; list %.3f s (rows filled %.3f s past the read); "
+                "every row's line asked for %.3f s (%lld lines); grid let go %.3f s\n",
+                rows, open, list, list - open, lines, n, freed);
 }
 
 double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
@@ -226,7 +213,7 @@ int main(int argc, char** argv)
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(c, rows, &sink); },
                                             [&] { return rawSqlite(file, pragmas, sql, &sink); });
             results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
-            parts(c);
+            parts(c, rows);
         }
     }
     const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
@@ -246,6 +233,7 @@ int main(int argc, char** argv)
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(c, rows, &sink); },
                                             [&] { return rawPg(conninfo, sql, &sink); });
             results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
+            parts(c, rows);
         }
         c.Close();
         c.SetDBName({});

@@ -48,6 +48,7 @@ void assignText(int& member, const QString& t) { member = roundWhole(rt::Val(t))
 void assignText(double& member, const QString& t) { member = rt::Val(t); }
 
 QString nowText() { return rt::CStr(rt::Now()); }
+bool isDateText(const QString& t) { return MtlDateOfText(t).has_value(); }
 QString todayText() { return rt::CStr(QDateTime(rt::Now().date(), QTime(0, 0))); }
 QVariant dateOrNull(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
@@ -65,6 +66,21 @@ constexpr void (*numberSetter())(clsMtl&, double)
         return [](clsMtl& m, double v) { assignNumber(m.*Member, v); };
 }
 
+// What a member holds, as MtlMemberType.
+template <auto Member>
+constexpr quint8 memberTypeOf()
+{
+    using T = std::remove_reference_t<decltype(std::declval<clsMtl&>().*Member)>;
+    if constexpr (std::is_same_v<T, QString>)
+        return MtlMemberText;
+    else if constexpr (std::is_same_v<T, int>)
+        return MtlMemberWhole;
+    else if constexpr (std::is_same_v<T, double>)
+        return MtlMemberNumber;
+    else
+        return 0;
+}
+
 // A plain member: read, written and copied as it is.
 #define MEMBER(member)                                                  \
     .get = [](clsMtl& m) -> QVariant { return QVariant(m.member); },    \
@@ -72,7 +88,8 @@ constexpr void (*numberSetter())(clsMtl&, double)
     .setText = [](clsMtl& m, const QString& t) { assignText(m.member, t); }, \
     .setNumber = numberSetter<&clsMtl::member>(),                      \
     .copy = [](const clsMtl& f, clsMtl& t) { t.member = f.member; },    \
-    .cellText = [](clsMtl& m, FieldKind k) { return MtlCellText(k, m.member); }
+    .cellText = [](clsMtl& m, FieldKind k) { return MtlCellText(k, m.member); }, \
+    .plain = #member, .memberType = memberTypeOf<&clsMtl::member>()
 
 // A number behind the record's property functions.
 #define PROP(getter, setter)                                            \
@@ -166,7 +183,7 @@ std::vector<MtlField> buildTable()
         {.key = "UseDate", .kind = K::Whole, MEMBER(UseDate), .uses = L | S | W, .read = 37, .list = 14, .clone = 1},
         {.key = "XFDate", .kind = K::Date, MEMBER(XFDate), .uses = L | S | W, .clone = 1,
          .store = [](clsMtl& m) -> QVariant {
-             if (!rt::IsDate(m.XFDate))
+             if (!isDateText(m.XFDate))
                  m.XFDate = nowText();
              return m.XFDate;
          }},
@@ -206,7 +223,7 @@ std::vector<MtlField> buildTable()
         {.key = "RelBillCode", .kind = K::Text, MEMBER(RelBillCode), .uses = L | S | W, .clone = 1},
         {.key = "RelBillDate", .kind = K::Date, MEMBER(RelBillDate), .uses = L | S | W,
          .store = [](clsMtl& m) -> QVariant {
-             return rt::IsDate(m.RelBillDate) ? QVariant(m.RelBillDate) : QVariant(rt::Now());
+             return isDateText(m.RelBillDate) ? QVariant(m.RelBillDate) : QVariant(rt::Now());
          }},
         {.key = "RelOrderType", .kind = K::Whole, MEMBER(RelOrderType), .uses = L | S | W},
 
@@ -239,7 +256,7 @@ std::vector<MtlField> buildTable()
         {.key = "TDFlag", .kind = K::Flag, MEMBER(TDFlag), .uses = L | S, .clone = 1},
         {.key = "IsRoom", .kind = K::Flag, MEMBER(IsRoom), .uses = L | S, .clone = 1},
         {.key = "ExpDate", .kind = K::Date, MEMBER(ExpDate), .uses = L | S, .read = 12,
-         .store = [](clsMtl& m) { return rt::IsDate(m.ExpDate) ? QVariant(m.ExpDate) : QVariant(); }},
+         .store = [](clsMtl& m) { return isDateText(m.ExpDate) ? QVariant(m.ExpDate) : QVariant(); }},
         // Stock names a warehouse without blanks.
         {.key = "CKName", .kind = K::Text, MEMBER(CKName), .uses = L | S,
          .store = [](clsMtl& m) -> QVariant { return m.CKName.trimmed(); }},
@@ -551,4 +568,52 @@ double MtlValueNumber(const QVariant& value)
     default:
         return rt::Val(rt::CStr(value));
     }
+}
+
+bool MtlLoadsPlain(const MtlField& f)
+{
+    if (!f.plain || f.load || f.loadNumber || !f.Has(MtlLoads))
+        return false;
+    switch (f.memberType) {
+    case MtlMemberText: return IsTextKind(f.kind);
+    case MtlMemberWhole: return IsWholeKind(f.kind);
+    case MtlMemberNumber: return !IsTextKind(f.kind) && !IsWholeKind(f.kind);
+    default: return false;
+    }
+}
+
+double MtlLoadedNumber(const MtlField& f, const QVariant& value)
+{
+    if (f.memberType == MtlMemberWhole) {
+        // Every 32-bit whole number is one already.
+        if (value.typeId() == QMetaType::Int)
+            return *static_cast<const int*>(value.constData());
+        return roundWhole(MtlValueNumber(value));
+    }
+    if (f.memberType == MtlMemberNumber)
+        return MtlValueNumber(value);
+    return rt::Val(MtlValueText(value));
+}
+
+QString MtlLoadedText(const MtlField& f, const QVariant& value)
+{
+    switch (f.memberType) {
+    case MtlMemberWhole: return wholeText(qint64(MtlLoadedNumber(f, value)));
+    case MtlMemberNumber: return numberText(MtlValueNumber(value));
+    default: return MtlValueText(value);
+    }
+}
+
+std::optional<QDateTime> MtlDateOfText(const QString& text)
+{
+    thread_local QHash<QString, std::optional<QDateTime>> read;
+    if (const auto it = read.constFind(text); it != read.constEnd())
+        return *it;
+    std::optional<QDateTime> at;
+    if (rt::IsDate(text))
+        at = rt::CDate(text);
+    if (read.size() >= 4096)
+        read.clear();
+    read.insert(text, at);
+    return at;
 }

@@ -31,8 +31,10 @@
 #include "goods/line/FieldKind.h"
 #include "goods/line/clsMtl.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 // What a Serial load remembers from one column to the next: a "clcode"
@@ -80,6 +82,11 @@ struct MtlField {
     // The cell text of the field, MtlCellText(kind, get), without the
     // QVariant between; null where the text goes through get.
     QString (*cellText)(clsMtl&, FieldKind) = nullptr;
+    // A plain member, read, written and copied as it is: its name in the
+    // record, and what it holds (MtlMemberText, Whole, Number); null and 0
+    // for the rows with rules of their own.
+    const char* plain = nullptr;
+    quint8 memberType = 0;
     quint8 uses = 0;        // MtlUse flags
     quint8 tail = 0;        // step numbers of the MtlPass transfers
     quint8 read = 0;
@@ -96,6 +103,9 @@ struct MtlField {
 
     bool Has(MtlUse u) const { return (uses & u) != 0; }
 };
+
+// What a plain member holds.
+enum MtlMemberType : quint8 { MtlMemberText = 1, MtlMemberWhole = 2, MtlMemberNumber = 3 };
 
 const std::vector<MtlField>& MtlFields();
 const MtlField* MtlFieldByKey(const QString& key);
@@ -125,6 +135,22 @@ QString MtlWholeText(qint64 value);
 QString MtlNumberText(double value);
 // The text of the row's field as a grid cell shows it (MtlCellText of get).
 QString MtlFieldText(const MtlField& f, clsMtl& line);
+
+// Whether a Serial load of the row's column sets its member from that value
+// alone and as it is: a plain member holding what its kind shows (a text, a
+// whole number, a floating number), without a load rule of its own.
+bool MtlLoadsPlain(const MtlField& f);
+// For such a row: the cell text it shows after a load of the value (Serial,
+// then MtlFieldText), and the number it then holds; both raise where the
+// load does (a whole number out of range, a number text past the range).
+QString MtlLoadedText(const MtlField& f, const QVariant& value);
+double MtlLoadedNumber(const MtlField& f, const QVariant& value);
+
+// The date a text names, as rt::CDate reads it; none for a text that names
+// no date (rt::IsDate false). Each text is read once a thread (the texts a
+// save meets repeat: a bill's lines share their dates), up to some
+// thousands of texts.
+std::optional<QDateTime> MtlDateOfText(const QString& text);
 
 // A record-set value as a Serial load takes it: the text rt::CStr gives of
 // it, and the number rt::Val reads in that text, without the text between

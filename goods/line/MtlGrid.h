@@ -46,6 +46,10 @@ void UpdateGridRowToMtlEx(const grid::GridModel& g, int row, clsMtl& line);
 // saved, no sums), with progress, redrawing off meanwhile; the first data row
 // becomes current. True when it gave at least one record and the load
 // finished; a statement the database refuses is logged and gives false.
+// Where every written column shows a plain member of the line (or the goods
+// code), the rows' texts come straight from the records and a row's line is
+// loaded from its record when first asked for (RowMtl, RowObject), as it
+// would have been loaded here; the grid keeps the record set until then.
 bool LoadMtlRsToGrid(grid::GridModel& g, db::Connection& c, const QString& sql, const QVariantList& params = {});
 
 // Installs the goods line services of the grid library (grids/GridRowGoods.h):

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -331,39 +332,73 @@ void logSerial(const std::exception& e, const QString& name)
 
 int clsMtl::Serial(bool load, db::Recordset& rs)
 {
-    MtlColumnPlan plan;
-    int count = 0;
+    // The plan of the last set met, kept while the sets have its columns
+    // (by name and type): a save stores line after line into one set.
+    struct Layout {
+        QStringList names;
+        std::vector<int> types;
+        MtlColumnPlan plan;
+        bool made = false;
+    };
+    thread_local Layout last;
     try {
-        count = rs.FieldCount();
-        resolvePlan(rs, count, plan);
+        const int count = rs.FieldCount();
+        bool same = last.made && last.names.size() == count;
+        for (int i = 0; same && i < count; ++i)
+            same = last.types[size_t(i)] == rs.FieldType(i) && last.names[i] == rs.FieldName(i);
+        if (!same) {
+            last.made = false;
+            last.names.clear();
+            last.types.clear();
+            for (int i = 0; i < count; ++i) {
+                last.names << rs.FieldName(i);
+                last.types.push_back(rs.FieldType(i));
+            }
+            resolvePlan(rs, count, last.plan);
+            last.made = true;
+        }
     } catch (const std::exception& e) {
+        last.made = false;
         logSerial(e, QString());
         return 1;
     }
-    return serial(load, rs, plan);
+    return serial(load, rs, last.plan);
 }
 
-int clsMtl::Serial(bool load, const std::shared_ptr<db::Recordset>& rs, MtlColumnPlan& plan)
+bool MtlColumnPlan::Follow(const std::shared_ptr<db::Recordset>& rs)
 {
     try {
         if (!rs)
             rt::Raise(rt::errObjectNotSet);
         const int count = rs->FieldCount();
-        const std::weak_ptr<db::Recordset>& seen = plan.m_set;
         // Another set (or a new one) than the plan was made for: resolve again.
-        if (count != plan.m_count || seen.owner_before(rs) || rs.owner_before(seen) || seen.expired()) {
-            plan.m_set.reset();
-            plan.m_count = -1;
-            resolvePlan(*rs, count, plan);
-            plan.m_set = rs;
-            plan.m_count = count;
+        if (count != m_count || m_set.owner_before(rs) || rs.owner_before(m_set) || m_set.expired()) {
+            m_set.reset();
+            m_count = -1;
+            clsMtl::resolvePlan(*rs, count, *this);
+            m_set = rs;
+            m_count = count;
         }
     } catch (const std::exception& e) {
-        plan.m_set.reset();
-        plan.m_count = -1;
+        m_set.reset();
+        m_count = -1;
         logSerial(e, QString());
-        return 1;
+        return false;
     }
+    return true;
+}
+
+QString MtlColumnPlan::LoadText(db::Recordset& rs, const Column& col) const
+{
+    if (col.date)
+        return clsMtl::dateText(rs, col, m_count >= 0);
+    return MtlValueText(rs.ListValue(col.index));
+}
+
+int clsMtl::Serial(bool load, const std::shared_ptr<db::Recordset>& rs, MtlColumnPlan& plan)
+{
+    if (!plan.Follow(rs))
+        return 1;
     return serial(load, *rs, plan);
 }
 
@@ -460,7 +495,12 @@ int clsMtl::serial(bool load, db::Recordset& rs, const MtlColumnPlan& plan)
             } else {
                 if (!f->Has(MtlStores))
                     continue;
-                rs.SetValue(col.index, MtlStoredValue(*f, f->store ? f->store(*this) : f->get(*this)));
+                QVariant v = MtlStoredValue(*f, f->store ? f->store(*this) : f->get(*this));
+                // A date column takes the date of the text, read once for all lines that hold it.
+                if (col.date && f->kind == FieldKind::Date && v.typeId() == QMetaType::QString)
+                    if (std::optional<QDateTime> at = MtlDateOfText(*static_cast<const QString*>(v.constData())))
+                        v = *at;
+                rs.SetValue(col.index, v);
             }
         } catch (const std::exception& e) {
             ++failed;

@@ -42,8 +42,6 @@ public:
     // The number of columns the plan moves (those that name a goods line field).
     int Columns() const { return int(m_columns.size()); }
 
-private:
-    friend class clsMtl;
     struct Column {
         int index = 0;                 // in the record set
         const MtlField* field = nullptr;
@@ -53,6 +51,18 @@ private:
         // load takes of each (a list repeats its dates).
         mutable QHash<QString, QString> dateTexts;
     };
+    // The plan made for the set, as Serial makes it; false (logged) for a
+    // null set or one whose columns cannot be read.
+    bool Follow(const std::shared_ptr<db::Recordset>& rs);
+    // The columns, in set order.
+    const std::vector<Column>& Cols() const { return m_columns; }
+    // The text a load takes of a text field's column on the set's current
+    // row: a date column's as Value reads it, any other value's as
+    // MtlValueText gives it.
+    QString LoadText(db::Recordset& rs, const Column& col) const;
+
+private:
+    friend class clsMtl;
     std::weak_ptr<db::Recordset> m_set;
     int m_count = -1;
     std::vector<Column> m_columns;
@@ -253,6 +263,7 @@ public:
     QString GetCellText() const;
 
 private:
+    friend class MtlColumnPlan;
     // The set's columns that name a goods line field, in column order.
     static void resolvePlan(db::Recordset& rs, int count, MtlColumnPlan& plan);
     int serial(bool load, db::Recordset& rs, const MtlColumnPlan& plan);

@@ -227,6 +227,22 @@ GridModel::RowRec& GridModel::rowAt(int r)
     checkRow(r);
     return m_rows[size_t(r)];
 }
+const GridModel::RowRec& GridModel::madeRowAt(int r) const
+{
+    const RowRec& rec = rowAt(r);
+    if (rec.pending) {
+        // The maker is let go whatever Make does: a row is made once.
+        const auto maker = std::static_pointer_cast<RowObjectMaker>(std::move(rec.object));
+        rec.object.reset();
+        rec.objectType = nullptr;
+        rec.pending = false;
+        const std::type_info* type = nullptr;
+        std::shared_ptr<void> made = maker->Make(rec.makeNo, type);
+        rec.object = std::move(made);
+        rec.objectType = rec.object ? type : nullptr;
+    }
+    return rec;
+}
 
 void GridModel::notifyLayout()
 {
@@ -795,13 +811,24 @@ void GridModel::SetRowData(int r, const QVariant& data)
     rec.data = data;
     rec.object.reset();
     rec.objectType = nullptr;
+    rec.pending = false;
 }
 void GridModel::setRowObject(int r, std::shared_ptr<void> object, const std::type_info* type)
 {
     RowRec& rec = rowAt(r);
     rec.object = std::move(object);
     rec.objectType = rec.object ? type : nullptr;
+    rec.pending = false;
     rec.data = QVariant();
+}
+void GridModel::SetRowObjectMaker(int r, std::shared_ptr<RowObjectMaker> maker, quint32 n)
+{
+    RowRec& rec = rowAt(r);
+    rec.data = QVariant();
+    rec.objectType = nullptr;
+    rec.pending = bool(maker);
+    rec.makeNo = n;
+    rec.object = std::static_pointer_cast<void>(std::move(maker));
 }
 
 int GridModel::AddItem(const QString& text, int index)
@@ -907,6 +934,14 @@ void GridModel::SetRowTexts(int r, std::vector<QString> texts)
         texts.pop_back();
     rec.cells = std::move(texts);
     notifyCells();
+}
+void GridModel::ReserveRows(int n)
+{
+    const size_t want = m_rows.size() + size_t(std::max(n, 0));
+    if (want > m_rows.capacity()) {
+        m_rows.reserve(want);
+        ++m_rowStorageMoves;
+    }
 }
 double GridModel::ValueMatrix(int r, int c) const
 {

@@ -28,7 +28,9 @@
 // placeholder marks -1/-2 there). A shared object (a goods line, a fee line)
 // is kept with SetRowObject<T>(row, std::shared_ptr<T>) and read back with
 // RowObject<T>(row), which gives null for another type. Setting one clears the
-// other.
+// other. A loader of many rows may hang a maker on each row instead
+// (SetRowObjectMaker): the row's object is made when it is first asked for
+// (RowObject, HasRowObject) and kept as if it had been set.
 #include <QHash>
 #include <QImage>
 #include <QMimeData>
@@ -42,6 +44,15 @@
 #include <vector>
 
 namespace grid {
+
+// Makes the objects of rows on first use, for a loader that fills many rows
+// at once: each row carries the maker and its number n.
+class RowObjectMaker {
+public:
+    virtual ~RowObjectMaker() = default;
+    // The object of row number n and its type; null for none.
+    virtual std::shared_ptr<void> Make(quint32 n, const std::type_info*& type) = 0;
+};
 
 // Column data types (ColDataType).
 enum DataType : int {
@@ -290,12 +301,17 @@ public:
     }
     template <class T> std::shared_ptr<T> RowObject(int r) const
     {
-        const RowRec& rec = rowAt(r);
+        const RowRec& rec = madeRowAt(r);
         if (!rec.object || !rec.objectType || *rec.objectType != typeid(T))
             return {};
         return std::static_pointer_cast<T>(rec.object);
     }
-    bool HasRowObject(int r) const { return bool(rowAt(r).object); }
+    bool HasRowObject(int r) const { return bool(madeRowAt(r).object); }
+    // The row's object made by the maker when first asked for, as number n;
+    // setting an object or row data replaces it.
+    void SetRowObjectMaker(int r, std::shared_ptr<RowObjectMaker> maker, quint32 n);
+    // Whether the row's object is still to be made by its maker.
+    bool RowObjectPending(int r) const { return rowAt(r).pending; }
     // Inserts a row at index (-1: at the end); the text fills the columns from
     // column 0 on, separated by tabs. Returns the new row.
     int AddItem(const QString& text = {}, int index = -1);
@@ -308,6 +324,8 @@ public:
     // columns past the end of texts become empty, texts past the last column
     // are dropped. What SetTextMatrix on each column would leave, for loaders.
     void SetRowTexts(int r, std::vector<QString> texts);
+    // Room for n more rows, for a loader that knows how many it adds.
+    void ReserveRows(int n);
     // The cell's value: -1/0 for check cells, the date serial for dates, the
     // number for number texts ("1,234.5" included), else the leading number.
     double ValueMatrix(int r, int c) const;
@@ -526,18 +544,21 @@ private:
     struct RowRec {
         std::vector<QString> cells; // may be shorter than Cols: the rest is empty
         QVariant data;
-        std::shared_ptr<void> object;
-        const std::type_info* objectType = nullptr;
+        // The row's object; while pending, the maker that makes it (as number makeNo).
+        mutable std::shared_ptr<void> object;
+        mutable const std::type_info* objectType = nullptr;
         std::unique_ptr<QHash<int, CellExtra>> extras;
         quint32 id = 0;
         quint32 selSerial = 0; // 0: not flagged as selected
         int height = -1;
+        mutable quint32 makeNo = 0;
         qint16 level = 0;
         quint8 collapsed = 0;
         bool subtotal = false;
         bool hidden = false;
         bool mergeRow = false;
         bool totals = false; // IsTotalsRow
+        mutable bool pending = false;
         RowRec() = default;
         RowRec(RowRec&&) noexcept = default;
         RowRec& operator=(RowRec&&) noexcept = default;
@@ -558,6 +579,8 @@ private:
 
     const RowRec& rowAt(int r) const;
     RowRec& rowAt(int r);
+    // rowAt with the row's pending object made.
+    const RowRec& madeRowAt(int r) const;
     void checkRow(int r) const;
     void checkCol(int c) const;
     RowRec newRow();

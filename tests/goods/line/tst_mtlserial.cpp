@@ -234,6 +234,44 @@ private slots:
 
     }
 
+    // Line after line into sets whose columns differ by name, order or only
+    // by type: each store goes by the columns of its own set; a date column
+    // takes the text's date, a text column the text; a text that names no
+    // date is refused by a date column each time it comes.
+    void storesFollowTheirSets()
+    {
+        clsMtl m;
+        m.ID = 7;
+        m.Remark = QStringLiteral("r");
+        m.XQDate = QStringLiteral("2026-03-06 08:09:10");
+        const QDateTime at(QDate(2026, 3, 6), QTime(8, 9, 10));
+        const QList<db::Recordset::FieldDef> dated{{"ID", db::adInteger}, {"XQDate", db::adDate}, {"Remark", db::adVarWChar}};
+        const QList<db::Recordset::FieldDef> texts{{"ID", db::adInteger}, {"XQDate", db::adVarWChar}, {"Remark", db::adVarWChar}};
+        const QList<db::Recordset::FieldDef> turned{{"Remark", db::adVarWChar}, {"XQDate", db::adDate}, {"ID", db::adInteger}};
+        for (int round = 0; round < 2; ++round) {
+            const db::RecordsetPtr a = emptyRow(dated), b = emptyRow(texts), c = emptyRow(turned);
+            QCOMPARE(m.Serial(false, *a), 0);
+            QCOMPARE(m.Serial(false, *b), 0);
+            QCOMPARE(m.Serial(false, *c), 0);
+            QCOMPARE(a->Value(1).typeId(), int(QMetaType::QDateTime));
+            QCOMPARE(a->Value(1).toDateTime(), at);
+            QCOMPARE(b->Value(1).typeId(), int(QMetaType::QString));
+            QCOMPARE(b->Value(1).toString(), m.XQDate);
+            QCOMPARE(c->Value(0).toString(), QStringLiteral("r"));
+            QCOMPARE(c->Value(1).toDateTime(), at);
+            QCOMPARE(c->Value(2).toInt(), 7);
+        }
+        clsMtl wrong = m;
+        wrong.XQDate = QStringLiteral("2026-02-30");
+        for (int i = 0; i < 2; ++i) {
+            const db::RecordsetPtr a = emptyRow(dated);
+            QCOMPARE(wrong.Serial(false, *a), 1);
+            QVERIFY(a->IsNull(QStringLiteral("XQDate")));
+            QCOMPARE(a->Value(2).toString(), QStringLiteral("r"));
+        }
+        QCOMPARE(m_folder->logLines().size(), 2);
+    }
+
     // A real table on both kinds: a set of three columns writes only those;
     // a value a column refuses is counted and logged, the rest is written.
     void storeIntoTables_data() { dbtest::AddKindRows(); }

@@ -302,6 +302,44 @@ private slots:
         QCOMPARE(line.use_count(), 1);
     }
 
+    // Objects made on first use: once per row, with the row's number, as
+    // the row is asked for wherever it has moved; setting an object or data
+    // first means the maker is never asked for that row; a row removed or
+    // cut away lets its maker go.
+    void rowObjectsMadeOnFirstUse()
+    {
+        struct Maker : RowObjectMaker {
+            QList<quint32> asked;
+            std::shared_ptr<void> Make(quint32 n, const std::type_info*& type) override
+            {
+                asked << n;
+                type = &typeid(Line);
+                auto line = std::make_shared<Line>();
+                line->qty = int(n);
+                return line;
+            }
+        };
+        GridModel g;
+        shape(g, 4);
+        auto maker = std::make_shared<Maker>();
+        for (int r = 1; r <= 4; ++r)
+            g.SetRowObjectMaker(r, maker, quint32(10 + r));
+        QVERIFY(g.RowObjectPending(1));
+        g.SetRowPosition(4, 1); // rows 4, 1, 2, 3
+        QCOMPARE(g.RowObject<Line>(1)->qty, 14);
+        QVERIFY(!g.RowObjectPending(1));
+        const std::shared_ptr<Line> first = g.RowObject<Line>(1);
+        QCOMPARE(g.RowObject<Line>(1), first);
+        QVERIFY(!g.RowObject<QString>(2)); // made all the same, of its own type
+        QCOMPARE(g.RowObject<Line>(2)->qty, 11);
+        QVERIFY(g.HasRowObject(3));
+        g.SetRowData(4, 7);
+        QVERIFY(!g.RowObject<Line>(4));
+        QCOMPARE(maker->asked, (QList<quint32>{14, 11, 12}));
+        g.SetRows(1);
+        QCOMPARE(maker.use_count(), 1);
+    }
+
     void cellsOverRanges()
     {
         GridModel g;
