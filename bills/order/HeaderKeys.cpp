@@ -146,10 +146,12 @@ void untaxedComponents(OrderContext& ctx)
 Next headerGoods(OrderContext& ctx, ControlItem* item)
 {
     const QString typed = itemText(item);
+    ctx.HeaderGoodsText = typed;
     if (!IsExistMtlCode(typed)) {
         QString code = typed;
         if (ShowPopCodeListByTextBox(nearControl(item), code, typed))
             rt::PassOver([&] { item->SetText(code); });
+        ctx.HeaderGoodsText = itemText(item);
     }
     const QString customer = ctx.Order ? ctx.Order->Customer : QString();
     clsMtlPtr mtl = GetMtlFromDBByCode(itemText(item), 1, customer, QStringLiteral("Code"));
@@ -165,6 +167,7 @@ Next headerGoods(OrderContext& ctx, ControlItem* item)
     showHeader(ctx, "Amount", amount);
     showHeader(ctx, "Custom9", amount);
     showHeader(ctx, "Custom8", mtl->Name);
+    ctx.HeaderAmountText = amount;
     ctx.HeaderMtl = mtl->Clone();
     if (ctx.ChildGridType > 0 && ctx.grdPage) {
         ExpandMtlBOM(*ctx.grdPage, *ctx.HeaderMtl);
@@ -180,6 +183,7 @@ Next headerQuantity(OrderContext& ctx, OrderView& view, ControlItem* item)
     if (!ctx.HeaderMtl)
         ctx.HeaderMtl = std::make_shared<clsMtl>();
     clsMtl& head = *ctx.HeaderMtl;
+    ctx.HeaderAmountText = itemText(item);
     const double quantity = rt::Val(itemText(item));
     const double ratio = quantity / (head.Amount() == 0 ? 1.0 : head.Amount());
     head.SetAmount(quantity);
@@ -309,5 +313,36 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
     if (next == Next::Stop)
         return;
     view.HeaderFocusNext(ctrlItem);
+    ctx.Changed = true;
+}
+
+void HeaderFieldLeft(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem)
+{
+    if (!ctx.FormLoaded || !ctrlItem || ctx.HeaderLookingUp || ctrlItem->ControlType != ctlTextBox)
+        return;
+    const QString key = ctrlItem->FieldName.toLower();
+    const bool goods = key == u"clcode" || key == u"custom10";
+    const bool quantity = oneOf(key, {"amount", "jgamount", "custom9"});
+    if (!goods && !quantity)
+        return;
+    const QString text = itemText(ctrlItem);
+    if (text.trimmed().isEmpty() || text == (goods ? ctx.HeaderGoodsText : ctx.HeaderAmountText))
+        return;
+    // The quantity of header goods not yet looked up scales nothing.
+    if (quantity && (!ctx.HeaderMtl || ctx.HeaderMtl->Code.isEmpty()))
+        return;
+    ctx.HeaderLookingUp = true;
+    struct Done {
+        OrderContext& ctx;
+        ~Done() { ctx.HeaderLookingUp = false; }
+    } done{ctx};
+    try {
+        if (goods)
+            headerGoods(ctx, ctrlItem);
+        else
+            headerQuantity(ctx, view, ctrlItem);
+    } catch (const std::exception&) {
+        // A failing step is passed over, as after Enter.
+    }
     ctx.Changed = true;
 }

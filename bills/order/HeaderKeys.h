@@ -43,8 +43,15 @@
 //
 // The hospitality record of the hospitality mode is not kept by this form:
 // the keys of a stay (member by code, days, deposit, payment) change nothing.
+//
+// HeaderFieldLeft is the handler of the header collection's focus leaving a
+// field (Tab, a click elsewhere): the header goods code (CLCode, Custom10)
+// and the header quantity (Amount, JGAmount, Custom9) are looked up as
+// Enter does, without moving the focus, when their text is not the one
+// looked up last (by Enter or an earlier leave); other fields change nothing.
 #include "bills/order/OrderContext.h"
 
 class ControlItem;
 
 void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem, int& KeyAscii);
+void HeaderFieldLeft(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem);

@@ -119,6 +119,12 @@ struct OrderContext : BillDocument, BillType, OpenMode, BillGrids {
     long AttachObjID = 0;       // owner of the bill's attachment rows (the bill's ID)
 
     // ---- header keys and fill-in ----
+    // The header goods code and quantity as last looked up (by Enter or by
+    // the focus leaving the field), so that the focus leaving after an
+    // Enter does not look the same text up again.
+    QString HeaderGoodsText;
+    QString HeaderAmountText;
+    bool HeaderLookingUp = false; // a header look-up runs (its pick list takes the focus)
 
     // ---- header events, pickers and bill-wide line updates ----
     grid::GridModel* grdLeft = nullptr; // side list beside the line grid (may be null)
