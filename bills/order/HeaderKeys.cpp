@@ -146,12 +146,11 @@ void untaxedComponents(OrderContext& ctx)
 Next headerGoods(OrderContext& ctx, ControlItem* item)
 {
     const QString typed = itemText(item);
-    ctx.HeaderGoodsText = typed;
+    ctx.HeaderGoodsTyped = false;
     if (!IsExistMtlCode(typed)) {
         QString code = typed;
         if (ShowPopCodeListByTextBox(nearControl(item), code, typed))
             rt::PassOver([&] { item->SetText(code); });
-        ctx.HeaderGoodsText = itemText(item);
     }
     const QString customer = ctx.Order ? ctx.Order->Customer : QString();
     clsMtlPtr mtl = GetMtlFromDBByCode(itemText(item), 1, customer, QStringLiteral("Code"));
@@ -167,7 +166,7 @@ Next headerGoods(OrderContext& ctx, ControlItem* item)
     showHeader(ctx, "Amount", amount);
     showHeader(ctx, "Custom9", amount);
     showHeader(ctx, "Custom8", mtl->Name);
-    ctx.HeaderAmountText = amount;
+    ctx.HeaderAmountTyped = false;
     ctx.HeaderMtl = mtl->Clone();
     if (ctx.ChildGridType > 0 && ctx.grdPage) {
         ExpandMtlBOM(*ctx.grdPage, *ctx.HeaderMtl);
@@ -183,7 +182,7 @@ Next headerQuantity(OrderContext& ctx, OrderView& view, ControlItem* item)
     if (!ctx.HeaderMtl)
         ctx.HeaderMtl = std::make_shared<clsMtl>();
     clsMtl& head = *ctx.HeaderMtl;
-    ctx.HeaderAmountText = itemText(item);
+    ctx.HeaderAmountTyped = false;
     const double quantity = rt::Val(itemText(item));
     const double ratio = quantity / (head.Amount() == 0 ? 1.0 : head.Amount());
     head.SetAmount(quantity);
@@ -276,6 +275,14 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
         KeyAscii = 3;
         return;
     }
+    const QString typedKey = ctrlItem->FieldName.toLower();
+    if (KeyAscii != 13 && KeyAscii != 9 && KeyAscii != 0) {
+        // What the focus leaving the field looks up.
+        if (typedKey == u"clcode" || typedKey == u"custom10")
+            ctx.HeaderGoodsTyped = true;
+        else if (oneOf(typedKey, {"amount", "jgamount", "custom9"}))
+            ctx.HeaderAmountTyped = true;
+    }
     if (KeyAscii != 13)
         return;
     if (ctrlItem->ControlType != ctlTextBox && ctrlItem->ControlType != ctlComboBox &&
@@ -325,8 +332,9 @@ void HeaderFieldLeft(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem)
     const bool quantity = oneOf(key, {"amount", "jgamount", "custom9"});
     if (!goods && !quantity)
         return;
-    const QString text = itemText(ctrlItem);
-    if (text.trimmed().isEmpty() || text == (goods ? ctx.HeaderGoodsText : ctx.HeaderAmountText))
+    if (!(goods ? ctx.HeaderGoodsTyped : ctx.HeaderAmountTyped))
+        return;
+    if (itemText(ctrlItem).trimmed().isEmpty())
         return;
     // The quantity of header goods not yet looked up scales nothing.
     if (quantity && (!ctx.HeaderMtl || ctx.HeaderMtl->Code.isEmpty()))

@@ -47,8 +47,9 @@
 // HeaderFieldLeft is the handler of the header collection's focus leaving a
 // field (Tab, a click elsewhere): the header goods code (CLCode, Custom10)
 // and the header quantity (Amount, JGAmount, Custom9) are looked up as
-// Enter does, without moving the focus, when their text is not the one
-// looked up last (by Enter or an earlier leave); other fields change nothing.
+// Enter does, without moving the focus, when keys were typed into them
+// since their last look-up (mCtrlItems_KeyPress notes it; a shown bill's
+// texts are never looked up again); other fields change nothing.
 #include "bills/order/OrderContext.h"
 
 class ControlItem;

@@ -119,11 +119,11 @@ struct OrderContext : BillDocument, BillType, OpenMode, BillGrids {
     long AttachObjID = 0;       // owner of the bill's attachment rows (the bill's ID)
 
     // ---- header keys and fill-in ----
-    // The header goods code and quantity as last looked up (by Enter or by
-    // the focus leaving the field), so that the focus leaving after an
-    // Enter does not look the same text up again.
-    QString HeaderGoodsText;
-    QString HeaderAmountText;
+    // Keys were typed into the header goods code or quantity since it was
+    // last looked up (by Enter or by the focus leaving the field); a bill
+    // shown or started anew clears them (its texts need no look-up).
+    bool HeaderGoodsTyped = false;
+    bool HeaderAmountTyped = false;
     bool HeaderLookingUp = false; // a header look-up runs (its pick list takes the focus)
 
     // ---- header events, pickers and bill-wide line updates ----

@@ -271,6 +271,8 @@ private slots:
         QCOMPARE(Value(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("PDAmount"), QStringLiteral("BillCode=? And CLCode=?"),
                        {code, m_a}),
                  QStringLiteral("3"));
+        QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("TotalPrice"), QStringLiteral("Code=?"), {code}).toDouble(),
+                 -2.0);
     }
 
     // A quantity of 5 typed into a line of 10 a piece, whichever way the
@@ -344,7 +346,8 @@ private slots:
     // its components come in from the bill of materials (Tab and the click
     // used to leave the header as typed). The quantity left by Tab scales
     // them too. Part of a code, with the pick list cancelled, asks once, also
-    // when Enter moves the focus on.
+    // when Enter moves the focus on. A stored bill shown again looks nothing
+    // up when the clerk tabs through its header.
     void productLookedUpOnLeaving_data()
     {
         QTest::addColumn<int>("kind");
@@ -419,6 +422,34 @@ private slots:
         QVERIFY2(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {code}) == 1,
                  qPrintable(dialogs->messages().join(u'|')));
         SetPopCodeChooser({});
+        if (leave != u"Tab")
+            return;
+        // The stored bill shown again: Tab through its product code looks
+        // nothing up and leaves its lines as stored.
+        f.Context().Changed = false;
+        auto stored = std::make_shared<clsOrder>();
+        stored->Code = code;
+        stored->SetOrderType(58);
+        dlgOrder again;
+        again.Init(stored, 58);
+        again.SetMsgID(1092);
+        again.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&again));
+        grid::GridModel& h = *again.grdPage;
+        auto shown = [&] {
+            QStringList out;
+            for (int r = h.FixedRows(); r < h.Rows(); ++r)
+                if (!h.TextMatrix(r, col(again, "CLCode")).isEmpty())
+                    out << h.TextMatrix(r, col(again, "CLCode")) + u'|' + h.TextMatrix(r, col(again, "Amount"));
+            return out;
+        };
+        QCOMPARE(shown(), (QStringList{m_a + QStringLiteral("|3"), m_b + QStringLiteral("|6")}));
+        clickHeader(again, "CLCode");
+        strike(Qt::Key_Tab);
+        clickHeader(again, "Amount");
+        strike(Qt::Key_Tab);
+        QCOMPARE(shown(), (QStringList{m_a + QStringLiteral("|3"), m_b + QStringLiteral("|6")}));
+        QVERIFY(!again.Context().Changed);
     }
 
     // A purchase receipt's vendor typed by name, never picked: saved by F9
