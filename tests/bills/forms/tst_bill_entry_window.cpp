@@ -6,7 +6,8 @@
 // an assembly's product code is looked up when the focus leaves it, as Enter
 // does, and only once; a vendor typed by name is saved with its code, and a
 // name no vendor has is refused; the audit's messages come up over a form
-// that shows the bill as stored already.
+// that shows the bill as stored already, and the tool bar's rebuild they
+// run leaves the clicked button alone.
 #include "bills/forms/dlgOrder.h"
 #include "FormTestSupport.h"
 #include "controls/ControlItem.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QToolButton>
 #include <functional>
 
@@ -64,23 +66,31 @@ bool stock(const QString& code, double amount, const QString& warehouse)
     return InsertHead(h) && InsertLine(QStringLiteral("JXC_IOCKCJB"), id, bill, code, amount, 1, warehouse);
 }
 
-// A press of the mouse on a button of the form's tool bars.
-bool clickTool(dlgOrder& f, const char* key)
+// The button of the form's tool bars that shows the key, its bar rebuilt
+// first (refresh) or as it stands.
+QToolButton* toolButton(dlgOrder& f, const char* key, bool refresh = true)
 {
     for (auto* view : f.findChildren<cmdbars::ToolbarView*>()) {
-        view->Refresh();
+        if (refresh)
+            view->Refresh();
         for (int i = 0; i < 3; ++i)
             if (view->model() == f.tbrTop[i] && f.tbrTop[i]->Buttons().Exists(QString::fromLatin1(key))) {
                 QAction* a = view->actionFor(f.tbrTop[i]->Buttons().Item(QString::fromLatin1(key)));
-                auto* b = a && a->isEnabled() ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
-                if (!b)
-                    return false;
-                QTest::mouseClick(b, Qt::LeftButton);
-                QApplication::processEvents();
-                return true;
+                return a && a->isEnabled() ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
             }
     }
-    return false;
+    return nullptr;
+}
+
+// A press of the mouse on a button of the form's tool bars.
+bool clickTool(dlgOrder& f, const char* key, bool refresh = true)
+{
+    QToolButton* b = toolButton(f, key, refresh);
+    if (!b)
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+    return true;
 }
 
 // One key as the operator strikes it: the press to the widget with the
@@ -517,8 +527,13 @@ private slots:
 
     // 审核 and 反审 of a saved issue: when each message comes up, the form
     // shows the bill as stored already (its mark, the button's caption, the
-    // auditor, the lines): the message box runs the window's events, which
-    // used to meet a bill half shown again.
+    // auditor, the lines), and the events the box runs (the tool bar's
+    // rebuild for the new caption among them) leave the button being
+    // clicked alone: the rebuild used to delete it under its own click, and
+    // the program read it after the box was closed. A click on 新增 that
+    // was on its way while the box was up leaves the new bill on the form,
+    // and nothing of the audited bill's record, gone with it, is used after
+    // the box.
     void auditMessageAfterTheReload_data() { dbtest::AddKindRows(); }
     void auditMessageAfterTheReload()
     {
@@ -534,23 +549,48 @@ private slots:
         QVERIFY(clickTool(f, "Save"));
         strayEnter();
         QVERIFY(f.Context().Order->ID != 0);
+        QPointer<QToolButton> pressed;
         QStringList seen;
         dialogs->onBox = [&](const QString& text) {
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents(); // what the box's own loop runs
             const clsMtlPtr line = RowMtl(*f.grdPage, f.grdPage->FixedRows());
             seen << text + u'|' + f.lblFlag->Caption() + u'|' + f.tbrTop[0]->Buttons().Item(QStringLiteral("Audit"))->Caption() +
-                        u'|' + f.txtAuthMan->Text() + u'|' + (line ? line->Code : QString());
+                        u'|' + f.txtAuthMan->Text() + u'|' + (line ? line->Code : QString()) + u'|' +
+                        (pressed ? QStringLiteral("button kept") : QStringLiteral("button gone"));
         };
-        QVERIFY(clickTool(f, "Audit"));
-        strayEnter();
-        QVERIFY(clickTool(f, "Audit"));
-        strayEnter();
-        dialogs->onBox = {};
-        QCOMPARE(seen, (QStringList{QStringLiteral("单据审核成功！|已审核|反审|Admin|") + m_a,
-                                    QStringLiteral("单据反审核成功！|未审核|审核||") + m_a}));
+        for (int i = 0; i < 2; ++i) {
+            pressed = toolButton(f, "Audit");
+            QVERIFY(pressed);
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            QApplication::processEvents();
+            strayEnter();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("单据审核成功！|已审核|反审|Admin|") + m_a + QStringLiteral("|button kept"),
+                                    QStringLiteral("单据反审核成功！|未审核|审核||") + m_a + QStringLiteral("|button kept")}));
         QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("CheckFlag"), QStringLiteral("ID=?"),
                        {qlonglong(f.Context().Order->ID)}),
                  QStringLiteral("0"));
         QVERIFY(f.grdPage->Editable() != grid::edNone);
+
+        QVERIFY(clickTool(f, "Audit"));
+        strayEnter();
+        const QString stored = f.Context().Order->Code;
+        bool added = false;
+        dialogs->onBox = [&](const QString& text) {
+            if (text == QStringLiteral("单据反审核成功！") && !added)
+                added = clickTool(f, "Add", false);
+        };
+        QVERIFY(clickTool(f, "Audit"));
+        strayEnter();
+        dialogs->onBox = {};
+        QVERIFY(added);
+        QCOMPARE(f.Context().Order->ID, 0L);
+        QVERIFY(f.txtCode->Text() != stored);
+        QVERIFY(!RowMtl(*f.grdPage, f.grdPage->FixedRows()) || RowMtl(*f.grdPage, f.grdPage->FixedRows())->Code.isEmpty());
+        QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("CheckFlag"), QStringLiteral("Code=?"), {stored}),
+                 QStringLiteral("0"));
+        f.Context().Changed = false;
     }
 };
 
