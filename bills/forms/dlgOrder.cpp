@@ -639,6 +639,8 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
     lblFlagF->SetCaption(cOrder->FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
     m_ctx.Loaded = cOrder->Clone();
     OrderToControls(m_ctx.mCtrlItems, cOrder.get());
+    // The header goods shown are the bill's: leaving the field looks nothing up.
+    m_ctx.HeaderGoodsTyped = m_ctx.HeaderAmountTyped = false;
     const bool wasLoaded = m_ctx.FormLoaded;
     m_ctx.FormLoaded = false;
     if (db::Connection* c = gDbAdo())
@@ -713,6 +715,7 @@ void dlgOrder::ResetFormControls()
     dtpDate->SetValue(QDateTime::currentDateTime());
     if (m_ctx.mCtrlItems)
         m_ctx.mCtrlItems->ClearText();
+    m_ctx.HeaderGoodsTyped = m_ctx.HeaderAmountTyped = false;
 }
 
 void dlgOrder::CalcOrderMtlPrice() { ::CalcOrderMtlPrice(m_ctx); }

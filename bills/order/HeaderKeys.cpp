@@ -146,6 +146,7 @@ void untaxedComponents(OrderContext& ctx)
 Next headerGoods(OrderContext& ctx, ControlItem* item)
 {
     const QString typed = itemText(item);
+    ctx.HeaderGoodsTyped = false;
     if (!IsExistMtlCode(typed)) {
         QString code = typed;
         if (ShowPopCodeListByTextBox(nearControl(item), code, typed))
@@ -165,6 +166,7 @@ Next headerGoods(OrderContext& ctx, ControlItem* item)
     showHeader(ctx, "Amount", amount);
     showHeader(ctx, "Custom9", amount);
     showHeader(ctx, "Custom8", mtl->Name);
+    ctx.HeaderAmountTyped = false;
     ctx.HeaderMtl = mtl->Clone();
     if (ctx.ChildGridType > 0 && ctx.grdPage) {
         ExpandMtlBOM(*ctx.grdPage, *ctx.HeaderMtl);
@@ -180,6 +182,7 @@ Next headerQuantity(OrderContext& ctx, OrderView& view, ControlItem* item)
     if (!ctx.HeaderMtl)
         ctx.HeaderMtl = std::make_shared<clsMtl>();
     clsMtl& head = *ctx.HeaderMtl;
+    ctx.HeaderAmountTyped = false;
     const double quantity = rt::Val(itemText(item));
     const double ratio = quantity / (head.Amount() == 0 ? 1.0 : head.Amount());
     head.SetAmount(quantity);
@@ -272,6 +275,14 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
         KeyAscii = 3;
         return;
     }
+    const QString typedKey = ctrlItem->FieldName.toLower();
+    if (KeyAscii != 13 && KeyAscii != 9 && KeyAscii != 0) {
+        // What the focus leaving the field looks up.
+        if (typedKey == u"clcode" || typedKey == u"custom10")
+            ctx.HeaderGoodsTyped = true;
+        else if (oneOf(typedKey, {"amount", "jgamount", "custom9"}))
+            ctx.HeaderAmountTyped = true;
+    }
     if (KeyAscii != 13)
         return;
     if (ctrlItem->ControlType != ctlTextBox && ctrlItem->ControlType != ctlComboBox &&
@@ -309,5 +320,37 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
     if (next == Next::Stop)
         return;
     view.HeaderFocusNext(ctrlItem);
+    ctx.Changed = true;
+}
+
+void HeaderFieldLeft(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem)
+{
+    if (!ctx.FormLoaded || !ctrlItem || ctx.HeaderLookingUp || ctrlItem->ControlType != ctlTextBox)
+        return;
+    const QString key = ctrlItem->FieldName.toLower();
+    const bool goods = key == u"clcode" || key == u"custom10";
+    const bool quantity = oneOf(key, {"amount", "jgamount", "custom9"});
+    if (!goods && !quantity)
+        return;
+    if (!(goods ? ctx.HeaderGoodsTyped : ctx.HeaderAmountTyped))
+        return;
+    if (itemText(ctrlItem).trimmed().isEmpty())
+        return;
+    // The quantity of header goods not yet looked up scales nothing.
+    if (quantity && (!ctx.HeaderMtl || ctx.HeaderMtl->Code.isEmpty()))
+        return;
+    ctx.HeaderLookingUp = true;
+    struct Done {
+        OrderContext& ctx;
+        ~Done() { ctx.HeaderLookingUp = false; }
+    } done{ctx};
+    try {
+        if (goods)
+            headerGoods(ctx, ctrlItem);
+        else
+            headerQuantity(ctx, view, ctrlItem);
+    } catch (const std::exception&) {
+        // A failing step is passed over, as after Enter.
+    }
     ctx.Changed = true;
 }

@@ -43,8 +43,16 @@
 //
 // The hospitality record of the hospitality mode is not kept by this form:
 // the keys of a stay (member by code, days, deposit, payment) change nothing.
+//
+// HeaderFieldLeft is the handler of the header collection's focus leaving a
+// field (Tab, a click elsewhere): the header goods code (CLCode, Custom10)
+// and the header quantity (Amount, JGAmount, Custom9) are looked up as
+// Enter does, without moving the focus, when keys were typed into them
+// since their last look-up (mCtrlItems_KeyPress notes it; a shown bill's
+// texts are never looked up again); other fields change nothing.
 #include "bills/order/OrderContext.h"
 
 class ControlItem;
 
 void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem, int& KeyAscii);
+void HeaderFieldLeft(OrderContext& ctx, OrderView& view, ControlItem* ctrlItem);

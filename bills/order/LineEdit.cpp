@@ -500,6 +500,9 @@ bool LineValidateEdit(OrderContext& ctx, OrderView& view, int row, int col)
             }
             if (!ran)
                 return edit.cancel;
+            // The grid stores the text only once this check is over, and the
+            // totals row counts the cells: the cell shows it before the totals.
+            g->SetTextMatrix(row, col, g->EditText());
             LineEditTail(ctx, row, edit.line);
             return false;
         }

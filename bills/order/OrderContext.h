@@ -119,6 +119,12 @@ struct OrderContext : BillDocument, BillType, OpenMode, BillGrids {
     long AttachObjID = 0;       // owner of the bill's attachment rows (the bill's ID)
 
     // ---- header keys and fill-in ----
+    // Keys were typed into the header goods code or quantity since it was
+    // last looked up (by Enter or by the focus leaving the field); a bill
+    // shown or started anew clears them (its texts need no look-up).
+    bool HeaderGoodsTyped = false;
+    bool HeaderAmountTyped = false;
+    bool HeaderLookingUp = false; // a header look-up runs (its pick list takes the focus)
 
     // ---- header events, pickers and bill-wide line updates ----
     grid::GridModel* grdLeft = nullptr; // side list beside the line grid (may be null)

@@ -100,6 +100,8 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
         return;
     }
     const BillContent before = ctx.CopyContent(); // the document as it was
+    // The record stays alive whatever the form does while a message box is up.
+    const clsOrderPtr held = ctx.Order;
     order.CheckFlag = value == 1 ? 1 : 0;
     if (value == 1) {
         order.AuthDate = NowText();
@@ -121,24 +123,26 @@ void ProcAudit(OrderContext& ctx, OrderView& view, long value)
     });
     if (!r.ok) {
         ctx.Restore(before); // the marks as stored
+        view.ShowOrderFlag();
         ShowFailure(kNotDone, r);
-    } else if (value == 1) {
-        if (order.OrderType() >= 10)
-            ui::MsgBox(QStringLiteral("单据审核成功！"), ui::vbInformation);
-        else if (made)
-            ui::MsgBox(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"), ui::vbExclamation);
-        view.LockOrderUI(true);
-    } else {
-        view.LockOrderUI(false);
-        ui::MsgBox(QStringLiteral("单据反审核成功！"), ui::vbInformation);
+        return;
     }
-    if (r.ok)
-        ctx.Loaded = order.Clone();
+    // The form shows the bill as stored now before the message comes up:
+    // the message box runs the events of the window, which must find the
+    // bill whole, and nothing of the bill is touched once it is closed.
+    ctx.Loaded = held->Clone();
+    view.LockOrderUI(value == 1);
     view.ShowOrderFlag();
     // The auditor and audit time on the form; a bill with unsaved edits
     // keeps them on the form (showing the record again would drop them).
-    if (r.ok && !ctx.Changed)
-        view.LoadUIFromOrder(ctx.Order);
+    if (!ctx.Changed)
+        view.LoadUIFromOrder(held);
+    if (value != 1)
+        ui::MsgBox(QStringLiteral("单据反审核成功！"), ui::vbInformation);
+    else if (held->OrderType() >= 10)
+        ui::MsgBox(QStringLiteral("单据审核成功！"), ui::vbInformation);
+    else if (made)
+        ui::MsgBox(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"), ui::vbExclamation);
 }
 
 void ProcExec(OrderContext& ctx, OrderView& view, long value)
@@ -173,17 +177,16 @@ void ProcExec(OrderContext& ctx, OrderView& view, long value)
     });
     if (!r.ok) {
         ctx.Restore(before);
+        view.ShowOrderFlag();
         ShowFailure(kNotDone, r);
-    } else {
-        ctx.Loaded = order.Clone();
-        if (value == 1) {
-            ui::MsgBox(QStringLiteral("单据执行成功！"), ui::vbInformation);
-            view.LockOrderUI(true);
-        } else {
-            ui::MsgBox(QStringLiteral("单据反执行成功！"), ui::vbInformation);
-        }
+        return;
     }
+    // The form shows the new state before the message box runs its events.
+    ctx.Loaded = order.Clone();
+    if (value == 1)
+        view.LockOrderUI(true);
     view.ShowOrderFlag();
+    ui::MsgBox(value == 1 ? QStringLiteral("单据执行成功！") : QStringLiteral("单据反执行成功！"), ui::vbInformation);
 }
 
 void ProcReference(OrderContext& ctx, OrderView& view, long value)
@@ -210,16 +213,14 @@ void ProcReference(OrderContext& ctx, OrderView& view, long value)
     });
     if (!r.ok) {
         ctx.Restore(before);
-        ShowFailure(kNotDone, r);
         view.ShowOrderFlag();
+        ShowFailure(kNotDone, r);
         return;
     }
+    // The form shows the new state before the message box runs its events.
     ctx.Loaded = order.Clone();
-    if (value == 1) {
-        ui::MsgBox(QStringLiteral("单据引用成功！"), ui::vbInformation);
+    if (value == 1)
         view.LockOrderUI(true);
-    } else {
-        ui::MsgBox(QStringLiteral("单据反引用成功！"), ui::vbInformation);
-    }
     view.ShowOrderFlag();
+    ui::MsgBox(value == 1 ? QStringLiteral("单据引用成功！") : QStringLiteral("单据反引用成功！"), ui::vbInformation);
 }

@@ -3,7 +3,26 @@
 // anything (bills/record/BillValueChecks.h): a refusal is shown (warning box,
 // the line it names made the current line) and the save stops.
 #include "bills/order/OrderContext.h"
+#include "core/Result.h"
+#include <QString>
+
+namespace db { class Connection; }
 
 // True when the bill of the form may be written; the goods lines'
-// quantities are rounded to the stored places.
+// quantities are rounded to the stored places. The vendor is checked first
+// (CheckOrderVender).
 bool CheckOrderValues(OrderContext& ctx, OrderView& view);
+
+// The code of the vendor of that exact name into code: the one coded
+// current when several vendors share the name, else the first by code;
+// empty when no vendor has the name. A read that fails is the failure.
+Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code);
+
+// A header that names a vendor (its "Vender" field not empty) gives the
+// bill that vendor's code (CustomerCode, and the header's CustomerCode
+// field when it has one), whatever way the name came in (typed and saved
+// without Enter, picked, Enter). A name no vendor has, or a read of the
+// vendors that fails, refuses with a warning that names the vendor, the
+// focus in the vendor field. A header without a vendor, or with it empty,
+// passes (the required-field check speaks for an empty one).
+bool CheckOrderVender(OrderContext& ctx, OrderView& view);

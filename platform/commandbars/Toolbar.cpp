@@ -387,9 +387,22 @@ void ToolbarView::scheduleRefresh()
         return;
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
-        if (m_pending)
-            Refresh();
+        if (m_pending && m_clicking == 0)
+            Refresh(); // else the click's end rebuilds
     });
+}
+
+void ToolbarView::handleClick(const std::function<void()>& click)
+{
+    QPointer<ToolbarView> self(this);
+    ++m_clicking;
+    click();
+    if (!self)
+        return;
+    if (--m_clicking == 0 && m_pending) {
+        m_pending = false;
+        scheduleRefresh(); // after the button's own handling of the click has returned
+    }
 }
 
 bool ToolbarView::holds(const ToolbarButton* button) const
@@ -457,7 +470,11 @@ void ToolbarView::Refresh()
             if (!m_model || !holds(button))
                 return;
             action->setChecked(button->Value() == tbrPressed);
-            m_model->ClickButton(button->Index());
+            const int index = button->Index();
+            handleClick([this, index] {
+                if (m_model)
+                    m_model->ClickButton(index);
+            });
         });
         if (button->Style() == tbrDropdown) {
             auto* menu = new QMenu(this);
@@ -478,7 +495,11 @@ void ToolbarView::Refresh()
                     // The handler may remove the button: nothing of it is used after the click.
                     for (int k = 1; k <= now.Count(); ++k)
                         if (now.Item(k) == entry) {
-                            m_model->ClickButtonMenu(button->Index(), k);
+                            const int index = button->Index();
+                            handleClick([this, index, k] {
+                                if (m_model)
+                                    m_model->ClickButtonMenu(index, k);
+                            });
                             return;
                         }
                 });

@@ -9,6 +9,7 @@
 // uniqueness test ("Save" and "save" are one key). An empty key is no key.
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <QString>
 #include <QToolBar>
 #include <QVariant>
@@ -220,7 +221,10 @@ private:
 
 // The QToolBar that shows a Toolbar. It rebuilds itself after the model
 // changes (once the event loop runs, or at once through Refresh) and hands
-// the operator's clicks to the model.
+// the operator's clicks to the model. A change made while a click of its
+// own is handled rebuilds it only once that click is over: the handler may
+// run an event loop (a message box), and a rebuild there would delete the
+// button whose click is still under way.
 class ToolbarView : public QToolBar {
     Q_OBJECT
 public:
@@ -242,8 +246,11 @@ protected:
 private:
     void scheduleRefresh();
     bool holds(const ToolbarButton* button) const;
+    // Runs a click handler of the model; a rebuild asked for meanwhile follows it.
+    void handleClick(const std::function<void()>& click);
     QPointer<Toolbar> m_model;
     bool m_pending = false;
+    int m_clicking = 0; // clicks of this view being handled
     std::vector<std::pair<const ToolbarButton*, QAction*>> m_actions;
     std::vector<QMenu*> m_menus;
 };
