@@ -109,6 +109,62 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
     return *has ? Result::Ok() : Result::Fail(why);
 }
 
+// Adds quantity to the kept row(s) of the pair; rowsTouched gets how many
+// rows took it. The file keeps the figure at StockScale itself; the server's
+// column does.
+bool addToRows(db::Connection& c, const QString& warehouse, const QString& code, double quantity, const QString& extra,
+               const QVariantList& extraParams, int& rowsTouched)
+{
+    const QString figure = c.Kind() == db::KindServer ? QStringLiteral("Coalesce(Amount, 0) + ?")
+                                                      : QStringLiteral("Round(Coalesce(Amount, 0) + ?, 4)");
+    QVariantList params{quantity, warehouse, code};
+    params += extraParams;
+    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=") + figure +
+                       QStringLiteral(" Where CKName=? And CLCode=?") + extra,
+                   params))
+        return false;
+    rowsTouched = c.RowsAffected();
+    return true;
+}
+
+Result addToRow(db::Connection& c, const QString& warehouse, const QString& code, double quantity)
+{
+    int touched = 0;
+    if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
+        return dbFail(c);
+    if (touched > 0)
+        return Result::Ok();
+    if (Result r = ensureRow(c, warehouse, code); !r)
+        return r;
+    if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
+        return dbFail(c);
+    return Result::Ok();
+}
+
+// The kept figure of the pair (its first row); exists false when it has no
+// row. Server: the row is locked for the transaction. nullopt on failure.
+std::optional<double> keptAmount(db::Connection& c, const QString& warehouse, const QString& code, bool& exists)
+{
+    exists = false;
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID") +
+            (c.Kind() == db::KindServer ? QStringLiteral(" For Update") : QString()),
+        QVariantList{warehouse, code});
+    if (!rs)
+        return std::nullopt;
+    double amount = 0;
+    if (!rs->Eof()) {
+        exists = true;
+        amount = rt::Val(rs->Text(QStringLiteral("Amount")));
+    }
+    rs->Close();
+    return StockRound(amount);
+}
+
+// The test v_cjkc makes of a line's header: a stock bill of that Code, not void.
+const QString kCountingHeader = QStringLiteral(
+    "Select 1 From JXC_IOCK H Where H.Code = ? And H.OrderType >= 21 And H.OrderType <= 59 And Coalesce(H.FlagE, 0) > -1");
+
 // Several rows of one pair become the first (lowest ID), which keeps the
 // first non-zero limits among them.
 Result collapsePair(db::Connection& c, const QString& warehouse, const QString& code, int* rowsFound = nullptr)
@@ -272,9 +328,84 @@ Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line)
     return UpdateCkCLAmount(*c, warehouse, line);
 }
 
+QList<StockShare> StockSharesOfBill(db::Connection& c, const QString& billCode, Result* result)
+{
+    if (result)
+        *result = Result::Ok();
+    QList<StockShare> shares;
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select CkName, CLCode, Sum(Amount*IOType) As S From v_cjkc "
+                                                         "Where BillCode=? Group By CkName, CLCode"),
+                                          QVariantList{billCode});
+    if (!rs) {
+        if (result)
+            *result = dbFail(c);
+        return shares;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const double s = StockRound(rt::Val(rs->Text(QStringLiteral("S"))));
+        if (s != 0)
+            shares << StockShare{rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode")), s};
+    }
+    rs->Close();
+    return shares;
+}
+
+Result ApplyStockShares(db::Connection& c, const QList<StockShare>& shares, int sign)
+{
+    for (const StockShare& s : shares)
+        if (s.amount != 0 && !s.code.isEmpty())
+            if (Result r = addToRow(c, s.warehouse, s.code, sign * s.amount); !r)
+                return r;
+    return Result::Ok();
+}
+
+Result TakeBillStockOut(db::Connection& c, const QString& billCode)
+{
+    Result r;
+    const QList<StockShare> shares = StockSharesOfBill(c, billCode, &r);
+    return r ? ApplyStockShares(c, shares, -1) : r;
+}
+
+Result PutBillStockIn(db::Connection& c, const QString& billCode)
+{
+    Result r;
+    const QList<StockShare> shares = StockSharesOfBill(c, billCode, &r);
+    return r ? ApplyStockShares(c, shares, 1) : r;
+}
+
+Result AddLineStock(db::Connection& c, const QString& billCode, const QString& warehouseAsGiven, const QString& code,
+                    double quantity)
+{
+    quantity = StockRound(quantity);
+    if (quantity == 0 || code.isEmpty())
+        return Result::Ok();
+    const QString wh = warehouseAsGiven.trimmed();
+    int touched = 0;
+    // One statement in the usual case: the row is there and the bill counts.
+    if (!addToRows(c, wh, code, quantity, QStringLiteral(" And Exists (") + kCountingHeader + QLatin1Char(')'),
+                   QVariantList{billCode}, touched))
+        return dbFail(c);
+    if (touched > 0)
+        return Result::Ok();
+    db::RecordsetPtr rs = c.OpenRecordset(kCountingHeader, QVariantList{billCode});
+    if (!rs)
+        return dbFail(c);
+    const bool counts = !rs->Eof();
+    rs->Close();
+    return counts ? addToRow(c, wh, code, quantity) : Result::Ok();
+}
+
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
 {
     for (const StockMove& m : sortedPairs(moves)) {
+        // Server: the row is taken as it is read; only a missing one is added first.
+        bool exists = false;
+        if (c.Kind() == db::KindServer) {
+            if (!keptAmount(c, m.warehouse, m.code, exists))
+                return dbFail(c);
+            if (exists)
+                continue;
+        }
         if (Result r = ensureRow(c, m.warehouse, m.code); !r)
             return r;
         if (Result r = lockPair(c, m.warehouse, m.code); !r)
@@ -295,30 +426,41 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
             return read;
     }
     const QList<StockMove> pairs = sortedPairs(all);
-    QSet<int> added; // pairs whose row this check adds
-    for (int i = 0; i < pairs.size(); ++i) {
-        bool isNew = false;
-        if (Result r = ensureRow(c, pairs[i].warehouse, pairs[i].code, &isNew); !r)
-            return r;
-        if (Result r = lockPair(c, pairs[i].warehouse, pairs[i].code); !r)
-            return r;
-        if (isNew)
-            added.insert(i);
+    // Every row is taken (server) before the first figure is judged.
+    QList<double> now;
+    for (const StockMove& m : pairs) {
+        bool exists = false;
+        std::optional<double> kept = keptAmount(c, m.warehouse, m.code, exists);
+        if (!kept)
+            return dbFail(c);
+        if (!exists) {
+            // A pair without a row: the row is added holding the pair's balance.
+            if (Result r = ensureRow(c, m.warehouse, m.code); !r)
+                return r;
+            if (Result r = lockPair(c, m.warehouse, m.code); !r)
+                return r;
+            kept = stockSum(c, m.warehouse, m.code);
+            if (!kept || !writeAmount(c, m.warehouse, m.code, *kept))
+                return dbFail(c);
+        }
+        now << *kept;
     }
     for (int i = 0; i < pairs.size(); ++i) {
         const StockMove& m = pairs[i];
-        const std::optional<double> now = stockSum(c, m.warehouse, m.code);
-        if (!now)
-            return dbFail(c);
-        // A row added here holds the pair's balance, not 0.
-        if (added.contains(i) && !writeAmount(c, m.warehouse, m.code, *now))
-            return dbFail(c);
-        if (!negativeRefused(m.mtlType, *now))
+        if (!negativeRefused(m.mtlType, now[i]))
             continue;
-        const std::optional<double> without = stockSum(c, m.warehouse, m.code, &billCode);
-        if (!without)
-            return dbFail(c);
-        return Result::Fail(NegativeStockText(m.code, m.name, m.warehouse, *without, *now));
+        // The stock without the bill: the row less what the bill's lines move there.
+        double own = 0;
+        if (!billCode.isEmpty()) {
+            Result read;
+            for (const StockShare& s : StockSharesOfBill(c, billCode, &read))
+                if (s.warehouse.trimmed().compare(m.warehouse, Qt::CaseInsensitive) == 0 &&
+                    s.code.compare(m.code, Qt::CaseInsensitive) == 0)
+                    own += s.amount;
+            if (!read)
+                return read;
+        }
+        return Result::Fail(NegativeStockText(m.code, m.name, m.warehouse, StockRound(now[i] - own), now[i]));
     }
     return Result::Ok();
 }
