@@ -24,6 +24,9 @@ namespace {
 
 const QString kSumSql = QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CkName=? And CLCode=?");
 const QString kSumWithoutSql = kSumSql + QStringLiteral(" And BillCode<>?");
+// What one bill's stored lines move of one pair.
+const QString kBillShareSql =
+    QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where BillCode=? And CkName=? And CLCode=?");
 
 Result dbFail(const db::Connection& c) { return Result::Fail(c.LastError()); }
 
@@ -531,21 +534,27 @@ bool checkPair(const QString& warehouseAsGiven, clsMtl& line, double billQuantit
         db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
-        statement = kSumWithoutSql;
-        const std::optional<double> without = stockSum(*c, warehouse, line.Code, &line.BillCode);
-        if (!without)
-            rt::Raise(3001, c->LastError());
-
-        statement = QStringLiteral("Select UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID");
+        // The kept row gives the stock and the limits; the bill's own stored
+        // lines of the pair are taken out of its figure.
+        statement =
+            QStringLiteral("Select Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID");
         db::RecordsetPtr rs = c->OpenRecordset(statement, QVariantList{warehouse, line.Code});
         if (!rs)
             rt::Raise(3001, c->LastError());
-        double up = 0, down = 0;
+        double kept = 0, up = 0, down = 0;
         if (!rs->Eof()) {
+            kept = rt::Val(rs->Text(QStringLiteral("Amount")));
             up = rt::Val(rs->Text(QStringLiteral("UpAmount")));
             down = rt::Val(rs->Text(QStringLiteral("DownAmount")));
         }
         rs->Close();
+        statement = kBillShareSql;
+        rs = c->OpenRecordset(statement, QVariantList{line.BillCode, warehouse, line.Code});
+        if (!rs)
+            rt::Raise(3001, c->LastError());
+        const double own = rs->Eof() ? 0 : rt::Val(rs->Text(QStringLiteral("SumAmount")));
+        rs->Close();
+        const std::optional<double> without = StockRound(kept - own);
 
         line.CurCkSumAmount = StockRound(*without + billQuantity);
         line.UpAmount = up;

@@ -136,8 +136,8 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
 // ---------------------------------------------- the early check (bill form)
 
 // The check of one line before the bill is saved (no transaction open):
-// stock without this bill = Sum(Amount*IOType) over v_cjkc of the pair,
-// leaving out the lines stored under the line's BillCode; new stock = that
+// stock without this bill = the pair's kept stock row less what the lines
+// stored under the line's BillCode move of the pair; new stock = that
 // + quantity, where quantity is the bill's net quantity for the pair (the
 // sum of direction x Amount over all lines of the bill of that goods and
 // warehouse; the three-argument form takes direction x the line's Amount).

@@ -98,9 +98,9 @@ bool writeBill(db::Connection& c, int type, const QString& code, const QList<L>&
 }
 
 // writeBill, then the kept stock rows follow the stored bill as a save's do.
-bool writeKept(db::Connection& c, int type, const QString& code, const QList<L>& lines)
+bool writeKept(db::Connection& c, int type, const QString& code, const QList<L>& lines, int flagE = 0)
 {
-    return writeBill(c, type, code, lines) && PutBillStockIn(c, code).ok;
+    return writeBill(c, type, code, lines, flagE) && PutBillStockIn(c, code).ok;
 }
 
 // What bill persistence does, in one transaction: the old lines' pairs, the
@@ -382,10 +382,10 @@ private slots:
         OPEN_SET(c);
         ParmSet().AllowZeroKC = allowZero;
         if (stock != 0)
-            QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010102", std::abs(stock), stock > 0 ? 1 : -1}}));
+            QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "010102", std::abs(stock), stock > 0 ? 1 : -1}}));
         // Orders and void bills around it change nothing.
-        QVERIFY(writeBill(*c, 11, QStringLiteral("DD1"), {{ZC, "010102", 1000, -1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK9"), {{ZC, "010102", 1000, -1}}, -1));
+        QVERIFY(writeKept(*c, 11, QStringLiteral("DD1"), {{ZC, "010102", 1000, -1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK9"), {{ZC, "010102", 1000, -1}}, -1));
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr m = lineOf({ZC, "010102", amount, direction, mtlType}, QStringLiteral("NEW1"));
         QCOMPARE(IsValidMtlEx(ZC, *m, direction), valid);
@@ -419,8 +419,8 @@ private slots:
     void savedBillAndNoRow()
     {
         OPEN_SET(c);
-        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "N1", 5, 1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "N1", 4, -1}}));
+        QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "N1", 5, 1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK1"), {{ZC, "N1", 4, -1}}));
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr m = lineOf({ZC, "N1", 5, -1}, QStringLiteral("CK1"));
         QVERIFY(IsValidMtlEx(ZC, *m, -1));
@@ -442,7 +442,7 @@ private slots:
     void billLinesSummedPerPair()
     {
         OPEN_SET(c);
-        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 25, 1}, {MD, "010101", 1, 1}}));
+        QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 25, 1}, {MD, "010101", 1, 1}}));
         ui::ScriptedDialogsScope dialogs;
         QList<StockLineCheck> lines{{ZC, lineOf({ZC, "010101", 3, -1}, "CK1"), -1},
                                     {MD, lineOf({MD, "010101", 1, -1}, "CK1"), -1},
@@ -1005,6 +1005,7 @@ private slots:
         QVERIFY(writeKept(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 7, -1}}));
         QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}}).ok);
         } // rolled back
+        QVERIFY(PutBillStockIn(*c, QStringLiteral("RK1")).ok);
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr out = lineOf({blank, "010101", 7, -1}, QStringLiteral("CK1"));
         QVERIFY(!IsValidMtlEx(blank, *out, -1));
