@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QMap>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -107,17 +108,42 @@ Result applyPartyShare(db::Connection& c, const PartyShare& p, int sign)
     const double money = rt::RoundAway(sign * p.money, rt::kMoneyScale);
     if (!p.counts || (je == 0 && money == 0))
         return Result::Ok();
-    // The file keeps money at its scale by the statement; the server's columns do.
-    const bool file = c.Kind() != db::KindServer;
-    const auto kept = [&](const QString& e) { return file ? QStringLiteral("Round(") + e + QStringLiteral(", 4)") : e; };
     const QString table = p.vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
-    if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set TotalJE = ") +
-                       kept(QStringLiteral("Coalesce(TotalJE, 0) + ?")) + QStringLiteral(", TotalYSFMoney = ") +
-                       kept(QStringLiteral("Coalesce(TotalYSFMoney, 0) + ?")) + QStringLiteral(", TotalWSFMoney = ") +
-                       kept(QStringLiteral("(Coalesce(TotalJE, 0) + ?) - (Coalesce(TotalYSFMoney, 0) + ?)")) +
-                       QStringLiteral(" Where Code = ? And Name = ?"),
-                   QVariantList{je, money, je, money, p.code, p.name}))
+    const QVariantList key{p.code, p.name};
+    if (c.Kind() == db::KindServer) {
+        // The server adds in the statement, under the row's lock.
+        if (!c.Execute(QStringLiteral("Update ") + table +
+                           QStringLiteral(" Set TotalJE = Coalesce(TotalJE, 0) + ?, TotalYSFMoney = Coalesce(TotalYSFMoney, 0) "
+                                          "+ ?, TotalWSFMoney = (Coalesce(TotalJE, 0) + ?) - (Coalesce(TotalYSFMoney, 0) + ?) "
+                                          "Where Code = ? And Name = ?"),
+                       QVariantList{je, money, je, money} + key))
+            return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(p.name));
+        return Result::Ok();
+    }
+    // The file engine has no typed "+": its one writer reads the totals and
+    // writes the sums, at the money scale.
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ID, TotalJE, TotalYSFMoney From ") + table +
+                                              QStringLiteral(" Where Code = ? And Name = ?"),
+                                          key);
+    if (!rs)
         return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(p.name));
+    QList<std::tuple<QVariant, double, double>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows.push_back({rs->Value(QStringLiteral("ID")), rt::Val(rs->Text(QStringLiteral("TotalJE"))),
+                        rt::Val(rs->Text(QStringLiteral("TotalYSFMoney")))});
+    rs.reset();
+    for (const auto& [id, oldJE, oldMoney] : rows) {
+        const double newJE = rt::RoundAway(oldJE + je, rt::kMoneyScale);
+        const double newMoney = rt::RoundAway(oldMoney + money, rt::kMoneyScale);
+        QVariantList params{newJE, newMoney, rt::RoundAway(newJE - newMoney, rt::kMoneyScale)};
+        const bool one = rows.size() == 1;
+        params += one ? key : QVariantList{id};
+        if (!c.Execute(QStringLiteral("Update ") + table +
+                           QStringLiteral(" Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? Where ") +
+                           (one ? QStringLiteral("Code = ? And Name = ?") : QStringLiteral("ID = ?")),
+                       params))
+            return DbFail(c, QStringLiteral("更新往来单位[%1]的金额").arg(p.name));
+    }
     return Result::Ok();
 }
 

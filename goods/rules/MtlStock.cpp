@@ -112,21 +112,46 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
     return *has ? Result::Ok() : Result::Fail(why);
 }
 
-// Adds quantity to the kept row(s) of the pair; rowsTouched gets how many
-// rows took it. The file keeps the figure at StockScale itself; the server's
-// column does.
+// Adds quantity to the kept row(s) of the pair when the condition extra
+// (with its parameters) holds; rowsTouched gets how many rows took it. The
+// server adds in the statement, under the row's lock. The file engine has
+// no typed "+" (the SQL translation sends it through a function): the one
+// writer of the file reads the figure and writes the sum at StockScale.
 bool addToRows(db::Connection& c, const QString& warehouse, const QString& code, double quantity, const QString& extra,
                const QVariantList& extraParams, int& rowsTouched)
 {
-    const QString figure = c.Kind() == db::KindServer ? QStringLiteral("Coalesce(Amount, 0) + ?")
-                                                      : QStringLiteral("Round(Coalesce(Amount, 0) + ?, 4)");
-    QVariantList params{quantity, warehouse, code};
+    rowsTouched = 0;
+    QVariantList params{warehouse, code};
     params += extraParams;
-    if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=") + figure +
-                       QStringLiteral(" Where CKName=? And CLCode=?") + extra,
-                   params))
+    if (c.Kind() == db::KindServer) {
+        params.prepend(quantity);
+        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=Coalesce(Amount, 0) + ? Where CKName=? And "
+                                      "CLCode=?") +
+                           extra,
+                       params))
+            return false;
+        rowsTouched = c.RowsAffected();
+        return true;
+    }
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select ID, Amount From JXC_CKCJB Where CKName=? And CLCode=?") + extra, params);
+    if (!rs)
         return false;
-    rowsTouched = c.RowsAffected();
+    QList<QPair<QVariant, double>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << qMakePair(rs->Value(QStringLiteral("ID")), rt::Val(rs->Text(QStringLiteral("Amount"))));
+    rs->Close();
+    for (const auto& [id, amount] : rows) {
+        const double sum = StockRound(amount + quantity);
+        const bool ok = rows.size() == 1
+                            ? c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                                        QVariantList{sum, warehouse, code})
+                            : c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where ID=?"),
+                                        QVariantList{sum, id});
+        if (!ok)
+            return false;
+    }
+    rowsTouched = int(rows.size());
     return true;
 }
 
