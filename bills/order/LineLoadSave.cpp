@@ -401,7 +401,7 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
             return r;
         // What the stored lines moved leaves the kept stock rows with them;
         // each new line brings its own as it is written.
-        if (isStockType(t))
+        if (isStockType(t) && !old.isEmpty())
             if (Result r = TakeBillStockOut(c, order.Code); !r)
                 return r;
         if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
