@@ -399,6 +399,11 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
                 return r;
         if (Result r = TakeBackMtlCost(c, order); !r)
             return r;
+        // What the stored lines moved leaves the kept stock rows with them;
+        // each new line brings its own as it is written.
+        if (isStockType(t) && !old.isEmpty())
+            if (Result r = TakeBillStockOut(c, order.Code); !r)
+                return r;
         if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
             return fail(c);
 
@@ -435,7 +440,11 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
                 }
                 break;
             case 54:
+                // The count's rows are written from the grid's cells: what
+                // they move comes in once they are all stored.
                 r = SavePDCJB(c, doc, order.InCK);
+                if (r)
+                    r = PutBillStockIn(c, order.Code);
                 break;
             case 56:
                 order.InOutType = 1;
@@ -466,14 +475,6 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
             }
             if (!r)
                 return r;
-            // The pairs the lines as stored moved get their stock back
-            // (a goods taken off the bill, the warehouse before a change).
-            for (const StockMove& m : old) {
-                clsMtl probe;
-                probe.Code = m.code;
-                if (Result u = UpdateCkCLAmount(c, m.warehouse, probe); !u)
-                    return u;
-            }
             if (doc.CKChanged && !c.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' Or CKName Is Null")))
                 return fail(c);
             doc.Loaded = order.Clone();
@@ -500,8 +501,6 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
         if (Result r = RefreshSources(c, order, dropped); !r)
             return r;
     }
-    if (Result r = UpdateCrmInfoByOrder(c, order); !r)
-        return r;
     if (details)
         if (Result r = SaveDetail(c, doc, order); !r)
             return r;

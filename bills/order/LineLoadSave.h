@@ -21,19 +21,21 @@ void LoadProp(db::Connection& c, OrderContext& ctx);
 
 // Rewrites every line of the bill document's header record from its lines,
 // inside the caller's transaction: deletes the stored lines, writes the lines of the bill's kind,
-// runs the extras of the type and the party totals. Bills a save generates
+// runs the extras of the type. Bills a save generates
 // (the issue bill of a receipt) are appended to generated, to be opened once
-// the transaction committed.
+// the transaction committed. The party totals follow the header's own write
+// (bills/record/OrderStore.h), not the lines.
 //
 // The table names are the bill type's (lookup/OrderTables.h). In order:
 // the stock pairs and the sources of the lines as stored are read, the stock
 // rows of those pairs and of the document's lines are locked (LockStockRows),
 // the stored lines' weighted-average cost share is taken back
-// (TakeBackMtlCost), the stored lines are deleted, the new ones written
-// (each rebuilding its stock, adding its cost share and refreshing the
-// sources it names), then the pairs of the old lines are rebuilt (a goods
-// taken off the bill, or moved to another warehouse, gets its stock back)
-// and the sources the old lines named and the new ones do not are
+// (TakeBackMtlCost), what they moved is taken out of the kept stock rows
+// (TakeBillStockOut: a goods taken off the bill, or moved to another
+// warehouse, gets its stock back), the stored lines are deleted, the new
+// ones written (each adding its stock to its kept row, its cost share and
+// refreshing the sources it names; a stock count's rows all at once), then
+// the sources the old lines named and the new ones do not are
 // refreshed. moves, when given, gets every pair old and new: the caller
 // passes them to CheckStockInTransaction before its commit. The later-bills
 // guard (IsHasNextOrder) is the caller's, before any write.

@@ -65,9 +65,9 @@ void EmptyLines(OrderContext& ctx)
 }
 
 // The stored lines' pairs are locked, the bill's old cost share taken back,
-// the header removed (del) or marked void, then the sources of the stored
-// lines refreshed, the stock rows of the stored pairs rebuilt and checked,
-// and the party totals recomputed.
+// the header removed (del) or marked void (which takes the bill out of the
+// kept stock rows and the party totals), then the sources of the stored
+// lines refreshed and the stock of the stored pairs checked.
 Result RemoveOrVoid(db::Connection& c, OrderContext& ctx, bool del)
 {
     if (!ctx.Order)
@@ -100,22 +100,11 @@ Result RemoveOrVoid(db::Connection& c, OrderContext& ctx, bool del)
     r = RefreshSources(c, order, sources);
     if (!r.ok)
         return r;
-    if (IsStockBill(ctx)) {
-        for (const StockMove& m : moves) {
-            clsMtl line;
-            line.Code = m.code;
-            line.Name = m.name;
-            line.MtlType = m.mtlType;
-            line.CKName = m.warehouse;
-            r = UpdateCkCLAmount(c, m.warehouse, line);
-            if (!r.ok)
-                return r;
-        }
-        r = CheckStockInTransaction(c, order.Code, moves);
-        if (!r.ok)
-            return r;
-    }
-    return UpdateCrmInfoByOrder(c, order);
+    // The header's delete or void took the bill's stock out of the kept rows
+    // and its amounts out of the party totals.
+    if (IsStockBill(ctx))
+        return CheckStockInTransaction(c, order.Code, moves);
+    return Result::Ok();
 }
 
 void AddBill(OrderContext& ctx, OrderView& view)

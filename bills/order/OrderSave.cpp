@@ -199,12 +199,10 @@ Result WriteLines(db::Connection& c, const BillType& type, BillContent& doc, boo
     Result r = SaveProp(c, type, doc, details, &out.generated, &moves);
     if (!r.ok)
         return r;
-    if (IsStockBill(type)) {
-        r = CheckStockInTransaction(c, doc.Order->Code, moves);
-        if (!r.ok)
-            return r;
-    }
-    return UpdateCrmInfoByOrder(c, *doc.Order);
+    // The party totals follow the header (bills/record/OrderStore.h).
+    if (IsStockBill(type))
+        return CheckStockInTransaction(c, doc.Order->Code, moves);
+    return Result::Ok();
 }
 
 // The form's document as the grids hold it, saved by write on a copy that
@@ -269,7 +267,7 @@ Result SaveStoredBill(db::Connection& c, const BillType& type, bool details, Bil
         return r;
     if (hasLater) {
         out.notices << QStringLiteral("已保存主表部分内容，商品出入库信息无法保存！") + QStringLiteral("\r") + later;
-        return UpdateCrmInfoByOrder(c, order);
+        return Result::Ok();
     }
     return WriteLines(c, type, doc, details, out);
 }

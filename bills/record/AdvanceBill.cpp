@@ -30,10 +30,8 @@ Result removeEarlier(db::Connection& c, const clsOrder& order, long advanceType)
     }
     rs.reset();
     for (clsOrder& old : earlier) {
+        // the delete takes the removed bill's money out of its party's totals
         if (Result r = DelOrder(c, old); !r)
-            return r;
-        // the party of the removed bill no longer counts its money
-        if (Result r = UpdateCrmInfoByOrder(c, old); !r)
             return r;
     }
     return Result::Ok();
@@ -87,6 +85,7 @@ Result BuildYUSFKOrder(db::Connection& c, clsOrder& order, const QString& dateTe
         return r;
     adv->Code = code;
 
+    // the header's insert counts the advance in the order party's totals
     if (Result r = AddNewOrder(c, *adv); !r)
         return r;
 
@@ -98,9 +97,6 @@ Result BuildYUSFKOrder(db::Connection& c, clsOrder& order, const QString& dateTe
         fee.RelBillDate = order.BillDate;
     fee.Remark = adv->Remark;
     if (Result r = AddFee(c, adv->Code, fee, advanceType, QStringLiteral("JXC_SFDetail")); !r)
-        return r;
-    // the advance is money received from or paid to the order's party
-    if (Result r = UpdateCrmInfoByOrder(c, *adv); !r)
         return r;
     made = true;
     return Result::Ok();

@@ -2,6 +2,7 @@
 
 #include "bills/record/BillTxn.h"
 #include "core/SysParm.h"
+#include "goods/rules/MtlStock.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlNames.h"
@@ -12,11 +13,21 @@ namespace {
 
 bool movesCost(long orderType) { return orderType == 31 || orderType == 33 || orderType == 53; }
 
-// The stock of the goods without the lines of the bill (v_cjkc).
+// The stock of the goods without the lines of the bill: its kept stock rows
+// (JXC_CKCJB, every warehouse) less what the bill's stored lines move of it
+// (v_cjkc by BillCode). The kept rows follow every stored line.
 Result stockWithout(db::Connection& c, const QString& code, const QString& billCode, double& s)
 {
-    return SumOf(c, QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CLCode=? And BillCode<>?"),
-                 QVariantList{code, billCode}, s);
+    double kept = 0, own = 0;
+    if (Result r = SumOf(c, QStringLiteral("Select Sum(Amount) As S From JXC_CKCJB Where CLCode=?"), QVariantList{code}, kept);
+        !r)
+        return r;
+    if (Result r = SumOf(c, QStringLiteral("Select Sum(Amount*IOType) As S From v_cjkc Where BillCode=? And CLCode=?"),
+                         QVariantList{billCode, code}, own);
+        !r)
+        return r;
+    s = StockRound(kept - own);
+    return Result::Ok();
 }
 
 // The stored cost of the goods; found false when the goods has no row.

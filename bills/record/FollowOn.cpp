@@ -63,8 +63,8 @@ private:
 };
 
 // Deletes one stored bill as the operator's delete does: its stock pairs and
-// sources read first, then the rows, then the pairs rebuilt and the sources
-// refreshed. Its pairs join checked: the stock is checked once the bill that
+// sources read first, then the rows (their stock and amounts leave the kept
+// rows and totals), then the sources refreshed. Its pairs join checked: the stock is checked once the bill that
 // replaces it is written, so that a replacement moving the same goods is not
 // refused half way.
 Result deleteGenerated(db::Connection& c, clsOrder& bill, QList<StockMove>& checked)
@@ -78,16 +78,9 @@ Result deleteGenerated(db::Connection& c, clsOrder& bill, QList<StockMove>& chec
         return r;
     if (Result lr = LockStockRows(c, moves); !lr)
         return lr;
+    // The delete takes the bill out of the kept stock rows and the party totals.
     if (Result dr = DelOrder(c, bill); !dr)
         return dr;
-    if (Result pr = UpdateCrmInfoByOrder(c, bill); !pr)
-        return pr;
-    for (const StockMove& m : moves) {
-        clsMtl probe;
-        probe.Code = m.code;
-        if (Result ur = UpdateCkCLAmount(c, m.warehouse, probe); !ur)
-            return ur;
-    }
     checked += moves;
     return RefreshSources(c, bill, sources);
 }
@@ -189,9 +182,6 @@ Result store(db::Connection& c, clsOrder& order, const OrderListRow& def, const 
     // completed it and saves it.
     if (order.OrderType() > 10 && order.OrderType() < 60 && !warehouse.trimmed().isEmpty())
         checked += StockMovesOfLines(lines);
-    // the party's totals count the stored bill
-    if (Result r = UpdateCrmInfoByOrder(c, order); !r)
-        return r;
     if (checked.isEmpty())
         return Result::Ok();
     return CheckStockInTransaction(c, order.Code, checked);

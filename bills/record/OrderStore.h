@@ -12,6 +12,7 @@
 // values are bound, never pasted into a statement.
 #include "bills/record/clsOrder.h"
 #include "core/Result.h"
+#include <QList>
 #include <QString>
 
 namespace db { class Connection; class Recordset; }
@@ -72,9 +73,17 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // FlagF, DDState, AmountExec) are never taken from the record: a new header
 // starts with them at 0 / empty, an update leaves them as stored; the record
 // gets the stored values back. An update writes only the columns whose values
-// the record changes; a void bill (stored FlagE -1) is not updated. An update
-// that moves the bill to another customer or vendor recomputes the totals of
-// the party it had (UpdateCrmInfoByOrder); the new party's are the caller's.
+// the record changes; a void bill (stored FlagE -1) is not updated.
+//
+// The header functions here keep the running totals of the customers and
+// vendors (TotalJE, TotalYSFMoney, TotalWSFMoney) by the header's change: an
+// insert adds what the header counts, an update takes out what it counted as
+// stored and adds what it counts as written (to another party when the edit
+// moves it), a delete takes it out, a void takes it out from data version 11
+// on. A stock bill's header (JXC_IOCK) keeps the stock rows the same way:
+// its lines stop counting before a delete or void, or an update of its Code
+// or FlagE (goods/rules/MtlStock.h TakeBillStockOut), and lines already stored
+// under its number start counting once it is written (PutBillStockIn).
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
 Result EditOrder(db::Connection& c, clsOrder& order);
@@ -95,5 +104,24 @@ Result DelOrder(db::Connection& c, clsOrder& order);
 Result VoidOrder(db::Connection& c, clsOrder& order);
 
 // Recomputes TotalJE, TotalYSFMoney and TotalWSFMoney of the bill's vendor
-// (31, 33, 71) or customer (41, 42, 48, 81); any other type does nothing.
+// (31, 33, 71) or customer (41, 42, 48, 81) from all of the party's bills;
+// any other type does nothing. The full sums of one party: the saves keep
+// the totals by each header's change, this puts one party right.
 Result UpdateCrmInfoByOrder(db::Connection& c, const clsOrder& order);
+
+// A party whose stored totals differ from its bills.
+struct PartyDiff {
+    bool vendor = false; // Pub_Vender, else Pub_Customer
+    long id = 0;
+    QString code, name;
+    double totalJE = 0, totalYSF = 0, totalWSF = 0;    // from the bills
+    double storedJE = 0, storedYSF = 0, storedWSF = 0; // as stored
+};
+
+// The totals of every vendor and customer from their bills, by the rule of
+// UpdateCrmInfoByOrder, beside the stored ones (compared at the money scale).
+// With checkOnly nothing is written and *diffs lists the parties whose totals
+// differ; otherwise they are written and *diffs lists what was put right. In
+// a transaction of its own (nested in the caller's when one is open); on the
+// server the party tables are taken against other writers first.
+Result RebuildPartyTotals(db::Connection& c, bool checkOnly, QList<PartyDiff>* diffs = nullptr);

@@ -439,16 +439,13 @@ Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, b
 {
     const long t = order.OrderType();
     const bool cost = withCost && (t == 31 || t == 33 || t == 53);
-    if (cost && t == 53)
-        if (Result r = CalcMtlCostPrice(c, order, line); !r)
+    // The stored line moves its own warehouse, in the direction it was
+    // stored with; the kept row follows it before the cost reads the stock.
+    // Only the stock bills' lines (JXC_IOCKCJB) move stock.
+    if (t > 20 && t < 60 && line.EditFlag > -1)
+        if (Result r = AddLineStock(c, order.Code, line.CKName, line.Code, line.Amount() * line.IOType); !r)
             return r;
-    // An assembly bill writes its product and component rows into the
-    // receiving warehouse (InCK) in both directions: their stock is rebuilt there.
-    const QStringList whs = t == 58 && !line.CKName.trimmed().isEmpty() ? QStringList{line.CKName} : warehousesOf(order);
-    for (const QString& wh : whs)
-        if (Result r = UpdateCkCLAmount(c, wh, line); !r)
-            return r;
-    if (cost && t != 53)
+    if (cost)
         if (Result r = CalcMtlCostPrice(c, order, line); !r)
             return r;
     return Result::Ok();
@@ -459,9 +456,14 @@ Result UpdateCKKCByOrder(db::Connection& c, const clsOrder& order, grid::GridMod
     ui::ProgressScope progress(QStringLiteral("开始删除数据"));
     const int rows = std::max(1, g.Rows());
     for (int row = g.FixedRows(); row < g.Rows(); ++row) {
-        if (auto m = g.RowObject<clsMtl>(row))
-            if (Result r = UpdateCKKCByMtl(c, order, *m, false); !r)
-                return r;
+        if (auto m = g.RowObject<clsMtl>(row)) {
+            // An assembly bill's rows are all in its receiving warehouse.
+            const QStringList whs =
+                order.OrderType() == 58 && !m->CKName.trimmed().isEmpty() ? QStringList{m->CKName} : warehousesOf(order);
+            for (const QString& wh : whs)
+                if (Result r = UpdateCkCLAmount(c, wh, *m); !r)
+                    return r;
+        }
         progress.SetValue(int(std::lround(row * 100.0 / rows)));
     }
     return Result::Ok();

@@ -59,16 +59,18 @@ Result RefreshSources(db::Connection& c, const clsOrder& order, const QList<Sour
 // After a delete or void: refreshes the sources of every line in the grid.
 Result UpdateRelOrderInfo(db::Connection& c, const clsOrder& order, const grid::GridModel& g);
 
-// Rebuilds the stock rows of the line's goods in the warehouse or warehouses
-// the bill type moves (goods/rules/MtlStock.h UpdateCkCLAmount); for the
-// types whose lines move the weighted-average cost (31, 33, 53) the line's
-// share is added too (AvgCost.h CalcMtlCostPrice) - the form a save uses.
+// The stock of a goods line just stored with the bill (its CKName, Amount
+// and IOType as stored) into its kept stock row (goods/rules/MtlStock.h
+// AddLineStock); for the types whose lines move the weighted-average cost
+// (31, 33, 53) the line's share is added too, after the stock (AvgCost.h
+// CalcMtlCostPrice) - the form a save uses. A line of EditFlag -1 moves
+// nothing.
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line);
-// withCost false: the stock alone (after a delete or void, whose cost share
-// TakeBackMtlCost took back before the lines went).
+// withCost false: the stock alone.
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost);
-// The stock alone (no cost) for every goods line of the grid, with progress:
-// the rebuild after a delete or void.
+// The stock rows of every goods line of the grid rebuilt from their lines
+// (UpdateCkCLAmount in the warehouse or warehouses the bill type moves),
+// with progress: the full sums, as a repair after a delete or void.
 Result UpdateCKKCByOrder(db::Connection& c, const clsOrder& order, grid::GridModel& g);
 
 // Whether another bill (not void) refers to this bill; message names the first one.

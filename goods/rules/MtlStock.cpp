@@ -24,6 +24,9 @@ namespace {
 
 const QString kSumSql = QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where CkName=? And CLCode=?");
 const QString kSumWithoutSql = kSumSql + QStringLiteral(" And BillCode<>?");
+// What one bill's stored lines move of one pair.
+const QString kBillShareSql =
+    QStringLiteral("Select Sum(Amount*IOType) As SumAmount From v_cjkc Where BillCode=? And CkName=? And CLCode=?");
 
 Result dbFail(const db::Connection& c) { return Result::Fail(c.LastError()); }
 
@@ -108,6 +111,87 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
         return dbFail(c);
     return *has ? Result::Ok() : Result::Fail(why);
 }
+
+// Adds quantity to the kept row(s) of the pair when the condition extra
+// (with its parameters) holds; rowsTouched gets how many rows took it. The
+// server adds in the statement, under the row's lock. The file engine has
+// no typed "+" (the SQL translation sends it through a function): the one
+// writer of the file reads the figure and writes the sum at StockScale.
+bool addToRows(db::Connection& c, const QString& warehouse, const QString& code, double quantity, const QString& extra,
+               const QVariantList& extraParams, int& rowsTouched)
+{
+    rowsTouched = 0;
+    QVariantList params{warehouse, code};
+    params += extraParams;
+    if (c.Kind() == db::KindServer) {
+        params.prepend(quantity);
+        if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=Coalesce(Amount, 0) + ? Where CKName=? And "
+                                      "CLCode=?") +
+                           extra,
+                       params))
+            return false;
+        rowsTouched = c.RowsAffected();
+        return true;
+    }
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select ID, Amount From JXC_CKCJB Where CKName=? And CLCode=?") + extra, params);
+    if (!rs)
+        return false;
+    QList<QPair<QVariant, double>> rows;
+    for (; !rs->Eof(); rs->MoveNext())
+        rows << qMakePair(rs->Value(QStringLiteral("ID")), rt::Val(rs->Text(QStringLiteral("Amount"))));
+    rs->Close();
+    for (const auto& [id, amount] : rows) {
+        const double sum = StockRound(amount + quantity);
+        const bool ok = rows.size() == 1
+                            ? c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
+                                        QVariantList{sum, warehouse, code})
+                            : c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where ID=?"),
+                                        QVariantList{sum, id});
+        if (!ok)
+            return false;
+    }
+    rowsTouched = int(rows.size());
+    return true;
+}
+
+Result addToRow(db::Connection& c, const QString& warehouse, const QString& code, double quantity)
+{
+    int touched = 0;
+    if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
+        return dbFail(c);
+    if (touched > 0)
+        return Result::Ok();
+    if (Result r = ensureRow(c, warehouse, code); !r)
+        return r;
+    if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
+        return dbFail(c);
+    return Result::Ok();
+}
+
+// The kept figure of the pair (its first row); exists false when it has no
+// row. Server: the row is locked for the transaction. nullopt on failure.
+std::optional<double> keptAmount(db::Connection& c, const QString& warehouse, const QString& code, bool& exists)
+{
+    exists = false;
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select Amount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID") +
+            (c.Kind() == db::KindServer ? QStringLiteral(" For Update") : QString()),
+        QVariantList{warehouse, code});
+    if (!rs)
+        return std::nullopt;
+    double amount = 0;
+    if (!rs->Eof()) {
+        exists = true;
+        amount = rt::Val(rs->Text(QStringLiteral("Amount")));
+    }
+    rs->Close();
+    return StockRound(amount);
+}
+
+// The test v_cjkc makes of a line's header: a stock bill of that Code, not void.
+const QString kCountingHeader = QStringLiteral(
+    "Select 1 From JXC_IOCK H Where H.Code = ? And H.OrderType >= 21 And H.OrderType <= 59 And Coalesce(H.FlagE, 0) > -1");
 
 // Several rows of one pair become the first (lowest ID), which keeps the
 // first non-zero limits among them.
@@ -272,9 +356,84 @@ Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line)
     return UpdateCkCLAmount(*c, warehouse, line);
 }
 
+QList<StockShare> StockSharesOfBill(db::Connection& c, const QString& billCode, Result* result)
+{
+    if (result)
+        *result = Result::Ok();
+    QList<StockShare> shares;
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select CkName, CLCode, Sum(Amount*IOType) As S From v_cjkc "
+                                                         "Where BillCode=? Group By CkName, CLCode"),
+                                          QVariantList{billCode});
+    if (!rs) {
+        if (result)
+            *result = dbFail(c);
+        return shares;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const double s = StockRound(rt::Val(rs->Text(QStringLiteral("S"))));
+        if (s != 0)
+            shares << StockShare{rs->Text(QStringLiteral("CkName")), rs->Text(QStringLiteral("CLCode")), s};
+    }
+    rs->Close();
+    return shares;
+}
+
+Result ApplyStockShares(db::Connection& c, const QList<StockShare>& shares, int sign)
+{
+    for (const StockShare& s : shares)
+        if (s.amount != 0 && !s.code.isEmpty())
+            if (Result r = addToRow(c, s.warehouse, s.code, sign * s.amount); !r)
+                return r;
+    return Result::Ok();
+}
+
+Result TakeBillStockOut(db::Connection& c, const QString& billCode)
+{
+    Result r;
+    const QList<StockShare> shares = StockSharesOfBill(c, billCode, &r);
+    return r ? ApplyStockShares(c, shares, -1) : r;
+}
+
+Result PutBillStockIn(db::Connection& c, const QString& billCode)
+{
+    Result r;
+    const QList<StockShare> shares = StockSharesOfBill(c, billCode, &r);
+    return r ? ApplyStockShares(c, shares, 1) : r;
+}
+
+Result AddLineStock(db::Connection& c, const QString& billCode, const QString& warehouseAsGiven, const QString& code,
+                    double quantity)
+{
+    quantity = StockRound(quantity);
+    if (quantity == 0 || code.isEmpty())
+        return Result::Ok();
+    const QString wh = warehouseAsGiven.trimmed();
+    int touched = 0;
+    // One statement in the usual case: the row is there and the bill counts.
+    if (!addToRows(c, wh, code, quantity, QStringLiteral(" And Exists (") + kCountingHeader + QLatin1Char(')'),
+                   QVariantList{billCode}, touched))
+        return dbFail(c);
+    if (touched > 0)
+        return Result::Ok();
+    db::RecordsetPtr rs = c.OpenRecordset(kCountingHeader, QVariantList{billCode});
+    if (!rs)
+        return dbFail(c);
+    const bool counts = !rs->Eof();
+    rs->Close();
+    return counts ? addToRow(c, wh, code, quantity) : Result::Ok();
+}
+
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
 {
     for (const StockMove& m : sortedPairs(moves)) {
+        // Server: the row is taken as it is read; only a missing one is added first.
+        bool exists = false;
+        if (c.Kind() == db::KindServer) {
+            if (!keptAmount(c, m.warehouse, m.code, exists))
+                return dbFail(c);
+            if (exists)
+                continue;
+        }
         if (Result r = ensureRow(c, m.warehouse, m.code); !r)
             return r;
         if (Result r = lockPair(c, m.warehouse, m.code); !r)
@@ -295,30 +454,41 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
             return read;
     }
     const QList<StockMove> pairs = sortedPairs(all);
-    QSet<int> added; // pairs whose row this check adds
-    for (int i = 0; i < pairs.size(); ++i) {
-        bool isNew = false;
-        if (Result r = ensureRow(c, pairs[i].warehouse, pairs[i].code, &isNew); !r)
-            return r;
-        if (Result r = lockPair(c, pairs[i].warehouse, pairs[i].code); !r)
-            return r;
-        if (isNew)
-            added.insert(i);
+    // Every row is taken (server) before the first figure is judged.
+    QList<double> now;
+    for (const StockMove& m : pairs) {
+        bool exists = false;
+        std::optional<double> kept = keptAmount(c, m.warehouse, m.code, exists);
+        if (!kept)
+            return dbFail(c);
+        if (!exists) {
+            // A pair without a row: the row is added holding the pair's balance.
+            if (Result r = ensureRow(c, m.warehouse, m.code); !r)
+                return r;
+            if (Result r = lockPair(c, m.warehouse, m.code); !r)
+                return r;
+            kept = stockSum(c, m.warehouse, m.code);
+            if (!kept || !writeAmount(c, m.warehouse, m.code, *kept))
+                return dbFail(c);
+        }
+        now << *kept;
     }
     for (int i = 0; i < pairs.size(); ++i) {
         const StockMove& m = pairs[i];
-        const std::optional<double> now = stockSum(c, m.warehouse, m.code);
-        if (!now)
-            return dbFail(c);
-        // A row added here holds the pair's balance, not 0.
-        if (added.contains(i) && !writeAmount(c, m.warehouse, m.code, *now))
-            return dbFail(c);
-        if (!negativeRefused(m.mtlType, *now))
+        if (!negativeRefused(m.mtlType, now[i]))
             continue;
-        const std::optional<double> without = stockSum(c, m.warehouse, m.code, &billCode);
-        if (!without)
-            return dbFail(c);
-        return Result::Fail(NegativeStockText(m.code, m.name, m.warehouse, *without, *now));
+        // The stock without the bill: the row less what the bill's lines move there.
+        double own = 0;
+        if (!billCode.isEmpty()) {
+            Result read;
+            for (const StockShare& s : StockSharesOfBill(c, billCode, &read))
+                if (s.warehouse.trimmed().compare(m.warehouse, Qt::CaseInsensitive) == 0 &&
+                    s.code.compare(m.code, Qt::CaseInsensitive) == 0)
+                    own += s.amount;
+            if (!read)
+                return read;
+        }
+        return Result::Fail(NegativeStockText(m.code, m.name, m.warehouse, StockRound(now[i] - own), now[i]));
     }
     return Result::Ok();
 }
@@ -389,21 +559,27 @@ bool checkPair(const QString& warehouseAsGiven, clsMtl& line, double billQuantit
         db::Connection* c = gDbAdo();
         if (!c)
             rt::Raise(91, QStringLiteral("没有打开的帐套"));
-        statement = kSumWithoutSql;
-        const std::optional<double> without = stockSum(*c, warehouse, line.Code, &line.BillCode);
-        if (!without)
-            rt::Raise(3001, c->LastError());
-
-        statement = QStringLiteral("Select UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID");
+        // The kept row gives the stock and the limits; the bill's own stored
+        // lines of the pair are taken out of its figure.
+        statement =
+            QStringLiteral("Select Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName=? And CLCode=? Order By ID");
         db::RecordsetPtr rs = c->OpenRecordset(statement, QVariantList{warehouse, line.Code});
         if (!rs)
             rt::Raise(3001, c->LastError());
-        double up = 0, down = 0;
+        double kept = 0, up = 0, down = 0;
         if (!rs->Eof()) {
+            kept = rt::Val(rs->Text(QStringLiteral("Amount")));
             up = rt::Val(rs->Text(QStringLiteral("UpAmount")));
             down = rt::Val(rs->Text(QStringLiteral("DownAmount")));
         }
         rs->Close();
+        statement = kBillShareSql;
+        rs = c->OpenRecordset(statement, QVariantList{line.BillCode, warehouse, line.Code});
+        if (!rs)
+            rt::Raise(3001, c->LastError());
+        const double own = rs->Eof() ? 0 : rt::Val(rs->Text(QStringLiteral("SumAmount")));
+        rs->Close();
+        const std::optional<double> without = StockRound(kept - own);
 
         line.CurCkSumAmount = StockRound(*without + billQuantity);
         line.UpAmount = up;

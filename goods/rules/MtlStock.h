@@ -1,16 +1,22 @@
 #pragma once
 // Stock of goods per warehouse: the checks of bill lines against the stock,
-// the stock rows (JXC_CKCJB) rebuilt from the stock-moving lines, the stock
-// texts beside a goods cell and the lines of a stock-count bill.
+// the stock rows (JXC_CKCJB) kept by every bill's change and rebuilt from
+// the stock-moving lines, the stock texts beside a goods cell and the lines
+// of a stock-count bill.
 //
 // One truth: the stock-moving lines of the view v_cjkc (stock bills that are
 // not void; orders and void bills move nothing, see data/stock/schema.sql).
 // JXC_CKCJB holds their balance per warehouse (CKName) and goods (CLCode),
 // one row per pair, beside the goods' limits there (UpAmount, DownAmount,
-// 0 = none). Every figure is Sum(Amount*IOType) over v_cjkc, never an
-// increment, and is compared rounded to StockScale decimal places. A
-// warehouse is named without blanks around it throughout: the line record
-// stores CKName trimmed, and every function here trims the name it is given.
+// 0 = none). A save keeps the row by the change of its bill: what the bill's
+// stored lines moved goes out before they stop counting, what its new lines
+// move comes in as they are written, so at every step of the transaction the
+// row equals Sum(Amount*IOType) over v_cjkc of the pair. The full sum stays
+// as the rebuild (UpdateCkCLAmount pair by pair, RebuildStock for the set),
+// which must agree with the kept rows. Figures are compared rounded to
+// StockScale decimal places. A warehouse is named without blanks around it
+// throughout: the line record stores CKName trimmed, and every function here
+// trims the name it is given.
 //
 // Saving a bill (bill persistence), in ONE db::Transaction on the set's
 // connection:
@@ -19,8 +25,10 @@
 //   2. LockStockRows(c, moves) - optional but recommended: takes the stock
 //      rows in one fixed order before anything else, so two stations saving
 //      bills of the same goods never deadlock;
-//   3. delete the old lines, write the new ones, and UpdateCkCLAmount for
-//      each line (the warehouses the bill type moves);
+//   3. TakeBillStockOut for the stored lines, delete them, write the new
+//      ones and AddLineStock for each (the warehouse and direction it was
+//      stored with); deleting or voiding the header takes the bill's stock
+//      out the same way (bills/record/OrderStore.h);
 //   4. CheckStockInTransaction(c, billCode, moves); when it fails, roll back
 //      and only then show its reason (ui::MsgBox): no message box while the
 //      transaction is open.
@@ -79,6 +87,32 @@ Result UpdateCkCLAmount(db::Connection& c, const QString& warehouse, clsMtl& lin
 // The same on the open set's connection (gDbAdo()).
 Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line);
 
+// What one bill moves of one pair.
+struct StockShare {
+    QString warehouse;
+    QString code;
+    double amount = 0; // Sum(Amount*IOType), at StockScale
+};
+
+// What the bill's stored lines move now (v_cjkc by BillCode), per pair; a
+// pair the lines move by 0 in all is left out. Empty on a failed read (ok
+// false in *result when given).
+QList<StockShare> StockSharesOfBill(db::Connection& c, const QString& billCode, Result* result = nullptr);
+// Adds sign x each share to the kept row of its pair, adding a missing row
+// (no limits) first. Server: the rows are locked by the update itself.
+Result ApplyStockShares(db::Connection& c, const QList<StockShare>& shares, int sign);
+// Takes what the bill's stored lines move out of the kept rows: before the
+// lines are deleted, voided or their header removed. PutBillStockIn adds it
+// back: after a write that makes lines of the bill count (a header stored).
+Result TakeBillStockOut(db::Connection& c, const QString& billCode);
+Result PutBillStockIn(db::Connection& c, const QString& billCode);
+// The stock of one line just stored under billCode into the kept row of its
+// warehouse (trimmed) and goods: quantity is the line's Amount x IOType.
+// Nothing is added when the bill's header does not count (no stock bill of
+// that Code, or a void one), as v_cjkc does not count its lines.
+Result AddLineStock(db::Connection& c, const QString& billCode, const QString& warehouse, const QString& code,
+                    double quantity);
+
 // Takes the stock rows of every pair (sorted by goods code, then warehouse; each
 // pair once; names trimmed) for the rest of the caller's transaction,
 // adding a missing row (no limits, Amount 0) first. A row another station
@@ -88,21 +122,22 @@ Result UpdateCkCLAmount(const QString& warehouse, clsMtl& line);
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 
 // The check inside the saving (or deleting) transaction, after the bill's
-// lines are written (or removed): locks the rows of the pairs given and of
-// the pairs the bill's stored lines now move (StockMovesOfBill: both
-// warehouses of a transfer), adding a missing row first as LockStockRows
-// does, then sums v_cjkc per pair (a row added here gets that sum). When AllowZeroKC is 0 and a
+// lines are written (or removed) and the kept rows follow them: locks the
+// rows of the pairs given and of the pairs the bill's stored lines now move
+// (StockMovesOfBill: both warehouses of a transfer), adding a missing row
+// first as LockStockRows does (a row added here gets the pair's sum over
+// v_cjkc), and reads each pair's kept row. When AllowZeroKC is 0 and a
 // pair of a kind other than 1, 2 and 6 ends below zero, the Result fails
 // with the negative-stock message of IsValidMtlEx (the stock without the
-// bill's lines, by billCode, and the new stock), for the first such pair in
+// bill's lines: the row less the bill's share, and the new stock), for the first such pair in
 // the fixed order (goods, then warehouse). Limits never refuse here.
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves);
 
 // ---------------------------------------------- the early check (bill form)
 
 // The check of one line before the bill is saved (no transaction open):
-// stock without this bill = Sum(Amount*IOType) over v_cjkc of the pair,
-// leaving out the lines stored under the line's BillCode; new stock = that
+// stock without this bill = the pair's kept stock row less what the lines
+// stored under the line's BillCode move of the pair; new stock = that
 // + quantity, where quantity is the bill's net quantity for the pair (the
 // sum of direction x Amount over all lines of the bill of that goods and
 // warehouse; the three-argument form takes direction x the line's Amount).

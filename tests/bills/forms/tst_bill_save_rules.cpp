@@ -53,7 +53,9 @@ bool stock(const QString& code, double amount)
     h.id = id;
     h.type = 31;
     h.code = bill;
-    return InsertHead(h) && InsertLine(QStringLiteral("JXC_IOCKCJB"), id, bill, code, amount, 1, kStore);
+    // The kept stock row follows the stored bill, as a save's does.
+    return InsertHead(h) && InsertLine(QStringLiteral("JXC_IOCKCJB"), id, bill, code, amount, 1, kStore) &&
+           PutBillStockIn(*gDbAdo(), bill).ok;
 }
 
 double stockRow(const QString& code)

@@ -51,7 +51,9 @@ bool stock(const QString& code, double amount, const QString& warehouse)
     h.id = id;
     h.type = 31;
     h.code = bill;
-    return InsertHead(h) && InsertLine(QStringLiteral("JXC_IOCKCJB"), id, bill, code, amount, 1, warehouse);
+    // The kept stock row follows the stored bill, as a save's does.
+    return InsertHead(h) && InsertLine(QStringLiteral("JXC_IOCKCJB"), id, bill, code, amount, 1, warehouse) &&
+           PutBillStockIn(*gDbAdo(), bill).ok;
 }
 
 double stockRow(const QString& code, const QString& warehouse)

@@ -24,8 +24,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 using namespace linestest;
@@ -816,6 +819,238 @@ private slots:
         for (int i = 0; i < 600 && !QFile::exists(go); ++i)
             QThread::msleep(10);
         QVERIFY2(f.save(), qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        gDbAdoRef().reset();
+    }
+
+    // Random bills through the bill commands: receipts and issues saved,
+    // edited (another party, another quantity), voided and deleted, money
+    // bills written beside them, some refused for the stock. Afterwards the
+    // kept stock rows and the party totals equal their rebuild from all the
+    // bills.
+    void keptSumsEqualRebuild_data() { kinds(); }
+    void keptSumsEqualRebuild()
+    {
+        LINES_OPEN_SET(c);
+        const QStringList goodsCodes{QStringLiteral("G1"), QStringLiteral("G2"), QStringLiteral("G3")};
+        for (const QString& g : goodsCodes)
+            QVERIFY(goods(*c, g));
+        for (int i = 1; i <= 2; ++i) {
+            QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (?, ?, ?)"),
+                               {100 + i, QStringLiteral("V%1").arg(i), QStringLiteral("供应商%1").arg(i)}));
+            QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (?, ?, ?)"),
+                               {100 + i, QStringLiteral("C%1").arg(i), QStringLiteral("客户%1").arg(i)}));
+        }
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        QRandomGenerator rnd(35);
+        const auto party = [&](clsOrder& o) {
+            const int p = 1 + rnd.bounded(2);
+            o.CustomerCode = (o.InOutType == 1 ? QStringLiteral("V%1") : QStringLiteral("C%1")).arg(p);
+            if (o.InOutType == 1)
+                o.Vender = QStringLiteral("供应商%1").arg(p);
+            else
+                o.Customer = QStringLiteral("客户%1").arg(p);
+        };
+        std::vector<std::unique_ptr<Form>> bills; // stored, on their forms
+        QList<clsOrderPtr> money;                 // stored money bills
+        int saved = 0, refused = 0, changed = 0;
+        for (int i = 0; i < 70; ++i) {
+            const int op = rnd.bounded(12);
+            if (op < 5 || bills.empty()) { // a new receipt or issue
+                const bool in = rnd.bounded(2) == 0;
+                auto f = std::make_unique<Form>(in ? 31 : 41, in ? 1 : -1);
+                QList<clsMtlPtr> lines;
+                for (int k = 0, n = 1 + rnd.bounded(3); k < n; ++k)
+                    lines << line(goodsCodes[rnd.bounded(goodsCodes.size())], 1 + rnd.bounded(6),
+                                  (1 + rnd.bounded(2000)) / 100.0);
+                f->start(lines, rnd.bounded(2) ? ZC : MD);
+                party(*f->ctx.Order);
+                f->ctx.Order->TotalPrice = (1 + rnd.bounded(100000)) / 100.0;
+                if (f->save()) {
+                    ++saved;
+                    bills.push_back(std::move(f));
+                } else {
+                    ++refused;
+                }
+            } else if (op < 7) { // an edit: party and quantity
+                Form& f = *bills[size_t(rnd.bounded(int(bills.size())))];
+                party(*f.ctx.Order);
+                f.ctx.Order->TotalPrice = (1 + rnd.bounded(100000)) / 100.0;
+                if (auto l = f.page.RowObject<clsMtl>(f.page.FixedRows()))
+                    l->SetAmount(1 + rnd.bounded(6));
+                f.ctx.Changed = true;
+                f.save() ? ++changed : ++refused;
+            } else if (op < 9) { // a void or a delete
+                const size_t at = size_t(rnd.bounded(int(bills.size())));
+                BillWriteOutcome out;
+                const Result r = RunBillTransaction(*c, [&] {
+                    return op == 7 ? VoidBill(*c, bills[at]->ctx, out) : DeleteBill(*c, bills[at]->ctx, out);
+                });
+                if (r.ok) {
+                    ++changed;
+                    bills.erase(bills.begin() + long(at));
+                } else {
+                    QVERIFY2(r.reason.contains(QStringLiteral("负库存")), qPrintable(r.reason));
+                    ++refused;
+                }
+            } else { // a money bill added, changed, voided or deleted
+                const int what = money.isEmpty() ? 0 : rnd.bounded(4);
+                clsOrderPtr m = what == 0 ? std::make_shared<clsOrder>() : money[rnd.bounded(money.size())];
+                if (what == 0) {
+                    const bool pay = rnd.bounded(2) == 0;
+                    m->SetOrderType(pay ? 71 : 81);
+                    m->InOutType = pay ? 1 : -1; // only to choose the kind of party
+                    m->Code = QStringLiteral("SF%1").arg(i);
+                }
+                if (what < 2) {
+                    party(*m);
+                    m->TotalPrice = (1 + rnd.bounded(50000)) / 100.0;
+                }
+                const Result r = RunBillTransaction(*c, [&] {
+                    switch (what) {
+                    case 0: return AddNewOrder(*c, *m);
+                    case 1: return EditOrder(*c, *m);
+                    case 2: return VoidOrder(*c, *m);
+                    default: return DelOrder(*c, *m);
+                    }
+                });
+                LINES_OK(r);
+                if (what == 0)
+                    money << m;
+                else if (what >= 2)
+                    money.removeAll(m);
+            }
+        }
+        QVERIFY2(saved > 15 && changed > 10 && refused > 0,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(saved).arg(changed).arg(refused)));
+        QVERIFY(num(*c, QStringLiteral("Select Count(*) From Pub_Customer Where TotalJE <> 0")) > 0);
+        QVERIFY(num(*c, QStringLiteral("Select Count(*) From Pub_Vender Where TotalYSFMoney <> 0")) > 0);
+        QList<StockDiff> stockDiffs;
+        LINES_OK(RebuildStock(*c, true, &stockDiffs));
+        QVERIFY2(stockDiffs.isEmpty(), qPrintable(stockDiffs.isEmpty() ? QString()
+                                                                       : stockDiffs[0].warehouse + stockDiffs[0].code));
+        QList<PartyDiff> partyDiffs;
+        LINES_OK(RebuildPartyTotals(*c, true, &partyDiffs));
+        QVERIFY2(partyDiffs.isEmpty(),
+                 qPrintable(partyDiffs.isEmpty() ? QString()
+                                                 : QStringLiteral("%1 %2: %3/%4/%5 stored %6/%7/%8")
+                                                       .arg(partyDiffs[0].code, partyDiffs[0].name)
+                                                       .arg(partyDiffs[0].totalJE)
+                                                       .arg(partyDiffs[0].totalYSF)
+                                                       .arg(partyDiffs[0].totalWSF)
+                                                       .arg(partyDiffs[0].storedJE)
+                                                       .arg(partyDiffs[0].storedYSF)
+                                                       .arg(partyDiffs[0].storedWSF)));
+
+        // The rebuild finds a total put wrong behind the saves' back and mends it.
+        QVERIFY(c->Execute(QStringLiteral("Update Pub_Customer Set TotalJE = TotalJE + 1 Where Code = 'C1'")));
+        LINES_OK(RebuildPartyTotals(*c, true, &partyDiffs));
+        QCOMPARE(partyDiffs.size(), 1);
+        QCOMPARE(partyDiffs[0].code, QStringLiteral("C1"));
+        QCOMPARE(partyDiffs[0].storedJE, partyDiffs[0].totalJE + 1);
+        LINES_OK(RebuildPartyTotals(*c, false, &partyDiffs));
+        LINES_OK(RebuildPartyTotals(*c, true, &partyDiffs));
+        QVERIFY(partyDiffs.isEmpty());
+    }
+
+    // Two programs save issues of the same goods at once, each on its own
+    // connection, with negative stock forbidden: exactly as many issues as
+    // the stock holds are stored, the others refused with the negative-stock
+    // message, and the kept stock rows and party totals equal their rebuild.
+    void issuesAtOnce_data() { kinds(); }
+    void issuesAtOnce()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        QVERIFY(goods(*c, QStringLiteral("G2")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (101, 'C1', '客户1')")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 7), line(QStringLiteral("G2"), 7)});
+        QVERIFY(rk.save());
+        const QString go = m_scratch.file(QStringLiteral("go-issues"));
+        QList<QProcess*> stations;
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VBT_ISSUE_KIND"), QString::number(c->Kind()));
+            env.insert(QStringLiteral("VBT_ISSUE_SET"), c->Kind() == db::KindFile ? c->Source() : c->DBName());
+            env.insert(QStringLiteral("VBT_ISSUE_GO"), go);
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("issuing")});
+            QVERIFY(p->waitForStarted());
+            stations << p;
+        }
+        QThread::msleep(1500); // both connected and waiting
+        QFile f(go);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        int stored = 0, refusedIssues = 0;
+        for (QProcess* p : stations) {
+            QVERIFY(p->waitForFinished(120000));
+            const QString output = QString::fromUtf8(p->readAll());
+            QVERIFY2(p->exitCode() == 0, qPrintable(output));
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("issues saved (\\d+) refused (\\d+)")).match(output);
+            QVERIFY2(m.hasMatch(), qPrintable(output));
+            stored += m.captured(1).toInt();
+            refusedIssues += m.captured(2).toInt();
+        }
+        // Each issue takes 2 of G1 and 1 of G2: three of the ten fit in 7 of G1.
+        QCOMPARE(stored + refusedIssues, 10);
+        QCOMPARE(stored, 3);
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=41")), 3.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 1.0);
+        QCOMPARE(stock(*c, QStringLiteral("G2")), 4.0);
+        QList<StockDiff> stockDiffs;
+        LINES_OK(RebuildStock(*c, true, &stockDiffs));
+        QVERIFY(stockDiffs.isEmpty());
+        QList<PartyDiff> partyDiffs;
+        LINES_OK(RebuildPartyTotals(*c, true, &partyDiffs));
+        QVERIFY(partyDiffs.isEmpty());
+        QCOMPARE(num(*c, QStringLiteral("Select TotalJE From Pub_Customer Where Code='C1'")), 3 * 12.34);
+    }
+
+    // One program of issuesAtOnce: five issues of 2 G1 and 1 G2 to C1, one after another.
+    void issuing()
+    {
+        const QString set = qEnvironmentVariable("VBT_ISSUE_SET");
+        if (set.isEmpty())
+            QSKIP("a program of issuesAtOnce");
+        auto conn = std::make_unique<db::Connection>();
+        if (qEnvironmentVariableIntValue("VBT_ISSUE_KIND") == db::KindFile) {
+            conn->SetKind(db::KindFile);
+            conn->SetSource(set);
+        } else {
+            dbtest::SetServer(*conn, dbtest::TestServer());
+            conn->SetDBName(set);
+        }
+        QVERIFY2(conn->Open(), qPrintable(conn->LastError()));
+        gDbAdoRef() = std::move(conn);
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        const QString go = qEnvironmentVariable("VBT_ISSUE_GO");
+        for (int i = 0; i < 600 && !QFile::exists(go); ++i)
+            QThread::msleep(10);
+        int saved = 0, refused = 0;
+        for (int i = 0; i < 5; ++i) {
+            Form f(41, -1);
+            f.start({line(QStringLiteral("G1"), 2), line(QStringLiteral("G2"), 1)});
+            f.ctx.Order->CustomerCode = QStringLiteral("C1");
+            f.ctx.Order->Customer = QStringLiteral("客户1");
+            f.ctx.Order->TotalPrice = 12.34;
+            if (f.save()) {
+                ++saved;
+            } else {
+                ++refused;
+                QVERIFY2(dialogs->messages().last().contains(QStringLiteral("将出现负库存")),
+                         qPrintable(dialogs->messages().last()));
+            }
+        }
+        std::printf("issues saved %d refused %d\n", saved, refused);
+        std::fflush(stdout);
         gDbAdoRef().reset();
     }
 

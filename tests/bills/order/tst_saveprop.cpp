@@ -375,8 +375,7 @@ private slots:
                                                    {QStringLiteral("JXC_CKCJB"), QStringLiteral("UPDATE")},
                                                    {QStringLiteral("JXC_OrderCJB"), QStringLiteral("UPDATE")},
                                                    {QStringLiteral("JXC_Order"), QStringLiteral("UPDATE")},
-                                                   {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")},
-                                                   {QStringLiteral("Pub_Vender"), QStringLiteral("UPDATE")}};
+                                                   {QStringLiteral("Pub_CJB"), QStringLiteral("UPDATE")}};
         f.page.RowObject<clsMtl>(1)->SetAmount(6);
         for (const auto& step : steps) {
             const QString tag = step.first + QLatin1Char(' ') + step.second;

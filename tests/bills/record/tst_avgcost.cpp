@@ -2,6 +2,7 @@
 // stock-in line adds, the share a rewrite, a delete and a void take back,
 // and the guard against rewriting a bill that later stock bills follow.
 #include "bills/record/AvgCost.h"
+#include "goods/rules/MtlStock.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/RelExec.h"
@@ -24,6 +25,8 @@ Result saveReceipt(db::Connection& c, clsOrder& o, const QList<clsMtlPtr>& lines
 {
     return RunBillTransaction(c, [&]() -> Result {
         if (Result r = TakeBackMtlCost(c, o); !r)
+            return r;
+        if (Result r = TakeBillStockOut(c, o.Code); !r)
             return r;
         if (!c.Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode=?"), QVariantList{o.Code}))
             return DbFail(c);
@@ -78,6 +81,8 @@ private slots:
         LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     if (Result r = TakeBackMtlCost(*c, *r2); !r)
                         return r;
+                    if (Result r = TakeBillStockOut(*c, r2->Code); !r)
+                        return r;
                     if (!c->Execute(QStringLiteral("Update JXC_IOCK Set FlagE=-1 Where Code='RK2'")))
                         return DbFail(*c);
                     return TakeBackMtlCost(*c, *r2);
@@ -91,6 +96,8 @@ private slots:
         QVERIFY(qAbs(cost(*c, QStringLiteral("G1")) - 10.0) > 0.01);
         LINES_OK(RunBillTransaction(*c, [&]() -> Result {
                     if (Result r = TakeBackMtlCost(*c, *r3); !r)
+                        return r;
+                    if (Result r = TakeBillStockOut(*c, r3->Code); !r)
                         return r;
                     if (!c->Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode='RK3'")) ||
                         !c->Execute(QStringLiteral("Delete From JXC_IOCK Where Code='RK3'")))
@@ -127,6 +134,7 @@ private slots:
             QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType) Values "
                                               "(?, ?, ?, ?, ?, ?)"),
                                QVariantList{n, before->Code, ZC, code, qAbs(k.stock), k.stock < 0 ? -1 : 1}));
+            QVERIFY(PutBillStockIn(*c, before->Code).ok);
             auto bill = order(31, QStringLiteral("RK%1").arg(n), 100 + n, k.direction);
             auto l = line(code, k.amount);
             l->CostPrice = k.price;

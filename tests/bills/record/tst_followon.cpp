@@ -11,6 +11,7 @@
 #include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "goods/line/clsMtl.h"
+#include "goods/rules/MtlStock.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Shell.h"
@@ -94,7 +95,8 @@ bool writeSource(const Src& s)
                   {++no, qlonglong(id)}))
             return false;
     }
-    return true;
+    // The kept stock rows follow the stored bill, as a save's do.
+    return PutBillStockIn(Db(), s.code).ok;
 }
 
 clsOrderPtr load(long type, const QString& code)
@@ -142,6 +144,8 @@ bool handReceipt(const QString& code, long id, const QString& order, const QList
             !Exec(QStringLiteral("Update JXC_IOCKCJB Set RelBillCode=?, RelOrderType=1, RelLineID=? Where ID=?"),
                   {order, qlonglong(rel), qlonglong(id)}))
             return false;
+    if (!PutBillStockIn(Db(), code).ok)
+        return false;
     clsOrder r;
     r.Code = code;
     r.SetOrderType(31);

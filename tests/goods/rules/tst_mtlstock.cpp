@@ -97,8 +97,15 @@ bool writeBill(db::Connection& c, int type, const QString& code, const QList<L>&
     return true;
 }
 
+// writeBill, then the kept stock rows follow the stored bill as a save's do.
+bool writeKept(db::Connection& c, int type, const QString& code, const QList<L>& lines, int flagE = 0)
+{
+    return writeBill(c, type, code, lines, flagE) && PutBillStockIn(c, code).ok;
+}
+
 // What bill persistence does, in one transaction: the old lines' pairs, the
-// rows locked, old lines out, new ones in, each pair rebuilt, then the check.
+// rows locked, what the old lines moved taken out of the kept rows, old lines
+// out, new ones in (each adding its stock to its kept row), then the check.
 // lines empty = delete the bill.
 Result saveBill(db::Connection& c, int type, const QString& code, const QList<L>& lines)
 {
@@ -113,17 +120,16 @@ Result saveBill(db::Connection& c, int type, const QString& code, const QList<L>
     moves += StockMovesOfLines(made);
     if (Result lr = LockStockRows(c, moves); !lr)
         return lr;
+    if (Result tr = TakeBillStockOut(c, code); !tr)
+        return tr;
     if (!c.Execute(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode=?"), QVariantList{code}) ||
         !c.Execute(QStringLiteral("Delete From JXC_IOCK Where Code=?"), QVariantList{code}))
         return Result::Fail(c.LastError());
     if (!lines.isEmpty() && !writeBill(c, type, code, lines))
         return Result::Fail(c.LastError());
-    for (const StockMove& m : moves) {
-        clsMtl probe;
-        probe.Code = m.code;
-        if (Result ur = UpdateCkCLAmount(c, m.warehouse, probe); !ur)
-            return ur;
-    }
+    for (const L& l : lines)
+        if (Result ar = AddLineStock(c, code, l.warehouse, l.code, l.amount * l.ioType); !ar)
+            return ar;
     if (Result cr = CheckStockInTransaction(c, code, moves); !cr)
         return cr;
     if (!t.Commit())
@@ -376,10 +382,10 @@ private slots:
         OPEN_SET(c);
         ParmSet().AllowZeroKC = allowZero;
         if (stock != 0)
-            QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010102", std::abs(stock), stock > 0 ? 1 : -1}}));
+            QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "010102", std::abs(stock), stock > 0 ? 1 : -1}}));
         // Orders and void bills around it change nothing.
-        QVERIFY(writeBill(*c, 11, QStringLiteral("DD1"), {{ZC, "010102", 1000, -1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK9"), {{ZC, "010102", 1000, -1}}, -1));
+        QVERIFY(writeKept(*c, 11, QStringLiteral("DD1"), {{ZC, "010102", 1000, -1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK9"), {{ZC, "010102", 1000, -1}}, -1));
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr m = lineOf({ZC, "010102", amount, direction, mtlType}, QStringLiteral("NEW1"));
         QCOMPARE(IsValidMtlEx(ZC, *m, direction), valid);
@@ -413,8 +419,8 @@ private slots:
     void savedBillAndNoRow()
     {
         OPEN_SET(c);
-        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "N1", 5, 1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "N1", 4, -1}}));
+        QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "N1", 5, 1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK1"), {{ZC, "N1", 4, -1}}));
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr m = lineOf({ZC, "N1", 5, -1}, QStringLiteral("CK1"));
         QVERIFY(IsValidMtlEx(ZC, *m, -1));
@@ -436,7 +442,7 @@ private slots:
     void billLinesSummedPerPair()
     {
         OPEN_SET(c);
-        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 25, 1}, {MD, "010101", 1, 1}}));
+        QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 25, 1}, {MD, "010101", 1, 1}}));
         ui::ScriptedDialogsScope dialogs;
         QList<StockLineCheck> lines{{ZC, lineOf({ZC, "010101", 3, -1}, "CK1"), -1},
                                     {MD, lineOf({MD, "010101", 1, -1}, "CK1"), -1},
@@ -627,13 +633,9 @@ private slots:
                 const QString code = saved[rnd.bounded(saved.size())];
                 db::Transaction t(*c);
                 const QList<StockMove> moves = StockMovesOfBill(*c, code);
+                QVERIFY(TakeBillStockOut(*c, code).ok);
                 QVERIFY(c->Execute(QStringLiteral("Update JXC_IOCK Set FlagE=-1 Where Code=?"), QVariantList{code}));
                 QVERIFY(c->Execute(QStringLiteral("Update JXC_IOCKCJB Set EditFlag=-1 Where BillCode=?"), QVariantList{code}));
-                for (const StockMove& m : moves) {
-                    clsMtl probe;
-                    probe.Code = m.code;
-                    QVERIFY(UpdateCkCLAmount(*c, m.warehouse, probe).ok);
-                }
                 if (CheckStockInTransaction(*c, code, moves).ok) {
                     QVERIFY(t.Commit());
                     saved.removeAll(code);
@@ -896,8 +898,8 @@ private slots:
         QFETCH(QList<int>, kinds);
         QFETCH(bool, refused);
         OPEN_SET(c);
-        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}));
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1, 6}}));
+        QVERIFY(writeKept(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 3, -1, 6}}));
         QList<StockMove> moves;
         for (int k : kinds)
             moves << StockMove{ZC, QStringLiteral("010101"), QStringLiteral("商品010101"), k};
@@ -1000,9 +1002,10 @@ private slots:
         // Taking 7 of the 5 is refused, early and inside the save.
         const Result r = CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}});
         QVERIFY(r.ok);
-        QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 7, -1}}));
+        QVERIFY(writeKept(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 7, -1}}));
         QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK1"), {{blank, "010101", QStringLiteral("商品010101"), 0}}).ok);
         } // rolled back
+        QVERIFY(PutBillStockIn(*c, QStringLiteral("RK1")).ok);
         ui::ScriptedDialogsScope dialogs;
         clsMtlPtr out = lineOf({blank, "010101", 7, -1}, QStringLiteral("CK1"));
         QVERIFY(!IsValidMtlEx(blank, *out, -1));
@@ -1036,7 +1039,7 @@ private slots:
         OPEN_SET(c);
         QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 1, 1}}).ok);
         db::Transaction t(*c);
-        QVERIFY(writeBill(*c, 57, QStringLiteral("DB1"), {{ZC, "010101", 2, -1}, {MD, "010101", 2, 1}}));
+        QVERIFY(writeKept(*c, 57, QStringLiteral("DB1"), {{ZC, "010101", 2, -1}, {MD, "010101", 2, 1}}));
         const QList<clsMtlPtr> grid{lineOf({MD, "010101", 2, 1}, QStringLiteral("DB1"))};
         const Result r = CheckStockInTransaction(*c, QStringLiteral("DB1"), StockMovesOfLines(grid));
         QVERIFY(!r.ok);
