@@ -5,6 +5,6 @@
 #                                         SQLite and, with VELBO_TEST_PG set, PostgreSQL; --quick runs in
 #                                         about a minute
 add_executable(bench_save ${CMAKE_CURRENT_LIST_DIR}/bench_save.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchSupport.h)
-target_link_libraries(bench_save PRIVATE velbo_bills ${CMAKE_DL_LIBS})
+target_link_libraries(bench_save PRIVATE velbo_bills PostgreSQL::PostgreSQL ${CMAKE_DL_LIBS})
 target_compile_definitions(bench_save PRIVATE VELBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELBO_PROGRAM_DIR="${VELBO_PROGRAM_DIR}")
 target_compile_options(bench_save PRIVATE -Wall -Wextra)

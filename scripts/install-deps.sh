@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n        # Qt's own dialogs and buttons in Chinese
   libsqlite3-dev libpq-dev
+  libpq5                       # the PostgreSQL client library, loaded when a server set is opened
   postgresql-client            # pg_dump and pg_restore: backup and restore of a set on the server
   libmuparser-dev
   fonts-noto-cjk               # the faces the font aliases (packaging/fonts.conf) name

@@ -2,12 +2,12 @@
 #include "platform/db/Engine.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/PgInstall.h"
+#include "platform/db/PgLibrary.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <libpq-fe.h>
 #include <charconv>
 #include <cmath>
 
@@ -165,6 +165,7 @@ public:
     bool open(const Settings& s, QString* err) override
     {
         close();
+        if (!LoadPgLibrary(err)) return false;
         QString host = s.source.trimmed(), port;
         const qsizetype sep = host.lastIndexOf(QRegularExpression(QStringLiteral("[:,]")));
         if (sep > 0) {
