@@ -7,3 +7,4 @@ add_executable(bench_bills ${CMAKE_CURRENT_LIST_DIR}/bench_bills.cpp ${CMAKE_CUR
 target_link_libraries(bench_bills PRIVATE velbo_bills PostgreSQL::PostgreSQL ${CMAKE_DL_LIBS})
 target_compile_definitions(bench_bills PRIVATE VELBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELBO_PROGRAM_DIR="${VELBO_PROGRAM_DIR}")
 target_compile_options(bench_bills PRIVATE -Wall -Wextra)
+set_target_properties(bench_bills PROPERTIES ENABLE_EXPORTS ON) # its libpq wrappers stand before the library's

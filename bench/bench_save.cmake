@@ -8,3 +8,4 @@ add_executable(bench_save ${CMAKE_CURRENT_LIST_DIR}/bench_save.cpp ${CMAKE_CURRE
 target_link_libraries(bench_save PRIVATE velbo_bills PostgreSQL::PostgreSQL ${CMAKE_DL_LIBS})
 target_compile_definitions(bench_save PRIVATE VELBO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VELBO_PROGRAM_DIR="${VELBO_PROGRAM_DIR}")
 target_compile_options(bench_save PRIVATE -Wall -Wextra)
+set_target_properties(bench_save PROPERTIES ENABLE_EXPORTS ON) # its libpq wrappers stand before the library's

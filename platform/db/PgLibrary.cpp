@@ -44,11 +44,16 @@ bool LoadPgLibrary(QString* err)
         *err = cannotLoad(file, why ? QString::fromLocal8Bit(why).trimmed() : QStringLiteral("找不到文件"));
         return false;
     }
-    // Every function found, or none kept.
+    // Every function found, or none kept. A process that has libpq already
+    // (a tool linked with it, which may wrap some of its functions) is served
+    // by the functions it sees; the program itself has none and takes the
+    // loaded library's.
     QByteArray missing;
 #define VELBO_PG_FIND(name)                                                         \
     if (missing.isEmpty()) {                                                        \
-        name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));           \
+        void* found = dlsym(RTLD_DEFAULT, #name);                                   \
+        if (!found) found = dlsym(handle, #name);                                   \
+        name = reinterpret_cast<decltype(&::name)>(found);                          \
         if (!name) missing = #name;                                                 \
     }
     VELBO_PG_FUNCTIONS(VELBO_PG_FIND)
