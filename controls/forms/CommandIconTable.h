@@ -120,6 +120,7 @@ inline constexpr Entry kTable[] = {
     {1473, "view-filter"},
     {1474, "document-new"},
     {1475, "document-new"},
+    {1475, "document-new"},
     {1476, "folder-documents"},
     {1477, "folder-documents"},
     {1478, "document-new"},

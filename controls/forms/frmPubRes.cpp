@@ -114,6 +114,8 @@ const int kWorkspaceIconIds[] = {
     1603, 1604, 1605, 1606, 1610, 1711, 1608, 1611, 1474, 1609, 1431, 1432, 1433, 1607, 1612, 1078,
     // The bills of the production and cash pages that open from an icon too.
     1485, 1613, 1268,
+    // The purchase contract of the sales page.
+    1475,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square

@@ -41,9 +41,16 @@ const QList<int> kMadeByOthers = {1, 31, 33, 41, 42, 51};
 // before discount and goods group).
 const QSet<QString> kPrintColumns = {"sktypeex", "fktypeex", "tktypeex", "qmamount", "sumhk", "groupname"};
 
+// Header kinds the bill keeps as a number (assembly 0 or disassembly 1, a
+// stock change's direction 1 or -1): a printout shows them as text (the
+// assembly's print parameter zz_zzcxtype, the change type's name), never as
+// the stored number.
+const QSet<QString> kNumberKinds = {"zzcxtype", "inouttype"};
+
 struct Template {
     QString error;
     QStringList fields;     // @Field and @main.Field, lower case
+    QStringList lineFields; // @Field alone (a line's field: its row is the detail band)
     QStringList parameters; // user-string keys, lower case
 };
 
@@ -68,6 +75,8 @@ Template readTemplate(const QString& path)
             text = text.mid(1).toLower();
             if (text.startsWith(QLatin1String("main.")))
                 text = text.mid(5);
+            else
+                t.lineFields << text;
             t.fields << text;
         }
         for (const QString& p : cell.value(QStringLiteral("userString")).toString().split(u'|', Qt::SkipEmptyParts))
@@ -193,9 +202,20 @@ private slots:
                     if (lines == u"JXC_SQDetail")
                         known += columnsOf(*set, QStringLiteral("v_JXC_SQDetail"));
                     QStringList unknown;
-                    for (const QString& fld : tab.fields)
+                    QStringList numbers;
+                    for (const QString& fld : tab.fields) {
                         if (!known.contains(fld))
                             unknown << fld;
+                        if (kNumberKinds.contains(fld))
+                            numbers << fld;
+                    }
+                    // A bill of the header alone has no lines to repeat: a
+                    // line's field would make its row a band that never prints.
+                    if (child == 0 && !tab.lineFields.isEmpty())
+                        lacks << QStringLiteral("%1 showing header values as line fields: %2")
+                                     .arg(file, tab.lineFields.join(u", "));
+                    if (!numbers.isEmpty())
+                        lacks << QStringLiteral("%1 printing a kind as its stored number: %2").arg(file, numbers.join(u", "));
                     if (known.size() <= kPrintColumns.size())
                         lacks << QStringLiteral("its tables %1, %2").arg(head, lines);
                     else if (!unknown.isEmpty())

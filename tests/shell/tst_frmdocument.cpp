@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(nav->ListItems().Item(QStringLiteral("1084K")).Top(), 2580.0);
         QCOMPARE(nav->ListItems().Item(QStringLiteral("1084K")).Icon().toString(), QStringLiteral("1084K"));
         QCOMPARE(w->lstRelFunc()->ListItems().Item(QStringLiteral("1242K")).Left(), 3870.0);
-        QCOMPARE(nav->ListItems().Count(), 22); // the shipped icons of 销售管理 with the purchase road
+        QCOMPARE(nav->ListItems().Count(), 23); // the shipped icons of 销售管理 with the purchase road and contract
     }
 
     void memberIconsGoWithTheFirstOne()
