@@ -287,7 +287,8 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
                             else if (f == QLatin1String("amount"))
                                 item->SetText(rt::Format(product->Amount()));
                             else if (f == QLatin1String("price")) {
-                                item->SetText(rt::Format(product->Price()));
+                                // The product's price is kept without tax, as typed.
+                                item->SetText(rt::Format(product->CJPrice()));
                                 item->SetEnabled(false);
                             }
                         }
@@ -303,6 +304,13 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
                 if (t > 20) {
                     line->RelBillDate = rs->Text(QStringLiteral("RelBillDate"));
                     line->RelOrderType = int(rt::Val(rs->Text(QStringLiteral("RelOrderType"))));
+                }
+                if (t == 54) {
+                    // A price change stores its grid's cells and no deal price:
+                    // the stored price is the line's, not the empty deal price.
+                    if (line->Agio() == 0)
+                        line->SetAgio(1);
+                    line->SetOriginPrice(rt::Val(rs->Text(QStringLiteral("OriginPrice"))));
                 }
                 line->IsSaved = true;
                 UpdateMtlToGrid(g, line, row, true);
