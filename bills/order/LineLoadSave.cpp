@@ -305,9 +305,9 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
                     line->RelBillDate = rs->Text(QStringLiteral("RelBillDate"));
                     line->RelOrderType = int(rt::Val(rs->Text(QStringLiteral("RelOrderType"))));
                 }
-                if (t == 54) {
-                    // A price change stores its grid's cells and no deal price:
-                    // the stored price is the line's, not the empty deal price.
+                if (t == 54 && line->CJPrice() == 0) {
+                    // A price change stored with its grid's cells alone has no
+                    // deal price: the stored price is the line's.
                     if (line->Agio() == 0)
                         line->SetAgio(1);
                     line->SetOriginPrice(rt::Val(rs->Text(QStringLiteral("OriginPrice"))));
@@ -555,6 +555,17 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
                 rs->SetValue(key, rt::IsDate(text) ? QVariant(rt::CDate(text)) : QVariant());
             } else {
                 rs->SetValue(key, text);
+            }
+        }
+        if (line) {
+            // What the grid does not show of the line's price is stored from
+            // the line, so the bill opened again prices it as it was saved.
+            const std::pair<const char*, double> kept[] = {
+                {"CJPrice", line->CJPrice()}, {"Agio", line->Agio()}, {"Cess", line->Cess}};
+            for (const auto& [key, value] : kept) {
+                const QString name = QString::fromLatin1(key);
+                if (doc.ColumnIndex(name) < doc.FixedColumns && rs->HasField(name))
+                    rs->SetValue(name, value);
             }
         }
         const int id = GetNewID(&c, table);

@@ -196,6 +196,7 @@ private slots:
         QFETCH(int, kind);
         openSet(kind);
         QVERIFY(stock(m_a, 5, kMain));
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set Cess=13 Where Code=?"), {m_a}));
         ClearCKInfo();
         ParmSet().AllowZeroKC = 0;
         ui::ScriptedDialogsScope dialogs;
