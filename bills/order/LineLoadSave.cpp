@@ -287,7 +287,8 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
                             else if (f == QLatin1String("amount"))
                                 item->SetText(rt::Format(product->Amount()));
                             else if (f == QLatin1String("price")) {
-                                item->SetText(rt::Format(product->Price()));
+                                // The product's price is kept without tax, as typed.
+                                item->SetText(rt::Format(product->CJPrice()));
                                 item->SetEnabled(false);
                             }
                         }
@@ -303,6 +304,13 @@ void LoadProp(db::Connection& c, OrderContext& ctx)
                 if (t > 20) {
                     line->RelBillDate = rs->Text(QStringLiteral("RelBillDate"));
                     line->RelOrderType = int(rt::Val(rs->Text(QStringLiteral("RelOrderType"))));
+                }
+                if (t == 54 && line->CJPrice() == 0) {
+                    // A price change stored with its grid's cells alone has no
+                    // deal price: the stored price is the line's.
+                    if (line->Agio() == 0)
+                        line->SetAgio(1);
+                    line->SetOriginPrice(rt::Val(rs->Text(QStringLiteral("OriginPrice"))));
                 }
                 line->IsSaved = true;
                 UpdateMtlToGrid(g, line, row, true);
@@ -546,6 +554,17 @@ Result SavePDCJB(db::Connection& c, BillContent& doc, const QString& warehouse)
                 rs->SetValue(key, rt::IsDate(text) ? QVariant(rt::CDate(text)) : QVariant());
             } else {
                 rs->SetValue(key, text);
+            }
+        }
+        if (line) {
+            // What the grid does not show of the line's price is stored from
+            // the line, so the bill opened again prices it as it was saved.
+            const std::pair<const char*, double> kept[] = {
+                {"CJPrice", line->CJPrice()}, {"Agio", line->Agio()}, {"Cess", line->Cess}};
+            for (const auto& [key, value] : kept) {
+                const QString name = QString::fromLatin1(key);
+                if (doc.ColumnIndex(name) < doc.FixedColumns && rs->HasField(name))
+                    rs->SetValue(name, value);
             }
         }
         const int id = GetNewID(&c, table);

@@ -6,10 +6,16 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 
-Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code)
+namespace {
+
+// The code of the row of table (Pub_Vender, Pub_Customer) of that exact
+// name: the one coded current when several share the name, else the first
+// by code; empty when none has it.
+Result codeOfName(db::Connection& c, const QString& table, const QString& name, const QString& current, QString& code)
 {
     code.clear();
-    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select Code From Pub_Vender Where Name=? Order By Code"), {name});
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select Code From ") + table + QStringLiteral(" Where Name=? Order By Code"), {name});
     if (!rs)
         return Result::Fail(c.LastError());
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -24,37 +30,64 @@ Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& c
     return Result::Ok();
 }
 
-bool CheckOrderVender(OrderContext& ctx, OrderView&)
+// The counterpart of the header's field (Vender or Customer) gives the bill
+// its code; what refuses is shown, the focus in the field.
+bool checkCounterpart(OrderContext& ctx, const QString& field, const QString& table, const QString& what)
 {
     db::Connection* c = gDbAdo();
-    ControlItem* vender = ctx.mCtrlItems ? ctx.mCtrlItems->GetItem(QStringLiteral("Vender")) : nullptr;
-    if (!c || !ctx.Order || !vender)
+    ControlItem* party = ctx.mCtrlItems ? ctx.mCtrlItems->GetItem(field) : nullptr;
+    if (!c || !ctx.Order || !party)
         return true;
-    const QString name = vender->Text();
+    const QString name = party->Text();
     if (name.trimmed().isEmpty())
         return true;
     ControlItem* codeField = ctx.mCtrlItems->GetItem(QStringLiteral("CustomerCode"));
-    // The code the Enter or the picker filled in, when the name is still that vendor's.
+    // The code the Enter or the picker filled in, when the name is still that one's.
     const QString current = codeField ? codeField->Text() : ctx.Order->CustomerCode;
     QString code;
-    const Result r = VenderCodeOfName(*c, name, current, code);
+    const Result r = codeOfName(*c, table, name, current, code);
     QString refusal;
     if (!r)
-        refusal = QStringLiteral("无法读取供应商[") + name + QStringLiteral("]的编号，单据没有保存，请稍后重新保存！") +
+        refusal = QStringLiteral("无法读取") + what + u'[' + name + QStringLiteral("]的编号，单据没有保存，请稍后重新保存！") +
                   (r.reason.isEmpty() ? QString() : QStringLiteral("\r") + r.reason);
     else if (code.isEmpty())
-        refusal = QStringLiteral("供应商[") + name +
-                  QStringLiteral("]不在供应商资料中，单据没有保存！请在供应商栏按回车键或点击按钮选择供应商。");
+        refusal = what + u'[' + name + QStringLiteral("]不在") + what + QStringLiteral("资料中，单据没有保存！请在") + what +
+                  QStringLiteral("栏按回车键或点击按钮选择") + what + QStringLiteral("。");
     if (!refusal.isEmpty()) {
         ui::MsgBox(refusal, ui::vbExclamation);
-        vender->SetFocus();
+        party->SetFocus();
         return false;
     }
     ctx.Order->CustomerCode = code;
-    ctx.Order->Vender = name;
+    if (field == QLatin1String("Vender"))
+        ctx.Order->Vender = name;
+    else
+        ctx.Order->Customer = name;
     if (codeField && codeField->Text() != code)
         codeField->SetText(code);
     return true;
+}
+
+} // namespace
+
+Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code)
+{
+    return codeOfName(c, QStringLiteral("Pub_Vender"), name, current, code);
+}
+
+Result CustomerCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code)
+{
+    return codeOfName(c, QStringLiteral("Pub_Customer"), name, current, code);
+}
+
+bool CheckOrderVender(OrderContext& ctx, OrderView&)
+{
+    return checkCounterpart(ctx, QStringLiteral("Vender"), QStringLiteral("Pub_Vender"), QStringLiteral("供应商"));
+}
+
+bool CheckOrderCustomer(OrderContext& ctx, OrderView&)
+{
+    return checkCounterpart(ctx, QStringLiteral("Customer"), QStringLiteral("Pub_Customer"), QStringLiteral("客户"));
 }
 
 bool CheckOrderValues(OrderContext& ctx, OrderView& view)
@@ -62,7 +95,7 @@ bool CheckOrderValues(OrderContext& ctx, OrderView& view)
     db::Connection* c = gDbAdo();
     if (!c || !ctx.Order)
         return true; // the save itself says there is no set or no bill
-    if (!CheckOrderVender(ctx, view))
+    if (!CheckOrderVender(ctx, view) || !CheckOrderCustomer(ctx, view))
         return false;
     BillDocument& doc = ctx.Doc();
     std::vector<double> before;

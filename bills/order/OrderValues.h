@@ -10,13 +10,15 @@ namespace db { class Connection; }
 
 // True when the bill of the form may be written; the goods lines'
 // quantities are rounded to the stored places. The vendor is checked first
-// (CheckOrderVender).
+// (CheckOrderVender), then the customer (CheckOrderCustomer).
 bool CheckOrderValues(OrderContext& ctx, OrderView& view);
 
 // The code of the vendor of that exact name into code: the one coded
 // current when several vendors share the name, else the first by code;
 // empty when no vendor has the name. A read that fails is the failure.
 Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code);
+// The same of the customers.
+Result CustomerCodeOfName(db::Connection& c, const QString& name, const QString& current, QString& code);
 
 // A header that names a vendor (its "Vender" field not empty) gives the
 // bill that vendor's code (CustomerCode, and the header's CustomerCode
@@ -26,3 +28,8 @@ Result VenderCodeOfName(db::Connection& c, const QString& name, const QString& c
 // focus in the vendor field. A header without a vendor, or with it empty,
 // passes (the required-field check speaks for an empty one).
 bool CheckOrderVender(OrderContext& ctx, OrderView& view);
+
+// The same of a header that names a customer (its "Customer" field): the
+// bill takes the code of the customer of the name as it stands, not the one
+// picked before the name was typed over; a name no customer has refuses.
+bool CheckOrderCustomer(OrderContext& ctx, OrderView& view);

@@ -704,6 +704,10 @@ QString FormatValue(const QVariant& value, const CellStyle& style)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // A date field prints as its date; a formula on the field (@Field in
+    // it) gets the time too, for a template that asks for it.
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
     const int ns = style.numberStyle;
     if (ns == nsText || ns == nsGeneral) {
         const Val v = fromVariant(value);

@@ -43,7 +43,8 @@ bool UsesPageFunctions(const QString& formula);
 bool IsFormulaText(const QString& text);
 
 // The text a value shows under a cell style: numbers by the number style and
-// decimals; style 8 (text) and non-numbers as they stand.
+// decimals; style 8 (text) and non-numbers as they stand; a date and time
+// as its date (yyyy-MM-dd).
 QString FormatValue(const QVariant& value, const CellStyle& style);
 
 // What a cell of a sheet without data shows: its value, the result of its

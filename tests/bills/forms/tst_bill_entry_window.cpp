@@ -4,8 +4,8 @@
 // as the lines show them once the count is typed; the header totals follow a
 // quantity however the clerk got into its cell and however the edit ended;
 // an assembly's product code is looked up when the focus leaves it, as Enter
-// does, and only once; a vendor typed by name is saved with its code, and a
-// name no vendor has is refused; the audit's messages come up over a form
+// does, and only once; a vendor or customer typed by name is saved with its
+// code, and a name none has is refused; the audit's messages come up over a form
 // that shows the bill as stored already, and the tool bar's rebuild they
 // run leaves the clicked button alone.
 #include "bills/forms/dlgOrder.h"
@@ -462,67 +462,84 @@ private slots:
         QVERIFY(!again.Context().Changed);
     }
 
-    // A purchase receipt's vendor typed by name, never picked: saved by F9
-    // with the focus still in the field, the bill keeps the vendor's code; a
-    // name picked with Enter and then typed over with another vendor's name
-    // takes the other's code; a name no vendor has (a letter lost) is
-    // refused, says so, keeps the focus in the field and saves nothing (it
-    // used to be saved without a code).
-    void vendorTypedByName_data()
+    // A purchase receipt's vendor or a sales issue's customer typed by name,
+    // never picked: saved by F9 with the focus still in the field, the bill
+    // keeps the counterpart's code; a name picked with Enter and then typed
+    // over with another's name takes the other's code (a customer's used to
+    // keep the code of the one picked first); a name none has (a letter
+    // lost) is refused, says so, keeps the focus in the field and saves
+    // nothing (it used to be saved without a code).
+    void counterpartTypedByName_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("code"); // empty: refused
         for (int kind : {int(db::KindFile), int(db::KindServer)}) {
             const char* k = kind == db::KindFile ? "file" : "server";
-            QTest::addRow("%s typed", k) << kind << "typed" << kVendor << "GYS001";
-            QTest::addRow("%s picked then retyped", k) << kind << "retyped" << QStringLiteral("苏州精工制造厂") << "GYS002";
-            QTest::addRow("%s no such vendor", k) << kind << "typed" << QStringLiteral("广州联合材料公司") << "";
+            QTest::addRow("%s vendor typed", k) << kind << "Vender" << "typed" << kVendor << "GYS001";
+            QTest::addRow("%s vendor picked then retyped", k)
+                << kind << "Vender" << "retyped" << QStringLiteral("苏州精工制造厂") << "GYS002";
+            QTest::addRow("%s no such vendor", k) << kind << "Vender" << "typed" << QStringLiteral("广州联合材料公司") << "";
+            QTest::addRow("%s customer typed", k) << kind << "Customer" << "typed" << kCustomer << "KH001";
+            QTest::addRow("%s customer picked then retyped", k)
+                << kind << "Customer" << "retyped" << QStringLiteral("北方百货有限公司") << "KH002";
+            QTest::addRow("%s no such customer", k) << kind << "Customer" << "typed" << QStringLiteral("华东商贸公司") << "";
         }
     }
-    void vendorTypedByName()
+    void counterpartTypedByName()
     {
         QFETCH(int, kind);
+        QFETCH(QString, field);
         QFETCH(QString, road);
         QFETCH(QString, typed);
         QFETCH(QString, code);
         openSet(kind);
         ui::ScriptedDialogsScope dialogs;
+        const bool vendor = field == u"Vender";
         dlgOrder f;
-        open(f, 31, 1381);
-        header(f, "InCK", kMain);
+        if (vendor) {
+            open(f, 31, 1381);
+            header(f, "InCK", kMain);
+        } else {
+            open(f, 41, 1084);
+            header(f, "OutCK", kMain);
+        }
         const int r = f.grdPage->FixedRows();
         typeCode(f, r, m_a);
         strike(Qt::Key_Escape);
-        ControlItem* vender = f.Context().mCtrlItems->GetItem(QStringLiteral("Vender"));
-        QVERIFY(vender);
-        clickHeader(f, "Vender");
+        ControlItem* party = f.Context().mCtrlItems->GetItem(field);
+        QVERIFY(party);
+        const QByteArray name = field.toLatin1();
+        clickHeader(f, name.constData());
         if (road == u"retyped") {
-            vender->SetText(kVendor);
+            party->SetText(vendor ? kVendor : kCustomer);
             strike(Qt::Key_Return);
-            QCOMPARE(headerText(f, "CustomerCode"), QStringLiteral("GYS001"));
-            clickHeader(f, "Vender");
+            QCOMPARE(f.Context().Order->CustomerCode, vendor ? QStringLiteral("GYS001") : QStringLiteral("KH001"));
+            clickHeader(f, name.constData());
         }
-        vender->SetText(typed);
-        QCOMPARE(f.ActiveControl(), vender->mCtrl.data());
+        party->SetText(typed);
+        QCOMPARE(f.ActiveControl(), party->mCtrl.data());
         const QString bill = f.txtCode->Text();
         strike(Qt::Key_F9);
         strayEnter();
         if (code.isEmpty()) {
+            const QString what = vendor ? QStringLiteral("供应商") : QStringLiteral("客户");
             QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {bill}), 0);
-            QVERIFY2(dialogs->messages().join(u'|').contains(QStringLiteral("供应商[") + typed +
-                                                             QStringLiteral("]不在供应商资料中")),
+            QVERIFY2(dialogs->messages().join(u'|').contains(what + u'[' + typed + QStringLiteral("]不在") + what +
+                                                             QStringLiteral("资料中")),
                      qPrintable(dialogs->messages().join(u'|')));
-            QCOMPARE(f.ActiveControl(), vender->mCtrl.data());
+            QCOMPARE(f.ActiveControl(), party->mCtrl.data());
             QVERIFY(f.Context().Changed);
             f.Context().Changed = false;
             return;
         }
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存到数据库中!")});
         QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("CustomerCode"), QStringLiteral("Code=?"), {bill}), code);
-        QCOMPARE(Value(QStringLiteral("JXC_IOCK"), QStringLiteral("Vender"), QStringLiteral("Code=?"), {bill}), typed);
-        QCOMPARE(headerText(f, "CustomerCode"), code);
+        QCOMPARE(Value(QStringLiteral("JXC_IOCK"), field, QStringLiteral("Code=?"), {bill}), typed);
+        if (vendor)
+            QCOMPARE(headerText(f, "CustomerCode"), code);
     }
 
     // 审核 and 反审 of a saved issue: when each message comes up, the form

@@ -2,10 +2,12 @@
 // kinds of set, as their shipped layouts and line grids give them: a count
 // line typed by code takes the warehouse's book stock and the typed count
 // leaves the difference, which is what the save moves; a price change sets
-// the goods' sale price to the price typed and moves no stock; a transfer
+// the goods' sale price to the price typed and moves no stock, and opened
+// again shows its lines as saved; a transfer
 // moves the goods from one warehouse into the other and refuses one
 // warehouse for both; an assembly takes its components out at the price
-// without tax and brings the product in, both on the stock rows.
+// without tax and brings the product in, both on the stock rows, and opened
+// again shows the product's price as saved.
 #include "bills/forms/dlgOrder.h"
 #include "FormTestSupport.h"
 #include "controls/ControlItems.h"
@@ -196,6 +198,7 @@ private slots:
         QFETCH(int, kind);
         openSet(kind);
         QVERIFY(stock(m_a, 5, kMain));
+        QVERIFY(Exec(QStringLiteral("Update Pub_CJB Set Cess=13 Where Code=?"), {m_a}));
         ClearCKInfo();
         ParmSet().AllowZeroKC = 0;
         ui::ScriptedDialogsScope dialogs;
@@ -207,6 +210,12 @@ private slots:
         QVERIFY(g.UserEdit(row, col(f, "CLCode"), m_a));
         QCOMPARE(cell(f, row, "SalePrice"), QStringLiteral("5"));
         QVERIFY(g.UserEdit(row, col(f, "SalePrice"), QStringLiteral("6.5")));
+        QVERIFY(g.UserEdit(row, col(f, "Amount"), QStringLiteral("3")));
+        QVERIFY(g.UserEdit(row, col(f, "OriginPrice"), QStringLiteral("0.8")));
+        QStringList typed;
+        for (const char* key : {"Amount", "OriginPrice", "SumP", "SalePrice"})
+            typed << cell(f, row, key);
+        QVERIFY2(rt::Val(cell(f, row, "SumP")) != 0, qPrintable(typed.join(u'|')));
         const QString code = f.txtCode->Text();
         clickTool(f, "Save");
         QCOMPARE(Count(QStringLiteral("JXC_IOCK"), QStringLiteral("Code=?"), {code}), 1);
@@ -219,6 +228,16 @@ private slots:
         QCOMPARE(linesStock(m_a, kMain), 5.0);
         QCOMPARE(stockRow(m_a, kMain), 5.0);
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经成功保存到数据库中!")});
+        // Opened again from its icon, 末项 shows the line as it was saved.
+        dlgOrder again;
+        open(again, 54, 1049);
+        clickTool(again, "Last");
+        QCOMPARE(again.txtCode->Text(), code);
+        const int shown = again.grdPage->FixedRows();
+        QStringList back;
+        for (const char* key : {"Amount", "OriginPrice", "SumP", "SalePrice"})
+            back << cell(again, shown, key);
+        QCOMPARE(back, typed);
     }
 
     // A transfer takes the goods out of one warehouse into the other; one
@@ -299,6 +318,17 @@ private slots:
         QCOMPARE(stockRow(product, kMain), 2.0);
         for (const QString& c : {m_a, m_b, product})
             QCOMPARE(linesStock(c, kMain), stockRow(c, kMain));
+        // Opened again from its icon, 末项 shows the product's price as saved,
+        // without the tax of its goods.
+        const QString price = formtest::headerText(f, "Price");
+        QVERIFY2(rt::Val(price) > 0, qPrintable(price));
+        dlgOrder again;
+        open(again, 58, 1092);
+        clickTool(again, "Last");
+        QCOMPARE(again.txtCode->Text(), code);
+        QCOMPARE(formtest::headerText(again, "CLCode"), product);
+        QCOMPARE(formtest::headerText(again, "Amount"), QStringLiteral("2"));
+        QCOMPARE(formtest::headerText(again, "Price"), price);
     }
 };
 

@@ -162,6 +162,10 @@ private slots:
         QTest::newRow("text under a number style") << QVariant(QStringLiteral("abc")) << int(nsThousands) << 2 << "abc";
         QTest::newRow("integer") << QVariant(42) << int(nsGeneral) << 0 << "42";
         QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 1, 2), QTime(0, 0))) << int(nsGeneral) << 0 << "2026-01-02";
+        QTest::newRow("date with its time") << QVariant(QDateTime(QDate(2026, 1, 2), QTime(5, 46, 39))) << int(nsGeneral) << 0
+                                            << "2026-01-02";
+        QTest::newRow("date under text style") << QVariant(QDateTime(QDate(2026, 1, 2), QTime(5, 46, 39))) << int(nsText) << 0
+                                               << "2026-01-02";
         QTest::newRow("null") << QVariant() << int(nsNumber) << 2 << "";
     }
     void numberStyles()

@@ -238,6 +238,25 @@ private slots:
         QCOMPARE(ctl.Pages().Report().documents.at(0).unitRecords.size(), lines);
     }
 
+    // A date field of the data prints as its date, whatever time the stored
+    // value carries; a formula on the field (the template asking for the
+    // time) still gets it.
+    void dateFieldsPrintTheirDate()
+    {
+        ReportControl ctl;
+        ctl.sheet() = BillTemplate();
+        ctl.sheet().SetCellText(2, 6, QStringLiteral("@main.BillDate"));
+        ctl.sheet().SetCellText(3, 6, QStringLiteral("=@main.BillDate"));
+        auto main = db::Recordset::CreateDetached({{QStringLiteral("BillDate"), db::adDate}});
+        main->AddNew();
+        main->SetValue(QStringLiteral("BillDate"), QDateTime(QDate(2026, 12, 28), QTime(5, 46, 39)));
+        main->Update();
+        ctl.SetMainSubRecordset(main, BillLines(1));
+        QVERIFY(ctl.Fill().ok);
+        QCOMPARE(ctl.Pages().PageCellText(0, 2, 6), QStringLiteral("2026-12-28"));
+        QCOMPARE(ctl.Pages().PageCellText(0, 3, 6), QStringLiteral("2026-12-28 05:46:39"));
+    }
+
     void linkedMainSubAndGroups()
     {
         // Two bills as main records linked to their lines: one document each.
