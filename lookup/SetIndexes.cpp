@@ -59,17 +59,26 @@ QList<SetIndex> SetIndexes()
 Result AddSetIndexes(db::Connection& c)
 {
     QHash<QString, bool> tables;
+    Result first = Result::Ok();
     for (const SetIndex& ix : SetIndexes()) {
         auto t = tables.find(ix.table);
         if (t == tables.end())
             t = tables.insert(ix.table, c.TableExists(ix.table));
         if (!*t || indexExists(c, ix.name))
             continue;
+        // An older table without one of the columns has no use for the index.
+        if (!c.TryExecute(QStringLiteral("Select ") + ix.columns + QStringLiteral(" From ") + ix.table +
+                          QStringLiteral(" Where 1 = 0")))
+            continue;
         // Another station opening the same set may have made it meanwhile.
         const QString make =
             QStringLiteral("Create Index ") + ix.name + QStringLiteral(" On ") + ix.table + QStringLiteral(" (") + ix.columns + u')';
-        if (!c.TryExecute(make) && !indexExists(c, ix.name))
-            return Result::Fail(QStringLiteral("无法建立索引[%1]：%2").arg(ix.name, c.LastError()));
+        // One index that cannot be made leaves the others to be made all the same.
+        if (c.TryExecute(make))
+            continue;
+        const QString why = c.LastError(); // before the catalog is read again
+        if (!indexExists(c, ix.name) && first.ok)
+            first = Result::Fail(QStringLiteral("无法建立索引[%1]：%2").arg(ix.name, why));
     }
-    return Result::Ok();
+    return first;
 }

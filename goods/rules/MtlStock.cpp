@@ -76,8 +76,10 @@ Result lockPair(db::Connection& c, const QString& warehouse, const QString& code
     return Result::Ok();
 }
 
-// Adds the pair's row when it has none; a row another station added at the
-// same moment counts as there.
+// Adds the pair's row when it has none, holding the pair's balance as the
+// stored bills give it (so that a row added to a pair with stored lines does
+// not start at 0); a row another station added at the same moment counts as
+// there.
 Result ensureRow(db::Connection& c, const QString& warehouse, const QString& code, bool* added = nullptr)
 {
     if (added)
@@ -98,9 +100,12 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
         return dbFail(c);
     if (*has)
         return Result::Ok();
+    const std::optional<double> balance = stockSum(c, warehouse, code);
+    if (!balance)
+        return dbFail(c);
     if (c.TryExecute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
-                                    "Values (?, ?, 0, 0, 0, '1')"),
-                     QVariantList{warehouse, code})) {
+                                    "Values (?, ?, ?, 0, 0, '1')"),
+                     QVariantList{warehouse, code, *balance})) {
         if (added)
             *added = true;
         return Result::Ok();
@@ -155,15 +160,21 @@ bool addToRows(db::Connection& c, const QString& warehouse, const QString& code,
     return true;
 }
 
-Result addToRow(db::Connection& c, const QString& warehouse, const QString& code, double quantity)
+// Adds quantity to the pair's kept row. counted: the stored bills already
+// count the quantity (its lines are written and their header counts), so a
+// row added here, which starts from the bills' balance, holds it already.
+Result addToRow(db::Connection& c, const QString& warehouse, const QString& code, double quantity, bool counted)
 {
     int touched = 0;
     if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
         return dbFail(c);
     if (touched > 0)
         return Result::Ok();
-    if (Result r = ensureRow(c, warehouse, code); !r)
+    bool added = false;
+    if (Result r = ensureRow(c, warehouse, code, &added); !r)
         return r;
+    if (added && counted)
+        return Result::Ok();
     if (!addToRows(c, warehouse, code, quantity, {}, {}, touched))
         return dbFail(c);
     return Result::Ok();
@@ -382,7 +393,7 @@ Result ApplyStockShares(db::Connection& c, const QList<StockShare>& shares, int 
 {
     for (const StockShare& s : shares)
         if (s.amount != 0 && !s.code.isEmpty())
-            if (Result r = addToRow(c, s.warehouse, s.code, sign * s.amount); !r)
+            if (Result r = addToRow(c, s.warehouse, s.code, sign * s.amount, sign > 0); !r)
                 return r;
     return Result::Ok();
 }
@@ -420,7 +431,7 @@ Result AddLineStock(db::Connection& c, const QString& billCode, const QString& w
         return dbFail(c);
     const bool counts = !rs->Eof();
     rs->Close();
-    return counts ? addToRow(c, wh, code, quantity) : Result::Ok();
+    return counts ? addToRow(c, wh, code, quantity, true) : Result::Ok();
 }
 
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)

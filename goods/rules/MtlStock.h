@@ -99,7 +99,10 @@ struct StockShare {
 // false in *result when given).
 QList<StockShare> StockSharesOfBill(db::Connection& c, const QString& billCode, Result* result = nullptr);
 // Adds sign x each share to the kept row of its pair, adding a missing row
-// (no limits) first. Server: the rows are locked by the update itself.
+// (no limits, holding the pair's balance from the stored bills) first; a
+// positive sign means the shares count in the stored bills already (a header
+// just written), a negative one that they still do (lines about to leave).
+// Server: the rows are locked by the update itself.
 Result ApplyStockShares(db::Connection& c, const QList<StockShare>& shares, int sign);
 // Takes what the bill's stored lines move out of the kept rows: before the
 // lines are deleted, voided or their header removed. PutBillStockIn adds it

@@ -437,6 +437,45 @@ private slots:
         QCOMPARE(dialogs->messages().size(), 1);
     }
 
+    // A pair whose stored bills have no kept row yet (a set from before the
+    // kept rows, a row taken away): the row a save adds starts from what the
+    // bills give, so it ends equal to the rebuild on every road.
+    void missingRowStartsFromTheBills_data() { dbtest::AddKindRows(); }
+    void missingRowStartsFromTheBills()
+    {
+        OPEN_SET(c);
+        ParmSet().AllowZeroKC = 1;
+        // Each road on a goods of its own, with 10 received by a bill without a kept row.
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK1"), {{ZC, "M1", 10, 1}, {ZC, "M2", 10, 1}, {ZC, "M3", 10, 1}}));
+        QVERIFY(writeBill(*c, 31, QStringLiteral("RK2"), {{ZC, "M4", 10, 1}}));
+        QCOMPARE(rowsOf(*c, ZC, "M1"), 0);
+        // A new bill issuing 3.
+        QVERIFY(saveBill(*c, 41, QStringLiteral("CK1"), {{ZC, "M1", 3, -1}}).ok);
+        // The bill that received is changed to 4.
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK2"), {{ZC, "M4", 4, 1}}).ok);
+        // A line written and counted without the rows taken first.
+        QVERIFY(writeBill(*c, 41, QStringLiteral("CK2"), {{ZC, "M2", 2, -1}}));
+        {
+            db::Transaction t(*c);
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK2"), ZC, QStringLiteral("M2"), -2).ok);
+            QVERIFY(t.Commit());
+        }
+        // The receiving bill voided.
+        {
+            db::Transaction t(*c);
+            QVERIFY(TakeBillStockOut(*c, QStringLiteral("RK1")).ok);
+            QVERIFY(c->Execute(QStringLiteral("Update JXC_IOCK Set FlagE=-1 Where Code='RK1'")));
+            QVERIFY(t.Commit());
+        }
+        const QList<std::pair<const char*, double>> expected{{"M1", -3}, {"M2", -2}, {"M3", 0}, {"M4", 4}};
+        for (const auto& [code, want] : expected) {
+            QCOMPARE(viewSum(*c, ZC, code), want);
+            if (rowsOf(*c, ZC, code) > 0)
+                QCOMPARE(stored(*c, ZC, code), want);
+        }
+        QCOMPARE(rowsOf(*c, ZC, "M3"), 1);
+    }
+
     // Two lines of one goods in one bill are added up against the stock.
     void billLinesSummedPerPair_data() { dbtest::AddKindRows(); }
     void billLinesSummedPerPair()

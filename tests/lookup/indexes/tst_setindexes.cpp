@@ -83,12 +83,15 @@ void TstSetIndexes::olderSetGetsThem()
         QVERIFY2(c.Execute(QStringLiteral("Drop Index ") + ix.name), qPrintable(c.LastError()));
     // A table of a module the set does not hold.
     QVERIFY(c.Execute(QStringLiteral("Drop Table SC_YSDetail")));
+    // An older money-bill table without the party column.
+    QVERIFY2(c.Execute(QStringLiteral("Alter Table JXC_SFB Drop Column CustomerCode")), qPrintable(c.LastError()));
     QVERIFY(billtest::InsertLine(QStringLiteral("JXC_IOCKCJB"), 5, QStringLiteral("RK1"), QStringLiteral("G1"), 2));
     QCOMPARE(missing(c).size(), SetIndexes().size());
 
     const Result r = AddSetIndexes(c);
     QVERIFY2(r.ok, qPrintable(r.reason));
-    QCOMPARE(missing(c), (QStringList{QStringLiteral("SC_YSDetail_ID"), QStringLiteral("SC_YSDetail_CLCode")}));
+    QCOMPARE(missing(c), (QStringList{QStringLiteral("JXC_SFB_CustomerCode"), QStringLiteral("SC_YSDetail_ID"),
+                                      QStringLiteral("SC_YSDetail_CLCode")}));
     QVERIFY(AddSetIndexes(c).ok); // nothing left to do
     QCOMPARE(billtest::Count(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("CLCode = ?"), {QStringLiteral("G1")}), 1);
 }
