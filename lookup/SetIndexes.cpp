@@ -2,6 +2,7 @@
 #include "lookup/ChangeNo.h"
 #include "platform/db/Connection.h"
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -20,15 +21,18 @@ constexpr LineTable kLineTables[] = {
 // Tables whose new rows take the largest ID plus one, beside the bill tables.
 constexpr const char* kNumberedTables[] = {"Pub_CJB", "Pub_Customer", "Pub_Vender", "JXC_OrderAuth"};
 
-// Whether the set holds an index of that name; false also when the catalog cannot be read.
-bool indexExists(db::Connection& c, const QString& name)
+// The names of the set's indexes, in lower case (the catalog read once for all
+// of them); empty also when the catalog cannot be read.
+QSet<QString> indexNames(db::Connection& c)
 {
     const QString sql = c.Kind() == db::KindServer
-                            ? QStringLiteral("Select Count(*) From pg_catalog.pg_indexes Where schemaname = current_schema() "
-                                             "And indexname = ?")
-                            : QStringLiteral("Select Count(*) From sqlite_master Where type = 'index' And name = ?");
-    db::RecordsetPtr rs = c.OpenRecordset(sql, {c.Kind() == db::KindServer ? name.toLower() : name});
-    return rs && !rs->Eof() && rs->Value(0).toLongLong() > 0;
+                            ? QStringLiteral("Select indexname From pg_catalog.pg_indexes Where schemaname = current_schema()")
+                            : QStringLiteral("Select name From sqlite_master Where type = 'index' And name Is Not Null");
+    QSet<QString> names;
+    db::RecordsetPtr rs = c.OpenRecordset(sql);
+    for (; rs && !rs->Eof(); rs->MoveNext())
+        names.insert(rs->Value(0).toString().toLower());
+    return names;
 }
 
 } // namespace
@@ -59,12 +63,13 @@ QList<SetIndex> SetIndexes()
 Result AddSetIndexes(db::Connection& c)
 {
     QHash<QString, bool> tables;
+    const QSet<QString> made = indexNames(c);
     Result first = Result::Ok();
     for (const SetIndex& ix : SetIndexes()) {
         auto t = tables.find(ix.table);
         if (t == tables.end())
             t = tables.insert(ix.table, c.TableExists(ix.table));
-        if (!*t || indexExists(c, ix.name))
+        if (!*t || made.contains(ix.name.toLower()))
             continue;
         // An older table without one of the columns has no use for the index.
         if (!c.TryExecute(QStringLiteral("Select ") + ix.columns + QStringLiteral(" From ") + ix.table +
@@ -77,7 +82,7 @@ Result AddSetIndexes(db::Connection& c)
         if (c.TryExecute(make))
             continue;
         const QString why = c.LastError(); // before the catalog is read again
-        if (!indexExists(c, ix.name) && first.ok)
+        if (!indexNames(c).contains(ix.name.toLower()) && first.ok)
             first = Result::Fail(QStringLiteral("无法建立索引[%1]：%2").arg(ix.name, why));
     }
     return first;
