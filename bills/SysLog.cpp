@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Error.h"
 #include <QDateTime>
@@ -57,9 +58,10 @@ bool AddLogRow(db::Connection* conn, const QString& billCode, const QString& ope
 {
     if (!conn)
         return false;
-    // Inside the caller's transaction the row has a savepoint of its own.
+    // Inside the caller's transaction (also one kept whole) the row has a
+    // savepoint of its own.
     const bool nested = conn->InTransaction();
-    if (nested && !conn->BeginTrans())
+    if (nested && !db::BeginWholeTrans(*conn))
         return false;
     bool ok = false;
     QString why;

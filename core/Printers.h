@@ -98,6 +98,14 @@ private:
 // The shared printer object of the run, made at its first use.
 clsPrint& gPrint();
 
+// Reads the default printers of the options page into SysSetting()
+// (PrinterDftNamePre, PrinterDftNameAfter, core/Settings.h): the stored
+// names, the program's default printer for one never stored. Asking the
+// printing system takes a while (its plugin is loaded), so LoadSysSetting
+// leaves them empty for the first user of the two to call this; later calls
+// keep what was read, until the next LoadSysSetting.
+void LoadPrinterDftNames();
+
 // The version record of the running system.
 struct OsVersionInfo {
     int MajorVersion = 0;

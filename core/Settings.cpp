@@ -293,6 +293,10 @@ bool createFolder(const QString& path)
 
 QString defaultPrinterName();
 
+// Whether PrinterDftNamePre and PrinterDftNameAfter hold the stored names
+// (LoadPrinterDftNames) since the last LoadSysSetting.
+bool gPrinterNamesRead = false;
+
 } // namespace
 
 void LoadSysSetting()
@@ -356,9 +360,10 @@ void LoadSysSetting()
     r.integer(v.ShowHideRpt, QStringLiteral("ShowHideRpt"), 0);
     r.integer(v.PrintByType, QStringLiteral("PrintByType"), 0);
     r.integer(v.PrintAfter, QStringLiteral("PrintAfter"), 0);
-    const QString printer = defaultPrinterName();
-    r.text(v.PrinterDftNamePre, QStringLiteral("PrinterDftNamePre"), printer);
-    r.text(v.PrinterDftNameAfter, QStringLiteral("PrinterDftNameAfter"), printer);
+    // The default printers wait for the first question (LoadPrinterDftNames).
+    v.PrinterDftNamePre.clear();
+    v.PrinterDftNameAfter.clear();
+    gPrinterNamesRead = false;
     r.number(v.AutoLog, QStringLiteral("AutoLog"), 1);
     r.text(v.DftCK, QStringLiteral("DftCK"), QString());
     r.text(v.CurDept, QStringLiteral("CurDept"), QString());
@@ -379,3 +384,24 @@ QString defaultPrinterName()
     return gPrint().GetDftPrintName();
 }
 } // namespace
+
+void LoadPrinterDftNames()
+{
+    if (gPrinterNamesRead)
+        return;
+    gPrinterNamesRead = true;
+    SysSettingValues& v = SysSetting();
+    SettingLoader r;
+    // The printing system is asked only for a name that was never stored
+    // (none: a text no printer name is).
+    const QString none(QChar(1));
+    QString pre = none, after = none;
+    r.text(pre, QStringLiteral("PrinterDftNamePre"), none);
+    r.text(after, QStringLiteral("PrinterDftNameAfter"), none);
+    const QString printer = pre == none || after == none ? defaultPrinterName() : QString();
+    v.PrinterDftNamePre = pre == none ? printer : pre;
+    v.PrinterDftNameAfter = after == none ? printer : after;
+    if (r.failed)
+        WriteErrorLog("mdlMain.", QStringLiteral("LoadSysSetting"));
+    rt::Err().Clear();
+}

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
@@ -230,7 +231,9 @@ Result searchAndTake(db::Connection* c, const OrderCodeRequest& r, const QString
     Result last;
     for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
         code.clear();
-        db::Transaction tr(*c);
+        // A savepoint inside a bill's transaction, so that a number taken
+        // meanwhile is tried again.
+        db::WholeTransaction tr(*c);
         if (!LockNewID(c, table, codeField))
             return dbFail(c);
         if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TakenAt < ?"),

@@ -70,8 +70,8 @@ const QList<Entry>& entries()
         add(S::Settings, "DftPriceType", "cmbDftPriceType", "04K", "0", Conv::ListIndex, [&s] { return num(s.DftPriceType); });
         add(S::Settings, "PrintAfter", "chkPrintAfter", "08K", "0", Conv::Check, [&s] { return num(s.PrintAfter); });
         add(S::Settings, "PrintByType", "chkPrintByType", "08K", "0", Conv::Check, [&s] { return num(s.PrintByType); });
-        add(S::Settings, "PrinterDftNamePre", "cmbPrint", "08K", "", Conv::Text, [&s] { return s.PrinterDftNamePre; }, 0);
-        add(S::Settings, "PrinterDftNameAfter", "cmbPrint", "08K", "", Conv::Text, [&s] { return s.PrinterDftNameAfter; }, 1);
+        add(S::Settings, "PrinterDftNamePre", "cmbPrint", "08K", "", Conv::Text, [&s] { LoadPrinterDftNames(); return s.PrinterDftNamePre; }, 0);
+        add(S::Settings, "PrinterDftNameAfter", "cmbPrint", "08K", "", Conv::Text, [&s] { LoadPrinterDftNames(); return s.PrinterDftNameAfter; }, 1);
         add(S::Settings, "AutoLog", "chkAutoLog", "04K", "1", Conv::Check, [&s] { return num(s.AutoLog); });
         add(S::Settings, "grdFontSize", "cmbFontSize", "03K", "14", Conv::Text, [] { return rt::CStr(GetRegSetting(QStringLiteral("grdFontSize"), 14)); });
         add(S::Settings, "SysKey", "", "", "01K", Conv::Text, nullptr);

@@ -1,5 +1,6 @@
 #include "bills/record/BillTxn.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Shell.h"
@@ -7,7 +8,7 @@
 Result RunBillTransaction(db::Connection& c, const std::function<Result()>& body)
 {
     ui::BusyScope busy;
-    if (!c.BeginTrans())
+    if (!db::BeginWholeTrans(c))
         return DbFail(c, QStringLiteral("开始事务"));
     Result r;
     try {

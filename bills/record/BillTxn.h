@@ -18,11 +18,11 @@
 
 namespace db { class Connection; }
 
-// Runs body inside a transaction of c. Commits when body succeeds; rolls
-// back and returns body's failure otherwise; a failed commit is a failure
-// with the connection's reason. A body that throws rt::Error is a failure
-// with that error's description. Nested inside a transaction of the caller
-// it runs as a savepoint of it.
+// Runs body in a transaction of c kept whole (db/WholeTransaction.h). Commits
+// when body succeeds; rolls back and returns body's failure otherwise; a failed
+// commit is a failure with the connection's reason. A body that throws rt::Error
+// is a failure with that error's description. Nested inside a transaction of the
+// caller it runs as a savepoint of it; a failed statement fails the bill.
 Result RunBillTransaction(db::Connection& c, const std::function<Result()>& body);
 
 // The failure of the statement that just failed on c ("what" names the step

@@ -11,6 +11,7 @@
 #include "lookup/OrderCode.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
@@ -35,10 +36,11 @@ bool replacesEarlier(long target) { return target == 31 || target == 41 || targe
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
 
-// A savepoint of the caller's transaction: taken back unless kept.
+// A savepoint of the caller's transaction (also of one kept whole): taken
+// back unless kept.
 class Savepoint {
 public:
-    explicit Savepoint(db::Connection& c) : m_c(c), m_open(c.BeginTrans()) {}
+    explicit Savepoint(db::Connection& c) : m_c(c), m_open(db::BeginWholeTrans(c)) {}
     ~Savepoint()
     {
         if (m_open)

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "lookup/Lists.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/db/SqlNames.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
@@ -21,7 +22,8 @@ db::RecordsetPtr openRows(db::Connection& c, const QString& sql, const QVariantL
             *why = c.LastError();
         return rs;
     }
-    db::Transaction level(c);
+    // A savepoint also inside a transaction kept whole.
+    db::WholeTransaction level(c);
     db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
     if (rs && level.Commit())
         return rs;

@@ -200,6 +200,111 @@ std::optional<double> keptAmount(db::Connection& c, const QString& warehouse, co
     return StockRound(amount);
 }
 
+// A pair as the database compares its keys (case-free text: every letter
+// on the server, the ASCII letters in the file): goods code, then warehouse.
+using PairKey = QPair<QString, QString>;
+PairKey pairKey(const db::Connection& c, const QString& warehouse, const QString& code)
+{
+    const auto fold = [&c](const QString& text) {
+        if (c.Kind() == db::KindServer)
+            return text.toLower();
+        QString out = text;
+        for (QChar& ch : out)
+            if (ch.unicode() < 128)
+                ch = ch.toLower();
+        return out;
+    };
+    return {fold(code), fold(warehouse.trimmed())};
+}
+
+// The kept figures (first row by ID) of the pairs, read together instead of
+// one statement a pair. The server takes their rows for the transaction in
+// one statement, in the order the pairs are taken one by one (goods, then
+// warehouse, as the characters of the codes sort); the pairs go in as two
+// lists of texts joined by the character 1. The file reads the rows of the
+// goods codes a few hundred at a time. A pair with an empty key (or, on the
+// server, one holding that character) is read on its own. A pair without a
+// row has no entry. False when a statement fails.
+bool readKeptRows(db::Connection& c, const QList<StockMove>& pairs, QHash<PairKey, double>* kept)
+{
+    const bool server = c.Kind() == db::KindServer;
+    const QChar sep(1);
+    QStringList warehouses, codes;
+    QList<StockMove> alone;
+    QSet<PairKey> asked;
+    for (const StockMove& m : pairs) {
+        if (m.warehouse.isEmpty() || m.code.isEmpty() || (server && (m.warehouse.contains(sep) || m.code.contains(sep)))) {
+            alone << m;
+            continue;
+        }
+        warehouses << m.warehouse;
+        codes << m.code;
+        asked.insert(pairKey(c, m.warehouse, m.code));
+    }
+    QHash<PairKey, qlonglong> firstID;
+    const auto take = [&](db::Recordset& rs) {
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const PairKey key = pairKey(c, rs.Text(QStringLiteral("CKName")), rs.Text(QStringLiteral("CLCode")));
+            if (!asked.contains(key))
+                continue;
+            const qlonglong id = rs.Value(QStringLiteral("ID")).toLongLong();
+            auto seen = firstID.find(key);
+            if (seen != firstID.end() && *seen <= id)
+                continue;
+            firstID.insert(key, id);
+            kept->insert(key, StockRound(rt::Val(rs.Text(QStringLiteral("Amount")))));
+        }
+        rs.Close();
+    };
+    if (server && !codes.isEmpty()) {
+        db::RecordsetPtr rs = c.OpenRecordset(
+            QStringLiteral("Select S.ID, S.CKName, S.CLCode, S.Amount From JXC_CKCJB S, "
+                           "unnest(string_to_array(?, chr(1)), string_to_array(?, chr(1))) As P(W, C) "
+                           "Where S.CKName = Cast(P.W As citext) And S.CLCode = Cast(P.C As citext) "
+                           "Order By convert_to(S.CLCode, 'UTF8'), convert_to(S.CKName, 'UTF8'), S.ID For Update Of S"),
+            QVariantList{warehouses.join(sep), codes.join(sep)});
+        if (!rs)
+            return false;
+        take(*rs);
+    } else if (!codes.isEmpty()) {
+        constexpr qsizetype chunk = 256;
+        QStringList distinct;
+        QSet<QString> seenCodes;
+        for (const QString& code : std::as_const(codes))
+            if (!seenCodes.contains(code)) {
+                seenCodes.insert(code);
+                distinct << code;
+            }
+        for (qsizetype at = 0; at < distinct.size(); at += chunk) {
+            const qsizetype n = std::min(chunk, distinct.size() - at);
+            // Room for a power of two of codes (the last one repeated), so
+            // that a few statement texts serve every count.
+            qsizetype width = 1;
+            while (width < n)
+                width *= 2;
+            QString sql = QStringLiteral("Select ID, CKName, CLCode, Amount From JXC_CKCJB Where CLCode In (");
+            QVariantList params;
+            for (qsizetype i = 0; i < width; ++i) {
+                sql += i ? QStringLiteral(",?") : QStringLiteral("?");
+                params << distinct[at + std::min(i, n - 1)];
+            }
+            db::RecordsetPtr rs = c.OpenRecordset(sql + QLatin1Char(')'), params);
+            if (!rs)
+                return false;
+            take(*rs);
+        }
+    }
+    for (const StockMove& m : alone) {
+        bool exists = false;
+        const std::optional<double> amount = keptAmount(c, m.warehouse, m.code, exists);
+        if (!amount)
+            return false;
+        if (exists)
+            kept->insert(pairKey(c, m.warehouse, m.code), *amount);
+    }
+    return true;
+}
+
 // The test v_cjkc makes of a line's header: a stock bill of that Code, not void.
 const QString kCountingHeader = QStringLiteral(
     "Select 1 From JXC_IOCK H Where H.Code = ? And H.OrderType >= 21 And H.OrderType <= 59 And Coalesce(H.FlagE, 0) > -1");
@@ -436,15 +541,15 @@ Result AddLineStock(db::Connection& c, const QString& billCode, const QString& w
 
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
 {
-    for (const StockMove& m : sortedPairs(moves)) {
-        // Server: the row is taken as it is read; only a missing one is added first.
-        bool exists = false;
-        if (c.Kind() == db::KindServer) {
-            if (!keptAmount(c, m.warehouse, m.code, exists))
-                return dbFail(c);
-            if (exists)
-                continue;
-        }
+    // The rows there are read (server: taken) together; a missing one is
+    // added, then taken.
+    const QList<StockMove> pairs = sortedPairs(moves);
+    QHash<PairKey, double> kept;
+    if (!readKeptRows(c, pairs, &kept))
+        return dbFail(c);
+    for (const StockMove& m : pairs) {
+        if (kept.contains(pairKey(c, m.warehouse, m.code)))
+            continue;
         if (Result r = ensureRow(c, m.warehouse, m.code); !r)
             return r;
         if (Result r = lockPair(c, m.warehouse, m.code); !r)
@@ -465,13 +570,16 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
             return read;
     }
     const QList<StockMove> pairs = sortedPairs(all);
-    // Every row is taken (server) before the first figure is judged.
+    // Every row is taken (server) before the first figure is judged; the
+    // rows are read together.
+    QHash<PairKey, double> together;
+    if (!readKeptRows(c, pairs, &together))
+        return dbFail(c);
     QList<double> now;
     for (const StockMove& m : pairs) {
-        bool exists = false;
-        std::optional<double> kept = keptAmount(c, m.warehouse, m.code, exists);
-        if (!kept)
-            return dbFail(c);
+        const auto found = together.constFind(pairKey(c, m.warehouse, m.code));
+        const bool exists = found != together.constEnd();
+        std::optional<double> kept = exists ? *found : 0.0;
         if (!exists) {
             // A pair without a row: the row is added holding the pair's balance.
             if (Result r = ensureRow(c, m.warehouse, m.code); !r)

@@ -6,6 +6,7 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
 #include "platform/db/TempFiles.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Feedback.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ public:
         return m_inner->tryRun(sql, params, engineTimeout(m_inner->kind(), timeoutSec), out, err);
     }
     bool control(const QString& sql, QString* err) override { return m_inner->control(sql, err); }
+    void setWhole(bool whole) override { m_inner->setWhole(whole); }
     bool inTransaction() const override { return m_inner->inTransaction(); }
     QString marker(int n) const override { return m_inner->marker(n); }
     bool lost() const override { return m_inner->lost(); }
@@ -118,6 +120,9 @@ struct Connection::Impl {
     // Statements run in loops are translated once; the texts used last are kept.
     detail::LruCache<QString, sql::Translation> translations{1024};
     int depth = 0;       // transaction nesting
+    // The levels begun by BeginWholeTrans, innermost last: the plain levels
+    // inside the innermost are no savepoints.
+    QList<int> wholeLevels;
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
     bool failed = false; // a statement of the innermost level failed
 
@@ -199,11 +204,25 @@ struct Connection::Impl {
         return true;
     }
 
+    // A level inside a whole transaction: no savepoint of its own.
+    bool partOfWhole() const { return !wholeLevels.isEmpty() && depth > wholeLevels.last(); }
+
+    // One level fewer; a whole transaction ends with its level.
+    void leaveLevel()
+    {
+        --depth;
+        if (!wholeLevels.isEmpty() && wholeLevels.last() > depth) {
+            wholeLevels.removeLast();
+            if (engine) engine->setWhole(!wholeLevels.isEmpty());
+        }
+    }
+
     // Ends one level of a lost transaction.
     void endBroken()
     {
         setFailed(false);
-        if (--depth > 0) return;
+        leaveLevel();
+        if (depth > 0) return;
         depth = 0;
         broken = false;
         QString ignore;
@@ -416,6 +435,7 @@ void Connection::Close()
     }
     d->writer.reset();
     d->depth = 0;
+    d->wholeLevels.clear();
     d->broken = false;
     d->failed = false;
 }
@@ -746,17 +766,59 @@ bool Connection::LinkLost() const { return d->engine && d->engine->lost(); }
 
 // --- transactions ---------------------------------------------------------------
 
-bool Connection::BeginTrans()
+namespace {
+
+bool beginLevel(Connection::Impl& d, bool whole)
 {
-    if (!d->usable()) return false;
+    if (!d.usable()) return false;
+    if (!whole && !d.wholeLevels.isEmpty()) {
+        // A part of the whole transaction: nothing to tell the engine.
+        ++d.depth;
+        return true;
+    }
     QString err;
     // The file's write lock is taken at once: a transaction that read first
     // could not wait for another writer and would fail at its first write.
-    const QString begin = d->kind == KindFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
-    const QString sql = d->depth == 0 ? begin : QStringLiteral("SAVEPOINT vb_t%1").arg(d->depth);
-    if (!d->engine->control(sql, &err)) return d->failStatement(err);
-    ++d->depth;
+    const QString begin = d.kind == KindFile ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    const QString sql = d.depth == 0 ? begin : QStringLiteral("SAVEPOINT vb_t%1").arg(d.depth);
+    if (!d.engine->control(sql, &err)) return d.failStatement(err);
+    ++d.depth;
+    if (whole) {
+        d.wholeLevels << d.depth;
+        d.engine->setWhole(true);
+    }
     return true;
+}
+
+} // namespace
+
+bool Connection::BeginTrans()
+{
+    return beginLevel(*d, false);
+}
+
+bool BeginWholeTrans(Connection& c)
+{
+    return beginLevel(*c.impl(), true);
+}
+
+bool InWholeTrans(const Connection& c)
+{
+    return !c.impl()->wholeLevels.isEmpty();
+}
+
+WholeTransaction::WholeTransaction(Connection& c) : m_conn(c), m_active(BeginWholeTrans(c)) {}
+
+WholeTransaction::~WholeTransaction()
+{
+    if (m_active) m_conn.RollbackTrans();
+}
+
+bool WholeTransaction::Commit()
+{
+    if (!m_active) return false;
+    m_active = false;
+    return m_conn.CommitTrans();
 }
 
 bool Connection::CommitTrans()
@@ -767,6 +829,13 @@ bool Connection::CommitTrans()
         d->endBroken();
         return d->fail(lost ? QStringLiteral("与数据库服务器的连接已断开，事务未能提交，其中的修改已撤销")
                             : QStringLiteral("事务已中断，未能提交"));
+    }
+    if (d->partOfWhole()) {
+        // Its work stays in the whole transaction; a failed part fails the level it stands in.
+        const bool ok = !d->failed;
+        d->leaveLevel();
+        d->setFailed(!ok);
+        return ok ? true : d->fail(QStringLiteral("事务中有语句失败，事务未能提交，其中的修改已撤销"));
     }
     QString err;
     bool ok = !d->failed;
@@ -783,7 +852,7 @@ bool Connection::CommitTrans()
         if (d->depth > 1 || d->engine->inTransaction()) d->rollbackLevel(&ignore);
         if (d->depth > 1 && !d->engine->inTransaction()) d->broken = true;
     }
-    --d->depth;
+    d->leaveLevel();
     d->setFailed(!ok);
     return ok ? true : d->fail(err);
 }
@@ -797,9 +866,15 @@ bool Connection::RollbackTrans()
         d->lastError.clear();
         return true;
     }
+    if (d->partOfWhole()) {
+        // Its work cannot be taken back alone: the level it stands in has failed.
+        d->leaveLevel();
+        d->setFailed(true);
+        return true;
+    }
     QString err;
     const bool ok = d->rollbackLevel(&err);
-    --d->depth;
+    d->leaveLevel();
     d->setFailed(false);
     if (ok) return true;
     if (!d->engine->inTransaction()) {

@@ -133,7 +133,7 @@ public:
     // innermost level, on both kinds: every later statement at that level
     // fails with "事务中已有语句失败，请先撤销该事务", also record-set writes
     // and those questions, until the caller ends the level. RollbackTrans of a failed level succeeds and leaves the level
-    // above as it was; CommitTrans of a failed level fails and takes the
+    // above as it was (inside a transaction kept whole, see WholeTransaction.h); CommitTrans of a failed level fails and takes the
     // level's work back, and for the level above that is a failed statement
     // in turn, so that a failure never goes unseen into a commit. Statements
     // whose failure the caller expects go through TryExecute.

@@ -70,6 +70,10 @@ public:
         control(QStringLiteral("ROLLBACK TO SAVEPOINT vb_try; RELEASE SAVEPOINT vb_try"), &ignore);
         return false;
     }
+    // The connection's transaction is kept whole (Connection::BeginWholeTrans):
+    // the engine sets no savepoints of its own around statements (a failure
+    // fails the transaction); the caller's tryRun keeps its savepoint.
+    virtual void setWhole(bool whole) { (void)whole; }
     // Transaction control and statements that must run as they are.
     virtual bool control(const QString& sql, QString* err) = 0;
     virtual bool inTransaction() const = 0;

@@ -47,6 +47,11 @@ QString resultError(PGconn* c, PGresult* r)
     QString m;
     // The same reason as the file engine gives.
     if (r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "22012") == 0) return DivisionByZeroText();
+    // A kept statement whose tables another session changed (a transaction
+    // kept whole runs it without a guard): the next try prepares it again.
+    if (r && qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0
+        && QByteArray(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY)).contains("cached plan"))
+        return QStringLiteral("数据库的表结构刚被其他用户修改，请再试一次");
     if (r) {
         const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
         if (primary) m = QString::fromUtf8(primary);
@@ -347,6 +352,8 @@ public:
         }
         return finish(r, sql, params.isEmpty(), out, err) && catchUpCounters(sql, err);
     }
+
+    void setWhole(bool whole) override { m_whole = whole; }
 
     bool control(const QString& sql, QString* err) override
     {
@@ -817,7 +824,9 @@ private:
                 // round trip). Once it has run, the transaction holds its
                 // tables: no other session changes their columns before the
                 // transaction ends, and it runs plainly by name.
-                const bool guarded = kept->read && extra.isEmpty() && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
+                // A transaction kept whole takes no guard: the failure fails it.
+                const bool guarded =
+                    kept->read && extra.isEmpty() && !m_whole && PQtransactionStatus(m_conn) == PQTRANS_INTRANS;
                 if (guarded && kept->heldIn != m_transactionNo) {
                     const QByteArray name = kept->name;
                     PgResult r = runUnderSavepoint(name, b);
@@ -1100,6 +1109,7 @@ private:
     bool m_transactionLost = false; // a transaction went with its session and is not yet ended
     QString m_setup;              // the session settings, again after a reconnect
     bool m_inTransaction = false; // as last seen by a transaction command
+    bool m_whole = false;         // the connection's transaction is kept whole: no guards of kept statements
     int m_timeout = -1;           // the session's statement time-out; -1 unknown
     bool m_timeoutInTransaction = false; // set inside the open transaction (a rollback undoes it)
     // Statements prepared on the server, by text and parameter types, the

@@ -12,6 +12,7 @@
 #include "goods/rules/MtlStock.h"
 #include "lookup/ChangeNo.h"
 #include "lookup/OrderTables.h"
+#include "platform/db/PgLibrary.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/ApprovalFlow.h"
@@ -183,6 +184,49 @@ void onStation(std::unique_ptr<db::Connection>& station, const std::function<voi
 }
 
 // The stored change number of the bill.
+// Counts the statements the server engine sends (each call of libpq that
+// sends one, as bench/bench_save counts them) while it lives.
+class ServerStatements {
+public:
+    ServerStatements()
+    {
+        namespace d = db::detail;
+        m_exec = d::PQexec, m_send = d::PQsendQuery, m_params = d::PQexecParams, m_sendParams = d::PQsendQueryParams,
+        m_prepared = d::PQexecPrepared, m_sendPrepared = d::PQsendQueryPrepared;
+        s_count = 0;
+        s_on = this;
+        d::PQexec = [](PGconn* c, const char* q) { return ++s_count, s_on->m_exec(c, q); };
+        d::PQsendQuery = [](PGconn* c, const char* q) { return ++s_count, s_on->m_send(c, q); };
+        d::PQexecParams = [](PGconn* c, const char* q, int n, const Oid* t, const char* const* v, const int* l,
+                             const int* f, int r) { return ++s_count, s_on->m_params(c, q, n, t, v, l, f, r); };
+        d::PQsendQueryParams = [](PGconn* c, const char* q, int n, const Oid* t, const char* const* v, const int* l,
+                                  const int* f, int r) { return ++s_count, s_on->m_sendParams(c, q, n, t, v, l, f, r); };
+        d::PQexecPrepared = [](PGconn* c, const char* q, int n, const char* const* v, const int* l, const int* f, int r) {
+            return ++s_count, s_on->m_prepared(c, q, n, v, l, f, r);
+        };
+        d::PQsendQueryPrepared = [](PGconn* c, const char* q, int n, const char* const* v, const int* l, const int* f,
+                                    int r) { return ++s_count, s_on->m_sendPrepared(c, q, n, v, l, f, r); };
+    }
+    ~ServerStatements()
+    {
+        namespace d = db::detail;
+        d::PQexec = m_exec, d::PQsendQuery = m_send, d::PQexecParams = m_params, d::PQsendQueryParams = m_sendParams,
+        d::PQexecPrepared = m_prepared, d::PQsendQueryPrepared = m_sendPrepared;
+        s_on = nullptr;
+    }
+    int count() const { return s_count; }
+
+private:
+    static inline int s_count = 0;
+    static inline ServerStatements* s_on = nullptr;
+    decltype(&::PQexec) m_exec;
+    decltype(&::PQsendQuery) m_send;
+    decltype(&::PQexecParams) m_params;
+    decltype(&::PQsendQueryParams) m_sendParams;
+    decltype(&::PQexecPrepared) m_prepared;
+    decltype(&::PQsendQueryPrepared) m_sendPrepared;
+};
+
 long changeNo(db::Connection& c, const QString& table, const QString& code)
 {
     return long(num(c, QStringLiteral("Select ChangeNo From ") + table + QStringLiteral(" Where Code=?"), {code}));
@@ -208,6 +252,9 @@ public:
 };
 
 } // namespace
+
+// The statements the form's save of a new ten-line issue sends on the server.
+constexpr int kServerSaveStatements = 1000;
 
 class TestOrderOps : public QObject {
     Q_OBJECT
@@ -957,6 +1004,50 @@ private slots:
     // connection, with negative stock forbidden: exactly as many issues as
     // the stock holds are stored, the others refused with the negative-stock
     // message, and the kept stock rows and party totals equal their rebuild.
+    // A ten-line issue of goods in stock saved on the server by the form's
+    // command: no more statements than the save sends now, so that a round
+    // of statements for each line (a savepoint around each, a stock row read
+    // one by one) does not come back unseen.
+    void serverStatementsOfASave()
+    {
+        if (linestest::noServer(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = linestest::openSet(m_scratch, db::KindServer);
+        QVERIFY(c);
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (101, 'C1', '客户1')")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        QList<clsMtlPtr> in, out;
+        for (int i = 1; i <= 10; ++i) {
+            const QString code = QStringLiteral("G%1").arg(i);
+            QVERIFY(goods(*c, code));
+            in << line(code, 10);
+            out << line(code, i % 3 + 1, 3);
+        }
+        Form rk(31, 1);
+        rk.start(in);
+        QVERIFY(rk.save());
+        // A first issue, so that both counts meet a session that has run the save before.
+        Form first(41, -1);
+        first.start({line(QStringLiteral("G1"), 1, 3)});
+        QVERIFY(first.save());
+
+        Form ck(41, -1);
+        ck.start(out);
+        ck.ctx.Order->CustomerCode = QStringLiteral("C1");
+        ck.ctx.Order->Customer = QStringLiteral("客户1");
+        int sent = 0;
+        {
+            ServerStatements count;
+            QVERIFY(ck.save());
+            sent = count.count();
+        }
+        QCOMPARE(heads(*c, QStringLiteral("JXC_IOCK"), ck.ctx.Order->Code), 1);
+        QCOMPARE(stock(*c, QStringLiteral("G3")), 10.0 - 1);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 10.0 - 1 - 2);
+        QVERIFY2(sent <= kServerSaveStatements, qPrintable(QString::number(sent)));
+    }
+
     void issuesAtOnce_data() { kinds(); }
     void issuesAtOnce()
     {

@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 #include "core/ErrorLog.h"
+#include "core/Printers.h"
 #include "core/SoftParm.h"
 #include "platform/runtime/Gbk.h"
 #include <QDate>
@@ -8,6 +9,16 @@ using namespace settingstest;
 using namespace rt::reg;
 
 namespace {
+
+// A printing system that counts how often its default printer is asked for.
+class CountedPrinters : public PrinterPlatform {
+public:
+    mutable int asked = 0;
+    QStringList PrinterNames() const override { return {QStringLiteral("本机打印机")}; }
+    QString SystemDefaultPrinter() const override { return ++asked, QStringLiteral("本机打印机"); }
+    QString PrinterDriver(const QString&) const override { return QStringLiteral("Drv"); }
+    QString PrinterPort(const QString&) const override { return QStringLiteral("queue:p"); }
+};
 
 } // namespace
 
@@ -277,6 +288,43 @@ private slots:
         LoadSysSetting();
         QCOMPARE(SysSetting().KeyEnter, 2);
         QCOMPARE(box.folder.logLines().size(), 1);
+    }
+
+    // The options page's default printers wait for their first user: the
+    // start does not ask the printing system; the first question reads the
+    // stored names and asks only for one never stored, in either store.
+    void printersWaitForTheirUser_data()
+    {
+        QTest::addColumn<bool>("fileMode");
+        QTest::newRow("settings file") << true;
+        QTest::newRow("per-user store") << false;
+    }
+    void printersWaitForTheirUser()
+    {
+        QFETCH(bool, fileMode);
+        Sandbox box(fileMode);
+        SetProductParm();
+        auto printers = std::make_shared<CountedPrinters>();
+        SetPrinterPlatform(printers);
+        SaveRegSetting(QStringLiteral("PrinterDftNameAfter"), QStringLiteral("票据打印机"));
+        LoadSysSetting();
+        QCOMPARE(printers->asked, 0);
+        QCOMPARE(SysSetting().PrinterDftNamePre, QString());
+        LoadPrinterDftNames();
+        QCOMPARE(printers->asked, 1);
+        QCOMPARE(SysSetting().PrinterDftNamePre, QStringLiteral("本机打印机"));
+        QCOMPARE(SysSetting().PrinterDftNameAfter, QStringLiteral("票据打印机"));
+        LoadPrinterDftNames();
+        QCOMPARE(printers->asked, 1);
+
+        // Both stored (one of them empty): read again after the next load, nothing asked.
+        SaveRegSetting(QStringLiteral("PrinterDftNamePre"), QString());
+        LoadSysSetting();
+        LoadPrinterDftNames();
+        QCOMPARE(printers->asked, 1);
+        QCOMPARE(SysSetting().PrinterDftNamePre, QString());
+        QCOMPARE(SysSetting().PrinterDftNameAfter, QStringLiteral("票据打印机"));
+        SetPrinterPlatform(nullptr);
     }
 
     void workFolderElsewhere()

@@ -545,6 +545,48 @@ private slots:
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
     }
 
+    // Many pairs in one save (the server reads and takes their rows in one
+    // statement): pairs without a row get one, a code stored in other
+    // letters is its stored row, and the one pair that would go below zero
+    // is named with its figures.
+    void manyPairsAtOnce_data() { dbtest::AddKindRows(); }
+    void manyPairsAtOnce()
+    {
+        OPEN_SET(c);
+        const auto code = [](int i) { return QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')); };
+        const auto wh = [](int i) { return i % 2 ? ZC : MD; };
+        QList<L> in;
+        for (int i = 1; i <= 40; ++i)
+            in << L{wh(i), code(i), double(i), 1};
+        in << L{ZC, QStringLiteral("low1"), 5, 1};
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), in).ok);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("P37")), 37.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("P40")), 40.0);
+
+        QList<L> out;
+        for (int i = 1; i <= 40; ++i)
+            out << L{wh(i), code(i), i == 37 ? 38.0 : 1.0, -1};
+        out << L{ZC, QStringLiteral("LOW1"), 2, -1};
+        const Result r = saveBill(*c, 41, QStringLiteral("CK1"), out);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.reason, NegativeStockText(QStringLiteral("P37"), QStringLiteral("商品P37"), ZC, 37, -1));
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode='CK1'")), 0.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("P02")), 2.0);
+
+        out[36].amount = 37;
+        const Result ok = saveBill(*c, 41, QStringLiteral("CK1"), out);
+        QVERIFY2(ok.ok, qPrintable(ok.reason));
+        QCOMPARE(stored(*c, ZC, QStringLiteral("P37")), 0.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("P01")), 0.0);
+        QCOMPARE(stored(*c, MD, QStringLiteral("P40")), 39.0);
+        QCOMPARE(stored(*c, ZC, QStringLiteral("low1")), 3.0);
+        QCOMPARE(rowsOf(*c, ZC, QStringLiteral("low1")), 1);
+        QCOMPARE(scalar(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode Like 'P%' Or CLCode = 'low1'")), 41.0);
+        QList<StockDiff> diffs;
+        QVERIFY(RebuildStock(*c, true, &diffs).ok);
+        QVERIFY(diffs.isEmpty());
+    }
+
     void stockTexts_data() { dbtest::AddKindRows(); }
     void stockTexts()
     {

@@ -2,6 +2,7 @@
 // "try and go on" form, statement time-outs, and the server's prepared
 // statements under load, schema changes and a killed session.
 #include "DbFixture.h"
+#include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Error.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,9 @@ private slots:
     void nestedLevels();
     void tryAndGoOn_data() { AddKindRows(); }
     void tryAndGoOn();
+    void wholeTransaction_data();
+    void wholeTransaction();
+    void keptReadInWholeTransaction();
     void serverTimeouts();
     void preparedBeyondBound();
     void schemaChangeUnderPrepared();
@@ -227,6 +231,133 @@ void TstDbTransactions::tryAndGoOn()
     QVERIFY(!c->TryExecute(QStringLiteral("Alter Table TT Add IsHide int")));
     QVERIFY(c->TryExecute(QStringLiteral("Insert Into TT (ID) Values (?)"), {4}));
     QCOMPARE(ids(*c), QStringLiteral("1;2;3;4"));
+}
+
+void TstDbTransactions::wholeTransaction_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("kase");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("kept"); // the rows after the commit (1 was there before)
+    const QList<std::tuple<const char*, bool, const char*>> cases{
+        {"part committed", true, "1;2;3;4"},
+        {"part rolled back", false, "1"},
+        {"failed part committed", false, "1"},
+        {"failed statement", false, "1"},
+        {"try and go on", true, "1;2;4"},
+        {"record set tries and goes on", true, "1;2;4"},
+        {"whole inside whole is a savepoint", true, "1;2;4"},
+        {"plain levels after it", true, "1;2;4"},
+    };
+    for (int kind : {0, 1})
+        for (const auto& [kase, committed, kept] : cases)
+            QTest::addRow("%s %s", qPrintable(KindName(kind)), kase)
+                << kind << QString::fromLatin1(kase) << committed << QString::fromLatin1(kept);
+}
+
+// A transaction kept whole: the levels inside it are parts of it (a part
+// rolled back or failed fails all of it), while TryExecute, TryUpdate and
+// a whole level inside it still take back only their own work, and the
+// levels of the next transaction are savepoints again.
+void TstDbTransactions::wholeTransaction()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, kase);
+    QFETCH(bool, committed);
+    QFETCH(QString, kept);
+    DB_OPEN(c, m_db, kind);
+    if (!c->TableExists(QStringLiteral("TT"))) EXEC(*c, QStringLiteral("CREATE TABLE TT (ID INTEGER PRIMARY KEY)"));
+    EXEC(*c, QStringLiteral("Delete From TT"));
+    EXEC(*c, QStringLiteral("Insert Into TT (ID) Values (1)"));
+    const QString insert = QStringLiteral("Insert Into TT (ID) Values (?)");
+
+    if (kase == QLatin1String("plain levels after it")) {
+        QVERIFY(db::BeginWholeTrans(*c));
+        QVERIFY(c->BeginTrans());
+        QVERIFY(c->CommitTrans());
+        QVERIFY(c->CommitTrans());
+        QVERIFY(!db::InWholeTrans(*c));
+        QVERIFY(c->BeginTrans());
+    } else {
+        QVERIFY(db::BeginWholeTrans(*c));
+    }
+    QVERIFY(db::InWholeTrans(*c) == (kase != QLatin1String("plain levels after it")));
+    QVERIFY2(c->Execute(insert, {2}), qPrintable(c->LastError()));
+    if (kase == QLatin1String("part committed")) {
+        QVERIFY(c->BeginTrans());
+        QVERIFY(db::InWholeTrans(*c));
+        QVERIFY(c->Execute(insert, {3}));
+        QVERIFY(c->CommitTrans());
+    } else if (kase == QLatin1String("part rolled back")) {
+        QVERIFY(c->BeginTrans());
+        QVERIFY(c->Execute(insert, {3}));
+        QVERIFY(c->RollbackTrans());
+    } else if (kase == QLatin1String("failed part committed")) {
+        QVERIFY(c->BeginTrans());
+        QVERIFY(!c->Execute(insert, {1}));
+        QVERIFY(!c->CommitTrans());
+    } else if (kase == QLatin1String("failed statement")) {
+        QVERIFY(!addThroughRecordset(*c, 1));
+    } else if (kase == QLatin1String("try and go on")) {
+        QVERIFY(!c->TryExecute(insert, {1}));
+    } else if (kase == QLatin1String("record set tries and goes on")) {
+        db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From TT Where 1=-1"));
+        QVERIFY(rs);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("ID"), 1);
+        QString why;
+        QVERIFY(!rs->TryUpdate(&why));
+        QVERIFY(!why.isEmpty());
+        rs->CancelUpdate();
+    } else if (kase == QLatin1String("whole inside whole is a savepoint")) {
+        QVERIFY(db::BeginWholeTrans(*c));
+        QVERIFY(c->Execute(insert, {3}));
+        QVERIFY(!c->Execute(insert, {1}));
+        QVERIFY(c->RollbackTrans());
+        QVERIFY(db::InWholeTrans(*c));
+    } else if (kase == QLatin1String("plain levels after it")) {
+        QVERIFY(c->BeginTrans());
+        QVERIFY(c->Execute(insert, {3}));
+        QVERIFY(c->RollbackTrans());
+    }
+    // The rest of the work: refused once the whole transaction has failed.
+    QCOMPARE(c->Execute(insert, {4}), committed);
+    if (!committed)
+        QVERIFY2(c->LastError().contains(QStringLiteral("事务中已有语句失败")), qPrintable(c->LastError()));
+    if (kase == QLatin1String("plain levels after it"))
+        QVERIFY(c->CommitTrans());
+    QCOMPARE(c->CommitTrans(), committed);
+    QVERIFY(!c->InTransaction());
+    QVERIFY(!db::InWholeTrans(*c));
+    QCOMPARE(ids(*c), kept);
+}
+
+// Inside a transaction kept whole a kept read runs without its guard: when
+// another session has changed its table's columns, the read fails the
+// transaction with a reason that says so, and the next transaction reads.
+void TstDbTransactions::keptReadInWholeTransaction()
+{
+    DB_OPEN(c, m_db, db::KindServer);
+    EXEC(*c, QStringLiteral("CREATE TABLE TW (ID INTEGER PRIMARY KEY, Qty INTEGER)"));
+    EXEC(*c, QStringLiteral("Insert Into TW (ID, Qty) Values (1, 7)"));
+    const QString read = QStringLiteral("Select * From TW Where ID = ?");
+    QVERIFY(c->OpenRecordset(read, {1}));
+    auto other = sameDatabase(*c);
+    QVERIFY(other);
+    EXEC(*other, QStringLiteral("Alter Table TW Add Extra INTEGER"));
+
+    QVERIFY(db::BeginWholeTrans(*c));
+    EXEC(*c, QStringLiteral("Insert Into TW (ID, Qty) Values (2, 1)"));
+    QVERIFY(!c->OpenRecordset(read, {1}));
+    QVERIFY2(c->LastError().contains(QStringLiteral("表结构刚被其他用户修改")), qPrintable(c->LastError()));
+    QVERIFY(c->RollbackTrans());
+
+    QVERIFY(db::BeginWholeTrans(*c));
+    db::RecordsetPtr rs = c->OpenRecordset(read, {1});
+    QVERIFY2(rs, qPrintable(c->LastError()));
+    QCOMPARE(rs->FieldCount(), 3);
+    QVERIFY(c->CommitTrans());
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From TW")).toInt(), 1);
 }
 
 // One time-out per session: a statement given a short one is stopped, and
