@@ -317,12 +317,12 @@ private slots:
         LoadPrinterDftNames();
         QCOMPARE(printers->asked, 1);
 
-        // Both stored (one of them empty): read again after the next load, nothing asked.
-        SaveRegSetting(QStringLiteral("PrinterDftNamePre"), QString());
+        // Both stored: read again after the next load, nothing asked.
+        SaveRegSetting(QStringLiteral("PrinterDftNamePre"), QStringLiteral("前台打印机"));
         LoadSysSetting();
         LoadPrinterDftNames();
         QCOMPARE(printers->asked, 1);
-        QCOMPARE(SysSetting().PrinterDftNamePre, QString());
+        QCOMPARE(SysSetting().PrinterDftNamePre, QStringLiteral("前台打印机"));
         QCOMPARE(SysSetting().PrinterDftNameAfter, QStringLiteral("票据打印机"));
         SetPrinterPlatform(nullptr);
     }

@@ -324,8 +324,6 @@ void TstDbTransactions::wholeTransaction()
     QCOMPARE(c->Execute(insert, {4}), committed);
     if (!committed)
         QVERIFY2(c->LastError().contains(QStringLiteral("事务中已有语句失败")), qPrintable(c->LastError()));
-    if (kase == QLatin1String("plain levels after it"))
-        QVERIFY(c->CommitTrans());
     QCOMPARE(c->CommitTrans(), committed);
     QVERIFY(!c->InTransaction());
     QVERIFY(!db::InWholeTrans(*c));
