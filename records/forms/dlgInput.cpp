@@ -111,6 +111,10 @@ dlgInput::dlgInput(QWidget* parent) : forms::Form(QStringLiteral("dlgInput"), pa
     cmdCancel->SetCancel(true);
     cmdCancel->Move(3150, 1650, 1200, 420);
 
+    // One window position and one caption set for every mode.
+    connect(this, &forms::Form::LoadEvent, this, [this] {
+        try { LoadFormPos(this); } catch (...) { rt::Err().Clear(); }
+    });
     connect(this, &forms::Form::QueryUnload, this, &dlgInput::Form_QueryUnload);
     connect(this, &forms::Form::UnloadEvent, this, &dlgInput::Form_Unload);
     connect(cmbField, &forms::Control::Click, this, &dlgInput::cmbField_Click);
@@ -122,7 +126,6 @@ void dlgInput::Init(int mode, const QVariant& parm, const QString& text)
 {
     m_mode = mode;
     mRet = 2;
-    try { LoadFormPosEx(this, QString::number(mode)); } catch (...) { rt::Err().Clear(); }
     LoadEx(mode, parm);
     m_groupTable = text;
 }
@@ -370,7 +373,7 @@ void dlgInput::Form_QueryUnload(int&, int unloadMode)
 
 void dlgInput::Form_Unload(int&)
 {
-    try { SaveFormPosEx(this, QString::number(m_mode)); } catch (...) { rt::Err().Clear(); }
+    try { SaveFormPos(this); } catch (...) { rt::Err().Clear(); }
 }
 
 QString dlgInput::FieldSettingName() const

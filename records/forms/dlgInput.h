@@ -25,7 +25,8 @@
 //   22 a permission template (the template users; item data the user's ID).
 // OK gives mRet 1 (the controls keep what was entered); Cancel and a close
 // through the frame give mRet 2. The dialog checks nothing: the opener reads
-// mRet and the controls and decides. Each mode keeps its own window position.
+// mRet and the controls and decides. The window keeps one position for
+// every mode, under the caption set of its name.
 #include "grids/GridCombo.h"
 #include "platform/forms/Form.h"
 #include <QString>

@@ -425,6 +425,42 @@ private slots:
         QCOMPARE(dlg.Caption(), QStringLiteral("请选择审核流程"));
     }
 
+    // The users of the set with the one named chosen, the password emptied
+    // for a give-away; the vendors with their IDs, in code order where the
+    // table keeps no order of its own.
+    void usersAndVendors_data() { dbtest::AddKindRows(); }
+    void usersAndVendors()
+    {
+        QFETCH(int, kind);
+        gDbAdoRef() = m_scratch.make(kind);
+        db::Connection* c = gDbAdo();
+        QVERIFY(c);
+        QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Sys_Users (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Name VARCHAR(40))")));
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO Sys_Users (ID, ParentID, OrderNo, Name) VALUES "
+                                          "(1, 0, 0, '管理组'), (2, 1, 2, '张三'), (3, 1, 1, '李四'), (4, 1, 3, '王有福')")));
+        QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Pub_Vender (ID INTEGER, Code VARCHAR(20), Name VARCHAR(40))")));
+        QVERIFY(c->Execute(QStringLiteral("INSERT INTO Pub_Vender (ID, Code, Name) VALUES (8, 'V2', '乙厂'), (9, 'V1', '甲厂')")));
+        for (const int mode : {10, 11}) {
+            dlgInput dlg;
+            dlg.txtEdit->SetText(QStringLiteral("old"));
+            dlg.Init(mode, QStringLiteral("张三"));
+            QStringList users;
+            for (int i = 0; i < dlg.cmbField->ListCount(); ++i)
+                users << dlg.cmbField->List(i);
+            QCOMPARE(users, (QStringList{"李四", "张三", "王有福"}));
+            QCOMPARE(dlg.cmbField->Text(), QStringLiteral("张三"));
+            QCOMPARE(dlg.txtEdit->PasswordChar(), QStringLiteral("*"));
+            QCOMPARE(dlg.txtEdit->Text(), mode == 11 ? QString() : QStringLiteral("old"));
+            QCOMPARE(dlg.cmbEdit->ListCount(), 0); // choosing a user loads no value list
+        }
+        dlgInput vendors;
+        vendors.Init(17);
+        QStringList offered;
+        for (int i = 0; i < vendors.cmbEdit->ListCount(); ++i)
+            offered << vendors.cmbEdit->List(i) + u'=' + QString::number(vendors.cmbEdit->ItemData(i));
+        QCOMPARE(offered, (QStringList{"甲厂=9", "乙厂=8"}));
+    }
+
     // The code-and-name dialog by keys: blanks are no name (refused, the
     // dialog stays); Esc gives the texts handed in back, whatever was typed.
     void codeAndNameByKeys()
