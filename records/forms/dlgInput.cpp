@@ -409,7 +409,9 @@ void dlgInput::cmbField_Click()
     try {
         LoadCmbList(cmbEdit, key.toLower(), false, 0);
         db::Connection* c = gDbAdo();
-        if (key == u"GroupID" || key.toLower() == u"groupid") {
+        // The group field lists the rows of the group table instead.
+        if (key.compare(QStringLiteral("GroupID"), Qt::CaseInsensitive) == 0) {
+            cmbEdit->Clear();
             if (!m_groupTable.isEmpty() && c) {
                 QList<NamedRow> rows;
                 const Result read = LoadGroupRows(*c, m_groupTable, rows);
