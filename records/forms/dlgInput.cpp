@@ -227,7 +227,11 @@ void dlgInput::LoadEx(int mode, const QVariant& parm)
             SetCaption(msg);
             lblPrompt->SetCaption(msg);
             show(false, false, false);
+            Move(Left(), Top(), Width(), 3800);
+            lstBoxCtl->Move(300, 650, 4100, 1800);
             lstBoxCtl->SetVisible(true);
+            cmdOK->Move(cmdOK->Left(), 2650);
+            cmdCancel->Move(cmdCancel->Left(), 2650);
             break;
         case 9:
             m_gridType = int(rt::Val(msg));
