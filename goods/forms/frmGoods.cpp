@@ -21,7 +21,9 @@
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/CommandBarsView.h"
+#include "goods/rules/GoodsChange.h"
 #include "goods/rules/MtlWrite.h"
+#include "records/forms/dlgReCode.h"
 #include "grids/GridDisp.h"
 #include "grids/GridLoad.h"
 #include "grids/GridMarks.h"
@@ -209,9 +211,31 @@ void frmGoods::SetMsgID(long lMsgID)
     tabsDetail->SetMsgID(lMsgID);
 }
 
+namespace {
+
+// Where goods codes are named, for the re-coding: bill lines keep the code
+// they were written with (a goods in use keeps its code); the goods' own
+// rows (bills of materials, prices, stock rows) take the new code.
+QList<CodeUse> GoodsReCodeUses()
+{
+    QList<CodeUse> uses;
+    for (const QString& t : GoodsLineTables()) {
+        uses.append({t, QStringLiteral("CLCode"), false});
+        uses.append({t, QStringLiteral("ParentCode"), false});
+    }
+    uses.append({QStringLiteral("SC_BOM"), QStringLiteral("ParentCode"), true});
+    uses.append({QStringLiteral("SC_BOM"), QStringLiteral("Code"), true});
+    uses.append({QStringLiteral("Pub_CJPrice"), QStringLiteral("Code"), true});
+    uses.append({QStringLiteral("JXC_CKCJB"), QStringLiteral("CLCode"), true});
+    return uses;
+}
+
+} // namespace
+
 // The goods commands whose work is the goods editing engine's; the list is
-// loaded again when something was written. Adding a goods, re-coding and the
-// import go to the record input and import windows.
+// loaded again when something was written. Adding a goods and the import go
+// to the record input and import windows; re-coding to the records' re-coding
+// of the list's rows.
 void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
 {
     Session& session = CurrentSession();
@@ -236,7 +260,10 @@ void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
         args.ParentValue = m_curGroup > 0 ? m_curGroup : 0;
         Openers().ObjectAddEdit(args);
     } else if (key == u"ReCode") {
-        ShowNotBuilt(QStringLiteral("重编"));
+        // The list shows the new codes as written; nothing to reload.
+        if (db::Connection* c = Connection())
+            ObjectReCode(*grdPage, kTable, *c, GoodsReCodeUses(),
+                         [this](grid::GridModel& g) { ProcExport(this, &g, QStringLiteral("商品资料")); });
     } else if (key == u"Import") {
         ShowNotBuilt(QStringLiteral("导入"));
     }

@@ -10,17 +10,17 @@ dlgInputDB::dlgInputDB(QWidget* parent) : forms::Form(QStringLiteral("dlgInputDB
     SetCaption(QStringLiteral("输入"));
     Move(0, 0, 5000, 2700);
     lblCode = Create<forms::Label>(QStringLiteral("lblCode"));
-    lblCode->SetCaption(QStringLiteral("代号："));
+    lblCode->SetCaption(QStringLiteral("代号"));
     lblCode->Move(300, 360, 900, 300);
     txtCode = Create<forms::TextBox>(QStringLiteral("txtCode"));
     txtCode->Move(1250, 300, 3300, 330);
     lblName = Create<forms::Label>(QStringLiteral("lblName"));
-    lblName->SetCaption(QStringLiteral("名称："));
+    lblName->SetCaption(QStringLiteral("名称"));
     lblName->Move(300, 860, 900, 300);
     txtName = Create<forms::TextBox>(QStringLiteral("txtName"));
     txtName->Move(1250, 800, 3300, 330);
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
-    cmdOK->SetCaption(QStringLiteral("确定(&O)"));
+    cmdOK->SetCaption(QStringLiteral("确定(&Y)"));
     cmdOK->SetDefault(true);
     cmdOK->Move(2000, 1500, 1200, 420);
     cmdCancel = Create<forms::CommandButton>(QStringLiteral("cmdCancel"));
@@ -39,6 +39,8 @@ void dlgInputDB::Init(const QString& caption, const QString& code, const QString
     SetCaption(caption);
     txtCode->SetText(code);
     txtName->SetText(name);
+    mstrCode = code;
+    mstrName = name;
     Modal = 2;
 }
 
@@ -75,6 +77,7 @@ void dlgInputDB::cmdOK_Click()
 
 void dlgInputDB::cmdCancel_Click()
 {
+    Modal = 2;
     Unload();
 }
 

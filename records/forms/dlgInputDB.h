@@ -1,7 +1,10 @@
 #pragma once
-// A small modal dialog for a code and a name (new account sets, imports and
-// the project database of the server). OK needs a name; the opener reads the
-// trimmed texts from mstrCode and mstrName when Modal is 1.
+// A small modal dialog for a code and a name (groups, new account sets,
+// imports and the project database of the server). OK needs a name: an empty
+// one, or one of blanks only, is refused with "名称不能为空!" and the dialog
+// stays open with what was typed. The opener reads the trimmed texts from
+// mstrCode and mstrName when Modal is 1; Cancel and a close through the frame
+// leave Modal 2 and the texts given to Init.
 #include "platform/forms/Form.h"
 #include <QString>
 #include <functional>
@@ -11,7 +14,8 @@ class dlgInputDB : public forms::Form {
 public:
     explicit dlgInputDB(QWidget* parent = nullptr);
 
-    // Sets the caption and the starting texts of the two boxes; Modal becomes 2.
+    // Sets the caption and the starting texts of the two boxes (and of
+    // mstrCode and mstrName); Modal becomes 2.
     void Init(const QString& caption, const QString& code, const QString& name);
 
     // The opener's test of the entries (trimmed code and name), run by OK
