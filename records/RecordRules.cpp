@@ -350,6 +350,9 @@ Result DeleteRecord(db::Connection& c, const DeleteCall& call, long recordID, co
     const db::RecordsetPtr rec = readRecord(c, table, recordID);
     if (!rec)
         return dbFailure(c);
+    // Another station deleted it meanwhile, with its dependents: nothing to do.
+    if (rec->Eof())
+        return Result::Ok();
     // Read again inside the transaction: another station may have used it since.
     QString inUse;
     if (Result r = inUseOf(c, tables, call.ListID, recordID, relations, rec, inUse); !r)

@@ -95,7 +95,8 @@ struct DeleteCall {
 Result ObjectDel(const DeleteCall& call, int* deleted = nullptr);
 
 // One record in the caller's transaction on c (steps as above); the grid
-// row's code and name make the log row. Exposed for the delete-empty command.
+// row's code and name make the log row. A record no longer there (another
+// station deleted it) is no failure and writes nothing.
 Result DeleteRecord(db::Connection& c, const DeleteCall& call, long recordID, const QString& code, const QString& name);
 
 // Deletes every record of the grid whose column of the key is empty (the
