@@ -405,6 +405,25 @@ private slots:
         QVERIFY2(shown[1].contains(QStringLiteral("injected failure")), qPrintable(shown[1]));
     }
 
+    // A record another station deleted after the list was loaded: its row
+    // leaves the grid, nothing is logged for it, the others are deleted.
+    void recordGoneMeanwhile_data() { dbtest::AddKindRows(); }
+    void recordGoneMeanwhile()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        testsupport::GrantOpers(1, kMsg, {1, 4});
+        auto g = recordGrid({1, 2, 3, 4, 5});
+        selectRows(*g, {2, 3});
+        QVERIFY(Exec(QStringLiteral("Delete From T_Rec Where ID = 2")));
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(ObjectDel(recordCall(g.get())));
+        QCOMPARE(remaining(), ids({1, 4, 5}));
+        QCOMPARE(gridIDs(*g), ids({1, 4, 5}));
+        QCOMPARE(Column(QStringLiteral("Sys_Log"), QStringLiteral("Action")), QStringList{QStringLiteral("删除C3名3")});
+    }
+
     // 删空: the records of the grid whose name is empty (blanks count as
     // empty), after the right, the rules and the question, each deleted as a
     // record is deleted; a grid without the column deletes nothing.
