@@ -379,6 +379,10 @@ Result DeleteRecord(db::Connection& c, const DeleteCall& call, long recordID, co
 
     if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID = ?"), {qlonglong(recordID)}))
         return dbFailure(c);
+    // A station deleting the same record at once waited for the other's
+    // commit and finds it gone: the other logged it and took its dependents.
+    if (c.RowsAffected() == 0)
+        return Result::Ok();
     if (Result r = WriteRecordLog(c, code, QStringLiteral("删除"), QStringLiteral("删除") + code + name); !r)
         return r;
     for (const auto& [sql, values] : cascade)

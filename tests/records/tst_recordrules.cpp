@@ -13,6 +13,7 @@
 #include "platform/ui/Shell.h"
 #include "records/RecordRules.h"
 #include <QCoreApplication>
+#include <thread>
 
 using namespace billtest;
 
@@ -422,6 +423,40 @@ private slots:
         QCOMPARE(remaining(), ids({1, 4, 5}));
         QCOMPARE(gridIDs(*g), ids({1, 4, 5}));
         QCOMPARE(Column(QStringLiteral("Sys_Log"), QStringLiteral("Action")), QStringList{QStringLiteral("删除C3名3")});
+    }
+
+    // Two stations deleting one record at once on the server: the second
+    // waits for the first's commit, then finds the record gone and writes
+    // nothing; the record is deleted and logged once.
+    void twoStationsDeleteOneRecord()
+    {
+        openSet(db::KindServer);
+        std::unique_ptr<db::Connection> other = OpenStation(), watcher = OpenStation();
+        QVERIFY(other && watcher);
+        const DeleteCall call = recordCall(nullptr);
+        auto first = std::make_unique<db::Transaction>(Db());
+        QVERIFY(DeleteRecord(Db(), call, 2, QStringLiteral("C2"), QStringLiteral("名2")));
+        Result second = Result::Fail(QStringLiteral("not run"));
+        std::thread station([&] {
+            db::Transaction tr(*other);
+            second = DeleteRecord(*other, call, 2, QStringLiteral("C2"), QStringLiteral("名2"));
+            if (second && !tr.Commit())
+                second = Result::Fail(other->LastError());
+        });
+        // The second station waits on the record's lock.
+        bool waiting = false;
+        for (int i = 0; i < 100 && !waiting; ++i) {
+            QTest::qWait(50);
+            waiting = dbtest::Scalar(*watcher, QStringLiteral("Select Count(*) From pg_stat_activity Where "
+                                                              "wait_event_type = 'Lock'")).toInt() > 0;
+        }
+        QVERIFY(first->Commit());
+        station.join();
+        QVERIFY(waiting);
+        QVERIFY2(second, qPrintable(second.reason));
+        QCOMPARE(remaining(), ids({1, 3, 4, 5}));
+        QCOMPARE(Column(QStringLiteral("Sys_Log"), QStringLiteral("Action")), QStringList{QStringLiteral("删除C2名2")});
+        QCOMPARE(Count(QStringLiteral("T_RecLine"), QStringLiteral("ObjID = 2")), 0);
     }
 
     // 删空: the records of the grid whose name is empty (blanks count as
