@@ -7,9 +7,12 @@
 //   name;
 // - the entry rule of the code-and-name dialog and the setting under which
 //   the batch edit keeps the field chosen last.
-// Later work adds here the operations on one master-data record (add, copy,
-// edit, delete, its audit), the approval of a record and its attachments;
-// their windows stay in records/forms/.
+// The operations on one master-data record are in records/RecordOpsEdit.h
+// (add, copy, edit, approve through the record input form of
+// records/RecordInputForm.h), records/RecordRules.h (the edit and delete
+// rules, the delete with its dependents) and records/RecordPickers.h (the
+// pickers' set-ups of the browse form, record helpers); their windows stay
+// in records/forms/.
 #include "core/Result.h"
 #include <QList>
 #include <QString>

@@ -173,3 +173,21 @@ CREATE TABLE CmdTable (
   Before VARCHAR(200),
   After VARCHAR(200)
 );
+
+-- SysTblRelD: what depends on a record of a master table when it is deleted.
+-- TableRel: the dependent tables, joined by "|"; RelKey: their column(s)
+-- holding the record's value, joined by ","; RelField: the record's field(s)
+-- whose values those columns hold, pair by pair (empty: the record's ID);
+-- RelKey2: a further column equal to the master table's list identifier
+-- (tables several masters share); RelMode: 0 the dependent rows are deleted
+-- with the record, 1 a dependent row refuses the delete (the record is in use).
+CREATE TABLE SysTblRelD (
+  ID INTEGER,
+  TableName VARCHAR(50),
+  TableRel TEXT,
+  RelKey VARCHAR(100),
+  RelKey2 VARCHAR(50),
+  RelField VARCHAR(100),
+  RelMode INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);

@@ -4,6 +4,7 @@
 #include "core/ui/ModuleWindows.h"
 #include "grids/GridCombo.h"
 #include "platform/forms/Form.h"
+#include "records/RecordOpsEdit.h"
 #include "records/forms/dlgInput.h"
 #include "security/Permissions.h"
 
@@ -25,16 +26,27 @@ enum : int {
     cmdTranslate = 1902,
 };
 
-// The windows of this folder: the record input form is not built yet, but
-// its add right comes first, as the form will ask it; a refusal has been
-// told by the test.
+// The windows of this folder: a record added or changed from a command or
+// another module goes through the record operations (without a caller
+// grid), which test the operation's right and open the record input form.
 class Windows : public RecordWindowService {
 public:
     void ObjectAddEdit(const ObjectAddEditArgs& args) override
     {
-        if (args.MsgID > 0 && IsOperDeniedMsg(args.MsgID, 2))
-            return;
-        RecordWindowService::ObjectAddEdit(args);
+        RecordEditCall call;
+        call.Oper = args.Oper;
+        call.ParentValue = args.ParentValue;
+        call.GridType = args.GridType;
+        call.TableName = args.TableName;
+        call.Detail = args.Detail;
+        call.TableGroup = args.TableGroup;
+        call.MsgID = args.MsgID;
+        call.Conn = args.Conn;
+        call.AddChild = args.AddChild;
+        call.RelID = args.RelID;
+        call.NeedAuth = args.NeedAuth;
+        call.RecordID = args.RecordID;
+        ::ObjectAddEdit(call);
     }
 };
 
