@@ -68,8 +68,13 @@ Result BrowseListStatement(const BrowseListQuery& q, BrowseCondition* out)
         if (!IsBrowseName(field))
             return BadName(QStringLiteral("分组字段"), field);
         const bool byObj = field.compare(QLatin1String("ObjID"), Qt::CaseInsensitive) == 0;
-        select = (byObj ? QStringLiteral("Select G.Code As ObjCode,G.Name As ObjName, M.* From ")
-                        : QStringLiteral("Select G.Code As GroupCode,G.Name As GroupName, M.* From "))
+        // The row limit holds for the joined list too (the start-up list
+        // of a grouped table is the newest rows, not the whole table).
+        select = QStringLiteral("Select ");
+        if (q.top > 0)
+            select += QStringLiteral("Top ") + QString::number(q.top) + u' ';
+        select += (byObj ? QStringLiteral("G.Code As ObjCode,G.Name As ObjName, M.* From ")
+                         : QStringLiteral("G.Code As GroupCode,G.Name As GroupName, M.* From "))
             + q.tableGroup + QStringLiteral(" As G Right Join ") + q.tableName + QStringLiteral(" As M On G.ID=M.") + field;
         if (!IsBrowseName(q.tableName))
             return BadName(QStringLiteral("表"), q.tableName);

@@ -10,7 +10,8 @@
 // scope (the user's own rows on grid type 6082, the visible groups on the
 // customer, member, employee, goods and equipment views outside approval
 // lists). Tree lists take the top-level rows (ParentID 0). A row limit lists
-// the newest rows first; otherwise the grid type's stored order applies.
+// the newest rows first (joined lists too); otherwise the grid type's stored
+// order applies.
 // Every value arrives bound; table, view and field names come from the
 // definition rows and must be plain names.
 #include "browse/BrowseCondition.h"

@@ -8,73 +8,94 @@
 
 namespace {
 
-// The browse form behind the openers' CustomerBrowse: the setters' values
-// are kept until Show hands them to the form.
+// The browse form behind the openers' CustomerBrowse: each Init starts a
+// fresh form (the shared one closes the form an earlier command left open);
+// the setters' values are kept until Show hands them to it. A new window
+// (owned) gives itself back when its form goes.
 class BrowseWindow : public CustomerBrowse {
 public:
     explicit BrowseWindow(bool owned) : m_owned(owned) {}
+    ~BrowseWindow() override
+    {
+        if (m_form)
+            QObject::disconnect(m_form, nullptr, nullptr, nullptr);
+    }
 
     Result Init(long lType, forms::Form* frmP) override
     {
-        Form().Init(lType, frmP);
+        Fresh().Init(lType, frmP);
         m_settings.ShowNav = true;
         m_settings.ShowProp = true;
         return Result::Ok();
     }
     Result InitEx(long lType, const QString& strTable, forms::Form* frmP) override
     {
-        Form().InitEx(lType, strTable, frmP);
+        Fresh().InitEx(lType, strTable, frmP);
         m_settings.ShowNav = false;
         m_settings.ShowProp = true;
         return Result::Ok();
     }
     void Show(int modal, QWidget* owner) override
     {
-        dlgCustomer& f = Form();
+        if (!m_form)
+            Fresh();
+        QPointer<dlgCustomer> f(m_form);
         const CustomerBrowseSettings& s = m_settings;
         if (s.MsgID)
-            f.SetMsgID(s.MsgID);
-        f.SetShowProp(s.ShowProp);
-        f.SetShowNav(s.ShowNav);
-        f.SetShowTree(s.ShowTree);
-        f.SetPropID(s.PropID);
+            f->SetMsgID(s.MsgID);
+        f->SetShowProp(s.ShowProp);
+        f->SetShowNav(s.ShowNav);
+        f->SetShowTree(s.ShowTree);
+        if (s.PropID)
+            f->SetPropID(s.PropID);
         if (!s.SqlCont.isEmpty())
-            f.SetSqlCont(s.SqlCont);
-        f.SetAuthState(s.AuthState);
-        f.SetAuthAuthBatch(s.AuthBatch);
-        f.SetBrowState(s.BrowState);
-        f.SetLoadAll(s.LoadAll);
+            f->SetSqlCont(s.SqlCont);
+        f->SetAuthState(s.AuthState);
+        f->SetAuthAuthBatch(s.AuthBatch);
+        f->SetBrowState(s.BrowState);
+        f->SetLoadAll(s.LoadAll);
         if (!s.Parm.isEmpty())
-            f.SetParm(s.Parm);
-        QPointer<dlgCustomer> keep(&f);
-        f.Show(modal, owner);
-        if (modal == forms::vbModal && keep && keep->IsLoaded())
-            keep->Unload();
-        if (m_owned && modal == forms::vbModal)
-            delete this;
+            f->SetParm(s.Parm);
+        if (m_owned)
+            QObject::connect(f, &QObject::destroyed, [this] {
+                m_form = nullptr;
+                delete this;
+            });
+        f->Show(modal, owner);
+        if (modal == forms::vbModal && f && f->IsLoaded())
+            f->Unload();
+        else if (f && !f->IsLoaded() && !f->isVisible())
+            f->deleteLater();
     }
     void Unload() override
     {
-        if (m_form && m_form->IsLoaded())
-            m_form->Unload();
-        if (m_owned) {
-            if (m_form)
-                m_form->deleteLater();
-            delete this;
+        if (m_form) {
+            QObject::disconnect(m_form, &QObject::destroyed, nullptr, nullptr);
+            if (m_form->IsLoaded())
+                m_form->Unload();
+            m_form->deleteLater();
+            m_form = nullptr;
         }
+        if (m_owned)
+            delete this;
     }
 
-    dlgCustomer& Form()
+    dlgCustomer* Form() const { return m_form.data(); }
+
+private:
+    dlgCustomer& Fresh()
     {
-        if (!m_form) {
-            m_form = new dlgCustomer;
-            if (m_owned)
-                QObject::connect(m_form, &forms::Form::Unloaded, m_form, &QObject::deleteLater);
+        if (m_form) {
+            QObject::disconnect(m_form, &QObject::destroyed, nullptr, nullptr);
+            if (m_form->IsLoaded())
+                m_form->Unload();
+            m_form->deleteLater();
         }
+        m_form = new dlgCustomer;
+        QObject::connect(m_form, &forms::Form::Unloaded, m_form, &QObject::deleteLater);
         return *m_form;
     }
 
-private:
     bool m_owned;
     QPointer<dlgCustomer> m_form;
 };
@@ -204,7 +225,8 @@ public:
     {
         dlgCustomer* f = NewPicker();
         f->Init(kind, caller);
-        f->SetParm(QStringLiteral("资料选择"));
+        if (f->mstrCaption.isEmpty())
+            f->SetParm(QStringLiteral("资料选择"));
         f->SetHideToolBar(1);
         f->SetShowProp(false);
         ShowPicker(f);

@@ -5,7 +5,9 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
+#include "grids/GridAuth.h"
 #include "grids/GridSetup.h"
+#include "grids/GridSum.h"
 #include "grids/GridText.h"
 #include "lookup/BillServices.h"
 #include "platform/commandbars/CommandBars.h"
@@ -77,6 +79,8 @@ dlgCustomer::dlgCustomer(QWidget* parent) : forms::Form(kForm, parent)
     connect(grdPage, &grid::GridModel::AfterRowColChange, this, &dlgCustomer::grdPage_AfterRowColChange);
     connect(grdPage, &grid::GridModel::AfterUserResize, this, &dlgCustomer::grdPage_AfterUserResize);
     connect(grdPage, &grid::GridModel::StartDrag, this, &dlgCustomer::grdPage_StartDrag);
+    connect(grdPage, &grid::GridModel::MouseDown, this, &dlgCustomer::grdPage_MouseDown);
+    connect(grdPage, &grid::GridModel::ComboCloseUp, this, [](int, int, bool& finish) { finish = true; });
     connect(CmdBars, &cmdbars::CommandBars::Execute, this,
             [this](cmdbars::CommandBarControl* control) { WinCmdMsg(control ? control->Id() : 0); });
     connect(CmdBars, &cmdbars::CommandBars::Update, this, &dlgCustomer::CmdBars_Update);
@@ -422,6 +426,8 @@ void dlgCustomer::Form_Load()
     mDbAdo = gDbAdo();
     m_keyEnter = GetRegSetting(QStringLiteral("KeyEnter"), 0).toInt();
     InitDisp();
+    // F3 puts the focus into the search value.
+    CmdBars->KeyBindings().Add(0, 114, 65532);
     if (!mbShowNav) {
         mstrNodeIndexs.clear();
         LoadList({}, mstrSqlCont.isEmpty() ? 15 : 0);
@@ -448,9 +454,14 @@ void dlgCustomer::InitDisp()
     mlngShowPropSum = chkShowPropSum->Value() == 1 ? 1 : 0;
     mlngSqlUnion = chkSqlUnion->Value() == 1 ? 1 : 0;
 
+    if (mlngMsgID == 0)
+        mlngMsgID = 1133;
     GridInitByType(grdPage, int(mlngGridType), true, int(mlngMsgID));
     grdPage->SetEditable(1);
-    GridInitByType(grdSum, int(mlngGridType), false);
+    GridInitByType(grdSum, int(mlngGridType), false, int(mlngMsgID));
+    if (mlngAuthBatch == 1)
+        GridAddAuthCols(grdPage, int(mlngAuthState));
+    GridInitByType(grdPropPic, 1002, true, 0);
     const QString table = mstrTableName.toLower();
     if (table != QLatin1String("htb") && table != QLatin1String("equipment") && table != QLatin1String("equip_lbsubject"))
         mlngShowTree = 0;
@@ -578,11 +589,16 @@ bool dlgCustomer::LoadList(const BrowseCondition& condition, int top)
         ui::MainShell().SetStatusText({});
         return false;
     }
-    if (mlngShowSum == 1) {
-        grdSum->SetCols(grdPage->Cols());
-    }
+    if (mlngShowSum == 1)
+        GridCalcSumRow(grdPage, grdSum);
+    GridSetColor(grdPage, int(mlngGridType));
+    if (mlngAuthBatch == 1)
+        MarkBatchAuth();
+    if (grdSum->Cols() > 0 && grdPage->Cols() > 0)
+        grdSum->SetColWidth(0, grdPage->ColWidth(0));
     ui::MainShell().SetStatusText({});
-    if (grdPage->Rows() > grdPage->FixedRows())
+    // The first row became current during the load unless it already was.
+    if (mlngCurID == -1 && grdPage->Rows() > grdPage->FixedRows())
         ShowCurrentRecord();
     return true;
 }

@@ -144,6 +144,11 @@ public:
 
     // ---- commands (dlgCustomerCmd.cpp)
     void WinCmdMsg(long iMsgID);
+    // 2 add, 3 edit, 8 add like the current record, through the record input
+    // form (the right of the operation tested on the form's object first).
+    void ObjectAddDelEx(int oper, long addChild = 0);
+    // E-mail to the records (0) or the selected rows (1).
+    void SendEmail(int mode);
 
     // ---- panes and main grid (dlgCustomerGrid.cpp)
     void ArrangeLeftPane();
@@ -162,6 +167,8 @@ public:
     // The approval columns of the batch mode written through the approval
     // engine; false with the reason told when it refused.
     bool SaveBatchAuth(int mode);
+    // The check cells the approval engine marks after each list load.
+    void MarkBatchAuth();
 
     // ControlHost: a pick handed to the form (the project and department fields).
     void SetControlText(const QString& sCode, const QString& sText, int lID) override;
@@ -346,7 +353,16 @@ private:
     void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
     void grdPage_AfterUserResize(int row, int col);
     void grdPage_StartDrag(QMimeData* data, int& allowedEffects);
+    void grdPage_MouseDown(int button, int shift, double x, double y);
     void CmdBars_Update(cmdbars::CommandBarControl* control);
+    // The execute right of the form's object (1133 when it has none), told
+    // with the command's tail when refused.
+    bool BatchRightDenied(const QString& tail);
+    // The right on 1133 and then on the form's object, each told.
+    bool DoubleRightDenied(int oper);
+    void ShowGridSet(grid::GridModel* g, long gridType, long flag, bool modal);
+    void ToggleDetailPane();
+    void ProcCardLoss(bool lose);
     void ShowCurrentRecord();
     void ReadDefinition(db::Recordset& rs, const QString& field, QString& into);
     void ReadDefinition(db::Recordset& rs, const QString& field, long& into);

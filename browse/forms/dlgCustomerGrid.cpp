@@ -8,6 +8,7 @@
 #include "core/SysDb.h"
 #include "core/NotBuilt.h"
 #include "core/ui/ModuleWindows.h"
+#include "grids/GridMarks.h"
 #include "grids/GridOrder.h"
 #include "grids/GridSelect.h"
 #include "lookup/BillServices.h"
@@ -126,6 +127,11 @@ void dlgCustomer::GridAuthSel(grid::GridModel* g, const QString& colKey, long au
         g->SetTextMatrix(row, opp, QStringLiteral("False"));
     }
 }
+
+// The approval engine's part of the batch mode: the check cells of the
+// rows the operator may act on, and the batch of ticked rows. Not part of
+// this build yet.
+void dlgCustomer::MarkBatchAuth() {}
 
 bool dlgCustomer::SaveBatchAuth(int mode)
 {
@@ -272,25 +278,32 @@ void dlgCustomer::grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, 
 {
     (void)oldCol;
     (void)newCol;
-    if (oldRow == newRow)
+    if (newRow <= 0 || newRow >= grdPage->Rows() || oldRow == newRow)
         return;
     ShowCurrentRecord();
 }
 
-// The current row's record: its identifier, its record set, the detail pane.
+// The current row's record: its identifier and the detail pane (which
+// opens the record again).
 void dlgCustomer::ShowCurrentRecord()
 {
     const int row = grdPage->Row();
-    if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
-        mlngCurID = -1;
-        mAdoRs.reset();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
         return;
-    }
     mlngCurID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
-    mAdoRs.reset();
-    if (mbShowProp && mlngElcState == 1)
-        LoadProp(mcurPropPage, mlngCurID, false);
+    if (mlngCurID > 0)
+        LoadProp(mcurPropPage, mlngCurID, true);
     UpdateUI();
+}
+
+void dlgCustomer::grdPage_MouseDown(int button, int shift, double x, double y)
+{
+    (void)shift;
+    (void)x;
+    (void)y;
+    // The row-number column flips the marks of the selected rows.
+    if (button == 1 && grdPage->MouseCol() == 0 && grdPage->MouseRow() >= grdPage->FixedRows() && Db())
+        GridMarkSelRows(grdPage, Db(), mstrTableName);
 }
 
 // ---- picker hand-back -----------------------------------------------------------
@@ -306,7 +319,7 @@ void dlgCustomer::ProcSelect(int mode)
         return;
     ControlHost* host = HostOf(mfrmParent.data());
     if (mlngSoftID == 262 || mlngSoftID == 264) {
-        if (mlngSoftID == 262 && Cell(grdPage, row, QStringLiteral("JSState")) != QLatin1String("闲")) {
+        if (mlngSoftID == 262 && Cell(grdPage, row, QStringLiteral("JSState")) != QStringLiteral("闲")) {
             ui::MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), ui::vbExclamation);
             return;
         }

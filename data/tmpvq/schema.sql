@@ -474,3 +474,50 @@ FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
 ALTER TABLE RS_Employee ADD COLUMN SName VARCHAR(50);
 ALTER TABLE Member ADD COLUMN SName VARCHAR(50);
 ALTER TABLE Member ADD COLUMN HomeAddress VARCHAR(255);
+
+-- The lists the browse form opens by product row and definition row that
+-- have no table of their own module yet: equipment, rooms, technicians and
+-- the project documents under approval (the columns the lists show; their
+-- modules add the rest).
+CREATE TABLE Equipment (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Spec VARCHAR(100),
+  UseDept VARCHAR(100),
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE Hotel_Room (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  State INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE Hotel_JS (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  JSState VARCHAR(20),
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE HT_File (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  AuthStatus VARCHAR(50),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
