@@ -74,6 +74,11 @@ private:
     QList<clsPropPtr> m_items;
 };
 
+// The member card password rule: the typed text equals the card's password,
+// or the operator's own when the card has none (an empty entry passes only
+// where that password is empty too).
+bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
+
 class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost {
     Q_OBJECT
 public:

@@ -380,11 +380,32 @@ void dlgCustomer::ProcAuthZH(int eOper)
     Openers().ObjectAddEdit(args);
 }
 
+bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd)
+{
+    // A card without a password of its own takes the operator's.
+    return typed == (cardPwd.isEmpty() ? operatorPwd : cardPwd);
+}
+
 bool dlgCustomer::IsValidMemPwd()
 {
-    if (mlngSoftID != 3)
+    if (mlngSoftID != 3 || mlngCurID <= 0 || !Db())
         return false;
-    ShowNotBuilt(QStringLiteral("会员卡密码"));
+    db::RecordsetPtr rs = OpenRsByID(int(mlngCurID), Db(), mstrTableName);
+    if (!rs || rs->Eof())
+        return false;
+    const auto text = [&](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        return rs->HasField(f) && !rs->Value(f).isNull() ? rs->Value(f).toString() : QString();
+    };
+    bool ok = false;
+    const QString typed = ui::Ui().InputBox(QStringLiteral("会员卡号:") + text("Code") + QStringLiteral("  会员姓名：") +
+                                                text("Name") + QStringLiteral("\r\n\r\n注意密码为空则默认是当前登陆操作员的密码"),
+                                            {}, {}, &ok);
+    if (!ok)
+        return false;
+    if (MemberPwdMatches(typed, text("pwd"), LoginUser().UserPwd))
+        return true;
+    ui::MsgBox(QStringLiteral("密码错误，请重新输入！"), ui::vbExclamation);
     return false;
 }
 

@@ -521,3 +521,7 @@ CREATE TABLE HT_File (
   BillMan VARCHAR(50),
   Remark VARCHAR(255)
 );
+
+-- A member card's state (可用, 不可用 once reported lost) and its password.
+ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
+ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);

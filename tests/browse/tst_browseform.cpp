@@ -274,6 +274,133 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 
+    // 会员卡挂失 and 取消挂失 on the member list ask for the card's password,
+    // or for the operator's own when the card has none; a wrong or empty
+    // answer changes nothing, and a card already in the wanted state is told.
+    void cardLossNeedsThePassword_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("cardPwd");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("messages");
+        const QString bad = QStringLiteral("密码错误，请重新输入！");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s card password", k) << kind << 20031 << "123" << "可用" << "123" << "不可用" << QStringList{};
+            QTest::addRow("%s empty entry, card password", k) << kind << 20031 << "123" << "可用" << "" << "可用" << QStringList{bad};
+            QTest::addRow("%s no card password: the operator's", k) << kind << 20031 << "" << "可用" << "op" << "不可用" << QStringList{};
+            QTest::addRow("%s no card password, empty entry", k) << kind << 20031 << "" << "可用" << "" << "可用" << QStringList{bad};
+            QTest::addRow("%s lost already", k) << kind << 20031 << "123" << "不可用" << "123" << "不可用"
+                                                << QStringList{"该卡已经挂失!"};
+            QTest::addRow("%s loss cancelled", k) << kind << 20032 << "123" << "不可用" << "123" << "可用" << QStringList{};
+            QTest::addRow("%s not lost", k) << kind << 20032 << "123" << "可用" << "123" << "可用" << QStringList{"该卡还未挂失!"};
+        }
+    }
+    void cardLossNeedsThePassword()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QString, cardPwd);
+        QFETCH(QString, flag);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Update Member Set Pwd=?, UseFlag=? Where Code='M1'"), {cardPwd, flag}));
+        const QString pwdBefore = LoginUser().UserPwd;
+        LoginUser().UserPwd = QStringLiteral("op");
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueText(typed);
+        dlgCustomer f;
+        f.Init(3, nullptr);
+        f.Show(forms::vbModeless);
+        const int row = RowOf(f, QStringLiteral("M1"));
+        QVERIFY(row > 0);
+        f.grdPage->SetRow(row);
+        f.WinCmdMsg(command);
+        LoginUser().UserPwd = pwdBefore;
+        QCOMPARE(Column("Member", "UseFlag"), QStringList{stored});
+        QCOMPARE(f.grdPage->TextMatrix(row, f.grdPage->ColIndex(QStringLiteral("UseFlag"))), stored);
+        QStringList told = dialogs->messages();
+        told.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("会员卡号:")); });
+        QCOMPARE(told, messages);
+        f.Unload();
+    }
+
+    // The rights tests of the commands: each refusal is told in its words
+    // and the command stops; the batch commands take 1133 as the form's
+    // object for good when it has none; identifiers the form does not
+    // serve do nothing.
+    void commandRefusals_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<long>("msgID");
+        QTest::addColumn<long>("deniedObj");
+        QTest::addColumn<int>("deniedRight");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<long>("msgIDAfter");
+        const QString hint = QStringLiteral("\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+        QTest::newRow("-2 batch edit") << -2 << 0L << 1133L << 6
+            << QStringLiteral("用户Admin需要有客户资料操作【执行】权限,才能批量修改数据！") + hint << 1133L;
+        QTest::newRow("1076 import") << 1076 << 0L << 1133L << 6
+            << QStringLiteral("用户Admin需要有客户资料操作【执行】权限,才能批量导入数据！") + hint << 1133L;
+        QTest::newRow("1034 one admin object refused") << 1034 << 1242L << 1249L << 1
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("1037 the other refused") << 1037 << 1242L << 1073L << 1
+            << QStringLiteral("您没有权限执行此项操作，请联系管理员为您开通此权限， 只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！")
+            << 1242L;
+        QTest::newRow("1138 delete right of 1133") << 1138 << 1242L << 1133L << 4
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("1159 re-code right of the form") << 1159 << 1242L << 1242L << 6
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("not served") << 424242 << 1242L << 0L << 0 << QString() << 1242L;
+        QTest::newRow("served, nothing to do") << 1154 << 1242L << 0L << 0 << QString() << 1242L;
+    }
+    void commandRefusals()
+    {
+        QFETCH(int, command);
+        QFETCH(long, msgID);
+        QFETCH(long, deniedObj);
+        QFETCH(int, deniedRight);
+        QFETCH(QString, message);
+        QFETCH(long, msgIDAfter);
+        UserPerms().Clear();
+        LoginUser().UserName = QStringLiteral("Admin");
+        if (deniedObj) {
+            QList<int> held{1, 2, 3, 4, 5, 6, 7};
+            held.removeAll(deniedRight);
+            testsupport::GrantOpers(1, deniedObj, held);
+        }
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.SetCaption(QStringLiteral("客户资料"));
+        f.forms::Form::SetCaption(QStringLiteral("客户资料"));
+        f.SetMsgID(msgID);
+        f.WinCmdMsg(command);
+        UserPerms().Clear();
+        QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(f.mlngMsgID, msgIDAfter);
+    }
+
+    // F3 anywhere in the form puts the focus into the search value.
+    void f3FocusesTheSearchValue()
+    {
+        open(db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.Init(2, nullptr);
+        f.Show(forms::vbModeless);
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.grdPageView->setFocus();
+        QTest::keyClick(f.grdPageView, Qt::Key_F3);
+        QVERIFY(f.txtValue->HasFocus());
+        f.Unload();
+    }
+
     // Typing into a business cell is refused; the approval ticks keep pass
     // and no pass apart, and a tick on the batch row (the first data row)
     // goes to every row that is not locked.
