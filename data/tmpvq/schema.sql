@@ -513,13 +513,25 @@ CREATE TABLE Hotel_JS (
 
 CREATE TABLE HT_File (
   ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
   GroupID INTEGER DEFAULT 0,
   OrderNo INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(255),
-  AuthStatus VARCHAR(50),
   BillMan VARCHAR(50),
-  Remark VARCHAR(255)
+  Remark VARCHAR(255),
+  FlowID INTEGER DEFAULT 0,
+  AuthStepNo INTEGER DEFAULT 0,
+  AuthStepName VARCHAR(100),
+  AuthStatus VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(50),
+  AuthTime DATETIME,
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
 );
 
 -- A member card's state (可用, 不可用 once reported lost) and its password.
