@@ -117,6 +117,7 @@ void dlgCustomer::BuildWidgets()
     // Top: the record commands, the search bar.
     tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
     auto* tbrTopView = new cmdbars::ToolbarView(tbrTop);
+    m_tbrTopView = tbrTopView;
     Host(QStringLiteral("Toolbar"), QStringLiteral("tbrTop"), tbrTopView, tbrTop);
     lblField = Create<forms::Label>(QStringLiteral("lblField"));
     lblField->SetCaption(QStringLiteral("查询字段"));
@@ -495,8 +496,11 @@ void dlgCustomer::InitDisp()
 
     if (mlngMsgID == 0)
         mlngMsgID = 1133;
-    if (mlngHideToolBar == 1)
-        elcRight->SetRowHeight(0, 1);
+    // Without the top tool bar the search bar stays.
+    if (mlngHideToolBar == 1) {
+        m_tbrTopView->setVisible(false);
+        elcRight->SetRowHeight(0, 450);
+    }
     if (mlngHideTreeGroup == 1)
         mlngSqlUnion = 0;
     InitTabProp();

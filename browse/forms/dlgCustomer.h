@@ -374,6 +374,7 @@ private:
     QString PaneName(const char* pane) const;
 
     bool m_formLoaded = false;
+    QWidget* m_tbrTopView = nullptr; // hidden with the top tool bar; the search bar stays
     db::Connection* mDbAdo = nullptr;
     int m_keyEnter = 0;
 };
