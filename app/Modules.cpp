@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "accounts/forms/Module.h"
 #include "bills/forms/Module.h"
+#include "browse/forms/Module.h"
 #include "controls/forms/Module.h"
 #include "core/LinkNotice.h"
 #include "core/ui/PrinterSystem.h"
@@ -39,9 +40,10 @@ QList<Module*> BuiltModules()
     static SecurityModule security;
     static GoodsModule goods;
     static BillsModule bills;
+    static BrowseModule browse;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &accounts, &shell};
 }
 
 void InstallBuiltModules()

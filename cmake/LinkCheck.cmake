@@ -15,7 +15,7 @@
 set(VELBO_WIDGET_ENGINES velbo_controls velbo_grids velbo_io)
 # Folders whose engines may not reach Qt Widgets (platform/ is the widget
 # layer); tests/layering checks the includes of the same folders.
-set(VELBO_ENGINE_FOLDERS core security lookup controls grids trees records goods bills reports io designers
+set(VELBO_ENGINE_FOLDERS core security lookup controls grids trees records goods bills reports io designers browse
     verticals accounts)
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt _velbo_layer_lines)

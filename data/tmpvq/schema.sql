@@ -474,3 +474,66 @@ FROM Pub_CJB AS M LEFT JOIN Pub_CJGroup AS G ON G.ID = M.GroupID;
 ALTER TABLE RS_Employee ADD COLUMN SName VARCHAR(50);
 ALTER TABLE Member ADD COLUMN SName VARCHAR(50);
 ALTER TABLE Member ADD COLUMN HomeAddress VARCHAR(255);
+
+-- The lists the browse form opens by product row and definition row that
+-- have no table of their own module yet: equipment, rooms, technicians and
+-- the project documents under approval (the columns the lists show; their
+-- modules add the rest).
+CREATE TABLE Equipment (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Spec VARCHAR(100),
+  UseDept VARCHAR(100),
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE Hotel_Room (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  State INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE Hotel_JS (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  JSState VARCHAR(20),
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE HT_File (
+  ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255),
+  FlowID INTEGER DEFAULT 0,
+  AuthStepNo INTEGER DEFAULT 0,
+  AuthStepName VARCHAR(100),
+  AuthStatus VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(50),
+  AuthTime DATETIME,
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
+);
+
+-- A member card's state (可用, 不可用 once reported lost) and its password.
+ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
+ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);

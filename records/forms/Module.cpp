@@ -81,10 +81,10 @@ void Members(const CommandCall& cmd)
     CustomerBrowse& c = SharedBrowse();
     c.SetMsgID(cmd.id);
     bool ok;
-    if (cmd.caption == QLatin1String("往来单位")) {
+    if (cmd.caption == QStringLiteral("往来单位")) {
         ok = c.Init(2, nullptr).ok;
         c.SetShowProp(false);
-    } else if (cmd.caption == QLatin1String("会员管理")) {
+    } else if (cmd.caption == QStringLiteral("会员管理")) {
         ok = c.Init(3, nullptr).ok;
     } else {
         ok = c.Init(2, nullptr).ok;
@@ -153,7 +153,7 @@ void Equipment(const CommandCall& cmd)
     ObjectAddEditArgs a;
     a.Oper = 2;
     if (cmd.id == cmdEquipIO) {
-        const bool out = cmd.caption == QLatin1String("设备出库");
+        const bool out = cmd.caption == QStringLiteral("设备出库");
         a.TableName = QStringLiteral("Equip_IOM");
         a.GridType = out ? 6027 : 6073;
         a.MsgID = out ? 217338 : 221338;

@@ -2,9 +2,9 @@
 // user commands, the tree events, the right-button menus, the templates and
 // the copy of a group's rights.
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/SysDb.h"
 #include "core/Session.h"
+#include "core/ui/ModuleWindows.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/grid/GridModel.h"
@@ -44,8 +44,16 @@ void dlgPerm::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
         } else if (key == u"deluser") {
             UserDel(treeUser, gDbAdo(), QString(), true);
         } else if (key == u"userset") {
-            // The browse form of the user maintenance entry (534 of DBTblList).
-            ShowNotBuilt(QStringLiteral("用户设置"));
+            // The browse form of the user maintenance entry (534 of DBTblList),
+            // modal over the editor.
+            CustomerBrowse* users = Openers().NewCustomer();
+            if (users->InitEx(534, QStringLiteral("DBTblList"), nullptr).ok) {
+                users->SetShowProp(false);
+                users->SetShowNav(true);
+                users->Show(forms::vbModal, this);
+            } else {
+                users->Unload();
+            }
         } else if (key == u"exit") {
             Unload();
         }

@@ -878,8 +878,7 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1404, NotBuiltCaption("dlgFindOrder")}, {1244, NotBuiltCaption("dlgCustomer")},
-            {1431, NotBuiltCaption("dlgCustomer")}, {1067, NotBuiltCaption("dlgTypeSet")},
+            {1404, NotBuiltCaption("dlgFindOrder")}, {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},  {1237, NotBuiltCaption("frmReport")},
             {1077, NotBuiltCaption("frmReport")},   {1478, NotBuiltCaption("dlgInputEx")}, {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
@@ -888,6 +887,20 @@ private slots:
             QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(caption)});
         }
         QCOMPARE(ReadLog(), QString());
+        // The browse form of the browse module, shared (1244) and new (1431).
+        for (int cmd : {1244, 1431}) {
+            dialogs->clear();
+            WinCmdMsg(cmd);
+            QCOMPARE(dialogs->messages(), QStringList{});
+            int shown = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<forms::Form*>(w); f && w->inherits("dlgCustomer") && f->IsShown()) {
+                    ++shown;
+                    f->Unload();
+                }
+            QApplication::processEvents();
+            QCOMPARE(shown, 1);
+        }
         WinCmdMsg(1293);
         dlgSysLog* log = dlgSysLog::instance();
         QVERIFY(log->IsShown());

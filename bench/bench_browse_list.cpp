@@ -1,0 +1,220 @@
+// The browse form's list against the raw engine, in the same run: N
+// customers in thirteen groups listed into the form's grid by LoadList (the
+// form opened on the product row of the customers, as the menu command
+// opens it, every row of every group), beside the same statement stepped
+// through the sqlite3 C API (or read through libpq on the server of
+// VELBO_TEST_PG), every value made a QString and kept in rows. The set is
+// made from the shipped template; the definitions come from a copy of the
+// built program's system database.
+#include "BenchSupport.h"
+#include "browse/forms/dlgCustomer.h"
+#include "core/Session.h"
+#include "core/SysDb.h"
+#include "grids/GridSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/App.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <libpq-fe.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using bench::Pair;
+using bench::Seconds;
+
+QString TemplateDir() { return QStringLiteral(VELBO_SOURCE_DIR "/data/tmpvq"); }
+
+bool fill(db::Connection& c, int rows)
+{
+    db::Transaction tr(c);
+    if (!c.Execute(QStringLiteral("Delete From Pub_Customer")) || !c.Execute(QStringLiteral("Delete From Pub_CusGroup")))
+        return false;
+    for (int g = 1; g <= 13; ++g)
+        if (!c.Execute(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values (?, 0, ?, ?, ?)"),
+                       {g, g, QStringLiteral("%1").arg(g, 2, 10, QLatin1Char('0')), QStringLiteral("客户分组%1").arg(g)}))
+            return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
+    for (int i = 1; i <= rows; ++i)
+        if (!c.Execute(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name, SName, LinkMan, LinkCall, Address, "
+                                      "EmpMan) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {i, 1 + i % 13, QStringLiteral("KH%1").arg(i, 7, 10, QLatin1Char('0')), QStringLiteral("客户名称%1").arg(i),
+                        QStringLiteral("KHMC%1").arg(i), QStringLiteral("联系人%1").arg(i % 500),
+                        QStringLiteral("021-%1").arg(60000000 + i), QStringLiteral("上海市某区某路%1号").arg(i % 2000),
+                        QStringLiteral("业务员%1").arg(i % 20)}))
+            return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
+    return tr.Commit();
+}
+
+// The form as the customers command opens it, on the connection.
+std::unique_ptr<dlgCustomer> customerForm()
+{
+    auto f = std::make_unique<dlgCustomer>();
+    f->Init(2, nullptr);
+    GridInitByType(f->grdPage, int(f->mlngGridType), true, 0);
+    return f;
+}
+
+double programList(int rows, qint64* sink)
+{
+    std::unique_ptr<dlgCustomer> f = customerForm();
+    QElapsedTimer t;
+    t.start();
+    if (!f->LoadList({}, 0)) {
+        std::printf("  list failed: %s\n", qPrintable(gDbAdo()->LastError()));
+        return -1;
+    }
+    const double sec = Seconds(t);
+    const grid::GridModel& g = *f->grdPage;
+    if (g.Rows() - g.FixedRows() != rows) {
+        std::printf("  the list got %d rows, %d expected\n", g.Rows() - g.FixedRows(), rows);
+        return -1;
+    }
+    *sink += g.TextMatrix(g.Rows() - 1, 2).size();
+    return sec;
+}
+
+double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
+{
+    return bench::RawRows<QString>(file, pragmas, sql, true, sink, [](sqlite3_stmt* st, int i, qint64* n) {
+        QString s;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
+        case SQLITE_NULL: break;
+        default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+        }
+        *n += s.size();
+        return s;
+    });
+}
+
+double rawPg(const QString& conninfo, const QString& sql, qint64* sink)
+{
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(conn);
+        return -1;
+    }
+    const int n = PQntuples(r), cols = PQnfields(r);
+    QList<QList<QString>> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QList<QString> row;
+        row.reserve(cols);
+        for (int j = 0; j < cols; ++j)
+            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
+        *sink += row.back().size();
+        rows.push_back(std::move(row));
+    }
+    PQclear(r);
+    const double s = Seconds(t);
+    PQfinish(conn);
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir state;
+    qputenv("VELBO_STATE_DIR", state.path().toUtf8());
+    QApplication app(argc, argv);
+    bench::Options o;
+    if (!bench::ParseOptions(argc, argv, &o)) return 2;
+    const int rows = o.rows;
+
+    // A program folder of its own with the built definitions.
+    QTemporaryDir prog;
+    QDir(prog.path()).mkpath(QStringLiteral("Data"));
+    QDir(prog.path()).mkpath(QStringLiteral("Log"));
+    const QString src = QStringLiteral(VELBO_BUILT_PROGRAM "/Data");
+    for (const QString& f : QDir(src).entryList(QDir::Files))
+        QFile::copy(src + u'/' + f, prog.filePath(QStringLiteral("Data/") + f));
+    rt::App().Path = prog.path();
+    if (!OpenDbSys()) {
+        std::printf("the system database of %s could not be opened\n", qPrintable(src));
+        return 1;
+    }
+    InitGridDispFromDB();
+    LoginUser().UserID = 1;
+    LoginUser().UserName = QStringLiteral("Admin");
+
+    bench::Results results;
+    qint64 sink = 0;
+    const QString target = QStringLiteral("≤ 1.5× raw");
+    const QString label = QStringLiteral("%1 customers into the browse form's list").arg(bench::Thousands(rows));
+    std::printf("bench_browse_list: %s customers; %d runs a side, alternating; load average %s\n",
+                qPrintable(bench::Thousands(rows)), o.reps, qPrintable(bench::LoadAverage()));
+
+    QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
+                                      : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
+    if (o.sqlite) {
+        const QString file = QDir(tmp.path()).filePath(QStringLiteral("browse.sys"));
+        auto c = std::make_unique<db::Connection>();
+        c->SetKind(db::KindFile);
+        const QString why = c->CreateDatabase(file, TemplateDir());
+        c->SetSource(file);
+        if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
+            std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+            results.Failed(label + QStringLiteral(", SQLite"), target);
+        } else {
+            gDbAdoRef() = std::move(c);
+            db::Connection& s = *gDbAdo();
+            const QStringList pragmas = bench::ProgramPragmas(s);
+            const QString sql = s.Translate(customerForm()->ListStatement({}, 0).text);
+            std::printf("SQLite (%s): %s\n", qPrintable(file), qPrintable(sql));
+            const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
+                                            [&] { return rawSqlite(file, pragmas, sql, &sink); });
+            results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
+            gDbAdoRef().reset();
+        }
+    }
+    const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
+    if (o.server && !pg.isEmpty()) {
+        auto c = std::make_unique<db::Connection>();
+        bench::SetServer(*c, pg);
+        const QString name = QStringLiteral("vbbrowse_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        const QString why = c->CreateDatabase(name, TemplateDir());
+        c->SetDBName(name);
+        if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
+            std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+            results.Failed(label + QStringLiteral(", PostgreSQL"), target);
+        } else {
+            gDbAdoRef() = std::move(c);
+            db::Connection& s = *gDbAdo();
+            const QString sql = s.Translate(customerForm()->ListStatement({}, 0).text);
+            const QString conninfo = pg + QStringLiteral(" dbname=") + name.toLower();
+            std::printf("PostgreSQL (database %s): %s\n", qPrintable(name), qPrintable(sql));
+            const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
+                                            [&] { return rawPg(conninfo, sql, &sink); });
+            results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
+            c = std::move(gDbAdoRef());
+        }
+        c->Close();
+        c->SetDBName({});
+        c->DropDatabase(name);
+    } else if (o.server) {
+        std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server list is left out\n");
+    }
+    results.PrintSummary(QStringLiteral("Browse list against the raw engine (median of %1, alternating)").arg(o.reps));
+    if (sink == 42) std::printf(" ");
+    return 0;
+}

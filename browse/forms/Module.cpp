@@ -1,0 +1,275 @@
+#include "browse/forms/Module.h"
+#include "bills/order/BillWindows.h"
+#include "browse/forms/dlgCustomer.h"
+#include "controls/Pickers.h"
+#include "core/ui/ModuleWindows.h"
+#include "platform/ui/Shell.h"
+#include <QPointer>
+
+namespace {
+
+// The browse form behind the openers' CustomerBrowse: each Init starts a
+// fresh form (the shared one closes the form an earlier command left open);
+// the setters' values are kept until Show hands them to it. A new window
+// (owned) gives itself back when its form goes.
+class BrowseWindow : public CustomerBrowse {
+public:
+    explicit BrowseWindow(bool owned) : m_owned(owned) {}
+    ~BrowseWindow() override
+    {
+        if (m_form)
+            QObject::disconnect(m_form, nullptr, nullptr, nullptr);
+    }
+
+    Result Init(long lType, forms::Form* frmP) override
+    {
+        Fresh().Init(lType, frmP);
+        m_settings.ShowNav = true;
+        m_settings.ShowProp = true;
+        return Result::Ok();
+    }
+    Result InitEx(long lType, const QString& strTable, forms::Form* frmP) override
+    {
+        Fresh().InitEx(lType, strTable, frmP);
+        m_settings.ShowNav = false;
+        m_settings.ShowProp = true;
+        return Result::Ok();
+    }
+    void Show(int modal, QWidget* owner) override
+    {
+        if (!m_form)
+            Fresh();
+        QPointer<dlgCustomer> f(m_form);
+        const CustomerBrowseSettings& s = m_settings;
+        if (s.MsgID)
+            f->SetMsgID(s.MsgID);
+        f->SetShowProp(s.ShowProp);
+        f->SetShowNav(s.ShowNav);
+        f->SetShowTree(s.ShowTree);
+        if (s.PropID)
+            f->SetPropID(s.PropID);
+        if (!s.SqlCont.isEmpty())
+            f->SetSqlCont(s.SqlCont);
+        f->SetAuthState(s.AuthState);
+        f->SetAuthAuthBatch(s.AuthBatch);
+        f->SetBrowState(s.BrowState);
+        f->SetLoadAll(s.LoadAll);
+        if (!s.Parm.isEmpty())
+            f->SetParm(s.Parm);
+        if (m_owned)
+            QObject::connect(f, &QObject::destroyed, [this] {
+                m_form = nullptr;
+                delete this;
+            });
+        f->Show(modal, owner);
+        if (modal == forms::vbModal && f && f->IsLoaded())
+            f->Unload();
+        else if (f && !f->IsLoaded() && !f->isVisible())
+            f->deleteLater();
+    }
+    void Unload() override
+    {
+        if (m_form) {
+            QObject::disconnect(m_form, &QObject::destroyed, nullptr, nullptr);
+            if (m_form->IsLoaded())
+                m_form->Unload();
+            m_form->deleteLater();
+            m_form = nullptr;
+        }
+        if (m_owned)
+            delete this;
+    }
+
+    dlgCustomer* Form() const { return m_form.data(); }
+
+private:
+    dlgCustomer& Fresh()
+    {
+        if (m_form) {
+            QObject::disconnect(m_form, &QObject::destroyed, nullptr, nullptr);
+            if (m_form->IsLoaded())
+                m_form->Unload();
+            m_form->deleteLater();
+        }
+        m_form = new dlgCustomer;
+        QObject::connect(m_form, &forms::Form::Unloaded, m_form, &QObject::deleteLater);
+        return *m_form;
+    }
+
+    bool m_owned;
+    QPointer<dlgCustomer> m_form;
+};
+
+// The openers' browse forms; the record input form and the type lists stay
+// with the service installed before.
+class BrowseWindows : public RecordWindowService {
+public:
+    RecordWindowService* before = nullptr;
+
+    CustomerBrowse& SharedCustomer() override
+    {
+        static BrowseWindow shared(false);
+        return shared;
+    }
+    CustomerBrowse* NewCustomer() override { return new BrowseWindow(true); }
+    void ObjectAddEdit(const ObjectAddEditArgs& args) override { Before().ObjectAddEdit(args); }
+    TypeSetWindow& TypeSet() override { return Before().TypeSet(); }
+    TypeSetExWindow& TypeSetEx() override { return Before().TypeSetEx(); }
+
+private:
+    RecordWindowService& Before()
+    {
+        static RecordWindowService plain;
+        return before ? *before : plain;
+    }
+};
+
+// A browse form of its own as a modal picker over the caller; it is given
+// back when it unloads.
+dlgCustomer* NewPicker()
+{
+    auto* f = new dlgCustomer;
+    QObject::connect(f, &forms::Form::Unloaded, f, &QObject::deleteLater);
+    return f;
+}
+
+void ShowPicker(dlgCustomer* f)
+{
+    QPointer<dlgCustomer> keep(f);
+    f->Show(forms::vbModal, ui::MainShell().OwnerWindow());
+    if (keep && keep->IsLoaded())
+        keep->Unload();
+    else if (keep && !keep->IsLoaded())
+        keep->deleteLater();
+}
+
+// By a product row (vendors 1, customers 2, employees 7).
+void PickByProduct(forms::Form* frm, long softID, bool multi, const QString& caption)
+{
+    dlgCustomer* f = NewPicker();
+    f->Init(softID, frm);
+    if (!caption.isEmpty())
+        f->SetParm(caption);
+    f->SetHideToolBar(1);
+    f->SetShowProp(false);
+    f->SetMulInsert(multi ? 1 : 0);
+    ShowPicker(f);
+}
+
+// By a DBTblList row, with its navigation side.
+void PickByList(forms::Form* frm, long listID)
+{
+    dlgCustomer* f = NewPicker();
+    f->InitEx(listID, QStringLiteral("DBTblList"), frm);
+    f->SetShowNav(true);
+    f->SetHideToolBar(1);
+    f->SetShowProp(false);
+    ShowPicker(f);
+}
+
+class BrowsePickers : public PickerService {
+public:
+    PickerService* before = nullptr;
+
+    void SelectCustomer(forms::Form* frm, bool multi, const QString& caption) override
+    {
+        PickByProduct(frm, 2, multi, caption);
+    }
+    void SelectVender(forms::Form* frm, bool multi, const QString& caption) override
+    {
+        PickByProduct(frm, 1, multi, caption);
+    }
+    void SelectEmployee(forms::Form* frm, bool multi) override { PickByProduct(frm, 7, multi, {}); }
+    void SelectXMObj(forms::Form* frm, ControlItems*, ControlItem*, int) override { PickByList(frm, 4139); }
+    void SelectZLObj(forms::Form* frm, ControlItems*, ControlItem*) override { PickByList(frm, 4018); }
+    void SelectTreeNode(forms::Form* frm, int cmdID, int nodeID, const QString& table, int allRights) override
+    {
+        Before().SelectTreeNode(frm, cmdID, nodeID, table, allRights);
+    }
+    void SelectTypeDetail(forms::Form* frm, ControlItems* items, ControlItem* item, int number) override
+    {
+        Before().SelectTypeDetail(frm, items, item, number);
+    }
+    void SelectGoods(forms::Form* frm) override { Before().SelectGoods(frm); }
+    std::unique_ptr<TypeSetPicker> NewTypeSet() override { return Before().NewTypeSet(); }
+
+private:
+    PickerService& Before()
+    {
+        static PickerService plain;
+        return before ? *before : plain;
+    }
+};
+
+class BrowseBillWindows : public BillWindows {
+public:
+    BillWindows* before = nullptr;
+
+    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override
+    {
+        Before().ShowGoodsFinder(caller, line, modal);
+    }
+    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override
+    {
+        return Before().ShowDBStyle(owner, id, id2, table);
+    }
+    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override
+    {
+        Before().GridImportMtl(parent, grid, gridType, table, objID);
+    }
+    void AnlyPDCKCJB(grid::GridModel* grid, const QString& condition, const QString& keyFields) override
+    {
+        Before().AnlyPDCKCJB(grid, condition, keyFields);
+    }
+    void ShowCustomerPicker(forms::Form* caller, int kind) override
+    {
+        dlgCustomer* f = NewPicker();
+        f->Init(kind, caller);
+        if (f->mstrCaption.isEmpty())
+            f->SetParm(QStringLiteral("资料选择"));
+        f->SetHideToolBar(1);
+        f->SetShowProp(false);
+        ShowPicker(f);
+    }
+    void ShowTechnicianPicker(forms::Form* caller) override { Before().ShowTechnicianPicker(caller); }
+    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
+                         QString& picked) override
+    {
+        return Before().ShowTypeSetPick(caller, listKey, table, showTree, picked);
+    }
+    void ShowFindOrder(forms::Form* caller, long orderType) override { Before().ShowFindOrder(caller, orderType); }
+    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                     const QString& keyColumn) override
+    {
+        Before().ShowImpData(caller, grid, gridType, table, objID, keyColumn);
+    }
+
+private:
+    BillWindows& Before()
+    {
+        static BillWindows plain;
+        return before ? *before : plain;
+    }
+};
+
+} // namespace
+
+void BrowseModule::Install(Services& services)
+{
+    static BrowseWindows windows;
+    RecordWindowService* prior = services.Find<RecordWindowService>();
+    windows.before = prior == &windows ? windows.before : prior;
+    services.Provide<RecordWindowService>(&windows);
+    static BrowsePickers pickers;
+    if (&Pickers() != &pickers) {
+        pickers.before = InstallPickers(&pickers);
+        if (pickers.before == &pickers)
+            pickers.before = nullptr;
+    }
+    static BrowseBillWindows bills;
+    if (&BillWins() != &bills) {
+        bills.before = InstallBillWindows(&bills);
+        if (bills.before == &bills)
+            bills.before = nullptr;
+    }
+}

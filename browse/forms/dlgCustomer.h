@@ -1,0 +1,380 @@
+#pragma once
+// The master-data browse form: any master table or simple document table
+// chosen by a product row of SoftParm (Init) or by a row of DBTblList,
+// OrderList or TypeList (InitEx), with the group tree and the navigation
+// tree on the left, the tool bar and the search bar over the main list
+// grdPage, and the detail tabs of the current record below it. The setters
+// only store their values; the form is built from them when it loads.
+//
+// Its commands arrive as identifiers at WinCmdMsg (menus, tool bars, the
+// search bar). As picker (a calling form given to Init/InitEx) a double
+// click or 选择插入 hands the chosen rows to the caller's SetControlText
+// (ControlHost) and closes the form, unless several picks are allowed.
+//
+// The form's code is split by area over several files of one class:
+//   dlgCustomer.cpp       set-up and state, load and unload, the list
+//   dlgCustomerCmd.cpp    command dispatch (WinCmdMsg) and the command bars
+//   dlgCustomerGrid.cpp   pane layout, main grid events, picker hand-back
+//   dlgCustomerProp.cpp   the detail pane
+//   dlgCustomerNav.cpp    navigation tree, search bar, group tree, top tool bar
+#include "bills/order/BillWindows.h"
+#include "browse/BrowseCondition.h"
+#include "controls/ControlHost.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/db/Recordset.h"
+#include "security/PropInfo.h"
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QMimeData;
+class QStackedWidget;
+class QTextBrowser;
+class QWidget;
+namespace db { class Connection; }
+namespace grid { class GridModel; class GridView; }
+namespace tree { class TreeModel; class TreeView; class Node; }
+namespace listview { class ListViewModel; class ListView; }
+namespace panes { class ElasticModel; class Elastic; class TabModel; class TabControl; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class CommandBars; class CommandBarControl; }
+
+// One detail tab (security/PropInfo.h).
+using clsPropPtr = std::shared_ptr<clsProp>;
+
+// One contact record of a customer.
+struct clsRelInfo {
+    long ID = 0, RelID = 0, PropType = 0, CustomerID = 0;
+    QString Name, PersonType, ProjectName, RelContent, RelBeginTime, RelTime, RelAddress, RelMode, RelType, RelName,
+        RelResult, RelCourse, NextRelDate, NextRelContent, BookinDate, Remark, Title, Cont, Result, EmpMan, RelDate,
+        RelMan;
+    clsRelInfo Clone() const { return *this; }
+};
+
+// The detail tabs in their order, each found by its Key.
+class PropCollection {
+public:
+    void Clear() { m_items.clear(); }
+    void Add(const clsPropPtr& p) { m_items.append(p); }
+    int Count() const { return int(m_items.size()); }
+    // 0-based position; null outside.
+    clsPropPtr At(int i) const { return i >= 0 && i < m_items.size() ? m_items[i] : nullptr; }
+    clsPropPtr Item(const QString& key) const
+    {
+        for (const clsPropPtr& p : m_items)
+            if (p->Key() == key)
+                return p;
+        return nullptr;
+    }
+    const QList<clsPropPtr>& Items() const { return m_items; }
+
+private:
+    QList<clsPropPtr> m_items;
+};
+
+// The member card password rule: the typed text equals the card's password,
+// or the operator's own when the card has none (an empty entry passes only
+// where that password is empty too).
+bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
+
+class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost {
+    Q_OBJECT
+public:
+    explicit dlgCustomer(QWidget* parent = nullptr);
+    ~dlgCustomer() override;
+
+    // ---- set-up and state (dlgCustomer.cpp)
+    // By the product row SoftParm.SoftID = lType; the calling form makes the
+    // form a picker. Always succeeds: a missing row keeps the earlier values.
+    void Init(long lType, forms::Form* frmP);
+    // By row lType of the definition table ("DBTblList", "OrderList",
+    // "TypeList" or another with the same fields); an empty name becomes
+    // "TypeList", in the caller's variable too.
+    void InitEx(long lType, QString& strTable, forms::Form* frmP);
+    void InitEx(long lType, const QString& strTable, forms::Form* frmP)
+    {
+        QString t = strTable;
+        InitEx(lType, t, frmP);
+    }
+    // The DBTblList row of the grid type: navigation lists, rights object,
+    // report file, group field, detail-tab list.
+    void InitDBTbl();
+
+    void SetCaption(const QString& strCaption) { mstrCaption = strCaption; }
+    void SetParm(const QString& sCaption) { mstrCaption = sCaption; }
+    QString GetTableGroup() const { return mstrTableGroup; }
+    long GetGridTye() const { return mlngGridType; }
+    QString GetTableName() const { return mstrTableName; }
+    // The TableName of every detail tab in order, joined by "|".
+    QString GetTablePropList() const;
+    void SetSqlCont(const QString& strCont) { mstrSqlCont = strCont; }
+    void SetGroupList(const QString& strGroupList) { mstrGroupList = strGroupList; }
+    void SetAuthState(long l) { mlngAuthState = l; }
+    void SetAuthStateZH(long l) { mlngAuthStateZH = l; }
+    void SetAuthAuthBatch(long l) { mlngAuthBatch = l; }
+    void SetBrowState(long l) { mlngBrowState = l; }
+    void SetNeedAuth(long l) { mlngNeedAuth = l; }
+    void SetHideToolBar(long l) { mlngHideToolBar = l; }
+    void SetHideTreeGroup(long l) { mlngHideTreeGroup = l; }
+    void SetPropID(long l) { mlngPropID = l; }
+    void SetShowToolBar(long l) { mlngShowToolBar = l; }
+    void SetMsgID(long l) { mlngMsgID = l; }
+    long GetAuthState() const { return mlngAuthState; }
+    void SetShowProp(bool b) { mbShowProp = b; }
+    void SetShowNav(bool b) { mbShowNav = b; }
+    void SetShowTree(long l) { mlngShowTree = l; }
+    void SetLoadAll(long l) { mlngLoadAll = l; }
+    void SetMulInsert(long l) { mlngMulInsert = l; }
+    long SoftID() const { return mlngSoftID; }
+    void SetSoftID(long l) { mlngSoftID = l; }
+    forms::Form* Parent() const { return mfrmParent.data(); }
+    // The account-set connection of the form (taken at load; before it the
+    // session's).
+    db::Connection* Db() const;
+
+    // The detail text of the current record: caption and value per visible
+    // column; empty without a current data row.
+    QString GetDetailInfo();
+
+    // ---- the list (dlgCustomer.cpp)
+    // Fills grdPage from the form's state and the condition (empty: the
+    // selected group); top > 0 lists the newest rows only. False when the
+    // statement failed (logged; the grid is empty then).
+    bool LoadList(const BrowseCondition& condition = {}, int top = 0);
+    bool LoadPageGrid(const BrowseCondition& condition = {}, int top = 0) { return LoadList(condition, top); }
+    // The statement LoadList would run now.
+    BrowseCondition ListStatement(const BrowseCondition& condition = {}, int top = 0) const;
+
+    // ---- commands (dlgCustomerCmd.cpp)
+    void WinCmdMsg(long iMsgID);
+    // 2 add, 3 edit, 8 add like the current record, through the record input
+    // form (the right of the operation tested on the form's object first).
+    void ObjectAddDelEx(int oper, long addChild = 0);
+    // E-mail to the records (0) or the selected rows (1).
+    void SendEmail(int mode);
+
+    // ---- panes and main grid (dlgCustomerGrid.cpp)
+    void ArrangeLeftPane();
+    void ArrangeMainPane();
+    // The batch row (first data row) copies its tick to every row; pass and
+    // no pass exclude each other on a row.
+    void GridAuthSel(grid::GridModel* g, const QString& colKey, long authState, int row);
+    // Further keys of the main grid after the generic ones.
+    void grdPage_KeyDownEx(grid::GridModel* g, int& keyCode, int shift);
+    // Picker hand-back: 0 the selected rows, 1 the selected group.
+    void ProcSelect(int mode);
+    // Opens the record behind the current row of a combined approval list.
+    void ProcAuthZH(int eOper);
+    // The member card's password (empty: the operator's own).
+    bool IsValidMemPwd();
+    // The approval columns of the batch mode written through the approval
+    // engine; false with the reason told when it refused.
+    bool SaveBatchAuth(int mode);
+    // The check cells the approval engine marks after each list load.
+    void MarkBatchAuth();
+
+    // ControlHost: a pick handed to the form (the project and department fields).
+    void SetControlText(const QString& sCode, const QString& sText, int lID) override;
+    // OrderListHost: a bill the bill form saved; its row refreshed or added.
+    void LoadOrderToGridByRow(const clsOrderPtr& order, long operType) override;
+    int GetMsgID() const override { return int(mlngMsgID); }
+
+    // ---- detail pane (dlgCustomerProp.cpp)
+    // Called once from the constructor after every widget exists.
+    void SetupProp();
+    // mColProp from the tab rows of the owner id (TabPropM), or of
+    // mstrTabPropTable with the DBTblList rows of mstrPropIDList; the tab
+    // strip TabProp follows.
+    void InitTabProp();
+    void InitTabPropEx(long lID = 0);
+    // Tab tabIndex of the record lID into the pane; setUp lays it out first.
+    void LoadProp(long tabIndex, long lID, bool setUp);
+    // The current tab's rows: 2 add, 3 edit, 4 delete.
+    void ProcProp(int oper);
+    // Copies the current tab's rows to the selected records.
+    void PropPropCopy();
+    // The detail grids and the picture list emptied (a list load does it).
+    void ClearProp();
+    // The detail-pane commands of WinCmdMsg: -3, 7, 14, 20, 21, 1044, 1052,
+    // 1124, 1125, 1126, 1127, 1129, 1131.
+    void ProcPropCommand(long iMsgID);
+    void tbrProp_ButtonClick(cmdbars::ToolbarButton* button);
+    void tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button);
+    void TabProp_Click();
+    void TabPropEx_Click();
+
+    // ---- navigation, search, group tree and top tool bar (dlgCustomerNav.cpp)
+    // Called once from the constructor after every widget exists.
+    void SetupNav();
+    // At load with mbShowNav: the group tree (unless hidden), the saved
+    // group selected again, the navigation tree; the list loads from there.
+    void InitNav();
+    // At unload: what the navigation side keeps (the current group).
+    void SaveNav();
+    void LoadNavigate();
+    void treeNavigate_NodeClick(const tree::Node& node);
+    void treeGroup_NodeClick(const tree::Node& node);
+    // The search bar's condition (field, value or date range), values bound.
+    BrowseCondition GetSqlCont() const;
+    void cmbField_Click();
+    void txtValue_KeyPress(int& keyAscii);
+    void ProcAdvSearch(long lType);
+    // The records whose field occurs more than once (名称相同 …).
+    void ProcFindDup(const QString& field);
+    // 1123: choose the navigation lists; 1216: rebuild the tree and reload.
+    void ChooseNavLists();
+    void RebuildNavigate();
+    // The group commands of WinCmdMsg: 1034 to 1042.
+    void ProcGroupCommand(long iMsgID);
+    void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
+    void tbrGroup_ButtonClick(cmdbars::ToolbarButton* button);
+    void treeGroup_OLEDragDrop(const QMimeData* data, int& effect, double x, double y);
+    void UpdateUI();
+
+    // ---- state read by every area
+    long mlngSoftID = 0;
+    QPointer<forms::Form> mfrmParent;
+    QString mstrDefTable;
+    long mlngGridType = 0;
+    long mlngGridTypeBase = 0;
+    long mlngGridTypeG = 0;
+    long mlngOrderType = 0;
+    QString mstrCaption;
+    QString mstrTableGroup;
+    QString mstrTableName;
+    QString mstrViewName;
+    QString mstrParentKey;
+    QString mstrTGField;
+    QString mstrTabPropTable;
+    QString mstrNavIndex;
+    long mlngMsgID = 0;
+    QString mstrRptFileName;
+    QString mstrPropIDList;
+    long mlngPropID = 0;
+    bool mbShowNav = false;
+    bool mbShowProp = false;
+    QString mstrSqlCont;
+    QString mstrGroupList;
+    long mlngHideToolBar = 0;
+    long mlngShowToolBar = 0;
+    long mlngHideTreeGroup = 0;
+    long mlngShowTree = 0;
+    long mlngLoadAll = 0;
+    long mlngAuthState = 0;
+    long mlngAuthStateZH = 0;
+    long mlngAuthBatch = 0;
+    long mlngBrowState = 0;
+    long mlngNeedAuth = 0;
+    long mlngMulInsert = 0;
+    long mlngCurID = 0;
+    long mlngPicGridType = 0;
+    long mlngSqlUnion = 0;
+    long mlngShowSum = 0;      // chkShowSum
+    long mlngShowPropSum = 0;  // chkShowPropSum
+    QString mstrAuthStateText; // the approval state the list shows
+    QString mstrNavText;       // text of the navigation node clicked last
+    // The condition of the last load (the list is loaded again with it).
+    BrowseCondition mLastCond;
+
+    // Public to every caller.
+    long mCurGroupIndex = -1;   // selected group; -1 none
+    QString mstrNodeIndexs;     // the selected group and its sub-groups, "3,5,8"
+    long mcurPropPage = 0;
+    long mcurPropType = 0;
+    clsPropPtr mcurProp;
+    PropCollection mColProp;
+    int mlngElcState = 1;       // 1 detail pane open, 0 collapsed
+    db::RecordsetPtr mAdoRs;    // the current list record
+
+    // ---- widgets
+    cmdbars::CommandBars* CmdBars = nullptr;
+    cmdbars::Toolbar* tbrTop = nullptr;    // the record commands
+    cmdbars::Toolbar* tbrGroup = nullptr;  // over the group tree
+    cmdbars::Toolbar* tbrFind = nullptr;   // 查询, 高级查询 of the search bar
+    cmdbars::Toolbar* tbrProp = nullptr;   // the main picture's tool bar
+    cmdbars::Toolbar* tbrPropEx = nullptr; // the detail pane's tool bar
+    panes::ElasticModel* elcMain = nullptr;   // column 0 navigation side, 1 the rest
+    panes::ElasticModel* elcLeft = nullptr;   // rows: 0 strip, 1 group tree area, 2 navigation tree
+    panes::ElasticModel* elcRight = nullptr;  // rows: 0 tool bar and search bar, 1 list, 2 detail pane
+    panes::ElasticModel* elcGridEx = nullptr; // rows: 0 grdPage, 1 grdSum
+    panes::ElasticModel* elcGrid = nullptr;   // detail grids: 0 tab strip, 1 grdProp, 2 grdPropSum
+    panes::ElasticModel* elcLstPic = nullptr; // pictures: 0 strip, 1 list and picture grid
+    tree::TreeModel* treeGroup = nullptr;
+    tree::TreeModel* treeNavigate = nullptr;
+    grid::GridModel* grdPage = nullptr;
+    grid::GridModel* grdSum = nullptr;
+    grid::GridModel* grdProp = nullptr;
+    grid::GridModel* grdPropSum = nullptr;
+    grid::GridModel* grdPropEx = nullptr;
+    grid::GridModel* grdPropPic = nullptr;
+    panes::TabModel* TabProp = nullptr;    // the detail tabs
+    panes::TabModel* TabPropEx = nullptr;  // the second row of tabs (TabPropInfo)
+    listview::ListViewModel* lstProp = nullptr; // pictures and files
+    forms::TextBox* rtfProp = nullptr;     // the record's remark
+    forms::PictureBox* picPhoto = nullptr; // the record's picture
+    QTextBrowser* WebBrowser1 = nullptr;   // the thumbnail page
+    QStackedWidget* stkProp = nullptr;     // pages: 0 grids, 1 pictures, 2 remark, 3 thumbnails, 4 input controls
+    QWidget* fraPropInput = nullptr;       // the generated input controls of a kind-0 tab
+    forms::ComboBox* cmbField = nullptr;
+    forms::TextBox* txtValue = nullptr;
+    forms::ComboBox* cmbValue = nullptr;
+    forms::DTPicker* dtpStart = nullptr;
+    forms::DTPicker* dtpEnd = nullptr;
+    forms::ComboBox* cmbFile = nullptr;
+    forms::CommandButton* cmdReadCard = nullptr;
+    forms::CheckBox* chkSelType = nullptr;
+    forms::CheckBox* chkShowSelGroup = nullptr;
+    forms::CheckBox* chkShowSum = nullptr;
+    forms::CheckBox* chkShowPropSum = nullptr;
+    forms::CheckBox* chkSqlUnion = nullptr;
+    forms::Label* lblField = nullptr;
+    forms::Label* lblValue = nullptr;
+    forms::Label* lblStart = nullptr;
+    forms::Label* lblEnd = nullptr;
+    forms::Label* lblNav = nullptr;        // the navigation text
+    // Views (for tests and layout).
+    grid::GridView* grdPageView = nullptr;
+    tree::TreeView* treeGroupView = nullptr;
+    tree::TreeView* treeNavigateView = nullptr;
+
+    bool Loaded() const { return m_formLoaded; }
+
+signals:
+    // A pick was handed to the calling form (tests and the module wait on it).
+    void Picked(int rows);
+
+private:
+    void BuildWidgets();
+    void Form_Load();
+    void InitDisp();
+    void Form_Unload(int& cancel);
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void grdPage_AfterEdit(int row, int col);
+    void grdPage_DblClick();
+    void grdPage_KeyDown(int& keyCode, int shift);
+    void grdPage_KeyUp(int& keyCode, int shift);
+    void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    void grdPage_AfterUserResize(int row, int col);
+    void grdPage_StartDrag(QMimeData* data, int& allowedEffects);
+    void grdPage_MouseDown(int button, int shift, double x, double y);
+    void CmdBars_Update(cmdbars::CommandBarControl* control);
+    // The execute right of the form's object (1133 when it has none), told
+    // with the command's tail when refused.
+    bool BatchRightDenied(const QString& tail);
+    // The right on 1133 and then on the form's object, each told.
+    bool DoubleRightDenied(int oper);
+    void ShowGridSet(grid::GridModel* g, long gridType, long flag, bool modal);
+    void ToggleDetailPane();
+    void ProcCardLoss(bool lose);
+    void ShowCurrentRecord();
+    void ReadDefinition(db::Recordset& rs, const QString& field, QString& into);
+    void ReadDefinition(db::Recordset& rs, const QString& field, long& into);
+    QString PaneName(const char* pane) const;
+
+    bool m_formLoaded = false;
+    QWidget* m_tbrTopView = nullptr; // hidden with the top tool bar; the search bar stays
+    db::Connection* mDbAdo = nullptr;
+    int m_keyEnter = 0;
+};

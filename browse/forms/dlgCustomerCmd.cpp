@@ -1,0 +1,353 @@
+// The browse form's command dispatch: every menu entry, tool-bar button and
+// key of the form ends in WinCmdMsg with a command identifier. Commands of
+// the detail pane and of the navigation side go to their areas; commands
+// whose windows or record operations are not part of this build say so.
+#include "browse/forms/dlgCustomer.h"
+#include "browse/BrowseList.h"
+#include "platform/db/Connection.h"
+#include "core/NotBuilt.h"
+#include "core/Session.h"
+#include "core/ui/ModuleWindows.h"
+#include "grids/GridCombo.h"
+#include "grids/GridMarks.h"
+#include "grids/GridOrder.h"
+#include "grids/PinYin.h"
+#include "grids/forms/dlgGridSet.h"
+#include "io/forms/ProcExport.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/panes/ElasticModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "controls/PanePos.h"
+#include "security/Permissions.h"
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+// What stays enabled in a view-only or approval list.
+const QSet<long>& ViewOnlyCommands()
+{
+    static const QSet<long> ids{1034, 1035, 1036, 1037, 1038, 1040, 1042, 1127, 1142, 1155};
+    return ids;
+}
+
+// Identifiers the form takes and does nothing with.
+const QSet<long>& NoOpCommands()
+{
+    static const QSet<long> ids{1,    143,  1065, 1073, 1078, 1081, 1133, 1154, 1156, 1182, 1025, 1026, 1027,
+                                1028, 1029, 1030, 1140, 1143, 1533, 1855, 1901, 57600, 57601, 57602, 57604, 57664, 57665};
+    return ids;
+}
+
+const QString kRightsHint = QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+
+// Both user-administration objects allow browsing.
+bool UserAdminAllowed() { return !IsOperDenied(1073, 1) && !IsOperDenied(1249, 1); }
+
+} // namespace
+
+void dlgCustomer::CmdBars_Update(cmdbars::CommandBarControl* control)
+{
+    if (!control)
+        return;
+    if (control->Id() == 1158)
+        control->SetEnabled(mbShowProp);
+    if ((mlngBrowState == 1 || mlngAuthState == 1) && !ViewOnlyCommands().contains(control->Id()))
+        control->SetEnabled(false);
+}
+
+bool dlgCustomer::BatchRightDenied(const QString& tail)
+{
+    if (mlngMsgID == 0)
+        mlngMsgID = 1133;
+    if (!IsOperDenied(mlngMsgID, 6))
+        return false;
+    ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName + QStringLiteral("需要有") + Caption() + tail +
+                   QStringLiteral("\r\r") + kRightsHint,
+               ui::vbExclamation);
+    return true;
+}
+
+bool dlgCustomer::DoubleRightDenied(int oper)
+{
+    if (IsOperDeniedMsg(1133, oper))
+        return true;
+    return mlngMsgID != 0 && IsOperDeniedMsg(mlngMsgID, oper);
+}
+
+void dlgCustomer::ShowGridSet(grid::GridModel* g, long gridType, long flag, bool modal)
+{
+    auto* d = new dlgGridSet;
+    QPointer<dlgGridSet> keep(d);
+    QObject::connect(d, &forms::Form::Unloaded, d, &QObject::deleteLater);
+    d->SetMsgID(mlngMsgID);
+    d->Init(g, gridType, flag, nullptr);
+    d->Show(modal ? forms::vbModal : forms::vbModeless, ui::MainShell().OwnerWindow());
+    if (modal && keep && keep->IsLoaded())
+        keep->Unload();
+}
+
+void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
+{
+    const long obj = mlngMsgID != 0 ? mlngMsgID : 1133;
+    if (IsOperDeniedMsg(obj, oper == 8 ? 2 : oper))
+        return;
+    if (mCurGroupIndex == -1)
+        mCurGroupIndex = 0;
+    if (mstrDefTable == QLatin1String("OrderList")) {
+        ShowNotBuilt(QStringLiteral("单据"));
+        return;
+    }
+    ObjectAddEditArgs args;
+    args.Oper = oper;
+    args.ParentValue = mCurGroupIndex;
+    args.GridType = mlngGridType;
+    args.TableName = mstrTableName;
+    args.TableGroup = mstrTableGroup;
+    args.MsgID = mlngMsgID;
+    args.AddChild = addChild;
+    if (oper != 2)
+        args.RecordID = mlngCurID > 0 ? mlngCurID : 0;
+    Openers().ObjectAddEdit(args);
+}
+
+void dlgCustomer::ToggleDetailPane()
+{
+    mlngElcState = mlngElcState == 1 ? 0 : 1;
+    const QString name = PaneName("elcRight");
+    RegSaveElasticPos(name, elcRight, panes::elcRowHeight, 2, mlngElcState);
+    int state = mlngElcState;
+    RegLoadSaveElasticPos(name, elcRight, panes::elcRowHeight, 2, state);
+    if (mlngElcState == 0)
+        elcRight->SetRowHeight(2, 1);
+    else if (mlngCurID > 0)
+        LoadProp(mcurPropPage, mlngCurID, false);
+}
+
+void dlgCustomer::WinCmdMsg(long iMsgID)
+{
+    if (NoOpCommands().contains(iMsgID))
+        return;
+    switch (iMsgID) {
+    // ---- the detail pane
+    case -3: case 7: case 14: case 20: case 21: case 1044: case 1052:
+    case 1124: case 1125: case 1126: case 1127: case 1129: case 1131:
+        ProcPropCommand(iMsgID);
+        return;
+    // ---- search, duplicates, navigation, groups
+    case 0: case 1146:
+        ProcFindDup(QStringLiteral("Name"));
+        return;
+    case 1147:
+        ProcFindDup(QStringLiteral("Mobile"));
+        return;
+    case 1148:
+        ProcFindDup(QStringLiteral("Email"));
+        return;
+    case 1152:
+        ProcFindDup(QStringLiteral("Code"));
+        return;
+    case 1153:
+        ProcFindDup(QStringLiteral("CorpName"));
+        return;
+    case 1144:
+        ProcAdvSearch(0);
+        return;
+    case 1123:
+        ChooseNavLists();
+        return;
+    case 1216:
+        RebuildNavigate();
+        return;
+    case 1034:
+        if (!UserAdminAllowed()) {
+            ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName +
+                           QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r") + kRightsHint,
+                       ui::vbExclamation);
+            return;
+        }
+        ProcGroupCommand(iMsgID);
+        return;
+    case 1037:
+        if (!UserAdminAllowed()) {
+            ui::MsgBox(QStringLiteral("您没有权限执行此项操作，请联系管理员为您开通此权限， 只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
+                       ui::vbExclamation);
+            return;
+        }
+        ProcGroupCommand(iMsgID);
+        return;
+    case 1035: case 1036: case 1038: case 1039: case 1040: case 1041: case 1042:
+        ProcGroupCommand(iMsgID);
+        return;
+    // ---- the list
+    case -2:
+        if (BatchRightDenied(QStringLiteral("操作【执行】权限,才能批量修改数据！")))
+            return;
+        if (const Result r = GridBatchEdit(grdPage, mstrTableName, mstrTableGroup); !r && !r.reason.isEmpty())
+            ui::MsgBox(r.reason, ui::vbExclamation);
+        return;
+    case 2:
+        ShowNotBuilt(QStringLiteral("导出选定字段"));
+        return;
+    case 3: {
+        int from = grdPage->FixedRows();
+        int to = grdPage->Rows() - 1;
+        QString table = mstrTableName;
+        if (const Result r = RefreshOrderNo(grdPage, from, to, true, Db(), table); !r && !r.reason.isEmpty())
+            ui::MsgBox(r.reason, ui::vbExclamation);
+        return;
+    }
+    case 9: case 10: case 11:
+        ShowNotBuilt(QStringLiteral("查找相同记录"));
+        return;
+    case 12:
+        ObjectAddDelEx(2, 1);
+        return;
+    case 13:
+        ShowNotBuilt(QStringLiteral("查看附件"));
+        return;
+    case 15:
+        ProcSelect(1);
+        return;
+    case 17: case 18: case 19:
+        ShowNotBuilt(QStringLiteral("资产出入单"));
+        return;
+    case 1031:
+        Openers().ShowSysLog(110);
+        return;
+    case 1066:
+        GridGotoMarkRow(grdPage, 1);
+        return;
+    case 1067:
+        GridGotoMarkRow(grdPage, 2);
+        return;
+    case 1068:
+        GridClearMark(grdPage, Db(), mstrTableName);
+        return;
+    case 1069:
+        GridMarkSelRows(grdPage, Db(), mstrTableName);
+        return;
+    case 1075: case 1094:
+        ProcExport(this, grdPage, Caption());
+        return;
+    case 1076:
+        if (BatchRightDenied(QStringLiteral("操作【执行】权限,才能批量导入数据！")))
+            return;
+        ShowNotBuilt(QStringLiteral("导入数据"));
+        return;
+    case 1077:
+        Openers().ShowReport(-1, true);
+        return;
+    case 1080:
+        SendEmail(0);
+        return;
+    case 1149:
+        SendEmail(1);
+        return;
+    case 1092:
+        BuildPinYinCode(grdPage, mstrTableName);
+        return;
+    case 1134:
+        ObjectAddDelEx(2, 0);
+        return;
+    case 1135:
+        ObjectAddDelEx(8, 0);
+        return;
+    case 1136:
+        ObjectAddDelEx(3, 0);
+        return;
+    case 1137:
+        if (IsOperDeniedMsg(1133, 4))
+            return;
+        ShowNotBuilt(QStringLiteral("删除记录"));
+        return;
+    case 1138:
+        if (DoubleRightDenied(4))
+            return;
+        ShowNotBuilt(QStringLiteral("删除名称为空的记录"));
+        return;
+    case 1142:
+        ShowGridSet(grdPage, long(rt::Val(grdPage->Tag().toString())), 0, false);
+        return;
+    case 1145:
+        ProcSelect(0);
+        return;
+    case 1150:
+        ShowNotBuilt(QStringLiteral("属性设置"));
+        return;
+    case 1151:
+        ShowNotBuilt(QStringLiteral("资产清理"));
+        return;
+    case 1155:
+        ShowGridSet(grdPage, mlngGridType, 1, false);
+        return;
+    case 1158:
+        if (mbShowProp)
+            ToggleDetailPane();
+        return;
+    case 1159:
+        if (DoubleRightDenied(6))
+            return;
+        ShowNotBuilt(QStringLiteral("重新编码"));
+        return;
+    case 1467: case 1468: case 1515: case 1829:
+        ShowNotBuilt(QStringLiteral("自动计算"));
+        return;
+    case 1903: case 1904:
+        ShowNotBuilt(QStringLiteral("分组布局"));
+        return;
+    case 20031: case 20032:
+        ProcCardLoss(iMsgID == 20031);
+        return;
+    case 20033:
+        ShowNotBuilt(QStringLiteral("会员卡换卡"));
+        return;
+    case 65532:
+        if (txtValue->Visible())
+            txtValue->SetFocus();
+        else if (cmbValue->Visible())
+            cmbValue->SetFocus();
+        return;
+    default:
+        return;
+    }
+}
+
+void dlgCustomer::SendEmail(int mode)
+{
+    (void)mode;
+    ShowNotBuilt(QStringLiteral("发送Email"));
+}
+
+void dlgCustomer::ProcCardLoss(bool lose)
+{
+    if (!IsValidMemPwd())
+        return;
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    int col = -1;
+    for (int c = 0; c < grdPage->Cols(); ++c)
+        if (grdPage->ColKey(c).compare(QLatin1String("UseFlag"), Qt::CaseInsensitive) == 0)
+            col = c;
+    const QString cell = col >= 0 ? grdPage->TextMatrix(row, col) : QString();
+    const QString target = lose ? QStringLiteral("不可用") : QStringLiteral("可用");
+    if (cell == target) {
+        ui::MsgBox(lose ? QStringLiteral("该卡已经挂失!") : QStringLiteral("该卡还未挂失!"), ui::vbExclamation);
+        return;
+    }
+    db::Connection* c = Db();
+    if (!c || mlngCurID <= 0 || !IsBrowseName(mstrTableName))
+        return;
+    if (!c->Execute(QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set UseFlag=? Where ID=?"),
+                    {target, qlonglong(mlngCurID)})) {
+        ui::MsgBox(c->LastError(), ui::vbExclamation);
+        return;
+    }
+    if (col >= 0)
+        grdPage->SetTextMatrix(row, col, target);
+}

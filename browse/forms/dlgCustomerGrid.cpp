@@ -1,0 +1,426 @@
+// The browse form's panes and the events of its main list: which cells may
+// be edited, the approval ticks, a double click (edit, approval, view or the
+// picker's hand-back), keys, column sizes, drags; the row change.
+#include "browse/forms/dlgCustomer.h"
+#include "controls/PanePos.h"
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "core/SysDb.h"
+#include "core/NotBuilt.h"
+#include "core/ui/ModuleWindows.h"
+#include "grids/GridMarks.h"
+#include "grids/GridOrder.h"
+#include "grids/GridSelect.h"
+#include "lookup/BillServices.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
+#include "platform/panes/ElasticModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/tree/TreeModel.h"
+#include "platform/tree/TreeView.h"
+#include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+bool CellTrue(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("yes");
+}
+
+int ColOf(grid::GridModel* g, const QString& key)
+{
+    for (int c = 0; c < g->Cols(); ++c)
+        if (g->ColKey(c).compare(key, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+QString Cell(grid::GridModel* g, int row, const QString& key)
+{
+    const int c = ColOf(g, key);
+    return c < 0 ? QString() : g->TextMatrix(row, c);
+}
+
+} // namespace
+
+// ---- panes ----------------------------------------------------------------------
+
+void dlgCustomer::ArrangeLeftPane()
+{
+    static bool busy = false;
+    if (busy)
+        return;
+    busy = true;
+    const bool collapse = mlngNeedAuth == 1 || mlngHideTreeGroup == 1;
+    elcLeft->SetRowHeight(0, 1);
+    if (collapse) {
+        elcLeft->SetRowHeight(1, 1);
+        treeGroupView->setVisible(false);
+        chkSqlUnion->SetVisible(false);
+    } else {
+        int state = 1;
+        RegLoadSaveElasticPos(PaneName("elcLeft") + QString::number(mlngNeedAuth) + QLatin1Char('N') +
+                                  QString::number(mlngAuthState) + QLatin1Char('S'),
+                              elcLeft, panes::elcRowHeight, 1, state);
+    }
+    busy = false;
+}
+
+void dlgCustomer::ArrangeMainPane()
+{
+    static bool busy = false;
+    if (busy)
+        return;
+    busy = true;
+    if (mbShowProp) {
+        int state = 1;
+        RegLoadSaveElasticPos(PaneName("elcRight"), elcRight, panes::elcRowHeight, 2, state);
+        mlngElcState = state;
+    } else {
+        elcRight->SetRowHeight(2, 1);
+    }
+    if (mbShowNav) {
+        int state = 1;
+        RegLoadSaveElasticPos(PaneName("elcMain"), elcMain, panes::elcColWidth, 0, state);
+    } else {
+        elcMain->SetColWidth(0, 1);
+    }
+    elcGridEx->SetRowHeight(1, mlngShowSum == 1 ? 550 : 1);
+    elcGrid->SetRowHeight(2, mlngShowPropSum == 1 ? 550 : 1);
+    elcLstPic->SetRowHeight(0, 1);
+    busy = false;
+}
+
+// ---- approval ticks -------------------------------------------------------------
+
+void dlgCustomer::GridAuthSel(grid::GridModel* g, const QString& colKey, long authState, int row)
+{
+    (void)authState;
+    const int col = ColOf(g, colKey);
+    if (col < 0)
+        return;
+    const QString key = colKey.toLower();
+    QString opposite;
+    if (key == QLatin1String("@authpass"))
+        opposite = QStringLiteral("@AuthNoPass");
+    else if (key == QLatin1String("@authnopass"))
+        opposite = QStringLiteral("@AuthPass");
+    const int opp = opposite.isEmpty() ? -1 : ColOf(g, opposite);
+    const int first = g->FixedRows();
+    const bool value = CellTrue(g->TextMatrix(row, col));
+    const QString text = value ? QStringLiteral("True") : QStringLiteral("False");
+    const int lock = ColOf(g, QStringLiteral("@IsLock"));
+    if (row == first) {
+        for (int r = first; r < g->Rows(); ++r) {
+            // A locked row keeps its ticks.
+            if (r != first && lock >= 0 && CellTrue(g->TextMatrix(r, lock)))
+                continue;
+            g->SetTextMatrix(r, col, text);
+            if (value && opp >= 0)
+                g->SetTextMatrix(r, opp, QStringLiteral("False"));
+        }
+    } else if (value && opp >= 0) {
+        g->SetTextMatrix(row, opp, QStringLiteral("False"));
+    }
+}
+
+// The approval engine's part of the batch mode: the check cells of the
+// rows the operator may act on, and the batch of ticked rows. Not part of
+// this build yet.
+void dlgCustomer::MarkBatchAuth() {}
+
+bool dlgCustomer::SaveBatchAuth(int mode)
+{
+    (void)mode;
+    ShowNotBuilt(QStringLiteral("批量审批"));
+    return false;
+}
+
+// ---- main grid events -----------------------------------------------------------
+
+void dlgCustomer::grdPage_BeforeEdit(int row, int col, bool& cancel)
+{
+    const QString key = grdPage->ColKey(col);
+    if (key == QLatin1String("@AuthPass") || key == QLatin1String("@AuthNoPass") || key == QLatin1String("@AuthNote") ||
+        key == QLatin1String("@AuthSubmit")) {
+        const QString lock = Cell(grdPage, row, QStringLiteral("@IsLock"));
+        cancel = !lock.isEmpty() && CellTrue(lock);
+        return;
+    }
+    cancel = true;
+}
+
+void dlgCustomer::grdPage_AfterEdit(int row, int col)
+{
+    const QString key = grdPage->ColKey(col);
+    const QString lower = key.toLower();
+    if (lower == QLatin1String("@authpass") || lower == QLatin1String("@authnopass") ||
+        lower == QLatin1String("@authsubmit")) {
+        GridAuthSel(grdPage, key, mlngAuthState, row);
+        return;
+    }
+    if (lower == QLatin1String("@authnote") || lower.startsWith(u'@'))
+        return;
+    // A business cell that ended an edit without the start rule: written
+    // back bound, its column a plain name of the table.
+    const long id = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    db::Connection* c = Db();
+    if (!c || id <= 0 || key.isEmpty() || mstrTableName.isEmpty())
+        return;
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(key).hasMatch() || !plain.match(mstrTableName).hasMatch())
+        return;
+    if (!c->Execute(QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key +
+                        QStringLiteral("=? Where ID=?"),
+                    {grdPage->TextMatrix(row, col), qlonglong(id)}, 600))
+        WriteErrorLog(QStringLiteral("dlgCustomer"), QStringLiteral("grdPage_AfterEdit"), {}, c->LastError());
+}
+
+void dlgCustomer::grdPage_DblClick()
+{
+    if (mfrmParent) {
+        ProcSelect(0);
+        return;
+    }
+    if (mlngBrowState == 1 &&
+        !(LoginUser().UserName.toLower() == QLatin1String("admin") && mlngGridType == 5114))
+        return;
+    if (mlngAuthBatch == 1) {
+        const int col = grdPage->MouseCol();
+        if (col < 0)
+            return;
+        const QString key = grdPage->ColKey(col);
+        if (key == QLatin1String("@AuthPass") || key == QLatin1String("@AuthNoPass") ||
+            key == QLatin1String("@AuthSubmit") || key == QLatin1String("@IsLock"))
+            return;
+    }
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    if (mlngMsgID == 0)
+        mlngMsgID = 1133;
+    if (mCurGroupIndex == -1)
+        mCurGroupIndex = 0;
+    const int oper = mlngAuthState == 1 ? 5 : 3;
+    ObjectAddEditArgs args;
+    args.Oper = oper;
+    args.ParentValue = mCurGroupIndex;
+    args.GridType = mlngGridType;
+    args.TableName = mstrTableName;
+    args.TableGroup = mstrTableGroup;
+    args.MsgID = mlngMsgID;
+    args.RecordID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    if (mbShowNav) {
+        if (mstrDefTable == QLatin1String("OrderList")) {
+            ShowNotBuilt(QStringLiteral("单据"));
+            return;
+        }
+        Openers().ObjectAddEdit(args);
+        return;
+    }
+    if (!mAdoRs && Db())
+        mAdoRs = OpenRsByID(int(args.RecordID), Db(), mstrTableName);
+    if (mlngAuthStateZH == 1) {
+        ProcAuthZH(5);
+        return;
+    }
+    if (mlngBrowState == 1) {
+        ProcAuthZH(1);
+        return;
+    }
+    Openers().ObjectAddEdit(args);
+    if (mlngAuthState == 1)
+        LoadList({}, 0);
+}
+
+void dlgCustomer::grdPage_KeyDown(int& keyCode, int shift)
+{
+    GridKeyPressEdit(grdPage, keyCode, shift);
+    grdPage_KeyDownEx(grdPage, keyCode, shift);
+}
+
+void dlgCustomer::grdPage_KeyDownEx(grid::GridModel* g, int& keyCode, int shift)
+{
+    (void)g;
+    (void)shift;
+    // Enter in a picker hands the current row back, as a double click does.
+    if (keyCode == 13 && mfrmParent) {
+        keyCode = 0;
+        ProcSelect(0);
+    }
+}
+
+void dlgCustomer::grdPage_KeyUp(int& keyCode, int shift)
+{
+    (void)shift;
+    if (keyCode == 13 && !mfrmParent)
+        GridKeyEnter(grdPage, m_keyEnter);
+}
+
+void dlgCustomer::grdPage_AfterUserResize(int row, int col)
+{
+    (void)row;
+    if (col >= 1 && col < grdSum->Cols())
+        grdSum->SetColWidth(col, grdPage->ColWidth(col));
+}
+
+void dlgCustomer::grdPage_StartDrag(QMimeData* data, int& allowedEffects)
+{
+    (void)data;
+    allowedEffects = 2;
+}
+
+void dlgCustomer::grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol)
+{
+    (void)oldCol;
+    (void)newCol;
+    if (newRow <= 0 || newRow >= grdPage->Rows() || oldRow == newRow)
+        return;
+    ShowCurrentRecord();
+}
+
+// The current row's record: its identifier and the detail pane (which
+// opens the record again).
+void dlgCustomer::ShowCurrentRecord()
+{
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    mlngCurID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    if (mlngCurID > 0)
+        LoadProp(mcurPropPage, mlngCurID, true);
+    UpdateUI();
+}
+
+void dlgCustomer::grdPage_MouseDown(int button, int shift, double x, double y)
+{
+    (void)shift;
+    (void)x;
+    (void)y;
+    // The row-number column flips the marks of the selected rows.
+    if (button == 1 && grdPage->MouseCol() == 0 && grdPage->MouseRow() >= grdPage->FixedRows() && Db())
+        GridMarkSelRows(grdPage, Db(), mstrTableName);
+}
+
+// ---- picker hand-back -----------------------------------------------------------
+
+void dlgCustomer::ProcSelect(int mode)
+{
+    if (!mfrmParent)
+        return;
+    if (mode == 1)
+        return; // the record input form's group field: with that form
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    ControlHost* host = HostOf(mfrmParent.data());
+    if (mlngSoftID == 262 || mlngSoftID == 264) {
+        if (mlngSoftID == 262 && Cell(grdPage, row, QStringLiteral("JSState")) != QStringLiteral("闲")) {
+            ui::MsgBox(QStringLiteral("只有处于闲状态的技师才能够上钟！"), ui::vbExclamation);
+            return;
+        }
+        if (mlngSoftID == 264 && rt::Val(Cell(grdPage, row, QStringLiteral("State"))) != 0) {
+            ui::MsgBox(QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"), ui::vbExclamation);
+            return;
+        }
+        ShowNotBuilt(QStringLiteral("餐饮娱乐"));
+        return;
+    }
+    QList<int> rows;
+    for (int r : grdPage->SelectedRowList())
+        rows << r;
+    if (rows.isEmpty())
+        rows << row;
+    int handed = 0;
+    for (int r : rows) {
+        if (r < grdPage->FixedRows() || r >= grdPage->Rows())
+            continue;
+        if (host)
+            host->SetControlText(Cell(grdPage, r, QStringLiteral("Code")), Cell(grdPage, r, QStringLiteral("Name")),
+                                 int(rt::Val(Cell(grdPage, r, QStringLiteral("ID")))));
+        ++handed;
+    }
+    std::sort(rows.begin(), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it >= grdPage->FixedRows() && *it < grdPage->Rows())
+            grdPage->RemoveItem(*it);
+    emit Picked(handed);
+    if (mlngMulInsert == 0 && IsLoaded())
+        Unload();
+}
+
+void dlgCustomer::ProcAuthZH(int eOper)
+{
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    const long objID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ObjID"))));
+    const long dbID = long(rt::Val(Cell(grdPage, row, QStringLiteral("DBID"))));
+    ObjectAddEditArgs args;
+    args.Oper = eOper;
+    args.ParentValue = -1;
+    args.GridType = dbID;
+    args.RecordID = objID;
+    if (db::Connection* sys = gDbSys()) {
+        if (db::RecordsetPtr rs =
+                sys->OpenRecordset(QStringLiteral("Select tblName, TableGroup From DBTblList Where GridType=?"), {qlonglong(dbID)});
+            rs && !rs->Eof()) {
+            args.TableName = rs->Value(0).toString();
+            args.TableGroup = rs->Value(1).toString();
+        }
+    }
+    if (mstrDefTable == QLatin1String("OrderList")) {
+        ShowNotBuilt(QStringLiteral("单据"));
+        return;
+    }
+    Openers().ObjectAddEdit(args);
+}
+
+bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd)
+{
+    // A card without a password of its own takes the operator's.
+    return typed == (cardPwd.isEmpty() ? operatorPwd : cardPwd);
+}
+
+bool dlgCustomer::IsValidMemPwd()
+{
+    if (mlngSoftID != 3 || mlngCurID <= 0 || !Db())
+        return false;
+    db::RecordsetPtr rs = OpenRsByID(int(mlngCurID), Db(), mstrTableName);
+    if (!rs || rs->Eof())
+        return false;
+    const auto text = [&](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        return rs->HasField(f) && !rs->Value(f).isNull() ? rs->Value(f).toString() : QString();
+    };
+    bool ok = false;
+    const QString typed = ui::Ui().InputBox(QStringLiteral("会员卡号:") + text("Code") + QStringLiteral("  会员姓名：") +
+                                                text("Name") + QStringLiteral("\r\n\r\n注意密码为空则默认是当前登陆操作员的密码"),
+                                            {}, {}, &ok);
+    if (!ok)
+        return false;
+    if (MemberPwdMatches(typed, text("pwd"), LoginUser().UserPwd))
+        return true;
+    ui::MsgBox(QStringLiteral("密码错误，请重新输入！"), ui::vbExclamation);
+    return false;
+}
+
+// ---- hand-ins -------------------------------------------------------------------
+
+void dlgCustomer::SetControlText(const QString& sCode, const QString& sText, int lID)
+{
+    (void)sCode;
+    (void)sText;
+    (void)lID;
+}
+
+void dlgCustomer::LoadOrderToGridByRow(const clsOrderPtr& order, long operType)
+{
+    (void)order;
+    (void)operType;
+    LoadList(mLastCond, 0);
+}

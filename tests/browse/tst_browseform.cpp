@@ -1,0 +1,466 @@
+// The browse form as the operator meets it, on sets of both kinds: opened by
+// the menu commands of customers, vendors, employees and members it lists
+// their rows; as the bill header's picker a row chosen with the keyboard or
+// a double click fills the header; 用户设置 of the permission editor lists
+// the users; the list's cells refuse typing except the approval ticks, whose
+// batch row sets every row that is not locked.
+#include "../PermSupport.h"
+#include "../TestSupport.h"
+#include "../bills/BillTestSupport.h"
+#include "../bills/forms/FormTestSupport.h"
+#include "app/Modules.h"
+#include "bills/forms/dlgOrder.h"
+#include "browse/forms/dlgCustomer.h"
+#include "controls/ControlItems.h"
+#include "core/ErrorLog.h"
+#include "core/Module.h"
+#include "core/SysDb.h"
+#include "core/SysParm.h"
+#include "lookup/Lists.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "security/forms/dlgPerm.h"
+#include "shell/CmdRouter.h"
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+
+using namespace billtest;
+
+namespace {
+
+const QStringList kTables{QStringLiteral("Pub_Customer"), QStringLiteral("Pub_CusGroup"), QStringLiteral("Pub_Vender"),
+                          QStringLiteral("Pub_VenGroup"),  QStringLiteral("RS_Employee"),  QStringLiteral("RS_EmpGroup"),
+                          QStringLiteral("Member")};
+
+// Each group table: a root 1, its child 2 and a grandchild 3; the rows lie
+// in 2 and 3, so the whole list and the list of group 2 (the group a form
+// starts on when none was kept) are the same.
+bool Fill()
+{
+    for (const char* table : {"Pub_CusGroup", "Pub_VenGroup", "RS_EmpGroup"})
+        if (!Exec(QStringLiteral("Insert Into %1 (ID, ParentID, OrderNo, Code, Name, RelKey) Values (1, 0, 1, '01', '全部', '1'), "
+                                 "(2, 1, 2, '0101', '华东', '1,2'), (3, 2, 3, '010101', '上海', '1,2,3')")
+                      .arg(QLatin1String(table))))
+            return false;
+    const QStringList statements{
+        QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name, LinkMan, LinkCall) Values "
+                       "(1, 2, 'C1', '华东商贸', '王建国', '021-1'), (2, 2, 'C2', 'O''Brien 贸易', '欧文', '021-2'), "
+                       "(3, 3, 'C3', '南城便利店', '陈小', '021-3')"),
+        QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 2, 'V1', '联合材料'), (2, 3, 'V2', '精工制造')"),
+        QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, NewDepartMent) Values (1, 2, 'E1', '张伟', '销售部'), "
+                       "(2, 3, 'E2', '李明', '销售部')"),
+        QStringLiteral("Insert Into Member (ID, Code, Name, MemGrade) Values (1, 'M1', '会员一', '金卡')"),
+    };
+    for (const QString& s : statements)
+        if (!Exec(s))
+            return false;
+    return true;
+}
+
+QString ReadLog()
+{
+    QFile f(ErrorLogPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QList<dlgCustomer*> LoadedBrowseForms()
+{
+    QList<dlgCustomer*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<dlgCustomer*>(w); f && f->IsLoaded())
+            out << f;
+    return out;
+}
+
+void UnloadBrowseForms()
+{
+    for (dlgCustomer* f : LoadedBrowseForms())
+        f->Unload();
+    QApplication::processEvents();
+}
+
+QStringList Codes(const dlgCustomer& f)
+{
+    QStringList out;
+    const grid::GridModel& g = *f.grdPage;
+    const int c = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+        out << g.TextMatrix(r, c);
+    out.sort();
+    return out;
+}
+
+int RowOf(const dlgCustomer& f, const QString& code)
+{
+    const grid::GridModel& g = *f.grdPage;
+    const int c = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+        if (g.TextMatrix(r, c) == code)
+            return r;
+    return -1;
+}
+
+ControlItem* HeaderButton(dlgOrder& f, const char* field)
+{
+    for (ControlItem* it : f.Context().mCtrlItems->Items())
+        if (it->FieldName.compare(QString::fromLatin1(field), Qt::CaseInsensitive) == 0 && it->ControlType == ctlCommandButton)
+            return it;
+    return nullptr;
+}
+
+ControlItem* HeaderField(dlgOrder& f, const char* field)
+{
+    for (ControlItem* it : f.Context().mCtrlItems->Items())
+        if (it->FieldName.compare(QString::fromLatin1(field), Qt::CaseInsensitive) == 0 && it->ControlType != ctlCommandButton &&
+            it->ControlType != ctlUpDown)
+            return it;
+    return nullptr;
+}
+
+} // namespace
+
+class TstBrowseForm : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    formtest::WindowProgram m_program;
+
+    void open(int kind)
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QVERIFY(Fill());
+        InitSysParms();
+        LoginUser().LoggedIn = true;
+    }
+
+private slots:
+    void initTestCase() { m_program.Open(); }
+    void cleanupTestCase()
+    {
+        UnloadBrowseForms();
+        m_program.Close();
+    }
+    void cleanup() { UnloadBrowseForms(); }
+
+    // Each command opens the browse form on its list, which shows its rows.
+    void commandsOpenTheirLists_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("codes");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s 客户资料", k) << kind << 1242 << "客户资料" << QStringList{"C1", "C2", "C3"};
+            QTest::addRow("%s 供应商", k) << kind << 1243 << "供应商资料" << QStringList{"V1", "V2"};
+            QTest::addRow("%s 人事资料", k) << kind << 1244 << "人事资料" << QStringList{"E1", "E2"};
+            QTest::addRow("%s 会员管理", k) << kind << 1189 << "会员管理" << QStringList{"M1"};
+        }
+    }
+    void commandsOpenTheirLists()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, codes);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        if (const CommandTable::Entry* e = InstalledCommands().Find(command))
+            e->run(CommandCall{command, caption, CurrentSession(), nullptr});
+        else
+            WinCmdMsg(command);
+        const QList<dlgCustomer*> shown = LoadedBrowseForms();
+        QVERIFY2(shown.size() == 1, qPrintable(dialogs->messages().join(u'|') + ReadLog()));
+        dlgCustomer& f = *shown.first();
+        QVERIFY(f.IsShown());
+        QCOMPARE(f.Caption(), caption);
+        QCOMPARE(Codes(f), codes);
+        QCOMPARE(f.mlngMsgID, long(command));
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // The customer button of a sales issue opens the customer list as a
+    // modal picker; the row chosen (Enter on it, or a double click) fills
+    // the header with its name and code, and the picker closes.
+    void pickFillsTheBillHeader_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("how");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s keys", k) << kind << "keys";
+            QTest::addRow("%s double click", k) << kind << "click";
+        }
+    }
+    void pickFillsTheBillHeader()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, how);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        ControlItem* button = HeaderButton(f, "Customer");
+        QVERIFY(button);
+        QStringList seen;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto* b = qobject_cast<dlgCustomer*>(&form);
+            if (!b)
+                return;
+            seen = Codes(*b);
+            const int row = RowOf(*b, QStringLiteral("C2"));
+            auto* view = grid::GridView::Find(b->grdPage);
+            if (row < 0 || !view) {
+                b->Unload();
+                return;
+            }
+            const QPoint at = view->CellRect(row, b->grdPage->ColIndex(QStringLiteral("Name"))).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            if (how == u"keys") {
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            }
+            QApplication::processEvents();
+            if (b->IsLoaded())
+                b->Unload();
+        });
+        f.Context().mCtrlItems->RaiseClick(button);
+        QCOMPARE(seen, (QStringList{"C1", "C2", "C3"}));
+        QCOMPARE(f.Context().Order->Customer, QStringLiteral("O'Brien 贸易"));
+        QCOMPARE(f.Context().Order->CustomerCode, QStringLiteral("C2"));
+        QCOMPARE(HeaderField(f, "Customer")->Text(), QStringLiteral("O'Brien 贸易"));
+        QVERIFY(LoadedBrowseForms().isEmpty());
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f.Context().Changed = false;
+    }
+
+    // 用户设置 in the permission editor (permission groups in use) opens the
+    // user list modally over it.
+    void userSetListsTheUsers_data() { dbtest::AddKindRows(); }
+    void userSetListsTheUsers()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        const int before = ParmSet().UsePermGroup;
+        ParmSet().UsePermGroup = 1;
+        dlgPerm* p = dlgPerm::instance();
+        p->Show(forms::vbModeless);
+        QStringList users;
+        QString caption;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto* b = qobject_cast<dlgCustomer*>(&form);
+            if (!b)
+                return;
+            caption = b->Caption();
+            const grid::GridModel& g = *b->grdPage;
+            const int c = g.ColIndex(QStringLiteral("Name"));
+            for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+                users << g.TextMatrix(r, c);
+            b->Unload();
+        });
+        QVERIFY(p->tbrTop->ClickButton(QStringLiteral("UserSet")));
+        ParmSet().UsePermGroup = before;
+        p->Unload();
+        QCOMPARE(caption, QStringLiteral("用户设置"));
+        QVERIFY2(users.contains(QStringLiteral("Admin")), qPrintable(users.join(u',')));
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // 会员卡挂失 and 取消挂失 on the member list ask for the card's password,
+    // or for the operator's own when the card has none; a wrong or empty
+    // answer changes nothing, and a card already in the wanted state is told.
+    void cardLossNeedsThePassword_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("cardPwd");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("messages");
+        const QString bad = QStringLiteral("密码错误，请重新输入！");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s card password", k) << kind << 20031 << "123" << "可用" << "123" << "不可用" << QStringList{};
+            QTest::addRow("%s empty entry, card password", k) << kind << 20031 << "123" << "可用" << "" << "可用" << QStringList{bad};
+            QTest::addRow("%s no card password: the operator's", k) << kind << 20031 << "" << "可用" << "op" << "不可用" << QStringList{};
+            QTest::addRow("%s no card password, empty entry", k) << kind << 20031 << "" << "可用" << "" << "可用" << QStringList{bad};
+            QTest::addRow("%s lost already", k) << kind << 20031 << "123" << "不可用" << "123" << "不可用"
+                                                << QStringList{"该卡已经挂失!"};
+            QTest::addRow("%s loss cancelled", k) << kind << 20032 << "123" << "不可用" << "123" << "可用" << QStringList{};
+            QTest::addRow("%s not lost", k) << kind << 20032 << "123" << "可用" << "123" << "可用" << QStringList{"该卡还未挂失!"};
+        }
+    }
+    void cardLossNeedsThePassword()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QString, cardPwd);
+        QFETCH(QString, flag);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Update Member Set Pwd=?, UseFlag=? Where Code='M1'"), {cardPwd, flag}));
+        const QString pwdBefore = LoginUser().UserPwd;
+        LoginUser().UserPwd = QStringLiteral("op");
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueText(typed);
+        dlgCustomer f;
+        f.Init(3, nullptr);
+        f.Show(forms::vbModeless);
+        const int row = RowOf(f, QStringLiteral("M1"));
+        QVERIFY(row > 0);
+        f.grdPage->SetRow(row);
+        f.WinCmdMsg(command);
+        LoginUser().UserPwd = pwdBefore;
+        QCOMPARE(Column("Member", "UseFlag"), QStringList{stored});
+        QCOMPARE(f.grdPage->TextMatrix(row, f.grdPage->ColIndex(QStringLiteral("UseFlag"))), stored);
+        QStringList told = dialogs->messages();
+        told.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("会员卡号:")); });
+        QCOMPARE(told, messages);
+        f.Unload();
+    }
+
+    // The rights tests of the commands: each refusal is told in its words
+    // and the command stops; the batch commands take 1133 as the form's
+    // object for good when it has none; identifiers the form does not
+    // serve do nothing.
+    void commandRefusals_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<long>("msgID");
+        QTest::addColumn<long>("deniedObj");
+        QTest::addColumn<int>("deniedRight");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<long>("msgIDAfter");
+        const QString hint = QStringLiteral("\r\r您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+        QTest::newRow("-2 batch edit") << -2 << 0L << 1133L << 6
+            << QStringLiteral("用户Admin需要有客户资料操作【执行】权限,才能批量修改数据！") + hint << 1133L;
+        QTest::newRow("1076 import") << 1076 << 0L << 1133L << 6
+            << QStringLiteral("用户Admin需要有客户资料操作【执行】权限,才能批量导入数据！") + hint << 1133L;
+        QTest::newRow("1034 one admin object refused") << 1034 << 1242L << 1249L << 1
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("1037 the other refused") << 1037 << 1242L << 1073L << 1
+            << QStringLiteral("您没有权限执行此项操作，请联系管理员为您开通此权限， 只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！")
+            << 1242L;
+        QTest::newRow("1138 delete right of 1133") << 1138 << 1242L << 1133L << 4
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("1159 re-code right of the form") << 1159 << 1242L << 1242L << 6
+            << QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！") + hint << 1242L;
+        QTest::newRow("not served") << 424242 << 1242L << 0L << 0 << QString() << 1242L;
+        QTest::newRow("served, nothing to do") << 1154 << 1242L << 0L << 0 << QString() << 1242L;
+    }
+    void commandRefusals()
+    {
+        QFETCH(int, command);
+        QFETCH(long, msgID);
+        QFETCH(long, deniedObj);
+        QFETCH(int, deniedRight);
+        QFETCH(QString, message);
+        QFETCH(long, msgIDAfter);
+        UserPerms().Clear();
+        LoginUser().UserName = QStringLiteral("Admin");
+        if (deniedObj) {
+            QList<int> held{1, 2, 3, 4, 5, 6, 7};
+            held.removeAll(deniedRight);
+            testsupport::GrantOpers(1, deniedObj, held);
+        }
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.SetCaption(QStringLiteral("客户资料"));
+        f.forms::Form::SetCaption(QStringLiteral("客户资料"));
+        f.SetMsgID(msgID);
+        f.WinCmdMsg(command);
+        UserPerms().Clear();
+        QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(f.mlngMsgID, msgIDAfter);
+    }
+
+    // F3 anywhere in the form puts the focus into the search value.
+    void f3FocusesTheSearchValue()
+    {
+        open(db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.Init(2, nullptr);
+        f.Show(forms::vbModeless);
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.grdPageView->setFocus();
+        QTest::keyClick(f.grdPageView, Qt::Key_F3);
+        QVERIFY(f.txtValue->HasFocus());
+        f.Unload();
+    }
+
+    // Typing into a business cell is refused; the approval ticks keep pass
+    // and no pass apart, and a tick on the batch row (the first data row)
+    // goes to every row that is not locked.
+    void cellRulesAndApprovalTicks()
+    {
+        dlgCustomer f;
+        grid::GridModel& g = *f.grdPage;
+        g.SetEditable(1);
+        g.SetFixedRows(1);
+        g.SetCols(6);
+        const QStringList keys{"ID", "Name", "@AuthPass", "@AuthNoPass", "@AuthNote", "@IsLock"};
+        for (int c = 0; c < keys.size(); ++c)
+            g.SetColKey(c, keys[c]);
+        g.SetRows(5);
+        const QList<QStringList> rows{{"", "(全部)", "False", "False", "", ""},
+                                      {"1", "甲", "False", "True", "", ""},
+                                      {"2", "乙", "False", "False", "", "True"},
+                                      {"3", "丙", "False", "False", "", "False"}};
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < keys.size(); ++c)
+                g.SetTextMatrix(r + 1, c, rows[r][c]);
+        const int pass = 2, noPass = 3, note = 4;
+
+        struct Step { int row; int col; const char* text; bool taken; QStringList passCol; QStringList noPassCol; };
+        const QList<Step> steps{
+            // A business column takes nothing.
+            {1, 1, "改名", false, {"False", "False", "False", "False"}, {"False", "True", "False", "False"}},
+            // Pass on a row clears its no pass.
+            {2, pass, "True", true, {"False", "True", "False", "False"}, {"False", "False", "False", "False"}},
+            // A locked row takes no tick.
+            {3, pass, "True", false, {"False", "True", "False", "False"}, {"False", "False", "False", "False"}},
+            // No pass on the batch row: every open row, pass cleared.
+            {1, noPass, "True", true, {"False", "False", "False", "False"}, {"True", "True", "False", "True"}},
+            // Pass on the batch row takes it back from no pass.
+            {1, pass, "True", true, {"True", "True", "False", "True"}, {"False", "False", "False", "False"}},
+        };
+        for (const Step& s : steps) {
+            const QString before = g.TextMatrix(s.row, s.col);
+            g.UserEdit(s.row, s.col, QString::fromUtf8(s.text));
+            QCOMPARE(g.TextMatrix(s.row, s.col), s.taken ? QString::fromUtf8(s.text) : before);
+            QStringList p, n;
+            for (int r = 1; r < g.Rows(); ++r) {
+                p << g.TextMatrix(r, pass);
+                n << g.TextMatrix(r, noPass);
+            }
+            QCOMPARE(p, s.passCol);
+            QCOMPARE(n, s.noPassCol);
+        }
+        // The note is typed and stays in the grid.
+        QVERIFY(g.UserEdit(2, note, QStringLiteral("同意")));
+        QCOMPARE(g.TextMatrix(2, note), QStringLiteral("同意"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The modules of the program, as its start installs them.
+    InstallBuiltModules();
+    TstBrowseForm t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_browseform.moc"
