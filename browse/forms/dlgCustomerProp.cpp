@@ -284,7 +284,8 @@ void dlgCustomer::InitTabPropEx(long lID)
     TabPropEx->SetCurrTab(start);
     if (before == start) {
         mcurPropPage = start;
-        LoadProp(mcurPropPage, mlngCurID, true);
+        if (mbShowProp)
+            LoadProp(mcurPropPage, mlngCurID, true);
     }
 }
 
@@ -297,12 +298,16 @@ void dlgCustomer::TabPropEx_Switch(int oldTab, int newTab, bool& cancel)
     if (mcurPropPage >= 0 && mcurPropPage < mColProp.Count()) {
         if (clsPropPtr left = mColProp.Item(QString::number(mcurPropPage) + QLatin1Char('K'))) {
             if (left->ControlType == tabGrid) {
-                GridSaveColWidth(grdProp, left->GridType);
-                GridSaveColWidth(grdPropEx, int(left->GridChild));
-                left->GridChildWidth = elcGrid->RowHeight(0);
-                if (db::Connection* sys = gDbSys())
-                    if (const Result r = SaveGridChildWidth(*sys, *left, left->GridChildWidth); !r)
-                        WriteErrorLog(kForm, QStringLiteral("TabPropEx_Switch"), {}, r.reason);
+                if (left->GridType > 0)
+                    GridSaveColWidth(grdProp, left->GridType);
+                if (left->GridChild > 0) {
+                    GridSaveColWidth(grdPropEx, int(left->GridChild));
+                    // The band lands in the row of this tab only.
+                    left->GridChildWidth = elcGrid->RowHeight(0);
+                    if (db::Connection* sys = gDbSys())
+                        if (const Result r = SaveGridChildWidth(*sys, *left, left->GridChildWidth); !r)
+                            WriteErrorLog(kForm, QStringLiteral("TabPropEx_Switch"), {}, r.reason);
+                }
             } else if (left->ControlType == tabRemark) {
                 SavePropRemark();
             }
@@ -312,7 +317,7 @@ void dlgCustomer::TabPropEx_Switch(int oldTab, int newTab, bool& cancel)
         if (const int r = CurrentDataRow(grdPage); r >= 0)
             mlngCurID = long(rt::Val(grdPage->TextMatrix(r, grdPage->ColIndex(QStringLiteral("ID")))));
     mcurPropPage = newTab;
-    if (mcurPropPage >= 0)
+    if (mcurPropPage >= 0 && mbShowProp)
         LoadProp(mcurPropPage, mlngCurID, true);
 }
 
@@ -354,6 +359,14 @@ void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
         EmptyPage(f.stkProp)->setText(NotBuiltText(tab.TabCaption));
         break;
     case tabGrid:
+        // The child grid's band as the tab keeps it; none without a child grid.
+        if (tab.GridChild != 0) {
+            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
+            if (forms::Control* c = f.Controls().Item(QStringLiteral("grdPropEx")))
+                c->SetVisible(true);
+        } else {
+            f.elcGrid->SetRowHeight(0, 1);
+        }
         for (const char* k : {"Add", "Edit", "Delete", "Export", "Design"})
             SetButton(bar, k, true);
         SetButton(bar, "Import", tab.GridType == 3034 || tab.GridType == 3004);

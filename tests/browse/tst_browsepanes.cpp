@@ -18,6 +18,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/listview/ListViewModel.h"
+#include "platform/panes/ElasticModel.h"
 #include "platform/panes/TabControl.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -336,6 +337,40 @@ private slots:
         QCOMPARE(Value(QStringLiteral("Pub_Customer"), QStringLiteral("Remark"), QStringLiteral("ID=2")),
                  QStringLiteral("乙的备注"));
         QCOMPARE(b.f.rtfProp->Text(), QStringLiteral("甲的备注"));
+    }
+
+    // A grid tab with a child grid shows the band its row keeps; the band the
+    // operator leaves is written into that tab's row only (not into the row
+    // of another set at the same position) and is there at the next start.
+    void childBandKeptByTab()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, {});
+        QVERIFY(AddRecords(QStringLiteral("Pub_Customer")));
+        db::Connection* sys = gDbSys();
+        QVERIFY(sys->Execute(QStringLiteral("Delete From TabPropInfo Where SoftID In (78, 79)")));
+        QVERIFY(sys->Execute(QStringLiteral("Insert Into TabPropInfo (ID, SoftID, ObjID, OrderNo, TabCaption, ControlType, "
+                                            "TableName, GridType, GridChild, GridChildWidth, TabVisible) Values "
+                                            "(911, 78, 0, 1, '明细', 5, 'Pub_CustomerFJ', 0, 3, 1200, 1), "
+                                            "(912, 78, 0, 2, '说明', 7, 'Pub_Customer', 0, 0, 0, 1), "
+                                            "(913, 79, 0, 1, '别的', 5, 'Pub_CustomerFJ', 0, 3, 500, 1)")));
+        ui::ScriptedDialogsScope dialogs;
+        {
+            Browse b(78, QStringLiteral("Pub_Customer"));
+            QCOMPARE(b.f.TabPropEx->CurrTab(), 0);
+            QCOMPARE(b.f.elcGrid->RowHeight(0), 1200);
+            b.f.elcGrid->SetRowHeight(0, 2100); // the operator drags the band
+            b.clickTab(1);
+            QCOMPARE(b.f.stkProp->currentWidget(), b.f.rtfProp->View());
+        }
+        QCOMPARE(dbtest::Rows(*sys, QStringLiteral("Select ID, GridChildWidth From TabPropInfo Where SoftID In (78, 79) "
+                                                   "Order By ID")),
+                 (QStringList{"911|2100", "912|0", "913|500"}));
+        SaveRegSetting(QStringLiteral("CurTabPropEx78"), 0);
+        {
+            Browse b(78, QStringLiteral("Pub_Customer"));
+            QCOMPARE(b.f.elcGrid->RowHeight(0), 2100);
+        }
+        QVERIFY(sys->Execute(QStringLiteral("Delete From TabPropInfo Where SoftID In (78, 79)")));
     }
 
     // An upper strip: its first tab shows its own detail tabs; an upper tab
