@@ -1,5 +1,6 @@
 #include "browse/BrowseTabs.h"
 #include "browse/BrowseList.h"
+#include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
@@ -194,6 +195,25 @@ Result PictureRowsStatement(const clsProp& tab, long recordID, int browseMode, c
                               QStringLiteral(" Where ObjID=?") + orderBy,
                           {qlonglong(recordID)});
     return Result::Ok();
+}
+
+bool ChildRowsStatement(const clsProp& tab, const QString& code, long id, BrowseCondition& out)
+{
+    if (tab.OrderType != 0) {
+        if (tab.TabData != 7 && tab.TabData != 8)
+            return false;
+        const long type = tab.OrderType == 51 || tab.OrderType == 3651 ? 51 : tab.OrderType;
+        const QString lines = GetOrderDetailTableName(type);
+        if (!IsBrowseName(lines))
+            return false;
+        out = BrowseCondition(QStringLiteral("Select * From ") + lines + QStringLiteral(" Where BillCode=?"), {code});
+        return true;
+    }
+    if (tab.GridChild == 0 || !IsBrowseName(tab.ChildTableName))
+        return false;
+    out = BrowseCondition(QStringLiteral("Select * From ") + tab.ChildTableName + QStringLiteral(" Where PID=?"),
+                          {qlonglong(id)});
+    return true;
 }
 
 Result ReadRemark(db::Connection& c, const QString& table, long recordID, QString& text, bool& found)

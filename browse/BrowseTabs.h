@@ -71,6 +71,14 @@ long RecordTabLayoutID(db::Connection& sys, const clsProp& tab, long formGridTyp
 Result PictureRowsStatement(const clsProp& tab, long recordID, int browseMode, const QString& orderBy,
                             BrowseCondition& out);
 
+// The rows of the child grid for a row of a grid tab: a tab of bills
+// (OrderType not 0) whose TabData is 7 or 8 reads the lines of the row's bill
+// (BillCode = code; bill types 51 and 3651 from the line table of 51); a tab
+// of sub-table rows with a child grid reads its ChildTableName by PID = id.
+// Other tabs, and tables that are no plain names, have none: false, out
+// left alone.
+bool ChildRowsStatement(const clsProp& tab, const QString& code, long id, BrowseCondition& out);
+
 // The Remark of the record (found false, text empty, when the record is gone).
 Result ReadRemark(db::Connection& c, const QString& table, long recordID, QString& text, bool& found);
 

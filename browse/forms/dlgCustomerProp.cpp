@@ -24,6 +24,7 @@
 #include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "core/ui/ModuleWindows.h"
+#include "grids/GridLoad.h"
 #include "grids/GridMarks.h"
 #include "grids/GridSetup.h"
 #include "lookup/BillServices.h"
@@ -37,6 +38,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "records/forms/RecordPictures.h"
 #include "security/Permissions.h"
 #include <QDesktopServices>
@@ -146,6 +148,25 @@ void dlgCustomer::SetupProp()
     connect(grdProp, &grid::GridModel::AfterUserResize, this, [this](int, int col) {
         if (col >= 1 && col < grdPropSum->Cols())
             grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
+    });
+    // A row of a grid tab: its child rows.
+    connect(grdProp, &grid::GridModel::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+        if (oldRow == newRow || !mcurProp || newRow < 0 || newRow >= grdProp->Rows())
+            return;
+        const int codeCol = grdProp->ColIndex(QStringLiteral("Code"));
+        const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+        const QString code = codeCol >= 0 ? grdProp->TextMatrix(newRow, codeCol) : QString();
+        const long id = idCol >= 0 ? long(rt::Val(grdProp->TextMatrix(newRow, idCol))) : 0;
+        BrowseCondition st;
+        db::Connection* c = Db();
+        if (!c || !ChildRowsStatement(*mcurProp, code, id, st))
+            return;
+        ui::BusyScope busy;
+        // A statement that cannot be opened leaves the child grid as it was.
+        if (db::RecordsetPtr rs = c->OpenRecordset(st.text, st.binds))
+            LoadGridByRs(grdPropEx, rs.get(), true);
+        else
+            WriteErrorLog(kForm, QStringLiteral("grdProp_AfterRowColChange"), st.text, c->LastError());
     });
     connect(grdPropSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {
         if (newLeftCol >= grdProp->FixedCols() && newLeftCol < grdProp->Cols())

@@ -215,6 +215,46 @@ private slots:
         QCOMPARE(tabs[0].GridChildWidth, 2400L);
     }
 
+    // The child rows of a grid tab's row: bill lines by the bill's code for
+    // the bill tabs of data 7 and 8 (3651 reads the lines of 51), sub-rows by
+    // PID for a tab with a child grid, none otherwise.
+    void childRows_data()
+    {
+        QTest::addColumn<long>("orderType");
+        QTest::addColumn<long>("tabData");
+        QTest::addColumn<long>("gridChild");
+        QTest::addColumn<QString>("childTable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bill lines") << 3L << 7L << 0L << "" << "Select * From JXC_OrderCJB Where BillCode=?|C'1";
+        QTest::newRow("3651 reads the lines of 51")
+            << 3651L << 8L << 0L << "" << "Select * From JXC_IOCKCJB Where BillCode=?|C'1";
+        QTest::newRow("bills of other data: none") << 3L << 5L << 0L << "" << "";
+        QTest::newRow("bill type without lines: none") << 60L << 7L << 0L << "" << "";
+        QTest::newRow("sub-rows") << 0L << 0L << 31L << "HTDetail" << "Select * From HTDetail Where PID=?|12";
+        QTest::newRow("no child grid: none") << 0L << 0L << 0L << "HTDetail" << "";
+        QTest::newRow("child table no plain name: none") << 0L << 0L << 31L << "HTDetail;x" << "";
+    }
+    void childRows()
+    {
+        QFETCH(long, orderType);
+        QFETCH(long, tabData);
+        QFETCH(long, gridChild);
+        QFETCH(QString, childTable);
+        QFETCH(QString, expected);
+        clsProp tab;
+        tab.OrderType = orderType;
+        tab.TabData = tabData;
+        tab.GridChild = gridChild;
+        tab.ChildTableName = childTable;
+        BrowseCondition st(QStringLiteral("untouched"));
+        const bool has = ChildRowsStatement(tab, QStringLiteral("C'1"), 12, st);
+        QCOMPARE(has, !expected.isEmpty());
+        if (has)
+            QCOMPARE(st.text + QLatin1Char('|') + st.binds.value(0).toString(), expected);
+        else
+            QCOMPARE(st.text, QStringLiteral("untouched"));
+    }
+
     // The tabs of customers (2) and vendors (1) as the program ships them.
     void shippedTabs_data()
     {
