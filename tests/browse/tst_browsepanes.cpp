@@ -254,6 +254,27 @@ private slots:
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
     }
 
+    // Without the browse right of the pictures tab's object the tab shows
+    // none of the record's files, also after a row change.
+    void picturesNeedBrowseRight_data() { addKinds(); }
+    void picturesNeedBrowseRight()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {});
+        QVERIFY(AddRecords(QStringLiteral("Pub_Customer")));
+        ui::ScriptedDialogsScope dialogs;
+        Browse b(2, QStringLiteral("Pub_Customer"));
+        b.clickTab(1);
+        QCOMPARE(b.pictures(), QStringList{"营业执照"});
+        testsupport::GrantOpers(1, 10000, {2, 3}); // the tab's object: grid type 0 + 10000
+        b.keyInGrid(Qt::Key_Down);
+        QCOMPARE(b.f.mlngCurID, 1L);
+        QCOMPARE(b.pictures(), QStringList{});
+        b.clickTab(0);
+        b.clickTab(1);
+        QCOMPARE(b.pictures(), QStringList{});
+    }
+
     // The remark tab (remembered from the last time): leaving an unchanged
     // remark writes nothing; a changed one is written to its own record when
     // the operator moves on, and the list's cell follows.
