@@ -151,7 +151,7 @@ void dlgCustomer::SetupProp()
     });
     // A row of a grid tab: its child rows.
     connect(grdProp, &grid::GridModel::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
-        if (oldRow == newRow || !mcurProp || newRow < 0 || newRow >= grdProp->Rows())
+        if (oldRow == newRow || !mcurProp || newRow < grdProp->FixedRows() || newRow >= grdProp->Rows())
             return;
         const int codeCol = grdProp->ColIndex(QStringLiteral("Code"));
         const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
