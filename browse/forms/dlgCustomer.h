@@ -184,10 +184,13 @@ public:
     // ---- detail pane (dlgCustomerProp.cpp)
     // Called once from the constructor after every widget exists.
     void SetupProp();
-    // mColProp from the tab rows of the owner id (TabPropM), or of
-    // mstrTabPropTable with the DBTblList rows of mstrPropIDList; the tab
-    // strip TabProp follows.
+    // The tabs of the form's tab set (browse/BrowseTabs.h): the upper strip
+    // TabProp from its TabPropM rows (mColPropM), and through the upper tab
+    // chosen, or without upper rows at once, the detail strip TabPropEx
+    // (mColProp); the remembered tab is loaded.
     void InitTabProp();
+    // The detail tabs of the upper tab lID (0: all of the set; with PropID -1
+    // the DBTblList rows of mstrPropIDList).
     void InitTabPropEx(long lID = 0);
     // Tab tabIndex of the record lID into the pane; setUp lays it out first.
     void LoadProp(long tabIndex, long lID, bool setUp);
@@ -204,6 +207,28 @@ public:
     void tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button);
     void TabProp_Click();
     void TabPropEx_Click();
+    // The upper strip TabProp holds the TabPropM tabs of the set (mColPropM),
+    // each naming the detail tabs of TabPropEx (mColProp) by its TabData.
+    void TabProp_Switch(int oldTab, int newTab, bool& cancel);
+    void TabPropEx_Switch(int oldTab, int newTab, bool& cancel);
+    // The remark shown on a remark tab written back when the operator changed
+    // it (the edit right and the record's edit rules first); true when
+    // nothing is left unsaved.
+    bool SavePropRemark();
+    // The pop-up menus of the pane: 6 the tab strip, 7 the picture list,
+    // 9 the child grid, 10 the picture grid.
+    void ShowPropPopupMenu(int kind);
+    void mCtrlItems_Click(class ControlItem* item);
+    void mCtrlItems_GotFocus(ControlItem* item);
+    void mCtrlItems_Validate(ControlItem* item, bool& cancel);
+    long mlngHasTabPropM = 0;    // 1 when the upper strip has tabs
+    PropCollection mColPropM;    // the upper tabs
+    long mcurPropGroupID = 0;    // picture group of new pictures
+    QString mstrCurCtrlKey;      // field of the record control clicked last
+    ControlItems* mCtrlItems = nullptr; // the record tab's controls (kind 0)
+    long mlngPropLayoutID = 0;   // the layout mCtrlItems was built from
+    long mlngRemarkID = -1;      // record whose remark rtfProp shows; -1 none
+    QString mstrRemarkShown;     // the remark as read
 
     // ---- navigation, search, group tree and top tool bar (dlgCustomerNav.cpp)
     // Called once from the constructor after every widget exists.

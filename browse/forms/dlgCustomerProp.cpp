@@ -1,39 +1,787 @@
 // The detail pane of the browse form: the tabs of the current record, their
 // grids, pictures and files, and the pane's tool bars.
+//
+// The tabs come from the system database (browse/BrowseTabs.h): the upper
+// strip TabProp shows the TabPropM tabs of the set when it has any, the
+// detail strip TabPropEx the tabs of mColProp. A tab of kind 0 shows the
+// current record in controls laid out from its layout rows (changes there go
+// into the list's cell, not into the database); kind 6 the record's pictures
+// and files; kind 7 its remark, which is written back when the operator
+// changed it, after the edit right of the form's object and the record's
+// edit rules. The other kinds show an empty page.
+#include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
+#include "controls/ClickDispatch.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
+#include "controls/DropDown.h"
+#include "controls/Layout.h"
+#include "controls/Transfer.h"
+#include "core/ErrorLog.h"
+#include "core/NotBuilt.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "core/SysDb.h"
+#include "core/SysParm.h"
+#include "core/ui/ModuleWindows.h"
+#include "grids/GridLoad.h"
+#include "grids/GridMarks.h"
+#include "grids/GridSetup.h"
+#include "lookup/BillServices.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/listview/ListViewModel.h"
+#include "platform/panes/ElasticModel.h"
+#include "platform/panes/TabControl.h"
+#include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "records/forms/RecordPictures.h"
+#include "security/Permissions.h"
+#include <QDesktopServices>
+#include <QLabel>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
 
-void dlgCustomer::SetupProp() {}
+namespace {
 
-void dlgCustomer::InitTabProp() { mColProp.Clear(); }
+// Pages of stkProp (the last one is added here).
+enum PropPage : int { pageGrid = 0, pagePictures = 1, pageRemark = 2, pageThumbs = 3, pageRecord = 4, pagePhoto = 5 };
 
-void dlgCustomer::InitTabPropEx(long lID) { (void)lID; }
+const QString kForm = QStringLiteral("dlgCustomer");
 
-void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
+// The empty page of the kinds this pane does not show.
+QLabel* EmptyPage(QStackedWidget* stack)
 {
-    (void)tabIndex;
-    (void)lID;
-    (void)setUp;
+    auto* page = stack->findChild<QLabel*>(QStringLiteral("lblPropEmpty"));
+    if (!page) {
+        page = new QLabel;
+        page->setObjectName(QStringLiteral("lblPropEmpty"));
+        page->setAlignment(Qt::AlignCenter);
+        stack->addWidget(page);
+    }
+    return page;
 }
 
-void dlgCustomer::ProcProp(int oper) { (void)oper; }
-
-void dlgCustomer::PropPropCopy() {}
-
-void dlgCustomer::ClearProp()
+int CurrentDataRow(grid::GridModel* g)
 {
-    grdProp->SetRows(grdProp->FixedRows());
-    grdPropPic->SetRows(grdPropPic->FixedRows());
-    lstProp->ListItems().Clear();
+    const int r = g->Row();
+    return r >= g->FixedRows() && r < g->Rows() ? r : -1;
 }
 
-void dlgCustomer::ProcPropCommand(long iMsgID) { (void)iMsgID; }
+// Keeps the system databases whose tab tables were brought up to date this run.
+QSet<QString>& UpgradedSysDbs()
+{
+    static QSet<QString> done;
+    return done;
+}
 
-void dlgCustomer::tbrProp_ButtonClick(cmdbars::ToolbarButton* button) { (void)button; }
+void EnsureTabTables(db::Connection& sys)
+{
+    const QString key = sys.ConnectionText();
+    if (UpgradedSysDbs().contains(key))
+        return;
+    UpgradedSysDbs().insert(key);
+    std::unique_ptr<db::Connection> shipped = OpenShippedSysDb();
+    db::Connection* from = shipped && shipped->Source() != sys.Source() ? shipped.get() : nullptr;
+    if (const Result r = UpgradeTabTables(sys, from); !r)
+        WriteErrorLog("mdlControl", QStringLiteral("InitTabProp"), {}, r.reason);
+}
 
-void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button) { (void)button; }
+void SetButton(cmdbars::Toolbar* bar, const char* key, bool visible)
+{
+    const QString k = QString::fromLatin1(key);
+    if (bar->Buttons().Exists(k))
+        bar->Buttons().Item(k)->SetVisible(visible);
+}
+
+} // namespace
+
+// ---- set-up ---------------------------------------------------------------------
+
+void dlgCustomer::SetupProp()
+{
+    const QList<std::tuple<const char*, const char*, const char*>> buttons{
+        {"Add", "增加", "增加记录"},       {"Edit", "修改", "修改记录"}, {"ReName", "更名", ""},
+        {"Delete", "删除", "删除记录"},    {"Find", "查看", "点击查看大图"}, {"Import", "导入", ""},
+        {"Export", "导出", "导出到Excel"}, {"Design", "设计", "设计输入框形式"}};
+    for (const auto& [key, caption, tip] : buttons)
+        tbrPropEx->Buttons().Add(0, QString::fromLatin1(key), QString::fromUtf8(caption))->SetToolTipText(QString::fromUtf8(tip));
+    tbrProp->Buttons().Add(0, QStringLiteral("Open"), QStringLiteral("打开"))->SetToolTipText(QStringLiteral("选择图片文件"));
+    tbrProp->Buttons().Add(0, QStringLiteral("Preview"), QStringLiteral("预览"));
+    connect(tbrPropEx, &cmdbars::Toolbar::ButtonClick, this, &dlgCustomer::tbrPropEx_ButtonClick);
+    connect(tbrProp, &cmdbars::Toolbar::ButtonClick, this, &dlgCustomer::tbrProp_ButtonClick);
+
+    connect(TabProp, &panes::TabModel::Switch, this, &dlgCustomer::TabProp_Switch);
+    connect(TabProp, &panes::TabModel::Click, this, &dlgCustomer::TabProp_Click);
+    connect(TabPropEx, &panes::TabModel::Switch, this, &dlgCustomer::TabPropEx_Switch);
+    connect(TabPropEx, &panes::TabModel::Click, this, &dlgCustomer::TabPropEx_Click);
+    connect(TabPropEx, &panes::TabModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPropPopupMenu(6);
+    });
+    connect(lstProp, &listview::ListViewModel::DblClick, this, [this] {
+        if (mcurProp && Db())
+            ListViewOpenPic(*lstProp, *Db(), mcurProp->TableName);
+    });
+    connect(lstProp, &listview::ListViewModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPropPopupMenu(7);
+    });
+    connect(grdPropPic, &grid::GridModel::DblClick, this, [this] { ProcPropCommand(1131); });
+    connect(grdPropPic, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPropPopupMenu(10);
+    });
+    connect(grdPropEx, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowPropPopupMenu(9);
+    });
+    // The detail grid is read-only; its totals follow its widths and scroll.
+    connect(grdProp, &grid::GridModel::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+    connect(grdProp, &grid::GridModel::AfterUserResize, this, [this](int, int col) {
+        if (col >= 1 && col < grdPropSum->Cols())
+            grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
+    });
+    // A row of a grid tab: its child rows.
+    connect(grdProp, &grid::GridModel::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
+        if (oldRow == newRow || !mcurProp || newRow < grdProp->FixedRows() || newRow >= grdProp->Rows())
+            return;
+        const int codeCol = grdProp->ColIndex(QStringLiteral("Code"));
+        const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+        const QString code = codeCol >= 0 ? grdProp->TextMatrix(newRow, codeCol) : QString();
+        const long id = idCol >= 0 ? long(rt::Val(grdProp->TextMatrix(newRow, idCol))) : 0;
+        BrowseCondition st;
+        db::Connection* c = Db();
+        if (!c || !ChildRowsStatement(*mcurProp, code, id, st))
+            return;
+        ui::BusyScope busy;
+        // A statement that cannot be opened leaves the child grid as it was.
+        if (db::RecordsetPtr rs = c->OpenRecordset(st.text, st.binds))
+            LoadGridByRs(grdPropEx, rs.get(), true);
+        else
+            WriteErrorLog(kForm, QStringLiteral("grdProp_AfterRowColChange"), st.text, c->LastError());
+    });
+    connect(grdPropSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+        if (newLeftCol >= grdProp->FixedCols() && newLeftCol < grdProp->Cols())
+            grdProp->SetLeftCol(newLeftCol);
+    });
+    connect(grdSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+        if (newLeftCol >= grdPage->FixedCols() && newLeftCol < grdPage->Cols())
+            grdPage->SetLeftCol(newLeftCol);
+    });
+    connect(rtfProp, &forms::Control::Validate, this, [this](bool& cancel) {
+        cancel = false;
+        SavePropRemark();
+    });
+    // At unload: the remark typed last, the detail tab shown.
+    connect(this, &forms::Form::UnloadEvent, this, [this](int& cancel) {
+        if (cancel)
+            return;
+        SavePropRemark();
+        if (mColProp.Count() > 0 && mcurPropPage >= 0)
+            SaveRegSetting(DetailTabSetting(mlngSoftID), int(mcurPropPage));
+    });
+    EmptyPage(stkProp);
+    // The record tab's controls are laid out in a picture box of the page.
+    auto* box = Create<forms::PictureBox>(QStringLiteral("picPropRecord"));
+    if (QWidget* v = box->View()) {
+        auto* l = new QVBoxLayout(fraPropInput);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(v);
+    }
+    // The upper strip shows only when the set has upper tabs.
+    if (forms::Control* c = Controls().Item(QStringLiteral("TabProp")))
+        c->SetVisible(false);
+    if (forms::Control* c = Controls().Item(QStringLiteral("TabPropEx")))
+        c->SetVisible(true);
+}
+
+// ---- the tab strips -------------------------------------------------------------
+
+void dlgCustomer::InitTabProp()
+{
+    mColPropM.Clear();
+    mlngHasTabPropM = 0;
+    mlngPropID = BrowseTabSetID(mlngSoftID, mlngPropID);
+    db::Connection* sys = gDbSys();
+    if (sys)
+        EnsureTabTables(*sys);
+    QList<clsProp> upper;
+    if (sys && mlngPropID != -1) {
+        if (const Result r = ReadUpperTabs(*sys, mlngPropID, upper); !r)
+            WriteErrorLog("mdlControl", QStringLiteral("InitTabProp"), {}, r.reason);
+    }
+    forms::Control* upperView = Controls().Item(QStringLiteral("TabProp"));
+    if (upper.isEmpty()) {
+        TabProp->Clear();
+        if (upperView)
+            upperView->SetVisible(false);
+        InitTabPropEx(0);
+        return;
+    }
+    mlngHasTabPropM = 1;
+    QStringList captions;
+    for (const clsProp& p : upper) {
+        mColPropM.Add(std::make_shared<clsProp>(p));
+        captions << p.TabCaption;
+    }
+    TabProp->SetCaption(captions.join(u'|'));
+    for (const clsProp& p : upper) {
+        TabProp->SetTabVisible(int(p.TabIndex), p.TabVisible);
+        TabProp->SetTabData(int(p.TabIndex), qlonglong(p.TabData));
+    }
+    if (upperView)
+        upperView->SetVisible(true);
+    // The upper tab chosen builds its detail tabs: through the switch, or
+    // here when it is the current tab already.
+    const int start = BrowseStartTab(upper, GetRegSetting(UpperTabSetting(mlngSoftID), 0).toInt());
+    const int before = TabProp->CurrTab();
+    TabProp->SetCurrTab(start);
+    if (before == start) {
+        bool cancel = false;
+        TabProp_Switch(-1, start, cancel);
+    }
+}
+
+void dlgCustomer::TabProp_Switch(int oldTab, int newTab, bool& cancel)
+{
+    (void)cancel;
+    if (mlngHasTabPropM <= 0 || oldTab == newTab || newTab < 0)
+        return;
+    SavePropRemark();
+    const long data = long(rt::Val(TabProp->TabData(newTab).toString()));
+    if (data > 0) {
+        InitTabPropEx(data);
+        return;
+    }
+    // An upper tab without detail tabs: none remains.
+    mColProp.Clear();
+    mcurProp.reset();
+    mcurPropPage = -1;
+    TabPropEx->SetCaption({});
+    EmptyPage(stkProp)->clear();
+    stkProp->setCurrentWidget(EmptyPage(stkProp));
+}
+
+void dlgCustomer::InitTabPropEx(long lID)
+{
+    SavePropRemark();
+    mColProp.Clear();
+    mcurProp.reset();
+    db::Connection* sys = gDbSys();
+    QList<clsProp> tabs;
+    if (sys) {
+        if (const Result r = ReadDetailTabs(*sys, mlngPropID, lID, mstrPropIDList, tabs); !r)
+            WriteErrorLog("mdlControl", QStringLiteral("InitTabPropEx"), {}, r.reason);
+    }
+    // No tab is being left while the strip is rebuilt.
+    mcurPropPage = -1;
+    if (tabs.isEmpty()) {
+        // Nothing of an earlier set stays on the strip or the page.
+        TabPropEx->SetCaption({});
+        EmptyPage(stkProp)->clear();
+        stkProp->setCurrentWidget(EmptyPage(stkProp));
+        return;
+    }
+    QStringList captions;
+    for (const clsProp& p : tabs) {
+        mColProp.Add(std::make_shared<clsProp>(p));
+        captions << p.TabCaption;
+    }
+    TabPropEx->SetCaption(captions.join(u'|'));
+    for (const clsProp& p : tabs)
+        TabPropEx->SetTabVisible(int(p.TabIndex), p.TabVisible);
+    // The tab chosen is loaded by the switch, or here when it is the
+    // current tab already.
+    const int start = BrowseStartTab(tabs, GetRegSetting(DetailTabSetting(mlngSoftID), 0).toInt());
+    const int before = TabPropEx->CurrTab();
+    TabPropEx->SetCurrTab(start);
+    if (before == start) {
+        mcurPropPage = start;
+        if (mbShowProp)
+            LoadProp(mcurPropPage, mlngCurID, true);
+    }
+}
+
+void dlgCustomer::TabPropEx_Switch(int oldTab, int newTab, bool& cancel)
+{
+    (void)cancel;
+    if (oldTab == newTab)
+        return;
+    // The tab being left: a grid tab keeps its column widths and its band.
+    if (mcurPropPage >= 0 && mcurPropPage < mColProp.Count()) {
+        if (clsPropPtr left = mColProp.Item(QString::number(mcurPropPage) + QLatin1Char('K'))) {
+            if (left->ControlType == tabGrid) {
+                if (left->GridType > 0)
+                    GridSaveColWidth(grdProp, left->GridType);
+                if (left->GridChild > 0) {
+                    GridSaveColWidth(grdPropEx, int(left->GridChild));
+                    // The band lands in the row of this tab only.
+                    left->GridChildWidth = elcGrid->RowHeight(0);
+                    if (db::Connection* sys = gDbSys())
+                        if (const Result r = SaveGridChildWidth(*sys, *left, left->GridChildWidth); !r)
+                            WriteErrorLog(kForm, QStringLiteral("TabPropEx_Switch"), {}, r.reason);
+                }
+            } else if (left->ControlType == tabRemark) {
+                SavePropRemark();
+            }
+        }
+    }
+    if (mlngCurID < 1)
+        if (const int r = CurrentDataRow(grdPage); r >= 0)
+            mlngCurID = long(rt::Val(grdPage->TextMatrix(r, grdPage->ColIndex(QStringLiteral("ID")))));
+    mcurPropPage = newTab;
+    if (mcurPropPage >= 0 && mbShowProp)
+        LoadProp(mcurPropPage, mlngCurID, true);
+}
 
 void dlgCustomer::TabProp_Click() {}
 
 void dlgCustomer::TabPropEx_Click() {}
+
+// ---- loading a tab --------------------------------------------------------------
+
+namespace {
+
+// The pane laid out for the tab: its page, the tool bar and its buttons.
+void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
+{
+    cmdbars::Toolbar* bar = f.tbrPropEx;
+    bool barShown = tab.HasToolBar;
+    SetButton(bar, "ReName", false);
+    SetButton(bar, "Find", false);
+    bar->Buttons().Item(QStringLiteral("Edit"))->SetCaption(QStringLiteral("修改"));
+    QWidget* page = EmptyPage(f.stkProp);
+    EmptyPage(f.stkProp)->clear();
+    switch (tab.ControlType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        SetButton(bar, "Add", false);
+        SetButton(bar, "Edit", true);
+        SetButton(bar, "Delete", false);
+        SetButton(bar, "Export", false);
+        SetButton(bar, "Design", true);
+        barShown = true;
+        if (tab.ControlType == tabRecord)
+            page = f.fraPropInput;
+        break;
+    case tabText:
+    case 9:
+        barShown = false;
+        EmptyPage(f.stkProp)->setText(NotBuiltText(tab.TabCaption));
+        break;
+    case tabGrid:
+        // The child grid's band as the tab keeps it; none without a child grid.
+        if (tab.GridChild != 0) {
+            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
+            if (forms::Control* c = f.Controls().Item(QStringLiteral("grdPropEx")))
+                c->SetVisible(true);
+        } else {
+            f.elcGrid->SetRowHeight(0, 1);
+        }
+        for (const char* k : {"Add", "Edit", "Delete", "Export", "Design"})
+            SetButton(bar, k, true);
+        SetButton(bar, "Import", tab.GridType == 3034 || tab.GridType == 3004);
+        f.chkShowPropSum->SetVisible(true);
+        EmptyPage(f.stkProp)->setText(NotBuiltText(tab.TabCaption));
+        break;
+    case tabPictures:
+        for (const char* k : {"Add", "Edit", "Delete"})
+            SetButton(bar, k, true);
+        for (const char* k : {"Import", "Export", "Design"})
+            SetButton(bar, k, false);
+        SetButton(bar, "ReName", SysSetting().ImgBrowMode == 0);
+        SetButton(bar, "Find", true);
+        f.lstProp->SetTag(QString::number(tab.ID));
+        f.chkShowPropSum->SetVisible(false);
+        page = ParmSet().ImgSaveMode != 0 ? static_cast<QWidget*>(f.WebBrowser1) : f.stkProp->widget(pagePictures);
+        break;
+    case tabRemark:
+        for (const char* k : {"Add", "Delete", "Import", "Export", "Design"})
+            SetButton(bar, k, false);
+        SetButton(bar, "Edit", true);
+        bar->Buttons().Item(QStringLiteral("Edit"))->SetCaption(QStringLiteral("保存修改"));
+        f.chkShowPropSum->SetVisible(false);
+        barShown = true;
+        page = f.rtfProp->View();
+        break;
+    default:
+        break;
+    }
+    if (forms::Control* c = f.Controls().Item(QStringLiteral("tbrPropEx")))
+        c->SetVisible(barShown);
+    if (page)
+        f.stkProp->setCurrentWidget(page);
+}
+
+} // namespace
+
+void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
+{
+    try {
+        // A remark typed on the page being replaced is not lost.
+        SavePropRemark();
+        db::Connection* c = Db();
+        mAdoRs = c ? OpenRsByID(int(lID), c, mstrTableName) : nullptr;
+        if (mColProp.Count() == 0 || tabIndex < 0 || tabIndex >= mColProp.Count())
+            return;
+        clsPropPtr tab = mColProp.Item(QString::number(tabIndex) + QLatin1Char('K'));
+        if (!tab)
+            return;
+        mcurPropType = tab->TabData;
+        mcurProp = tab;
+        if (setUp)
+            LoadPropDisp(*this, *tab);
+        // Without the browse right the tab shows nothing of the record.
+        if (IsOperDenied(GetPropPermID(*tab), 1)) {
+            lstProp->ListItems().Clear();
+            rtfProp->SetText({});
+            mlngRemarkID = -1;
+            if (mCtrlItems)
+                mCtrlItems->ClearText();
+            return;
+        }
+        switch (tab->ControlType) {
+        case tabRecord: {
+            db::Connection* sys = gDbSys();
+            const long layout = sys ? RecordTabLayoutID(*sys, *tab, mlngGridType) : 0;
+            if (!mCtrlItems) {
+                mCtrlItems = new ControlItems(this);
+                connect(mCtrlItems, &ControlItems::Click, this, &dlgCustomer::mCtrlItems_Click);
+                connect(mCtrlItems, &ControlItems::GotFocus, this, &dlgCustomer::mCtrlItems_GotFocus);
+                connect(mCtrlItems, &ControlItems::Validate, this, &dlgCustomer::mCtrlItems_Validate);
+            }
+            if (layout != mlngPropLayoutID) {
+                mCtrlItems->Clear();
+                mlngPropLayoutID = 0;
+                if (layout > 0) {
+                    mCtrlItems->SetForm(this, Controls().Item(QStringLiteral("picPropRecord")));
+                    if (db::RecordsetPtr rs = sys->OpenRecordset(FieldLayoutSql(int(layout))); rs && !rs->Eof()) {
+                        InitControls(*mCtrlItems, *rs);
+                        mlngPropLayoutID = layout;
+                    }
+                }
+            }
+            if (mAdoRs && !mAdoRs->Eof())
+                SerialAdoRs(mCtrlItems, mAdoRs.get(), true);
+            else
+                mCtrlItems->ClearText();
+            break;
+        }
+        case tabPictures: {
+            if (!c)
+                break;
+            const int mode = SysSetting().ImgBrowMode;
+            BrowseCondition st;
+            const int orderType = tab->GridType != 0 ? tab->GridType : int(mlngPicGridType);
+            if (const Result r = PictureRowsStatement(*tab, lID, mode, GridGetOrderBy(orderType, true), st); !r) {
+                WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);
+                lstProp->ListItems().Clear();
+                break;
+            }
+            db::RecordsetPtr rs = c->OpenRecordset(st.text, st.binds);
+            if (!rs)
+                WriteErrorLog(kForm, QStringLiteral("LoadProp"), st.text, c->LastError());
+            if (ParmSet().ImgSaveMode != 0) {
+                if (lID != 0)
+                    LoadHttpPic(WebBrowser1, grdPropPic, rs.get());
+                else
+                    grdPropPic->SetRows(grdPropPic->FixedRows());
+            } else {
+                LoadListViewPic(*lstProp, rs.get());
+            }
+            break;
+        }
+        case tabRemark: {
+            QString text;
+            bool found = false;
+            if (c) {
+                if (const Result r = ReadRemark(*c, mstrTableName, lID, text, found); !r)
+                    WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);
+            }
+            rtfProp->SetText(found ? text : QString());
+            mlngRemarkID = found ? lID : -1;
+            mstrRemarkShown = found ? text : QString();
+            // View-only and approval lists, and operators without the edit
+            // right, read the remark only.
+            rtfProp->SetLocked(!found || mlngBrowState == 1 || mlngAuthState == 1 || IsOperDenied(mlngMsgID, 3));
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, rt::Err().Description);
+    }
+}
+
+bool dlgCustomer::SavePropRemark()
+{
+    if (mlngRemarkID <= 0 || !rtfProp)
+        return true;
+    const QString text = rtfProp->Text();
+    if (text == mstrRemarkShown)
+        return true;
+    const long id = mlngRemarkID;
+    db::Connection* c = Db();
+    if (!c)
+        return false;
+    // Refused: the box shows the stored remark again.
+    const auto putBack = [this] { rtfProp->SetText(mstrRemarkShown); };
+    if (rtfProp->Locked() || IsOperDeniedMsg(mlngMsgID, 3)) {
+        putBack();
+        return false;
+    }
+    RecordEditFacts facts;
+    facts.mayAudit = !IsOperDenied(mlngMsgID, 5);
+    facts.onlyOwn = ParmSet().OnlyOperMe == 1;
+    facts.userName = LoginUser().UserName;
+    RemarkWrite what = RemarkWrite::Unchanged;
+    if (const Result r = WriteRemark(*c, mstrTableName, id, text, facts, &what); !r) {
+        // The rules' refusal puts the stored text back; a failed write keeps
+        // the typed text for another try.
+        if (what == RemarkWrite::Refused)
+            putBack();
+        ui::MsgBox(r.reason, ui::vbExclamation);
+        return false;
+    }
+    if (what == RemarkWrite::NoRecord) {
+        mlngRemarkID = -1;
+        return true;
+    }
+    mstrRemarkShown = text;
+    // The list's own cell of the record follows.
+    const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+    const int remCol = grdPage->ColIndex(QStringLiteral("Remark"));
+    if (idCol >= 0 && remCol >= 0)
+        for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
+            if (long(rt::Val(grdPage->TextMatrix(r, idCol))) == id) {
+                grdPage->SetTextMatrix(r, remCol, text);
+                break;
+            }
+    return true;
+}
+
+// ---- the record tab's controls --------------------------------------------------
+
+void dlgCustomer::mCtrlItems_Click(ControlItem* item)
+{
+    if (!item || !mCtrlItems)
+        return;
+    mstrCurCtrlKey = item->FieldName;
+    CtrlItems_Click(*mCtrlItems, *item);
+}
+
+void dlgCustomer::mCtrlItems_GotFocus(ControlItem* item)
+{
+    if (mCtrlItems && item)
+        CtrlItems_GotFocus(mCtrlItems, item, 0);
+}
+
+void dlgCustomer::mCtrlItems_Validate(ControlItem* item, bool& cancel)
+{
+    cancel = false;
+    if (!item)
+        return;
+    const int col = grdPage->ColIndex(item->FieldName);
+    const int row = CurrentDataRow(grdPage);
+    if (row < 0 || col <= 0)
+        return;
+    if (item->ControlType == ctlTextBox || item->ControlType == ctlComboBox)
+        grdPage->SetTextMatrix(row, col, item->Text());
+    else if (item->ControlType == ctlDTPicker)
+        grdPage->SetTextMatrix(row, col, item->Value().toString());
+}
+
+// ---- commands -------------------------------------------------------------------
+
+void dlgCustomer::ProcProp(int oper)
+{
+    if (!mcurProp)
+        return;
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    const clsProp tab = *mcurProp;
+    switch (tab.ControlType) {
+    case tabRecord:
+        // Changing the record shown goes through the record input form.
+        if (oper == 3 && mlngCurID > 0) {
+            if (IsOperDeniedMsg(mlngMsgID == 0 ? 1133 : mlngMsgID, 3))
+                return;
+            ObjectAddEditArgs args;
+            args.Oper = mlngAuthState == 1 ? 5 : 3;
+            args.ParentValue = mCurGroupIndex < 0 ? 0 : mCurGroupIndex;
+            args.GridType = mlngGridType;
+            args.TableName = mstrTableName;
+            args.TableGroup = mstrTableGroup;
+            args.MsgID = mlngMsgID;
+            args.RecordID = mlngCurID;
+            Openers().ObjectAddEdit(args);
+            LoadProp(mcurPropPage, mlngCurID, false);
+        }
+        return;
+    case tabPictures: {
+        if (IsOperDeniedMsg(GetPropPermID(tab), oper))
+            return;
+        bool changed = false;
+        if (oper == 2) {
+            if (mlngCurID <= 0) {
+                ui::MsgBox(QStringLiteral("无主项目或者主属性，无法增加图片"), ui::vbExclamation);
+                return;
+            }
+            changed = ListViewAddPic(*lstProp, *c, tab.TableName, mlngCurID, mcurPropGroupID) > 0;
+        } else if (oper == 3) {
+            changed = ListViewReNamePic(*lstProp, *c, tab.TableName);
+        } else if (oper == 4) {
+            changed = ListViewDelPic(*lstProp, *c, tab.TableName);
+        }
+        if (changed)
+            LoadProp(mcurPropPage, mlngCurID, false);
+        return;
+    }
+    case tabRemark:
+        if (oper == 3)
+            SavePropRemark();
+        return;
+    default:
+        ShowNotBuilt(tab.TabCaption);
+        return;
+    }
+}
+
+void dlgCustomer::PropPropCopy() { ShowNotBuilt(QStringLiteral("拷贝属性到选定主表内容")); }
+
+void dlgCustomer::ClearProp()
+{
+    SavePropRemark();
+    grdProp->SetRows(grdProp->FixedRows());
+    grdPropPic->SetRows(grdPropPic->FixedRows());
+    lstProp->ListItems().Clear();
+    rtfProp->SetText({});
+    mlngRemarkID = -1;
+    mstrRemarkShown.clear();
+    if (mCtrlItems)
+        mCtrlItems->ClearText();
+}
+
+void dlgCustomer::ProcPropCommand(long iMsgID)
+{
+    switch (iMsgID) {
+    case 1124:
+        ProcProp(2);
+        return;
+    case 1125:
+        ProcProp(3);
+        return;
+    case 1126:
+        ProcProp(4);
+        return;
+    case 1131:
+        // The file of the picture grid's row, or the picture list's item.
+        if (mcurProp && Db()) {
+            if (SysSetting().ImgBrowMode == 2 || ParmSet().ImgSaveMode != 0)
+                ShowNotBuilt(QStringLiteral("附件浏览"));
+            else
+                ListViewOpenPic(*lstProp, *Db(), mcurProp->TableName);
+        }
+        return;
+    case 14:
+        PropPropCopy();
+        return;
+    default:
+        // Column settings, exports and plans of the detail grids come with them.
+        ShowNotBuilt(QStringLiteral("明细表格"));
+        return;
+    }
+}
+
+void dlgCustomer::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)
+{
+    if (!button || CurrentDataRow(grdPage) < 0)
+        return;
+    db::Connection* c = Db();
+    if (button->Key() == QLatin1String("Open")) {
+        if (c && mlngCurID > 0)
+            SetObjPhoto(picPhoto, *c, mstrTableName + QStringLiteral("Img"), mlngCurID);
+    } else if (button->Key() == QLatin1String("Preview")) {
+        if (SysSetting().ImgBrowMode == 2)
+            ShowNotBuilt(QStringLiteral("附件浏览"));
+        else if (const QString path = picPhoto->Tag(); !path.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+}
+
+void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
+{
+    if (!button)
+        return;
+    const QString key = button->Key().toLower();
+    if (key == QLatin1String("rename")) {
+        if (mcurProp && Db())
+            ListViewReNamePic(*lstProp, *Db(), mcurProp->TableName);
+    } else if (key == QLatin1String("find")) {
+        if (SysSetting().ImgBrowMode == 2)
+            ProcPropCommand(1131);
+        else if (mcurProp && Db())
+            ListViewOpenPic(*lstProp, *Db(), mcurProp->TableName);
+    } else if (key == QLatin1String("add")) {
+        ProcPropCommand(1124);
+    } else if (key == QLatin1String("edit")) {
+        ProcPropCommand(1125);
+    } else if (key == QLatin1String("delete")) {
+        ProcPropCommand(1126);
+    } else if (key == QLatin1String("export")) {
+        ProcPropCommand(1129);
+    } else if (key == QLatin1String("design")) {
+        ShowNotBuilt(QStringLiteral("输入框设计"));
+    } else if (key == QLatin1String("import")) {
+        ShowNotBuilt(QStringLiteral("导入"));
+    }
+}
+
+void dlgCustomer::ShowPropPopupMenu(int kind)
+{
+    struct Entry {
+        int id;
+        const char* caption;
+        bool group;
+    };
+    QList<Entry> entries;
+    switch (kind) {
+    case 6:
+        entries = {{1150, "属性页显示设置", false}};
+        break;
+    case 7:
+        entries = {{1125, "重命名文件", false}};
+        break;
+    case 9:
+        entries = {{-3, "显示隐藏列", false}};
+        break;
+    case 10:
+        entries = {{1124, "增加", false}, {1126, "删除", false}, {1131, "查看", false}, {1129, "导出", true},
+                   {7, "显示隐藏列", true}};
+        break;
+    default:
+        return;
+    }
+    try {
+        cmdbars::CommandBar* bar = CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+        for (const Entry& e : entries)
+            bar->Controls().Add(cmdbars::ControlButton, e.id, QString::fromUtf8(e.caption))->SetBeginGroup(e.group);
+        bar->ShowPopup();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kForm, QStringLiteral("ShowPopupMenu"), {}, rt::Err().Description);
+    }
+}

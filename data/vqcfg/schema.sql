@@ -191,3 +191,47 @@ CREATE TABLE SysTblRelD (
   RelMode INTEGER DEFAULT 0,
   Remark VARCHAR(255)
 );
+-- The detail tabs of the browse form. TabPropM: the upper strip of a tab set
+-- (SoftID), each tab naming through TabData the ObjID of its detail tabs;
+-- TabPropInfo: the detail tabs of a set, in OrderNo order. ControlType is
+-- the kind of a tab (0 the record's fields in the layout of the DBTblList
+-- entry GridType names, 5 related rows, 6 pictures and files of the table
+-- TableName, 7 the record's Remark); GridChildWidth keeps the band of a
+-- grid tab's child grid. The flags hold 1 or 0.
+CREATE TABLE TabPropM (
+  ID INTEGER,
+  SoftID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  TabData INTEGER DEFAULT 0,
+  GridType INTEGER DEFAULT 0,
+  GridChild INTEGER DEFAULT 0,
+  HasToolBar INTEGER DEFAULT 0,
+  TabVisible INTEGER DEFAULT 1,
+  TabCaption VARCHAR(100),
+  TableName VARCHAR(100),
+  ChildTableName VARCHAR(100),
+  ViewName VARCHAR(100),
+  GridChildWidth INTEGER DEFAULT 0,
+  ControlType INTEGER DEFAULT 0,
+  OrderType INTEGER DEFAULT 0
+);
+CREATE TABLE TabPropInfo (
+  ID INTEGER,
+  SoftID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  TabData INTEGER DEFAULT 0,
+  GridType INTEGER DEFAULT 0,
+  GridChild INTEGER DEFAULT 0,
+  HasToolBar INTEGER DEFAULT 0,
+  TabVisible INTEGER DEFAULT 1,
+  TabCaption VARCHAR(100),
+  TableName VARCHAR(100),
+  ChildTableName VARCHAR(100),
+  ViewName VARCHAR(100),
+  GridChildWidth INTEGER DEFAULT 0,
+  ControlType INTEGER DEFAULT 0,
+  OrderType INTEGER DEFAULT 0
+);
+CREATE INDEX TabPropInfo_SoftID ON TabPropInfo (SoftID);

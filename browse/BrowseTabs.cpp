@@ -1,0 +1,358 @@
+#include "browse/BrowseTabs.h"
+#include "browse/BrowseList.h"
+#include "lookup/OrderTables.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
+
+namespace {
+
+QString TextOf(const db::Recordset& rs, const QString& field)
+{
+    return rs.HasField(field) ? rs.Text(field) : QString();
+}
+
+long NumberOf(const db::Recordset& rs, const QString& field)
+{
+    return rs.HasField(field) ? long(rt::Val(rs.Text(field))) : 0;
+}
+
+// "True", "-1", "1" and any other number but 0 are true; "False" and "0"
+// false; an empty or unreadable text keeps the default.
+bool FlagOf(const db::Recordset& rs, const QString& field, bool deflt)
+{
+    if (!rs.HasField(field) || rs.IsNull(field))
+        return deflt;
+    const QString t = rs.Text(field).trimmed();
+    if (t.isEmpty())
+        return deflt;
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? v != 0 : deflt;
+}
+
+// The columns of both definition tables, as the upgrade makes them.
+struct TabColumn {
+    const char* name;
+    const char* type;
+};
+const QList<TabColumn>& TabColumns()
+{
+    static const QList<TabColumn> cols{
+        {"ID", "INTEGER"},           {"SoftID", "INTEGER"},         {"ObjID", "INTEGER"},
+        {"OrderNo", "INTEGER"},      {"TabData", "INTEGER"},        {"GridType", "INTEGER"},
+        {"GridChild", "INTEGER"},    {"HasToolBar", "INTEGER"},     {"TabVisible", "INTEGER"},
+        {"TabCaption", "VARCHAR(100)"}, {"TableName", "VARCHAR(100)"}, {"ChildTableName", "VARCHAR(100)"},
+        {"ViewName", "VARCHAR(100)"}, {"GridChildWidth", "INTEGER"}, {"ControlType", "INTEGER"},
+        {"OrderType", "INTEGER"}};
+    return cols;
+}
+
+Result ReadTabs(db::Connection& sys, const QString& sql, const QVariantList& binds, bool fromDBTblList,
+                QList<clsProp>& tabs)
+{
+    tabs.clear();
+    db::RecordsetPtr rs = sys.OpenRecordset(sql, binds);
+    if (!rs)
+        return Result::Fail(sys.LastError());
+    for (long i = 0; !rs->Eof(); rs->MoveNext(), ++i)
+        tabs.append(ReadTabRow(*rs, fromDBTblList, i));
+    return Result::Ok();
+}
+
+} // namespace
+
+long BrowseTabSetID(long softID, long propID)
+{
+    long set = propID == 0 ? softID : propID;
+    if (softID == 4213)
+        set = 34;
+    return set;
+}
+
+clsProp ReadTabRow(const db::Recordset& rs, bool fromDBTblList, long tabIndex)
+{
+    clsProp p;
+    p.TabIndex = tabIndex;
+    p.ID = NumberOf(rs, QStringLiteral("ID"));
+    p.GridType = int(NumberOf(rs, QStringLiteral("GridType")));
+    p.HasToolBar = FlagOf(rs, QStringLiteral("HasToolBar"), false);
+    p.ControlType = int(NumberOf(rs, QStringLiteral("ControlType")));
+    if (fromDBTblList) {
+        p.TabCaption = TextOf(rs, QStringLiteral("Caption"));
+        p.GridChild = NumberOf(rs, QStringLiteral("GridTypeC"));
+        p.TableName = TextOf(rs, QStringLiteral("tblName"));
+        p.ChildTableName = TextOf(rs, QStringLiteral("TableSub"));
+        p.ViewName = TextOf(rs, QStringLiteral("TableView"));
+        return p;
+    }
+    p.TabCaption = TextOf(rs, QStringLiteral("TabCaption"));
+    p.TabData = NumberOf(rs, QStringLiteral("TabData"));
+    p.TabVisible = FlagOf(rs, QStringLiteral("TabVisible"), true);
+    p.GridChild = NumberOf(rs, QStringLiteral("GridChild"));
+    p.TableName = TextOf(rs, QStringLiteral("TableName"));
+    p.ChildTableName = TextOf(rs, QStringLiteral("ChildTableName"));
+    p.ViewName = TextOf(rs, QStringLiteral("ViewName"));
+    p.GridChildWidth = NumberOf(rs, QStringLiteral("GridChildWidth"));
+    p.OrderType = NumberOf(rs, QStringLiteral("OrderType"));
+    return p;
+}
+
+Result ReadUpperTabs(db::Connection& sys, long setID, QList<clsProp>& tabs)
+{
+    return ReadTabs(sys, QStringLiteral("Select * From TabPropM Where SoftID=? Order By OrderNo, ID"),
+                    {qlonglong(setID)}, false, tabs);
+}
+
+Result ReadDetailTabs(db::Connection& sys, long setID, long objID, const QString& idList, QList<clsProp>& tabs)
+{
+    if (setID == -1) {
+        tabs.clear();
+        QList<long> ids;
+        if (const Result r = ParseIdList(idList, &ids); !r)
+            return r;
+        if (ids.isEmpty())
+            return Result::Ok();
+        QStringList parts;
+        for (long id : ids)
+            parts << QString::number(id);
+        return ReadTabs(sys,
+                        QStringLiteral("Select * From DBTblList Where ID In (") + parts.join(u',') +
+                            QStringLiteral(") Order By ID"),
+                        {}, true, tabs);
+    }
+    if (objID > 0)
+        return ReadTabs(sys,
+                        QStringLiteral("Select * From TabPropInfo Where ObjID=? And SoftID=? Order By OrderNo, ID"),
+                        {qlonglong(objID), qlonglong(setID)}, false, tabs);
+    return ReadTabs(sys, QStringLiteral("Select * From TabPropInfo Where SoftID=? Order By OrderNo, ID"),
+                    {qlonglong(setID)}, false, tabs);
+}
+
+int BrowseStartTab(const QList<clsProp>& tabs, int remembered)
+{
+    if (remembered < 0 || remembered >= tabs.size())
+        return 0;
+    int index = remembered;
+    if (!tabs[index].TabVisible)
+        ++index;
+    return index < tabs.size() ? index : 0;
+}
+
+QString UpperTabSetting(long softID) { return QStringLiteral("CurTabPropM") + QString::number(softID); }
+QString DetailTabSetting(long softID) { return QStringLiteral("CurTabPropEx") + QString::number(softID); }
+
+Result SaveGridChildWidth(db::Connection& sys, const clsProp& tab, long width)
+{
+    if (tab.ID <= 0)
+        return Result::Ok();
+    if (!sys.Execute(QStringLiteral("Update TabPropInfo Set GridChildWidth=? Where ID=?"),
+                     {qlonglong(width), qlonglong(tab.ID)}))
+        return Result::Fail(sys.LastError());
+    return Result::Ok();
+}
+
+long RecordTabLayoutID(db::Connection& sys, const clsProp& tab, long formGridType)
+{
+    const auto hasRows = [&sys](long id) {
+        db::RecordsetPtr rs =
+            sys.OpenRecordset(QStringLiteral("Select Count(*) From DBTblField Where ObjID=?"), {qlonglong(id)});
+        return rs && !rs->Eof() && rt::Val(rs->Value(0).toString()) > 0;
+    };
+    if (tab.GridType > 0) {
+        db::RecordsetPtr rs =
+            sys.OpenRecordset(QStringLiteral("Select ID From DBTblList Where ID=?"), {qlonglong(tab.GridType)});
+        if (rs && !rs->Eof() && hasRows(tab.GridType))
+            return tab.GridType;
+    }
+    if (formGridType != 0) {
+        db::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select ID From DBTblList Where GridType=? Order By ID"),
+                                                {qlonglong(formGridType)});
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            const long id = long(rt::Val(rs->Value(0).toString()));
+            if (id > 0 && hasRows(id))
+                return id;
+        }
+    }
+    return 0;
+}
+
+Result PictureRowsStatement(const clsProp& tab, long recordID, int browseMode, const QString& orderBy,
+                            BrowseCondition& out)
+{
+    if (!IsBrowseName(tab.TableName))
+        return Result::Fail(QStringLiteral("附件表名不正确：") + tab.TableName);
+    const QString cols = browseMode == 2
+                             ? QStringLiteral("ID, ObjID, OrderNo, FileName, FilePath, FileDate, FileExt, FileLength, "
+                                              "Cont, NoteF, EmpMan, Remark")
+                             : QStringLiteral("ID, ObjID, OrderNo, FileName, FilePath, FileExt, FileLength, Cont, "
+                                              "EmpMan, Remark");
+    out = BrowseCondition(QStringLiteral("Select ") + cols + QStringLiteral(" From ") + tab.TableName +
+                              QStringLiteral(" Where ObjID=?") + orderBy,
+                          {qlonglong(recordID)});
+    return Result::Ok();
+}
+
+bool ChildRowsStatement(const clsProp& tab, const QString& code, long id, BrowseCondition& out)
+{
+    if (tab.OrderType != 0) {
+        if (tab.TabData != 7 && tab.TabData != 8)
+            return false;
+        const long type = tab.OrderType == 51 || tab.OrderType == 3651 ? 51 : tab.OrderType;
+        const QString lines = GetOrderDetailTableName(type);
+        if (!IsBrowseName(lines))
+            return false;
+        out = BrowseCondition(QStringLiteral("Select * From ") + lines + QStringLiteral(" Where BillCode=?"), {code});
+        return true;
+    }
+    if (tab.GridChild == 0 || !IsBrowseName(tab.ChildTableName))
+        return false;
+    out = BrowseCondition(QStringLiteral("Select * From ") + tab.ChildTableName + QStringLiteral(" Where PID=?"),
+                          {qlonglong(id)});
+    return true;
+}
+
+Result ReadRemark(db::Connection& c, const QString& table, long recordID, QString& text, bool& found)
+{
+    text.clear();
+    found = false;
+    if (!IsBrowseName(table))
+        return Result::Fail(QStringLiteral("表名不正确：") + table);
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select Remark From ") + table + QStringLiteral(" Where ID=?"), {qlonglong(recordID)});
+    if (!rs)
+        return Result::Fail(c.LastError());
+    if (rs->Eof())
+        return Result::Ok();
+    found = true;
+    text = rs->Text(QStringLiteral("Remark"));
+    return Result::Ok();
+}
+
+Result CheckRecordEdit(db::Connection& c, const QString& table, long recordID, const RecordEditFacts& facts)
+{
+    if (!IsBrowseName(table))
+        return Result::Fail(QStringLiteral("表名不正确：") + table);
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=?"), {qlonglong(recordID)});
+    if (!rs)
+        return Result::Fail(c.LastError());
+    if (rs->Eof())
+        return Result::Ok();
+    QString title = TextOf(*rs, QStringLiteral("Name"));
+    if (rs->HasField(QStringLiteral("Title")))
+        title = rs->Text(QStringLiteral("Title"));
+    const QString maker = TextOf(*rs, QStringLiteral("BillMan"));
+    if (table.toLower() == QLatin1String("sys_users") && title.toLower() == QLatin1String("admin"))
+        return Result::Fail(QStringLiteral("用户Admin为系统管理员不能删除，请勿修改或删除！"));
+    if (facts.mayAudit)
+        return Result::Ok();
+    if (rs->HasField(QStringLiteral("AuthStatus"))) {
+        const QString result = TextOf(*rs, QStringLiteral("AuthResult"));
+        if (!result.isEmpty() && result != QStringLiteral("未通过"))
+            return Result::Fail(title + QStringLiteral("已提交审核，不能修改或删除！\n如果想要删除该记录，除非取得相应的审核权限\n"
+                                                       "或请下阶段审核不通过退回，修改后重新提交！"));
+    }
+    if (facts.onlyOwn && !maker.isEmpty() && maker != facts.userName)
+        return Result::Fail(QStringLiteral("该单据由[") + maker +
+                            QStringLiteral("]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！"));
+    return Result::Ok();
+}
+
+Result WriteRemark(db::Connection& c, const QString& table, long recordID, const QString& text,
+                   const RecordEditFacts& facts, RemarkWrite* outcome)
+{
+    RemarkWrite local = RemarkWrite::Unchanged;
+    RemarkWrite& what = outcome ? *outcome : local;
+    what = RemarkWrite::Unchanged;
+    QString stored;
+    bool found = false;
+    if (const Result r = ReadRemark(c, table, recordID, stored, found); !r)
+        return r;
+    if (!found) {
+        what = RemarkWrite::NoRecord;
+        return Result::Ok();
+    }
+    if (stored == text)
+        return Result::Ok();
+    if (const Result r = CheckRecordEdit(c, table, recordID, facts); !r) {
+        if (c.LastError().isEmpty())
+            what = RemarkWrite::Refused;
+        return r;
+    }
+    if (!c.Execute(QStringLiteral("Update ") + table + QStringLiteral(" Set Remark=? Where ID=?"),
+                   {text, qlonglong(recordID)}))
+        return Result::Fail(c.LastError());
+    if (c.RowsAffected() < 1) {
+        what = RemarkWrite::NoRecord;
+        return Result::Ok();
+    }
+    what = RemarkWrite::Written;
+    return Result::Ok();
+}
+
+Result UpgradeTabTables(db::Connection& sys, db::Connection* shipped)
+{
+    Result first = Result::Ok();
+    const auto fail = [&first](const QString& why) {
+        if (first)
+            first = Result::Fail(why);
+    };
+    for (const QString table : {QStringLiteral("TabPropM"), QStringLiteral("TabPropInfo")}) {
+        if (!sys.TableExists(table)) {
+            QStringList defs;
+            for (const TabColumn& col : TabColumns())
+                defs << QLatin1String(col.name) + QLatin1Char(' ') + QLatin1String(col.type);
+            if (!sys.Execute(QStringLiteral("Create Table ") + table + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
+                             QStringLiteral(")"))) {
+                fail(sys.LastError());
+                continue;
+            }
+            if (!shipped || !shipped->IsOpen() || !shipped->TableExists(table))
+                continue;
+            db::RecordsetPtr rows = shipped->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ID"));
+            if (!rows) {
+                fail(shipped->LastError());
+                continue;
+            }
+            QStringList names, marks;
+            QList<int> at;
+            for (const TabColumn& col : TabColumns()) {
+                const int i = rows->FieldIndex(QLatin1String(col.name));
+                if (i < 0)
+                    continue;
+                names << QLatin1String(col.name);
+                marks << QStringLiteral("?");
+                at << i;
+            }
+            const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(u',') +
+                                   QStringLiteral(") Values (") + marks.join(u',') + QStringLiteral(")");
+            for (; !rows->Eof(); rows->MoveNext()) {
+                QVariantList values;
+                for (int i : at)
+                    values << rows->Value(i);
+                if (!sys.Execute(insert, values)) {
+                    fail(sys.LastError());
+                    break;
+                }
+            }
+            continue;
+        }
+        // An older table: the columns it lacks.
+        db::RecordsetPtr probe = sys.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+        if (!probe) {
+            fail(sys.LastError());
+            continue;
+        }
+        for (const TabColumn& col : TabColumns())
+            if (!probe->HasField(QLatin1String(col.name)) &&
+                !sys.TryExecute(QStringLiteral("Alter Table ") + table + QStringLiteral(" Add ") + QLatin1String(col.name) +
+                                QLatin1Char(' ') + QLatin1String(col.type)))
+                fail(sys.LastError());
+    }
+    return first;
+}
