@@ -108,6 +108,10 @@ QList<SearchTerm> AdvancedTerms(ControlItems& items, const db::Recordset* rs, in
 
 void dlgCustomer::SetupSearch()
 {
+    // Room for a typed value.
+    for (forms::Control* c : std::initializer_list<forms::Control*>{txtValue, cmbValue})
+        if (QWidget* w = c->View())
+            w->setMinimumWidth(180);
     connect(cmbField, &forms::Control::Click, this, &dlgCustomer::cmbField_Click);
     connect(txtValue, &forms::Control::KeyPress, this, &dlgCustomer::txtValue_KeyPress);
     connect(cmbValue, &forms::Control::KeyPress, this, &dlgCustomer::cmbValue_KeyPress);

@@ -243,6 +243,35 @@ private slots:
         QCOMPARE(GetRegSetting(QStringLiteral("dlgCustomerCurGroupIndex%1").arg(kSoft)).toInt(), 3);
     }
 
+    // A group tree under one root: the root lists the whole table, and the
+    // root saved as current lists nothing at load unless asked to.
+    void soleRoot_data() { dbtest::AddKindRows(); }
+    void soleRoot()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Update Pub_CusGroup Set ParentID=10 Where ParentID=0")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values (10, 0, 1, '', '所有')")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        show(f, 10);
+        QCOMPARE(f.treeGroup->SelectedItem().Key(), QStringLiteral("10K"));
+        QVERIFY(Listed(f).isEmpty());
+        QVERIFY(ClickNode(f.treeGroup, f.treeGroupView, QStringLiteral("2K")));
+        QCOMPARE(Listed(f), (QStringList{"C3", "C4", "C5"}));
+        QVERIFY(ClickNode(f.treeGroup, f.treeGroupView, QStringLiteral("10K")));
+        QVERIFY(f.mstrNodeIndexs.isEmpty());
+        QCOMPARE(Listed(f), (QStringList{"C1", "C2", "C3", "C4", "C5"}));
+        f.Unload();
+
+        dlgCustomer all;
+        all.SetLoadAll(1);
+        show(all, 10);
+        QCOMPARE(Listed(all), (QStringList{"C1", "C2", "C3", "C4", "C5"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        all.Unload();
+    }
+
     // Enter in the search box lists the rows whose field holds the typed
     // text, quotes and "%" included; 所有 and an empty text the chosen
     // group; the group option narrows to the chosen groups; 查询 with an
