@@ -16,6 +16,7 @@
 #include "controls/forms/dlgAdvSql.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
+#include "grids/GridAuth.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
@@ -270,6 +271,49 @@ private slots:
         QCOMPARE(Listed(all), (QStringList{"C1", "C2", "C3", "C4", "C5"}));
         QCOMPARE(dialogs->messages(), QStringList{});
         all.Unload();
+    }
+
+    // In a list under approval the navigation node chosen decides whether
+    // the batch submission and its column show: "未提交/未通过" shows both,
+    // "等待办理" hides both, any other node hides the column only.
+    void approvalStateNodes_data() { dbtest::AddKindRows(); }
+    void approvalStateNodes()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_TypeDetail Where ObjID=9100")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_TypeList Where ID=9100")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_TypeList (ID, ParentID, OrderNo, Code, Name, tblName) "
+                                    "Values (9100, 0, 1, 'HeadShip', '审批状态', '')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name) Values "
+                                    "(9101, 9100, 1, '1', '未提交/未通过'), (9102, 9100, 2, '2', '等待办理')")));
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update DBTblList Set StrNavIndex='9100,11570' Where GridType=?"),
+                                  {qlonglong(kSoft)}));
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.SetNeedAuth(1);
+        show(f, 2);
+        GridAddAuthCols(f.grdPage, 0);
+        const int submit = f.grdPage->ColIndex(QStringLiteral("@AuthSubmit"));
+        QVERIFY(submit > 0);
+        cmdbars::ToolbarButton* batch = f.tbrTop->Buttons().Item(QStringLiteral("BatchSubmit"));
+        QVERIFY(!batch->Visible());
+        QVERIFY(ClickNode(f.treeNavigate, f.treeNavigateView, QStringLiteral("9100K9101C")));
+        QVERIFY(batch->Visible());
+        QVERIFY(!f.grdPage->ColHidden(submit));
+        QVERIFY(ClickNode(f.treeNavigate, f.treeNavigateView, QStringLiteral("9100K9102C")));
+        QVERIFY(!batch->Visible());
+        QVERIFY(f.grdPage->ColHidden(submit));
+        QVERIFY(ClickNode(f.treeNavigate, f.treeNavigateView, QStringLiteral("9100K9101C")));
+        QVERIFY(ClickNode(f.treeNavigate, f.treeNavigateView, QStringLiteral("11570K11571C")));
+        QVERIFY(batch->Visible());
+        QVERIFY(f.grdPage->ColHidden(submit));
+        f.Unload();
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update DBTblList Set StrNavIndex='11570,11575' Where GridType=?"),
+                                  {qlonglong(kSoft)}));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_TypeDetail Where ObjID=9100")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_TypeList Where ID=9100")));
+        QCOMPARE(dialogs->messages(), QStringList{});
     }
 
     // Enter in the search box lists the rows whose field holds the typed
