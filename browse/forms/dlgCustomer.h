@@ -257,6 +257,30 @@ public:
     void tbrGroup_ButtonClick(cmdbars::ToolbarButton* button);
     void treeGroup_OLEDragDrop(const QMimeData* data, int& effect, double x, double y);
     void UpdateUI();
+    // The drop test of the group tree (rows of this form's list over a group).
+    void treeGroup_OLEDragOver(const QMimeData* data, int& effect, double x, double y);
+    void treeGroup_Expand(const tree::Node& node);
+    void tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu);
+    void cmbValue_KeyPress(int& keyAscii);
+    // The search bar's signals and the find button's periods (from SetupNav).
+    void SetupSearch();
+    // The format of the rows a drag from grdPage carries: "dlgCustomer", the
+    // form's token, the main table, the row IDs (one a line each).
+    static QString DragMimeType();
+    // The alias the list gives the main table ("M" when it joins the group table).
+    QString ListAlias() const;
+    // The list reloaded with the search bar's condition; with emptyIsAll an
+    // empty condition lists every row (查询), else the selected group.
+    void RunSearch(bool emptyIsAll);
+    // The export of grdPage; testRights: the form's export right and the
+    // operator-management rights first.
+    void ExportList(bool testRights);
+    // The chosen search column: its key, its data type, the search mode
+    // (0 date range, 1 value).
+    QString mstrSearchKey;
+    int mlngSearchType = 0;
+    int mlngSearchMode = 0;
+    QString mstrGroupPermList; // the operator's permitted groups of the group table
 
     // ---- state read by every area
     long mlngSoftID = 0;
