@@ -303,6 +303,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, failing);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         openSet(kind);
         const QString table = QStringLiteral("Pub_CustomerImg");
         QVERIFY(Exec(QStringLiteral("Insert Into Pub_CustomerImg (ID, ObjID, FileName, FilePath) Values (1, 5, 'old', 'x'), "
@@ -352,6 +354,8 @@ private slots:
     void openingFindsTheFileOrItsStoredBytes()
     {
         QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         openSet(kind);
         const QString source = m_outside + QStringLiteral("/报价.pdf");
         QVERIFY(writeFile(source, QByteArray(8192, 'p')));

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/SysParm.h"
 #include "goods/forms/GoodsDetailTabs.h"
+#include "lookup/Lists.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/listview/ListView.h"
 #include "platform/listview/ListViewModel.h"
@@ -45,6 +46,7 @@ bool clickBar(QWidget* window, cmdbars::Toolbar* bar, const char* key)
         if (view->model() != bar)
             continue;
         view->Refresh();
+        QApplication::processEvents();
         const QString k = QString::fromLatin1(key);
         if (!bar->Buttons().Exists(k))
             return false;
@@ -134,6 +136,8 @@ private slots:
     void billAttachmentPane()
     {
         QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         openSet(kind);
         if (QTest::currentTestFailed())
             return;
@@ -292,6 +296,8 @@ private slots:
     void goodsPictures()
     {
         QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         openSet(kind);
         if (QTest::currentTestFailed())
             return;
