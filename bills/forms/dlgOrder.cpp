@@ -718,6 +718,7 @@ void dlgOrder::ResetFormControls()
     for (forms::TextBox* box : {txtCode, txtBillMan, txtBillDate, txtAuthMan, txtAuthDate, txtBarCode})
         box->SetText(QString());
     dtpDate->SetValue(QDateTime::currentDateTime());
+    lstProp->ListItems().Clear(); // the files of the bill shown before
     if (m_ctx.mCtrlItems)
         m_ctx.mCtrlItems->ClearText();
     m_ctx.HeaderGoodsTyped = m_ctx.HeaderAmountTyped = false;

@@ -3,7 +3,8 @@
 // files added, opened by a double click, renamed and deleted through the
 // pane's tool bar, kept in the header table's "FJ" table), a new bill that
 // has no ID for its files, a file that would run opened only when the
-// operator confirms it; the goods form's picture list likewise.
+// operator confirms it; the goods form's picture list likewise; a record's
+// main picture in its picture box and the thumbnail page in a text browser.
 #include "bills/forms/dlgOrder.h"
 #include "bills/record/clsOrder.h"
 #include "core/Session.h"
@@ -12,10 +13,13 @@
 #include "goods/forms/GoodsDetailTabs.h"
 #include "lookup/Lists.h"
 #include "platform/commandbars/Toolbar.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
 #include "platform/listview/ListView.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
+#include "records/forms/RecordPictures.h"
 #include "../bills/forms/FormTestSupport.h"
 #include "../bills/BillTestSupport.h"
 
@@ -25,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -109,7 +114,7 @@ class TstAttachmentsWindow : public QObject {
     {
         OPEN_REUSED_BILL_SET(m_scratch, kind,
                              (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB"), QStringLiteral("JXC_IOCKFJ"),
-                                          QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJImg")}));
+                                          QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJImg"), QStringLiteral("Pub_CustomerImg")}));
         InitSysParms();
         ParmSet().MoneyLen = 2;
         QDir(m_pictures).removeRecursively();
@@ -339,6 +344,69 @@ private slots:
         QVERIFY(clickBar(&window, tabs->PictureToolbar(), "Delete"));
         QCOMPARE(Count(QStringLiteral("Pub_CJImg"), QStringLiteral("ObjID=70")), 0);
         QCOMPARE(tabs->Pictures()->ListItems().Count(), 0);
+    }
+
+    // The main picture set through the picture box: the chosen file is
+    // drawn over the box and its path kept in the box's tag; the record
+    // keeps one row, the new one.
+    void mainPictureInItsBox_data() { dbtest::AddKindRows(); }
+    void mainPictureInItsBox()
+    {
+        QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        openSet(kind);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CustomerImg (ID, ObjID, FileName, FilePath) Values (1, 9, 'old', 'gone.jpg')")));
+        const QString picture = m_files + QStringLiteral("/photo.png");
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(picture));
+        ui::ScriptedDialogsScope dialogs;
+        forms::PictureBox box;
+        box.Move(0, 0, 1500, 900); // 100 by 60 pixels
+        QVERIFY(!SetObjPhoto(&box, Db(), QStringLiteral("Pub_CustomerImg"), 9)); // the dialog cancelled
+        QCOMPARE(Column(QStringLiteral("Pub_CustomerImg"), QStringLiteral("FileName"), QStringLiteral("ObjID=9")), QStringList{"old"});
+        dialogs->QueueText(picture);
+        QVERIFY(SetObjPhoto(&box, Db(), QStringLiteral("Pub_CustomerImg"), 9));
+        QCOMPARE(dialogs->shown().last().text, QStringLiteral("选用图片文件"));
+        QCOMPARE(Column(QStringLiteral("Pub_CustomerImg"), QStringLiteral("FileName"), QStringLiteral("ObjID=9")), QStringList{"photo"});
+        QCOMPARE(box.Tag(), picture);
+        QCOMPARE(box.Picture().size(), QSize(100, 60));
+        QCOMPARE(QColor(box.Picture().pixel(90, 50)), QColor(Qt::blue));
+        forms::PictureBox shown;
+        shown.Move(0, 0, 1500, 900);
+        LoadObjPhoto(&shown, Db(), QStringLiteral("Pub_CustomerImg"), 9);
+        QCOMPARE(QColor(shown.Picture().pixel(10, 10)), QColor(Qt::blue));
+    }
+
+    // The thumbnail page in the text browser: names with markup show as
+    // text, the grid gets the rows; without rows the page is an empty table.
+    void thumbnailPageInTheBrowser()
+    {
+        openSet(db::KindFile);
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCKFJ (ID, ObjID, FileName, FileExt, FilePath) Values "
+                                    "(1, 3, '<b>粗体</b>', 'pdf', 'docs'), (2, 3, 'a&b', 'jpg', 'pics')")));
+        ParmSet().ServerHTTP = QStringLiteral("files.example.com");
+        QTextBrowser browser;
+        grid::GridModel g;
+        g.SetCols(3);
+        g.SetFixedRows(1);
+        g.SetRows(1);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("FileName"));
+        db::RecordsetPtr rs = Db().OpenRecordset(QStringLiteral("Select * From JXC_IOCKFJ Where ObjID=3 Order By ID"));
+        QVERIFY(rs);
+        LoadHttpPic(&browser, &g, rs.get());
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("<b>粗体</b>"));
+        QVERIFY2(browser.toPlainText().contains(QStringLiteral("<b>粗体</b>.pdf")), qPrintable(browser.toPlainText()));
+        QVERIFY(browser.toPlainText().contains(QStringLiteral("a&b.jpg")));
+        QCOMPARE(browser.source(), QUrl::fromLocalFile(ThumbnailPagePath()));
+        LoadHttpPic(&browser, &g, nullptr);
+        QCOMPARE(g.Rows(), 1);
+        QVERIFY(!browser.toPlainText().contains(QStringLiteral("粗体")));
     }
 };
 
