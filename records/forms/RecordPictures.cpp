@@ -59,9 +59,19 @@ QString itemKey(const listview::ListViewModel& list, long id)
     return QString::number(id) + QLatin1Char('K') + list.Tag().toString();
 }
 
+// The list shows its thumbnails whole, with the name below each.
+void showThumbnails(listview::ListViewModel& list)
+{
+    if (list.Icons() != &thumbnails())
+        list.SetIcons(&thumbnails());
+    const QSize cell(2250, 2430); // 150 by 162 pixels
+    if (list.IconSpacing().width() < cell.width() || list.IconSpacing().height() < cell.height())
+        list.SetIconSpacing(cell.expandedTo(list.IconSpacing()));
+}
+
 listview::ListItem addItem(listview::ListViewModel& list, long id, const QString& name, const QString& path)
 {
-    list.SetIcons(&thumbnails());
+    showThumbnails(list);
     const QString key = itemKey(list, id);
     if (list.ListItems().Exists(key))
         list.ListItems().Remove(key);
