@@ -19,6 +19,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "records/Attachments.h"
 #include "security/Permissions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,10 @@ Result OpenAccountSet(const SetLogin& login)
     // A set made before the goods detail tabs gets their columns and tables.
     if (db::Connection* c = session.Db())
         UpgradeGoodsDetailTables(*c);
+    // A set made before the attachments of records and bills gets their tables.
+    if (db::Connection* c = session.Db())
+        if (const Result r = UpgradeAttachTables(*c); !r.ok)
+            WriteErrorLog("mdlSystem", QStringLiteral("UpgradeAttachTables"), {}, r.reason);
     // A set made before bills counted their changes gets the column.
     if (db::Connection* c = session.Db())
         if (const Result r = AddChangeNoColumns(*c); !r.ok)

@@ -130,6 +130,7 @@ dlgOrder::dlgOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgOrder"), pa
     AddMenu(t0, "Oper", "ExecF", "引用完成");
     AddMenu(t0, "Oper", "UnExecF", "反引用");
     AddButton(t0, "sep2", "", cmdbars::tbrSeparator);
+    AddButton(t0, "Attach", "附件");
     AddButton(t0, "Set", "设置");
     AddButton(t0, "Design", "设计", cmdbars::tbrDropdown);
     AddMenu(t0, "Design", "styleexp", "导出设计样式");
@@ -310,6 +311,9 @@ void dlgOrder::CreateMoreControls()
     AddButton(tbrPropEx, "Find", "查看");
     AddButton(tbrPropEx, "Export", "导出");
     AddButton(tbrPropEx, "Design", "设计");
+    // Exporting and designing the attachment list do nothing here.
+    SetVisible(tbrPropEx, "Export", false);
+    SetVisible(tbrPropEx, "Design", false);
     for (int i = 0; i < 2; ++i) {
         cmdbars::Toolbar* bar = i == 0 ? tbrProp : tbrPropEx;
         auto* view = new cmdbars::ToolbarView(bar);
@@ -651,6 +655,7 @@ void dlgOrder::LoadUIFromOrder(const clsOrderPtr& cOrder)
     EnsureInputRow();
     m_ctx.FormLoaded = wasLoaded;
     UpdateStockTip();
+    LoadAttachments();
 }
 
 void dlgOrder::ShowOpenAmount()
@@ -713,6 +718,7 @@ void dlgOrder::ResetFormControls()
     for (forms::TextBox* box : {txtCode, txtBillMan, txtBillDate, txtAuthMan, txtAuthDate, txtBarCode})
         box->SetText(QString());
     dtpDate->SetValue(QDateTime::currentDateTime());
+    lstProp->ListItems().Clear(); // the files of the bill shown before
     if (m_ctx.mCtrlItems)
         m_ctx.mCtrlItems->ClearText();
     m_ctx.HeaderGoodsTyped = m_ctx.HeaderAmountTyped = false;

@@ -198,6 +198,12 @@ public:
     void tbrProp_ButtonClick(const QString& key);
     void tbrProp_ButtonMenuClick(const QString& key);
     void tbrPropEx_ButtonClick(const QString& key);
+    // The bill's attachments (the header table + "FJ"): the pane opened or
+    // closed by the top tool bar's "附件", the list of a stored bill while it
+    // is open.
+    void ToggleAttachPane();
+    void LoadAttachments();
+    QString AttachTable() const;
     // The number of the line grid's current row when it is a line row, else -1.
     int CurrentLineRow() const;
     panes::Elastic* m_elcView[4] = {nullptr, nullptr, nullptr, nullptr}; // elcMain, elcTop, elcGrid, elcBottom

@@ -3,13 +3,14 @@
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/BarCodeInput.h"
 #include "bills/order/BillWindows.h"
-#include "core/NotBuilt.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "grids/GridPop.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/ui/Shell.h"
+#include "records/forms/RecordPictures.h"
 
 namespace {
 
@@ -146,8 +147,7 @@ void dlgOrder::GridImpMtlByBarCode(grid::GridModel& grdSrc)
 
 void dlgOrder::lstProp_DblClick()
 {
-    // The attachments of the bill live in the header table's "FJ" table,
-    // opened by the attachment service of the record operations.
-    if (lstProp->SelectedItem())
-        ShowNotBuilt(QStringLiteral("附件"));
+    // The attachments of the bill live in the header table's "FJ" table.
+    if (db::Connection* c = gDbAdo(); c && lstProp->SelectedItem() && !m_ctx.HeadTable.isEmpty())
+        ListViewOpenPic(*lstProp, *c, AttachTable());
 }

@@ -155,6 +155,8 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
         SaveAuthInfo(m_ctx, *this);
     } else if (key == QLatin1String("Oper")) {
         ProcExec(m_ctx, *this, caption == QStringLiteral("执行") ? 1 : 0);
+    } else if (key == QLatin1String("Attach")) {
+        ToggleAttachPane();
     } else if (key == QLatin1String("Set")) {
         if (IsOperDenied(1246, 1) || IsOperDenied(1249, 1) || IsOperDenied(1073, 1)) {
             ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！") +

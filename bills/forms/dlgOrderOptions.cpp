@@ -34,7 +34,9 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/TotalsGrid.h"
+#include "platform/listview/ListViewModel.h"
 #include "platform/panes/Elastic.h"
+#include "records/forms/RecordPictures.h"
 #include <QEvent>
 #include <QTimer>
 
@@ -510,13 +512,46 @@ void dlgOrder::tbrProp_ButtonMenuClick(const QString& keyIn)
 void dlgOrder::tbrPropEx_ButtonClick(const QString& keyIn)
 {
     const QString key = keyIn.toLower();
+    db::Connection* c = gDbAdo();
+    if (!c || m_ctx.HeadTable.isEmpty())
+        return;
+    const QString table = AttachTable();
     if (key == QLatin1String("add")) {
         if (!m_ctx.Order)
             return;
+        // A bill not stored yet has no ID its files could belong to: refused.
         m_ctx.AttachObjID = m_ctx.Order->ID;
-        ShowNotBuilt(QStringLiteral("单据附件"));
-    } else if (key == QLatin1String("edit") || key == QLatin1String("rename") || key == QLatin1String("delete") ||
-               key == QLatin1String("find")) {
-        ShowNotBuilt(QStringLiteral("单据附件"));
+        ListViewAddPic(*lstProp, *c, table, m_ctx.AttachObjID);
+    } else if (key == QLatin1String("edit")) {
+        ListViewOpenPic(*lstProp, *c, table);
+    } else if (key == QLatin1String("rename")) {
+        ListViewReNamePic(*lstProp, *c, table);
+    } else if (key == QLatin1String("delete")) {
+        ListViewDelPic(*lstProp, *c, table);
+    } else if (key == QLatin1String("find")) {
+        lstProp_DblClick();
     }
+}
+
+QString dlgOrder::AttachTable() const { return AttachTableOf(m_ctx.HeadTable); }
+
+void dlgOrder::ToggleAttachPane()
+{
+    if (elcGrid->ColWidth(4) <= 20) {
+        elcGrid->SetColWidth(4, 5400); // room for the pane's five buttons
+        LoadAttachments();
+    } else {
+        elcGrid->SetColWidth(4, 1);
+    }
+    PlaceInPanes();
+}
+
+void dlgOrder::LoadAttachments()
+{
+    lstProp->ListItems().Clear();
+    // Listed while the pane is open, for a bill that is stored.
+    db::Connection* c = gDbAdo();
+    if (!c || !m_ctx.Order || m_ctx.Order->ID <= 0 || m_ctx.HeadTable.isEmpty() || elcGrid->ColWidth(4) <= 20)
+        return;
+    LoadPictureList(*lstProp, *c, AttachTable(), m_ctx.Order->ID);
 }

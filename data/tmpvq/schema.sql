@@ -330,9 +330,386 @@ CREATE TABLE Pub_CJImg (
   FileName VARCHAR(255),
   FilePath VARCHAR(255),
   ContB BLOB,
-  Remark VARCHAR(255)
+  Remark VARCHAR(255),
+  OrderNo INTEGER DEFAULT 0,
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50)
 );
 CREATE INDEX Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
+
+-- Attachment rows of records, one table per record kind, all of one shape:
+-- ObjID the owning record, GroupID its picture group (HT_FileGroup), the
+-- file as kept (FilePath), the name shown (FileName), its extension, size,
+-- time and folder below the picture folder or the share (RelPath), its
+-- bytes on a server set (ContB), and the notes the browse form lists.
+-- <master>FJ: the pictures and files of a customer, vendor, employee,
+-- member or contract; <master>Img: its main picture (one row per record);
+-- <bill header>FJ: the files of a bill.
+CREATE TABLE Pub_CustomerFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Pub_CustomerFJ_ObjID ON Pub_CustomerFJ (ObjID);
+CREATE TABLE Pub_CustomerImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Pub_CustomerImg_ObjID ON Pub_CustomerImg (ObjID);
+CREATE TABLE Pub_VenderFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Pub_VenderFJ_ObjID ON Pub_VenderFJ (ObjID);
+CREATE TABLE Pub_VenderImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Pub_VenderImg_ObjID ON Pub_VenderImg (ObjID);
+CREATE TABLE RS_EmployeeFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX RS_EmployeeFJ_ObjID ON RS_EmployeeFJ (ObjID);
+CREATE TABLE RS_EmployeeImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX RS_EmployeeImg_ObjID ON RS_EmployeeImg (ObjID);
+CREATE TABLE MemberFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX MemberFJ_ObjID ON MemberFJ (ObjID);
+CREATE TABLE MemberImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX MemberImg_ObjID ON MemberImg (ObjID);
+CREATE TABLE HTBFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HTBFJ_ObjID ON HTBFJ (ObjID);
+CREATE TABLE HTBImg (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HTBImg_ObjID ON HTBImg (ObjID);
+CREATE TABLE JXC_OrderFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX JXC_OrderFJ_ObjID ON JXC_OrderFJ (ObjID);
+CREATE TABLE JXC_IOCKFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX JXC_IOCKFJ_ObjID ON JXC_IOCKFJ (ObjID);
+CREATE TABLE JXC_SFBFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX JXC_SFBFJ_ObjID ON JXC_SFBFJ (ObjID);
+CREATE TABLE JXC_SQDFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX JXC_SQDFJ_ObjID ON JXC_SQDFJ (ObjID);
+CREATE TABLE SC_JHDFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX SC_JHDFJ_ObjID ON SC_JHDFJ (ObjID);
+CREATE TABLE SC_JGDFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX SC_JGDFJ_ObjID ON SC_JGDFJ (ObjID);
+CREATE TABLE SC_FYDFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX SC_FYDFJ_ObjID ON SC_FYDFJ (ObjID);
+CREATE TABLE SC_YSDFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX SC_YSDFJ_ObjID ON SC_YSDFJ (ObjID);
+CREATE TABLE CW_CertFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX CW_CertFJ_ObjID ON CW_CertFJ (ObjID);
+CREATE TABLE Hotel_SFBFJ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  FilePath VARCHAR(255),
+  FileName VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  FileDate DATETIME,
+  RelPath VARCHAR(255),
+  ContB BLOB,
+  Cont TEXT,
+  NoteF TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Hotel_SFBFJ_ObjID ON Hotel_SFBFJ (ObjID);
 
 -- Group tables of the grouped master data, each a tree in the shared group
 -- format: ID, ParentID (0 on the top level), OrderNo among siblings, Code,

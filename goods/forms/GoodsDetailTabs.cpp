@@ -25,6 +25,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "records/forms/RecordPictures.h"
 #include "reports/RptParms.h"
 #include "reports/RptTemplate.h"
 #include "reports/forms/frmPreview.h"
@@ -146,6 +147,10 @@ void GoodsDetailTabs::Build()
     for (const auto& [key, caption, tip] : pictureButtons)
         m_tbrPropEx->Buttons().Add(0, QString::fromLatin1(key), QString::fromUtf8(caption))->SetToolTipText(QString::fromUtf8(tip));
     connect(m_tbrPropEx, &cmdbars::Toolbar::ButtonClick, this, &GoodsDetailTabs::PictureButtonClick);
+    connect(m_pictures, &listview::ListViewModel::DblClick, this, [this] {
+        if (db::Connection* c = Database(); c && !BrowsingFile())
+            ListViewOpenPic(*m_pictures, *c, QStringLiteral("Pub_CJImg"));
+    });
     auto* picPane = new QWidget;
     picPane->setObjectName(QStringLiteral("elcPic"));
     auto* picLayout = new QVBoxLayout(picPane);
@@ -406,17 +411,9 @@ void GoodsDetailTabs::LoadPictures()
     m_pictures->ListItems().Clear();
     // A goods file holds no pictures.
     db::Connection* c = Database();
-    if (!c || BrowsingFile())
+    if (!c || BrowsingFile() || !m_goods)
         return;
-    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ID, FileName, FilePath From Pub_CJImg Where ObjID = ? Order By ID"),
-                                           {m_goods->ID});
-    if (!rs)
-        rt::Raise(rt::errDatabase, c->LastError());
-    for (; !rs->Eof(); rs->MoveNext()) {
-        listview::ListItem item = m_pictures->ListItems().Add(0, rs->Text(QStringLiteral("ID")) + QStringLiteral("K"),
-                                                              rs->Text(QStringLiteral("FileName")));
-        item.SetTag(rs->Text(QStringLiteral("FilePath")));
-    }
+    LoadPictureList(*m_pictures, *c, QStringLiteral("Pub_CJImg"), m_goods->ID);
 }
 
 void GoodsDetailTabs::ShowAudit()
@@ -742,7 +739,17 @@ void GoodsDetailTabs::PictureButtonClick(cmdbars::ToolbarButton* button)
         ui::MsgBox(QStringLiteral("无主项目或者主属性，无法增加图片"));
         return;
     }
-    if (key == QLatin1String("add") || key == QLatin1String("rename") || key == QLatin1String("delete") ||
-        key == QLatin1String("find") || key == QLatin1String("edit"))
-        ShowNotBuilt(QStringLiteral("图片信息"));
+    // The pictures of a goods file are not kept.
+    db::Connection* c = Database();
+    if (!c || BrowsingFile())
+        return;
+    const QString table = QStringLiteral("Pub_CJImg");
+    if (key == QLatin1String("add"))
+        ListViewAddPic(*m_pictures, *c, table, m_goods->ID);
+    else if (key == QLatin1String("rename"))
+        ListViewReNamePic(*m_pictures, *c, table);
+    else if (key == QLatin1String("delete"))
+        ListViewDelPic(*m_pictures, *c, table);
+    else if (key == QLatin1String("find") || key == QLatin1String("edit"))
+        ListViewOpenPic(*m_pictures, *c, table);
 }
