@@ -139,16 +139,24 @@ Result writeStateRow(db::Connection& c, const Action& a, const RecordRow& rec, c
 
 } // namespace
 
-long GetUserFlowID(db::Connection& c, const QString& user, long tableID)
+QList<FlowChoice> StartableFlows(db::Connection& c, const QString& user, long tableID)
 {
+    QList<FlowChoice> flows;
     db::RecordsetPtr rs = c.OpenRecordset(
-        QStringLiteral("Select ID, UserListPerm From v_OA_FlowList Where DBID=? Order By StepS, ID"), QVariantList{num(tableID)});
+        QStringLiteral("Select ID, Name, UserListPerm From v_OA_FlowList Where DBID=? Order By StepS, ID"),
+        QVariantList{num(tableID)});
     for (; rs && !rs->Eof(); rs->MoveNext()) {
         const QString perm = rs->Text(QStringLiteral("UserListPerm"));
         if (perm.contains(kEverybody) || NameListContains(perm, user))
-            return long(rt::Val(rs->Text(QStringLiteral("ID"))));
+            flows.append({long(rt::Val(rs->Text(QStringLiteral("ID")))), rs->Text(QStringLiteral("Name"))});
     }
-    return 0;
+    return flows;
+}
+
+long GetUserFlowID(db::Connection& c, const QString& user, long tableID)
+{
+    const QList<FlowChoice> flows = StartableFlows(c, user, tableID);
+    return flows.isEmpty() ? 0 : flows.first().id;
 }
 
 int GetFlowMaxStep(db::Connection& c, long flowID)

@@ -14,15 +14,23 @@
 // (records/ApprovalNames.h). Values go into the statements bound; a table
 // name that is no plain identifier is refused before any statement.
 #include "core/Result.h"
+#include <QList>
 #include <QString>
-#include <QVariantMap>
 
 namespace db { class Connection; }
 
 namespace approval {
 
-// The first flow of the table (lowest StepS) that the user may start: its
-// UserListPerm names him, or holds "[所有人]". 0 when there is none.
+// A flow a user may start: its ID and Name.
+struct FlowChoice {
+    long id = 0;
+    QString name;
+};
+// The flows of the table (v_OA_FlowList, by StepS) that the user may start:
+// their UserListPerm names him, or holds "[所有人]". The list the flow
+// choice offers.
+QList<FlowChoice> StartableFlows(db::Connection& c, const QString& user, long tableID);
+// The first of them; 0 when there is none.
 long GetUserFlowID(db::Connection& c, const QString& user, long tableID);
 // The highest StepNo of the flow; 0 without steps.
 int GetFlowMaxStep(db::Connection& c, long flowID);

@@ -17,6 +17,7 @@
 #include "../platform/db/DbFixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QTest>
 #include <atomic>
@@ -255,7 +256,7 @@ private slots:
             QTest::addRow("%s: own leaders and a name", k) << kind << "[本级领导],张三" << "组员甲" << "李四,张三";
             QTest::addRow("%s: no leader in the group", k) << kind << "[本级领导],张三" << "孤员" << ",张三";
             QTest::addRow("%s: leaders above", k) << kind << "[上级领导]" << "组员甲" << "部长";
-            QTest::addRow("%s: top group", k) << kind << "[上级领导]" << "部长" << "老板";
+            QTest::addRow("%s: top group", k) << kind << "[上级领导]" << "部长" << "Admin,老板"; // Admin leads group 0
             QTest::addRow("%s: maker unknown", k) << kind << "[本级领导],张三" << "无名" << "[本级领导],张三";
         }
     }
@@ -300,6 +301,10 @@ private slots:
         QCOMPARE(GetUserFlowID(*c, QStringLiteral("李"), kDBID), 903L); // not a part of 李四
         QCOMPARE(GetUserFlowID(*c, QStringLiteral("王有"), kDBID), 903L);
         QCOMPARE(GetUserFlowID(*c, QStringLiteral("李四"), 9999), 0L);
+        QStringList offered;
+        for (const FlowChoice& f : StartableFlows(*c, QStringLiteral("王有福"), kDBID))
+            offered << QString::number(f.id) + f.name;
+        QCOMPARE(offered, (QStringList{"901流程901", "903流程903", "902流程902"}));
         QCOMPARE(GetFlowMaxStep(*c, 901), 1);
         QCOMPARE(GetFlowMaxStep(*c, 999), 0);
 
@@ -417,6 +422,61 @@ private slots:
         } else {
             QCOMPARE(one(*c, QStringLiteral("Select Count(*) From OA_FlowAuthList")), QStringLiteral("0"));
         }
+    }
+
+    void registerAndStateRow_data() { dbtest::AddKindRows(); }
+    // The register keeps one row per record under a new ID at every write;
+    // the state row takes BillCode before Code and Title before Name; a
+    // record without history stands at step 0 before step 1 of its flow.
+    void registerAndStateRow()
+    {
+        QFETCH(int, kind);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = set(kind);
+        QVERIFY(c);
+        QVERIFY(exec(*c, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillMan, BillDate) Values (601, 31, 'RK-1', "
+                                        "'王销售', ?)"),
+                     {QDateTime(QDate(2026, 3, 1), QTime(9, 30))}));
+        QVERIFY(AddEditAuthList(*c, 31, QStringLiteral("采购收货"), QStringLiteral("JXC_IOCK"), 601).ok);
+        const QString first = one(*c, QStringLiteral("Select ID From HT_Auth Where OrderID=601 And OrderType=31"));
+        QVERIFY(AddEditAuthList(*c, 31, QStringLiteral("采购收货"), QStringLiteral("JXC_IOCK"), 601).ok);
+        QCOMPARE(rows(*c, QStringLiteral("Select OrderCaption, TableName, BillMan, BillDate From HT_Auth Where OrderID=601")),
+                 QStringList{QStringLiteral("采购收货|JXC_IOCK|王销售|2026-03-01 09:30:00")});
+        QVERIFY(one(*c, QStringLiteral("Select ID From HT_Auth Where OrderID=601")) != first);
+        QVERIFY(!AddEditAuthList(*c, 31, QStringLiteral("x"), QStringLiteral("JXC_IOCK; Drop Table HT_Auth"), 601).ok);
+
+        QVERIFY(flow(*c, 901, {QStringLiteral("一=甲,乙"), QStringLiteral("二=[本级领导]")}, QStringLiteral("[所有人]"), 1, 31));
+        QString stepName = QStringLiteral("未动"), next = QStringLiteral("未动");
+        QCOMPARE(GetCurAuthStep(*c, 601, 31, 901, &stepName, &next), 0);
+        QCOMPARE(stepName, QStringLiteral("一"));
+        QCOMPARE(next, QStringLiteral("甲,乙"));
+        stepName = next = QStringLiteral("未动");
+        QCOMPARE(GetCurAuthStep(*c, 601, 31, 999, &stepName, &next), 0);
+        QCOMPARE(stepName + next, QStringLiteral("未动未动"));
+
+        Action a;
+        a.caption = QStringLiteral("采购收货");
+        a.flowID = 901;
+        a.tableID = 31;
+        a.table = QStringLiteral("JXC_IOCK");
+        a.recordID = 601;
+        a.user = QStringLiteral("王销售");
+        a.addApprovers = QStringLiteral("丙,甲");
+        QVERIFY(SaveAuthInfoOne(*c, a).ok);
+        QCOMPARE(one(*c, QStringLiteral("Select Code, Name, OrderCaption, AuthStepName, NextAuthMan, AuthMan From "
+                                        "OA_FlowAuthList Where ObjID=601 And DBID=31 And FlowID=901")),
+                 QStringLiteral("RK-1||采购收货|发起申请|甲,乙,丙,|王销售"));
+        QVERIFY(customer(*c, 501));
+        QVERIFY(exec(*c, QStringLiteral("Update Pub_Customer Set Name='客户名' Where ID=501")));
+        a.tableID = kDBID;
+        a.table = kTable;
+        a.recordID = 501;
+        a.addApprovers.clear();
+        QVERIFY(flow(*c, 902, {QStringLiteral("一=甲")}));
+        a.flowID = 902;
+        QVERIFY(SaveAuthInfoOne(*c, a).ok);
+        QCOMPARE(one(*c, QStringLiteral("Select Code, Name From OA_FlowAuthList Where ObjID=501")), QStringLiteral("T501|客户名"));
     }
 
     void concurrentPasses_data() { dbtest::AddKindRows(); }

@@ -1104,22 +1104,23 @@ private slots:
         QVERIFY(goods(*c, QStringLiteral("G1")));
         ParmSet().AllowZeroKC = 1;
         ui::ScriptedDialogsScope dialogs;
-        Form f(31, 1);
+        const QString user = LoginUser().UserName;
+        LoginUser().UserName = QStringLiteral("Admin"); // the maker, in the group Admin leads
+        Form f(41, -1);
         f.start({line(QStringLiteral("G1"), 1)});
         QVERIFY(f.save());
         const QString code = f.ctx.Order->Code;
         const QString table = QStringLiteral("JXC_IOCK");
-        f.view.flow = 1; // 采购入库审批: one step, 张经理
+        f.view.flow = 11; // 销售开单审批: one step, the leaders of the maker's group
         SaveAuthInfo(f.ctx, f.view);
         QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("等待办理"));
-        QCOMPARE(headValue(*c, table, QStringLiteral("NextAuthMan"), code), QStringLiteral("张经理,"));
-        QCOMPARE(headValue(*c, table, QStringLiteral("FlowID"), code), QStringLiteral("1"));
-        QCOMPARE(rows(*c, QStringLiteral("Select StepName, AuthResult From OA_AuthStep Where DBID=31 And ObjID=?"),
+        QCOMPARE(headValue(*c, table, QStringLiteral("NextAuthMan"), code), QStringLiteral("Admin,"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("FlowID"), code), QStringLiteral("11"));
+        QCOMPARE(rows(*c, QStringLiteral("Select StepName, AuthResult From OA_AuthStep Where DBID=41 And ObjID=?"),
                       {qlonglong(f.ctx.Order->ID)}),
                  QStringList{QStringLiteral("发起申请|提交")});
         QCOMPARE(f.view.closed, 1);
 
-        const QString user = LoginUser().UserName;
         f.ctx.AuthMode = 1;
         f.view.notes = {QStringLiteral("通过")};
         LoginUser().UserName = QStringLiteral("王销售");
@@ -1129,13 +1130,13 @@ private slots:
         QCOMPARE(state(*c), waiting);
         QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("等待办理"));
 
-        LoginUser().UserName = QStringLiteral("张经理");
+        LoginUser().UserName = QStringLiteral("Admin");
         f.view.notes = {QStringLiteral("通过")};
         SaveAuthInfo(f.ctx, f.view);
         LoginUser().UserName = user;
         QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("办理审结"));
         QCOMPARE(headValue(*c, table, QStringLiteral("CheckFlag"), code), QStringLiteral("1"));
-        QCOMPARE(headValue(*c, table, QStringLiteral("AuthEdManList"), code), QStringLiteral("张经理,"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("AuthEdManList"), code), QStringLiteral("Admin,"));
         QCOMPARE(f.view.closed, 2);
     }
 
