@@ -118,14 +118,25 @@ struct Upgrade {
     }
     // The history's ID numbered by the database: a table whose ID takes no
     // value of its own is rebuilt under that rule, with its rows.
+    // Whether the history's ID is numbered by the database, read from the
+    // catalog (no write, so an open set is not held for it).
+    bool numbered()
+    {
+        db::RecordsetPtr rs =
+            c.Kind() == db::KindFile
+                ? c.OpenRecordset(QStringLiteral("Select sql From sqlite_master Where type='table' And lower(name)='oa_authstep'"))
+                : c.OpenRecordset(QStringLiteral("Select column_default From information_schema.columns Where "
+                                                 "table_schema=current_schema() And table_name='oa_authstep' And "
+                                                 "column_name='id'"));
+        if (!rs || rs->Eof())
+            return true; // cannot tell: left as it is
+        const QString text = rs->Value(0).toString();
+        return c.Kind() == db::KindFile ? text.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)
+                                        : text.contains(QLatin1String("nextval"), Qt::CaseInsensitive);
+    }
     void numberedHistory()
     {
-        bool numbered = false;
-        if (c.BeginTrans()) {
-            numbered = c.TryExecute(QStringLiteral("Insert Into OA_AuthStep (DBID, ObjID) Values (-1, -1)"));
-            c.RollbackTrans();
-        }
-        if (numbered)
+        if (numbered())
             return;
         const QStringList have = fields(QStringLiteral("OA_AuthStep"));
         if (have.isEmpty())
