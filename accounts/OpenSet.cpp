@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/Attachments.h"
+#include "records/ApprovalData.h"
 #include "security/Permissions.h"
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +71,9 @@ Result OpenAccountSet(const SetLogin& login)
     if (db::Connection* c = session.Db())
         if (const Result r = AddChangeNoColumns(*c); !r.ok)
             WriteErrorLog("mdlSystem", QStringLiteral("AddChangeNoColumns"), {}, r.reason);
+    // A set made before the approval engine gets its tables and columns.
+    if (db::Connection* c = session.Db())
+        UpgradeApprovalTables(*c);
     // A set made before the save's indexes gets them.
     if (db::Connection* c = session.Db())
         if (const Result r = AddSetIndexes(*c); !r.ok)

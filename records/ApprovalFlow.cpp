@@ -1,26 +1,38 @@
 #include "records/ApprovalFlow.h"
-#include "core/NotBuilt.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "records/Approval.h"
 
 namespace {
-// Stands in until the approval module is built: tells the operator so.
-class NotBuiltApprovals : public ApprovalFlow {
+
+// The approval engine on the open account set.
+class EngineApprovals : public ApprovalFlow {
 public:
-    bool CanStartFlow(long, long) override
+    bool CanStartFlow(long recordID, long tableID) override
     {
-        ShowNotBuilt(QStringLiteral("审核流程"));
-        return false;
+        db::Connection* c = gDbAdo();
+        return c && approval::CanStartFlow(*c, recordID, tableID);
     }
-    Result SaveAuthInfoOne(db::Connection&, const QString&, long, long, const QString&, long, const QString&,
-                           const QString&, const QString&) override
+    Result SaveAuthInfoOne(db::Connection& c, const QString& caption, long flowID, long tableID, const QString& table,
+                           long recordID, const QString& result, const QString& note,
+                           const QString& nextApprovers) override
     {
-        return Result::Fail(NotBuiltText(QStringLiteral("审核流程")));
+        approval::Action a;
+        a.caption = caption;
+        a.flowID = flowID;
+        a.tableID = tableID;
+        a.table = table;
+        a.recordID = recordID;
+        a.result = result;
+        a.note = note;
+        a.addApprovers = nextApprovers;
+        return approval::SaveAuthInfoOne(c, a);
     }
-    bool Available() const override { return false; }
 };
 
-NotBuiltApprovals& defaultFlow()
+EngineApprovals& defaultFlow()
 {
-    static NotBuiltApprovals f;
+    static EngineApprovals f;
     return f;
 }
 ApprovalFlow* installed = nullptr;

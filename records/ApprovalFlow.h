@@ -1,8 +1,7 @@
 #pragma once
 // The approval flow as the bills and records use it: whether a record may
-// start a flow, and one approval action on one record. The approval module
-// installs its engine; until then the default says the module is not built
-// and starts nothing. Tests install a fake.
+// start a flow, and one approval action on one record. The default is the
+// approval engine of records/Approval.h; tests may install another.
 #include "core/Result.h"
 #include <QString>
 
@@ -19,11 +18,11 @@ public:
     virtual Result SaveAuthInfoOne(db::Connection& c, const QString& caption, long flowID, long tableID,
                                    const QString& table, long recordID, const QString& result,
                                    const QString& note, const QString& nextApprovers) = 0;
-    // Whether an engine is installed (the default answers false).
+    // Whether an engine is installed (always, now that the engine is the default).
     virtual bool Available() const { return true; }
 };
 
-// The installed approval flow (the default when none is installed).
+// The installed approval flow (the engine when none is installed).
 ApprovalFlow& Approvals();
-// Installs an approval flow (null: the default again); the caller keeps it alive.
+// Installs an approval flow (null: the engine again); the caller keeps it alive.
 void InstallApprovals(ApprovalFlow* flow);

@@ -4,7 +4,6 @@
 #include "bills/order/OrderOpsDetail.h"
 #include "bills/record/BillTxn.h"
 #include "bills/record/OrderStore.h"
-#include "core/NotBuilt.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Dialogs.h"
@@ -113,10 +112,6 @@ void ProcAuth(OrderContext& ctx, OrderView& view, long value)
 void SaveAuthInfo(OrderContext& ctx, OrderView& view)
 {
     ApprovalFlow& flow = Approvals();
-    if (!flow.Available()) {
-        ShowNotBuilt(QStringLiteral("审核流程"));
-        return;
-    }
     if (!ctx.Order || ctx.Order->ID == 0) {
         ui::MsgBox(QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！"), ui::vbExclamation);
         return;

@@ -1180,10 +1180,12 @@ CREATE TABLE JXC_OrderAuth (
 CREATE INDEX JXC_OrderAuth_BillCode ON JXC_OrderAuth (BillCode);
 CREATE INDEX JXC_OrderAuth_ID ON JXC_OrderAuth (ID);
 
--- Approval history (one row per action on a record: DBID the table's grid
--- type, ObjID the record's ID) and the approval state of each record.
+-- Approval history: one row per action on a record (DBID the table's grid
+-- type, ObjID the record's ID), numbered by the database in the order of the
+-- actions; AuthNote the note of the action (AuthCont the same, for the bill
+-- form's approval grid), AuthStatus "审结" on a pass, "未通过" on a rejection.
 CREATE TABLE OA_AuthStep (
-  ID INTEGER NOT NULL,
+  ID COUNTER,
   DBID INTEGER DEFAULT 0,
   FlowID INTEGER DEFAULT 0,
   ObjID INTEGER DEFAULT 0,
@@ -1192,10 +1194,13 @@ CREATE TABLE OA_AuthStep (
   AuthMan VARCHAR(50),
   AuthTime DATETIME,
   AuthResult VARCHAR(50),
+  AuthNote TEXT,
   AuthCont TEXT,
-  NextAuthMan VARCHAR(255)
+  NextAuthMan TEXT,
+  AuthStatus VARCHAR(50)
 );
 CREATE INDEX OA_AuthStep_Obj ON OA_AuthStep (DBID, FlowID, ObjID);
+-- The current approval state of one record in one flow.
 CREATE TABLE OA_FlowAuthList (
   ID INTEGER NOT NULL,
   DBID INTEGER DEFAULT 0,
@@ -1203,9 +1208,23 @@ CREATE TABLE OA_FlowAuthList (
   ObjID INTEGER DEFAULT 0,
   StepNo INTEGER DEFAULT 0,
   AuthStatus VARCHAR(50),
-  NextAuthMan VARCHAR(255)
+  NextAuthMan TEXT,
+  FlowSDate DATETIME,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  OrderCaption VARCHAR(100),
+  AuthStepName VARCHAR(100),
+  AuthStepNo INTEGER DEFAULT 0,
+  BillMan VARCHAR(50),
+  BillDate VARCHAR(50),
+  AuthTime DATETIME,
+  AuthMan VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthEdManList TEXT,
+  FlowEDate DATETIME
 );
 CREATE INDEX OA_FlowAuthList_Obj ON OA_FlowAuthList (DBID, ObjID);
+CREATE UNIQUE INDEX OA_FlowAuthList_Flow ON OA_FlowAuthList (DBID, ObjID, FlowID);
 
 -- Customers and vendors. TotalJE, TotalYSFMoney and TotalWSFMoney are the
 -- running totals the bills keep (stock bills, money bills, outstanding).
@@ -1326,6 +1345,57 @@ CREATE VIEW v_OA_FlowList AS
 SELECT ID, GroupID, OrderNo, Code, Name, DBID, UserListPerm, StepS, Remark
 FROM OA_FlowList WHERE IsStop = 0;
 
+-- The steps of a flow (ObjID = the flow): StepNo 1, 2, 3 … without gaps,
+-- AuthManList the approvers, names joined by ",", where "[本级领导]" stands
+-- for the leaders (AuthGrade above 0) of the maker's user group and
+-- "[上级领导]" for those of the group above it.
+CREATE TABLE OA_FlowStep (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  StepNo INTEGER DEFAULT 0,
+  Name VARCHAR(100),
+  AuthManList TEXT
+);
+CREATE INDEX OA_FlowStep_Obj ON OA_FlowStep (ObjID, StepNo);
+
+-- The register of records of tables under approval (OrderID the record,
+-- OrderType its table's grid type), and the approval settings per kind.
+CREATE TABLE HT_Auth (
+  ID INTEGER,
+  OrderID INTEGER DEFAULT 0,
+  OrderType INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(100),
+  TableName VARCHAR(50),
+  Cont TEXT,
+  BillMan VARCHAR(50),
+  HTCode VARCHAR(50),
+  ProjName VARCHAR(100),
+  BillCode VARCHAR(50),
+  FileName VARCHAR(255),
+  RelPath VARCHAR(255),
+  FilePath VARCHAR(255),
+  FileExt VARCHAR(20),
+  BillDate VARCHAR(50),
+  ObjID INTEGER DEFAULT 0,
+  FileLength FLOAT DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
+  DBInputID INTEGER DEFAULT 0,
+  FlowCurStep INTEGER DEFAULT 0,
+  FlowState VARCHAR(50),
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  AuthResult VARCHAR(50),
+  AuthMemo TEXT
+);
+CREATE INDEX HT_Auth_Order ON HT_Auth (OrderType, OrderID);
+CREATE TABLE HT_AUTHTemp (
+  ID INTEGER,
+  AuthRequire VARCHAR(255),
+  OrderType INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(100),
+  NeedAuth INTEGER DEFAULT 0
+);
+
 -- Production quantities that the bills made from plans and processing bills
 -- keep up to date: issued, used and scrapped per processing line; accepted,
 -- scrapped and processed per processing bill; given out per plan; accepted
@@ -1361,3 +1431,211 @@ ALTER TABLE Pub_Vender ADD COLUMN HomeAddress VARCHAR(255);
 ALTER TABLE Pub_Vender ADD COLUMN CorpTel VARCHAR(50);
 ALTER TABLE Pub_Vender ADD COLUMN CorpFax VARCHAR(50);
 ALTER TABLE Pub_Vender ADD COLUMN CorpAddress VARCHAR(255);
+
+-- The approval columns of the records under approval (bills, customers,
+-- vendors): flow, step reached, state, the last action, who acts next and
+-- everybody who has acted, start and end of the flow.
+ALTER TABLE Pub_Vender ADD COLUMN BillMan VARCHAR(50);
+ALTER TABLE JXC_Order ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE JXC_Order ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE JXC_Order ADD COLUMN AuthNote TEXT;
+ALTER TABLE JXC_Order ADD COLUMN AuthTime DATETIME;
+ALTER TABLE JXC_Order ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE JXC_Order ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE JXC_Order ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE JXC_IOCK ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE JXC_IOCK ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE JXC_IOCK ADD COLUMN AuthNote TEXT;
+ALTER TABLE JXC_IOCK ADD COLUMN AuthTime DATETIME;
+ALTER TABLE JXC_IOCK ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE JXC_IOCK ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE JXC_IOCK ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE JXC_SFB ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE JXC_SFB ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE JXC_SFB ADD COLUMN AuthNote TEXT;
+ALTER TABLE JXC_SFB ADD COLUMN AuthTime DATETIME;
+ALTER TABLE JXC_SFB ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE JXC_SFB ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE JXC_SFB ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE JXC_SQD ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE JXC_SQD ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE JXC_SQD ADD COLUMN AuthNote TEXT;
+ALTER TABLE JXC_SQD ADD COLUMN AuthTime DATETIME;
+ALTER TABLE JXC_SQD ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE JXC_SQD ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE JXC_SQD ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE SC_JHD ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE SC_JHD ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE SC_JHD ADD COLUMN AuthNote TEXT;
+ALTER TABLE SC_JHD ADD COLUMN AuthTime DATETIME;
+ALTER TABLE SC_JHD ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE SC_JHD ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE SC_JHD ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE SC_JGD ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE SC_JGD ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE SC_JGD ADD COLUMN AuthNote TEXT;
+ALTER TABLE SC_JGD ADD COLUMN AuthTime DATETIME;
+ALTER TABLE SC_JGD ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE SC_JGD ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE SC_JGD ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE SC_FYD ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE SC_FYD ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE SC_FYD ADD COLUMN AuthNote TEXT;
+ALTER TABLE SC_FYD ADD COLUMN AuthTime DATETIME;
+ALTER TABLE SC_FYD ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE SC_FYD ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE SC_FYD ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE SC_YSD ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE SC_YSD ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE SC_YSD ADD COLUMN AuthNote TEXT;
+ALTER TABLE SC_YSD ADD COLUMN AuthTime DATETIME;
+ALTER TABLE SC_YSD ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE SC_YSD ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE SC_YSD ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE CW_Cert ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE CW_Cert ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE CW_Cert ADD COLUMN AuthNote TEXT;
+ALTER TABLE CW_Cert ADD COLUMN AuthTime DATETIME;
+ALTER TABLE CW_Cert ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE CW_Cert ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE CW_Cert ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE Pub_Customer ADD COLUMN FlowID INTEGER DEFAULT 0;
+ALTER TABLE Pub_Customer ADD COLUMN AuthStepNo INTEGER DEFAULT 0;
+ALTER TABLE Pub_Customer ADD COLUMN AuthStatus VARCHAR(50);
+ALTER TABLE Pub_Customer ADD COLUMN NextAuthMan VARCHAR(255);
+ALTER TABLE Pub_Customer ADD COLUMN AuthMan VARCHAR(50);
+ALTER TABLE Pub_Customer ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE Pub_Customer ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE Pub_Customer ADD COLUMN AuthNote TEXT;
+ALTER TABLE Pub_Customer ADD COLUMN AuthTime DATETIME;
+ALTER TABLE Pub_Customer ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE Pub_Customer ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE Pub_Customer ADD COLUMN FlowEDate DATETIME;
+ALTER TABLE Pub_Vender ADD COLUMN FlowID INTEGER DEFAULT 0;
+ALTER TABLE Pub_Vender ADD COLUMN AuthStepNo INTEGER DEFAULT 0;
+ALTER TABLE Pub_Vender ADD COLUMN AuthStatus VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN NextAuthMan VARCHAR(255);
+ALTER TABLE Pub_Vender ADD COLUMN AuthMan VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN AuthStepName VARCHAR(100);
+ALTER TABLE Pub_Vender ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE Pub_Vender ADD COLUMN AuthNote TEXT;
+ALTER TABLE Pub_Vender ADD COLUMN AuthTime DATETIME;
+ALTER TABLE Pub_Vender ADD COLUMN AuthEdManList TEXT;
+ALTER TABLE Pub_Vender ADD COLUMN FlowSDate DATETIME;
+ALTER TABLE Pub_Vender ADD COLUMN FlowEDate DATETIME;
+
+-- Equipment: the register (AmountDJ the registered quantity, Amount the
+-- quantity on hand, SumP its value; the other amounts are totals of its
+-- sheets), one row per unit (Equip_MX), and the sheets that move it: in, out
+-- and direct-use sheets (Equip_ZCIO; MXList the units a sheet moves, InCK the
+-- receiving and OutCK the issuing warehouse; CWCode empty until posted),
+-- change sheets (Equip_ZCBG), disposal sheets (Equip_ZCCZ) and sheets with
+-- lines (Equip_FSD with its lines Equip_FS, PID the sheet).
+CREATE TABLE EquipMent (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Model VARCHAR(100),
+  EquipType1 VARCHAR(50),
+  EquipType2 VARCHAR(50),
+  Remark2 VARCHAR(255),
+  EmCust1 VARCHAR(100),
+  Amount FLOAT DEFAULT 0,
+  AmountDJ FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  AmountIn FLOAT DEFAULT 0,
+  AmountOut FLOAT DEFAULT 0,
+  AmountInReal FLOAT DEFAULT 0,
+  AmountOutReal FLOAT DEFAULT 0,
+  AmountKC FLOAT DEFAULT 0,
+  AmountBG FLOAT DEFAULT 0,
+  AmountCZ FLOAT DEFAULT 0,
+  AmountHB FLOAT DEFAULT 0,
+  BillMan VARCHAR(50),
+  FlowID INTEGER DEFAULT 0,
+  AuthStepNo INTEGER DEFAULT 0,
+  AuthStepName VARCHAR(100),
+  AuthStatus VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  AuthMan VARCHAR(50),
+  AuthTime DATETIME,
+  NextAuthMan TEXT,
+  AuthEdManList TEXT,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
+);
+CREATE INDEX EquipMent_ID ON EquipMent (ID);
+CREATE TABLE Equip_MX (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  CKName VARCHAR(100),
+  Address VARCHAR(255),
+  LYType VARCHAR(50),
+  DBState VARCHAR(50)
+);
+CREATE INDEX Equip_MX_ObjID ON Equip_MX (ObjID);
+CREATE TABLE Equip_ZCIO (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  ZCIOType VARCHAR(50),
+  CWCode VARCHAR(50) DEFAULT '',
+  MXList TEXT,
+  InCK VARCHAR(100),
+  OutCK VARCHAR(100),
+  Address VARCHAR(255),
+  LYType VARCHAR(50),
+  AmountEx FLOAT DEFAULT 0,
+  BillMan VARCHAR(50),
+  FlowID INTEGER DEFAULT 0,
+  AuthStepNo INTEGER DEFAULT 0,
+  AuthStepName VARCHAR(100),
+  AuthStatus VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  AuthMan VARCHAR(50),
+  AuthTime DATETIME,
+  NextAuthMan TEXT,
+  AuthEdManList TEXT,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
+);
+CREATE INDEX Equip_ZCIO_ObjID ON Equip_ZCIO (ObjID);
+CREATE TABLE Equip_ZCBG (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  AmountEx FLOAT DEFAULT 0,
+  BillMan VARCHAR(50)
+);
+CREATE TABLE Equip_ZCCZ (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  AmountEx FLOAT DEFAULT 0,
+  BillMan VARCHAR(50)
+);
+CREATE TABLE Equip_FSD (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  BillMan VARCHAR(50)
+);
+CREATE TABLE Equip_FS (
+  ID INTEGER,
+  PID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  AmountEx FLOAT DEFAULT 0
+);
+CREATE INDEX Equip_FS_PID ON Equip_FS (PID);
+CREATE VIEW v_Equip_ZCIO AS
+SELECT ID, ObjID, ZCIOType, CWCode, AmountEx FROM Equip_ZCIO;
+CREATE VIEW v_Equip_ZCBG AS
+SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
+CREATE VIEW v_Equip_ZCCZ AS
+SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;

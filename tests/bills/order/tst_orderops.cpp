@@ -1155,10 +1155,10 @@ private slots:
         Form f(31, 1);
         f.start({line(QStringLiteral("G1"), 1)});
         QVERIFY(f.save());
-        // Without an engine: not built, nothing written.
+        // The program's engine with no flow chosen: nothing written.
         const QStringList before = state(*c);
         SaveAuthInfo(f.ctx, f.view);
-        QVERIFY(dialogs->messages().last().contains(QStringLiteral("审核流程")));
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("还未选定审核流程!"));
         QCOMPARE(state(*c), before);
 
         FakeApprovals fake;
@@ -1183,6 +1183,52 @@ private slots:
                  QStringLiteral("审核中"));
         QCOMPARE(f.view.closed, 1);
         InstallApprovals(nullptr);
+    }
+
+    void approvalEngine_data() { kinds(); }
+    // A bill submitted from the form into the shipped one-step flow of its
+    // type, then passed by the step's approver: the flow concludes and the
+    // stock bill counts as audited. Another user's pass is refused.
+    void approvalEngine()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        const QString user = LoginUser().UserName;
+        LoginUser().UserName = QStringLiteral("Admin"); // the maker, in the group Admin leads
+        Form f(41, -1);
+        f.start({line(QStringLiteral("G1"), 1)});
+        QVERIFY(f.save());
+        const QString code = f.ctx.Order->Code;
+        const QString table = QStringLiteral("JXC_IOCK");
+        f.view.flow = 11; // 销售开单审批: one step, the leaders of the maker's group
+        SaveAuthInfo(f.ctx, f.view);
+        QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("等待办理"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("NextAuthMan"), code), QStringLiteral("Admin,"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("FlowID"), code), QStringLiteral("11"));
+        QCOMPARE(rows(*c, QStringLiteral("Select StepName, AuthResult From OA_AuthStep Where DBID=41 And ObjID=?"),
+                      {qlonglong(f.ctx.Order->ID)}),
+                 QStringList{QStringLiteral("发起申请|提交")});
+        QCOMPARE(f.view.closed, 1);
+
+        f.ctx.AuthMode = 1;
+        f.view.notes = {QStringLiteral("通过")};
+        LoginUser().UserName = QStringLiteral("王销售");
+        const QStringList waiting = state(*c);
+        SaveAuthInfo(f.ctx, f.view);
+        QVERIFY(dialogs->messages().last().contains(QStringLiteral("无审批该流程权限")));
+        QCOMPARE(state(*c), waiting);
+        QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("等待办理"));
+
+        LoginUser().UserName = QStringLiteral("Admin");
+        f.view.notes = {QStringLiteral("通过")};
+        SaveAuthInfo(f.ctx, f.view);
+        LoginUser().UserName = user;
+        QCOMPARE(headValue(*c, table, QStringLiteral("AuthStatus"), code), QStringLiteral("办理审结"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("CheckFlag"), code), QStringLiteral("1"));
+        QCOMPARE(headValue(*c, table, QStringLiteral("AuthEdManList"), code), QStringLiteral("Admin,"));
+        QCOMPARE(f.view.closed, 2);
     }
 
     void noteCarriesType_data() { kinds(); }
