@@ -1533,9 +1533,14 @@ ALTER TABLE Pub_Vender ADD COLUMN FlowEDate DATETIME;
 -- lines (Equip_FSD with its lines Equip_FS, PID the sheet).
 CREATE TABLE EquipMent (
   ID INTEGER,
+  ParentID INTEGER DEFAULT 0,
   GroupID INTEGER DEFAULT 0,
+  OrderNo INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
+  Spec VARCHAR(100),
+  UseDept VARCHAR(100),
+  Remark VARCHAR(255),
   Model VARCHAR(100),
   EquipType1 VARCHAR(50),
   EquipType2 VARCHAR(50),

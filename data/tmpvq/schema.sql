@@ -855,19 +855,7 @@ ALTER TABLE Member ADD COLUMN HomeAddress VARCHAR(255);
 -- The lists the browse form opens by product row and definition row that
 -- have no table of their own module yet: equipment, rooms, technicians and
 -- the project documents under approval (the columns the lists show; their
--- modules add the rest).
-CREATE TABLE Equipment (
-  ID INTEGER,
-  ParentID INTEGER DEFAULT 0,
-  GroupID INTEGER DEFAULT 0,
-  OrderNo INTEGER DEFAULT 0,
-  Code VARCHAR(50),
-  Name VARCHAR(100),
-  Spec VARCHAR(100),
-  UseDept VARCHAR(100),
-  Remark VARCHAR(255)
-);
-
+-- modules add the rest). The equipment list is EquipMent of the approval tables.
 CREATE TABLE Hotel_Room (
   ID INTEGER,
   GroupID INTEGER DEFAULT 0,
