@@ -153,12 +153,15 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("codes");
+        // A list without a group to start on opens empty until the operator
+        // searches (查询 with an empty value lists every row).
+        QTest::addColumn<bool>("searchFirst");
         for (int kind : {int(db::KindFile), int(db::KindServer)}) {
             const char* k = kind == db::KindFile ? "file" : "server";
-            QTest::addRow("%s 客户资料", k) << kind << 1242 << "客户资料" << QStringList{"C1", "C2", "C3"};
-            QTest::addRow("%s 供应商", k) << kind << 1243 << "供应商资料" << QStringList{"V1", "V2"};
-            QTest::addRow("%s 人事资料", k) << kind << 1244 << "人事资料" << QStringList{"E1", "E2"};
-            QTest::addRow("%s 会员管理", k) << kind << 1189 << "会员管理" << QStringList{"M1"};
+            QTest::addRow("%s 客户资料", k) << kind << 1242 << "客户资料" << QStringList{"C1", "C2", "C3"} << false;
+            QTest::addRow("%s 供应商", k) << kind << 1243 << "供应商资料" << QStringList{"V1", "V2"} << false;
+            QTest::addRow("%s 人事资料", k) << kind << 1244 << "人事资料" << QStringList{"E1", "E2"} << false;
+            QTest::addRow("%s 会员管理", k) << kind << 1189 << "会员管理" << QStringList{"M1"} << true;
         }
     }
     void commandsOpenTheirLists()
@@ -167,6 +170,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QString, caption);
         QFETCH(QStringList, codes);
+        QFETCH(bool, searchFirst);
         open(kind);
         ui::ScriptedDialogsScope dialogs;
         if (const CommandTable::Entry* e = InstalledCommands().Find(command))
@@ -178,6 +182,10 @@ private slots:
         dlgCustomer& f = *shown.first();
         QVERIFY(f.IsShown());
         QCOMPARE(f.Caption(), caption);
+        if (searchFirst) {
+            QCOMPARE(Codes(f), QStringList{});
+            QVERIFY(f.tbrFind->ClickButton(QStringLiteral("Find")));
+        }
         QCOMPARE(Codes(f), codes);
         QCOMPARE(f.mlngMsgID, long(command));
         QCOMPARE(dialogs->messages(), QStringList{});
@@ -260,6 +268,7 @@ private slots:
             if (!b)
                 return;
             caption = b->Caption();
+            b->tbrFind->ClickButton(QStringLiteral("Find"));
             const grid::GridModel& g = *b->grdPage;
             const int c = g.ColIndex(QStringLiteral("Name"));
             for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
@@ -317,6 +326,7 @@ private slots:
         dlgCustomer f;
         f.Init(3, nullptr);
         f.Show(forms::vbModeless);
+        QVERIFY(f.tbrFind->ClickButton(QStringLiteral("Find")));
         const int row = RowOf(f, QStringLiteral("M1"));
         QVERIFY(row > 0);
         f.grdPage->SetRow(row);
@@ -385,7 +395,8 @@ private slots:
         QCOMPARE(f.mlngMsgID, msgIDAfter);
     }
 
-    // F3 anywhere in the form puts the focus into the search value.
+    // F3 anywhere in the form puts the focus into the search value (the
+    // text box or, for a field with a value list, the value box shown).
     void f3FocusesTheSearchValue()
     {
         open(db::KindFile);
@@ -397,7 +408,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.grdPageView->setFocus();
         QTest::keyClick(f.grdPageView, Qt::Key_F3);
-        QVERIFY(f.txtValue->HasFocus());
+        forms::Control* value = f.txtValue->Visible() ? static_cast<forms::Control*>(f.txtValue) : f.cmbValue;
+        QVERIFY(value->Visible());
+        QVERIFY(value->HasFocus());
         f.Unload();
     }
 
