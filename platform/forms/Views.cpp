@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLayout>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -93,7 +94,10 @@ public:
             return;
         m_syncing = true;
         Control& c = *m_control;
-        m_widget->setGeometry(ui::RectFromTwips(c.Left(), c.Top(), c.Width(), c.Height()));
+        // A widget placed in a layout (a window built with Qt layouts around
+        // its controls) is sized by that layout, not by the control's twips.
+        if (!InParentLayout())
+            m_widget->setGeometry(ui::RectFromTwips(c.Left(), c.Top(), c.Width(), c.Height()));
         m_widget->setEnabled(c.Enabled());
         if (c.ControlKind() == Kind::Hosted) { // the family paints it its own way
             m_widget->setVisible(c.Visible());
@@ -114,6 +118,12 @@ public:
         SyncKind();
         m_widget->setVisible(c.Visible());
         m_syncing = false;
+    }
+
+    bool InParentLayout() const
+    {
+        const QWidget* parent = m_widget->parentWidget();
+        return parent && parent->layout() && parent->layout()->indexOf(m_widget) >= 0;
     }
 
     static QString LinkName() { return QStringLiteral("forms::ViewLink"); }

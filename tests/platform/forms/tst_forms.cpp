@@ -28,6 +28,7 @@
 #include <QWindow>
 #include <QResizeEvent>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,6 +102,7 @@ private slots:
     void names();
     void removeControls();
     void zOrder();
+    void layoutKeepsItsControls();
     void hostedControls();
 
     void tabOrder();
@@ -298,6 +300,30 @@ void TestForms::removeControls()
     QCOMPARE(form.Controls().Count(), 7);
     // The name is free again.
     QCOMPARE(ErrorOf([&] { form.Controls().Add(Kind::TextBox, QStringLiteral("txtNew")); }), 0);
+}
+
+// A control whose widget a window puts into a Qt layout (a page of a stack,
+// a strip of boxes) keeps the size the layout gives it when its text,
+// lock or look changes; a control placed by twips still follows them.
+void TestForms::layoutKeepsItsControls()
+{
+    Form form(QStringLiteral("frmLayout"));
+    auto* memo = form.Create<TextBox>(QStringLiteral("txtMemo"));
+    memo->SetMultiLine(true);
+    auto* placed = form.Create<TextBox>(QStringLiteral("txtPlaced"));
+    placed->Move(150, 150, 1500, 300);
+    auto* stack = new QStackedWidget(&form);
+    stack->addWidget(memo->View());
+    stack->setGeometry(0, 600, 400, 300);
+    form.Show();
+    QCOMPARE(memo->View()->size(), stack->size());
+    memo->SetText(QStringLiteral("备注"));
+    memo->SetLocked(true);
+    memo->SetBackColor(0xFFFFFF);
+    QCOMPARE(memo->View()->size(), stack->size());
+    placed->SetText(QStringLiteral("x"));
+    QCOMPARE(placed->View()->geometry(), ui::RectFromTwips(150, 150, 1500, 300));
+    form.Unload();
 }
 
 void TestForms::zOrder()
