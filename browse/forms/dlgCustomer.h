@@ -20,6 +20,7 @@
 #include "bills/order/BillWindows.h"
 #include "browse/BrowseCondition.h"
 #include "controls/ControlHost.h"
+#include "core/Result.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/db/Recordset.h"
@@ -400,8 +401,8 @@ private:
     void DeleteRecords(bool emptyNames);
     // Where the table's codes are named (SysTblRelD): the columns of rows
     // deleted with a record follow its new code, those of rows that refuse
-    // the delete keep theirs.
-    QList<CodeUse> ReCodeUses() const;
+    // the delete keep theirs. A relation row that cannot be read fails.
+    Result ReCodeUses(QList<CodeUse>& uses) const;
     // 1159 on grdPage, the table of old and new codes through the export.
     void ReCodeRows();
     // 9, 10, 11: the records whose field occurs more than once, into grdPage.

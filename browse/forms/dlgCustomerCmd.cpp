@@ -147,25 +147,27 @@ void dlgCustomer::DeleteRecords(bool emptyNames)
         LoadList(mLastCond, 0);
 }
 
-QList<CodeUse> dlgCustomer::ReCodeUses() const
+Result dlgCustomer::ReCodeUses(QList<CodeUse>& uses) const
 {
-    QList<CodeUse> uses;
+    uses.clear();
     QList<TableRelation> relations;
-    if (!LoadTableRelations(mstrTableName, relations))
-        return uses;
+    if (Result r = LoadTableRelations(mstrTableName, relations); !r)
+        return r;
     // The columns that name a record by its code: rows deleted with the
     // record take its new code; rows that keep the record from being
     // deleted (the bills naming a customer or vendor) keep the code they
-    // were written with, so such a code is not changed.
+    // were written with, so such a code is not changed. Rows of a table
+    // several masters share (RelKey2) may name another master's code: they
+    // are kept too.
     for (const TableRelation& r : relations)
         for (int i = 0; i < r.keys.size(); ++i) {
             const QString field = i < r.fields.size() ? r.fields[i].trimmed() : QString();
             if (field.compare(QLatin1String("Code"), Qt::CaseInsensitive) != 0)
                 continue;
             for (const QString& t : r.tables)
-                uses.append(CodeUse{t, r.keys[i].trimmed(), r.mode == 0});
+                uses.append(CodeUse{t, r.keys[i].trimmed(), r.mode == 0 && r.key2.isEmpty()});
         }
-    return uses;
+    return Result::Ok();
 }
 
 void dlgCustomer::ReCodeRows()
@@ -173,8 +175,14 @@ void dlgCustomer::ReCodeRows()
     db::Connection* c = Db();
     if (!c)
         return;
+    // Without the uses no code in use could be told from a free one.
+    QList<CodeUse> uses;
+    if (const Result r = ReCodeUses(uses); !r) {
+        ui::MsgBox(QStringLiteral("重新编码失败，编码未作任何修改：\n") + r.reason, ui::vbExclamation);
+        return;
+    }
     // The grid shows the new codes as written; nothing to reload.
-    ObjectReCode(*grdPage, mstrTableName, *c, ReCodeUses(),
+    ObjectReCode(*grdPage, mstrTableName, *c, uses,
                  [this](grid::GridModel& g) { ProcExport(this, &g, Caption()); });
 }
 

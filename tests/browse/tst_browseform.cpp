@@ -13,6 +13,7 @@
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
+#include "core/NotBuilt.h"
 #include "core/Module.h"
 #include "core/SysDb.h"
 #include "core/Settings.h"
@@ -730,6 +731,37 @@ private slots:
         QVERIFY(f->CmdBars->ExecuteCommand(command));
         QCOMPARE(Codes(*f), codes);
         QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // The technician list as picker: a technician whose state is "闲" goes
+    // on to the hospitality hand-over (not part of this build), any other
+    // is refused, Enter on the row as the operator picks.
+    void technicianPickTakesTheFreeOnes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("free") << "J1" << NotBuiltText(QStringLiteral("餐饮娱乐"));
+        QTest::newRow("busy") << "J2" << "只有处于闲状态的技师才能够上钟！";
+    }
+    void technicianPickTakesTheFreeOnes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, told);
+        open(db::KindFile);
+        QVERIFY(Exec(QStringLiteral("Delete From Hotel_JS")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_JS (ID, GroupID, OrderNo, Code, Name, JSState) Values "
+                                    "(1, 0, 1, 'J1', '小李', '闲'), (2, 0, 2, 'J2', '小王', '上钟')")));
+        ui::ScriptedDialogsScope dialogs;
+        forms::Form caller;
+        dlgCustomer f;
+        f.Init(262, &caller);
+        f.SetLoadAll(1);
+        f.Show(forms::vbModeless);
+        QVERIFY(ClickRows(f, {code}));
+        QTest::keyClick(f.grdPageView, Qt::Key_Return);
+        QCOMPARE(dialogs->messages(), QStringList{told});
+        if (f.IsLoaded())
+            f.Unload();
     }
 
     // The pickers of the record fields: each opens its list modally with
