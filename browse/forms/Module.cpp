@@ -4,6 +4,7 @@
 #include "controls/Pickers.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/ui/Shell.h"
+#include "records/RecordPickers.h"
 #include <QPointer>
 
 namespace {
@@ -133,38 +134,61 @@ dlgCustomer* NewPicker()
     return f;
 }
 
-void ShowPicker(dlgCustomer* f)
+// Modal over owner (null: the main window).
+void ShowPicker(dlgCustomer* f, QWidget* owner = nullptr)
 {
     QPointer<dlgCustomer> keep(f);
-    f->Show(forms::vbModal, ui::MainShell().OwnerWindow());
+    f->Show(forms::vbModal, owner ? owner : ui::MainShell().OwnerWindow());
     if (keep && keep->IsLoaded())
         keep->Unload();
     else if (keep && !keep->IsLoaded())
         keep->deleteLater();
 }
 
-// By a product row (vendors 1, customers 2, employees 7).
-void PickByProduct(forms::Form* frm, long softID, bool multi, const QString& caption)
+// Plays the set-up calls of a picker plan onto a fresh browse form, in
+// their order, with the calling form as the one the picks go back to.
+void ApplyPickerPlan(dlgCustomer& f, const PickerPlan& plan, forms::Form* caller)
 {
-    dlgCustomer* f = NewPicker();
-    f->Init(softID, frm);
-    if (!caption.isEmpty())
-        f->SetParm(caption);
-    f->SetHideToolBar(1);
-    f->SetShowProp(false);
-    f->SetMulInsert(multi ? 1 : 0);
-    ShowPicker(f);
+    for (const PickerCall& call : plan.calls) {
+        switch (call.kind) {
+        case PickerCall::Init:
+            f.Init(call.number, caller);
+            break;
+        case PickerCall::InitEx:
+            f.InitEx(call.number, call.text, caller);
+            break;
+        case PickerCall::SetParm:
+            f.SetParm(call.text);
+            break;
+        case PickerCall::SetHideToolBar:
+            f.SetHideToolBar(call.number);
+            break;
+        case PickerCall::SetShowProp:
+            f.SetShowProp(call.number != 0);
+            break;
+        case PickerCall::SetShowNav:
+            f.SetShowNav(call.number != 0);
+            break;
+        case PickerCall::SetShowTree:
+            f.SetShowTree(call.number);
+            break;
+        case PickerCall::SetMulInsert:
+            f.SetMulInsert(call.number);
+            break;
+        case PickerCall::SetSqlCont:
+            f.SetSqlCont(call.text);
+            break;
+        }
+    }
 }
 
-// By a DBTblList row, with its navigation side.
-void PickByList(forms::Form* frm, long listID)
+// The picker of a plan, modal over the main window, or over the calling
+// form when the plan says so.
+void ShowPlan(const PickerPlan& plan, forms::Form* caller)
 {
     dlgCustomer* f = NewPicker();
-    f->InitEx(listID, QStringLiteral("DBTblList"), frm);
-    f->SetShowNav(true);
-    f->SetHideToolBar(1);
-    f->SetShowProp(false);
-    ShowPicker(f);
+    ApplyPickerPlan(*f, plan, caller);
+    ShowPicker(f, plan.overCaller && caller ? caller : nullptr);
 }
 
 class BrowsePickers : public PickerService {
@@ -173,15 +197,15 @@ public:
 
     void SelectCustomer(forms::Form* frm, bool multi, const QString& caption) override
     {
-        PickByProduct(frm, 2, multi, caption);
+        ShowPlan(CustomerPicker(multi, caption), frm);
     }
     void SelectVender(forms::Form* frm, bool multi, const QString& caption) override
     {
-        PickByProduct(frm, 1, multi, caption);
+        ShowPlan(VenderPicker(multi, caption), frm);
     }
-    void SelectEmployee(forms::Form* frm, bool multi) override { PickByProduct(frm, 7, multi, {}); }
-    void SelectXMObj(forms::Form* frm, ControlItems*, ControlItem*, int) override { PickByList(frm, 4139); }
-    void SelectZLObj(forms::Form* frm, ControlItems*, ControlItem*) override { PickByList(frm, 4018); }
+    void SelectEmployee(forms::Form* frm, bool multi) override { ShowPlan(EmployeePicker(multi), frm); }
+    void SelectXMObj(forms::Form* frm, ControlItems*, ControlItem*, int) override { ShowPlan(XMObjPicker(), frm); }
+    void SelectZLObj(forms::Form* frm, ControlItems*, ControlItem*) override { ShowPlan(ZLObjPicker(), frm); }
     void SelectTreeNode(forms::Form* frm, int cmdID, int nodeID, const QString& table, int allRights) override
     {
         Before().SelectTreeNode(frm, cmdID, nodeID, table, allRights);

@@ -20,6 +20,7 @@
 #include "bills/order/BillWindows.h"
 #include "browse/BrowseCondition.h"
 #include "controls/ControlHost.h"
+#include "core/Result.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/db/Recordset.h"
@@ -30,6 +31,8 @@
 #include <QString>
 #include <memory>
 
+struct CodeUse;
+struct DeleteCall;
 class QMimeData;
 class QStackedWidget;
 class QTextBrowser;
@@ -415,6 +418,19 @@ private:
     // The right on 1133 and then on the form's object, each told.
     bool DoubleRightDenied(int oper);
     void ShowGridSet(grid::GridModel* g, long gridType, long flag, bool modal);
+    // The delete of the selected rows (1137) or of the rows without a name
+    // (1138) with the form's table, object and detail tabs; the list is
+    // read again when records went.
+    DeleteCall DeleteCallOf() const;
+    void DeleteRecords(bool emptyNames);
+    // Where the table's codes are named (SysTblRelD): the columns of rows
+    // deleted with a record follow its new code, those of rows that refuse
+    // the delete keep theirs. A relation row that cannot be read fails.
+    Result ReCodeUses(QList<CodeUse>& uses) const;
+    // 1159 on grdPage, the table of old and new codes through the export.
+    void ReCodeRows();
+    // 9, 10, 11: the records whose field occurs more than once, into grdPage.
+    void FindSame(const QString& field);
     void ToggleDetailPane();
     void ProcCardLoss(bool lose);
     void ShowCurrentRecord();

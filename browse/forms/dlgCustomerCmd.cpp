@@ -21,6 +21,9 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "records/RecordPickers.h"
+#include "records/RecordRules.h"
+#include "records/forms/dlgReCode.h"
 #include "controls/PanePos.h"
 #include "security/Permissions.h"
 #include <QPointer>
@@ -115,6 +118,86 @@ void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
     Openers().ObjectAddEdit(args);
 }
 
+DeleteCall dlgCustomer::DeleteCallOf() const
+{
+    DeleteCall call;
+    call.ListID = mlngGridType;
+    // A form without an object of its own answers to 1133, as its other commands do.
+    call.MsgID = mlngMsgID != 0 ? mlngMsgID : 1133;
+    call.Grid = grdPage;
+    call.TableName = mstrTableName;
+    call.DelDependents = true;
+    for (const clsPropPtr& tab : mColProp.Items())
+        if (tab)
+            call.Tabs.append({tab->TableName, tab->OrderType});
+    return call;
+}
+
+void dlgCustomer::DeleteRecords(bool emptyNames)
+{
+    int deleted = 0;
+    const DeleteCall call = DeleteCallOf();
+    if (emptyNames)
+        ObjectDelNull(call, QStringLiteral("Name"), &deleted);
+    else
+        ObjectDel(call, &deleted);
+    // The operation has told its refusals and failures; what went is gone
+    // from the list, which is read again for the rows and the totals.
+    if (deleted > 0)
+        LoadList(mLastCond, 0);
+}
+
+Result dlgCustomer::ReCodeUses(QList<CodeUse>& uses) const
+{
+    uses.clear();
+    QList<TableRelation> relations;
+    if (Result r = LoadTableRelations(mstrTableName, relations); !r)
+        return r;
+    // The columns that name a record by its code: rows deleted with the
+    // record take its new code; rows that keep the record from being
+    // deleted (the bills naming a customer or vendor) keep the code they
+    // were written with, so such a code is not changed. Rows of a table
+    // several masters share (RelKey2) may name another master's code: they
+    // are kept too.
+    for (const TableRelation& r : relations)
+        for (int i = 0; i < r.keys.size(); ++i) {
+            const QString field = i < r.fields.size() ? r.fields[i].trimmed() : QString();
+            if (field.compare(QLatin1String("Code"), Qt::CaseInsensitive) != 0)
+                continue;
+            for (const QString& t : r.tables)
+                uses.append(CodeUse{t, r.keys[i].trimmed(), r.mode == 0 && r.key2.isEmpty()});
+        }
+    return Result::Ok();
+}
+
+void dlgCustomer::ReCodeRows()
+{
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    // Without the uses no code in use could be told from a free one.
+    QList<CodeUse> uses;
+    if (const Result r = ReCodeUses(uses); !r) {
+        ui::MsgBox(QStringLiteral("重新编码失败，编码未作任何修改：\n") + r.reason, ui::vbExclamation);
+        return;
+    }
+    // The grid shows the new codes as written; nothing to reload.
+    ObjectReCode(*grdPage, mstrTableName, *c, uses,
+                 [this](grid::GridModel& g) { ProcExport(this, &g, Caption()); });
+}
+
+void dlgCustomer::FindSame(const QString& field)
+{
+    ClearProp();
+    mlngCurID = -1;
+    mAdoRs.reset();
+    const Result r = FindSameRecords(field, grdPage, mstrViewName.isEmpty() ? mstrTableName : mstrViewName);
+    if (!r && !r.reason.isEmpty())
+        ui::MsgBox(QStringLiteral("查找失败：") + r.reason, ui::vbExclamation);
+    if (grdPage->Rows() > grdPage->FixedRows())
+        ShowCurrentRecord();
+}
+
 void dlgCustomer::ToggleDetailPane()
 {
     mlngElcState = mlngElcState == 1 ? 0 : 1;
@@ -201,8 +284,14 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
             ui::MsgBox(r.reason, ui::vbExclamation);
         return;
     }
-    case 9: case 10: case 11:
-        ShowNotBuilt(QStringLiteral("查找相同记录"));
+    case 9:
+        FindSame(QStringLiteral("Code"));
+        return;
+    case 10:
+        FindSame(QStringLiteral("Name"));
+        return;
+    case 11:
+        FindSame(QStringLiteral("BarCode"));
         return;
     case 12:
         ObjectAddDelEx(2, 1);
@@ -261,14 +350,13 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ObjectAddDelEx(3, 0);
         return;
     case 1137:
-        if (IsOperDeniedMsg(1133, 4))
-            return;
-        ShowNotBuilt(QStringLiteral("删除记录"));
+        // The delete tests the delete right of the form's object itself.
+        DeleteRecords(false);
         return;
     case 1138:
         if (DoubleRightDenied(4))
             return;
-        ShowNotBuilt(QStringLiteral("删除名称为空的记录"));
+        DeleteRecords(true);
         return;
     case 1142:
         ShowGridSet(grdPage, long(rt::Val(grdPage->Tag().toString())), 0, false);
@@ -292,7 +380,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
     case 1159:
         if (DoubleRightDenied(6))
             return;
-        ShowNotBuilt(QStringLiteral("重新编码"));
+        ReCodeRows();
         return;
     case 1467: case 1468: case 1515: case 1829:
         ShowNotBuilt(QStringLiteral("自动计算"));

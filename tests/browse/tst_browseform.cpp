@@ -13,16 +13,22 @@
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
+#include "core/NotBuilt.h"
 #include "core/Module.h"
 #include "core/SysDb.h"
+#include "core/Settings.h"
 #include "core/SysParm.h"
+#include "controls/Pickers.h"
+#include "controls/ValueLists.h"
 #include "lookup/Lists.h"
+#include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "records/forms/dlgReCode.h"
 #include "security/forms/dlgPerm.h"
 #include "shell/CmdRouter.h"
 #include <QApplication>
@@ -35,7 +41,7 @@ namespace {
 
 const QStringList kTables{QStringLiteral("Pub_Customer"), QStringLiteral("Pub_CusGroup"), QStringLiteral("Pub_Vender"),
                           QStringLiteral("Pub_VenGroup"),  QStringLiteral("RS_Employee"),  QStringLiteral("RS_EmpGroup"),
-                          QStringLiteral("Member")};
+                          QStringLiteral("Member"),       QStringLiteral("JXC_IOCK"),     QStringLiteral("JXC_Order")};
 
 // Each group table: a root 1, its child 2 and a grandchild 3; the rows lie
 // in 2 and 3, so the whole list and the list of group 2 (the group a form
@@ -120,6 +126,77 @@ ControlItem* HeaderField(dlgOrder& f, const char* field)
             it->ControlType != ctlUpDown)
             return it;
     return nullptr;
+}
+
+// The list a menu command opens, as the operator gets it; null when none
+// opened.
+dlgCustomer* OpenByCommand(int command, const QString& caption)
+{
+    if (const CommandTable::Entry* e = InstalledCommands().Find(command))
+        e->run(CommandCall{command, caption, CurrentSession(), nullptr});
+    else
+        WinCmdMsg(command);
+    const QList<dlgCustomer*> shown = LoadedBrowseForms();
+    return shown.size() == 1 ? shown.first() : nullptr;
+}
+
+// Clicks the rows of the codes in the list, the later ones with Ctrl held
+// (the operator's selection of several rows).
+bool ClickRows(dlgCustomer& f, const QStringList& codes)
+{
+    auto* view = grid::GridView::Find(f.grdPage);
+    if (!view)
+        return false;
+    for (int i = 0; i < codes.size(); ++i) {
+        const int row = RowOf(f, codes[i]);
+        if (row < 0)
+            return false;
+        const QPoint at = view->CellRect(row, f.grdPage->ColIndex(QStringLiteral("Name"))).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+// The codes of the list in the order it shows them.
+QStringList ListedCodes(const dlgCustomer& f)
+{
+    QStringList out;
+    const grid::GridModel& g = *f.grdPage;
+    const int c = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); c >= 0 && r < g.Rows(); ++r)
+        out << g.TextMatrix(r, c);
+    return out;
+}
+
+// A click on a control of a dialog, as the operator's mouse gives it.
+void ClickControl(forms::Control* control)
+{
+    QWidget* w = control->View();
+    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+}
+
+// Typed into a text box over what it held (ASCII only).
+void TypeInto(forms::Control* control, const QString& text)
+{
+    QWidget* w = control->View();
+    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    QTest::keyClicks(w, text);
+    QApplication::processEvents();
+}
+
+// The re-coding choices as a first opening finds them.
+void DefaultReCodeChoices()
+{
+    for (const auto& [name, value] : {std::pair{"optType", "0"}, {"chkReCodeNull", "0"}, {"optReCodeType", "0"},
+                                      {"optRange", "0"}, {"AddType0", "0"}, {"AddType1", "1"}, {"PreCode", "A"},
+                                      {"CodeLen", "6"}, {"RecodeAutoExport", "0"}, {"chkStartNo", "0"}, {"mlngStartNo", "0"}})
+        SaveRegSetting(QStringLiteral("dlgReCode") + QLatin1String(name), QString::fromLatin1(value));
 }
 
 } // namespace
@@ -465,6 +542,304 @@ private slots:
         // The note is typed and stays in the grid.
         QVERIFY(g.UserEdit(2, note, QStringLiteral("同意")));
         QCOMPARE(g.TextMatrix(2, note), QStringLiteral("同意"));
+    }
+
+    // 删除 and 删空 on the customer and vendor lists, the rows chosen with
+    // the mouse: the records go with their detail-tab rows after one
+    // question and the list is read again; a No, a record a bill names and
+    // a refused delete right keep every row, each told in one box.
+    void deleteFromTheList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QString>("onBill");   // the code a bill names
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("deniedDelete");
+        QTest::addColumn<QStringList>("left");  // the codes of the table and of the list after
+        QTest::addColumn<QString>("told");     // the one box shown (a question: how it starts)
+        const QString rights = QStringLiteral("用户Admin没有对该操作的权限，请联系管理员为您开通权限！\r\r"
+                                              "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const int yes = ui::vbYes, no = ui::vbNo;
+            QTest::addRow("%s one customer", k) << kind << 1242 << 1137 << QStringList{"C3"} << "" << yes << false
+                                                << QStringList{"C1", "C2"} << "是否删除下列行？";
+            QTest::addRow("%s two customers", k) << kind << 1242 << 1137 << QStringList{"C1", "C3"} << "" << yes << false
+                                                 << QStringList{"C2"} << "是否删除下列行？";
+            QTest::addRow("%s answered no", k) << kind << 1242 << 1137 << QStringList{"C3"} << "" << no << false
+                                               << QStringList{"C1", "C2", "C3"} << "是否删除下列行？";
+            QTest::addRow("%s customer on a bill", k) << kind << 1242 << 1137 << QStringList{"C1"} << "C1" << yes << false
+                                                      << QStringList{"C1", "C2", "C3"} << "「华东商贸」已被使用(JXC_IOCK)，不能删除！";
+            QTest::addRow("%s vendor on a bill", k) << kind << 1243 << 1137 << QStringList{"V2"} << "V2" << yes << false
+                                                    << QStringList{"V1", "V2"} << "「精工制造」已被使用(JXC_IOCK)，不能删除！";
+            QTest::addRow("%s delete right refused", k) << kind << 1242 << 1137 << QStringList{"C3"} << "" << yes << true
+                                                        << QStringList{"C1", "C2", "C3"} << rights;
+            QTest::addRow("%s empty names", k) << kind << 1242 << 1138 << QStringList{} << "" << yes << false
+                                               << QStringList{"C1", "C2", "C3"} << "是否删除下列空记录？";
+        }
+    }
+    void deleteFromTheList()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, list);
+        QFETCH(int, command);
+        QFETCH(QStringList, picked);
+        QFETCH(QString, onBill);
+        QFETCH(int, answer);
+        QFETCH(bool, deniedDelete);
+        QFETCH(QStringList, left);
+        QFETCH(QString, told);
+        open(kind);
+        const bool customers = list == 1242;
+        const QString table = customers ? QStringLiteral("Pub_Customer") : QStringLiteral("Pub_Vender");
+        // A nameless customer for 删空, and the attachment rows of the
+        // customers' detail tab "图片及附件".
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (4, 3, 'C4', '')")));
+        QVERIFY(Exec(QStringLiteral("Create Table If Not Exists Pub_CustomerFJ (ID Integer, ObjID Integer, FileName Varchar(100))")));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CustomerFJ")));
+        if (command == 1137 && customers)
+            QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where ID = 4")));
+        // Every customer but 2 has a file.
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CustomerFJ (ID, ObjID, FileName) "
+                                    "Select ID, ID, 'a.doc' From Pub_Customer Where ID <> 2")));
+        QVERIFY(Exec(QStringLiteral("Delete From Sys_Log")));
+        if (!onBill.isEmpty()) {
+            Head bill;
+            bill.id = 1;
+            bill.code = QStringLiteral("XS-1");
+            bill.customerCode = onBill;
+            bill.customer = customers ? Value(table, QStringLiteral("Name"), QStringLiteral("Code = ?"), {onBill}) : QString();
+            bill.vender = customers ? QString() : Value(table, QStringLiteral("Name"), QStringLiteral("Code = ?"), {onBill});
+            QVERIFY(InsertHead(bill));
+        }
+        LoginUser().UserName = QStringLiteral("Admin");
+        UserPerms().Clear();
+        if (deniedDelete)
+            testsupport::GrantOpers(1, list, {1, 2, 3, 5, 6, 7});
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer* f = OpenByCommand(list, customers ? QStringLiteral("客户资料") : QStringLiteral("供应商"));
+        QVERIFY2(f, qPrintable(dialogs->messages().join(u'|') + ReadLog()));
+        f->SetLoadAll(1);
+        QVERIFY(f->LoadList());
+        const QStringList codesBefore = Column(table, QStringLiteral("Code"));
+        QVERIFY(ClickRows(*f, picked));
+        dialogs->QueueMsgResult(answer);
+        QVERIFY(f->CmdBars->ExecuteCommand(command));
+        UserPerms().Clear();
+
+        QCOMPARE(Column(table, QStringLiteral("Code")), left);
+        QCOMPARE(Codes(*f), left);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages().first().startsWith(told), qPrintable(dialogs->messages().first()));
+        if (customers) {
+            // The attachment rows went with their customers and only with them.
+            QStringList ids = Column(table, QStringLiteral("ID"));
+            ids.removeAll(QStringLiteral("2"));
+            QCOMPARE(Column(QStringLiteral("Pub_CustomerFJ"), QStringLiteral("ObjID")), ids);
+        }
+        // Each record deleted has its log row.
+        QStringList gone = codesBefore;
+        for (const QString& c : left)
+            gone.removeAll(c);
+        QCOMPARE(Column(QStringLiteral("Sys_Log"), QStringLiteral("BillCode"), QStringLiteral("Operation = ?"),
+                        {QStringLiteral("删除")}),
+                 gone);
+    }
+
+    // 重新编码 over the whole list: the dialog's choice gives every record a
+    // new code in the order the list shows them; a code a bill names keeps
+    // the run from changing anything, told with the code.
+    void reCodeTheList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("onBill");
+        QTest::addColumn<bool>("written");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s customers", k) << kind << 1242 << "" << true;
+            QTest::addRow("%s vendors", k) << kind << 1243 << "" << true;
+            QTest::addRow("%s customer on a bill", k) << kind << 1242 << "C2" << false;
+            QTest::addRow("%s vendor on a bill", k) << kind << 1243 << "V1" << false;
+        }
+    }
+    void reCodeTheList()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, list);
+        QFETCH(QString, onBill);
+        QFETCH(bool, written);
+        open(kind);
+        const bool customers = list == 1242;
+        const QString table = customers ? QStringLiteral("Pub_Customer") : QStringLiteral("Pub_Vender");
+        if (!onBill.isEmpty()) {
+            Head bill;
+            bill.id = 1;
+            bill.code = QStringLiteral("XS-1");
+            bill.customerCode = onBill;
+            QVERIFY(InsertHead(bill));
+        }
+        DefaultReCodeChoices();
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer* f = OpenByCommand(list, customers ? QStringLiteral("客户资料") : QStringLiteral("供应商"));
+        QVERIFY2(f, qPrintable(dialogs->messages().join(u'|') + ReadLog()));
+        const QStringList before = ListedCodes(*f);
+        const QStringList tableBefore = Column(table, QStringLiteral("Code"));
+        int shown = 0;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto* d = qobject_cast<dlgReCode*>(&form);
+            if (!d)
+                return;
+            ++shown;
+            TypeInto(d->txtPreCode, QStringLiteral("K"));
+            TypeInto(d->txtCodeLen, QStringLiteral("2"));
+            ClickControl(d->cmdOk);
+        });
+        QVERIFY(f->CmdBars->ExecuteCommand(1159));
+        QCOMPARE(shown, 1);
+        QStringList expected;
+        for (int i = 0; i < before.size(); ++i)
+            expected << QStringLiteral("K%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        if (written) {
+            QCOMPARE(ListedCodes(*f), expected);
+            QCOMPARE(Column(table, QStringLiteral("Code")), expected);
+            QCOMPARE(dialogs->messages(), QStringList{});
+        } else {
+            QCOMPARE(ListedCodes(*f), before);
+            QCOMPARE(Column(table, QStringLiteral("Code")), tableBefore);
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY2(dialogs->messages().first().contains(QLatin1Char('[') + onBill + QLatin1Char(']')),
+                     qPrintable(dialogs->messages().first()));
+        }
+        // The bill keeps the code it was written with.
+        if (!onBill.isEmpty())
+            QCOMPARE(Column(QStringLiteral("JXC_IOCK"), QStringLiteral("CustomerCode")), QStringList{onBill});
+    }
+
+    // 查找编码相同 and 查找名称相同 list the records whose code or name
+    // occurs more than once; none found leaves the list empty.
+    void findSameRecords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QStringList>("codes");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s same name", k) << kind << 10 << QStringList{"C1", "C4"};
+            QTest::addRow("%s same code: none", k) << kind << 9 << QStringList{};
+        }
+    }
+    void findSameRecords()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QStringList, codes);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (4, 3, 'C4', '华东商贸')")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer* f = OpenByCommand(1242, QStringLiteral("客户资料"));
+        QVERIFY(f);
+        QVERIFY(f->CmdBars->ExecuteCommand(command));
+        QCOMPARE(Codes(*f), codes);
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // The technician list as picker: a technician whose state is "闲" goes
+    // on to the hospitality hand-over (not part of this build), any other
+    // is refused, Enter on the row as the operator picks.
+    void technicianPickTakesTheFreeOnes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("free") << "J1" << NotBuiltText(QStringLiteral("餐饮娱乐"));
+        QTest::newRow("busy") << "J2" << "只有处于闲状态的技师才能够上钟！";
+    }
+    void technicianPickTakesTheFreeOnes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, told);
+        open(db::KindFile);
+        QVERIFY(Exec(QStringLiteral("Delete From Hotel_JS")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_JS (ID, GroupID, OrderNo, Code, Name, JSState) Values "
+                                    "(1, 0, 1, 'J1', '小李', '闲'), (2, 0, 2, 'J2', '小王', '上钟')")));
+        ui::ScriptedDialogsScope dialogs;
+        forms::Form caller;
+        dlgCustomer f;
+        f.Init(262, &caller);
+        f.SetLoadAll(1);
+        f.Show(forms::vbModeless);
+        QVERIFY(ClickRows(f, {code}));
+        QTest::keyClick(f.grdPageView, Qt::Key_Return);
+        QCOMPARE(dialogs->messages(), QStringList{told});
+        if (f.IsLoaded())
+            f.Unload();
+    }
+
+    // The pickers of the record fields: each opens its list modally with
+    // the set-up of its plan (the tool bar shown or not, several picks or
+    // one); the customer picker lists the members while they stand in for
+    // the customers.
+    void pickersFollowTheirPlans_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<int>("useMember");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("toolBar");
+        QTest::addColumn<long>("multi");
+        QTest::newRow("customer") << "customer" << 0 << "Pub_Customer" << false << 1L;
+        QTest::newRow("customer as member") << "customer" << 1 << "Member" << false << 0L;
+        QTest::newRow("vendor") << "vendor" << 0 << "Pub_Vender" << false << 0L;
+        QTest::newRow("employee") << "employee" << 0 << "RS_Employee" << true << 1L;
+        QTest::newRow("project") << "xm" << 0 << "HTB" << true << 0L;
+        QTest::newRow("archive") << "zl" << 0 << "Hotel_Room" << false << 0L;
+    }
+    void pickersFollowTheirPlans()
+    {
+        QFETCH(QString, picker);
+        QFETCH(int, useMember);
+        QFETCH(QString, table);
+        QFETCH(bool, toolBar);
+        QFETCH(long, multi);
+        open(db::KindFile);
+        const int memberBefore = glngUseMember();
+        glngUseMember() = useMember;
+        ui::ScriptedDialogsScope dialogs;
+        forms::Form caller;
+        QString seenTable;
+        bool seenToolBar = false;
+        long seenMulti = -1;
+        bool modal = false;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto* b = qobject_cast<dlgCustomer*>(&form);
+            if (!b)
+                return;
+            modal = true;
+            seenTable = b->GetTableName();
+            seenMulti = b->mlngMulInsert;
+            for (auto* v : b->findChildren<cmdbars::ToolbarView*>())
+                if (v->model() == b->tbrTop)
+                    seenToolBar = !v->isHidden();
+            QVERIFY(b->Parent() == &caller);
+            b->Unload();
+        });
+        if (picker == u"customer")
+            Pickers().SelectCustomer(&caller, multi == 1, {});
+        else if (picker == u"vendor")
+            Pickers().SelectVender(&caller, false, {});
+        else if (picker == u"employee")
+            Pickers().SelectEmployee(&caller, true);
+        else if (picker == u"xm")
+            Pickers().SelectXMObj(&caller, nullptr, nullptr, 0);
+        else
+            Pickers().SelectZLObj(&caller, nullptr, nullptr);
+        glngUseMember() = memberBefore;
+        QVERIFY(modal);
+        QCOMPARE(seenTable, table);
+        QCOMPARE(seenToolBar, toolBar);
+        QCOMPARE(seenMulti, multi);
+        QVERIFY(LoadedBrowseForms().isEmpty());
     }
 };
 
