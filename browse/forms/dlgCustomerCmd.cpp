@@ -350,7 +350,10 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ObjectAddDelEx(3, 0);
         return;
     case 1137:
-        // The delete tests the delete right of the form's object itself.
+        // The delete right of the records' object first; the delete then
+        // tests the right of the form's own object.
+        if (IsOperDeniedMsg(1133, 4))
+            return;
         DeleteRecords(false);
         return;
     case 1138:
