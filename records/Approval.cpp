@@ -319,6 +319,11 @@ Result AddEditAuthList(db::Connection& c, long tableID, const QString& caption, 
     return Result::Ok();
 }
 
+QString NotWaitingText()
+{
+    return QStringLiteral("该记录未提交审批、已被退回或已审结，不能审核！");
+}
+
 QString RecordChangedText()
 {
     return QStringLiteral("该记录的审批状态已被其他用户改变，请刷新后重新操作！");
@@ -390,6 +395,11 @@ Result SaveAuthInfoOne(db::Connection& c, const Action& a, Outcome* outcome)
         return Result::Ok();
     };
     if (pass || reject) {
+        // Only a record waiting in the flow is passed or rejected: one never
+        // submitted, back with its maker after a rejection, or concluded is not.
+        const bool concludedBefore = head.result == QStringLiteral("通过") && head.step >= max;
+        if (head.id == 0 || head.result == QStringLiteral("未通过") || concludedBefore)
+            return Result::Fail(NotWaitingText());
         if (!MayAct(recordNext, user))
             return Result::Fail(NotApproverText(user));
     }

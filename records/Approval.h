@@ -101,8 +101,10 @@ struct Outcome {
 // open). The transaction first holds the record's row and reads its step
 // again: when another station has acted on the record since the action
 // started (or since the step the caller expected), the action is refused
-// with RecordChangedText() and nothing is written. A pass or rejection by a
-// user who is not among the record's next approvers is refused
+// with RecordChangedText() and nothing is written. A pass or rejection of a
+// record that is not waiting in the flow (never submitted to it, rejected
+// back to its maker, or concluded) is refused (NotWaitingText), and so is one
+// by a user who is not among the record's next approvers
 // (NotApproverText); a step whose approvers resolve to nobody is refused
 // before the record reaches it. The equipment checks ask and tell the
 // operator themselves, before the transaction: their refusal has no reason.
@@ -113,5 +115,7 @@ Result SaveAuthInfoOne(db::Connection& c, const Action& action, Outcome* outcome
 
 // "该记录的审批状态已被其他用户改变，请刷新后重新操作！"
 QString RecordChangedText();
+// "该记录未提交审批、已被退回或已审结，不能审核！"
+QString NotWaitingText();
 
 } // namespace approval

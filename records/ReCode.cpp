@@ -35,6 +35,19 @@ QSet<QString> columnsOf(db::Connection& c, const QString& table)
     return cols;
 }
 
+// A code as the database compares it: text columns compare without letter
+// case (every letter on the server, the ASCII letters in the file).
+QString folded(int kind, const QString& code)
+{
+    if (kind == db::KindServer)
+        return code.toLower();
+    QString out = code;
+    for (QChar& ch : out)
+        if (ch.unicode() < 128)
+            ch = ch.toLower();
+    return out;
+}
+
 // One record of the table as the run sees it.
 struct Row {
     long id = 0;
@@ -52,7 +65,7 @@ struct Row {
 // A use the set has, with the codes its rows name.
 struct LiveUse {
     CodeUse use;
-    QSet<QString> named;
+    QSet<QString> named; // as the database compares them (folded)
 };
 
 } // namespace
@@ -88,6 +101,9 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
     for (const CodeUse& u : options.uses)
         if (!isIdentifier(u.table) || !isIdentifier(u.column))
             return Result::Fail(QStringLiteral("引用编码的表或字段名无效：") + u.table + u'.' + u.column, rt::errInvalidCall);
+
+    const int kind = c.Kind();
+    auto fold = [kind](const QString& code) { return folded(kind, code); };
 
     // The field each rule writes.
     const QString written = options.rule == 0 ? (fieldLower == u"barcode" ? QStringLiteral("BarCode") : QStringLiteral("Code"))
@@ -153,7 +169,7 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
             if (!named)
                 return Result::Fail(c.LastError(), rt::errDatabase);
             for (; !named->Eof(); named->MoveNext())
-                u.named.insert(named->Text(u.use.column));
+                u.named.insert(fold(named->Text(u.use.column)));
         }
 
         // The records of the run, in the order given.
@@ -180,20 +196,23 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
 
         // Taken: the values of the rows outside the run, and the codes the
         // uses name that are not a code of a record of the run.
+        // Every value compares as the database compares it.
         QHash<QString, long> heldBy;
         QSet<QString> workCodes;
         for (const Row& r : work)
-            workCodes.insert(r.value(writtenLower));
+            workCodes.insert(fold(r.value(writtenLower)));
         if (unique)
             for (const Row& r : std::as_const(all))
                 if (!working.contains(r.id) && !r.value(writtenLower).isEmpty())
-                    heldBy.insert(r.value(writtenLower), r.id);
+                    heldBy.insert(fold(r.value(writtenLower)), r.id);
         QSet<QString> namedElsewhere;
         for (const LiveUse& u : std::as_const(uses))
             for (const QString& v : u.named)
                 if (!v.isEmpty() && !workCodes.contains(v))
                     namedElsewhere.insert(v);
-        auto taken = [&](const QString& v) { return unique && (heldBy.contains(v) || namedElsewhere.contains(v)); };
+        auto taken = [&](const QString& v) {
+            return unique && (heldBy.contains(fold(v)) || namedElsewhere.contains(fold(v)));
+        };
 
         // The new values.
         QList<ReCodeChange> changes;
@@ -220,11 +239,11 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
                     empties << QString::number(r.id);
                     continue;
                 }
-                if (unique && !ch.newValue.isEmpty() && (taken(ch.newValue) || newValues.contains(ch.newValue)))
+                if (unique && !ch.newValue.isEmpty() && (taken(ch.newValue) || newValues.contains(fold(ch.newValue))))
                     collisions << ch.newValue;
             }
             if (unique && !ch.newValue.isEmpty())
-                newValues.insert(ch.newValue, r.id);
+                newValues.insert(fold(ch.newValue), r.id);
             if (ch.newValue == ch.oldValue) {
                 out.unchanged << r.id;
                 continue;
@@ -242,7 +261,7 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
             if (ch.oldValue.isEmpty())
                 continue;
             for (const LiveUse& u : std::as_const(uses))
-                if (!u.use.follows && u.named.contains(ch.oldValue)) {
+                if (!u.use.follows && u.named.contains(fold(ch.oldValue))) {
                     kept << ch.oldValue;
                     break;
                 }
@@ -258,7 +277,7 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
             if (from.isEmpty())
                 return true;
             for (const LiveUse& u : std::as_const(uses))
-                if (u.use.follows && u.named.contains(from))
+                if (u.use.follows && u.named.contains(fold(from)))
                     if (!c.Execute(QStringLiteral("Update ") + u.use.table + QStringLiteral(" Set ") + u.use.column +
                                        QStringLiteral("=? Where ") + u.use.column + QStringLiteral("=?"),
                                    {to, from}))
@@ -271,22 +290,22 @@ Result ReCodeRecords(db::Connection& c, const QString& table, const QString& cod
         QHash<long, QString> current;
         QSet<QString> everyValue;
         for (const Row& r : std::as_const(all))
-            everyValue.insert(r.value(writtenLower));
+            everyValue.insert(fold(r.value(writtenLower)));
         for (const LiveUse& u : std::as_const(uses))
             everyValue.unite(u.named);
         for (const ReCodeChange& ch : std::as_const(changes)) {
-            const auto other = newValues.constFind(ch.oldValue);
+            const auto other = newValues.constFind(fold(ch.oldValue));
             if (ch.oldValue.isEmpty() || other == newValues.constEnd() || other.value() == ch.id)
                 continue;
             QString aside = QStringLiteral("~rc~") + QString::number(ch.id);
-            while (everyValue.contains(aside))
+            while (everyValue.contains(fold(aside)))
                 aside += u'~';
-            everyValue.insert(aside);
+            everyValue.insert(fold(aside));
             if (!move(ch.id, ch.oldValue, aside))
                 return Result::Fail(c.LastError(), rt::errDatabase);
             for (LiveUse& u : uses)
-                if (u.use.follows && u.named.contains(ch.oldValue))
-                    u.named.insert(aside);
+                if (u.use.follows && u.named.contains(fold(ch.oldValue)))
+                    u.named.insert(fold(aside));
             current.insert(ch.id, aside);
         }
         for (const ReCodeChange& ch : std::as_const(changes))

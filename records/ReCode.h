@@ -15,7 +15,9 @@
 //
 // A new Code or BarCode is unique against every row of the table, and a new
 // Code is none that the uses below name (the history of a record deleted
-// before). Rule 0 passes over the numbers whose code is taken that way;
+// before); codes compare as the database compares them, without letter case
+// (every letter on the server, the ASCII letters in the file), here and for
+// the uses. Rule 0 passes over the numbers whose code is taken that way;
 // rules 1 and 2 refuse the run, naming the code. Codes may change places
 // within one run (A to B and B to A).
 //

@@ -32,6 +32,8 @@
 #include "security/forms/dlgPerm.h"
 #include "shell/CmdRouter.h"
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QTest>
 
@@ -488,6 +490,70 @@ private slots:
         forms::Control* value = f.txtValue->Visible() ? static_cast<forms::Control*>(f.txtValue) : f.cmbValue;
         QVERIFY(value->Visible());
         QVERIFY(value->HasFocus());
+        f.Unload();
+    }
+
+    // A list without rows, and a list whose search found none, take the
+    // operator's clicks and keys in the list and its panes without harm:
+    // nothing is asked, nothing is written, the form stays open.
+    void emptyListTakesClicksAndKeys_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("searchedEmpty"); // rows first, then a search that finds none
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s no rows at all", k) << kind << false;
+            QTest::addRow("%s search found none", k) << kind << true;
+        }
+    }
+    void emptyListTakesClicksAndKeys()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, searchedEmpty);
+        open(kind);
+        if (!searchedEmpty)
+            QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        f.Init(2, nullptr);
+        f.Show(forms::vbModeless);
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        if (searchedEmpty) {
+            QCOMPARE(Codes(f), (QStringList{"C1", "C2", "C3"}));
+            const QRect first = f.grdPageView->CellRect(RowOf(f, QStringLiteral("C1")), f.grdPage->ColIndex(QStringLiteral("Name")));
+            QTest::mouseClick(f.grdPageView->viewport(), Qt::LeftButton, {}, first.center());
+            auto* combo = qobject_cast<QComboBox*>(f.cmbValue->View());
+            QVERIFY(combo && combo->isVisible() && combo->lineEdit());
+            combo->lineEdit()->setFocus();
+            combo->lineEdit()->setText(QStringLiteral("没有这样的名称"));
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        QCOMPARE(Codes(f), QStringList{});
+        QWidget* vp = f.grdPageView->viewport();
+        const QList<QPoint> points{QPoint(5, 5), QPoint(5, vp->height() / 2), vp->rect().center(),
+                                   QPoint(vp->width() - 5, vp->height() - 5)};
+        for (const QPoint& at : points) {
+            QTest::mouseClick(vp, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(vp, Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+        }
+        f.grdPageView->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Right,
+                            Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F2, Qt::Key_Insert, Qt::Key_Backspace,
+                            Qt::Key_Delete, Qt::Key_A}) {
+            QTest::keyClick(f.grdPageView, key);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(f.grdPageView, Qt::Key_C, Qt::ControlModifier);
+        QApplication::processEvents();
+        QVERIFY(f.IsLoaded());
+        QCOMPARE(Codes(f), QStringList{});
+        QCOMPARE(dialogs->messages(), QStringList{});
+        db::RecordsetPtr rs = gDbAdo()->OpenRecordset(QStringLiteral("Select Count(*) As N From Pub_Customer"));
+        QVERIFY(rs && !rs->Eof());
+        QCOMPARE(int(rs->Value(0).toLongLong()), searchedEmpty ? 3 : 0);
         f.Unload();
     }
 

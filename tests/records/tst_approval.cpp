@@ -357,6 +357,11 @@ private slots:
                                                  << "发起申请|0|提交|||" << 1;
             row("pass by another user") << "3" << "s" << "p:丁" << "" << false << "等待办理|0|甲,"
                                         << "发起申请|0|提交|||" << 1;
+            // A pass or a rejection acts only on a record waiting in the flow.
+            row("pass before any submission") << "1" << "" << "p:甲" << "" << false << "|0|" << "" << 0;
+            row("rejection before any submission") << "3" << "" << "r:甲" << "" << false << "|0|" << "" << 0;
+            row("maker's pass of a rejected record") << "3" << "s;r:甲" << "p:王销售" << "" << false
+                                                     << "未提交/未通过|0|王销售," << "一|0|未通过|未通过|甲|不同意" << 2;
             row("a step nobody approves") << "empty" << "" << "s" << "" << false << "|0|" << "" << 0;
             row("no flow") << "none" << "" << "s" << "" << false << "|0|" << "" << 0;
         }

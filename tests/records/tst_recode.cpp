@@ -212,6 +212,70 @@ private slots:
         QCOMPARE(codes(*c), (QStringList{"1|X3", "2|", "3|Y1", "4|A000002", "5|<null>"}));
     }
 
+    // The database compares codes without letter case (the set's text
+    // columns), so a code another row holds, or a use names, in another
+    // case is the same code: it is passed over, refused or carried along.
+    void codesCompareWithoutLetterCase_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("prepare"); // statements run on the set first
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QList<long>>("ids");
+        QTest::addColumn<QString>("refusal");    // empty: the run succeeds
+        QTest::addColumn<QStringList>("after");  // ID|Code
+        QTest::addColumn<QStringList>("detail"); // Obj_Detail BillCode by ID
+        QTest::addColumn<QStringList>("lines");  // Obj_Lines CLCode by ID
+        const QStringList detailBefore{"1|X3", "2|X3", "3|X1"}, linesBefore{"1|X1", "2|A000001"};
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1() + ": ";
+            QTest::newRow(k + "numbers held or named in another case are passed over")
+                << kind << QStringList{} << 0 << "a" << QList<long>{2, 5, 3} << QString()
+                << QStringList{"1|X1", "2|a000003", "3|a000005", "4|A000002", "5|a000004"}
+                << QStringList{"1|a000005", "2|a000005", "3|X1"} << linesBefore;
+            QTest::newRow(k + "a code in use in another case stays: refused")
+                << kind << QStringList{"Update Obj_Lines Set CLCode='x1' Where ID=1"} << 0 << "B" << QList<long>{1}
+                << QStringLiteral("X1") << kBefore << detailBefore << QStringList{"1|x1", "2|A000001"};
+            QTest::newRow(k + "rows naming the code in another case follow it")
+                << kind << QStringList{"Update Obj_Detail Set BillCode='x3' Where ID In (1, 2)"} << 0 << "B" << QList<long>{3}
+                << QString() << QStringList{"1|X1", "2|", "3|B000001", "4|A000002", "5|<null>"}
+                << QStringList{"1|B000001", "2|B000001", "3|X1"} << linesBefore;
+            QTest::newRow(k + "rule 2: a code another row holds in another case is refused")
+                << kind << QStringList{"Update Pub_Obj Set CodeEx='a000002' Where ID=5"} << 1 << "" << QList<long>{5}
+                << QStringLiteral("a000002") << kBefore << detailBefore << linesBefore;
+        }
+    }
+    void codesCompareWithoutLetterCase()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, prepare);
+        QFETCH(int, rule);
+        QFETCH(QString, prefix);
+        QFETCH(QList<long>, ids);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, detail);
+        QFETCH(QStringList, lines);
+        db::Connection* c = set(kind);
+        QVERIFY(c);
+        for (const QString& sql : prepare)
+            QVERIFY2(c->Execute(sql), qPrintable(c->LastError()));
+        ReCodeOptions o;
+        o.rule = rule;
+        o.prefix = prefix;
+        o.uses = kUses;
+        const Result r = ReCodeRecords(*c, QStringLiteral("Pub_Obj"), QStringLiteral("Code"), ids, o);
+        if (refusal.isEmpty()) {
+            QVERIFY2(r, qPrintable(r.reason));
+        } else {
+            QVERIFY(!r);
+            QVERIFY2(r.reason.contains(refusal), qPrintable(r.reason));
+        }
+        QCOMPARE(codes(*c), after);
+        QCOMPARE(dbtest::Rows(*c, QStringLiteral("Select ID, BillCode From Obj_Detail Order By ID")), detail);
+        QCOMPARE(dbtest::Rows(*c, QStringLiteral("Select ID, CLCode From Obj_Lines Order By ID")), lines);
+    }
+
     // A statement the database refuses takes back the rows written before it.
     void aFailureWritesNothing_data() { dbtest::AddKindRows(); }
     void aFailureWritesNothing()
