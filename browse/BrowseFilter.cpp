@@ -351,15 +351,15 @@ Result MoveRowsToGroup(db::Connection& c, const QString& table, const QString& g
         return Result::Fail(QStringLiteral("表名或分组字段不是有效的名称"));
     if (!GroupMovePermitted(permList, group))
         return Result::Ok();
+    // The rows move together or not at all.
     const QString sql = QStringLiteral("Update ") + table + QStringLiteral(" Set ") + groupField + QStringLiteral("=? Where ID=?");
-    Result out = Result::Ok();
-    for (long id : ids) {
-        if (c.Execute(sql, {qlonglong(group), qlonglong(id)})) {
-            if (moved)
-                ++*moved;
-        } else if (out) {
-            out = Result::Fail(c.LastError());
-        }
-    }
-    return out;
+    db::Transaction tr(c);
+    for (long id : ids)
+        if (!c.Execute(sql, {qlonglong(group), qlonglong(id)}))
+            return Result::Fail(c.LastError());
+    if (!tr.Commit())
+        return Result::Fail(c.LastError());
+    if (moved)
+        *moved = int(ids.size());
+    return Result::Ok();
 }

@@ -287,8 +287,10 @@ void dlgCustomer::treeGroup_OLEDragDrop(const QMimeData* data, int& effect, doub
             int moved = 0;
             if (const Result r = MoveRowsToGroup(*c, mstrTableName, field, NodeKeyID(target.Key()), ids,
                                                  mstrGroupPermList, &moved);
-                !r)
+                !r) {
                 WriteErrorLog(this, QStringLiteral("treeGroup_OLEDragDrop"), mstrTableName, r.reason);
+                ui::MsgBox(QStringLiteral("移动到分组失败，记录保持原分组：") + r.reason, ui::vbExclamation);
+            }
         }
         treeGroup->SetSelectedItem(target);
     }

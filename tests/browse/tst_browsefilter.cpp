@@ -438,6 +438,38 @@ private slots:
                      .ok);
         QCOMPARE(moved, 0);
     }
+
+    // A row the database refuses part-way through: no row moves, the
+    // refusal is told.
+    void moveRowsTogether_data() { dbtest::AddKindRows(); }
+    void moveRowsTogether()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        db::Connection& c = billtest::Db();
+        const bool server = c.Kind() == db::KindServer;
+        if (server) {
+            QVERIFY(c.Execute(QStringLiteral("Create Or Replace Function refuse_id4() Returns trigger As $$ Begin "
+                                             "If NEW.ID = 4 Then Raise Exception 'refused'; End If; Return NEW; End $$ "
+                                             "Language plpgsql")));
+            QVERIFY(c.Execute(QStringLiteral("Create Trigger refuse_id4 Before Update On Pub_Customer For Each Row "
+                                             "Execute Function refuse_id4()")));
+        } else {
+            QVERIFY(c.Execute(QStringLiteral("Create Trigger refuse_id4 Before Update On Pub_Customer When NEW.ID = 4 "
+                                             "Begin Select Raise(Abort, 'refused'); End")));
+        }
+        const QStringList before = billtest::Column("Pub_Customer", "GroupID");
+        int moved = -1;
+        const Result r = MoveRowsToGroup(c, QStringLiteral("Pub_Customer"), QStringLiteral("GroupID"), 3, {3, 4, 5},
+                                         QStringLiteral("all"), &moved);
+        QVERIFY2(c.Execute(server ? QStringLiteral("Drop Function refuse_id4 Cascade")
+                                  : QStringLiteral("Drop Trigger refuse_id4")),
+                 qPrintable(c.LastError()));
+        QVERIFY(!r.ok);
+        QVERIFY2(r.reason.contains(QStringLiteral("refused")), qPrintable(r.reason));
+        QCOMPARE(moved, 0);
+        QCOMPARE(billtest::Column("Pub_Customer", "GroupID"), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstBrowseFilter)
