@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TableFound.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -137,7 +138,7 @@ Result countExisting(db::Connection* c, const OrderCodeRequest& r, const QString
 
 bool ensureTakenTable(db::Connection* c)
 {
-    if (c->TableExists(kTaken))
+    if (db::TableFound(*c, kTaken))
         return true;
     c->TryExecute(QStringLiteral("CREATE TABLE TP_OrderCodeTaken (TableName VARCHAR(50), CodeField VARCHAR(50), "
                                  "Code VARCHAR(100), UserID INTEGER, TakenAt DATETIME)"));
@@ -351,7 +352,7 @@ Result ReleaseOrderCode(db::Connection* c, const OrderCodeRequest& r, const QStr
         }
         return Result::Ok();
     }
-    if (!c->TableExists(kTaken))
+    if (!db::TableFound(*c, kTaken))
         return Result::Ok();
     if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TableName = ? And CodeField = ? And Code = ?"),
                     {tableKey, fieldKey, code}))
