@@ -330,14 +330,38 @@ public:
             r = pick(all, all.size() >= 3 ? int(all.size()) - 2 : -1);
         } else {
             const Bound b = bind(params);
+            const QString key = keyOf(sql, b);
+            // A write is kept prepared as execBound keeps it (a write's rows
+            // follow the columns it names, so it needs no guard): prepared in
+            // the round trip of its first run, then run by name. While older
+            // statements wait to be let go it runs unnamed.
+            const Prepared* kept = isRead(sql) ? nullptr : m_prepared.find(key);
+            const bool prepare = !kept && !isRead(sql) && m_prepared.size() < m_prepared.bound() && !m_deallocateAll &&
+                                 m_deallocate.isEmpty();
+            const QByteArray name = kept ? kept->name : prepare ? "vbs" + QByteArray::number(++m_statementNo) : QByteArray();
+            const int sent = prepare ? 4 : 3;
             std::vector<PgResult> all;
             if (PQenterPipelineMode(m_conn)) {
                 PQsendQueryParams(m_conn, "SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
-                b.send(m_conn, sql.toUtf8());
+                if (prepare) PQsendPrepare(m_conn, name.constData(), sql.toUtf8().constData(), b.count(), b.types.data());
+                if (!name.isEmpty())
+                    PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0);
+                else
+                    b.send(m_conn, sql.toUtf8());
                 PQsendQueryParams(m_conn, "RELEASE SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
-                all = pipelineResults(3);
+                all = pipelineResults(sent);
             }
-            r = pick(all, all.size() == 3 ? 1 : -1);
+            // A statement prepared stays prepared whatever its run gave (the
+            // session keeps it through a rollback).
+            if (prepare && int(all.size()) >= 2 && all[1].ok())
+                m_prepared.insert(key, Prepared{name, false, 0});
+            // A kept statement the server no longer has is prepared again next time.
+            if (kept && int(all.size()) == sent && !all[1].ok() && planChanged(all[1].r)) {
+                if (!missing(all[1].r)) m_deallocate << name;
+                m_prepared.remove(key);
+            }
+            r = pick(all, int(all.size()) == sent ? sent - 2 : -1);
         }
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
@@ -803,13 +827,20 @@ private:
 
     // A statement with parameters: prepared on the server the first time
     // (in the same round trip as its first run), then run by name.
-    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
+    // The kept statements' key: the text and the parameters' types.
+    static QString keyOf(const QString& sql, const Bound& b)
     {
-        const Bound b = bind(params);
         QString key = sql;
         key.reserve(sql.size() + 1 + b.count() * 5);
         key += QChar(0);
         for (Oid t : b.types) key += QString::number(t) + u',';
+        return key;
+    }
+
+    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
+    {
+        const Bound b = bind(params);
+        const QString key = keyOf(sql, b);
         // An aborted transaction takes nothing but its end: the statement
         // only fetches the reason.
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return b.exec(m_conn, sql.toUtf8());
