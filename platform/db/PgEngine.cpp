@@ -617,7 +617,12 @@ private:
     {
         QList<QByteArray> calls;
         if (unknown) *unknown = false;
-        for (const InsertTarget& t : insertTargets(sql)) {
+        if (!mayInsert(sql)) return calls;
+        // A text's targets are read once (the record sets' writes come again and again).
+        const QList<InsertTarget>* kept = m_insertTargets.find(sql);
+        if (!kept) kept = &m_insertTargets.insert(sql, insertTargets(sql));
+        const QList<InsertTarget> targets = *kept;
+        for (const InsertTarget& t : targets) {
             const CounterColumns* cc = counterColumns(t.table);
             if (!cc) {
                 if (unknown) *unknown = true;
@@ -690,15 +695,21 @@ private:
         return true;
     }
 
+    // Whether a statement text may hold an insert: one that begins with
+    // insert, or several statements.
+    static bool mayInsert(const QString& sql)
+    {
+        if (sql.contains(u';')) return true;
+        qsizetype at = 0;
+        skipBlanks(sql, at);
+        return sql.size() - at >= 6 && QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0;
+    }
+
     // The tables and columns the inserts of a statement text write.
     static QList<InsertTarget> insertTargets(const QString& sql)
     {
         QList<InsertTarget> out;
-        qsizetype at = 0;
-        skipBlanks(sql, at);
-        if (!sql.contains(u';')) {
-            if (sql.size() - at < 6 || QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0) return out;
-        }
+        if (!mayInsert(sql)) return out;
         for (qsizetype start = 0; start < sql.size();) {
             qsizetype end = sql.indexOf(u';', start);
             if (end < 0) end = sql.size();
@@ -1152,6 +1163,7 @@ private:
         qint64 heldIn = 0;  // the transaction (m_transactionNo) it last ran in whole, holding its tables
     };
     LruCache<QString, Prepared> m_prepared{PreparedLimit};
+    LruCache<QString, QList<InsertTarget>> m_insertTargets{PreparedLimit}; // by statement text
     QList<QByteArray> m_deallocate;
     bool m_deallocateAll = false;
     qint64 m_statementNo = 0;
