@@ -237,12 +237,15 @@ Result searchAndTake(db::Connection* c, const OrderCodeRequest& r, const QString
         db::WholeTransaction tr(*c);
         if (!LockNewID(c, table, codeField))
             return dbFail(c);
-        if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TakenAt < ?"),
-                        {rt::Now().addDays(-kTakenDays)}))
-            return dbFail(c);
+        // Numbers taken longer ago than kTakenDays (by a program that ended
+        // without giving them back) go, in the statement that reads the others
+        // (which sees the rows as they were before the delete, so it leaves
+        // them out itself).
+        const QDateTime stale = rt::Now().addDays(-kTakenDays);
         db::RecordsetPtr rs = c->OpenRecordset(
-            QStringLiteral("Select Code From TP_OrderCodeTaken Where TableName = ? And CodeField = ?"),
-            {tableKey, fieldKey});
+            QStringLiteral("With Gone As (Delete From TP_OrderCodeTaken Where TakenAt < ? Returning 1) "
+                           "Select Code From TP_OrderCodeTaken Where TableName = ? And CodeField = ? And (TakenAt >= ? Or TakenAt Is Null)"),
+            {stale, tableKey, fieldKey, stale});
         if (!rs)
             return dbFail(c);
         QSet<QString> taken;
