@@ -211,7 +211,7 @@ void InitSysInfo()
         InitSoftParm();                                                       // 9
         DBSysInit();                                                          // 10
         InitGridDispFromDB();                                                 // 11
-        sv.LocalIP = GetLocalIP(QString());                                   // 12
+        // 12: the address (a name look-up, slow where the resolver is) once the main window shows
         sv.PCName = GetPCName();                                              // 13
         sv.WinUserName = GetWinUserName();                                    // 14
         sv.StartTimeKey = rt::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); // 15
@@ -267,6 +267,14 @@ void Main()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     rt::DoEvents();
+    // What the first window does not need: this computer's address, for the
+    // login records and the server checks of the set list that comes next.
+    try {
+        Start().LocalIP = GetLocalIP(QString());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlSystem", QStringLiteral("InitSysInfo"), QString(), rt::Err().Description);
+    }
 
     if (GetCmdLineFile().isEmpty())
         ShowWzdFile(true);

@@ -32,6 +32,9 @@
 // bills at a time, --reps times. Statements a bill are counted on both sides
 // the same way: on SQLite from the statement trace of every connection to
 // the set's file, on PostgreSQL at the libpq calls that send a statement.
+// With VELBO_BENCH_TRACE set, the statements of one 10-line bill of each
+// side are printed, each with the microseconds since the one before and
+// the processor time the bench took of them.
 // Afterwards the kept stock rows of both sets must equal the rebuild
 // (RebuildStock in check mode) and the customers' totals the sum of their
 // bills. The program is to reach at least half the raw speed in every
@@ -59,7 +62,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -69,6 +74,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -124,13 +130,35 @@ PlanBill planBill(int k, int lines)
 // connection to the files named, PostgreSQL at libpq's sending calls.
 struct Counter {
     bool on = false;
+    bool trace = false; // each statement printed with the microseconds since the one before
+    bool traceWanted = qEnvironmentVariableIsSet("VELBO_BENCH_TRACE");
     qint64 statements = 0;
     QList<QByteArray> files;
+    QHash<QByteArray, QByteArray> prepared; // server statement names and their texts
+    QElapsedTimer since;
+    qint64 cpuAt = 0; // this thread's processor time at the statement before
 };
 Counter& counter()
 {
     static Counter c;
     return c;
+}
+
+qint64 cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void traceStatement(const char* text)
+{
+    Counter& c = counter();
+    const qint64 us = c.since.isValid() ? c.since.nsecsElapsed() / 1000 : 0;
+    const qint64 cpu = c.since.isValid() ? (cpuNs() - c.cpuAt) / 1000 : 0;
+    std::printf("      %6lld us (%5lld us of it here)  %.160s\n", us, cpu, text ? text : "");
+    c.since.start();
+    c.cpuAt = cpuNs();
 }
 
 int onTrace(unsigned type, void*, void*, void* x)
@@ -139,6 +167,7 @@ int onTrace(unsigned type, void*, void*, void* x)
     const char* text = static_cast<const char*>(x);
     if (text && text[0] == '-' && text[1] == '-') return 0; // a trigger's program
     ++counter().statements;
+    if (counter().trace) traceStatement(text);
     return 0;
 }
 
@@ -154,9 +183,14 @@ struct PqDepth {
     PqDepth() { ++pqDepth; }
     ~PqDepth() { --pqDepth; }
 };
-void countPq()
+void countPq(const char* text, bool named = false)
 {
-    if (counter().on && pqDepth == 0) ++counter().statements;
+    if (!counter().on || pqDepth != 0) return;
+    ++counter().statements;
+    if (counter().trace) {
+        const QByteArray t = named ? "[" + QByteArray(text) + "] " + counter().prepared.value(QByteArray(text)) : QByteArray(text);
+        traceStatement(t.constData());
+    }
 }
 template <typename F>
 F realPq(const char* name)
@@ -172,14 +206,14 @@ extern "C" {
 PGresult* PQexec(PGconn* conn, const char* query)
 {
     static auto real = realPq<PGresult* (*)(PGconn*, const char*)>("PQexec");
-    countPq();
+    countPq(query);
     PqDepth d;
     return real(conn, query);
 }
 int PQsendQuery(PGconn* conn, const char* query)
 {
     static auto real = realPq<int (*)(PGconn*, const char*)>("PQsendQuery");
-    countPq();
+    countPq(query);
     PqDepth d;
     return real(conn, query);
 }
@@ -188,7 +222,7 @@ PGresult* PQexecParams(PGconn* conn, const char* command, int n, const Oid* type
 {
     static auto real = realPq<PGresult* (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
         "PQexecParams");
-    countPq();
+    countPq(command);
     PqDepth d;
     return real(conn, command, n, types, values, lengths, formats, resultFormat);
 }
@@ -197,7 +231,7 @@ int PQsendQueryParams(PGconn* conn, const char* command, int n, const Oid* types
 {
     static auto real = realPq<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
         "PQsendQueryParams");
-    countPq();
+    countPq(command);
     PqDepth d;
     return real(conn, command, n, types, values, lengths, formats, resultFormat);
 }
@@ -206,7 +240,7 @@ PGresult* PQexecPrepared(PGconn* conn, const char* name, int n, const char* cons
 {
     static auto real = realPq<PGresult* (*)(PGconn*, const char*, int, const char* const*, const int*, const int*, int)>(
         "PQexecPrepared");
-    countPq();
+    countPq(name, true);
     PqDepth d;
     return real(conn, name, n, values, lengths, formats, resultFormat);
 }
@@ -215,9 +249,24 @@ int PQsendQueryPrepared(PGconn* conn, const char* name, int n, const char* const
 {
     static auto real = realPq<int (*)(PGconn*, const char*, int, const char* const*, const int*, const int*, int)>(
         "PQsendQueryPrepared");
-    countPq();
+    countPq(name, true);
     PqDepth d;
     return real(conn, name, n, values, lengths, formats, resultFormat);
+}
+// Preparations are not counted (the statement runs by name after); their texts are noted for the trace.
+PGresult* PQprepare(PGconn* conn, const char* name, const char* query, int n, const Oid* types)
+{
+    static auto real = realPq<PGresult* (*)(PGconn*, const char*, const char*, int, const Oid*)>("PQprepare");
+    if (counter().traceWanted) counter().prepared.insert(QByteArray(name), QByteArray(query));
+    PqDepth d;
+    return real(conn, name, query, n, types);
+}
+int PQsendPrepare(PGconn* conn, const char* name, const char* query, int n, const Oid* types)
+{
+    static auto real = realPq<int (*)(PGconn*, const char*, const char*, int, const Oid*)>("PQsendPrepare");
+    if (counter().traceWanted) counter().prepared.insert(QByteArray(name), QByteArray(query));
+    PqDepth d;
+    return real(conn, name, query, n, types);
 }
 }
 
@@ -782,6 +831,7 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
 {
     int saved = 0;
     const qsizetype first = cells->size();
+    const bool tracing = counter().traceWanted;
     for (int lines : plan.lines) {
         Cell cell;
         cell.kind = kind;
@@ -805,6 +855,9 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 jobs.push_back(std::move(job));
             }
             for (size_t i = 0; i < jobs.size() && cell.ok; ++i) {
+                // VELBO_BENCH_TRACE: the statements of the last 10-line bill of the second turn, each side.
+                counter().trace = tracing && rep == 1 && lines < 100 && i + 1 == jobs.size();
+                if (counter().trace) std::printf("    the program's statements of a bill:\n"), counter().since.invalidate();
                 counter().on = true;
                 const qint64 before = counter().statements;
                 const double s = programBill(prog, *jobs[i]);
@@ -813,6 +866,8 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 else cell.program.ms.push_back(s * 1000), cell.program.statements += counter().statements - before;
             }
             for (size_t i = 0; i < bills.size() && cell.ok; ++i) {
+                counter().trace = tracing && rep == 1 && lines < 100 && i + 1 == bills.size();
+                if (counter().trace) std::printf("    the raw side's statements of a bill:\n"), counter().since.invalidate();
                 counter().on = true;
                 const qint64 before = counter().statements;
                 const double s = rawBill(raw, bills[i]);
@@ -820,6 +875,7 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 if (s < 0) cell.ok = false;
                 else cell.raw.ms.push_back(s * 1000), cell.raw.statements += counter().statements - before;
             }
+            counter().trace = false;
             saved += int(bills.size());
             std::printf("    turn %d: program median %.2f ms, raw median %.2f ms a bill\n", rep + 1, cell.program.median(), cell.raw.median());
         }

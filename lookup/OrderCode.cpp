@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TableFound.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -137,7 +138,7 @@ Result countExisting(db::Connection* c, const OrderCodeRequest& r, const QString
 
 bool ensureTakenTable(db::Connection* c)
 {
-    if (c->TableExists(kTaken))
+    if (db::TableFound(*c, kTaken))
         return true;
     c->TryExecute(QStringLiteral("CREATE TABLE TP_OrderCodeTaken (TableName VARCHAR(50), CodeField VARCHAR(50), "
                                  "Code VARCHAR(100), UserID INTEGER, TakenAt DATETIME)"));
@@ -236,12 +237,15 @@ Result searchAndTake(db::Connection* c, const OrderCodeRequest& r, const QString
         db::WholeTransaction tr(*c);
         if (!LockNewID(c, table, codeField))
             return dbFail(c);
-        if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TakenAt < ?"),
-                        {rt::Now().addDays(-kTakenDays)}))
-            return dbFail(c);
+        // Numbers taken longer ago than kTakenDays (by a program that ended
+        // without giving them back) go, in the statement that reads the others
+        // (which sees the rows as they were before the delete, so it leaves
+        // them out itself).
+        const QDateTime stale = rt::Now().addDays(-kTakenDays);
         db::RecordsetPtr rs = c->OpenRecordset(
-            QStringLiteral("Select Code From TP_OrderCodeTaken Where TableName = ? And CodeField = ?"),
-            {tableKey, fieldKey});
+            QStringLiteral("With Gone As (Delete From TP_OrderCodeTaken Where TakenAt < ? Returning 1) "
+                           "Select Code From TP_OrderCodeTaken Where TableName = ? And CodeField = ? And (TakenAt >= ? Or TakenAt Is Null)"),
+            {stale, tableKey, fieldKey, stale});
         if (!rs)
             return dbFail(c);
         QSet<QString> taken;
@@ -351,7 +355,7 @@ Result ReleaseOrderCode(db::Connection* c, const OrderCodeRequest& r, const QStr
         }
         return Result::Ok();
     }
-    if (!c->TableExists(kTaken))
+    if (!db::TableFound(*c, kTaken))
         return Result::Ok();
     if (!c->Execute(QStringLiteral("Delete From TP_OrderCodeTaken Where TableName = ? And CodeField = ? And Code = ?"),
                     {tableKey, fieldKey, code}))

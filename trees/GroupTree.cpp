@@ -1,5 +1,6 @@
 #include "trees/GroupTree.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TableFound.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include <QSet>
@@ -34,7 +35,7 @@ long long RoundEven(double v) { return (long long)std::nearbyint(v); }
 // per table and field (in lower case).
 bool EnsureCounterTable(db::Connection* c)
 {
-    if (c->TableExists(QStringLiteral("Sys_NewID")))
+    if (db::TableFound(*c, QStringLiteral("Sys_NewID")))
         return true;
     // Two stations may make it at once: the loser's failure is expected.
     c->TryExecute(QStringLiteral("CREATE TABLE Sys_NewID (TableName VARCHAR(128) NOT NULL, FieldName VARCHAR(128) NOT NULL, "
@@ -62,25 +63,23 @@ long long TakeUnderLock(db::Connection* c, const QString& sql, const QString& ta
     db::Transaction trans(*c);
     if (!c->Execute(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"), {LockKey(table, field)}))
         return 0;
-    bool ok = false;
-    const double largest = FirstNumber(c, sql, ok);
-    if (!ok) {
-        readFailed = true;
-        return 0;
-    }
-    long long candidate = RoundEven(largest + 1);
-    if (candidate < 1)
-        candidate = 1;
-    // The counter moves past the answers taken; its row is made the first time.
-    const QVariantList taking{QVariant::fromValue<qlonglong>(candidate - 1), QVariant::fromValue<qlonglong>(count),
-                              QVariant::fromValue<qlonglong>(candidate + count - 1)};
-    const QString take = QStringLiteral("Update Sys_NewID Set LastID = Case When LastID >= ? Then LastID + ? Else ? End "
-                                        "Where TableName=? And FieldName=? Returning LastID");
+    // The largest value is read by the counter's own statement (one kept
+    // statement after the lock, which sees what the stations before it
+    // committed). The counter moves past the answers taken: to the larger of
+    // its last value and the largest stored (read as Val reads it, rounded,
+    // at least 0), plus count. Its row is made the first time.
+    const QString take = QStringLiteral("Update Sys_NewID Set LastID = Greatest(LastID, 0, Coalesce(Round(Val((") + sql +
+                         QStringLiteral("))), 0)) + ? Where TableName=? And FieldName=? Returning LastID");
+    const QVariantList taking{QVariant::fromValue<qlonglong>(count)};
     long long last = 0;
     for (int attempt = 0; attempt < 2 && last == 0; ++attempt) {
         db::RecordsetPtr rs = c->OpenRecordset(take, taking + key);
-        if (!rs)
+        if (!rs) {
+            // The read of the largest value may be what failed: its reason is
+            // left once the level is taken back.
+            readFailed = true;
             return 0;
+        }
         if (!rs->Eof()) {
             last = rs->Value(0).toLongLong();
             break;

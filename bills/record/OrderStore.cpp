@@ -195,8 +195,7 @@ Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why
 
 Result insertHeader(db::Connection& c, clsOrder& order, const QString& table)
 {
-    if (!LockNewID(&c, table))
-        return DbFail(c, QStringLiteral("取新单据ID"));
+    // GetNewID takes the table's identifier lock, held to the end of the bill's transaction.
     const int id = GetNewID(&c, table);
     if (id <= 0)
         return DbFail(c, QStringLiteral("取新单据ID"));

@@ -5,9 +5,11 @@
 #include "platform/db/LruCache.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TableFound.h"
 #include "platform/db/TempFiles.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Feedback.h"
+#include <QSet>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,6 +125,9 @@ struct Connection::Impl {
     // The levels begun by BeginWholeTrans, innermost last: the plain levels
     // inside the innermost are no savepoints.
     QList<int> wholeLevels;
+    // Tables TableFound found: committed ones, and those found inside the
+    // transaction (kept once it commits, forgotten when any level rolls back).
+    QSet<QString> tablesFound, tablesFoundInTransaction;
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
     bool failed = false; // a statement of the innermost level failed
 
@@ -141,6 +146,17 @@ struct Connection::Impl {
     }
 
     int timeoutFor(int timeoutSec) const { return engineTimeout(kind, timeoutSec); }
+
+    // A statement that may drop or rename a table: what TableFound found is asked again.
+    void mayDrop(const QString& sql)
+    {
+        if ((tablesFound.isEmpty() && tablesFoundInTransaction.isEmpty()) ||
+            (!sql.contains(QLatin1String("drop"), Qt::CaseInsensitive) &&
+             !sql.contains(QLatin1String("alter"), Qt::CaseInsensitive)))
+            return;
+        tablesFound.clear();
+        tablesFoundInTransaction.clear();
+    }
 
     void setFailed(bool f)
     {
@@ -211,6 +227,7 @@ struct Connection::Impl {
     void leaveLevel()
     {
         --depth;
+        if (depth <= 0) tablesFoundInTransaction.clear();
         if (!wholeLevels.isEmpty() && wholeLevels.last() > depth) {
             wholeLevels.removeLast();
             if (engine) engine->setWhole(!wholeLevels.isEmpty());
@@ -232,6 +249,7 @@ struct Connection::Impl {
     // Takes back the work of the innermost level (the engine's statement).
     bool rollbackLevel(QString* err)
     {
+        tablesFoundInTransaction.clear();
         const QString sql = depth == 1 ? QStringLiteral("ROLLBACK")
                                        : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(depth - 1);
         return engine->control(sql, err);
@@ -434,6 +452,8 @@ void Connection::Close()
         d->engine.reset();
     }
     d->writer.reset();
+    d->tablesFound.clear();
+    d->tablesFoundInTransaction.clear();
     d->depth = 0;
     d->wholeLevels.clear();
     d->broken = false;
@@ -455,6 +475,7 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& p
         d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
         return nullptr;
     }
+    d->mayDrop(tr.text);
     detail::Result r;
     QString err;
     if (!d->engine->run(tr.text, params, d->timeoutFor(timeoutSec), &r, &err)) {
@@ -484,6 +505,7 @@ bool runStatement(Connection::Impl& d, const QString& sql, const QVariantList& p
     const sql::Translation tr = d.translate(sql);
     if (tr.paramCount != params.size())
         return failed(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
+    d.mayDrop(tr.text);
     detail::Engine& e = *d.engine;
     const int timeout = d.timeoutFor(timeoutSec);
     QString err;
@@ -558,6 +580,17 @@ static bool relationExists(Connection::Impl& d, const QString& name, const char*
 bool Connection::TableExists(const QString& name)
 {
     return relationExists(*d, name, "table", "'r', 'p'");
+}
+
+bool TableFound(Connection& c, const QString& name)
+{
+    Connection::Impl& d = *c.impl();
+    const QString key = asciiLower(plainName(name));
+    if (d.tablesFound.contains(key) || d.tablesFoundInTransaction.contains(key)) return true;
+    if (!c.TableExists(name)) return false;
+    if (d.depth > 0) d.tablesFoundInTransaction.insert(key);
+    else if (d.engine && !d.engine->inTransaction()) d.tablesFound.insert(key);
+    return true;
 }
 
 bool Connection::ViewExists(const QString& name)
@@ -842,6 +875,7 @@ bool Connection::CommitTrans()
     if (ok) {
         const QString sql = d->depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT vb_t%1").arg(d->depth - 1);
         ok = d->engine->control(sql, &err);
+        if (ok && d->depth == 1) d->tablesFound += d->tablesFoundInTransaction;
     } else {
         err = QStringLiteral("事务中有语句失败，事务未能提交，其中的修改已撤销");
     }

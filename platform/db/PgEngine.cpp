@@ -330,14 +330,38 @@ public:
             r = pick(all, all.size() >= 3 ? int(all.size()) - 2 : -1);
         } else {
             const Bound b = bind(params);
+            const QString key = keyOf(sql, b);
+            // A write is kept prepared as execBound keeps it (a write's rows
+            // follow the columns it names, so it needs no guard): prepared in
+            // the round trip of its first run, then run by name. While older
+            // statements wait to be let go it runs unnamed.
+            const Prepared* kept = isRead(sql) ? nullptr : m_prepared.find(key);
+            const bool prepare = !kept && !isRead(sql) && m_prepared.size() < m_prepared.bound() && !m_deallocateAll &&
+                                 m_deallocate.isEmpty();
+            const QByteArray name = kept ? kept->name : prepare ? "vbs" + QByteArray::number(++m_statementNo) : QByteArray();
+            const int sent = prepare ? 4 : 3;
             std::vector<PgResult> all;
             if (PQenterPipelineMode(m_conn)) {
                 PQsendQueryParams(m_conn, "SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
-                b.send(m_conn, sql.toUtf8());
+                if (prepare) PQsendPrepare(m_conn, name.constData(), sql.toUtf8().constData(), b.count(), b.types.data());
+                if (!name.isEmpty())
+                    PQsendQueryPrepared(m_conn, name.constData(), b.count(), b.values.data(), b.lengths.data(),
+                                        b.formats.data(), 0);
+                else
+                    b.send(m_conn, sql.toUtf8());
                 PQsendQueryParams(m_conn, "RELEASE SAVEPOINT vb_try", 0, nullptr, nullptr, nullptr, nullptr, 0);
-                all = pipelineResults(3);
+                all = pipelineResults(sent);
             }
-            r = pick(all, all.size() == 3 ? 1 : -1);
+            // A statement prepared stays prepared whatever its run gave (the
+            // session keeps it through a rollback).
+            if (prepare && int(all.size()) >= 2 && all[1].ok())
+                m_prepared.insert(key, Prepared{name, false, 0});
+            // A kept statement the server no longer has is prepared again next time.
+            if (kept && int(all.size()) == sent && !all[1].ok() && planChanged(all[1].r)) {
+                if (!missing(all[1].r)) m_deallocate << name;
+                m_prepared.remove(key);
+            }
+            r = pick(all, int(all.size()) == sent ? sent - 2 : -1);
         }
         if (!r.ok()) {
             *err = resultError(m_conn, r.r);
@@ -593,7 +617,12 @@ private:
     {
         QList<QByteArray> calls;
         if (unknown) *unknown = false;
-        for (const InsertTarget& t : insertTargets(sql)) {
+        if (!mayInsert(sql)) return calls;
+        // A text's targets are read once (the record sets' writes come again and again).
+        const QList<InsertTarget>* kept = m_insertTargets.find(sql);
+        if (!kept) kept = &m_insertTargets.insert(sql, insertTargets(sql));
+        const QList<InsertTarget> targets = *kept;
+        for (const InsertTarget& t : targets) {
             const CounterColumns* cc = counterColumns(t.table);
             if (!cc) {
                 if (unknown) *unknown = true;
@@ -666,15 +695,21 @@ private:
         return true;
     }
 
+    // Whether a statement text may hold an insert: one that begins with
+    // insert, or several statements.
+    static bool mayInsert(const QString& sql)
+    {
+        if (sql.contains(u';')) return true;
+        qsizetype at = 0;
+        skipBlanks(sql, at);
+        return sql.size() - at >= 6 && QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0;
+    }
+
     // The tables and columns the inserts of a statement text write.
     static QList<InsertTarget> insertTargets(const QString& sql)
     {
         QList<InsertTarget> out;
-        qsizetype at = 0;
-        skipBlanks(sql, at);
-        if (!sql.contains(u';')) {
-            if (sql.size() - at < 6 || QStringView(sql).mid(at, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0) return out;
-        }
+        if (!mayInsert(sql)) return out;
         for (qsizetype start = 0; start < sql.size();) {
             qsizetype end = sql.indexOf(u';', start);
             if (end < 0) end = sql.size();
@@ -803,13 +838,20 @@ private:
 
     // A statement with parameters: prepared on the server the first time
     // (in the same round trip as its first run), then run by name.
-    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
+    // The kept statements' key: the text and the parameters' types.
+    static QString keyOf(const QString& sql, const Bound& b)
     {
-        const Bound b = bind(params);
         QString key = sql;
         key.reserve(sql.size() + 1 + b.count() * 5);
         key += QChar(0);
         for (Oid t : b.types) key += QString::number(t) + u',';
+        return key;
+    }
+
+    PgResult execBound(const QString& sql, const QVariantList& params, const QList<QByteArray>& extra)
+    {
+        const Bound b = bind(params);
+        const QString key = keyOf(sql, b);
         // An aborted transaction takes nothing but its end: the statement
         // only fetches the reason.
         if (PQtransactionStatus(m_conn) == PQTRANS_INERROR) return b.exec(m_conn, sql.toUtf8());
@@ -1121,6 +1163,7 @@ private:
         qint64 heldIn = 0;  // the transaction (m_transactionNo) it last ran in whole, holding its tables
     };
     LruCache<QString, Prepared> m_prepared{PreparedLimit};
+    LruCache<QString, QList<InsertTarget>> m_insertTargets{PreparedLimit}; // by statement text
     QList<QByteArray> m_deallocate;
     bool m_deallocateAll = false;
     qint64 m_statementNo = 0;

@@ -254,7 +254,7 @@ public:
 } // namespace
 
 // The statements the form's save of a new ten-line issue sends on the server.
-constexpr int kServerSaveStatements = 77;
+constexpr int kServerSaveStatements = 71;
 
 class TestOrderOps : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 // "try and go on" form, statement time-outs, and the server's prepared
 // statements under load, schema changes and a killed session.
 #include "DbFixture.h"
+#include "platform/db/TableFound.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Error.h"
 
@@ -66,6 +67,10 @@ private slots:
     void nestedLevels();
     void tryAndGoOn_data() { AddKindRows(); }
     void tryAndGoOn();
+    void triedWriteAgain_data() { AddKindRows(); }
+    void triedWriteAgain();
+    void tableFoundRemembered_data() { AddKindRows(); }
+    void tableFoundRemembered();
     void wholeTransaction_data();
     void wholeTransaction();
     void keptReadInWholeTransaction();
@@ -231,6 +236,91 @@ void TstDbTransactions::tryAndGoOn()
     QVERIFY(!c->TryExecute(QStringLiteral("Alter Table TT Add IsHide int")));
     QVERIFY(c->TryExecute(QStringLiteral("Insert Into TT (ID) Values (?)"), {4}));
     QCOMPARE(ids(*c), QStringLiteral("1;2;3;4"));
+}
+
+// A write tried under its own savepoint (a record set's TryUpdate, the
+// bill header's insert) runs again by the same text: after a refusal, after
+// the transaction it first ran in was rolled back, after another session
+// added a column, and after the table was made again elsewhere with its
+// columns in another order.
+void TstDbTransactions::triedWriteAgain()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE TK (ID INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+    const QString insert = QStringLiteral("Insert Into TK (ID, Name) Values (?, ?)");
+    QVERIFY(c->BeginTrans());
+    QVERIFY2(c->TryExecute(insert, {1, QStringLiteral("a")}), qPrintable(c->LastError()));
+    QVERIFY(!c->TryExecute(insert, {1, QStringLiteral("again")}));
+    QVERIFY2(c->TryExecute(insert, {2, QStringLiteral("b")}), qPrintable(c->LastError()));
+    QCOMPARE(ids(*c, QStringLiteral("TK")), QStringLiteral("1;2"));
+    QVERIFY(c->RollbackTrans());
+    QCOMPARE(ids(*c, QStringLiteral("TK")), QString());
+
+    QVERIFY(c->BeginTrans());
+    QVERIFY2(c->TryExecute(insert, {3, QStringLiteral("c")}), qPrintable(c->LastError()));
+    QVERIFY(c->CommitTrans());
+    std::unique_ptr<db::Connection> other = sameDatabase(*c);
+    QVERIFY(other);
+    EXEC(*other, QStringLiteral("Alter Table TK Add Extra INTEGER"));
+    QVERIFY(c->BeginTrans());
+    QVERIFY2(c->TryExecute(insert, {4, QStringLiteral("d")}), qPrintable(c->LastError()));
+    QVERIFY(!c->TryExecute(insert, {4, QStringLiteral("d")}));
+    QVERIFY(c->CommitTrans());
+    QCOMPARE(ids(*c, QStringLiteral("TK")), QStringLiteral("3;4"));
+
+    EXEC(*other, QStringLiteral("Drop Table TK"));
+    EXEC(*other, QStringLiteral("CREATE TABLE TK (Name VARCHAR(20), ID INTEGER PRIMARY KEY)"));
+    other.reset();
+    QVERIFY(c->BeginTrans());
+    QVERIFY2(c->TryExecute(insert, {5, QStringLiteral("e")}), qPrintable(c->LastError()));
+    QVERIFY(c->CommitTrans());
+    QCOMPARE(ids(*c, QStringLiteral("TK")), QStringLiteral("5"));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Name From TK Where ID = 5")).toString(), QStringLiteral("e"));
+}
+
+// TableFound answers as TableExists and remembers a table it found: one
+// found inside a transaction only once that commits; a drop through the
+// connection, and closing it, make it ask again.
+void TstDbTransactions::tableFoundRemembered()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    QVERIFY(!db::TableFound(*c, QStringLiteral("TF")));
+    EXEC(*c, QStringLiteral("CREATE TABLE TF (ID INTEGER)"));
+    QVERIFY(db::TableFound(*c, QStringLiteral("TF")));
+    QVERIFY(db::TableFound(*c, QStringLiteral("tf")));
+
+    // Made and found inside a transaction that is rolled back: gone.
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("CREATE TABLE TG (ID INTEGER)"));
+    QVERIFY(db::TableFound(*c, QStringLiteral("TG")));
+    QVERIFY(c->RollbackTrans());
+    QVERIFY(!db::TableFound(*c, QStringLiteral("TG")));
+    // Inside a savepoint taken back, the transaction committed after.
+    QVERIFY(c->BeginTrans());
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("CREATE TABLE TG (ID INTEGER)"));
+    QVERIFY(db::TableFound(*c, QStringLiteral("TG")));
+    QVERIFY(c->RollbackTrans());
+    QVERIFY(c->CommitTrans());
+    QVERIFY(!db::TableFound(*c, QStringLiteral("TG")));
+
+    // Dropped through the connection: asked again.
+    EXEC(*c, QStringLiteral("Drop Table TF"));
+    QVERIFY(!db::TableFound(*c, QStringLiteral("TF")));
+
+    // Remembered until the connection closes.
+    EXEC(*c, QStringLiteral("CREATE TABLE TF (ID INTEGER)"));
+    QVERIFY(db::TableFound(*c, QStringLiteral("TF")));
+    std::unique_ptr<db::Connection> other = sameDatabase(*c);
+    QVERIFY(other);
+    EXEC(*other, QStringLiteral("Drop Table TF"));
+    other.reset();
+    QVERIFY(db::TableFound(*c, QStringLiteral("TF")));
+    c->Close();
+    QVERIFY(c->Open());
+    QVERIFY(!db::TableFound(*c, QStringLiteral("TF")));
 }
 
 void TstDbTransactions::wholeTransaction_data()
