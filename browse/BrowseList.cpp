@@ -98,7 +98,14 @@ Result BrowseListStatement(const BrowseListQuery& q, BrowseCondition* out)
             where = BrowseCondition::InIds(prefix + q.parentKey, ids);
         }
     }
-    where.And(q.sqlCont);
+    // The form's own condition names columns of its table: beside the group
+    // table (which has ParentID, OrderNo … too) it is asked of that table alone.
+    if (joined && !q.sqlCont.IsEmpty())
+        where.And(BrowseCondition(prefix + QStringLiteral("ID In (Select ID From ") + q.tableName + QStringLiteral(" Where ") +
+                                      q.sqlCont.text + QLatin1Char(')'),
+                                  q.sqlCont.binds));
+    else
+        where.And(q.sqlCont);
 
     if (q.dataScope) {
         QString scope;

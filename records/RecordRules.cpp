@@ -11,6 +11,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "records/Attachments.h"
 #include "records/RecordOpsLog.h"
 #include "security/Permissions.h"
 #include <QHash>
@@ -398,6 +399,11 @@ Result DeleteRecord(db::Connection& c, const DeleteCall& call, long recordID, co
             !c.Execute(QStringLiteral("Delete From HT_Auth Where OrderType = ? And OrderID = ?"), key))
             return dbFailure(c);
     }
+    // The record's pictures and files go with it (the files on disk stay).
+    for (const QString& t : {AttachTableOf(table), PictureTableOf(table)})
+        if (tables.Has(t) &&
+            !c.Execute(QStringLiteral("Delete From ") + t + QStringLiteral(" Where ObjID = ?"), {qlonglong(recordID)}))
+            return dbFailure(c);
     if (!call.DelDependents)
         return Result::Ok();
     for (const DeleteTab& tab : call.Tabs) {

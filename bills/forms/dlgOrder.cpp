@@ -38,6 +38,8 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/grid/TotalsGrid.h"
+#include "records/forms/dlgInput.h"
+#include "bills/order/BillWindows.h"
 #include "platform/listview/ListView.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/panes/Elastic.h"
@@ -733,6 +735,41 @@ void dlgOrder::SelectLine(int row)
 }
 
 void dlgOrder::CloseForm() { Unload(); }
+
+bool dlgOrder::AskReviewNote(QString& text)
+{
+    dlgInput dlg;
+    dlg.Init(16, text);
+    dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+    if (dlg.mRet != 1)
+        return false;
+    text = dlg.cmbEdit->Text();
+    return true;
+}
+
+bool dlgOrder::ChooseFlow(long gridType, long& flowID)
+{
+    dlgInput dlg;
+    dlg.SetGridType(int(gridType));
+    dlg.Init(21);
+    // Over the form that opened the bill, else over the main window.
+    QWidget* owner = m_parent ? static_cast<QWidget*>(m_parent) : ui::MainShell().OwnerWindow();
+    dlg.Show(forms::vbModal, owner);
+    if (dlg.mRet != 1)
+        return false;
+    const int i = dlg.cmbEdit->ListIndex();
+    flowID = i >= 0 && dlg.cmbEdit->List(i) == dlg.cmbEdit->Text() ? dlg.cmbEdit->ItemData(i) : 0;
+    return true;
+}
+
+void dlgOrder::TellParent(const clsOrderPtr& order, long msgID)
+{
+    OrderListHost* list = dynamic_cast<OrderListHost*>(m_parent);
+    if (!list)
+        list = dynamic_cast<OrderListHost*>(ui::MainShell().ActiveWindow());
+    if (list && order)
+        list->LoadOrderToGridByRow(order, msgID);
+}
 
 bool dlgOrder::SerialOrderEx(ControlItems* mCtrlItems, db::Recordset& rs, bool bLoad)
 {

@@ -81,6 +81,14 @@ public:
     void CalcOrderMtlPrice() override;
     void SelectLine(int row) override;
     void CloseForm() override;
+    // The review-note box (the common input box in its review mode) and the
+    // flow chooser over the flows of the grid type the operator may start;
+    // false when the operator cancelled.
+    bool AskReviewNote(QString& text) override;
+    bool ChooseFlow(long gridType, long& flowID) override;
+    // The list the bill came from (else the active window) shows the bill's
+    // new approval state.
+    void TellParent(const clsOrderPtr& order, long msgID) override;
 
     // Generated header controls to (bLoad) or from the current row of rs by
     // field name; false when rs has no current row or a step failed.

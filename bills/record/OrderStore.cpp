@@ -11,6 +11,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Decimals.h"
 #include "platform/runtime/Error.h"
+#include "records/Attachments.h"
 #include "trees/GroupTree.h"
 
 #include <QHash>
@@ -521,6 +522,10 @@ Result DelOrder(db::Connection& c, clsOrder& order)
         return DbFail(c, QStringLiteral("删除单据[%1]的明细").arg(order.Code));
     if (!c.Execute(QStringLiteral("Delete") + kAuthOfBill, QVariantList{code, qlonglong(order.OrderType())}))
         return DbFail(c, QStringLiteral("删除单据[%1]的审批意见").arg(order.Code));
+    // The bill's attachment rows go with it (the files on disk stay).
+    if (const QString files = AttachTableOf(table); c.TableExists(files) &&
+        !c.Execute(QStringLiteral("Delete From ") + files + QStringLiteral(" Where ObjID = ?"), QVariantList{qlonglong(order.ID)}))
+        return DbFail(c, QStringLiteral("删除单据[%1]的附件").arg(order.Code));
     if (Result r = applyPartyShare(c, share, -1); !r)
         return r;
     AddLogInfo(c, order, QStringLiteral("删除操作"));

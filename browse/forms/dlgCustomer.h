@@ -326,6 +326,7 @@ public:
     long mlngShowSum = 0;      // chkShowSum
     long mlngShowPropSum = 0;  // chkShowPropSum
     QString mstrAuthStateText; // the approval state the list shows
+    bool mbBatchRow = false;   // the list's first row is the batch row of the approval ticks
     QString mstrNavText;       // text of the navigation node clicked last
     // The condition of the last load (the list is loaded again with it).
     BrowseCondition mLastCond;

@@ -7,18 +7,24 @@
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "core/NotBuilt.h"
+#include "core/Result.h"
 #include "core/ui/ModuleWindows.h"
+#include "grids/GridAuth.h"
 #include "grids/GridMarks.h"
 #include "grids/GridOrder.h"
 #include "grids/GridSelect.h"
 #include "lookup/BillServices.h"
+#include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/panes/ElasticModel.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/tree/TreeView.h"
 #include "platform/ui/Dialogs.h"
+#include "records/ApprovalBatch.h"
+#include "records/forms/dlgInput.h"
 #include "security/Permissions.h"
 #include <QRegularExpression>
 #include <algorithm>
@@ -128,16 +134,105 @@ void dlgCustomer::GridAuthSel(grid::GridModel* g, const QString& colKey, long au
     }
 }
 
-// The approval engine's part of the batch mode: the check cells of the
-// rows the operator may act on, and the batch of ticked rows. Not part of
-// this build yet.
-void dlgCustomer::MarkBatchAuth() {}
+// After each load of a batch-approval list: the batch row (ticks for every
+// row) at the top of a list whose rows the operator may act on, the submit
+// column shown there, every tick cleared. The operator acts on the records
+// waiting for him (state 1), on his own records (state 0, not a view-only
+// list) and, in a list under approval, on those of "未提交/未通过".
+void dlgCustomer::MarkBatchAuth()
+{
+    grid::GridModel* g = grdPage;
+    mbBatchRow = false;
+    const bool actOn = mlngAuthState == 1 || mstrAuthStateText == QStringLiteral("未提交/未通过") ||
+                       (mlngAuthState == 0 && mlngBrowState != 1 && mlngNeedAuth != 1);
+    try {
+        if (actOn) {
+            const int current = g->Row();
+            g->SetRows(g->Rows() + 1);
+            g->SetRowPosition(g->Rows() - 1, g->FixedRows());
+            if (current >= g->FixedRows())
+                g->SetRow(current + 1);
+            if (g->Cols() > 1)
+                g->SetCell(grid::cpBackColor, qint64(0x80000018), g->FixedRows(), 1, g->FixedRows(), g->Cols() - 1);
+            mbBatchRow = true;
+        }
+        GridShowAuthSubmit(g, !actOn);
+        const int cols[] = {ColOf(g, QStringLiteral("@AuthSubmit")), ColOf(g, QStringLiteral("@AuthPass")),
+                            ColOf(g, QStringLiteral("@AuthNoPass"))};
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            for (int c : cols)
+                if (c > 0)
+                    g->SetTextMatrix(r, c, QStringLiteral("False"));
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("MarkBatchAuth"));
+    }
+    if (mlngNeedAuth != 1 && tbrTop->Buttons().Exists(QStringLiteral("BatchSubmit")))
+        tbrTop->Buttons().Item(QStringLiteral("BatchSubmit"))->SetVisible(actOn);
+}
 
+// The ticked rows submitted, passed or rejected by the approval engine; in
+// state 0 the operator first chooses the flow for all of them. The rows
+// done are locked and their flow shown; the summary tells the counts and
+// why rows failed. False when nothing was sent (chooser cancelled, no flow
+// chosen, the list lacks its flow column).
 bool dlgCustomer::SaveBatchAuth(int mode)
 {
-    (void)mode;
-    ShowNotBuilt(QStringLiteral("批量审批"));
-    return false;
+    db::Connection* c = Db();
+    grid::GridModel* g = grdPage;
+    if (!c || mlngAuthBatch != 1)
+        return false;
+    approval::BatchRequest request;
+    request.authState = mode;
+    request.caption = mstrCaption;
+    request.tableID = mlngGridType;
+    request.table = mstrTableName;
+    if (mode == 0) {
+        dlgInput dlg;
+        dlg.SetGridType(int(mlngGridType));
+        dlg.Init(21);
+        dlg.Show(forms::vbModal, this);
+        if (dlg.mRet != 1)
+            return false;
+        const int i = dlg.cmbEdit->ListIndex();
+        if (i < 0 || dlg.cmbEdit->List(i) != dlg.cmbEdit->Text() || dlg.cmbEdit->ItemData(i) <= 0) {
+            ui::MsgBox(QStringLiteral("还未选定审核流程!"), ui::vbExclamation);
+            return false;
+        }
+        request.chosenFlow = dlg.cmbEdit->ItemData(i);
+    }
+    approval::BatchGrid rows;
+    for (int col = 0; col < g->Cols(); ++col)
+        rows.keys << g->ColKey(col);
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < g->Cols(); ++col)
+            cells << g->TextMatrix(r, col);
+        rows.rows << cells;
+    }
+    // Without a batch row the first row is a record like the others.
+    rows.firstIsBatchRow = mbBatchRow;
+    approval::BatchReport report;
+    const Result r = approval::SaveAuthInfoAll(*c, request, rows, report);
+    // What the engine marked: the rows done and the flow chosen.
+    const int lock = ColOf(g, QStringLiteral("@IsLock"));
+    const int flow = ColOf(g, QStringLiteral("FlowID"));
+    for (int i = 0; i < rows.rows.size(); ++i) {
+        const int row = g->FixedRows() + i;
+        if (lock >= 0)
+            g->SetTextMatrix(row, lock, rows.rows[i].value(rows.Col(QStringLiteral("@IsLock"))));
+        if (flow >= 0)
+            g->SetTextMatrix(row, flow, rows.rows[i].value(rows.Col(QStringLiteral("FlowID"))));
+    }
+    if (!r) {
+        ui::MsgBox(r.reason, mode == 0 && request.chosenFlow <= 0 ? ui::vbExclamation : ui::vbInformation);
+        return false;
+    }
+    QString text = report.Summary();
+    if (!report.reasons.isEmpty())
+        text += QStringLiteral("\r\n") + report.reasons.join(QStringLiteral("\r\n"));
+    ui::MsgBox(text, ui::vbInformation);
+    return true;
 }
 
 // ---- main grid events -----------------------------------------------------------
@@ -200,6 +295,9 @@ void dlgCustomer::grdPage_DblClick()
     }
     const int row = grdPage->Row();
     if (row < grdPage->FixedRows() || row >= grdPage->Rows())
+        return;
+    // The batch row of the approval ticks stands for no record.
+    if (mbBatchRow && row == grdPage->FixedRows())
         return;
     if (mlngMsgID == 0)
         mlngMsgID = 1133;

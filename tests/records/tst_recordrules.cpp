@@ -40,6 +40,9 @@ const QList<QPair<QString, QString>> kTestTables = {
     {QStringLiteral("T_Use"), QStringLiteral("ID INTEGER, RecCode VARCHAR(50)")},
     {QStringLiteral("T_NoAuth"), QStringLiteral("ID INTEGER, Name VARCHAR(100), AuthResult VARCHAR(50)")},
     {QStringLiteral("HT_Auth"), QStringLiteral("ID INTEGER, OrderID INTEGER, OrderType INTEGER")},
+    // The records' files and pictures, kept beside the records by name.
+    {QStringLiteral("T_RecFJ"), QStringLiteral("ID INTEGER, ObjID INTEGER, FileName VARCHAR(255)")},
+    {QStringLiteral("T_RecImg"), QStringLiteral("ID INTEGER, ObjID INTEGER, FileName VARCHAR(255)")},
 };
 
 QString deniedText()
@@ -141,6 +144,11 @@ class TstRecordRules : public QObject {
                          {50 + i, qlonglong(kList), i}));
             QVERIFY(Exec(QStringLiteral("Insert Into HT_Auth (ID, OrderID, OrderType) Values (?, ?, ?)"),
                          {70 + i, i, qlonglong(kList)}));
+            for (int n = 0; n < 2; ++n)
+                QVERIFY(Exec(QStringLiteral("Insert Into T_RecFJ (ID, ObjID, FileName) Values (?, ?, ?)"),
+                             {80 + 2 * i + n, i, QStringLiteral("附件%1.pdf").arg(n)}));
+            QVERIFY(Exec(QStringLiteral("Insert Into T_RecImg (ID, ObjID, FileName) Values (?, ?, ?)"),
+                         {95 + i, i, QStringLiteral("照片.jpg")}));
         }
         ParmSet().OnlyOperMe = 0;
         SysSetting().AutoLog = 0;
@@ -208,6 +216,10 @@ private slots:
                  ids({1, 2, 3, 4, 5}));
         QCOMPARE(Column(QStringLiteral("OA_FlowAuthList"), QStringLiteral("ObjID")), kept);
         QCOMPARE(Column(QStringLiteral("HT_Auth"), QStringLiteral("OrderID")), kept);
+        // The files and the picture rows go with their record.
+        QCOMPARE(Column(QStringLiteral("T_RecFJ"), QStringLiteral("ObjID"), {}, {}, QStringLiteral("ID")),
+                 ids({1, 1, 3, 3, 5, 5}));
+        QCOMPARE(Column(QStringLiteral("T_RecImg"), QStringLiteral("ObjID"), {}, {}, QStringLiteral("ID")), kept);
         // Forced: written with action logging off.
         QCOMPARE(Column(QStringLiteral("Sys_Log"), QStringLiteral("Action")),
                  (QStringList{QStringLiteral("删除C2名2"), QStringLiteral("删除C4名4")}));
@@ -368,6 +380,8 @@ private slots:
             QTest::newRow(qPrintable(k + "the approval state")) << kind << "OA_FlowAuthList" << QList<int>{1, 2, 3, 4, 5}
                                                                 << QStringList{};
             QTest::newRow(qPrintable(k + "the record")) << kind << "T_Rec" << QList<int>{1, 2, 3, 4, 5} << QStringList{};
+            QTest::newRow(qPrintable(k + "the files")) << kind << "T_RecFJ" << QList<int>{1, 2, 3, 4, 5} << QStringList{};
+            QTest::newRow(qPrintable(k + "the picture")) << kind << "T_RecImg" << QList<int>{1, 2, 3, 4, 5} << QStringList{};
         }
     }
     void failureKeepsTheRecordWhole()
@@ -379,7 +393,8 @@ private slots:
         openSet(kind);
         QVERIFY(Exec(QStringLiteral("Delete From T_RecLine Where ObjID <> 2")));
         const QStringList dependents = {QStringLiteral("T_RecLine"), QStringLiteral("T_Shared"), QStringLiteral("OA_AuthStep"),
-                                        QStringLiteral("OA_FlowAuthList"), QStringLiteral("HT_Auth")};
+                                        QStringLiteral("OA_FlowAuthList"), QStringLiteral("HT_Auth"),
+                                        QStringLiteral("T_RecFJ"),         QStringLiteral("T_RecImg")};
         testsupport::GrantOpers(1, kMsg, {1, 4});
         QVERIFY(FailWritesOf(failing));
         ui::ScriptedDialogsScope dialogs;

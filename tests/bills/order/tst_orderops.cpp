@@ -1259,6 +1259,34 @@ private slots:
                  QStringList{QStringLiteral("31|收到")});
     }
 
+    void deleteTakesTheBillsFiles_data() { kinds(); }
+    // A deleted bill takes its attachment rows (header table + "FJ") with it;
+    // another bill's files stay.
+    void deleteTakesTheBillsFiles()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        ParmSet().AllowZeroKC = 1;
+        ui::ScriptedDialogsScope dialogs;
+        Form gone(31, 1), kept(31, 1);
+        for (Form* f : {&gone, &kept}) {
+            f->start({line(QStringLiteral("G1"), 1)});
+            QVERIFY(f->save());
+        }
+        const QString files = gone.ctx.HeadTable + QStringLiteral("FJ");
+        QVERIFY(c->Execute(QStringLiteral("Delete From ") + files));
+        for (Form* f : {&gone, &kept})
+            for (int n = 0; n < 2; ++n)
+                QVERIFY(c->Execute(QStringLiteral("Insert Into ") + files + QStringLiteral(" (ID, ObjID, FileName) Values (?, ?, ?)"),
+                                   {qlonglong(f->ctx.Order->ID * 10 + n), qlonglong(f->ctx.Order->ID), QStringLiteral("合同.pdf")}));
+        const QString code = gone.ctx.Order->Code;
+        dialogs->QueueMsgResult(ui::vbYes);
+        ProcOrder(gone.ctx, gone.view, 4, true);
+        QCOMPARE(heads(*c, gone.ctx.HeadTable, code), 0);
+        const QString kept2 = QString::number(kept.ctx.Order->ID);
+        QCOMPARE(rows(*c, QStringLiteral("Select ObjID From ") + files), (QStringList{kept2, kept2}));
+    }
+
     void rightsRefuse_data()
     {
         QTest::addColumn<int>("kind");
