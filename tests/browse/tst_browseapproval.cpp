@@ -34,6 +34,11 @@ const QStringList kTables{QStringLiteral("HT_File"), QStringLiteral("OA_AuthStep
 // submitted when flow is 0.
 bool Doc(int id, const QString& code, const QString& maker, int flow, const QString& next)
 {
+    // A submitted document has its submission in the history.
+    if (flow && !Exec(QStringLiteral("Insert Into OA_AuthStep (DBID, FlowID, ObjID, StepNo, StepName, AuthMan, AuthTime, "
+                                     "AuthResult, NextAuthMan, AuthStatus) Values (4213, ?, ?, 0, ?, '', ?, ?, ?, '')"),
+                      {flow, id, QStringLiteral("发起申请"), QStringLiteral("2026-12-01 09:00:00"), QStringLiteral("提交"), next}))
+        return false;
     return Exec(QStringLiteral("Insert Into HT_File (ID, ParentID, GroupID, OrderNo, Code, Name, BillMan, FlowID, AuthStepNo, "
                                "AuthStepName, AuthStatus, NextAuthMan) Values (?, 0, 0, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
                 {id, id, code, QStringLiteral("文档") + code, maker, flow, flow ? QStringLiteral("部门审核") : QString(),
@@ -152,6 +157,7 @@ private slots:
         QVERIFY(Doc(2, QStringLiteral("W2"), QStringLiteral("Admin"), 15, QStringLiteral("Admin,")));
         QVERIFY(Doc(3, QStringLiteral("W3"), QStringLiteral("Admin"), 14, QStringLiteral("Admin,")));
         QVERIFY(Doc(4, QStringLiteral("X1"), QStringLiteral("Admin"), 14, QStringLiteral("李四,")));
+        const int historyBefore = Count(QStringLiteral("OA_AuthStep")); // the four submissions
         ui::ScriptedDialogsScope dialogs;
         dlgCustomer* f = Open(1431);
         QVERIFY2(f, qPrintable(dialogs->messages().join(u'|')));
@@ -182,7 +188,7 @@ private slots:
         QCOMPARE(Doc(QStringLiteral("W2"), "AuthNote"), QStringLiteral("缺附件"));
         QCOMPARE(Doc(QStringLiteral("W3"), "AuthStatus"), QStringLiteral("等待办理"));
         QCOMPARE(Doc(QStringLiteral("X1"), "AuthStatus"), QStringLiteral("等待办理"));
-        QCOMPARE(Count(QStringLiteral("OA_AuthStep")), 2);
+        QCOMPARE(Count(QStringLiteral("OA_AuthStep")), historyBefore + 2);
         // The list read again: the concluded document has left it, the
         // rejected one is back with its maker, and nothing is ticked.
         QCOMPARE(Column(*f, "Code"), (QStringList{"", "W2"}));
