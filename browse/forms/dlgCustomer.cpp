@@ -457,6 +457,20 @@ void dlgCustomer::InitDisp()
 
     if (mlngMsgID == 0)
         mlngMsgID = 1133;
+    // The tool-bar buttons the modes change: no adding in an approval or
+    // view-only list, 审核 for the approval of a list, 批量提交 for a list
+    // approved in batches, 历史工程 on the project list.
+    rt::PassOver([&] {
+        const auto show = [](cmdbars::Toolbar* bar, const char* key, bool shown) {
+            if (bar && bar->Buttons().Exists(QString::fromLatin1(key)))
+                bar->Buttons().Item(QString::fromLatin1(key))->SetVisible(shown);
+        };
+        show(tbrTop, "Add", mlngAuthState != 1 && mlngBrowState != 1);
+        show(tbrTop, "Audit", mlngAuthState == 2);
+        if (mlngAuthBatch == 1)
+            show(tbrTop, "BatchSubmit", true);
+        show(tbrFind, "FindProjIO", mlngGridType == 6020);
+    });
     GridInitByType(grdPage, int(mlngGridType), true, int(mlngMsgID));
     grdPage->SetEditable(1);
     GridInitByType(grdSum, int(mlngGridType), false, int(mlngMsgID));

@@ -169,6 +169,8 @@ private slots:
         QCOMPARE(g.TextMatrix(batch, g.ColIndex(QStringLiteral("ID"))), QString());
         QCOMPARE(Column(*f, "@AuthPass"), (QStringList{"False", "False", "False", "False"}));
         QVERIFY(BatchButtonShown(*f));
+        // Nothing is added in a list of documents to approve.
+        QVERIFY(!f->tbrTop->Buttons().Item(QStringLiteral("Add"))->Visible());
 
         Tick(*f, batch, "@AuthPass");
         QCOMPARE(Column(*f, "@AuthPass"), (QStringList{"True", "True", "True", "True"}));

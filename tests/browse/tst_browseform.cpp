@@ -266,6 +266,7 @@ private slots:
             QVERIFY(f.tbrFind->ClickButton(QStringLiteral("Find")));
         }
         QCOMPARE(Codes(f), codes);
+        QVERIFY(f.tbrTop->Buttons().Item(QStringLiteral("Add"))->Visible());
         QCOMPARE(f.mlngMsgID, long(command));
         QCOMPARE(dialogs->messages(), QStringList{});
     }
