@@ -1538,7 +1538,7 @@ CREATE TABLE EquipMent (
   OrderNo INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  Spec VARCHAR(100),
+  XHType VARCHAR(100),
   UseDept VARCHAR(100),
   Remark VARCHAR(255),
   Model VARCHAR(100),
