@@ -550,7 +550,7 @@ void dlgCustomer::Form_Unload(int& cancel)
 
 // ---- the list ---------------------------------------------------------------------
 
-BrowseCondition dlgCustomer::ListStatement(const BrowseCondition& condition, int top) const
+BrowseListQuery dlgCustomer::ListQuery(const BrowseCondition& condition, int top) const
 {
     BrowseListQuery q;
     q.tableName = mstrTableName;
@@ -566,6 +566,12 @@ BrowseCondition dlgCustomer::ListStatement(const BrowseCondition& condition, int
     q.authState = int(mlngAuthState);
     q.showTree = int(mlngShowTree);
     q.top = top;
+    return q;
+}
+
+BrowseCondition dlgCustomer::ListStatement(const BrowseCondition& condition, int top) const
+{
+    const BrowseListQuery q = ListQuery(condition, top);
     BrowseCondition st;
     BrowseListStatement(q, &st);
     return st;
@@ -584,20 +590,7 @@ bool dlgCustomer::LoadList(const BrowseCondition& condition, int top)
         grdPage->SetRows(grdPage->FixedRows());
         return false;
     }
-    BrowseListQuery q;
-    q.tableName = mstrTableName;
-    q.viewName = mstrViewName;
-    q.tableGroup = mstrTableGroup;
-    q.tgField = mstrTGField;
-    q.parentKey = mstrParentKey;
-    q.nodeIndexs = mstrNodeIndexs;
-    q.condition = condition;
-    q.sqlCont = BrowseCondition(mstrSqlCont);
-    q.gridType = mlngGridType;
-    q.msgID = mlngMsgID;
-    q.authState = int(mlngAuthState);
-    q.showTree = int(mlngShowTree);
-    q.top = top;
+    const BrowseListQuery q = ListQuery(condition, top);
     grdPage->SetRedraw(false);
     const Result r = LoadBrowseList(*c, q, grdPage);
     grdPage->SetRedraw(true);

@@ -31,6 +31,7 @@
 #include <QString>
 #include <memory>
 
+struct BrowseListQuery;
 struct CodeUse;
 struct DeleteCall;
 class QMimeData;
@@ -149,6 +150,8 @@ public:
     bool LoadPageGrid(const BrowseCondition& condition = {}, int top = 0) { return LoadList(condition, top); }
     // The statement LoadList would run now.
     BrowseCondition ListStatement(const BrowseCondition& condition = {}, int top = 0) const;
+    // The list's query from the form's state, as LoadList and ListStatement use it.
+    BrowseListQuery ListQuery(const BrowseCondition& condition, int top) const;
 
     // ---- commands (dlgCustomerCmd.cpp)
     void WinCmdMsg(long iMsgID);
