@@ -18,9 +18,14 @@ Result Named(const QString& field, const QString& alias, QString* out)
     return out->isEmpty() ? BadField(field) : Result::Ok();
 }
 
-BrowseCondition LikeCondition(const QString& named, const QString& text)
+// The field contains the text. The server compares only texts with Like,
+// so there the field is read as text first (a number or a date as it
+// prints; a text column keeps its case-blind comparison); the embedded
+// engine reads every value as text by itself.
+BrowseCondition LikeCondition(const QString& named, const QString& text, int kind)
 {
-    return BrowseCondition(named + QStringLiteral(" Like ?") + db::Connection::LikeEscapeClause(),
+    const QString field = kind == db::KindServer ? QStringLiteral("(") + named + QStringLiteral(")::citext") : named;
+    return BrowseCondition(field + QStringLiteral(" Like ?") + db::Connection::LikeEscapeClause(),
                            {QStringLiteral("%") + db::Connection::LikeEscape(text) + QStringLiteral("%")});
 }
 
@@ -51,7 +56,8 @@ QString BrowseField(const QString& field, const QString& alias)
 
 // ---- search bar ----------------------------------------------------------------
 
-Result SearchTextCondition(const QString& field, const QString& text, const QString& alias, BrowseCondition* out)
+Result SearchTextCondition(const QString& field, const QString& text, const QString& alias, BrowseCondition* out,
+                           int kind)
 {
     *out = {};
     if (field.isEmpty() || text.isEmpty())
@@ -59,12 +65,12 @@ Result SearchTextCondition(const QString& field, const QString& text, const QStr
     QString named;
     if (const Result r = Named(field, alias, &named); !r)
         return r;
-    *out = LikeCondition(named, text);
+    *out = LikeCondition(named, text, kind);
     return Result::Ok();
 }
 
 Result SearchListCondition(const QString& field, const QString& text, int itemIndex, long itemData, int dataType,
-                           const QString& alias, BrowseCondition* out)
+                           const QString& alias, BrowseCondition* out, int kind)
 {
     *out = {};
     if (field.isEmpty() || text == QStringLiteral("所有") || text.isEmpty())
@@ -75,7 +81,7 @@ Result SearchListCondition(const QString& field, const QString& text, int itemIn
     const bool byNumber = field.compare(QLatin1String("MemCardType"), Qt::CaseInsensitive) == 0 || dataType == 3 ||
                           dataType == 5;
     if (!byNumber) {
-        *out = LikeCondition(named, text);
+        *out = LikeCondition(named, text, kind);
         return Result::Ok();
     }
     if (itemIndex >= 0) {
@@ -128,9 +134,9 @@ Result SearchBarCondition(const SearchBarInput& in, BrowseCondition* out)
     if (in.mode == 0)
         r = SearchDateCondition(in.field, in.start, in.end, in.alias, &value);
     else if (in.listShown)
-        r = SearchListCondition(in.field, in.text, in.itemIndex, in.itemData, in.dataType, in.alias, &value);
+        r = SearchListCondition(in.field, in.text, in.itemIndex, in.itemData, in.dataType, in.alias, &value, in.kind);
     else
-        r = SearchTextCondition(in.field, in.text, in.alias, &value);
+        r = SearchTextCondition(in.field, in.text, in.alias, &value, in.kind);
     if (!r)
         return r;
     if (in.selectedGroupOnly) {
@@ -145,7 +151,7 @@ Result SearchBarCondition(const SearchBarInput& in, BrowseCondition* out)
 
 // ---- advanced search -------------------------------------------------------------
 
-Result AdvancedCondition(const QList<SearchTerm>& terms, const QString& alias, BrowseCondition* out)
+Result AdvancedCondition(const QList<SearchTerm>& terms, const QString& alias, BrowseCondition* out, int kind)
 {
     *out = {};
     BrowseCondition all;
@@ -164,7 +170,7 @@ Result AdvancedCondition(const QList<SearchTerm>& terms, const QString& alias, B
             all.And(BrowseCondition(named + QStringLiteral("=?"), {t.value}));
             break;
         case SearchTerm::Contains:
-            all.And(LikeCondition(named, t.value.toString()));
+            all.And(LikeCondition(named, t.value.toString(), kind));
             break;
         }
     }

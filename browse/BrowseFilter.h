@@ -31,15 +31,18 @@ QString BrowseField(const QString& field, const QString& alias = {});
 
 // ---- search bar ----
 // A typed text: the field contains it (LIKE, wildcards escaped); an empty
-// text gives no condition.
-Result SearchTextCondition(const QString& field, const QString& text, const QString& alias, BrowseCondition* out);
+// text gives no condition. kind is the database kind of the list
+// (db::KindFile, db::KindServer): on the server the field is read as text
+// for the comparison, so a number or a date column matches as it prints.
+Result SearchTextCondition(const QString& field, const QString& text, const QString& alias, BrowseCondition* out,
+                           int kind = 0);
 // A value chosen in the value list. "所有" and an empty text give no
 // condition. The field "MemCardType" (any letter case) and numeric columns
 // (data type 3 or 5) compare the chosen entry's number (itemIndex >= 0); a
 // number typed by hand without an entry compares that number, other typed
 // text gives no condition. Other columns match as a typed text.
 Result SearchListCondition(const QString& field, const QString& text, int itemIndex, long itemData, int dataType,
-                           const QString& alias, BrowseCondition* out);
+                           const QString& alias, BrowseCondition* out, int kind = 0);
 // A date range: from start to end, both included. A value without a time of
 // day stands for the whole day (00:00:00 to 23:59:59); a value with a time
 // keeps it. An empty field gives no condition.
@@ -67,6 +70,7 @@ struct SearchBarInput {
     QString groupField;
     QString nodeIndexs;
     QString alias;
+    int kind = 0;       // the database kind of the list (for the text match)
 };
 // The search bar's condition: the field's value or range, restricted to the
 // selected groups when asked and a group is selected. No field chosen: an
@@ -81,8 +85,8 @@ struct SearchTerm {
     Op op = Equals;
     QVariant value; // a number, a date-time or a text
 };
-// Every term, joined with "and".
-Result AdvancedCondition(const QList<SearchTerm>& terms, const QString& alias, BrowseCondition* out);
+// Every term, joined with "and"; kind as for SearchTextCondition.
+Result AdvancedCondition(const QList<SearchTerm>& terms, const QString& alias, BrowseCondition* out, int kind = 0);
 
 // ---- duplicates ----
 // The rows whose field holds a value that more than one row of the table

@@ -1,5 +1,6 @@
 #include "records/RecordInputForm.h"
 #include "core/NotBuilt.h"
+#include "platform/forms/ControlCollection.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ public:
     void SetNeedAuth(long) override {}
     void SetPID(long) override {}
     void SetRelID(long) override {}
+    void SetSelGroup(long, const QString&, const QString&) override {}
     void ShowModal(QWidget*) override { ShowNotBuilt(QStringLiteral("资料录入")); }
     int Ret() const override { return m_ret; }
 
@@ -32,6 +34,11 @@ RecordInputMaker InstallRecordInputForm(RecordInputMaker maker)
     RecordInputMaker before = std::move(installed());
     installed() = std::move(maker);
     return before;
+}
+
+RecordInputForm* InputFormOf(forms::Form* window)
+{
+    return dynamic_cast<RecordInputForm*>(forms::FormObject(window));
 }
 
 std::unique_ptr<RecordInputForm> NewRecordInputForm()

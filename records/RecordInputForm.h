@@ -12,6 +12,7 @@
 
 class QWidget;
 namespace db { class Connection; }
+namespace forms { class Form; }
 namespace grid { class GridModel; }
 
 // What Init hands the form.
@@ -43,11 +44,19 @@ public:
     virtual void SetPID(long parentID) = 0;
     // The related record (the plan row a repair or inspection record carries out).
     virtual void SetRelID(long relID) = 0;
+    // A group chosen in the group tree of a browse form the input form
+    // opened as picker: the group's identifier, its text and the group
+    // table; it goes into the form's group field.
+    virtual void SetSelGroup(long groupID, const QString& groupText, const QString& groupTable) = 0;
     // Shown modally over owner; returns when the operator has closed it.
     virtual void ShowModal(QWidget* owner) = 0;
     // 1 or 2, as above.
     virtual int Ret() const = 0;
 };
+
+// The record input form a window is (the window implements the interface
+// beside forms::Form), or null; a picker that the form opened finds it so.
+RecordInputForm* InputFormOf(forms::Form* window);
 
 // Makes a new form for one operation.
 using RecordInputMaker = std::function<std::unique_ptr<RecordInputForm>()>;

@@ -155,7 +155,7 @@ Result FillDetailInfo(db::Recordset* rs, long gridType, QString& first, QString&
 Result GetProjOutEquipIDs(db::Connection& c, const QString& projectName, QString& ids)
 {
     ids.clear();
-    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ObjID From v_Equip_IODOut Where ProjName = ?"), {projectName});
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ObjID From v_Equip_IODOut Where ProjName = ? Order By ID"), {projectName});
     if (!rs)
         return Result::Fail(c.LastError(), rt::errDatabase);
     QStringList out;

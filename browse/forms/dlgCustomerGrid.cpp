@@ -2,6 +2,9 @@
 // be edited, the approval ticks, a double click (edit, approval, view or the
 // picker's hand-back), keys, column sizes, drags; the row change.
 #include "browse/forms/dlgCustomer.h"
+#include "browse/BrowseFilter.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
 #include "controls/PanePos.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
@@ -24,8 +27,11 @@
 #include "platform/tree/TreeView.h"
 #include "platform/ui/Dialogs.h"
 #include "records/ApprovalBatch.h"
+#include "records/RecordInputForm.h"
+#include "records/RecordPickers.h"
 #include "records/forms/dlgInput.h"
 #include "security/Permissions.h"
+#include "trees/forms/TreeIndex.h"
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -410,8 +416,16 @@ void dlgCustomer::ProcSelect(int mode)
 {
     if (!mfrmParent)
         return;
-    if (mode == 1)
-        return; // the record input form's group field: with that form
+    if (mode == 1) {
+        // The group chosen in the tree goes to the record input form that
+        // opened the picker (its group field); the picker stays open.
+        RecordInputForm* input = InputFormOf(mfrmParent.data());
+        const tree::Node node = treeGroup->SelectedItem();
+        if (!input || node.IsNothing())
+            return;
+        input->SetSelGroup(NodeKeyID(node.Key()), node.Text(), treeGroup->Tag().toString());
+        return;
+    }
     const int row = grdPage->Row();
     if (row < grdPage->FixedRows() || row >= grdPage->Rows())
         return;
@@ -512,8 +526,31 @@ bool dlgCustomer::IsValidMemPwd()
 void dlgCustomer::SetControlText(const QString& sCode, const QString& sText, int lID)
 {
     (void)sCode;
-    (void)sText;
     (void)lID;
+    const QString field = mstrCurCtrlKey.toLower();
+    if (field == QLatin1String("htcode") || field == QLatin1String("projname")) {
+        // The list narrows to the equipment issued to the project named.
+        db::Connection* c = Db();
+        if (!c)
+            return;
+        QString text;
+        if (const Result r = GetProjOutEquipIDs(*c, sText, text); !r) {
+            WriteErrorLog(this, QStringLiteral("SetControlText"), sText, r.reason);
+            ui::MsgBox(QStringLiteral("读取工程的出库设备失败：") + r.reason, ui::vbExclamation);
+            return;
+        }
+        QList<long> ids;
+        for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
+            if (const long id = long(rt::Val(part)); id > 0)
+                ids << id;
+        mstrNavText = sText;
+        lblNav->SetCaption(mstrNavText);
+        LoadList(BrowseCondition::InIds(BrowseField(QStringLiteral("ID"), ListAlias()), ids), 0);
+    } else if (field == QLatin1String("department")) {
+        if (mCtrlItems)
+            if (ControlItem* item = mCtrlItems->GetItem(QStringLiteral("department")))
+                item->SetText(sText);
+    }
 }
 
 void dlgCustomer::LoadOrderToGridByRow(const clsOrderPtr& order, long operType)

@@ -187,6 +187,7 @@ BrowseCondition dlgCustomer::GetSqlCont() const
     in.groupField = mstrParentKey;
     in.nodeIndexs = mstrNodeIndexs;
     in.alias = ListAlias();
+    in.kind = Db() ? Db()->Kind() : 0;
     BrowseCondition out;
     if (const Result r = SearchBarCondition(in, &out); !r) {
         WriteErrorLog(this, QStringLiteral("GetSqlCont"), in.field, r.reason);
@@ -238,7 +239,7 @@ void dlgCustomer::ProcAdvSearch(long lType)
                 return;
             BrowseCondition cond;
             if (const Result r = AdvancedCondition(AdvancedTerms(*items, shape.get(), chkSelType->Value() == 1 ? 1 : 0),
-                                                   ListAlias(), &cond);
+                                                   ListAlias(), &cond, c->Kind());
                 !r) {
                 WriteErrorLog(this, QStringLiteral("ProcAdvSearch"), {}, r.reason);
                 return;
@@ -255,7 +256,9 @@ void dlgCustomer::ProcAdvSearch(long lType)
             return;
         const int fuzzy = dlg->chkSelType && dlg->chkSelType->Value() == 1 ? 1 : 0;
         BrowseCondition cond;
-        if (const Result r = AdvancedCondition(AdvancedTerms(*dlg->mCtrlItems, shape.get(), fuzzy), ListAlias(), &cond); !r) {
+        if (const Result r = AdvancedCondition(AdvancedTerms(*dlg->mCtrlItems, shape.get(), fuzzy), ListAlias(), &cond,
+                                               c->Kind());
+            !r) {
             WriteErrorLog(this, QStringLiteral("ProcAdvSearch"), {}, r.reason);
             return;
         }

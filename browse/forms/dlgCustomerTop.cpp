@@ -84,7 +84,10 @@ void dlgCustomer::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
         } else if (key == QLatin1String("exit")) {
             Unload();
         } else if (key == QLatin1String("findprojio")) {
-            Pickers().SelectTypeDetail(this, nullptr, nullptr, 0);
+            // The project is chosen in the project list; its pick comes
+            // back through SetControlText as the project field.
+            mstrCurCtrlKey = QStringLiteral("projname");
+            Pickers().SelectXMObj(this, nullptr, nullptr, 0);
         } else if (key == QLatin1String("advsqlfind")) {
             ProcAdvSearch(1);
         } else if (key == QLatin1String("batchsubmit")) {

@@ -1644,3 +1644,22 @@ CREATE VIEW v_Equip_ZCBG AS
 SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
 CREATE VIEW v_Equip_ZCCZ AS
 SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;
+-- The lines of the issue and stock-in sheets (Equip_IOD, PID the sheet):
+-- one piece of equipment each, with the project it went to (IOType 出库)
+-- or came back from (入库); v_Equip_IODOut is the equipment issued to
+-- projects, which the equipment list's 历史工程 shows by project name.
+CREATE TABLE Equip_IOD (
+  ID INTEGER,
+  PID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  IOType VARCHAR(50),
+  ProjName VARCHAR(255),
+  Address VARCHAR(255),
+  IODate DATETIME,
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_IOD_ObjID ON Equip_IOD (ObjID);
+CREATE VIEW v_Equip_IODOut AS
+SELECT D.ID, D.PID, D.ObjID, E.Code, E.Name, E.XHType, D.ProjName, D.Address, D.IODate
+FROM Equip_IOD D INNER JOIN EquipMent E ON E.ID = D.ObjID
+WHERE D.IOType = '出库';

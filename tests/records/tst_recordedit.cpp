@@ -47,6 +47,7 @@ public:
     void SetNeedAuth(long n) override { m_log.needAuth = n; }
     void SetPID(long id) override { m_log.pid = id; }
     void SetRelID(long id) override { m_log.relID = id; }
+    void SetSelGroup(long, const QString&, const QString&) override {}
     void ShowModal(QWidget* owner) override
     {
         m_log.shown = true;
