@@ -2,7 +2,9 @@
 // Shared pieces of the benchmarks that put the program beside the raw
 // engine: command-line options, alternating runs with their medians, the
 // result lines and the closing summary table, a raw SQLite handle with the
-// program's pragmas, and the 10-column table the read and grid figures use.
+// program's pragmas, the raw reads of a statement into texts (sqlite3, and
+// libpq where the bench is built with it), the account-set template of the
+// source tree, and the 10-column table the read and grid figures use.
 //
 // A workload is run as program, raw, program, raw … (the repetitions of the
 // options), and each side's figure is the median of its runs. Rates (lines/s)
@@ -24,6 +26,9 @@
 #include <cstdlib>
 #include <functional>
 #include <sqlite3.h>
+#if __has_include(<libpq-fe.h>)
+#include <libpq-fe.h>
+#endif
 #include <vector>
 
 namespace bench {
@@ -373,6 +378,12 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+#ifdef VELBO_SOURCE_DIR
+// The account-set template of the source tree (data/tmpvq) that the sets of
+// a bench are made from.
+inline QString TemplateDir() { return QStringLiteral(VELBO_SOURCE_DIR "/data/tmpvq"); }
+#endif
+
 // ---------------------------------------------------------------- the 10-column table
 
 // ID integer, four texts, a date, two numbers, a truth value and a memo.
@@ -457,5 +468,67 @@ double RawRows(const QString& file, const QStringList& pragmas, const QString& s
     *sink += n + rows.size();
     return s;
 }
+
+// One value of a stepped row as the text a grid cell holds: a whole number
+// in decimal, a double in its shortest form, Null as the empty text; *n
+// counts the characters made.
+inline QString SqliteText(sqlite3_stmt* st, int i, qint64* n)
+{
+    QString s;
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
+    case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
+    case SQLITE_NULL: break;
+    default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    }
+    *n += s.size();
+    return s;
+}
+
+// RawRows with every value made a QString (SqliteText).
+inline double RawTextRows(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
+{
+    return RawRows<QString>(file, pragmas, sql, keep, sink, SqliteText);
+}
+
+#if __has_include(<libpq-fe.h>)
+// Raw on the server: the statement through libpq on a connection of its own
+// (conninfo), every value made a QString and kept in rows. Seconds from the
+// statement sent to the last value made (the connection is made and closed
+// outside the time), or -1 when it fails.
+inline double RawPgTextRows(const QString& conninfo, const QString& sql, qint64* sink)
+{
+    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
+        PQfinish(conn);
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    PGresult* r = PQexec(conn, sql.toUtf8().constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(conn);
+        return -1;
+    }
+    const int n = PQntuples(r), cols = PQnfields(r);
+    QList<QList<QString>> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QList<QString> row;
+        row.reserve(cols);
+        for (int j = 0; j < cols; ++j)
+            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
+        *sink += row.back().size();
+        rows.push_back(std::move(row));
+    }
+    PQclear(r);
+    const double s = Seconds(t);
+    PQfinish(conn);
+    return s;
+}
+#endif
 
 } // namespace bench

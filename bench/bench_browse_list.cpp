@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
 #include <cstdio>
 #include <memory>
 
@@ -28,8 +27,6 @@ namespace {
 
 using bench::Pair;
 using bench::Seconds;
-
-QString TemplateDir() { return QStringLiteral(VELBO_SOURCE_DIR "/data/tmpvq"); }
 
 bool fill(db::Connection& c, int rows)
 {
@@ -79,55 +76,6 @@ double programList(int rows, qint64* sink)
     return sec;
 }
 
-double rawSqlite(const QString& file, const QStringList& pragmas, const QString& sql, qint64* sink)
-{
-    return bench::RawRows<QString>(file, pragmas, sql, true, sink, [](sqlite3_stmt* st, int i, qint64* n) {
-        QString s;
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
-        case SQLITE_NULL: break;
-        default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        }
-        *n += s.size();
-        return s;
-    });
-}
-
-double rawPg(const QString& conninfo, const QString& sql, qint64* sink)
-{
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
-        PQfinish(conn);
-        return -1;
-    }
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
-        PQclear(r);
-        PQfinish(conn);
-        return -1;
-    }
-    const int n = PQntuples(r), cols = PQnfields(r);
-    QList<QList<QString>> rows;
-    rows.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        QList<QString> row;
-        row.reserve(cols);
-        for (int j = 0; j < cols; ++j)
-            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
-        *sink += row.back().size();
-        rows.push_back(std::move(row));
-    }
-    PQclear(r);
-    const double s = Seconds(t);
-    PQfinish(conn);
-    return s;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +118,7 @@ int main(int argc, char** argv)
         const QString file = QDir(tmp.path()).filePath(QStringLiteral("browse.sys"));
         auto c = std::make_unique<db::Connection>();
         c->SetKind(db::KindFile);
-        const QString why = c->CreateDatabase(file, TemplateDir());
+        const QString why = c->CreateDatabase(file, bench::TemplateDir());
         c->SetSource(file);
         if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
             std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
@@ -182,7 +130,7 @@ int main(int argc, char** argv)
             const QString sql = s.Translate(customerForm()->ListStatement({}, 0).text);
             std::printf("SQLite (%s): %s\n", qPrintable(file), qPrintable(sql));
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
-                                            [&] { return rawSqlite(file, pragmas, sql, &sink); });
+                                            [&] { return bench::RawTextRows(file, pragmas, sql, true, &sink); });
             results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
             gDbAdoRef().reset();
         }
@@ -192,7 +140,7 @@ int main(int argc, char** argv)
         auto c = std::make_unique<db::Connection>();
         bench::SetServer(*c, pg);
         const QString name = QStringLiteral("vbbrowse_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        const QString why = c->CreateDatabase(name, TemplateDir());
+        const QString why = c->CreateDatabase(name, bench::TemplateDir());
         c->SetDBName(name);
         if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
             std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
@@ -204,7 +152,7 @@ int main(int argc, char** argv)
             const QString conninfo = pg + QStringLiteral(" dbname=") + name.toLower();
             std::printf("PostgreSQL (database %s): %s\n", qPrintable(name), qPrintable(sql));
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
-                                            [&] { return rawPg(conninfo, sql, &sink); });
+                                            [&] { return bench::RawPgTextRows(conninfo, sql, &sink); });
             results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
             c = std::move(gDbAdoRef());
         }

@@ -19,7 +19,6 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <libpq-fe.h>
 #include <cmath>
 #include <cstdio>
 #include <malloc.h>
@@ -71,24 +70,6 @@ double programFill(db::Connection& c, int rows, qint64* sink)
     return s;
 }
 
-// Raw: the same statement stepped, every value made a QString. keep holds
-// them in rows as the grid holds its cells (the figure the fill is set
-// against); without it every text is dropped at once.
-double rawFill(const QString& file, const QStringList& pragmas, const QString& sql, bool keep, qint64* sink)
-{
-    return bench::RawRows<QString>(file, pragmas, sql, keep, sink, [](sqlite3_stmt* st, int i, qint64* n) {
-        QString s;
-        switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: s = QString::number(sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: s = QString::number(sqlite3_column_double(st, i), 'g', QLocale::FloatingPointShortest); break;
-        case SQLITE_NULL: break;
-        default: s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-        }
-        *n += s.size();
-        return s;
-    });
-}
-
 // The bytes the heap hands out: the small blocks in use and the mapped ones.
 double heapInUse()
 {
@@ -106,42 +87,6 @@ double bytesPerRow(db::Connection& c, int rows)
     const double before = heapInUse();
     if (!LoadGridBySQL(g.get(), &c, selectOf(rows))) return -1;
     return (heapInUse() - before) / rows;
-}
-
-// Raw on the server: the statement through libpq, every value made a QString
-// and kept in rows.
-double rawPgFill(const QString& conninfo, const QString& sql, qint64* sink)
-{
-    PGconn* conn = PQconnectdb(conninfo.toUtf8().constData());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::printf("raw libpq: %s\n", PQerrorMessage(conn));
-        PQfinish(conn);
-        return -1;
-    }
-    QElapsedTimer t;
-    t.start();
-    PGresult* r = PQexec(conn, sql.toUtf8().constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::printf("raw libpq: %s\n", PQresultErrorMessage(r));
-        PQclear(r);
-        PQfinish(conn);
-        return -1;
-    }
-    const int n = PQntuples(r), cols = PQnfields(r);
-    QList<QList<QString>> rows;
-    rows.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        QList<QString> row;
-        row.reserve(cols);
-        for (int j = 0; j < cols; ++j)
-            row.push_back(PQgetisnull(r, i, j) ? QString() : QString::fromUtf8(PQgetvalue(r, i, j), PQgetlength(r, i, j)));
-        *sink += row.back().size();
-        rows.push_back(std::move(row));
-    }
-    PQclear(r);
-    const double s = Seconds(t);
-    PQfinish(conn);
-    return s;
 }
 
 void runServer(const bench::Options& o, const QString& pgText, int rows, bench::Results& results, qint64* sink)
@@ -164,7 +109,7 @@ void runServer(const bench::Options& o, const QString& pgText, int rows, bench::
             const QString conninfo = pgText + QStringLiteral(" dbname=") + name.toLower();
             const QString sql = c.Translate(selectOf(rows));
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programFill(c, rows, sink); },
-                                            [&] { return rawPgFill(conninfo, sql, sink); });
+                                            [&] { return bench::RawPgTextRows(conninfo, sql, sink); });
             results.Time(label, p, 2.0, QStringLiteral("(%1 bytes a row held by the loaded grid)").arg(bytesPerRow(c, rows), 0, 'f', 0));
         } else {
             results.Failed(label, QStringLiteral("≤ 2× raw"));
@@ -211,13 +156,13 @@ int main(int argc, char** argv)
         const QString sql = c.Translate(selectOf(rows));
         return bench::Alternate(qPrintable(QStringLiteral("%1 rows into a grid").arg(bench::Thousands(rows))), o.reps,
                                 [&] { return programFill(c, rows, &sink); },
-                                [&] { return rawFill(file, pragmas, sql, true, &sink); });
+                                [&] { return bench::RawTextRows(file, pragmas, sql, true, &sink); });
     };
     // The raw read that drops every text at once, for comparison.
     auto dropped = [&](int rows, const Pair& p) {
         const QString sql = c.Translate(selectOf(rows));
         std::vector<double> t;
-        for (int i = 0; i < o.reps; ++i) t.push_back(rawFill(file, pragmas, sql, false, &sink));
+        for (int i = 0; i < o.reps; ++i) t.push_back(bench::RawTextRows(file, pragmas, sql, false, &sink));
         const double d = bench::Median(t);
         return QStringLiteral("(raw keeps the texts in rows; stepping and dropping them: %1 s, program %2× that)")
             .arg(d, 0, 'f', 3).arg(p.program / d, 0, 'f', 1);

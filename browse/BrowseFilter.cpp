@@ -24,7 +24,7 @@ Result Named(const QString& field, const QString& alias, QString* out)
 // engine reads every value as text by itself.
 BrowseCondition LikeCondition(const QString& named, const QString& text, int kind)
 {
-    const QString field = kind == db::KindServer ? QStringLiteral("(") + named + QStringLiteral(")::citext") : named;
+    const QString field = kind == db::KindServer ? named + QStringLiteral("::citext") : named;
     return BrowseCondition(field + QStringLiteral(" Like ?") + db::Connection::LikeEscapeClause(),
                            {QStringLiteral("%") + db::Connection::LikeEscape(text) + QStringLiteral("%")});
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/Error.h"
 
 namespace {
 
@@ -297,28 +298,23 @@ Result WriteRemark(db::Connection& c, const QString& table, long recordID, const
 
 Result UpgradeTabTables(db::Connection& sys, db::Connection* shipped)
 {
-    Result first = Result::Ok();
-    const auto fail = [&first](const QString& why) {
-        if (first)
-            first = Result::Fail(why);
-    };
+    // Whole or not at all: a failure takes back the tables made and the
+    // columns added before it.
+    const auto failed = [](db::Connection& c) { return Result::Fail(c.LastError(), rt::errDatabase); };
+    db::Transaction tr(sys);
     for (const QString table : {QStringLiteral("TabPropM"), QStringLiteral("TabPropInfo")}) {
         if (!sys.TableExists(table)) {
             QStringList defs;
             for (const TabColumn& col : TabColumns())
                 defs << QLatin1String(col.name) + QLatin1Char(' ') + QLatin1String(col.type);
             if (!sys.Execute(QStringLiteral("Create Table ") + table + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
-                             QStringLiteral(")"))) {
-                fail(sys.LastError());
-                continue;
-            }
+                             QStringLiteral(")")))
+                return failed(sys);
             if (!shipped || !shipped->IsOpen() || !shipped->TableExists(table))
                 continue;
             db::RecordsetPtr rows = shipped->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ID"));
-            if (!rows) {
-                fail(shipped->LastError());
-                continue;
-            }
+            if (!rows)
+                return failed(*shipped);
             QStringList names, marks;
             QList<int> at;
             for (const TabColumn& col : TabColumns()) {
@@ -335,24 +331,26 @@ Result UpgradeTabTables(db::Connection& sys, db::Connection* shipped)
                 QVariantList values;
                 for (int i : at)
                     values << rows->Value(i);
-                if (!sys.Execute(insert, values)) {
-                    fail(sys.LastError());
-                    break;
-                }
+                if (!sys.Execute(insert, values))
+                    return failed(sys);
             }
             continue;
         }
         // An older table: the columns it lacks.
         db::RecordsetPtr probe = sys.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
-        if (!probe) {
-            fail(sys.LastError());
-            continue;
-        }
+        if (!probe)
+            return failed(sys);
+        QList<const TabColumn*> missing;
         for (const TabColumn& col : TabColumns())
-            if (!probe->HasField(QLatin1String(col.name)) &&
-                !sys.TryExecute(QStringLiteral("Alter Table ") + table + QStringLiteral(" Add ") + QLatin1String(col.name) +
-                                QLatin1Char(' ') + QLatin1String(col.type)))
-                fail(sys.LastError());
+            if (!probe->HasField(QLatin1String(col.name)))
+                missing << &col;
+        probe.reset();
+        for (const TabColumn* col : missing)
+            if (!sys.Execute(QStringLiteral("Alter Table ") + table + QStringLiteral(" Add ") + QLatin1String(col->name) +
+                             QLatin1Char(' ') + QLatin1String(col->type)))
+                return failed(sys);
     }
-    return first;
+    if (!tr.Commit())
+        return failed(sys);
+    return Result::Ok();
 }

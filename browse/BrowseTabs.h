@@ -107,6 +107,6 @@ Result WriteRemark(db::Connection& c, const QString& table, long recordID, const
 // Brings a system database up to the tab definitions: TabPropM and
 // TabPropInfo made when missing and given their shipped rows from the
 // program's own system database (shipped; null: tables without rows), the
-// columns an older table lacks added. Each step on its own; the first
-// failure's reason is given.
+// columns an older table lacks added. One transaction: a failure leaves the
+// tables as they were and gives its reason.
 Result UpgradeTabTables(db::Connection& sys, db::Connection* shipped);

@@ -88,7 +88,9 @@ Result readRelations(db::Connection& sys, const QString& table, QList<TableRelat
                              std::all_of(r.keys.begin(), r.keys.end(), plainName) &&
                              std::all_of(r.fields.begin(), r.fields.end(), plainName) &&
                              (r.key2.isEmpty() || plainName(r.key2));
-        if (!namesOk || r.keys.isEmpty() || (!r.fields.isEmpty() && r.fields.size() != r.keys.size()))
+        // Each key column takes one of the record's fields; without fields
+        // the one key column holds the record's ID.
+        if (!namesOk || r.keys.isEmpty() || (r.fields.isEmpty() ? r.keys.size() != 1 : r.fields.size() != r.keys.size()))
             return Result::Fail(QStringLiteral("关联表定义有误(SysTblRelD)：") + table, rt::errInvalidCall);
         out << r;
     }
@@ -96,7 +98,11 @@ Result readRelations(db::Connection& sys, const QString& table, QList<TableRelat
 }
 
 // The record's values of the fields a relation names (its ID without
-// fields); false when one of them is empty: an empty value names no rows.
+// fields), one per key column, an empty value as an empty text. False when
+// the record lacks a field or every value is empty: such values name no
+// rows. A rule that pairs fields (a bill header holds a customer's code
+// and name) names the rows that hold all of them, an empty code too (a
+// header written with the name alone).
 bool relationValues(const TableRelation& r, const db::RecordsetPtr& rec, long recordID, QVariantList& values)
 {
     values.clear();
@@ -104,26 +110,40 @@ bool relationValues(const TableRelation& r, const db::RecordsetPtr& rec, long re
         values << qlonglong(recordID);
         return true;
     }
+    bool any = false;
     for (const QString& f : r.fields) {
         if (!rec || rec->Eof() || !rec->HasField(f))
             return false;
         const QString v = rec->Text(f);
-        if (v.trimmed().isEmpty())
-            return false;
-        values << v;
+        const bool blank = v.trimmed().isEmpty();
+        any = any || !blank;
+        values << (blank ? QString(QLatin1String("")) : v);
     }
-    return true;
+    return any;
 }
 
+// The condition on the key columns for the values of relationValues (an
+// empty value matches an empty or Null column; its bind is dropped) and
+// RelKey2 for the list identifier.
 QString relationWhere(const TableRelation& r, long listID, QVariantList& values)
 {
     QStringList parts;
-    for (const QString& k : r.keys)
+    QVariantList binds;
+    for (int i = 0; i < r.keys.size(); ++i) {
+        const QString& k = r.keys[i];
+        const QVariant v = i < values.size() ? values[i] : QVariant();
+        if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) {
+            parts << QStringLiteral("(") + k + QStringLiteral(" Is Null Or ") + k + QStringLiteral(" = '')");
+            continue;
+        }
         parts << k + QStringLiteral(" = ?");
+        binds << v;
+    }
     if (!r.key2.isEmpty()) {
         parts << r.key2 + QStringLiteral(" = ?");
-        values << qlonglong(listID);
+        binds << qlonglong(listID);
     }
+    values = binds;
     return QStringLiteral(" Where ") + parts.join(QStringLiteral(" And "));
 }
 

@@ -21,7 +21,12 @@
 // identifier of the master table, for tables several masters share) and
 // RelMode: 0 the dependent rows are deleted with the record, 1 a dependent
 // row refuses the delete (the record is in use, such as a customer's code
-// in bills). A dependent table the set does not hold has no rows.
+// in bills). A rule with several fields pairs them: the dependent rows are
+// those that hold every one of the record's values (a bill header holds the
+// customer's code and name), an empty value matching an empty or Null
+// column; a record whose values are all empty names no rows. A rule without
+// fields has one key column. A dependent table the set does not hold has no
+// rows.
 //
 // Deleting a record is one transaction: its row, its action-log row
 // (forced), the dependent rows of SysTblRelD, its approval rows

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "grids/GridAuth.h"
+#include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
@@ -37,6 +38,37 @@ bool IsSoleRoot(const tree::Node& node)
         if (n != node && !n.Text().isEmpty())
             return false;
     return true;
+}
+
+// The pop-up menus of the two trees, shown at the mouse; a chosen entry
+// runs its command through the form's command bars (WinCmdMsg): kind 0 the
+// group tree (group maintenance and the rights), 8 the navigation tree
+// (the choice of its lists).
+void ShowTreeMenu(dlgCustomer& f, int kind)
+{
+    struct Entry {
+        int id;
+        const char* caption;
+        bool group;
+    };
+    QList<Entry> entries;
+    if (kind == 0)
+        entries = {{1035, "增加分组", false}, {1036, "增加子分组", false}, {1037, "删除分组", false},
+                   {1038, "重命名分组", false}, {1041, "分组上移", true},   {1042, "分组下移", false},
+                   {1034, "查看权限设置", true}};
+    else if (kind == 8)
+        entries = {{1123, "导航显示设置", false}};
+    else
+        return;
+    try {
+        cmdbars::CommandBar* bar = f.CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
+        for (const Entry& e : entries)
+            bar->Controls().Add(cmdbars::ControlButton, e.id, QString::fromUtf8(e.caption))->SetBeginGroup(e.group);
+        bar->ShowPopup();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kForm, QStringLiteral("ShowPopupMenu"), {}, rt::Err().Description);
+    }
 }
 
 } // namespace
@@ -68,6 +100,12 @@ void dlgCustomer::SetupNav()
     adv->ButtonMenus().Add(0, QStringLiteral("ImpGroup"), QStringLiteral("导入主表信息"));
     adv->ButtonMenus().Add(0, QStringLiteral("ImpTable"), QStringLiteral("导入数据"));
     tbrFind->Buttons().Add(0, QStringLiteral("FindProjIO"), QStringLiteral("历史工程"))->SetVisible(false);
+    // The search bar keeps the room of its buttons (历史工程 among them when
+    // shown) rather than folding them behind its extension arrow when the
+    // strip of the search bar is crowded.
+    for (auto* v : findChildren<cmdbars::ToolbarView*>())
+        if (v->model() == tbrFind)
+            v->setSizePolicy(QSizePolicy::Minimum, v->sizePolicy().verticalPolicy());
     tbrFind->Buttons().Add(0, QStringLiteral("AdvSqlFind"), QStringLiteral("按选定条件查询"));
 
     // The record commands: the batch bar, then the main bar.
@@ -116,6 +154,15 @@ void dlgCustomer::SetupNav()
                 treeGroup_OLEDragDrop(data, effect, x, y);
             });
     connect(treeNavigate, &tree::TreeModel::NodeClick, this, &dlgCustomer::treeNavigate_NodeClick);
+    // The right button on a tree: its pop-up menu.
+    connect(treeGroup, &tree::TreeModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowTreeMenu(*this, 0);
+    });
+    connect(treeNavigate, &tree::TreeModel::MouseDown, this, [this](int button, int, double, double) {
+        if (button == 2)
+            ShowTreeMenu(*this, 8);
+    });
 
     // The rows a drag from the list carries, for the group tree's drop.
     connect(grdPage, &grid::GridModel::StartDrag, this, [this](QMimeData* data, int& allowedEffects) {

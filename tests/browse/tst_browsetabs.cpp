@@ -318,6 +318,43 @@ private slots:
         QCOMPARE(dbtest::Scalar(*old, all).toInt(), shippedRows);
     }
 
+    // The upgrade is whole or nothing: when the second table cannot be made
+    // (a view holds its name), the columns the first table got are taken
+    // back with it, its rows stay, and the reason comes back.
+    void upgradeFailureKeepsTheOldTables_data() { dbtest::AddKindRows(); }
+    void upgradeFailureKeepsTheOldTables()
+    {
+        QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        testsupport::ProgramFolder folder(true);
+        std::unique_ptr<db::Connection> shipped = OpenShippedSysDb();
+        QVERIFY(shipped);
+        std::unique_ptr<db::Connection> old = m_scratch.make(kind);
+        QVERIFY(old);
+        QVERIFY(Run(*old, QStringLiteral("Create Table TabPropM (ID INTEGER, SoftID INTEGER, OrderNo INTEGER, "
+                                         "TabCaption VARCHAR(50), TabData INTEGER)")));
+        QVERIFY(Run(*old, QStringLiteral("Insert Into TabPropM (ID, SoftID, OrderNo, TabCaption, TabData) Values "
+                                         "(1, 9, 1, '旧', 3)")));
+        QVERIFY(Run(*old, QStringLiteral("Create View TabPropInfo As Select ID, SoftID From TabPropM")));
+        const Result r = UpgradeTabTables(*old, shipped.get());
+        QVERIFY(!r.ok);
+        QVERIFY(!r.reason.isEmpty());
+        db::RecordsetPtr shape = old->OpenRecordset(QStringLiteral("Select * From TabPropM Where 1=0"));
+        QVERIFY(shape);
+        QCOMPARE(shape->FieldCount(), 5);
+        QVERIFY(!shape->HasField(QStringLiteral("GridChildWidth")));
+        shape.reset();
+        QCOMPARE(dbtest::Rows(*old, QStringLiteral("Select ID, TabCaption From TabPropM")), QStringList{"1|旧"});
+        QVERIFY(!old->TableExists(QStringLiteral("TabPropInfo")));
+        // With the name free again the upgrade goes through.
+        QVERIFY(Run(*old, QStringLiteral("Drop View TabPropInfo")));
+        QVERIFY(UpgradeTabTables(*old, shipped.get()).ok);
+        QVERIFY(old->TableExists(QStringLiteral("TabPropInfo")));
+        QCOMPARE(dbtest::Scalar(*old, QStringLiteral("Select Count(*) From TabPropInfo")).toInt(),
+                 dbtest::Scalar(*shipped, QStringLiteral("Select Count(*) From TabPropInfo")).toInt());
+    }
+
     // The picture rows of a record: its own rows only, the list mode's two
     // columns more, the record bound; a table that is no plain name refused.
     void pictureRows_data() { dbtest::AddKindRows(); }

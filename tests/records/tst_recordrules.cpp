@@ -39,6 +39,9 @@ const QList<QPair<QString, QString>> kTestTables = {
     {QStringLiteral("T_Shared"), QStringLiteral("ID INTEGER, ObjID INTEGER, GridType INTEGER")},
     {QStringLiteral("T_Use"), QStringLiteral("ID INTEGER, RecCode VARCHAR(50)")},
     {QStringLiteral("T_NoAuth"), QStringLiteral("ID INTEGER, Name VARCHAR(100), AuthResult VARCHAR(50)")},
+    // Rows that name a record by its code and name together: in use, and deleted with it.
+    {QStringLiteral("T_Pair"), QStringLiteral("ID INTEGER, PCode VARCHAR(50), PName VARCHAR(100)")},
+    {QStringLiteral("T_PairLine"), QStringLiteral("ID INTEGER, LCode VARCHAR(50), LName VARCHAR(100)")},
     {QStringLiteral("HT_Auth"), QStringLiteral("ID INTEGER, OrderID INTEGER, OrderType INTEGER")},
     // The records' files and pictures, kept beside the records by name.
     {QStringLiteral("T_RecFJ"), QStringLiteral("ID INTEGER, ObjID INTEGER, FileName VARCHAR(255)")},
@@ -168,7 +171,9 @@ private slots:
         QVERIFY2(sys.Execute(QStringLiteral("Insert Into SysTblRelD (ID, TableName, TableRel, RelKey, RelKey2, RelField, RelMode) "
                                             "Values (901, 'T_Rec', 'T_RecLine|T_Missing', 'ObjID', '', '', 0), "
                                             "(902, 'T_Rec', 'T_Shared', 'ObjID', 'GridType', '', 0), "
-                                            "(903, 'T_Rec', 'T_Use', 'RecCode', '', 'Code', 1)")),
+                                            "(903, 'T_Rec', 'T_Use', 'RecCode', '', 'Code', 1), "
+                                            "(904, 'T_Rec', 'T_Pair', 'PCode,PName', '', 'Code,Name', 1), "
+                                            "(905, 'T_Rec', 'T_PairLine', 'LCode,LName', '', 'Code,Name', 0)")),
                  qPrintable(sys.LastError()));
     }
     void cleanupTestCase()
@@ -547,6 +552,62 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{});
         QCOMPARE(remaining(), ids({1, 2, 3, 4, 5}));
         QCOMPARE(Column(QStringLiteral("T_Rec"), QStringLiteral("OrderNo"), {}, {}, QStringLiteral("ID")), ids({1, 2, 3, 4, 5}));
+    }
+
+    // A rule pairing the code and the name: a row holding both keeps the
+    // record, a row with its code under another name does not; a record
+    // without a code is named by rows with an empty or Null code and its
+    // name. The rows deleted with the record are named the same way.
+    void pairedCodeAndName_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");     // record 2's code (its name is 名2)
+        QTest::addColumn<QStringList>("uses"); // T_Pair rows "code|name", "<null>" a Null code
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("lines"); // T_PairLine IDs left
+        for (const int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind) + QStringLiteral(": ");
+            QTest::newRow(qPrintable(k + "code and name in use")) << kind << "C2" << QStringList{"C2|名2"} << true
+                                                                  << QStringList{"1", "2", "3", "4"};
+            QTest::newRow(qPrintable(k + "the code under another name")) << kind << "C2" << QStringList{"C2|别名"} << false
+                                                                         << QStringList{"2", "3", "4"};
+            QTest::newRow(qPrintable(k + "no code, the name with a Null code")) << kind << "" << QStringList{"<null>|名2"}
+                                                                                << true << QStringList{"1", "2", "3", "4"};
+            QTest::newRow(qPrintable(k + "no code, the name with an empty code")) << kind << "" << QStringList{"|名2"}
+                                                                                  << true << QStringList{"1", "2", "3", "4"};
+            QTest::newRow(qPrintable(k + "no code, the name under a code")) << kind << "" << QStringList{"C9|名2"} << false
+                                                                            << QStringList{"1", "2", "4"};
+        }
+    }
+    void pairedCodeAndName()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        QFETCH(QStringList, uses);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, lines);
+        openSet(kind);
+        QVERIFY(Exec(QStringLiteral("Update T_Rec Set Code = ? Where ID = 2"), {code}));
+        for (int i = 0; i < uses.size(); ++i) {
+            const QStringList f = uses[i].split(QLatin1Char('|'));
+            QVERIFY(Exec(QStringLiteral("Insert Into T_Pair (ID, PCode, PName) Values (?, ?, ?)"),
+                         {i + 1, f[0] == QLatin1String("<null>") ? QVariant() : QVariant(f[0]), f[1]}));
+        }
+        // Lines of the record by code, of its code under another name, with
+        // an empty code and its name, and of another record.
+        QVERIFY(Exec(QStringLiteral("Insert Into T_PairLine (ID, LCode, LName) Values (1, 'C2', '名2'), (2, 'C2', '别名'), "
+                                    "(3, '', '名2'), (4, 'C3', '名3')")));
+        ui::ScriptedDialogsScope dialogs;
+        testsupport::GrantOpers(1, kMsg, {1, 4});
+        auto g = recordGrid({1, 2, 3});
+        selectRows(*g, {2});
+        dialogs->QueueMsgResult(ui::vbYes);
+        const Result r = ObjectDel(recordCall(g.get()));
+        QCOMPARE(bool(r), !refused);
+        QCOMPARE(remaining(), refused ? ids({1, 2, 3, 4, 5}) : ids({1, 3, 4, 5}));
+        if (refused)
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("「名2」已被使用(T_Pair)，不能删除！")});
+        QCOMPARE(Column(QStringLiteral("T_PairLine"), QStringLiteral("ID"), {}, {}, QStringLiteral("ID")), lines);
     }
 
     // The shipped relation rows: a customer, vendor or employee that bills
