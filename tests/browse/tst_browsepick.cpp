@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 
-    // 选择分组 (command 15) in a picker that the record input form opened
+    // Command 15 in a picker that the record input form opened
     // hands the group chosen in the tree to that form, and the picker stays
     // open; without a chosen group, or for a caller that is no input form,
     // nothing is handed.
