@@ -558,12 +558,30 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
     return Result::Ok();
 }
 
+Result BillLinesStored(db::Connection& c, const QString& billCode, bool& stored)
+{
+    stored = false;
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select 1 From JXC_IOCKCJB Where BillCode=? Limit 1"), QVariantList{billCode});
+    if (!rs)
+        return dbFail(c);
+    stored = !rs->Eof();
+    rs->Close();
+    return Result::Ok();
+}
+
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
+{
+    return CheckStockInTransaction(c, billCode, moves, false);
+}
+
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
+                               bool storedGiven)
 {
     // The pairs the bill's stored lines move as well: a transfer's stored
     // rows move two warehouses while its line records name one.
     QList<StockMove> all = moves;
-    if (!billCode.isEmpty()) {
+    if (!billCode.isEmpty() && !storedGiven) {
         Result read;
         all += StockMovesOfBill(c, billCode, &read);
         if (!read)
