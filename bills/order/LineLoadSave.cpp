@@ -121,6 +121,17 @@ QList<StockMove> newMoves(const BillContent& doc)
     return out;
 }
 
+// The pairs of the lines SaveMtls stored from doc, as StockMovesOfBill reads
+// them back: every line's warehouse, code (an empty one too), name and kind.
+QList<StockMove> storedMoves(const BillContent& doc)
+{
+    QList<StockMove> out;
+    for (const BillLine& l : doc.Lines)
+        if (const clsMtlPtr& m = l.mtl)
+            out.push_back({m->CKName, m->Code, m->Name, m->MtlType});
+    return out;
+}
+
 // The warehouses a stock bill with goods lines moves (empty when the bill
 // moves none or has no goods line yet).
 QStringList stockWarehouses(const BillContent& doc)
@@ -377,6 +388,14 @@ bool LineSaveDetails(const OrderContext& ctx)
 Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
                 QList<clsOrderPtr>* generated, QList<StockMove>* moves)
 {
+    LineSaveState state;
+    return SaveProp(c, type, doc, details, generated, moves, state);
+}
+
+Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
+                QList<clsOrderPtr>* generated, QList<StockMove>* moves, LineSaveState& state)
+{
+    state.movesComplete = false;
     if (type.ChildGridType == 0)
         return Result::Ok();
     if (!doc.Order)
@@ -393,26 +412,30 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
         if (Result r = checkWarehouses(c, doc); !r)
             return r;
     if (hasLines) {
-        // What the lines as stored move and name, read before they go.
+        // What the lines as stored move and name, read before they go (a
+        // stock bill's number known to hold none has nothing to read).
+        const bool none = state.noStoredLines && isStockType(t);
         Result read;
-        QList<StockMove> old = isStockType(t) ? StockMovesOfBill(c, order.Code, &read) : QList<StockMove>{};
+        QList<StockMove> old = isStockType(t) && !none ? StockMovesOfBill(c, order.Code, &read) : QList<StockMove>{};
         if (!read)
             return read;
-        const QList<SourceRef> oldSources = StoredSourcesOfBill(c, order, &read);
+        const QList<SourceRef> oldSources = none ? QList<SourceRef>{} : StoredSourcesOfBill(c, order, &read);
         if (!read)
             return read;
         all = old + newMoves(doc);
         if (isStockType(t))
             if (Result r = LockStockRows(c, all); !r)
                 return r;
-        if (Result r = TakeBackMtlCost(c, order); !r)
-            return r;
+        if (!none)
+            if (Result r = TakeBackMtlCost(c, order); !r)
+                return r;
         // What the stored lines moved leaves the kept stock rows with them;
         // each new line brings its own as it is written.
         if (isStockType(t) && !old.isEmpty())
             if (Result r = TakeBillStockOut(c, order.Code); !r)
                 return r;
-        if (!c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
+        if (!none &&
+            !c.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where BillCode = ?"), QVariantList{order.Code}))
             return fail(c);
 
         BillContent& g = doc;
@@ -486,6 +509,13 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
             if (doc.CKChanged && !c.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' Or CKName Is Null")))
                 return fail(c);
             doc.Loaded = order.Clone();
+            // Every line stored now is one of doc's, written in the one
+            // warehouse it names (a count writes its rows from the cells, a
+            // transfer into two warehouses, an assembly its product line too).
+            if (t != 54 && t != 57 && t != 58) {
+                all += storedMoves(doc);
+                state.movesComplete = true;
+            }
         } else if (t > 60) {
             Result r;
             if (t >= 4701 && t <= 4704) {

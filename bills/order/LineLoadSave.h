@@ -47,6 +47,18 @@ void LoadProp(db::Connection& c, OrderContext& ctx);
 // (BillDocument::Adopt) once the transaction committed.
 Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
                 QList<clsOrderPtr>* generated, QList<StockMove>* moves);
+// What the caller knows of the number's stored lines, and what the save
+// tells back of them.
+struct LineSaveState {
+    // In: no line is stored under the number (a new stock bill's header was
+    // just written over none): the old lines are neither read nor deleted.
+    bool noStoredLines = false;
+    // Out: moves name every pair the lines stored now move (the lines were
+    // all written from doc, one warehouse each), for CheckStockInTransaction.
+    bool movesComplete = false;
+};
+Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool details,
+                QList<clsOrderPtr>* generated, QList<StockMove>* moves, LineSaveState& state);
 // The same on the form's document as the grids hold it now, taking the saved
 // state at once (the caller's transaction is still open).
 Result SaveProp(db::Connection& c, OrderContext& ctx, QList<clsOrderPtr>* generated = nullptr);

@@ -154,11 +154,11 @@ QString NumberDate(const clsOrder& order)
 
 // Inserts the header; a number another station stored meanwhile is replaced
 // by the next free one and the insert tried again.
-Result InsertHeader(db::Connection& c, const BillType& type, clsOrder& order, BillWriteOutcome& out)
+Result InsertHeader(db::Connection& c, const BillType& type, clsOrder& order, BillWriteOutcome& out, bool& linesStored)
 {
     const QString first = order.Code;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const Result r = AddNewOrder(c, order);
+        const Result r = AddNewOrder(c, order, linesStored);
         if (r.ok || r.number != errOrderCodeTaken) {
             if (r.ok && order.Code != first)
                 out.notices << QStringLiteral("单据编号[%1]已被占用，已改为[%2]。").arg(first, order.Code);
@@ -190,18 +190,22 @@ bool IsStockBill(const BillType& type)
 
 // The line rewrite (which locks the stock rows of the old and new pairs
 // first), then the stock check of every pair before the commit.
-Result WriteLines(db::Connection& c, const BillType& type, BillContent& doc, bool details, BillWriteOutcome& out)
+// noStoredLines: the header was just written over a number that holds no lines.
+Result WriteLines(db::Connection& c, const BillType& type, BillContent& doc, bool details, BillWriteOutcome& out,
+                  bool noStoredLines = false)
 {
     for (const BillLine& l : doc.Lines)
         if (l.mtl)
             l.mtl->BillCode = doc.Order->Code;
     QList<StockMove> moves;
-    Result r = SaveProp(c, type, doc, details, &out.generated, &moves);
+    LineSaveState state;
+    state.noStoredLines = noStoredLines;
+    Result r = SaveProp(c, type, doc, details, &out.generated, &moves, state);
     if (!r.ok)
         return r;
     // The party totals follow the header (bills/record/OrderStore.h).
     if (IsStockBill(type))
-        return CheckStockInTransaction(c, doc.Order->Code, moves);
+        return CheckStockInTransaction(c, doc.Order->Code, moves, state.movesComplete);
     return Result::Ok();
 }
 
@@ -226,10 +230,11 @@ Result SaveNewBill(db::Connection& c, const BillType& type, long objID, bool det
         return Result::Fail(QStringLiteral("还未选定单据"));
     doc.Order->ObjID = objID ? objID : doc.Order->ObjID;
     doc.Order->ChangeNo = 0; // a copied bill starts its own count
-    const Result r = InsertHeader(c, type, *doc.Order, out);
+    bool linesStored = true;
+    const Result r = InsertHeader(c, type, *doc.Order, out, linesStored);
     if (!r.ok)
         return r;
-    return WriteLines(c, type, doc, details, out);
+    return WriteLines(c, type, doc, details, out, !linesStored);
 }
 
 Result SaveNewBill(db::Connection& c, OrderContext& ctx, BillWriteOutcome& out)

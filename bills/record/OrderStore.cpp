@@ -194,7 +194,7 @@ Result refusedWrite(db::Connection& c, const clsOrder& order, const QString& why
     return Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, why), rt::errDatabase);
 }
 
-Result insertHeader(db::Connection& c, clsOrder& order, const QString& table)
+Result insertHeader(db::Connection& c, clsOrder& order, const QString& table, bool* linesStored = nullptr)
 {
     // GetNewID takes the table's identifier lock, held to the end of the bill's transaction.
     const int id = GetNewID(&c, table);
@@ -222,9 +222,16 @@ Result insertHeader(db::Connection& c, clsOrder& order, const QString& table)
     rs.reset();
     order.ID = id;
     // Lines already stored under the number start to count with their header.
-    if (isStockHeader(table))
-        if (Result r = PutBillStockIn(c, order.Code); !r)
+    if (isStockHeader(table)) {
+        bool stored = true;
+        if (Result r = BillLinesStored(c, order.Code, stored); !r)
             return r;
+        if (stored)
+            if (Result r = PutBillStockIn(c, order.Code); !r)
+                return r;
+        if (linesStored)
+            *linesStored = stored;
+    }
     if (Result r = applyPartyShare(c, share, 1); !r)
         return r;
     for (const DerivedColumn& d : kDerived)
@@ -422,7 +429,9 @@ bool GetOrderInfo(clsOrder& order, long orderType)
     return found;
 }
 
-Result AddEditOrder(db::Connection& c, clsOrder& order, int mode)
+namespace {
+
+Result addEditOrder(db::Connection& c, clsOrder& order, int mode, bool* linesStored)
 {
     const QString table = GetOrderTableName(order.OrderType());
     if (table.isEmpty())
@@ -431,7 +440,7 @@ Result AddEditOrder(db::Connection& c, clsOrder& order, int mode)
         return Result::Fail(QStringLiteral("单据编号不能为空"));
     Result r;
     try {
-        r = mode == 2 ? insertHeader(c, order, table) : updateHeader(c, order, table);
+        r = mode == 2 ? insertHeader(c, order, table, linesStored) : updateHeader(c, order, table);
     } catch (const rt::Error& e) {
         r = Result::Fail(QStringLiteral("保存单据[%1]失败：%2").arg(order.Code, e.description()), e.number());
     }
@@ -441,7 +450,17 @@ Result AddEditOrder(db::Connection& c, clsOrder& order, int mode)
     return Result::Ok();
 }
 
-Result AddNewOrder(db::Connection& c, clsOrder& order) { return AddEditOrder(c, order, 2); }
+} // namespace
+
+Result AddEditOrder(db::Connection& c, clsOrder& order, int mode) { return addEditOrder(c, order, mode, nullptr); }
+
+Result AddNewOrder(db::Connection& c, clsOrder& order) { return addEditOrder(c, order, 2, nullptr); }
+
+Result AddNewOrder(db::Connection& c, clsOrder& order, bool& linesStored)
+{
+    linesStored = true;
+    return addEditOrder(c, order, 2, &linesStored);
+}
 
 Result EditOrder(db::Connection& c, clsOrder& order) { return AddEditOrder(c, order, 3); }
 

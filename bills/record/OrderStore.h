@@ -86,6 +86,9 @@ bool GetOrderInfo(clsOrder& order, long orderType);
 // under its number start counting once it is written (PutBillStockIn).
 Result AddEditOrder(db::Connection& c, clsOrder& order, int mode);
 Result AddNewOrder(db::Connection& c, clsOrder& order);
+// The same, telling whether lines were stored under the number before the
+// header (false only for a stock bill's header whose number holds none).
+Result AddNewOrder(db::Connection& c, clsOrder& order, bool& linesStored);
 Result EditOrder(db::Connection& c, clsOrder& order);
 
 // Whether the header table of the record's type holds its Code (of any bill

@@ -193,6 +193,7 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
         }
     long nextID = 0;
     QList<SourceRef> sources;
+    MtlColumnPlan columns; // the set's columns, resolved once for every line
     for (int i = 0; i < int(lines.size()); ++i) {
         const int row = i + 1;
         clsMtlPtr line = lines[size_t(i)].mtl;
@@ -221,7 +222,7 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
         }
         line->BillCode = order.Code;
         rs->AddNew();
-        const int refused = line->Serial(false, *rs);
+        const int refused = line->Serial(false, rs, columns);
         if (refused > 0) {
             rs->CancelUpdate();
             return Result::Fail(QStringLiteral("第%1行商品（%2）的资料未能完整保存，可能是字段长度不够。")

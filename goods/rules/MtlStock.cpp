@@ -242,17 +242,18 @@ bool readKeptRows(db::Connection& c, const QList<StockMove>& pairs, QHash<PairKe
         asked.insert(pairKey(c, m.warehouse, m.code));
     }
     QHash<PairKey, qlonglong> firstID;
+    // The statements below select ID, CKName, CLCode and Amount, in that order.
     const auto take = [&](db::Recordset& rs) {
         for (; !rs.Eof(); rs.MoveNext()) {
-            const PairKey key = pairKey(c, rs.Text(QStringLiteral("CKName")), rs.Text(QStringLiteral("CLCode")));
+            const PairKey key = pairKey(c, rt::CStr(rs.Value(1)), rt::CStr(rs.Value(2)));
             if (!asked.contains(key))
                 continue;
-            const qlonglong id = rs.Value(QStringLiteral("ID")).toLongLong();
+            const qlonglong id = rs.Value(0).toLongLong();
             auto seen = firstID.find(key);
             if (seen != firstID.end() && *seen <= id)
                 continue;
             firstID.insert(key, id);
-            kept->insert(key, StockRound(rt::Val(rs.Text(QStringLiteral("Amount")))));
+            kept->insert(key, StockRound(rt::Val(rt::CStr(rs.Value(3)))));
         }
         rs.Close();
     };
@@ -558,12 +559,30 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)
     return Result::Ok();
 }
 
+Result BillLinesStored(db::Connection& c, const QString& billCode, bool& stored)
+{
+    stored = false;
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select 1 From JXC_IOCKCJB Where BillCode=? Limit 1"), QVariantList{billCode});
+    if (!rs)
+        return dbFail(c);
+    stored = !rs->Eof();
+    rs->Close();
+    return Result::Ok();
+}
+
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
+{
+    return CheckStockInTransaction(c, billCode, moves, false);
+}
+
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
+                               bool storedGiven)
 {
     // The pairs the bill's stored lines move as well: a transfer's stored
     // rows move two warehouses while its line records name one.
     QList<StockMove> all = moves;
-    if (!billCode.isEmpty()) {
+    if (!billCode.isEmpty() && !storedGiven) {
         Result read;
         all += StockMovesOfBill(c, billCode, &read);
         if (!read)

@@ -135,6 +135,13 @@ Result LockStockRows(db::Connection& c, const QList<StockMove>& moves);
 // bill's lines: the row less the bill's share, and the new stock), for the first such pair in
 // the fixed order (goods, then warehouse). Limits never refuse here.
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves);
+// The same when moves already name every pair the bill's stored lines move
+// (storedGiven true: the caller wrote those lines itself and knows them), so
+// that the stored lines are not read again.
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
+                               bool storedGiven);
+// Whether any stock-bill line (JXC_IOCKCJB) is stored under the number.
+Result BillLinesStored(db::Connection& c, const QString& billCode, bool& stored);
 
 // ---------------------------------------------- the early check (bill form)
 

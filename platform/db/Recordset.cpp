@@ -33,6 +33,7 @@ QVariant coerce(int type, const QVariant& v)
     case adInteger:
     case adTinyInt:
     case 17: case 18: case 19:
+        if (v.typeId() == QMetaType::Int) return v; // as CLng gives it
         return rt::CLng(v);
     case adBigInt:
     case 21: {
@@ -58,6 +59,7 @@ QVariant coerce(int type, const QVariant& v)
     case adCurrency:
     case adDecimal:
     case adNumeric:
+        if (v.typeId() == QMetaType::Double) return v; // as CDbl gives it
         return rt::CDbl(v);
     case adDate:
     case adDBDate:
@@ -68,6 +70,7 @@ QVariant coerce(int type, const QVariant& v)
         return rt::CBool(v);
     case adVarWChar:
     case adLongVarWChar:
+        if (v.typeId() == QMetaType::QString) return v; // as CStr gives it
         return rt::CStr(v);
     default:
         return v;
@@ -539,12 +542,12 @@ void Recordset::SetValue(int index, const QVariant& value)
 {
     checkIndex(d.get(), index);
     Impl::Row& row = currentRow(d.get());
-    const QVariant v = coerce(d->columns[index].type, value);
+    QVariant v = coerce(d->columns[index].type, value);
     if (d->edit == Impl::Edit::None) d->edit = Impl::Edit::Editing;
     const int n = int(d->columns.size());
     if (row.original.isEmpty()) row.original = row.values; // the row as read, for finding it again
     if (row.dirty.isEmpty()) row.dirty = QList<bool>(n, false);
-    row.values[index] = v;
+    row.values[index] = std::move(v);
     row.dirty[index] = true;
 }
 
@@ -640,8 +643,9 @@ QString rowCondition(const Recordset::Impl* d, const detail::Engine& e, const Re
 // Made once per shape and used again.
 enum class Write { Insert, Update, Delete };
 
-Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e, Write what, Recordset::Impl::Row& row,
-                                     const QList<int>& dirty)
+// The text is the set's kept one: it stands until the next writeText.
+const Recordset::Impl::WriteText& writeText(Recordset::Impl* d, const detail::Engine& e, Write what, Recordset::Impl::Row& row,
+                                            const QList<int>& dirty)
 {
     using WriteText = Recordset::Impl::WriteText;
     const int n = int(d->columns.size());
@@ -735,9 +739,9 @@ Recordset::Impl::WriteText writeText(Recordset::Impl* d, const detail::Engine& e
     {
         constexpr size_t kept = 16;
         if (d->writeTexts.size() >= kept) d->writeTexts.erase(d->writeTexts.begin());
-        d->writeTexts.push_back(w);
+        d->writeTexts.push_back(std::move(w));
     }
-    return w;
+    return d->writeTexts.back();
 }
 
 // Runs a write with the new values, then the old values that find the row.
@@ -839,7 +843,7 @@ void Recordset::write(QString* refused)
     for (int i : dirty)
         if (d->columns[i].column.isEmpty())
             rt::Raise(rt::errDatabase, QStringLiteral("字段“%1”不可更新。").arg(d->columns[i].name));
-    const Impl::WriteText w =
+    const Impl::WriteText& w =
         writeText(d.get(), *e, d->edit == Impl::Edit::Adding ? Write::Insert : Write::Update, row, dirty);
     const detail::Result r = runWrite(d.get(), *e, w, row, "Update", refused);
     if (refused && !refused->isEmpty()) return;
@@ -886,7 +890,7 @@ void Recordset::Delete()
     if (d->edit == Impl::Edit::Editing) CancelUpdate();
     if (!d->detached) {
         const std::shared_ptr<detail::Engine> e = writeEngine(d.get());
-        const Impl::WriteText w = writeText(d.get(), *e, Write::Delete, row, {});
+        const Impl::WriteText& w = writeText(d.get(), *e, Write::Delete, row, {});
         const detail::Result r = runWrite(d.get(), *e, w, row, "Delete");
         if (r.affected == 0)
             rt::Raise(rt::errDatabase, QStringLiteral("找不到要删除的行。一些值可能已在最后一次读取后已更改。"), QStringLiteral("Delete"));

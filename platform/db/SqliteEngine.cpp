@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace db::detail {
 
@@ -542,7 +543,9 @@ private:
         return size;
     }
 
-    static void bind(sqlite3_stmt* st, int i, const QVariant& v)
+    // Binds one value; a text is bound in place from its UTF-8 copy in
+    // texts, which outlives the statement's run (runPrepared).
+    static void bind(sqlite3_stmt* st, int i, const QVariant& v, std::vector<QByteArray>& texts)
     {
         if (!v.isValid() || v.isNull()) {
             sqlite3_bind_null(st, i);
@@ -570,25 +573,33 @@ private:
             sqlite3_bind_double(st, i, v.toDouble());
             break;
         case QMetaType::QDateTime:
-            bindText(st, i, StoredDateText(v.toDateTime()));
+            bindText(st, i, StoredDateText(*static_cast<const QDateTime*>(v.constData())), texts);
             break;
         case QMetaType::QDate:
-            bindText(st, i, StoredDateText(QDateTime(v.toDate(), QTime(0, 0))));
+            bindText(st, i, StoredDateText(QDateTime(v.toDate(), QTime(0, 0))), texts);
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            bindText(st, i, *static_cast<const QString*>(v.constData()), texts);
+            break;
         default:
-            bindText(st, i, v.toString());
+            bindText(st, i, v.toString(), texts);
         }
     }
 
-    static void bindText(sqlite3_stmt* st, int i, const QString& s)
+    static void bindText(sqlite3_stmt* st, int i, const QString& s, std::vector<QByteArray>& texts)
     {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        if (s.isEmpty()) {
+            sqlite3_bind_text(st, i, "", 0, SQLITE_STATIC);
+            return;
+        }
+        texts.push_back(s.toUtf8());
+        const QByteArray& u = texts.back();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_STATIC);
     }
 
     // Binds params (when given: one for every marker, so no earlier value is
@@ -602,10 +613,18 @@ private:
                 *err = QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(wanted).arg(params.size());
                 return false;
             }
-            for (int i = 0; i < params.size(); ++i) bind(p.st, i + 1, params[i]);
-        } else if (sqlite3_bind_parameter_count(p.st) > 0) {
-            sqlite3_clear_bindings(p.st); // markers without values are Null, as in a fresh statement
+            // The texts bound in place live here until the statement is reset
+            // and its bindings cleared.
+            std::vector<QByteArray> texts;
+            texts.reserve(size_t(params.size()));
+            for (int i = 0; i < params.size(); ++i) bind(p.st, i + 1, params[i], texts);
+            const bool ok = step(p, out, err);
+            sqlite3_reset(p.st);
+            if (!texts.empty()) sqlite3_clear_bindings(p.st);
+            return ok;
         }
+        if (sqlite3_bind_parameter_count(p.st) > 0)
+            sqlite3_clear_bindings(p.st); // markers without values are Null, as in a fresh statement
         const bool ok = step(p, out, err);
         sqlite3_reset(p.st);
         return ok;

@@ -254,7 +254,7 @@ public:
 } // namespace
 
 // The statements the form's save of a new ten-line issue sends on the server.
-constexpr int kServerSaveStatements = 71;
+constexpr int kServerSaveStatements = 67;
 
 class TestOrderOps : public QObject {
     Q_OBJECT
@@ -1046,6 +1046,51 @@ private slots:
         QCOMPARE(stock(*c, QStringLiteral("G3")), 10.0 - 1);
         QCOMPARE(stock(*c, QStringLiteral("G1")), 10.0 - 1 - 2);
         QVERIFY2(sent <= kServerSaveStatements, qPrintable(QString::number(sent)));
+    }
+
+    // A new issue whose number already holds lines left without a header
+    // (and so counted nowhere): the save replaces them as it replaces a
+    // stored bill's lines, and the kept stock rows equal the rebuild. A save
+    // that takes the number for an empty one keeps the old lines beside the
+    // new ones and moves the stock by both.
+    void newBillOverLinesLeftUnderItsNumber_data() { kinds(); }
+    void newBillOverLinesLeftUnderItsNumber()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        QVERIFY(goods(*c, QStringLiteral("G2")));
+        ParmSet().AllowZeroKC = 0;
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 10), line(QStringLiteral("G2"), 10)});
+        QVERIFY(rk.save());
+
+        Form ck(41, -1);
+        ck.start({line(QStringLiteral("G1"), 3)});
+        const QString number = ck.view.code;
+        QVERIFY(!number.isEmpty());
+        QVERIFY(c->Execute(QStringLiteral("Insert Into JXC_IOCKCJB (ID, OrderNo, BillCode, IOType, CKName, CLCode, CLName, Amount) "
+                                          "Values (9001, 1, ?, -1, ?, 'G2', '商品G2', 4)"),
+                           {number, ZC}));
+        QVERIFY(ck.save());
+        QCOMPARE(ck.ctx.Order->Code, number);
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB Where BillCode=?"), {number}), 1.0);
+        QCOMPARE(rows(*c, QStringLiteral("Select CLCode From JXC_IOCKCJB Where BillCode=?"), {number}),
+                 QStringList{QStringLiteral("G1")});
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 7.0);
+        QCOMPARE(stock(*c, QStringLiteral("G2")), 10.0);
+        QList<StockDiff> stockDiffs;
+        LINES_OK(RebuildStock(*c, true, &stockDiffs));
+        QVERIFY(stockDiffs.isEmpty());
+
+        // The next one over a free number leaves the stock as the rebuild does too.
+        Form next(41, -1);
+        next.start({line(QStringLiteral("G1"), 2), line(QStringLiteral("G2"), 1)});
+        QVERIFY(next.save());
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+        QCOMPARE(stock(*c, QStringLiteral("G2")), 9.0);
+        LINES_OK(RebuildStock(*c, true, &stockDiffs));
+        QVERIFY(stockDiffs.isEmpty());
     }
 
     void issuesAtOnce_data() { kinds(); }
