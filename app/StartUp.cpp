@@ -232,7 +232,6 @@ void Main()
                    rt::App().Title);
         rt::End(0);
     }
-    ListenForLaterCopies();
     SetProductParm();
     // Every module installs its hooks, windows and commands.
     InstallBuiltModules();
@@ -267,8 +266,11 @@ void Main()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     rt::DoEvents();
-    // What the first window does not need: this computer's address, for the
-    // login records and the server checks of the set list that comes next.
+    // What the first window does not need: the answer to copies started
+    // later (they bring the main window to the front, so there is nothing to
+    // answer before it shows); this computer's address, for the login records
+    // and the server checks of the set list that comes next.
+    ListenForLaterCopies();
     try {
         Start().LocalIP = GetLocalIP(QString());
     } catch (const std::exception& e) {

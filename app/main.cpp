@@ -3,6 +3,7 @@
 #include "core/ui/QtTranslations.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FileIcon.h"
 #include "platform/ui/WorkRunner.h"
 #include <QApplication>
 #include <QDialog>
@@ -64,10 +65,12 @@ int main(int argc, char** argv)
     rt::UseProgramFonts(); // before the fonts are first read
     QApplication app(argc, argv);
     rt::InitApp();
-    QIcon icon; // the program's icon (icons/app/ of the program folder) on every window
+    // The program's icon (icons/app/ of the program folder) on every window,
+    // its pictures read when the window system first asks for one.
+    QList<ui::IconFile> iconFiles;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(rt::App().Path + QStringLiteral("/icons/app/%1x%1.png").arg(size));
-    app.setWindowIcon(icon);
+        iconFiles.append({QSize(size, size), rt::App().Path + QStringLiteral("/icons/app/%1x%1.png").arg(size)});
+    app.setWindowIcon(ui::IconFromFiles(iconFiles));
     // Qt's own texts in Chinese from the first window on; the start switches
     // to the interface language of the settings once it has read them.
     InstallQtTranslations(QStringLiteral("zh_CN"));

@@ -64,7 +64,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: the files and plug-ins the program loads at
 # run time (the Chinese faces of the font aliases, Qt's window-system and SVG
 # plug-ins, the opener of exported files, the PostgreSQL client library that
-# the first server connection loads).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins, libqt6svg6, xdg-utils, libpq5")
+# the first server connection loads, the .xlsx writer library that the first
+# exported workbook loads).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qt6-qpa-plugins, libqt6svg6, xdg-utils, libpq5, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client, fcitx5-frontend-qt6 | ibus")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "core/IniFile.h"
 #include "platform/runtime/Gbk.h"
+#include "platform/runtime/KeptFile.h"
 #include <QFile>
 #include <QSaveFile>
 
@@ -19,20 +20,6 @@ namespace profile {
 // the backslash, the quote, the line breaks, the tab and the characters that
 // cannot stand in the file; everything else as it stands. An escaped value is
 // taken exactly, blanks and all (ReadStringEx still trims what it returns).
-
-static QList<QByteArray> readLines(const QString& file, bool* exists)
-{
-    QFile f(file);
-    *exists = f.open(QIODevice::ReadOnly);
-    if (!*exists)
-        return {};
-    QByteArray all = f.readAll();
-    all.replace("\r\n", "\n");
-    QList<QByteArray> lines = all.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 static bool isAsciiBlank(QChar c)
 {
@@ -266,6 +253,39 @@ static Line parseLine(const QByteArray& raw)
     return l;
 }
 
+// A file's lines as read (line ends taken off) and what each of them is.
+struct FileLines {
+    QList<QByteArray> raw;
+    QList<Line> lines;
+};
+
+static FileLines parseFile(const QByteArray& bytes)
+{
+    FileLines f;
+    QByteArray all = bytes;
+    all.replace("\r\n", "\n");
+    f.raw = all.split('\n');
+    if (!f.raw.isEmpty() && f.raw.last().isEmpty())
+        f.raw.removeLast();
+    f.lines.reserve(f.raw.size());
+    for (const QByteArray& raw : f.raw)
+        f.lines.append(parseLine(raw));
+    return f;
+}
+
+// The files as last read: a read looks at the file every time and parses it
+// again only when it has changed (platform/runtime/KeptFile.h).
+static rt::KeptFile<FileLines>& keptFiles()
+{
+    static rt::KeptFile<FileLines> kept(parseFile);
+    return kept;
+}
+
+void ForgetKeptFiles()
+{
+    keptFiles().Forget();
+}
+
 static bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -273,11 +293,11 @@ static bool sameName(const QString& a, const QString& b)
 
 bool Lookup(const QString& file, const QString& section, const QString& key, QString* value)
 {
-    bool exists = false;
-    const QList<QByteArray> lines = readLines(file, &exists);
+    const std::shared_ptr<const FileLines> kept = keptFiles().Read(file);
+    if (!kept)
+        return false;
     bool inSection = false;
-    for (const QByteArray& raw : lines) {
-        const Line line = parseLine(raw);
+    for (const Line& line : kept->lines) {
         if (line.kind == Line::Section) {
             inSection = sameName(line.name, section);
             continue;
@@ -355,12 +375,12 @@ int ReadInt(const QString& file, const QString& section, const QString& key, int
 
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
-    bool exists = false;
-    QList<QByteArray> lines = readLines(file, &exists);
+    const std::shared_ptr<const FileLines> kept = keptFiles().Read(file);
+    QList<QByteArray> lines = kept ? kept->raw : QList<QByteArray>();
     const QByteArray newLine = rt::ToGbk(keyText(key) + u'=' + valueText(value));
     int secStart = -1, secEnd = -1, keyLine = -1;
     for (int i = 0; i < lines.size(); ++i) {
-        const Line line = parseLine(lines[i]);
+        const Line& line = kept->lines[i];
         if (line.kind == Line::Section) {
             if (secStart >= 0 && secEnd < 0)
                 secEnd = i;
@@ -384,14 +404,16 @@ bool WriteString(const QString& file, const QString& section, const QString& key
         lines.append(rt::ToGbk(u'[' + sectionText(section) + u']'));
         lines.append(newLine);
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QByteArray& l : lines) {
-        out.write(l);
-        out.write("\r\n");
+        bytes += l;
+        bytes += "\r\n";
     }
-    return out.commit();
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        return false;
+    keptFiles().Wrote(file, bytes);
+    return true;
 }
 
 } // namespace profile

@@ -1,6 +1,9 @@
 #pragma once
 // clsIniFile: reads and writes single keys of named sections of an INI file.
-// Every call goes to the file (no cache). Texts are stored in code page 936.
+// Every call looks at the file, so another program's change is read at the
+// next call; a file that has not changed is not read or parsed again (its
+// lines are kept, platform/runtime/KeptFile.h). A write goes to the file at
+// once. Texts are stored in code page 936.
 #include <QString>
 #include <QVariant>
 
@@ -36,4 +39,6 @@ bool Lookup(const QString& file, const QString& section, const QString& key, QSt
 QString ReadString(const QString& file, const QString& section, const QString& key, int bufBytes);
 int ReadInt(const QString& file, const QString& section, const QString& key, int deflt);
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+// Drops the kept lines of every file (tests).
+void ForgetKeptFiles();
 } // namespace profile

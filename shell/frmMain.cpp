@@ -312,8 +312,7 @@ void frmMain::BuildBars()
     } catch (const std::exception& e) {
         rt::Err().Set(e); // the designed captions stay
     }
-    m_view = std::make_unique<cmdbars::CommandBarsView>(m_bars.get(), this);
-    m_view->Refresh();
+    m_view = std::make_unique<cmdbars::CommandBarsView>(m_bars.get(), this); // builds the bars
 }
 
 cmdbars::CommandBarControl* frmMain::FindCommand(int id) const

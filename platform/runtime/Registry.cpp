@@ -1,5 +1,6 @@
 #include "platform/runtime/Registry.h"
 #include "platform/runtime/Gbk.h"
+#include "platform/runtime/KeptFile.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,14 +96,11 @@ QString unescape(const QString& s)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(s.toUtf8()));
 }
 
-Tree load()
+Tree parse(const QByteArray& bytes)
 {
     Tree t;
-    QFile f(StoreFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return t;
     Key* cur = nullptr;
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray raw : lines) {
         if (raw.endsWith('\r'))
             raw.chop(1);
@@ -143,6 +141,20 @@ Tree load()
     return t;
 }
 
+// The store as last read: every call looks at the file and parses it again
+// only when it has changed (KeptFile.h).
+KeptFile<Tree>& keptStore()
+{
+    static KeptFile<Tree> kept(parse);
+    return kept;
+}
+
+Tree load()
+{
+    const std::shared_ptr<const Tree> t = keptStore().Read(StoreFile());
+    return t ? *t : Tree();
+}
+
 bool save(const Tree& t)
 {
     const QString file = StoreFile();
@@ -164,8 +176,10 @@ bool save(const Tree& t)
         }
         out += '\n';
     }
-    f.write(out);
-    return f.commit();
+    if (f.write(out) != out.size() || !f.commit())
+        return false;
+    keptStore().Wrote(file, out);
+    return true;
 }
 
 bool exists(const Tree& t, const QString& path) { return isHive(path) || t.contains(path.toLower()); }

@@ -4,8 +4,9 @@
 // folder, or the file named by VELBO_REGISTRY_FILE, or by SetStoreFile).
 // Keys form a tree of backslash-separated paths under a root (hive), compared
 // without regard to case; each key holds named values of type REG_SZ (text),
-// REG_DWORD (32-bit integer) or REG_BINARY (bytes). Every call reads the file
-// and every change writes it back at once, so there is nothing to flush.
+// REG_DWORD (32-bit integer) or REG_BINARY (bytes). Every call looks at the
+// file (an unchanged file is not parsed again, KeptFile.h) and every change
+// writes it back at once, so there is nothing to flush.
 //
 // The calls follow the classic shape: open or create a key to get a handle,
 // query or set values on the handle, close it. All of them return false when

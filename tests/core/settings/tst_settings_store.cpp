@@ -4,6 +4,7 @@
 #include "core/SoftParm.h"
 #include "platform/runtime/Gbk.h"
 #include <QDate>
+#include <cstdio>
 
 using namespace settingstest;
 using namespace rt::reg;
@@ -92,6 +93,63 @@ private slots:
         QVERIFY(!keyExists(QStringLiteral("K")));
         SetStoreFile(box.registryFile());
         QVERIFY(keyExists(QStringLiteral("K")));
+    }
+
+    // A value another program (or another copy of this one) writes into the
+    // file is read at the next call, however the file was changed: both the
+    // settings file (file mode) and the per-user store keep what they read.
+    void changesOfOthersAreRead_data()
+    {
+        QTest::addColumn<bool>("fileMode");
+        QTest::addColumn<QString>("change");
+        for (bool fileMode : {true, false}) {
+            const char* store = fileMode ? "Config.ini" : "registry";
+            for (const char* change : {"in place", "in place, file settled", "replaced", "deleted", "after own write"})
+                QTest::addRow("%s %s", store, change) << fileMode << QString::fromLatin1(change);
+        }
+    }
+    void changesOfOthersAreRead()
+    {
+        QFETCH(bool, fileMode);
+        QFETCH(QString, change);
+        Sandbox box(fileMode);
+        const QString file = fileMode ? box.folder.file(QStringLiteral("Config.ini")) : box.registryFile();
+        SaveRegSetting(QStringLiteral("Name"), QStringLiteral("aaaa"));
+        SaveRegSetting(QStringLiteral("Other"), QStringLiteral("x"));
+        if (change == QLatin1String("in place, file settled"))
+            QTest::qWait(2100); // past the time within which two writes could look alike
+        QCOMPARE(GetRegSetting(QStringLiteral("Name"), QString()).toString(), QStringLiteral("aaaa"));
+        if (change == QLatin1String("after own write")) {
+            SaveRegSetting(QStringLiteral("Other"), QStringLiteral("y"));
+            QCOMPARE(GetRegSetting(QStringLiteral("Other"), QString()).toString(), QStringLiteral("y"));
+        }
+        const auto readAll = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QByteArray bytes = readAll();
+        QVERIFY(bytes.contains("aaaa"));
+        bytes.replace("aaaa", "bbbb"); // the same size: only the file's times tell
+        if (change == QLatin1String("deleted")) {
+            QVERIFY(QFile::remove(file));
+        } else if (change == QLatin1String("replaced")) {
+            QFile f(file + QStringLiteral(".new"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(file).constData()) == 0);
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite)); // the same file, written over
+            f.write(bytes);
+        }
+        const QString expected = change == QLatin1String("deleted") ? QStringLiteral("gone") : QStringLiteral("bbbb");
+        QCOMPARE(GetRegSetting(QStringLiteral("Name"), QStringLiteral("gone")).toString(), expected);
+        if (change != QLatin1String("deleted")) {
+            // and a write of the program's own keeps the other program's value
+            SaveRegSetting(QStringLiteral("Third"), QStringLiteral("z"));
+            QVERIFY(readAll().contains("bbbb"));
+        }
     }
 
     // ---- the settings store ----

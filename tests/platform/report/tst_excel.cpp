@@ -7,6 +7,7 @@
 #include "platform/report/Printout.h"
 #include "platform/report/TabFormat.h"
 #include "platform/report/XlsReader.h"
+#include "platform/report/XlsxLibrary.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <dlfcn.h>
+#include <xlsxwriter.h>
 
 using namespace report;
 using reporttest::runScript;
@@ -77,6 +80,25 @@ QByteArray printfBytes(const QByteArray& b)
 class TestExcel : public QObject {
     Q_OBJECT
 private slots:
+    // The writer library comes with the first workbook, not with the program.
+    void writerLibraryLoadedAtFirstExport()
+    {
+        const auto isLoaded = [] {
+            void* h = dlopen("libxlsxwriter.so." LXW_SOVERSION, RTLD_LAZY | RTLD_NOLOAD);
+            if (h)
+                dlclose(h);
+            return h != nullptr;
+        };
+        QVERIFY(!isLoaded());
+        QTemporaryDir dir;
+        Sheet s(1, 1);
+        s.SetCellText(1, 1, QStringLiteral("x"));
+        const Outcome o = ExportXlsx(s, dir.filePath(QStringLiteral("a.xlsx")));
+        QVERIFY2(o.ok, qPrintable(o.reason));
+        QVERIFY(isLoaded());
+        QVERIFY(rpt::XlsxLibraryError().isEmpty());
+    }
+
     void exportKeepsTextsMergesWidthsAndFormats()
     {
         Sheet s(5, 4);

@@ -1,5 +1,6 @@
 // Colours as stored numbers, key codes, twips and image lists.
 #include "platform/runtime/Error.h"
+#include "platform/ui/FileIcon.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/KeyCodes.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include <QApplication>
 #include <QPalette>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ui;
@@ -107,6 +109,33 @@ private slots:
         QVERIFY(list.IconOrNull(QStringLiteral("missing")).isNull());
         QVERIFY(list.Picture(QStringLiteral("missing")).isNull());
         QVERIFY(list.IconOrNull(QStringLiteral("missing")).isNull());
+    }
+
+    // The icon of picture files reads them when a picture is first asked for:
+    // pictures changed after it was made show as changed; a missing file is
+    // left out, and an icon of none is null.
+    void iconOfFilesReadsAtFirstUse()
+    {
+        QTemporaryDir dir;
+        const auto paint = [&](int size, const QColor& c) {
+            QImage img(size, size, QImage::Format_ARGB32);
+            img.fill(c);
+            QVERIFY(img.save(dir.filePath(QStringLiteral("%1.png").arg(size))));
+        };
+        paint(16, Qt::red);
+        paint(32, Qt::red);
+        const QIcon icon = IconFromFiles({{QSize(16, 16), dir.filePath(QStringLiteral("16.png"))},
+                                          {QSize(32, 32), dir.filePath(QStringLiteral("32.png"))},
+                                          {QSize(48, 48), dir.filePath(QStringLiteral("48.png"))}});
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+        paint(16, Qt::blue);
+        paint(32, Qt::green);
+        const QIcon copy = icon; // copies share the one reading
+        QCOMPARE(copy.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::blue));
+        QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().pixelColor(8, 8), QColor(Qt::green));
+        QCOMPARE(icon.actualSize(QSize(64, 64)), QSize(32, 32));
+        QVERIFY(IconFromFiles({{QSize(16, 16), dir.filePath(QStringLiteral("none.png"))}}).isNull());
     }
 };
 
