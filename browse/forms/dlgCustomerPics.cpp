@@ -254,8 +254,9 @@ void dlgCustomer::LoadPicRows(const clsProp& tab, long lID)
             lstProp->ListItems().Clear();
             return;
         }
-        st = BrowseCondition(QStringLiteral("Select * From ") + tab.TableName + QStringLiteral(" Where ObjID=? And GroupID=?") +
-                                 orderBy,
+        st = BrowseCondition(QStringLiteral("Select ID, ObjID, GroupID, OrderNo, FileName, FilePath, FileExt, FileLength, Cont, "
+                                            "EmpMan, Remark From ") +
+                                 tab.TableName + QStringLiteral(" Where ObjID=? And GroupID=?") + orderBy,
                              {qlonglong(lID), qlonglong(mcurPropGroupID)});
     } else if (const Result r = PictureRowsStatement(tab, lID, mode, orderBy, st); !r) {
         WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);

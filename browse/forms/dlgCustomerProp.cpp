@@ -632,6 +632,7 @@ void dlgCustomer::ClearProp()
     grdProp->SetRows(grdProp->FixedRows());
     grdPropPic->SetRows(grdPropPic->FixedRows());
     lstProp->ListItems().Clear();
+    WebBrowser1->clear();
     rtfProp->SetText({});
     mlngRemarkID = -1;
     mstrRemarkShown.clear();
@@ -657,6 +658,12 @@ void dlgCustomer::ProcPropCommand(long iMsgID)
         return;
     case 1129:
         ExportPicGrid();
+        return;
+    case 21:
+        // The pictures kept on the server: the page links to the file server.
+        ParmSet().ImgSaveMode = 1;
+        if (mcurProp && mcurProp->ControlType == tabPictures)
+            LoadProp(mcurPropPage, mlngCurID, true);
         return;
     case 7:
         // The columns of the file grid.

@@ -11,6 +11,7 @@
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SysParm.h"
 #include "core/SysDb.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
@@ -179,6 +180,7 @@ private slots:
         UserPerms().Clear();
         SysSetting().DftPathPhoto = m_pictures;
         SaveRegSetting(QStringLiteral("CurTabPropEx2"), 1); // the pictures tab
+        ParmSet().ImgSaveMode = 0;
         setMode(0);
     }
 
@@ -241,6 +243,31 @@ private slots:
         QCOMPARE(again.shownPicView(), again.view("grdPropPic"));
         QCOMPARE(again.picNames(), (QStringList{"正面", "合同", "安装脚本"}));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'\n')));
+    }
+
+    // Pictures kept on the file server (command 21): 传统模式 is not
+    // offered, the list mode stands in for it, and the page links to the
+    // server's addresses, which the browser opens itself.
+    void serverStorageMode()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, {});
+        addRecords();
+        ParmSet().ServerHTTP = QStringLiteral("files.example.com/");
+        ui::ScriptedDialogsScope dialogs;
+        Browse b;
+        QCOMPARE(b.shownPicView(), b.view("lstProp"));
+        b.f.WinCmdMsg(21);
+        QCOMPARE(ParmSet().ImgSaveMode, 1);
+        QVERIFY(!b.f.TabPropPic->TabVisible(0));
+        QCOMPARE(b.f.TabPropPic->CurrTab(), 2);
+        QCOMPARE(b.shownPicView(), b.view("grdPropPic"));
+        QCOMPARE(b.picNames(), (QStringList{"正面", "合同", "安装脚本"}));
+        b.clickTabOf("TabPropPic", 1);
+        QCOMPARE(GetRegSetting(QStringLiteral("ImgBrowMode"), -1).toInt(), 1);
+        const QString html = b.f.WebBrowser1->toHtml();
+        QVERIFY2(html.contains(QStringLiteral("http://files.example.com/")), qPrintable(html));
+        QVERIFY(b.f.WebBrowser1->openExternalLinks());
+        ParmSet().ImgSaveMode = 0;
     }
 
     // 列表模式: the file rows with their dates and notes in the tab's grid
@@ -319,9 +346,11 @@ private slots:
 
     // 预览模式 on this computer: each picture shows itself, the page's link
     // opens the row's file through the same checks (a script is asked for).
+    void thumbnailPageOpensThroughTheChecks_data() { dbtest::AddKindRows(); }
     void thumbnailPageOpensThroughTheChecks()
     {
-        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, {});
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {});
         addRecords();
         setMode(1);
         ui::ScriptedDialogsScope dialogs;
