@@ -6,9 +6,10 @@
 // detail strip TabPropEx the tabs of mColProp. A tab of kind 0 shows the
 // current record in controls laid out from its layout rows (changes there go
 // into the list's cell, not into the database); kind 6 the record's pictures
-// and files (the picture pane, dlgCustomerPics.cpp); kind 7 its remark, which is written back when the operator
-// changed it, after the edit right of the form's object and the record's
-// edit rules. The other kinds show an empty page.
+// and files (the picture pane, dlgCustomerPics.cpp); kind 7 its remark,
+// which is written back when the operator changed it, after the edit right
+// of the form's object and the record's edit rules. The other kinds show an
+// empty page.
 #include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ClickDispatch.h"
