@@ -476,12 +476,24 @@ Result ResolveOpenPath(db::Connection& c, const QString& table, long id, const Q
     AttachRow row;
     const Result read = ReadAttachRow(c, table, id, row);
     const QString stored = givenPath.isEmpty() ? row.filePath : givenPath;
-    if (!stored.isEmpty() && QFileInfo(stored).isFile()) {
-        path = QFileInfo(stored).absoluteFilePath();
-        return Result::Ok();
+    // A relative path is a file below the picture folder, never one beside
+    // the program's working folder; one that would leave the folder is
+    // refused (told when nothing else is found).
+    Result refused = Result::Ok();
+    if (!stored.isEmpty()) {
+        QString local = stored;
+        if (QFileInfo(stored).isRelative()) {
+            refused = PathBelow(PictureFolder(), {stored}, local);
+            if (!refused)
+                local.clear();
+        }
+        if (!local.isEmpty() && QFileInfo(local).isFile()) {
+            path = QFileInfo(local).absoluteFilePath();
+            return Result::Ok();
+        }
     }
     if (!read)
-        return read;
+        return refused ? read : refused;
     if (rt::Val(ParmSet().UseServerShare) == 1 && !ParmSet().ServerSharePath.trimmed().isEmpty()) {
         QString shared;
         const QString rel = row.relPath.isEmpty() ? defaultRel : row.relPath;
@@ -499,6 +511,8 @@ Result ResolveOpenPath(db::Connection& c, const QString& table, long id, const Q
         fromBytes = true;
         return Result::Ok();
     }
+    if (!refused)
+        return refused;
     return Result::Fail(QStringLiteral("找不到附件文件：") + (stored.isEmpty() ? row.ShownName() : stored));
 }
 
@@ -512,7 +526,7 @@ QString ThumbnailBase(const QString& serverHttp)
     return base;
 }
 
-QString ThumbnailPageHtml(const QList<AttachRow>& rows, const QString& serverHttp)
+int ThumbnailKind(const QString& ext)
 {
     static const QSet<QString> pictures{QStringLiteral("jpg"), QStringLiteral("gif"), QStringLiteral("bmp"),
                                         QStringLiteral("ico"), QStringLiteral("png"), QStringLiteral("jpeg")};
@@ -520,6 +534,45 @@ QString ThumbnailPageHtml(const QList<AttachRow>& rows, const QString& serverHtt
         QStringLiteral("avi"), QStringLiteral("dat"), QStringLiteral("mkv"), QStringLiteral("vob"), QStringLiteral("flv"),
         QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("swf"), QStringLiteral("wmv"), QStringLiteral("asf"),
         QStringLiteral("asx"), QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mpe")};
+    const QString e = ext.trimmed().toLower();
+    return pictures.contains(e) ? 0 : videos.contains(e) ? 1 : 2;
+}
+
+namespace {
+
+// One cell pair of a thumbnail page, every text as shown (escaped here).
+struct ThumbnailCell {
+    QString href;
+    QString picture;
+    int kind = 2;
+    QString name;
+};
+
+QString thumbnailCellsHtml(const QList<ThumbnailCell>& cells)
+{
+    QString links, names;
+    for (const ThumbnailCell& cell : cells) {
+        const QString alt = cell.kind == 0   ? QStringLiteral("点击查看大图")
+                            : cell.kind == 1 ? QStringLiteral("点击查看视频")
+                                             : QStringLiteral("点击查看相应文档");
+        links += QStringLiteral("<td><a href=\"") + cell.href.toHtmlEscaped() +
+                 QStringLiteral("\" target=\"_blank\"><img width=\"100\" height=\"100\" src=\"") +
+                 cell.picture.toHtmlEscaped() + QStringLiteral("\" border=\"0\" alt=\"") + alt + QStringLiteral("\"></a></td>");
+        names += QStringLiteral("<td>") + cell.name.toHtmlEscaped() + QStringLiteral("</td>");
+    }
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table><tr>") + links +
+           QStringLiteral("</tr><tr>") + names + QStringLiteral("</tr></table></body></html>");
+}
+
+QString nameWithExt(const AttachRow& row)
+{
+    return row.fileName + (row.fileExt.isEmpty() ? QString() : QLatin1Char('.') + row.fileExt);
+}
+
+} // namespace
+
+QString ThumbnailPageHtml(const QList<AttachRow>& rows, const QString& serverHttp)
+{
     const QString base = ThumbnailBase(serverHttp);
     auto segments = [](const QString& path) {
         QStringList out;
@@ -529,32 +582,53 @@ QString ThumbnailPageHtml(const QList<AttachRow>& rows, const QString& serverHtt
             out << QString::fromLatin1(QUrl::toPercentEncoding(s));
         return out.join(QLatin1Char('/'));
     };
-    QString links, names;
+    QList<ThumbnailCell> cells;
     for (const AttachRow& row : rows) {
-        const QString name = row.fileName + (row.fileExt.isEmpty() ? QString() : QLatin1Char('.') + row.fileExt);
-        const QString ext = row.fileExt.toLower();
+        const QString name = nameWithExt(row);
         QString address = base + QLatin1Char('/');
         if (const QString folder = segments(row.filePath); !folder.isEmpty())
             address += folder + QLatin1Char('/');
         address += QString::fromLatin1(QUrl::toPercentEncoding(name));
-        const QString href = address.toHtmlEscaped();
-        QString picture, alt;
-        if (pictures.contains(ext)) {
-            picture = href;
-            alt = QStringLiteral("点击查看大图");
-        } else if (videos.contains(ext)) {
-            picture = (base + QStringLiteral("/video.jpg")).toHtmlEscaped();
-            alt = QStringLiteral("点击查看视频");
-        } else {
-            picture = (base + QStringLiteral("/word.jpg")).toHtmlEscaped();
-            alt = QStringLiteral("点击查看相应文档");
-        }
-        links += QStringLiteral("<td><a href=\"") + href + QStringLiteral("\" target=\"_blank\"><img width=\"100\" height=\"100\" src=\"") +
-                 picture + QStringLiteral("\" border=\"0\" alt=\"") + alt + QStringLiteral("\"></a></td>");
-        names += QStringLiteral("<td>") + name.toHtmlEscaped() + QStringLiteral("</td>");
+        ThumbnailCell cell;
+        cell.href = address;
+        cell.kind = ThumbnailKind(row.fileExt);
+        cell.picture = cell.kind == 0 ? address : base + (cell.kind == 1 ? QStringLiteral("/video.jpg") : QStringLiteral("/word.jpg"));
+        cell.name = name;
+        cells << cell;
     }
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table><tr>") + links +
-           QStringLiteral("</tr><tr>") + names + QStringLiteral("</tr></table></body></html>");
+    return thumbnailCellsHtml(cells);
+}
+
+QString LocalThumbnailPageHtml(const QList<AttachRow>& rows, const QStringList& shown, const QString& iconFolder)
+{
+    QList<ThumbnailCell> cells;
+    for (int i = 0; i < rows.size(); ++i) {
+        const AttachRow& row = rows.at(i);
+        const QString file = shown.value(i);
+        ThumbnailCell cell;
+        cell.kind = ThumbnailKind(row.fileExt.isEmpty() ? QFileInfo(file).suffix() : row.fileExt);
+        const QString address = file.isEmpty() ? QString() : QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        cell.href = address + QLatin1Char('#') + QString::number(row.id);
+        if (cell.kind == 0 && !address.isEmpty())
+            cell.picture = address;
+        else
+            cell.picture = QUrl::fromLocalFile(QDir(iconFolder).filePath(cell.kind == 1 ? QStringLiteral("video.png")
+                                                                                          : QStringLiteral("word.png")))
+                               .toString(QUrl::FullyEncoded);
+        cell.name = row.fileName.isEmpty() && row.fileExt.isEmpty() ? row.ShownName() : nameWithExt(row);
+        cells << cell;
+    }
+    return thumbnailCellsHtml(cells);
+}
+
+long ThumbnailLinkID(const QString& link)
+{
+    const int hash = link.lastIndexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return 0;
+    bool ok = false;
+    const long id = link.mid(hash + 1).toLong(&ok);
+    return ok && id > 0 ? id : 0;
 }
 
 QString ThumbnailPagePath() { return QDir(rt::StateFolder()).filePath(QStringLiteral("index.html")); }

@@ -127,7 +127,9 @@ Result LocalCopyPath(const AttachRow& row, QString& path);
 Result RefreshLocalCopy(const AttachRow& row, QString& path);
 
 // Where a row's file is to be opened from, in this order: the path given
-// (the list item's tag) or the row's FilePath when that file exists; with the
+// (the list item's tag) or the row's FilePath when that file exists (a
+// relative one is taken below the picture folder and refused when it would
+// leave it); with the
 // system parameter UseServerShare at 1, the share folder + RelPath (or
 // defaultRel) + the file's name; else the local copy of the stored bytes.
 // fromBytes tells the last. A row without a file anywhere fails with a reason
@@ -143,6 +145,18 @@ Result ResolveOpenPath(db::Connection& c, const QString& table, long id, const Q
 // and every attribute is quoted.
 QString ThumbnailPageHtml(const QList<AttachRow>& rows, const QString& serverHttp);
 QString ThumbnailBase(const QString& serverHttp);
+// What a file shows on a thumbnail page by its extension: 0 a picture
+// (itself), 1 a video, 2 any other file.
+int ThumbnailKind(const QString& ext);
+// The thumbnail page of rows kept on this computer: shown[i] is the local
+// file of rows[i] (empty when there is none here). A picture with a file
+// shows itself, the others the icon video.png or word.png of iconFolder.
+// Each link is the file's address (empty without one) followed by "#" and
+// the row's ID (ThumbnailLinkID), so that a click opens the row through the
+// checked opener; names and addresses are HTML-escaped, attributes quoted.
+QString LocalThumbnailPageHtml(const QList<AttachRow>& rows, const QStringList& shown, const QString& iconFolder);
+// The row ID a link of the local page names; 0 for none.
+long ThumbnailLinkID(const QString& link);
 // The page file: index.html in the state folder; written whole (UTF-8).
 QString ThumbnailPagePath();
 Result WriteThumbnailPage(const QString& html, const QString& path);

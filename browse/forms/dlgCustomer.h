@@ -236,6 +236,39 @@ public:
     long mlngRemarkID = -1;      // record whose remark rtfProp shows; -1 none
     QString mstrRemarkShown;     // the remark as read
 
+    // ---- the picture pane of a pictures tab (dlgCustomerPics.cpp)
+    // The mode strip TabPropPic (传统模式, 预览模式, 列表模式) over the
+    // pane: the list view lstProp with its group tabs TabLstPic, the
+    // thumbnail page WebBrowser1, the file grid grdPropPic.
+    void SetupPics();
+    // The view mode the pane shows (SysSetting().ImgBrowMode, kept in the
+    // setting "ImgBrowMode"): 0 the list, 1 the thumbnail page, 2 the grid;
+    // other values show the list, and with pictures kept on the server the
+    // list becomes the grid.
+    int PicMode() const;
+    // Sets the mode for the run and the next start, and refills the pane.
+    void SetImgBrowMode(int mode);
+    void TabPropPic_Switch(int oldTab, int newTab, bool& cancel);
+    void TabLstPic_Switch(int oldTab, int newTab, bool& cancel);
+    void tbrPropEx_ButtonMenuClick(cmdbars::ButtonMenu* menu);
+    // The group tabs from HT_FileGroup (rows below the top row, in the
+    // operator's data scope), after a tab 全部 for every picture.
+    void LoadPropPic();
+    // The pane laid out for the tab in the current mode, and its rows.
+    void ShowPicPane(const clsProp& tab);
+    void LoadPicRows(const clsProp& tab, long lID);
+    // The picture commands of the tab: add, rename, delete, open (1131),
+    // export (1129), the grid's columns (7); the record's main picture.
+    void ProcPicProp(const clsProp& tab, int oper);
+    void OpenPicFile();
+    void ExportPicGrid();
+    void PreviewObjPhoto();
+    panes::TabModel* TabPropPic = nullptr; // the mode strip
+    panes::TabModel* TabLstPic = nullptr;  // the picture groups of the list
+    QStackedWidget* stkPic = nullptr;      // pages: 0 list, 1 thumbnail page, 2 file grid
+    QWidget* fraPic = nullptr;             // the pane: strips over stkPic
+    bool mbPicSyncing = false;             // the strips set by the form, not the operator
+
     // ---- navigation, search, group tree and top tool bar (dlgCustomerNav.cpp)
     // Called once from the constructor after every widget exists.
     void SetupNav();

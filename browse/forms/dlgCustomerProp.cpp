@@ -6,9 +6,10 @@
 // detail strip TabPropEx the tabs of mColProp. A tab of kind 0 shows the
 // current record in controls laid out from its layout rows (changes there go
 // into the list's cell, not into the database); kind 6 the record's pictures
-// and files; kind 7 its remark, which is written back when the operator
-// changed it, after the edit right of the form's object and the record's
-// edit rules. The other kinds show an empty page.
+// and files (the picture pane, dlgCustomerPics.cpp); kind 7 its remark,
+// which is written back when the operator changed it, after the edit right
+// of the form's object and the record's edit rules. The other kinds show an
+// empty page.
 #include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ClickDispatch.h"
@@ -41,18 +42,13 @@
 #include "platform/ui/Shell.h"
 #include "records/forms/RecordPictures.h"
 #include "security/Permissions.h"
-#include <QDesktopServices>
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-// Pages of stkProp (the last one is added here).
-enum PropPage : int { pageGrid = 0, pagePictures = 1, pageRemark = 2, pageThumbs = 3, pageRecord = 4, pagePhoto = 5 };
 
 const QString kForm = QStringLiteral("dlgCustomer");
 
@@ -113,6 +109,10 @@ void dlgCustomer::SetupProp()
         {"Export", "导出", "导出到Excel"}, {"Design", "设计", "设计输入框形式"}};
     for (const auto& [key, caption, tip] : buttons)
         tbrPropEx->Buttons().Add(0, QString::fromLatin1(key), QString::fromUtf8(caption))->SetToolTipText(QString::fromUtf8(tip));
+    cmdbars::ToolbarButton* find = tbrPropEx->Buttons().Item(QStringLiteral("Find"));
+    find->SetStyle(cmdbars::tbrDropdown);
+    find->ButtonMenus().Add(0, QStringLiteral("FindHttp"), QStringLiteral("网页模式浏览"));
+    find->ButtonMenus().Add(0, QStringLiteral("FindGrid"), QStringLiteral("表格式浏览"));
     tbrProp->Buttons().Add(0, QStringLiteral("Open"), QStringLiteral("打开"))->SetToolTipText(QStringLiteral("选择图片文件"));
     tbrProp->Buttons().Add(0, QStringLiteral("Preview"), QStringLiteral("预览"));
     connect(tbrPropEx, &cmdbars::Toolbar::ButtonClick, this, &dlgCustomer::tbrPropEx_ButtonClick);
@@ -188,6 +188,7 @@ void dlgCustomer::SetupProp()
         if (mColProp.Count() > 0 && mcurPropPage >= 0)
             SaveRegSetting(DetailTabSetting(mlngSoftID), int(mcurPropPage));
     });
+    SetupPics();
     EmptyPage(stkProp);
     // The record tab's controls are laid out in a picture box of the page.
     auto* box = Create<forms::PictureBox>(QStringLiteral("picPropRecord"));
@@ -399,11 +400,12 @@ void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
             SetButton(bar, k, true);
         for (const char* k : {"Import", "Export", "Design"})
             SetButton(bar, k, false);
-        SetButton(bar, "ReName", SysSetting().ImgBrowMode == 0);
+        SetButton(bar, "ReName", f.PicMode() == 0);
         SetButton(bar, "Find", true);
         f.lstProp->SetTag(QString::number(tab.ID));
         f.chkShowPropSum->SetVisible(false);
-        page = ParmSet().ImgSaveMode != 0 ? static_cast<QWidget*>(f.WebBrowser1) : f.stkProp->widget(pagePictures);
+        f.ShowPicPane(tab);
+        page = f.fraPic;
         break;
     case tabRemark:
         for (const char* k : {"Add", "Delete", "Import", "Export", "Design"})
@@ -477,30 +479,9 @@ void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
                 mCtrlItems->ClearText();
             break;
         }
-        case tabPictures: {
-            if (!c)
-                break;
-            const int mode = SysSetting().ImgBrowMode;
-            BrowseCondition st;
-            const int orderType = tab->GridType != 0 ? tab->GridType : int(mlngPicGridType);
-            if (const Result r = PictureRowsStatement(*tab, lID, mode, GridGetOrderBy(orderType, true), st); !r) {
-                WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);
-                lstProp->ListItems().Clear();
-                break;
-            }
-            db::RecordsetPtr rs = c->OpenRecordset(st.text, st.binds);
-            if (!rs)
-                WriteErrorLog(kForm, QStringLiteral("LoadProp"), st.text, c->LastError());
-            if (ParmSet().ImgSaveMode != 0) {
-                if (lID != 0)
-                    LoadHttpPic(WebBrowser1, grdPropPic, rs.get());
-                else
-                    grdPropPic->SetRows(grdPropPic->FixedRows());
-            } else {
-                LoadListViewPic(*lstProp, rs.get());
-            }
+        case tabPictures:
+            LoadPicRows(*tab, lID);
             break;
-        }
         case tabRemark: {
             QString text;
             bool found = false;
@@ -631,25 +612,9 @@ void dlgCustomer::ProcProp(int oper)
             LoadProp(mcurPropPage, mlngCurID, false);
         }
         return;
-    case tabPictures: {
-        if (IsOperDeniedMsg(GetPropPermID(tab), oper))
-            return;
-        bool changed = false;
-        if (oper == 2) {
-            if (mlngCurID <= 0) {
-                ui::MsgBox(QStringLiteral("无主项目或者主属性，无法增加图片"), ui::vbExclamation);
-                return;
-            }
-            changed = ListViewAddPic(*lstProp, *c, tab.TableName, mlngCurID, mcurPropGroupID) > 0;
-        } else if (oper == 3) {
-            changed = ListViewReNamePic(*lstProp, *c, tab.TableName);
-        } else if (oper == 4) {
-            changed = ListViewDelPic(*lstProp, *c, tab.TableName);
-        }
-        if (changed)
-            LoadProp(mcurPropPage, mlngCurID, false);
+    case tabPictures:
+        ProcPicProp(tab, oper);
         return;
-    }
     case tabRemark:
         if (oper == 3)
             SavePropRemark();
@@ -668,6 +633,7 @@ void dlgCustomer::ClearProp()
     grdProp->SetRows(grdProp->FixedRows());
     grdPropPic->SetRows(grdPropPic->FixedRows());
     lstProp->ListItems().Clear();
+    WebBrowser1->clear();
     rtfProp->SetText({});
     mlngRemarkID = -1;
     mstrRemarkShown.clear();
@@ -689,12 +655,20 @@ void dlgCustomer::ProcPropCommand(long iMsgID)
         return;
     case 1131:
         // The file of the picture grid's row, or the picture list's item.
-        if (mcurProp && Db()) {
-            if (SysSetting().ImgBrowMode == 2 || ParmSet().ImgSaveMode != 0)
-                ShowNotBuilt(QStringLiteral("附件浏览"));
-            else
-                ListViewOpenPic(*lstProp, *Db(), mcurProp->TableName);
-        }
+        OpenPicFile();
+        return;
+    case 1129:
+        ExportPicGrid();
+        return;
+    case 21:
+        // The pictures kept on the server: the page links to the file server.
+        ParmSet().ImgSaveMode = 1;
+        if (mcurProp && mcurProp->ControlType == tabPictures)
+            LoadProp(mcurPropPage, mlngCurID, true);
+        return;
+    case 7:
+        // The columns of the file grid.
+        ShowGridSet(grdPropPic, mcurProp && mcurProp->GridType != 0 ? mcurProp->GridType : mlngPicGridType, 0, false);
         return;
     case 14:
         PropPropCopy();
@@ -715,10 +689,8 @@ void dlgCustomer::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)
         if (c && mlngCurID > 0)
             SetObjPhoto(picPhoto, *c, mstrTableName + QStringLiteral("Img"), mlngCurID);
     } else if (button->Key() == QLatin1String("Preview")) {
-        if (SysSetting().ImgBrowMode == 2)
-            ShowNotBuilt(QStringLiteral("附件浏览"));
-        else if (const QString path = picPhoto->Tag(); !path.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // The stored picture, through the same checks as every attachment.
+        PreviewObjPhoto();
     }
 }
 
@@ -731,7 +703,7 @@ void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
         if (mcurProp && Db())
             ListViewReNamePic(*lstProp, *Db(), mcurProp->TableName);
     } else if (key == QLatin1String("find")) {
-        if (SysSetting().ImgBrowMode == 2)
+        if (PicMode() == 2)
             ProcPropCommand(1131);
         else if (mcurProp && Db())
             ListViewOpenPic(*lstProp, *Db(), mcurProp->TableName);

@@ -15,11 +15,13 @@
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -382,8 +384,186 @@ void LoadHttpPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs)
         return;
     }
     if (browser) {
+        browser->setOpenLinks(true);
         browser->setOpenExternalLinks(true);
         browser->setSource(QUrl::fromLocalFile(page));
         browser->reload();
     }
+}
+
+namespace {
+
+// The icons of the local page beside it, made once from the style's own.
+void writePageIcons(const QString& folder)
+{
+    QStyle* style = QApplication::style();
+    if (!style)
+        return;
+    for (const auto& [name, icon] : {std::pair{"video.png", QStyle::SP_MediaPlay}, std::pair{"word.png", QStyle::SP_FileIcon}}) {
+        const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path))
+            style->standardIcon(icon).pixmap(100, 100).save(path);
+    }
+}
+
+int currentDataRow(const grid::GridModel& g)
+{
+    const int row = g.Row();
+    return row >= g.FixedRows() && row >= 1 && row < g.Rows() ? row : -1;
+}
+
+long rowID(const grid::GridModel& g, int row)
+{
+    const int col = g.ColIndex(QStringLiteral("ID"));
+    return col >= 0 ? long(rt::Val(g.TextMatrix(row, col))) : 0;
+}
+
+} // namespace
+
+void LoadLocalPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs, db::Connection* c, const QString& table)
+{
+    QList<AttachRow> rows;
+    QStringList shown;
+    try {
+        ui::BusyScope wait;
+        if (g) {
+            if (rs)
+                LoadGridByRs(g, rs, true);
+            else
+                g->SetRows(g->FixedRows());
+        }
+        if (rs) {
+            if (rs->RecordCount() > 0)
+                rs->MoveFirst();
+            for (; !rs->Eof(); rs->MoveNext()) {
+                AttachRow row;
+                ReadAttachRecord(*rs, row);
+                rows << row;
+            }
+        }
+        // A picture shows the file it opens with here; only pictures are
+        // looked for (a stored copy may be written for them).
+        for (const AttachRow& row : rows) {
+            QString path;
+            bool fromBytes = false;
+            if (ThumbnailKind(row.fileExt.isEmpty() ? QFileInfo(row.filePath).suffix() : row.fileExt) == 0 && c &&
+                ResolveOpenPath(*c, table, row.id, QString(), QString(), path, fromBytes) && !IsExecutableFile(path))
+                shown << path;
+            else
+                shown << QString();
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(kLog, QStringLiteral("LoadHttpPic"));
+    }
+    const QString page = ThumbnailPagePath();
+    const QString folder = QFileInfo(page).path();
+    writePageIcons(folder);
+    if (const Result r = WriteThumbnailPage(LocalThumbnailPageHtml(rows, shown, folder), page); !r) {
+        WriteErrorLog(kLog, QStringLiteral("LoadHttpPic"), page, r.reason);
+        return;
+    }
+    if (browser) {
+        browser->setOpenExternalLinks(false);
+        browser->setOpenLinks(false);
+        browser->setSource(QUrl::fromLocalFile(page));
+        browser->reload();
+    }
+}
+
+bool OpenThumbnailLink(const QUrl& link, db::Connection& c, const QString& table)
+{
+    const long id = ThumbnailLinkID(link.toString());
+    if (id <= 0)
+        return false;
+    QString path;
+    bool fromBytes = false;
+    Result r;
+    {
+        ui::BusyScope wait;
+        r = ResolveOpenPath(c, table, id, QString(), QString(), path, fromBytes);
+    }
+    if (!r) {
+        WriteErrorLog(kLog, QStringLiteral("ListViewOpenPic"), link.toString(), r.reason);
+        tell(r);
+        return false;
+    }
+    return OpenAttachFile(path, fromBytes);
+}
+
+bool GridReNamePic(grid::GridModel& g, db::Connection& c, const QString& table)
+{
+    const int row = currentDataRow(g);
+    if (row < 0) {
+        ui::MsgBox(QStringLiteral("请选定要修改的行！"), ui::vbExclamation);
+        return false;
+    }
+    const int nameCol = g.ColIndex(QStringLiteral("FileName"));
+    QString name;
+    if (!askName(nameCol >= 0 ? g.TextMatrix(row, nameCol) : QString(), name) || name.isEmpty())
+        return false;
+    if (const Result r = RenameAttachRow(c, table, rowID(g, row), name); !r) {
+        WriteErrorLog(kLog, QStringLiteral("ListViewReNamePic"), name, r.reason);
+        tell(r);
+        return false;
+    }
+    if (nameCol >= 0)
+        g.SetTextMatrix(row, nameCol, name);
+    return true;
+}
+
+bool GridDelPic(grid::GridModel& g, db::Connection& c, const QString& table)
+{
+    const int row = currentDataRow(g);
+    if (row < 0) {
+        ui::MsgBox(QStringLiteral("请选定要删除的行！"), ui::vbExclamation);
+        return false;
+    }
+    if (ui::MsgBox(QStringLiteral("确实要删除选定的图片信息？"), ui::vbYesNo + ui::vbQuestion) != ui::vbYes)
+        return false;
+    const long id = rowID(g, row);
+    if (const Result r = DeleteAttachRow(c, table, id); !r) {
+        WriteErrorLog(kLog, QStringLiteral("ListViewDelPic"), QString::number(id), r.reason);
+        tell(r);
+        return false;
+    }
+    g.RemoveItem(row);
+    return true;
+}
+
+bool OpenObjPhoto(db::Connection& c, const QString& table, long ownerID)
+{
+    QList<AttachRow> rows;
+    if (const Result r = ReadAttachRows(c, table, ownerID, rows); !r) {
+        WriteErrorLog(kLog, QStringLiteral("ListViewOpenPic"), table, r.reason);
+        tell(r);
+        return false;
+    }
+    if (rows.isEmpty())
+        return false;
+    const AttachRow& row = rows.last();
+    QString path;
+    bool fromBytes = false;
+    Result r;
+    {
+        ui::BusyScope wait;
+        // The main picture is a copy in the picture folder: a stored path
+        // elsewhere is refused, and only the stored bytes may stand in.
+        QString inside;
+        const Result below = QFileInfo(row.filePath).isAbsolute()
+                                 ? PathBelow(PictureFolder(), {QDir(PictureFolder()).relativeFilePath(row.filePath)}, inside)
+                                 : Result::Ok();
+        if (!below) {
+            r = row.hasBytes ? RefreshLocalCopy(row, path) : below;
+            fromBytes = true;
+        } else {
+            r = ResolveOpenPath(c, table, row.id, QString(), QString(), path, fromBytes);
+        }
+    }
+    if (!r) {
+        WriteErrorLog(kLog, QStringLiteral("ListViewOpenPic"), row.filePath, r.reason);
+        tell(r);
+        return false;
+    }
+    return OpenAttachFile(path, fromBytes);
 }

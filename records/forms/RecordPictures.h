@@ -22,6 +22,7 @@
 #include <QImage>
 
 class QTextBrowser;
+class QUrl;
 namespace db { class Connection; class Recordset; }
 namespace forms { class PictureBox; }
 namespace grid { class GridModel; }
@@ -86,3 +87,25 @@ void LoadObjPhoto(forms::PictureBox* box, db::Connection& c, const QString& tabl
 // page (written to ThumbnailPagePath()) in the browser; without a record set
 // the grid and the page are emptied.
 void LoadHttpPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs);
+// The same for files kept on this computer: the page shows each picture
+// itself (its file, or the local copy of its stored bytes, found through
+// the connection c in table), the other files by an icon; the browser opens
+// no link itself: OpenThumbnailLink opens the one clicked.
+void LoadLocalPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs, db::Connection* c, const QString& table);
+// Opens the row a link of the local thumbnail page names, as
+// ListViewOpenPic does. False when the link names no row or nothing opened.
+bool OpenThumbnailLink(const QUrl& link, db::Connection& c, const QString& table);
+
+// The file grid's current data row (columns keyed "ID", "FileName"):
+// renamed after the input box ("请输入图片名称"), or deleted after
+// "确实要删除选定的图片信息？" (the file stays). Without a data row the
+// operator is told "请选定要修改的行！" or "请选定要删除的行！". True when
+// the row changed.
+bool GridReNamePic(grid::GridModel& g, db::Connection& c, const QString& table);
+bool GridDelPic(grid::GridModel& g, db::Connection& c, const QString& table);
+
+// Opens the owner's main picture of the table (its last row) as
+// ListViewOpenPic opens a list's file: a stored path that would leave the
+// picture folder is refused, a file that would run is confirmed. Nothing
+// without a row. True when opened.
+bool OpenObjPhoto(db::Connection& c, const QString& table, long ownerID);

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 using namespace billtest;
@@ -207,6 +208,40 @@ private slots:
         const QString page = m_outside + QStringLiteral("/index.html");
         QVERIFY(WriteThumbnailPage(html, page));
         QCOMPARE(QString::fromUtf8(readFile(page)), html + QStringLiteral("\r\n"));
+    }
+
+    // The page of files on this computer: a picture with a file shows
+    // itself, the others (and a picture without a file) the icons; each link
+    // carries its row's ID after "#"; names and paths are escaped.
+    void localThumbnailPage()
+    {
+        AttachRow pic;
+        pic.id = 12;
+        pic.fileName = QStringLiteral("<b>门头</b>");
+        pic.fileExt = QStringLiteral("png");
+        AttachRow lost = pic;
+        lost.id = 13;
+        AttachRow clip;
+        clip.id = 14;
+        clip.fileName = QStringLiteral("v\" onclick=\"x");
+        clip.fileExt = QStringLiteral("mp4");
+        const QString file = QStringLiteral("/图片/a \"b\".png");
+        const QString html = LocalThumbnailPageHtml({pic, lost, clip}, {file, QString(), QStringLiteral("/v.mp4")},
+                                                    QStringLiteral("/state"));
+        const QString address = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+        QVERIFY2(html.contains(QStringLiteral("href=\"") + address + QStringLiteral("#12\"")), qPrintable(html));
+        QVERIFY(html.contains(QStringLiteral("src=\"") + address + QStringLiteral("\"")));
+        QVERIFY(html.contains(QStringLiteral("href=\"#13\"")));
+        QCOMPARE(html.count(QStringLiteral("src=\"file:///state/word.png\"")), 1);
+        QVERIFY(html.contains(QStringLiteral("src=\"file:///state/video.png\"")));
+        QVERIFY(html.contains(QStringLiteral("<td>&lt;b&gt;门头&lt;/b&gt;.png</td>")));
+        QVERIFY(!html.contains(QStringLiteral("\" onclick")));
+
+        const QList<std::pair<QString, long>> links{{address + QStringLiteral("#12"), 12}, {QStringLiteral("#13"), 13},
+                                                    {QStringLiteral("file:///a.png"), 0}, {QStringLiteral("#x"), 0},
+                                                    {QStringLiteral("#-3"), 0}};
+        for (const auto& [link, id] : links)
+            QCOMPARE(ThumbnailLinkID(link), id);
     }
 
     // The local copy is named by the row's ID and written again when its
