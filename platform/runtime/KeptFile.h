@@ -50,9 +50,13 @@ public:
     std::shared_ptr<const Parsed> Read(const QString& path)
     {
         const FileStamp stamp = StampOf(path);
+        // Judged at the stat: only a stamp settled then tells every later
+        // write apart; one taken while the file was fresh may be met again
+        // by a write within the same tick of the file clock.
+        const bool settled = stamp.Valid && StampSettled(stamp);
         QMutexLocker lock(&m_mutex);
         Entry& e = m_files[path];
-        if (stamp.Valid && e.parsed && e.stamp == stamp && StampSettled(stamp))
+        if (settled && e.parsed && e.stamp == stamp)
             return e.parsed;
         lock.unlock();
         QByteArray bytes;
@@ -68,8 +72,9 @@ public:
             now.bytes = bytes;
         }
         // The stamp taken before the read: a write in between leaves the
-        // stamp behind, so the next read looks at the file again.
-        now.stamp = stamp;
+        // stamp behind, so the next read looks at the file again. A fresh
+        // file's stamp is not kept, so it is read again until it has settled.
+        now.stamp = settled ? stamp : FileStamp();
         return now.parsed;
     }
 
