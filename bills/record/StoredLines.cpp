@@ -194,10 +194,12 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
     long nextID = 0;
     QList<SourceRef> sources;
     MtlColumnPlan columns; // the set's columns, resolved once for every line
-    // Whether the header counts in the stock, asked once for the lines (the
-    // header does not change while they are written).
+    // On the file, whether the header counts in the stock is asked once for
+    // the lines (the header does not change while they are written); the
+    // server tests it inside each line's update, in the same statement.
     bool headerCounts = false;
-    if (orderType > 20 && orderType < 60 && !lines.empty())
+    const bool countsAsked = c.Kind() != db::KindServer && orderType > 20 && orderType < 60 && !lines.empty();
+    if (countsAsked)
         if (Result r = BillCountsInStock(c, order.Code, headerCounts); !r)
             return r;
     for (int i = 0; i < int(lines.size()); ++i) {
@@ -246,7 +248,7 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
         if (Result r = store(c, *rs); !r)
             return r;
         if (orderType > 10)
-            if (Result r = UpdateCKKCByMtl(c, order, *line, true, orderType < 60 ? &headerCounts : nullptr); !r)
+            if (Result r = UpdateCKKCByMtl(c, order, *line, true, countsAsked ? &headerCounts : nullptr); !r)
                 return r;
         progress.SetValue(std::min(100, int(std::lround(row * 100.0 / steps))));
     }
