@@ -423,7 +423,14 @@ Result SaveProp(db::Connection& c, const BillType& type, BillContent& doc, bool 
         if (!read)
             return read;
         all = old + newMoves(doc);
-        if (isStockType(t))
+        // The file is the one writer's for the transaction: a new bill's
+        // lines add a missing row as they are written (from the bills'
+        // balance, their own line counted), and the closing check adds those
+        // of the pairs no line moved; the rows need not be taken first.
+        // A count, a transfer and an assembly write rows of their own.
+        const bool rowsFirst =
+            !(none && c.Kind() != db::KindServer && t != 54 && t != 57 && t != 58);
+        if (isStockType(t) && rowsFirst)
             if (Result r = LockStockRows(c, all); !r)
                 return r;
         if (!none)

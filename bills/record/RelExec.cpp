@@ -437,14 +437,23 @@ Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line)
 
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost)
 {
+    return UpdateCKKCByMtl(c, order, line, withCost, nullptr);
+}
+
+Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost, const bool* headerCounts)
+{
     const long t = order.OrderType();
     const bool cost = withCost && (t == 31 || t == 33 || t == 53);
     // The stored line moves its own warehouse, in the direction it was
     // stored with; the kept row follows it before the cost reads the stock.
     // Only the stock bills' lines (JXC_IOCKCJB) move stock.
-    if (t > 20 && t < 60 && line.EditFlag > -1)
-        if (Result r = AddLineStock(c, order.Code, line.CKName, line.Code, line.Amount() * line.IOType); !r)
+    if (t > 20 && t < 60 && line.EditFlag > -1) {
+        const double quantity = line.Amount() * line.IOType;
+        if (Result r = headerCounts ? AddLineStock(c, line.CKName, line.Code, quantity, *headerCounts)
+                                    : AddLineStock(c, order.Code, line.CKName, line.Code, quantity);
+            !r)
             return r;
+    }
     if (cost)
         if (Result r = CalcMtlCostPrice(c, order, line); !r)
             return r;

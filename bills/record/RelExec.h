@@ -68,6 +68,9 @@ Result UpdateRelOrderInfo(db::Connection& c, const clsOrder& order, const grid::
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line);
 // withCost false: the stock alone.
 Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost);
+// headerCounts: whether the bill's header counts in the stock, asked once
+// for all of its lines (BillCountsInStock); null asks it for this line.
+Result UpdateCKKCByMtl(db::Connection& c, const clsOrder& order, clsMtl& line, bool withCost, const bool* headerCounts);
 // The stock rows of every goods line of the grid rebuilt from their lines
 // (UpdateCkCLAmount in the warehouse or warehouses the bill type moves),
 // with progress: the full sums, as a repair after a delete or void.

@@ -194,6 +194,14 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
     long nextID = 0;
     QList<SourceRef> sources;
     MtlColumnPlan columns; // the set's columns, resolved once for every line
+    // On the file, whether the header counts in the stock is asked once for
+    // the lines (the header does not change while they are written); the
+    // server tests it inside each line's update, in the same statement.
+    bool headerCounts = false;
+    const bool countsAsked = c.Kind() != db::KindServer && orderType > 20 && orderType < 60 && !lines.empty();
+    if (countsAsked)
+        if (Result r = BillCountsInStock(c, order.Code, headerCounts); !r)
+            return r;
     for (int i = 0; i < int(lines.size()); ++i) {
         const int row = i + 1;
         clsMtlPtr line = lines[size_t(i)].mtl;
@@ -240,7 +248,7 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
         if (Result r = store(c, *rs); !r)
             return r;
         if (orderType > 10)
-            if (Result r = UpdateCKKCByMtl(c, order, *line, true); !r)
+            if (Result r = UpdateCKKCByMtl(c, order, *line, true, countsAsked ? &headerCounts : nullptr); !r)
                 return r;
         progress.SetValue(std::min(100, int(std::lround(row * 100.0 / steps))));
     }

@@ -276,6 +276,21 @@ bool readKeptRows(db::Connection& c, const QList<StockMove>& pairs, QHash<PairKe
                 seenCodes.insert(code);
                 distinct << code;
             }
+        // The rows of the pairs' warehouses only (a bill moves one or two
+        // of them; the other warehouses' rows of its goods are not read).
+        QStringList whs;
+        for (const QString& wh : std::as_const(warehouses))
+            if (!whs.contains(wh.trimmed()))
+                whs << wh.trimmed();
+        QString whCondition;
+        QVariantList whParams;
+        if (whs.size() <= 4) {
+            for (const QString& wh : std::as_const(whs)) {
+                whCondition += whCondition.isEmpty() ? QStringLiteral(" And CKName In (?") : QStringLiteral(",?");
+                whParams << wh;
+            }
+            whCondition += QLatin1Char(')');
+        }
         for (qsizetype at = 0; at < distinct.size(); at += chunk) {
             const qsizetype n = std::min(chunk, distinct.size() - at);
             // Room for a power of two of codes (the last one repeated), so
@@ -289,7 +304,7 @@ bool readKeptRows(db::Connection& c, const QList<StockMove>& pairs, QHash<PairKe
                 sql += i ? QStringLiteral(",?") : QStringLiteral("?");
                 params << distinct[at + std::min(i, n - 1)];
             }
-            db::RecordsetPtr rs = c.OpenRecordset(sql + QLatin1Char(')'), params);
+            db::RecordsetPtr rs = c.OpenRecordset(sql + QLatin1Char(')') + whCondition, params + whParams);
             if (!rs)
                 return false;
             take(*rs);
@@ -538,6 +553,32 @@ Result AddLineStock(db::Connection& c, const QString& billCode, const QString& w
     const bool counts = !rs->Eof();
     rs->Close();
     return counts ? addToRow(c, wh, code, quantity, true) : Result::Ok();
+}
+
+Result BillCountsInStock(db::Connection& c, const QString& billCode, bool& counts)
+{
+    counts = false;
+    db::RecordsetPtr rs = c.OpenRecordset(kCountingHeader, QVariantList{billCode});
+    if (!rs)
+        return dbFail(c);
+    counts = !rs->Eof();
+    rs->Close();
+    return Result::Ok();
+}
+
+Result AddLineStock(db::Connection& c, const QString& warehouseAsGiven, const QString& code, double quantity,
+                    bool headerCounts)
+{
+    quantity = StockRound(quantity);
+    if (!headerCounts || quantity == 0 || code.isEmpty())
+        return Result::Ok();
+    const QString wh = warehouseAsGiven.trimmed();
+    int touched = 0;
+    if (!addToRows(c, wh, code, quantity, QString(), {}, touched))
+        return dbFail(c);
+    if (touched > 0)
+        return Result::Ok();
+    return addToRow(c, wh, code, quantity, true);
 }
 
 Result LockStockRows(db::Connection& c, const QList<StockMove>& moves)

@@ -115,6 +115,13 @@ Result PutBillStockIn(db::Connection& c, const QString& billCode);
 // that Code, or a void one), as v_cjkc does not count its lines.
 Result AddLineStock(db::Connection& c, const QString& billCode, const QString& warehouse, const QString& code,
                     double quantity);
+// Whether the bill's header counts in the stock as v_cjkc counts it (a
+// stock bill of that Code, not void), asked once for all of its lines.
+Result BillCountsInStock(db::Connection& c, const QString& billCode, bool& counts);
+// AddLineStock with the header's test made already (BillCountsInStock, in
+// the same transaction): nothing is added when it does not count.
+Result AddLineStock(db::Connection& c, const QString& warehouse, const QString& code, double quantity,
+                    bool headerCounts);
 
 // Takes the stock rows of every pair (sorted by goods code, then warehouse; each
 // pair once; names trimmed) for the rest of the caller's transaction,

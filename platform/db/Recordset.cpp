@@ -545,7 +545,8 @@ void Recordset::SetValue(int index, const QVariant& value)
     QVariant v = coerce(d->columns[index].type, value);
     if (d->edit == Impl::Edit::None) d->edit = Impl::Edit::Editing;
     const int n = int(d->columns.size());
-    if (row.original.isEmpty()) row.original = row.values; // the row as read, for finding it again
+    // The row as read, for finding it again; a row being added is found by nothing.
+    if (row.original.isEmpty() && !row.added) row.original = row.values;
     if (row.dirty.isEmpty()) row.dirty = QList<bool>(n, false);
     row.values[index] = std::move(v);
     row.dirty[index] = true;

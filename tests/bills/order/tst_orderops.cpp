@@ -1093,6 +1093,54 @@ private slots:
         QVERIFY(stockDiffs.isEmpty());
     }
 
+    // New bills of pairs that have no kept stock row yet (rows dropped, the
+    // stored bills still counting): each pair ends with one row holding the
+    // bills' balance, a pair named twice in one bill too. A sale beyond such
+    // a pair's balance is refused before the commit and leaves no row.
+    void newBillsOfPairsWithoutRow_data() { kinds(); }
+    void newBillsOfPairsWithoutRow()
+    {
+        LINES_OPEN_SET(c);
+        QVERIFY(goods(*c, QStringLiteral("G1")));
+        QVERIFY(goods(*c, QStringLiteral("G2")));
+        QVERIFY(goods(*c, QStringLiteral("G3")));
+        ParmSet().AllowZeroKC = 0;
+        SysSetting().AutoCKTip = 0; // the form's early check only warns: the save's own check decides
+        ui::ScriptedDialogsScope dialogs;
+        Form rk(31, 1);
+        rk.start({line(QStringLiteral("G1"), 10), line(QStringLiteral("G2"), 5)});
+        QVERIFY(rk.save());
+        QVERIFY(c->Execute(QStringLiteral("Delete From JXC_CKCJB")));
+
+        Form ck(41, -1);
+        ck.start({line(QStringLiteral("G1"), 3), line(QStringLiteral("G2"), 1), line(QStringLiteral("G1"), 2)});
+        QVERIFY(ck.save());
+        Form in(31, 1);
+        in.start({line(QStringLiteral("G3"), 4)});
+        QVERIFY(in.save());
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+        QCOMPARE(stock(*c, QStringLiteral("G2")), 4.0);
+        QCOMPARE(stock(*c, QStringLiteral("G3")), 4.0);
+        for (const char* g : {"G1", "G2", "G3"})
+            QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CKName=? And CLCode=?"),
+                         {ZC, QString::fromLatin1(g)}),
+                     1.0);
+        QList<StockDiff> stockDiffs;
+        LINES_OK(RebuildStock(*c, true, &stockDiffs));
+        QVERIFY(stockDiffs.isEmpty());
+
+        QVERIFY(c->Execute(QStringLiteral("Delete From JXC_CKCJB Where CLCode='G2'")));
+        const double lines = num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB"));
+        Form over(41, -1);
+        over.start({line(QStringLiteral("G1"), 1), line(QStringLiteral("G2"), 5)});
+        QVERIFY(!over.save());
+        QVERIFY2(dialogs->messages().join(QLatin1Char('\n')).contains(QStringLiteral("负库存")),
+                 qPrintable(dialogs->messages().join(QLatin1Char('\n'))));
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_IOCKCJB")), lines);
+        QCOMPARE(num(*c, QStringLiteral("Select Count(*) From JXC_CKCJB Where CLCode='G2'")), 0.0);
+        QCOMPARE(stock(*c, QStringLiteral("G1")), 5.0);
+    }
+
     void issuesAtOnce_data() { kinds(); }
     void issuesAtOnce()
     {
