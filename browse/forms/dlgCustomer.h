@@ -224,6 +224,15 @@ public:
     // The pop-up menus of the pane: 6 the tab strip, 7 the picture list,
     // 9 the child grid, 10 the picture grid.
     void ShowPropPopupMenu(int kind);
+    // An entry of the form's pop-up menus: the command it sends to WinCmdMsg,
+    // its caption, and whether a separator stands above it.
+    struct PopupEntry {
+        int id;
+        const char* caption;
+        bool group;
+    };
+    // The entries as a pop-up menu at the mouse.
+    void ShowPopupEntries(const QList<PopupEntry>& entries);
     void mCtrlItems_Click(class ControlItem* item);
     void mCtrlItems_GotFocus(ControlItem* item);
     void mCtrlItems_Validate(ControlItem* item, bool& cancel);

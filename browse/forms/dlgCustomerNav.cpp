@@ -46,29 +46,16 @@ bool IsSoleRoot(const tree::Node& node)
 // (the choice of its lists).
 void ShowTreeMenu(dlgCustomer& f, int kind)
 {
-    struct Entry {
-        int id;
-        const char* caption;
-        bool group;
-    };
-    QList<Entry> entries;
     if (kind == 0)
-        entries = {{1035, "增加分组", false}, {1036, "增加子分组", false}, {1037, "删除分组", false},
-                   {1038, "重命名分组", false}, {1041, "分组上移", true},   {1042, "分组下移", false},
-                   {1034, "查看权限设置", true}};
+        f.ShowPopupEntries({{1035, "增加分组", false},
+                            {1036, "增加子分组", false},
+                            {1037, "删除分组", false},
+                            {1038, "重命名分组", false},
+                            {1041, "分组上移", true},
+                            {1042, "分组下移", false},
+                            {1034, "查看权限设置", true}});
     else if (kind == 8)
-        entries = {{1123, "导航显示设置", false}};
-    else
-        return;
-    try {
-        cmdbars::CommandBar* bar = f.CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
-        for (const Entry& e : entries)
-            bar->Controls().Add(cmdbars::ControlButton, e.id, QString::fromUtf8(e.caption))->SetBeginGroup(e.group);
-        bar->ShowPopup();
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(kForm, QStringLiteral("ShowPopupMenu"), {}, rt::Err().Description);
-    }
+        f.ShowPopupEntries({{1123, "导航显示设置", false}});
 }
 
 } // namespace

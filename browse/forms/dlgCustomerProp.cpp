@@ -724,12 +724,7 @@ void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
 
 void dlgCustomer::ShowPropPopupMenu(int kind)
 {
-    struct Entry {
-        int id;
-        const char* caption;
-        bool group;
-    };
-    QList<Entry> entries;
+    QList<PopupEntry> entries;
     switch (kind) {
     case 6:
         entries = {{1150, "属性页显示设置", false}};
@@ -747,9 +742,14 @@ void dlgCustomer::ShowPropPopupMenu(int kind)
     default:
         return;
     }
+    ShowPopupEntries(entries);
+}
+
+void dlgCustomer::ShowPopupEntries(const QList<PopupEntry>& entries)
+{
     try {
         cmdbars::CommandBar* bar = CmdBars->Add(QStringLiteral("Popup"), cmdbars::BarPopup);
-        for (const Entry& e : entries)
+        for (const PopupEntry& e : entries)
             bar->Controls().Add(cmdbars::ControlButton, e.id, QString::fromUtf8(e.caption))->SetBeginGroup(e.group);
         bar->ShowPopup();
     } catch (const std::exception& e) {

@@ -354,26 +354,39 @@ void LoadObjPhoto(forms::PictureBox* box, db::Connection& c, const QString& tabl
     box->SetTag(path);
 }
 
+namespace {
+
+// The rows of a thumbnail page: into the grid beside it (emptied without
+// rows) and as the page's file rows.
+QList<AttachRow> LoadPageRows(grid::GridModel* g, db::Recordset* rs)
+{
+    if (g) {
+        if (rs)
+            LoadGridByRs(g, rs, true);
+        else
+            g->SetRows(g->FixedRows());
+    }
+    QList<AttachRow> rows;
+    if (rs) {
+        if (rs->RecordCount() > 0)
+            rs->MoveFirst();
+        for (; !rs->Eof(); rs->MoveNext()) {
+            AttachRow row;
+            ReadAttachRecord(*rs, row);
+            rows << row;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
 void LoadHttpPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs)
 {
     QList<AttachRow> rows;
     try {
         ui::BusyScope wait;
-        if (g) {
-            if (rs)
-                LoadGridByRs(g, rs, true);
-            else
-                g->SetRows(g->FixedRows());
-        }
-        if (rs) {
-            if (rs->RecordCount() > 0)
-                rs->MoveFirst();
-            for (; !rs->Eof(); rs->MoveNext()) {
-                AttachRow row;
-                ReadAttachRecord(*rs, row);
-                rows << row;
-            }
-        }
+        rows = LoadPageRows(g, rs);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(kLog, QStringLiteral("LoadHttpPic"));
@@ -426,21 +439,7 @@ void LoadLocalPic(QTextBrowser* browser, grid::GridModel* g, db::Recordset* rs, 
     QStringList shown;
     try {
         ui::BusyScope wait;
-        if (g) {
-            if (rs)
-                LoadGridByRs(g, rs, true);
-            else
-                g->SetRows(g->FixedRows());
-        }
-        if (rs) {
-            if (rs->RecordCount() > 0)
-                rs->MoveFirst();
-            for (; !rs->Eof(); rs->MoveNext()) {
-                AttachRow row;
-                ReadAttachRecord(*rs, row);
-                rows << row;
-            }
-        }
+        rows = LoadPageRows(g, rs);
         // A picture shows the file it opens with here; only pictures are
         // looked for (a stored copy may be written for them).
         for (const AttachRow& row : rows) {
