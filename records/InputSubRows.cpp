@@ -1,0 +1,9 @@
+#include "records/InputSubRows.h"
+
+namespace inputsub {
+
+Result LoadSubRows(InputContext&) { return Result::Ok(); }
+Result SaveSubRows(InputContext&) { return Result::Ok(); }
+void DiscardSubRowEdits(InputContext&) {}
+
+}  // namespace inputsub
