@@ -5,9 +5,11 @@
 // (records/InputAssets.h). The form fills it once it has read its table
 // definition and keeps it up to date (the record's ID after the first save).
 #include <QString>
+#include <memory>
 
 class ControlItems;
-namespace db { class Connection; }
+class InputFormHost;
+namespace db { class Connection; class Recordset; }
 namespace forms { class Form; }
 namespace grid { class GridModel; }
 
@@ -25,4 +27,29 @@ struct InputContext {
     long ParentID = 0;                // the group or parent a new record is filed under
     long OwnerID = 0;                 // the owner record (an equipment for its sheets), or 0
     long RelID = 0;                   // the related record (a plan row), or 0
+
+    // Kept by the form, read and written by the field rules (records/InputRules.h).
+    QString TableGroup;               // the group table of the records (DBTblList TableGroup or the caller's)
+    long MsgID = 0;                   // the table's permission object
+    std::shared_ptr<db::Recordset> Record;  // the record as loaded (positioned on it; none or empty for an add)
+    std::shared_ptr<db::Recordset> Owner;   // the owner's row (of TableGroup), or none: read by OwnerID when needed
+    InputFormHost* Host = nullptr;          // the form's fixed controls the rules reach, or none
+    bool Ready = false;               // the form is laid out after opening: until then change, validate and click do nothing
+    bool Changed = false;             // the record changed since it was loaded or saved (the rules set it)
+    QString SelKey;                   // the field the picker opened last fills (SetControlText reads it)
+    bool JYDone = false;              // the inspection state is no longer "在检"
+};
+
+// The fixed controls of the input form that field rules act on. The form
+// implements it and hands it over in InputContext::Host; every function does
+// nothing until then.
+class InputFormHost {
+public:
+    virtual ~InputFormHost() = default;
+    // The button cmdAddLike ("入库确定" of the issue sheet): shown or hidden.
+    virtual void ShowAddLike(bool shown) { (void)shown; }
+    // The tool bar's "OK" button.
+    virtual void EnableOK(bool enabled) { (void)enabled; }
+    // The form closes without saving (a new record that must not be entered).
+    virtual void CloseForm() {}
 };

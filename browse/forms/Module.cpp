@@ -4,6 +4,7 @@
 #include "controls/Pickers.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/ui/Shell.h"
+#include "records/InputRules.h"
 #include "records/RecordPickers.h"
 #include <QPointer>
 
@@ -290,6 +291,8 @@ void BrowseModule::Install(Services& services)
         if (pickers.before == &pickers)
             pickers.before = nullptr;
     }
+    // The record input form's pickers of objects and users.
+    inputrules::InstallPickerPlanShow(&ShowPlan);
     static BrowseBillWindows bills;
     if (&BillWins() != &bills) {
         bills.before = InstallBillWindows(&bills);
