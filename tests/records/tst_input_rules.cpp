@@ -15,6 +15,7 @@
 #include "records/InputEquipment.h"
 #include "records/InputRules.h"
 #include "TestSupport.h"
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -33,6 +34,15 @@ struct Host : forms::Form, InputFormHost {
     ControlItems items;
     InputContext ctx;
     int addLike = -1, ok = -1, closed = 0;
+    // The collection's events to the rules, as the form wires them.
+    void wireAll()
+    {
+        QObject::connect(&items, &ControlItems::KeyPress,
+                         [this](ControlItem* it, int& k) { inputrules::KeyPressed(ctx, *it, k); });
+        QObject::connect(&items, &ControlItems::Validate,
+                         [this](ControlItem* it, bool& cancel) { cancel = !inputrules::ValidateValue(ctx, *it); });
+        QObject::connect(&items, &ControlItems::Click, [this](ControlItem* it) { inputrules::ButtonClicked(ctx, *it); });
+    }
     void ShowAddLike(bool shown) override { addLike = shown ? 1 : 0; }
     void EnableOK(bool enabled) override { ok = enabled ? 1 : 0; }
     void CloseForm() override { ++closed; }
@@ -52,7 +62,7 @@ struct Host : forms::Form, InputFormHost {
         if (last == u'!') kind = ctlCommandButton;
         if (QStringLiteral("#@?^!").contains(last))
             name.chop(1);
-        items.AddCtrl(kind, name, QString(), 0, 0, 1000, 300, 0, dataType);
+        items.AddCtrl(kind, name, QString(), 1200, 120 + 400 * items.Count(), 1500, 300, 0, dataType);
         ControlItem* it = items.Items().last();
         if (!value.isEmpty()) {
             const bool ready = ctx.Ready;
@@ -132,6 +142,8 @@ const char* const kTables[] = {
     "(9, 5, '尾款', 1, 800, 800, '2026-09-30', NULL), (10, 6, '别的合同', 1, 1, 1, '2026-09-30', 0)",
     "CREATE TABLE RS_Employee (ID INTEGER, Code VARCHAR(50), Name VARCHAR(50), NewDepartMent VARCHAR(100))",
     "INSERT INTO RS_Employee VALUES (1, 'E1', '张三', '财务部'), (2, 'E2', 'O''Neil', '仓库')",
+    "CREATE TABLE RS_EmpGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Name VARCHAR(50))",
+    "INSERT INTO RS_EmpGroup VALUES (3, 1, 2, '二部'), (1, 0, 1, '公司'), (2, 1, 1, '一部')",
     "CREATE TABLE Sys_Users (ID INTEGER, OrderNo INTEGER, Name VARCHAR(50), GroupID INTEGER, AuthGrade INTEGER)",
     "INSERT INTO Sys_Users VALUES (1, 1, '李四', 3, 1), (2, 2, '王五', 3, 0), (3, 3, '赵六', 4, 2), (4, 4, '钱七', 3, 2)",
 };
@@ -632,6 +644,36 @@ private slots:
         h.expect(expect);
     }
 
+    // The group list is filled at the first focus, by parent and order, and only then.
+    void groupListOnFocus()
+    {
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            QVERIFY(openSet(kind));
+            Host h;
+            h.ctx.Conn = gDbAdo();
+            h.ctx.TableGroup = QStringLiteral("RS_EmpGroup");
+            ControlItem* group = h.add("GroupID^");
+            inputrules::ListFocused(h.ctx, *group);
+            const auto entries = [&] {
+                QStringList out;
+                for (int i = 0; i < group->cmbBox->ListCount(); ++i)
+                    out << group->cmbBox->List(i) + u':' + QString::number(group->cmbBox->ItemData(i));
+                return out;
+            };
+            QCOMPARE(entries(), (QStringList{"公司:1", "一部:2", "二部:3"}));
+            QVERIFY(group->IsLoadList);
+            inputrules::ListFocused(h.ctx, *group);
+            QCOMPARE(entries().size(), 3);
+            // A table name that is no name reads nothing.
+            Host h2;
+            h2.ctx.Conn = gDbAdo();
+            h2.ctx.TableGroup = QStringLiteral("RS_EmpGroup; Drop Table HTB");
+            ControlItem* other = h2.add("GroupID^");
+            inputrules::ListFocused(h2.ctx, *other);
+            QCOMPARE(other->cmbBox->ListCount(), 0);
+        }
+    }
+
     // A department picked: the custodian list holds that group's users with a grade.
     void departmentPick()
     {
@@ -771,6 +813,44 @@ private slots:
         InstallEquipmentServices(nullptr);
         QCOMPARE(FixedHours::asked, QStringList{QStringLiteral("ljyzhours 7 42")});
         QCOMPARE(h.text("LJYZHours"), QStringLiteral("128"));
+    }
+
+    // The rules through the shown form's widgets: typed keys, Enter, a click.
+    void typedIntoTheForm()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        grid::GridModel lines;
+        lines.SetFixedRows(1);
+        lines.SetRows(3);
+        Host h;
+        h.ctx.SubGrid = &lines;
+        h.wireAll();
+        h.addAll({"Qty#", "useyears", "usemonths", "Amount=4", "Price=2.5", "SumP", "DBType?"});
+        h.Show(forms::vbModeless);
+        QApplication::processEvents();
+        const auto type = [&](const QString& key, const QString& text) {
+            QWidget* w = h.items.GetItem(key)->mCtrl->View();
+            QVERIFY(w && w->isVisible());
+            w->setFocus();
+            for (const QChar ch : text)
+                QTest::keyClick(w, ch.toLatin1());
+            QApplication::processEvents();
+        };
+        type("Qty", "-12/3:5a.5");
+        QCOMPARE(h.text("Qty"), QStringLiteral("-1235.5"));
+        type("useyears", "3");
+        QCOMPARE(h.text("usemonths"), QStringLiteral("36"));
+        QWidget* price = h.items.GetItem("Price")->mCtrl->View();
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(h.text("SumP"), QStringLiteral("10"));
+        QWidget* box = h.items.GetItem("DBType")->mCtrl->View();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QApplication::processEvents();
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("多台设备不能做部门级之间调拨！")});
+        QCOMPARE(h.items.GetItem("DBType")->Value().toInt(), 0);
+        h.Unload();
     }
 
     // The owner's row fills what a transfer sheet moves from.
