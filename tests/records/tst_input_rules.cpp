@@ -142,6 +142,11 @@ const char* const kTables[] = {
     "(9, 5, '尾款', 1, 800, 800, '2026-09-30', NULL), (10, 6, '别的合同', 1, 1, 1, '2026-09-30', 0)",
     "CREATE TABLE RS_Employee (ID INTEGER, Code VARCHAR(50), Name VARCHAR(50), NewDepartMent VARCHAR(100))",
     "INSERT INTO RS_Employee VALUES (1, 'E1', '张三', '财务部'), (2, 'E2', 'O''Neil', '仓库')",
+    "CREATE TABLE OA_FlowStep (ID INTEGER, ObjID INTEGER, StepNo INTEGER, Name VARCHAR(50))",
+    "INSERT INTO OA_FlowStep VALUES (1, 6085, 1, '部门审核'), (2, 6085, 2, '经理审批')",
+    "CREATE TABLE Equip_SH (ID INTEGER, ObjID INTEGER, StepNo INTEGER, AuthResult VARCHAR(20))",
+    "INSERT INTO Equip_SH VALUES (1, 20, 1, '通过'), (2, 21, 1, '通过'), (3, 21, 2, '不通过'), (4, 22, 1, '通过'), "
+    "(5, 22, 2, '通过')",
     "CREATE TABLE RS_EmpGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Name VARCHAR(50))",
     "INSERT INTO RS_EmpGroup VALUES (3, 1, 2, '二部'), (1, 0, 1, '公司'), (2, 1, 1, '一部')",
     "CREATE TABLE Sys_Users (ID INTEGER, OrderNo INTEGER, Name VARCHAR(50), GroupID INTEGER, AuthGrade INTEGER)",
@@ -851,6 +856,46 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("多台设备不能做部门级之间调拨！")});
         QCOMPARE(h.items.GetItem("DBType")->Value().toInt(), 0);
         h.Unload();
+    }
+
+    // The approval sheet of a record: its next step, or, with every step
+    // done, a message and the form closed before the last defaults.
+    void approvalStep_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<long>("record");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("expect");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind) + u' ';
+            QTest::newRow(qPrintable(k + "no approval yet")) << kind << 19L << ""
+                                                             << QStringList{"FlowCurNo=1", "FlowCurStep=部门审核", "AuthMan=张三"};
+            QTest::newRow(qPrintable(k + "first passed")) << kind << 20L << ""
+                                                          << QStringList{"FlowCurNo=2", "FlowCurStep=经理审批", "AuthMan=张三"};
+            QTest::newRow(qPrintable(k + "second refused")) << kind << 21L << ""
+                                                            << QStringList{"FlowCurNo=2", "FlowCurStep=经理审批"};
+            QTest::newRow(qPrintable(k + "all passed")) << kind << 22L << "已经审核完毕，无需再审核！"
+                                                        << QStringList{"FlowCurNo=", "FlowCurStep=", "AuthMan="};
+        }
+    }
+    void approvalStep()
+    {
+        QFETCH(int, kind);
+        QFETCH(long, record);
+        QFETCH(QString, message);
+        QFETCH(QStringList, expect);
+        QVERIFY(openSet(kind));
+        ui::ScriptedDialogsScope dialogs;
+        Host h;
+        h.ctx.Conn = gDbAdo();
+        h.ctx.GridType = 6085;
+        h.ctx.TableName = QStringLiteral("Equip_SH");
+        h.ctx.OwnerID = record;
+        h.addAll({"FlowCurNo", "FlowCurStep", "AuthMan"});
+        inputrules::ApplyDefaults(h.ctx);
+        QCOMPARE(dialogs->messages(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(h.closed, message.isEmpty() ? 0 : 1);
+        h.expect(expect);
     }
 
     // The owner's row fills what a transfer sheet moves from.
