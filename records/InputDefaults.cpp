@@ -9,7 +9,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "records/Approval.h"
-#include "records/InputAssets.h"
 #include "records/InputEquipment.h"
 #include "records/InputRules.h"
 #include "records/InputRulesSupport.h"
@@ -68,15 +67,6 @@ QString fieldText(const db::RecordsetPtr& rs, const QString& name)
     return rs && rs->HasField(name) ? rs->Text(name) : QString();
 }
 
-// The equipment whose sheet the new record is: the owner of an asset sheet
-// or of a record of the equipment table's sheets.
-bool equipmentOwner(const InputContext& ctx)
-{
-    if (ctx.OwnerID <= 0 || !ctx.Conn)
-        return false;
-    return ctx.TableGroup.compare(QLatin1String("EquipMent"), Qt::CaseInsensitive) == 0 ||
-           AssetRules().IsAssetSheet(ctx.GridType);
-}
 
 // The next approval step of a record whose approvals table is table: step 1
 // without approvals, else the last one, one further when it passed.
@@ -110,7 +100,7 @@ void ApplyDefaults(InputContext& ctx)
 
     step(QStringLiteral("LJYZHours"), [&] {
         ControlItem* hours = Item(ctx, QStringLiteral("LJYZHours"));
-        if (!hours || !equipmentOwner(ctx))
+        if (!hours || !EquipmentOwner(ctx))
             return;
         const QDate today = rt::Now().date();
         std::optional<double> value;

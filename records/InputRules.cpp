@@ -14,6 +14,7 @@
 #include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "records/InputAssets.h"
 #include "records/InputEquipment.h"
 #include "records/InputRulesSupport.h"
 #include <QDateTime>
@@ -126,6 +127,14 @@ bool ChooseID(ControlItem* item, long id)
     return false;
 }
 
+bool EquipmentOwner(const InputContext& ctx)
+{
+    if (ctx.OwnerID <= 0 || !ctx.Conn)
+        return false;
+    return ctx.TableGroup.compare(QLatin1String("EquipMent"), Qt::CaseInsensitive) == 0 ||
+           AssetRules().IsAssetSheet(ctx.GridType);
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -182,12 +191,6 @@ void addToDate(InputContext& ctx, ControlItem& from, const QString& target, int 
         Put(t, DateText(d->addMonths(months)));
 }
 
-// The equipment whose sheet the record is: the owner of a sheet of the
-// equipment table or of an asset sheet.
-bool equipmentOwner(const InputContext& ctx)
-{
-    return ctx.OwnerID > 0 && ctx.Conn;
-}
 
 // The payment plan chosen in SFKName: planned, already received and still open after this receipt.
 void paymentPlan(InputContext& ctx)
@@ -246,7 +249,7 @@ void rateAmount(InputContext& ctx, ControlItem& rateItem)
 void runningHours(InputContext& ctx, ControlItem& periodItem)
 {
     ControlItem* target = Item(ctx, QStringLiteral("LJYZHours"));
-    if (!target || !equipmentOwner(ctx))
+    if (!target || !EquipmentOwner(ctx))
         return;
     const auto period = NumberOfText(TextOf(&periodItem));
     if (!period)
@@ -341,10 +344,11 @@ bool ValidateValue(InputContext& ctx, ControlItem& item)
                 ui::MsgBox(QStringLiteral("进度描述在0到100之间，请正确输入！"), ui::vbOKOnly);
                 return false;
             }
-        } else if (key == u"debitmoney") {
-            Put(ctx, QStringLiteral("creditmoney"), QString());
-        } else if (key == u"creditmoney") {
-            Put(ctx, QStringLiteral("debitmoney"), QString());
+        } else if (key == u"debitmoney" || key == u"creditmoney") {
+            // A voucher line is a debit or a credit: an amount on one side
+            // empties the other; an empty side passed through leaves it.
+            if (!text.trimmed().isEmpty())
+                Put(ctx, key == u"debitmoney" ? QStringLiteral("creditmoney") : QStringLiteral("debitmoney"), QString());
         } else if (key == u"period") {
             runningHours(ctx, item);
         }

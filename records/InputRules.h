@@ -47,7 +47,10 @@ void ApplyDefaults(InputContext& ctx);
 // sums and payment plans derived from it.
 void ValueChanged(InputContext& ctx, ControlItem& item);
 // A control is about to lose the focus: false keeps it (the value is refused,
-// the operator has been told).
+// the operator has been told). Leaving a field has effects of its own (an
+// amount in debitmoney or creditmoney empties the other, the period of a
+// running record gives the equipment's running hours, jfprice gives
+// JFValue): the save checks its values with CheckBeforeSave, not with this.
 bool ValidateValue(InputContext& ctx, ControlItem& item);
 // The Click of the collection: a combo-box entry chosen, a check box ticked,
 // or the button beside a field (a picker opens, its field in ctx.SelKey).

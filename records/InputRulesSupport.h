@@ -37,6 +37,10 @@ bool PlainName(const QString& name);
 std::optional<int> ChosenID(const ControlItem* item);
 // Chooses the first entry of a combo item whose item data is id; false when none has it.
 bool ChooseID(ControlItem* item, long id);
+// Whether the record is a sheet of one piece of equipment (OwnerID): of a
+// table filed under the equipment table, or an asset sheet the installed
+// asset rules know. The running-hours statistics are asked only then.
+bool EquipmentOwner(const InputContext& ctx);
 // The source the rules log under.
 inline const char* kLog = "dlgInputEx";
 

@@ -354,6 +354,8 @@ private slots:
         QTest::newRow("numeric empty") << QStringList{"Qty#"} << "Qty" << true << "" << QStringList{};
         QTest::newRow("debit clears credit") << QStringList{"debitmoney=5", "creditmoney=7"} << "debitmoney" << true
                                              << "" << QStringList{"creditmoney=", "debitmoney=5"};
+        QTest::newRow("empty debit leaves credit") << QStringList{"debitmoney", "creditmoney=7"} << "debitmoney" << true
+                                                   << "" << QStringList{"creditmoney=7"};
         QTest::newRow("credit clears debit") << QStringList{"debitmoney=5", "creditmoney=7"} << "creditmoney" << true
                                              << "" << QStringList{"debitmoney=", "creditmoney=7"};
     }
@@ -811,13 +813,21 @@ private slots:
         Host h;
         h.ctx.Conn = gDbAdo();
         h.ctx.OwnerID = 7;
+        h.ctx.TableGroup = QStringLiteral("EquipMent");
         h.ctx.Oper = 3;
         h.ctx.RecordID = 42;
         h.addAll({"Period=8", "LJYZHours"});
         QVERIFY(inputrules::ValidateValue(h.ctx, *h.items.GetItem("Period")));
-        InstallEquipmentServices(nullptr);
         QCOMPARE(FixedHours::asked, QStringList{QStringLiteral("ljyzhours 7 42")});
         QCOMPARE(h.text("LJYZHours"), QStringLiteral("128"));
+        // A record of another owner asks nothing.
+        FixedHours::asked.clear();
+        h.ctx.TableGroup = QStringLiteral("RS_EmpGroup");
+        h.items.GetItem("Period")->SetText("9");
+        QVERIFY(inputrules::ValidateValue(h.ctx, *h.items.GetItem("Period")));
+        QVERIFY(FixedHours::asked.isEmpty());
+        QCOMPARE(h.text("LJYZHours"), QStringLiteral("128"));
+        InstallEquipmentServices(nullptr);
     }
 
     // The rules through the shown form's widgets: typed keys, Enter, a click.
