@@ -5,6 +5,7 @@
 #include "controls/ControlItems.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
+#include "core/SysParm.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "records/InputEquipment.h"
 #include "records/InputRules.h"
+#include "PermSupport.h"
 #include "TestSupport.h"
 #include <QApplication>
 #include <QTest>
@@ -147,6 +149,8 @@ const char* const kTables[] = {
     "CREATE TABLE Equip_SH (ID INTEGER, ObjID INTEGER, StepNo INTEGER, AuthResult VARCHAR(20))",
     "INSERT INTO Equip_SH VALUES (1, 20, 1, '通过'), (2, 21, 1, '通过'), (3, 21, 2, '不通过'), (4, 22, 1, '通过'), "
     "(5, 22, 2, '通过')",
+    "CREATE TABLE HT_SK (ID INTEGER, CWFlag INTEGER)",
+    "INSERT INTO HT_SK VALUES (1, 1), (2, 0)",
     "CREATE TABLE RS_EmpGroup (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, Name VARCHAR(50))",
     "INSERT INTO RS_EmpGroup VALUES (3, 1, 2, '二部'), (1, 0, 1, '公司'), (2, 1, 1, '一部')",
     "CREATE TABLE Sys_Users (ID INTEGER, OrderNo INTEGER, Name VARCHAR(50), GroupID INTEGER, AuthGrade INTEGER)",
@@ -678,6 +682,81 @@ private slots:
             ControlItem* other = h2.add("GroupID^");
             inputrules::ListFocused(h2.ctx, *other);
             QCOMPARE(other->cmbBox->ListCount(), 0);
+        }
+    }
+
+    // A group chosen in the custodian sheet lists that group's users with a
+    // grade as custodians, only while the user groups are in use.
+    void groupChoice_data()
+    {
+        QTest::addColumn<long>("gridType");
+        QTest::addColumn<QString>("useGroup");
+        QTest::addColumn<QStringList>("custodians");
+        QTest::newRow("custodian sheet") << 5107L << "1" << QStringList{"李四", "钱七"};
+        QTest::newRow("no user groups") << 5107L << "0" << QStringList{"旧名单"};
+        QTest::newRow("other table") << 5106L << "1" << QStringList{"旧名单"};
+    }
+    void groupChoice()
+    {
+        QFETCH(long, gridType);
+        QFETCH(QString, useGroup);
+        QFETCH(QStringList, custodians);
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            QVERIFY(openSet(kind));
+            SetParmValue(QStringLiteral("UseGroup"), useGroup);
+            Host h;
+            h.ctx.Conn = gDbAdo();
+            h.ctx.GridType = gridType;
+            ControlItem* group = h.add("GroupID^");
+            group->cmbBox->AddItem(QStringLiteral("二车间"));
+            group->cmbBox->SetItemData(0, 3);
+            ControlItem* bg = h.add("BGMan^");
+            bg->cmbBox->AddItem(QStringLiteral("旧名单"));
+            group->cmbBox->SetListIndex(0);
+            inputrules::ButtonClicked(h.ctx, *group);
+            SetParmValue(QStringLiteral("UseGroup"), QStringLiteral("0"));
+            QStringList users;
+            for (int i = 0; i < bg->cmbBox->ListCount(); ++i)
+                users << bg->cmbBox->List(i);
+            QCOMPARE(users, custodians);
+            QVERIFY(h.ctx.Changed);
+        }
+    }
+
+    // Unticking the write-off of a record stored as written off needs the execute right.
+    void writeOff_data()
+    {
+        QTest::addColumn<long>("record");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("written off, no right") << 1L << false << 1 << true;
+        QTest::newRow("written off, execute right") << 1L << true << 0 << false;
+        QTest::newRow("not stored as written off") << 2L << false << 0 << false;
+    }
+    void writeOff()
+    {
+        QFETCH(long, record);
+        QFETCH(bool, right);
+        QFETCH(int, after);
+        QFETCH(bool, told);
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            QVERIFY(openSet(kind));
+            testsupport::GrantOpers(1, 4301, right ? QList<int>{1, 6} : QList<int>{1});
+            ui::ScriptedDialogsScope dialogs;
+            Host h;
+            h.ctx.Conn = gDbAdo();
+            h.ctx.MsgID = 4301;
+            h.ctx.Record = gDbAdo()->OpenRecordset(QStringLiteral("Select * From HT_SK Where ID=?"), {qlonglong(record)});
+            ControlItem* flag = h.add("CWFlag?=1");
+            h.ctx.Changed = false;
+            flag->SetValue(0);
+            inputrules::ButtonClicked(h.ctx, *flag);
+            UserPerms().Clear();
+            QCOMPARE(flag->Value().toInt(), after);
+            QCOMPARE(dialogs->messages(),
+                     told ? QStringList{QStringLiteral("需要取得财务核销执行权限，才能反核销操作!")} : QStringList{});
+            QCOMPARE(h.ctx.Changed, !told);
         }
     }
 
