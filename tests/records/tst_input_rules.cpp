@@ -434,6 +434,21 @@ private slots:
         QCOMPARE(lines.TextMatrix(1, 1), QStringLiteral("已报废"));
         QCOMPARE(lines.TextMatrix(2, 1), QStringLiteral("已报废"));
 
+        // A temporary transfer empties and locks the group; taken back, the
+        // department goes back to where it came from.
+        h.addAll({"GroupID=一车间", "OldDepartMent=二车间", "NewDepartMent=三车间"});
+        ControlItem* temp = h.add("DBType1?");
+        temp->SetValue(1);
+        inputrules::ButtonClicked(h.ctx, *temp);
+        QCOMPARE(h.text("GroupID"), QString());
+        QVERIFY(!h.items.GetItem("GroupID")->Enabled());
+        dialogs->clear();
+        temp->SetValue(0);
+        inputrules::ButtonClicked(h.ctx, *temp);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("是否取消临时调拨，取消后，调入单位自动变成为调拨来源了")});
+        h.expect({"NewDepartMent=二车间"});
+        QVERIFY(h.items.GetItem("GroupID")->Enabled());
+
         ControlItem* jy = h.add("JYState^");
         jy->cmbBox->AddItem(QStringLiteral("在检"));
         jy->cmbBox->AddItem(QStringLiteral("合格"));
