@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +61,25 @@ InputNamePicker& EmployeePicker()
 {
     static InputNamePicker picker;
     return picker;
+}
+
+// The button drawn at the right of a user-list cell: raised, or pressed.
+QImage CellButtonPicture(bool pressed)
+{
+    QImage img(InputSubGrid::CellButtonWidth() - 2, 14, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(0xd4, 0xd0, 0xc8));
+    QPainter p(&img);
+    const QRect r = img.rect().adjusted(0, 0, -1, -1);
+    p.setPen(pressed ? QColor(0x80, 0x80, 0x80) : Qt::white);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(pressed ? Qt::white : QColor(0x40, 0x40, 0x40));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        p.drawPoint(r.center().x() - 3 + 3 * i + (pressed ? 1 : 0), r.bottom() - 4 + (pressed ? 1 : 0));
+    return img;
 }
 
 }  // namespace
@@ -274,20 +294,36 @@ void InputSubGrid::onBeforeMouseDown(int button, int, double x, double, bool& ca
         const int row = g->MouseRow(), col = g->MouseCol();
         if (row < g->FixedRows() || row >= g->Rows() || col < 0 || col >= g->Cols())
             return;
+        clearCellButton();
         const QString key = g->ColKey(col).toLower();
         if (!inputsub::IsUserListKey(key))
             return;
         m_selKey = key;
         g->SetRow(row);
+        // The raised button at the right of the cell; a click on it opens the picker.
+        m_buttonRow = row;
+        m_buttonCol = col;
+        g->SetCell(grid::cpPicture, CellButtonPicture(false), row, col);
+        g->SetCell(grid::cpPictureAlignment, grid::alRightCenter, row, col);
         const QRect cell = m_view->CellRect(row, col);
         const int px = ui::ToPixels(x);
         if (cell.isEmpty() || cell.right() + 1 - px > CellButtonWidth())
             return; // beside the button
+        g->SetCell(grid::cpPicture, CellButtonPicture(true), row, col);
         openUserPicker(key);
+        clearCellButton();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(QStringLiteral("InputSubGrid"), QStringLiteral("grdPage_BeforeMouseDown"));
     }
+}
+
+void InputSubGrid::clearCellButton()
+{
+    grid::GridModel* g = Model();
+    if (g && m_buttonRow >= g->FixedRows() && m_buttonRow < g->Rows() && m_buttonCol >= 0 && m_buttonCol < g->Cols())
+        g->SetCell(grid::cpPicture, QImage(), m_buttonRow, m_buttonCol);
+    m_buttonRow = m_buttonCol = -1;
 }
 
 void InputSubGrid::openUserPicker(const QString& key)

@@ -89,6 +89,7 @@ private:
     void openDateEditor(int row, int col);
     void closeDateEditor(bool commit);
     void openUserPicker(const QString& key);
+    void clearCellButton();
 
     InputContext* m_ctx = nullptr;
     long m_gridType = 0;
@@ -98,6 +99,7 @@ private:
     int m_pickRow = -1, m_pickCol = -1;
     QString m_pickOriginal;
     bool m_readOnly = false;
+    int m_buttonRow = -1, m_buttonCol = -1; // the user-list cell that shows its button
     int m_selMode = 0;
     QString m_selKey;
     bool m_closingDate = false;

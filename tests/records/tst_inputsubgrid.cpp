@@ -252,8 +252,13 @@ private slots:
         picker.picks = {QStringLiteral("张三")};
         clickCell(*w.View(), 1, 2, Qt::LeftButton, 4);
         QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("李四,张三,李"));
-        clickCell(*w.View(), 1, 2); // the middle of the cell
+        QVERIFY(g.CellPicture(1, 2).isNull()); // the button goes after the pick
+        clickCell(*w.View(), 1, 2); // the middle of the cell: the button shows, nothing opens
         QCOMPARE(picker.opened, 2);
+        QVERIFY(!g.CellPicture(1, 2).isNull());
+        QCOMPARE(g.CellPictureAlignment(1, 2), int(grid::alRightCenter));
+        clickCell(*w.View(), 1, 1);
+        QVERIFY(g.CellPicture(1, 2).isNull());
         clickCell(*w.View(), 1, 3, Qt::LeftButton, 4);
         QCOMPARE(g.TextMatrix(1, 3), QStringLiteral("张三"));
         QVERIFY(!w.TakePick(QStringLiteral("王五"))); // no pick pending
