@@ -4,6 +4,7 @@
 #include "grids/GridCombo.h"
 #include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
+#include "goods/line/MtlGrid.h"
 #include "grids/forms/dlgGridSet.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/grid/GridView.h"
@@ -201,6 +202,16 @@ void InputSubGrid::onValidateEdit(int row, int col, bool& cancel)
 
 void InputSubGrid::onAfterEdit(int row, int col)
 {
+    // A goods-line grid keeps the row's goods line in step with its cells.
+    grid::GridModel* g = Model();
+    if (g && m_ctx->PropType == 1 && g->ColKey(col).compare(QLatin1String("Amount"), Qt::CaseInsensitive) == 0) {
+        clsMtlPtr line = RowMtl(*g, row);
+        if (!line) {
+            line = std::make_shared<clsMtl>();
+            g->SetRowObject(row, line);
+        }
+        UpdateGridRowToMtl(*g, row, *line);
+    }
     inputsub::SubCellChanged(*m_ctx, row, col);
     emit RowsChanged();
 }

@@ -6,7 +6,8 @@
 // was; the grid neither scrolls nor resizes while it is open), the user-list
 // cells whose button opens the operator picker, and the right-click menu
 // (插入, 删除, 显示隐藏列, on a stock-take sheet 自动盘点资产) built as data and
-// shown through the command bars.
+// shown through the command bars. On a goods-line grid (form kind 1) a row's
+// goods line follows its quantity cell.
 //
 // The input form embeds it: Setup with its context once the table
 // definition is read, Load when a stored record opens, and SetControlText

@@ -10,6 +10,7 @@
 #include "browse/forms/InputApproval.h"
 #include "browse/forms/InputSubGrid.h"
 #include "core/SysDb.h"
+#include "goods/line/MtlGrid.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/grid/GridModel.h"
@@ -271,6 +272,33 @@ private slots:
         popups->QueueChoice(-4);
         clickCell(*w.View(), 1, 1, Qt::RightButton);
         QCOMPARE(asked, -4);
+    }
+
+    // On a goods-line grid the quantity typed sets the money (Price × Amount)
+    // and the row's goods line follows its cells.
+    void goodsLineAmount()
+    {
+        grid::GridModel g;
+        const QStringList keys{QStringLiteral("CLCode"), QStringLiteral("Price"), QStringLiteral("Amount"), QStringLiteral("SumP")};
+        g.SetCols(keys.size() + 1);
+        g.SetFixedCols(1);
+        g.SetFixedRows(1);
+        g.SetRows(1);
+        for (int i = 0; i < keys.size(); ++i)
+            g.SetColKey(i + 1, keys[i]);
+        g.AddItem(QStringLiteral("1\tG01\t2.5\t1\t2.5"));
+        InputContext ctx;
+        ctx.SubGrid = &g;
+        ctx.GridType = 4077;
+        ctx.PropType = 1;
+        InputSubGrid w;
+        w.Setup(&ctx, 0);
+        QVERIFY(g.UserEdit(1, 3, QStringLiteral("4件")));
+        QCOMPARE(g.TextMatrix(1, 3), QStringLiteral("4"));
+        QCOMPARE(g.TextMatrix(1, 4), QStringLiteral("10"));
+        const clsMtlPtr line = RowMtl(g, 1);
+        QVERIFY(line);
+        QCOMPARE(line->Amount(), 4.0);
     }
 
     // A result proposes its comment; the flows the user may start with their
