@@ -181,7 +181,8 @@ Result WriteRows(InputContext& ctx, db::Connection* c, std::vector<NewRow>& adde
         cols.push_back({col, shape->FieldName(*at), db::GetFieldKind(shape->FieldType(*at))});
     }
     // A table that keeps the rows' order gets the grid's when no column shows it.
-    const bool writeOrder = fields.contains(QStringLiteral("orderno")) && !taken.contains(QStringLiteral("orderno"));
+    const bool writeOrder = fields.contains(QStringLiteral("orderno")) && !taken.contains(QStringLiteral("orderno")) &&
+                            rel.compare(QLatin1String("OrderNo"), Qt::CaseInsensitive) != 0;
     const QString orderField = writeOrder ? shape->FieldName(fields.value(QStringLiteral("orderno"))) : QString();
     const int idCol = g.ColIndex(QStringLiteral("ID"));
 

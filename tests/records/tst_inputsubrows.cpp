@@ -259,6 +259,43 @@ private slots:
         QCOMPARE(Count(QStringLiteral("Equip_IOD"), QStringLiteral("Remark='无主'")), 0);
     }
 
+    // Truth values: the empty text and what reads as no truth value store
+    // False; the kept row order goes into a table's OrderNo.
+    void truthValues_data() { dbtest::AddKindRows(); }
+    void truthValues()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        QVERIFY(Exec(QStringLiteral("Delete From Sys_Info Where OrderNo=77")));
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetFixedCols(1);
+        g.SetFixedRows(1);
+        g.SetRows(1);
+        g.SetColKey(1, QStringLiteral("ID"));
+        g.SetColKey(2, QStringLiteral("Code"));
+        g.SetColKey(3, QStringLiteral("IsOrg"));
+        const QStringList typed{QString(), QStringLiteral("True"), QStringLiteral("1"), QStringLiteral("是"), QStringLiteral("0"),
+                                QStringLiteral("false")};
+        const QList<bool> stored{false, true, true, false, false, false};
+        for (int i = 0; i < typed.size(); ++i)
+            g.AddItem(QStringLiteral("%1\t\tC%1\t%2").arg(i + 1).arg(typed.at(i)));
+        InputContext ctx;
+        ctx.Conn = gDbAdo();
+        ctx.SubGrid = &g;
+        ctx.SubTable = QStringLiteral("Sys_Info");
+        ctx.RelField = QStringLiteral("OrderNo"); // the relation field is the table's OrderNo here
+        ctx.RecordID = 77;
+        QVERIFY(saveInTransaction(ctx));
+        const QStringList rows = dbtest::Rows(Db(), QStringLiteral("Select Code, IsOrg From Sys_Info Where OrderNo=77 Order By ID"));
+        QCOMPARE(rows.size(), typed.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows.at(i).section(QLatin1Char('|'), 0, 0), QStringLiteral("C%1").arg(i + 1));
+            QCOMPARE(rt::StrToBool(rows.at(i).section(QLatin1Char('|'), 1)), stored.at(i));
+        }
+        QVERIFY(Exec(QStringLiteral("Delete From Sys_Info Where OrderNo=77")));
+    }
+
     // A table name that is no plain identifier is refused before any statement.
     void namesAreChecked()
     {
