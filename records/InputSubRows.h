@@ -21,7 +21,8 @@ namespace inputsub {
 Result LoadSubRows(InputContext& ctx);
 // Writes the grid's rows for ctx.RecordID; the caller holds the transaction.
 Result SaveSubRows(InputContext& ctx);
-// Forgets the deletes held since the last load or save (the form was cancelled).
+// Forgets the deletes and disposal quantities held since the last load or
+// save (the form was cancelled) and shows the stored rows again.
 void DiscardSubRowEdits(InputContext& ctx);
 
 // The sub-record column that names the record: ctx.RelField trimmed, "PID"
