@@ -272,6 +272,19 @@ private slots:
         popups->QueueChoice(-4);
         clickCell(*w.View(), 1, 1, Qt::RightButton);
         QCOMPARE(asked, -4);
+
+        // Read only (approving): no edit, no pick, the row commands disabled.
+        w.SetReadOnly(true);
+        QVERIFY(!g.UserEdit(1, 1, QStringLiteral("2")));
+        clickCell(*w.View(), 1, 2, Qt::LeftButton, 4);
+        QCOMPARE(picker.opened, 3);
+        popups->QueueDismiss();
+        clickCell(*w.View(), 1, 1, Qt::RightButton);
+        QCOMPARE(popups->shown().last().items,
+                 (QStringList{QStringLiteral("插入(x)"), QStringLiteral("删除(x)"), QStringLiteral("显示隐藏列"),
+                              QStringLiteral("自动盘点资产(x)")}));
+        QCOMPARE(w.InsertRow(), -1);
+        QCOMPARE(g.Rows(), 2);
     }
 
     // On a goods-line grid the quantity typed sets the money (Price × Amount)
