@@ -22,6 +22,9 @@ struct InputContext {
     QString TableName;                // the record's table
     QString SubTable;                 // its sub-record table (DBTblList TableSub), or empty
     QString RelField;                 // the sub-record column that names the record (DBTblList RelField)
+    QString SubTableView;             // the view the sub-records are read from (empty: SubTable)
+    int PropType = 0;                 // form kind: 1 goods lines, 6 asset sheet, 7 bar codes only, else 0
+    bool JYDone = false;              // the JYState control no longer reads "在检" (its click rule sets it)
     int Oper = 2;                     // 2 and 8 add, 3 change, 5 approve, below 0 view only
     long RecordID = 0;                // the record's ID once stored, else 0
     long ParentID = 0;                // the group or parent a new record is filed under
@@ -37,7 +40,6 @@ struct InputContext {
     bool Ready = false;               // the form is laid out after opening: until then change, validate and click do nothing
     bool Changed = false;             // the record changed since it was loaded or saved (the rules set it)
     QString SelKey;                   // the field the picker opened last fills (SetControlText reads it)
-    bool JYDone = false;              // the inspection state is no longer "在检"
 };
 
 // The fixed controls of the input form that field rules act on. The form
