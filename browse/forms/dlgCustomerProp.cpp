@@ -425,13 +425,15 @@ void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
         InitGridComboList(f.grdProp, tab.GridType, false);
         // Relation rows are typed over in the grid; other rows only read.
         f.grdProp->SetEditable(IsRelationTab(tab) ? grid::edKbd : grid::edNone);
-        // The child grid's band as the tab keeps it; none without a child grid.
+        // The child grid's band as the tab keeps it (the detail grid takes
+        // the rest of the page); none without a child grid.
+        f.elcGrid->SetFixed(panes::elcRowHeight, 0, true);
         if (tab.GridChild != 0) {
-            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
             GridInitByType(f.grdPropEx, int(tab.GridChild), true, 0);
             InitGridComboList(f.grdPropEx, int(tab.GridChild), false);
             if (forms::Control* c = f.Controls().Item(QStringLiteral("grdPropEx")))
                 c->SetVisible(true);
+            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
         } else {
             f.elcGrid->SetRowHeight(0, 1);
         }

@@ -4,7 +4,7 @@
 // detail grid's menu and its 增加 starts a bill for the customer; a bill is
 // not deleted from the pane; the contact records are edited in the grid and
 // written to their rows by ID, a date cell through its date editor;
-// the main list's menu; the summary tab.
+// the main list's menu and its 删除, which leaves bills alone; the summary tab.
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
@@ -308,6 +308,46 @@ private slots:
         chooseTab(f, QStringLiteral("销售单据"));
         QVERIFY(!f.grdProp->UserEdit(f.grdProp->FixedRows(), f.grdProp->ColIndex(QStringLiteral("Remark")),
                                      QStringLiteral("x")));
+        f.Unload();
+    }
+
+    // 删除 from the list's menu takes the customer's contact records with it
+    // and leaves the bills of the same ObjID alone (a vendor's receipt here).
+    void deleteKeepsBills_data() { dbtest::AddKindRows(); }
+    void deleteKeepsBills()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        fill();
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (3, 1, 'C3', '丙')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, ObjID, Vender, InOutType) Values "
+                                    "(5, 31, 'CR002', 3, '供应商三', 1)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into CRM_RelInfo (ID, ObjID, RelContent) Values (14, 3, '首次拜访')")));
+        LoginUser().UserName = QStringLiteral("Admin");
+        UserPerms().Clear();
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        dlgCustomer f;
+        show(f);
+        if (QTest::currentTestFailed())
+            return;
+        const int row = RowOf(f.grdPage, "Name", QStringLiteral("丙"));
+        QVERIFY(row > 0);
+        clickCell(f.grdPageView, f.grdPage, row, "Name");
+        dialogs->QueueMsgResult(ui::vbYes);
+        popups->QueueChoice(1137);
+        clickCell(f.grdPageView, f.grdPage, row, "Name", Qt::RightButton);
+        QCOMPARE(popups->problems(), QStringList{});
+        QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Code"), QStringLiteral("1=1"), {},
+                                  QStringLiteral("ID")),
+                 (QStringList{"C1", "C2"}));
+        QCOMPARE(billtest::Column(QStringLiteral("CRM_RelInfo"), QStringLiteral("ID"), QStringLiteral("ObjID=3")),
+                 QStringList{});
+        QCOMPARE(billtest::Column(QStringLiteral("JXC_IOCK"), QStringLiteral("Code"), QStringLiteral("ObjID=3")),
+                 QStringList{"CR002"});
+        QCOMPARE(billtest::Column(QStringLiteral("CRM_RelInfo"), QStringLiteral("ID"), QStringLiteral("ObjID=1"), {},
+                                  QStringLiteral("ID")),
+                 (QStringList{"11", "12"}));
         f.Unload();
     }
 
