@@ -1,10 +1,14 @@
 #include "browse/BrowseTabs.h"
+#include "bills/record/OrderStore.h"
 #include "browse/BrowseList.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
+#include "platform/runtime/DateTime.h"
 #include "platform/runtime/Error.h"
+#include <QMap>
+#include <cmath>
 
 namespace {
 
@@ -352,5 +356,236 @@ Result UpgradeTabTables(db::Connection& sys, db::Connection* shipped)
     }
     if (!tr.Commit())
         return failed(sys);
+    return Result::Ok();
+}
+
+// ---- grid tabs ------------------------------------------------------------------
+
+BillParty BillPartyOf(long orderType)
+{
+    switch (orderType) {
+    case 1: case 4: case 5: case 31: case 33:
+        return BillParty::Vendor;
+    case 51: case 3651:
+        return BillParty::OldCode;
+    default:
+        return BillParty::Customer;
+    }
+}
+
+Result TabGridStatement(const clsProp& tab, long recordID, const QString& code, const QString& name, long formGridType,
+                        const QString& orderBy, BrowseCondition& out)
+{
+    const qlonglong id = recordID;
+    if (tab.OrderType != 0) {
+        const QString& table = tab.TableName;
+        if (!IsBrowseName(table))
+            return Result::Fail(QStringLiteral("单据表名不正确：") + table);
+        const QString head = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ");
+        if (table == QLatin1String("Hotel_SFB")) {
+            out = BrowseCondition(head + QStringLiteral("CustomerCode=?") + orderBy, {code});
+            return Result::Ok();
+        }
+        switch (tab.OrderType) {
+        case 3:
+            out = BrowseCondition(head + QStringLiteral("(ObjID=? Or (CustomerCode=? And Customer=?)) And OrderType=3") +
+                                      orderBy,
+                                  {id, code, name});
+            break;
+        case 48:
+            out = BrowseCondition(head + QStringLiteral("(ObjID=? Or (CustomerCode=? And Customer=?)) And OrderType In "
+                                                        "(48, 41, 44)") +
+                                      orderBy,
+                                  {id, code, name});
+            break;
+        case 5:
+        case 31:
+            out = BrowseCondition(head + QStringLiteral("(ObjID=? Or (CustomerCode=? And Vender=?)) And OrderType=?") +
+                                      orderBy,
+                                  {id, code, name, qlonglong(tab.OrderType)});
+            break;
+        case 51:
+        case 3651:
+            out = BrowseCondition(head + QStringLiteral("(ObjID=? Or OldCode=?) And OrderType=51") + orderBy, {id, code});
+            break;
+        default:
+            out = BrowseCondition(head + QStringLiteral("ObjID=? And OrderType=?") + orderBy,
+                                  {id, qlonglong(tab.OrderType)});
+            break;
+        }
+        return Result::Ok();
+    }
+    const QString source = tab.ViewName.isEmpty() ? tab.TableName : tab.ViewName;
+    if (!IsBrowseName(source))
+        return Result::Fail(QStringLiteral("表名不正确：") + source);
+    QString list = tab.SqlFieldList.trimmed();
+    if (list.isEmpty())
+        list = QStringLiteral("*");
+    // The field list comes from the table's own columns; anything else is refused.
+    if (list != QLatin1String("*"))
+        for (const QString& f : list.split(u','))
+            if (!IsBrowseName(f.trimmed()))
+                return Result::Fail(QStringLiteral("字段名不正确：") + f);
+    QString text = QStringLiteral("Select ") + list + QStringLiteral(" From ") + source + QStringLiteral(" Where ObjID=?");
+    QVariantList binds{id};
+    if (tab.TableName.toUpper() == QLatin1String("OA_AUTHSTEP")) {
+        text += QStringLiteral(" And DBID=?");
+        binds << qlonglong(formGridType);
+    }
+    out = BrowseCondition(text + orderBy, binds);
+    return Result::Ok();
+}
+
+Result PropBill(db::Connection& c, const clsProp& tab, const PropBillArgs& args, clsOrderPtr& bill, long& openType)
+{
+    auto order = std::make_shared<clsOrder>();
+    if (args.oper == 3) {
+        order->Code = args.rowCode;
+        const long lookup = tab.OrderType == 3651 ? 51 : tab.OrderType;
+        bool found = false;
+        if (const Result r = GetOrderInfo(c, *order, lookup, found); !r)
+            return r;
+        if (!found)
+            return Result::Fail(QStringLiteral("单据") + args.rowCode + QStringLiteral("不存在，可能已被删除！"));
+    }
+    order->ObjID = args.recordID;
+    order->CustomerCode = args.code;
+    switch (BillPartyOf(tab.OrderType)) {
+    case BillParty::Vendor:
+        order->Vender = args.name;
+        break;
+    case BillParty::OldCode:
+        order->OldCode = args.code;
+        break;
+    case BillParty::Customer:
+        order->Customer = args.name;
+        break;
+    }
+    openType = tab.OrderType;
+    if (openType == 48 && args.rowOrderType != 0)
+        openType = args.rowOrderType;
+    order->SetOrderType(openType);
+    if (args.memberAgio)
+        order->Agio = args.agio;
+    bill = order;
+    return Result::Ok();
+}
+
+// ---- property copy --------------------------------------------------------------
+
+Result CopyTabRows(db::Connection& c, const QString& table, const QList<long>& sourceIDs, long currentID,
+                   const QList<long>& targets, int& copied, const std::function<void(int)>& progress)
+{
+    copied = 0;
+    if (!IsBrowseName(table))
+        return Result::Fail(QStringLiteral("表名不正确：") + table);
+    if (sourceIDs.isEmpty())
+        return Result::Fail(QStringLiteral("请选择要拷贝的属性内容！"));
+    QStringList ids;
+    for (long id : sourceIDs)
+        ids << QString::number(id);
+    db::Transaction tr(c);
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID In (") +
+                                              ids.join(u',') + QStringLiteral(") And ObjID=?"),
+                                          {qlonglong(currentID)});
+    if (!rs)
+        return Result::Fail(c.LastError());
+    int idCol = -1, objCol = -1;
+    QStringList names, marks;
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+        const QString n = rs->FieldName(i);
+        if (n.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            idCol = i;
+        else if (n.compare(QLatin1String("ObjID"), Qt::CaseInsensitive) == 0)
+            objCol = i;
+        names << n;
+        marks << QStringLiteral("?");
+    }
+    if (idCol < 0 || objCol < 0)
+        return Result::Fail(table + QStringLiteral("没有ID或ObjID字段，不能拷贝属性！"));
+    // The rows in the order the grid listed them.
+    QMap<long, QVariantList> byID;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QVariantList values;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            values << rs->Value(i);
+        byID.insert(long(rt::Val(values[idCol].toString())), values);
+    }
+    rs.reset();
+    QList<QVariantList> rows;
+    for (long id : sourceIDs)
+        if (byID.contains(id))
+            rows << byID.value(id);
+    db::RecordsetPtr top = c.OpenRecordset(QStringLiteral("Select Max(ID) From ") + table);
+    if (!top)
+        return Result::Fail(c.LastError());
+    qlonglong next = (top->Eof() || top->Value(0).isNull() ? 0 : qlonglong(rt::Val(top->Value(0).toString()))) + 1;
+    top.reset();
+    const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(u',') +
+                           QStringLiteral(") Values (") + marks.join(u',') + QStringLiteral(")");
+    int written = 0;
+    for (int t = 0; t < targets.size(); ++t) {
+        if (targets[t] != currentID) {
+            for (QVariantList values : rows) {
+                values[objCol] = qlonglong(targets[t]);
+                values[idCol] = next++;
+                if (!c.Execute(insert, values))
+                    return Result::Fail(c.LastError());
+                ++written;
+            }
+        }
+        if (progress)
+            progress(int(std::lround(t * 100.0 / targets.size())));
+    }
+    if (!tr.Commit())
+        return Result::Fail(c.LastError());
+    copied = written;
+    return Result::Ok();
+}
+
+// ---- relation rows --------------------------------------------------------------
+
+bool IsRelationTab(const clsProp& tab) { return tab.TabData >= 9 && tab.TabData <= 11; }
+
+Result WriteRelationCell(db::Connection& c, long id, const QString& key, const QString& text, RelationWrite* outcome)
+{
+    RelationWrite local = RelationWrite::Failed;
+    RelationWrite& what = outcome ? *outcome : local;
+    what = RelationWrite::Failed;
+    const QString k = key.toLower();
+    const bool dateColumn =
+        k == QLatin1String("relbegintime") || k == QLatin1String("nextreldate") || k == QLatin1String("bookindate");
+    QVariant value = text;
+    if (dateColumn) {
+        if (text.trimmed().isEmpty()) {
+            value = QVariant();
+        } else if (!rt::IsDate(text.trimmed())) {
+            what = RelationWrite::NotDate;
+            return Result::Fail(QStringLiteral("请输入正确的日期，如 2026-12-01！"));
+        } else {
+            value = rt::CDate(text.trimmed());
+        }
+    }
+    // The column must be one of the table's own.
+    db::RecordsetPtr shape = c.OpenRecordset(QStringLiteral("Select * From CRM_RelInfo Where 1=0"));
+    if (!shape)
+        return Result::Fail(c.LastError());
+    QString column;
+    for (int i = 0; i < shape->FieldCount(); ++i)
+        if (shape->FieldName(i).compare(key, Qt::CaseInsensitive) == 0)
+            column = shape->FieldName(i);
+    shape.reset();
+    if (column.isEmpty() || column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 || !IsBrowseName(column)) {
+        what = RelationWrite::NoColumn;
+        return Result::Fail(QStringLiteral("联系记录没有可修改的字段：") + key);
+    }
+    if (!c.Execute(QStringLiteral("Update CRM_RelInfo Set ") + column + QStringLiteral("=? Where ID=?"),
+                   {value, qlonglong(id)}))
+        return Result::Fail(c.LastError());
+    if (c.RowsAffected() < 1) {
+        what = RelationWrite::NoRow;
+        return Result::Fail(QStringLiteral("该联系记录已不存在，可能已被删除！"));
+    }
+    what = RelationWrite::Written;
     return Result::Ok();
 }

@@ -20,8 +20,10 @@
 //
 // Every value goes into a statement bound; table names come from the
 // definition rows and are used only when they are plain names.
+#include "bills/record/clsOrder.h"
 #include "browse/BrowseCondition.h"
 #include "core/Result.h"
+#include <functional>
 #include "security/PropInfo.h"
 #include <QList>
 #include <QString>
@@ -103,6 +105,71 @@ enum class RemarkWrite { Written, Unchanged, NoRecord, Refused };
 // fails with its reason.
 Result WriteRemark(db::Connection& c, const QString& table, long recordID, const QString& text,
                    const RecordEditFacts& facts, RemarkWrite* outcome = nullptr);
+
+// ---- grid tabs (kind 5) -------------------------------------------------------
+
+// The rows of a grid tab for the record (ID recordID, whose Code and Name
+// are code and name), the sort clause orderBy appended:
+// - a tab of bills (OrderType not 0) lists the bills of its table naming the
+//   record: by ObjID, or by the party's code and name (3: Customer, 5 and 31:
+//   Vender), or by the record's code in OldCode (51 and 3651, both read as
+//   51); 48 lists 48, 41 and 44 too; other types by ObjID and the type. A
+//   table named exactly "Hotel_SFB" lists its rows by CustomerCode alone.
+// - a tab of sub-table rows (OrderType 0) lists the rows of its ViewName, else
+//   its TableName, by ObjID, with the columns of its SqlFieldList ("*" when
+//   empty); the approval steps (OA_AuthStep, any case) of the form's own
+//   table only (DBID = formGridType).
+// Every value is bound; a table that is no plain name fails.
+Result TabGridStatement(const clsProp& tab, long recordID, const QString& code, const QString& name, long formGridType,
+                        const QString& orderBy, BrowseCondition& out);
+
+// The parties of the bill types: 1, 4, 5, 31 and 33 have a vendor, 51 and 3651
+// the record's code as OldCode, the others a customer.
+enum class BillParty { Vendor, OldCode, Customer };
+BillParty BillPartyOf(long orderType);
+
+// What the bill form is opened with from a row of a bill tab.
+struct PropBillArgs {
+    int oper = 3;          // 3 the row's bill, 2 a new bill
+    long recordID = 0;     // the current record: the bill's ObjID
+    QString code, name;    // the record's Code and Name
+    QString rowCode;       // the row's bill number (oper 3)
+    long rowOrderType = 0; // the row's OrderType column, 0 without a current row
+    bool memberAgio = false; // the running product takes the member's discount
+    double agio = 0;       // that discount (YHAgio)
+};
+// The bill for the bill form and the type it opens with: oper 3 reads the
+// stored bill of the row (3651 looked up as 51), and fails when it is gone;
+// both set the record's ID and code and its party by the bill type; a tab
+// of type 48 opens the type of the row's OrderType column when a row is
+// current.
+Result PropBill(db::Connection& c, const clsProp& tab, const PropBillArgs& args, clsOrderPtr& bill, long& openType);
+
+// ---- property copy ----------------------------------------------------------
+
+// Copies the rows sourceIDs of the tab's table (rows of the record
+// currentID) to every record of targets other than currentID: each a new
+// row with every column as stored (types and Null kept), ObjID the target
+// record and a new ID (the largest ID of the table plus one onwards). One
+// transaction: a failure leaves the table as it was and gives its reason.
+// copied counts the rows written; progress (when given) gets the share of
+// the targets done, 0 to 100, after each target.
+Result CopyTabRows(db::Connection& c, const QString& table, const QList<long>& sourceIDs, long currentID,
+                   const QList<long>& targets, int& copied, const std::function<void(int)>& progress = {});
+
+// ---- relation rows ----------------------------------------------------------
+
+// Whether a tab lists relation rows of CRM_RelInfo (TabData 9, 10, 11).
+bool IsRelationTab(const clsProp& tab);
+// The outcome of a relation cell's write.
+enum class RelationWrite { Written, NotDate, NoColumn, NoRow, Failed };
+// Writes the text of the cell keyed key into the CRM_RelInfo row of the
+// ID: relbegintime, nextreldate and bookindate (any case) only as dates
+// (stored as the date; an empty text stores Null), other columns as the
+// text typed. A key that names no column of the table, a row that is gone
+// and a refused write fail with the reason; outcome tells which.
+Result WriteRelationCell(db::Connection& c, long id, const QString& key, const QString& text,
+                         RelationWrite* outcome = nullptr);
 
 // Brings a system database up to the tab definitions: TabPropM and
 // TabPropInfo made when missing and given their shipped rows from the

@@ -434,22 +434,20 @@ Result DeleteRecord(db::Connection& c, const DeleteCall& call, long recordID, co
             return Result::Fail(QStringLiteral("表名无效：") + tabTable, rt::errInvalidCall);
         if (!tables.Has(tabTable))
             continue;
-        if (tab.OrderType != 0) {
-            const QString lines = GetOrderDetailTableName(tab.OrderType);
-            if (!lines.isEmpty() && tables.Has(lines)) {
-                db::RecordsetPtr bills = c.OpenRecordset(QStringLiteral("Select Code From ") + tabTable +
-                                                             QStringLiteral(" Where ObjID = ?"),
-                                                         {qlonglong(recordID)});
-                if (!bills)
-                    return dbFailure(c);
-                QStringList codes;
-                for (; !bills->Eof(); bills->MoveNext())
-                    codes << bills->Text(QStringLiteral("Code"));
-                bills->Close();
-                for (const QString& billCode : codes)
-                    if (!c.Execute(QStringLiteral("Delete From ") + lines + QStringLiteral(" Where BillCode = ?"), {billCode}))
-                        return dbFailure(c);
-            }
+        // A tab of bills lists bills that name the record: they carry stock
+        // and the party's amounts and go only through the bill form (a record
+        // the bills name is refused above). Their table holds bills of every
+        // type, of other records with the same ObjID too.
+        if (tab.OrderType != 0)
+            continue;
+        // A tab showing another table's record (a summary) owns no rows.
+        {
+            db::RecordsetPtr shape =
+                c.OpenRecordset(QStringLiteral("Select * From ") + tabTable + QStringLiteral(" Where 1=0"));
+            if (!shape)
+                return dbFailure(c);
+            if (!shape->HasField(QStringLiteral("ObjID")))
+                continue;
         }
         if (tabTable.toLower() != table.toLower() &&
             !c.Execute(QStringLiteral("Delete From ") + tabTable + QStringLiteral(" Where ObjID = ?"), {qlonglong(recordID)}))

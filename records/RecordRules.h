@@ -84,7 +84,7 @@ struct DeleteCall {
     long MsgID = 0;                   // the rights object; 0: only the administrator rule
     grid::GridModel* Grid = nullptr;  // its selected rows are deleted ("ID", "Code", "Name")
     QString TableName;
-    bool DelDependents = false;       // also the tabs' rows and the detail table's
+    bool DelDependents = false;       // also the tabs' rows (ObjID = the record; not bills) and the detail table's
     QList<DeleteTab> Tabs;
     QString DetailTable;              // rows by BillCode = the row's Code, by PID = its ID
 };

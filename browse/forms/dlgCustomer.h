@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct BrowseListQuery;
@@ -233,6 +234,37 @@ public:
     };
     // The entries as a pop-up menu at the mouse.
     void ShowPopupEntries(const QList<PopupEntry>& entries);
+
+    // ---- pop-up menus, detail-tab commands and relation rows (dlgCustomerMenus.cpp, dlgCustomerProp.cpp)
+    // The menu of an area (browse/BrowseMenus.h: 0 group tree, 1 main list,
+    // 2 detail grid, 5 main list of a picker, 6 tab strip, 7 picture list,
+    // 8 navigation tree, 9 child grid, 10 picture grid) built on the command
+    // bars and shown at the mouse; the entry chosen goes to WinCmdMsg.
+    void ShowPopupMenu(int iType);
+    // A summary tab (kind 4): the record's lines, or those of the record one
+    // of its fields names; a grid tab (kind 5): its bills or sub-table rows.
+    void LoadPropText(const clsProp& tab, long lID);
+    void LoadPropGrid(const clsProp& tab, long lID);
+    // The right-button hooks of the main list and the detail grid (from SetupProp).
+    void SetupMenus();
+    // The bill of a related-bill row (3 open the row's bill, 2 a new bill for
+    // the record) in the bill form, modal over this form.
+    void OpenPropBill(int oper);
+    // The add (2), change (3) and delete (4) of a grid tab's rows.
+    void ProcPropGrid(const clsProp& tab, int oper);
+    // The detail grid's edit of a relation tab (TabData 9 to 11): the cell
+    // written to its CRM_RelInfo row by the row's ID; refused or failed, the
+    // editor stays open with the reason told.
+    void grdProp_BeforeEdit(int row, int col, bool& cancel);
+    void grdProp_ValidateEdit(int row, int col, bool& cancel);
+    // Opens a prepared bill in the bill form (tests install a recorder):
+    // the browse form as owner and list host, the permission object msgID.
+    using PropBillOpener = std::function<void(dlgCustomer& owner, const clsOrderPtr& bill, long orderType, long objID,
+                                              const QString& message, long msgID)>;
+    static PropBillOpener SetPropBillOpener(PropBillOpener opener);
+    forms::TextBox* txtDetail = nullptr;   // the summary page (kind 4): lines 1 to 19
+    forms::TextBox* txtDetailEx = nullptr; // and the lines after them
+    QWidget* fraDetail = nullptr;          // the summary page
     void mCtrlItems_Click(class ControlItem* item);
     void mCtrlItems_GotFocus(ControlItem* item);
     void mCtrlItems_Validate(ControlItem* item, bool& cancel);

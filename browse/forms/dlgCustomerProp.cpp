@@ -28,7 +28,18 @@
 #include "grids/GridLoad.h"
 #include "grids/GridMarks.h"
 #include "grids/GridSetup.h"
+#include "grids/GridCombo.h"
+#include "grids/GridSum.h"
+#include "grids/GridDisp.h"
+#include "bills/forms/OrderFormOpener.h"
+#include "bills/forms/dlgOrder.h"
+#include "core/SoftParm.h"
+#include "io/forms/ProcExport.h"
 #include "lookup/BillServices.h"
+#include "records/RecordRules.h"
+#include "lookup/Lists.h"
+#include "records/RecordPickers.h"
+#include "browse/BrowseList.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
@@ -46,6 +57,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,8 +155,14 @@ void dlgCustomer::SetupProp()
         if (button == 2)
             ShowPropPopupMenu(9);
     });
-    // The detail grid is read-only; its totals follow its widths and scroll.
-    connect(grdProp, &grid::GridModel::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+    // The detail grid is read-only but on relation tabs; its totals follow
+    // its widths and scroll; a double click changes or opens its row.
+    connect(grdProp, &grid::GridModel::BeforeEdit, this, &dlgCustomer::grdProp_BeforeEdit);
+    connect(grdProp, &grid::GridModel::ValidateEdit, this, &dlgCustomer::grdProp_ValidateEdit);
+    connect(grdProp, &grid::GridModel::DblClick, this, [this] {
+        if (CurrentDataRow(grdProp) >= 0)
+            ProcProp(3);
+    });
     connect(grdProp, &grid::GridModel::AfterUserResize, this, [this](int, int col) {
         if (col >= 1 && col < grdPropSum->Cols())
             grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
@@ -189,7 +207,22 @@ void dlgCustomer::SetupProp()
             SaveRegSetting(DetailTabSetting(mlngSoftID), int(mcurPropPage));
     });
     SetupPics();
+    SetupMenus();
     EmptyPage(stkProp);
+    // The summary page: the record's lines of caption and value in two boxes.
+    txtDetail = Create<forms::TextBox>(QStringLiteral("txtDetail"));
+    txtDetailEx = Create<forms::TextBox>(QStringLiteral("txtDetailEx"));
+    fraDetail = new QWidget;
+    {
+        auto* l = new QHBoxLayout(fraDetail);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (forms::TextBox* box : {txtDetail, txtDetailEx}) {
+            box->SetMultiLine(true);
+            box->SetLocked(true);
+            l->addWidget(box->View(), 1);
+        }
+        stkProp->addWidget(fraDetail);
+    }
     // The record tab's controls are laid out in a picture box of the page.
     auto* box = Create<forms::PictureBox>(QStringLiteral("picPropRecord"));
     if (QWidget* v = box->View()) {
@@ -376,16 +409,31 @@ void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
             page = f.fraPropInput;
         break;
     case tabText:
-    case 9:
         barShown = false;
-        EmptyPage(f.stkProp)->setText(NotBuiltText(tab.TabCaption));
+        page = f.fraDetail;
+        break;
+    case 9:
+        // No page of its own: the empty page, without the tool bar.
+        barShown = false;
         break;
     case tabGrid:
-        // The child grid's band as the tab keeps it; none without a child grid.
+        // The columns of the tab's grid type, its totals row and lists.
+        GridInitByType(f.grdProp, tab.GridType, true, 0);
+        GridInitByType(f.grdPropSum, tab.GridType, false, 0);
+        f.grdPropSum->SetFixedRows(0);
+        f.grdPropSum->SetRows(1);
+        InitGridComboList(f.grdProp, tab.GridType, false);
+        // Relation rows are typed over in the grid; other rows only read.
+        f.grdProp->SetEditable(IsRelationTab(tab) ? grid::edKbd : grid::edNone);
+        // The child grid's band as the tab keeps it (the detail grid takes
+        // the rest of the page); none without a child grid.
+        f.elcGrid->SetFixed(panes::elcRowHeight, 0, true);
         if (tab.GridChild != 0) {
-            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
+            GridInitByType(f.grdPropEx, int(tab.GridChild), true, 0);
+            InitGridComboList(f.grdPropEx, int(tab.GridChild), false);
             if (forms::Control* c = f.Controls().Item(QStringLiteral("grdPropEx")))
                 c->SetVisible(true);
+            f.elcGrid->SetRowHeight(0, tab.GridChildWidth > 1 ? int(tab.GridChildWidth) : 1500);
         } else {
             f.elcGrid->SetRowHeight(0, 1);
         }
@@ -393,7 +441,7 @@ void LoadPropDisp(dlgCustomer& f, const clsProp& tab)
             SetButton(bar, k, true);
         SetButton(bar, "Import", tab.GridType == 3034 || tab.GridType == 3004);
         f.chkShowPropSum->SetVisible(true);
-        EmptyPage(f.stkProp)->setText(NotBuiltText(tab.TabCaption));
+        page = f.stkProp->widget(0);
         break;
     case tabPictures:
         for (const char* k : {"Add", "Edit", "Delete"})
@@ -445,6 +493,10 @@ void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
             LoadPropDisp(*this, *tab);
         // Without the browse right the tab shows nothing of the record.
         if (IsOperDenied(GetPropPermID(*tab), 1)) {
+            grdProp->SetRows(grdProp->FixedRows());
+            grdPropEx->SetRows(grdPropEx->FixedRows());
+            txtDetail->SetText({});
+            txtDetailEx->SetText({});
             lstProp->ListItems().Clear();
             rtfProp->SetText({});
             mlngRemarkID = -1;
@@ -479,6 +531,12 @@ void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
                 mCtrlItems->ClearText();
             break;
         }
+        case tabText:
+            LoadPropText(*tab, lID);
+            break;
+        case tabGrid:
+            LoadPropGrid(*tab, lID);
+            break;
         case tabPictures:
             LoadPicRows(*tab, lID);
             break;
@@ -504,6 +562,95 @@ void dlgCustomer::LoadProp(long tabIndex, long lID, bool setUp)
         rt::Err().Set(e);
         WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, rt::Err().Description);
     }
+}
+
+void dlgCustomer::LoadPropText(const clsProp& tab, long lID)
+{
+    (void)lID;
+    QString first, second;
+    db::Connection* c = Db();
+    db::RecordsetPtr rs = mAdoRs;
+    long gridType = mlngGridType;
+    if (c && !mstrViewName.isEmpty())
+        rs = OpenRsByID(int(lID), c, mstrViewName);
+    if (!tab.ViewName.isEmpty()) {
+        // A field of the record names another record (by its Name) of the
+        // tab's table: that record's summary by the tab's grid type.
+        if (!rs || rs->Eof() || !rs->HasField(tab.ViewName)) {
+            txtDetail->SetText({});
+            txtDetailEx->SetText({});
+            return;
+        }
+        const QString name = rs->Text(tab.ViewName);
+        rs = IsBrowseName(tab.TableName) ? GetRsByName(name, tab.TableName, c) : nullptr;
+        gridType = tab.GridType;
+    }
+    // The grid type's columns are read into the definition cache with a
+    // grid's set-up: a grid of the form that is never shown takes them.
+    if (gGridDisps() && gridType != 0) {
+        const auto disp = gGridDisps()->ByType(int(gridType));
+        if (!disp || disp->Count() == 0) {
+            auto* defs = findChild<grid::GridModel*>(QStringLiteral("grdDetailDefs"));
+            if (!defs) {
+                defs = new grid::GridModel(this);
+                defs->setObjectName(QStringLiteral("grdDetailDefs"));
+            }
+            GridInitByType(defs, int(gridType), false, 0);
+        }
+    }
+    if (rs && !rs->Eof())
+        if (const Result r = FillDetailInfo(rs.get(), gridType, first, second); !r)
+            WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);
+    txtDetail->SetText(first);
+    txtDetailEx->SetText(second);
+}
+
+void dlgCustomer::LoadPropGrid(const clsProp& tab, long lID)
+{
+    grdPropEx->SetRows(grdPropEx->FixedRows());
+    if (lID == 0) {
+        grdProp->SetRows(grdProp->FixedRows());
+        GridCalcSumRow(grdProp, grdPropSum);
+        return;
+    }
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    // The columns of a sub-table tab, read once per tab set.
+    if (tab.OrderType == 0 && tab.SqlFieldList.isEmpty()) {
+        const QString source = tab.ViewName.isEmpty() ? tab.TableName : tab.ViewName;
+        QString list;
+        try {
+            list = IsBrowseName(source) ? GetTableFieldList(source) : QString();
+        } catch (const std::exception& e) {
+            rt::Err().Set(e);
+            WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, rt::Err().Description);
+        }
+        if (clsPropPtr p = mColProp.Item(tab.Key()))
+            p->SqlFieldList = list.isEmpty() ? QStringLiteral("*") : list;
+    }
+    const clsPropPtr kept = mColProp.Item(tab.Key());
+    const clsProp& t = kept ? *kept : tab;
+    const QString code = mAdoRs && !mAdoRs->Eof() && mAdoRs->HasField(QStringLiteral("Code"))
+                             ? mAdoRs->Text(QStringLiteral("Code"))
+                             : QString();
+    const QString name = mAdoRs && !mAdoRs->Eof() && mAdoRs->HasField(QStringLiteral("Name"))
+                             ? mAdoRs->Text(QStringLiteral("Name"))
+                             : QString();
+    BrowseCondition st;
+    if (const Result r = TabGridStatement(t, lID, code, name, mlngGridType, GridGetOrderBy(t.GridType, true), st); !r) {
+        WriteErrorLog(kForm, QStringLiteral("LoadProp"), {}, r.reason);
+        return;
+    }
+    ui::BusyScope busy;
+    db::RecordsetPtr rs = c->OpenRecordset(st.text, st.binds);
+    if (!rs) {
+        // The grid keeps what it showed; the statement goes to the log.
+        WriteErrorLog(kForm, QStringLiteral("LoadProp"), QStringLiteral("[数据库应该升级]") + st.text, c->LastError());
+        return;
+    }
+    LoadGridByRs(grdProp, rs.get(), true);
+    GridCalcSumRow(grdProp, grdPropSum);
 }
 
 bool dlgCustomer::SavePropRemark()
@@ -619,13 +766,213 @@ void dlgCustomer::ProcProp(int oper)
         if (oper == 3)
             SavePropRemark();
         return;
+    case tabGrid:
+        ProcPropGrid(tab, oper);
+        return;
     default:
-        ShowNotBuilt(tab.TabCaption);
         return;
     }
 }
 
-void dlgCustomer::PropPropCopy() { ShowNotBuilt(QStringLiteral("拷贝属性到选定主表内容")); }
+void dlgCustomer::ProcPropGrid(const clsProp& tab, int oper)
+{
+    long perm = GetPropPermID(tab);
+    if (IsOperDeniedMsg(perm, oper))
+        return;
+    if (CurrentDataRow(grdPage) < 0) {
+        ui::MsgBox(QStringLiteral("没有选择主表内容！"), ui::vbExclamation);
+        return;
+    }
+    const int row = CurrentDataRow(grdProp);
+    if (oper == 2 || oper == 3) {
+        if (tab.OrderType != 0) {
+            OpenPropBill(oper);
+        } else {
+            if (oper == 3 && row < 0)
+                return;
+            const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+            ObjectAddEditArgs args;
+            args.Oper = oper;
+            args.ParentValue = mlngCurID;
+            args.GridType = tab.GridType;
+            args.TableName = tab.TableName;
+            args.Detail = GetDetailInfo();
+            args.MsgID = perm;
+            if (oper == 3)
+                args.RecordID = idCol >= 0 ? long(rt::Val(grdProp->TextMatrix(row, idCol))) : 0;
+            Openers().ObjectAddEdit(args);
+            LoadProp(mcurPropPage, mlngCurID, false);
+        }
+    } else if (oper == 4) {
+        if (tab.OrderType != 0) {
+            // A bill's delete takes back its stock and the party's amounts:
+            // only the bill form does that.
+            ui::MsgBox(QStringLiteral("单据请双击打开后在单据窗口中删除！"), ui::vbExclamation);
+            return;
+        }
+        if (row < 0)
+            return;
+        DeleteCall call;
+        call.ListID = tab.GridType;
+        call.MsgID = perm;
+        call.Grid = grdProp;
+        call.TableName = tab.TableName;
+        call.DelDependents = true;
+        call.DetailTable = tab.ChildTableName;
+        int deleted = 0;
+        ObjectDel(call, &deleted);
+        if (deleted > 0)
+            LoadProp(mcurPropPage, mlngCurID, false);
+    }
+    GridCalcSumRow(grdProp, grdPropSum);
+}
+
+namespace {
+
+dlgCustomer::PropBillOpener& BillOpener()
+{
+    static dlgCustomer::PropBillOpener opener = [](dlgCustomer& owner, const clsOrderPtr& bill, long orderType,
+                                                   long objID, const QString& message, long msgID) {
+        auto* form = new dlgOrder();
+        form->SetParentForm(&owner);
+        form->Init(bill, orderType, 1, objID, message);
+        if (msgID != 0)
+            form->SetMsgID(msgID);
+        ShowOrderForm(form, true, &owner);
+    };
+    return opener;
+}
+
+} // namespace
+
+dlgCustomer::PropBillOpener dlgCustomer::SetPropBillOpener(PropBillOpener opener)
+{
+    PropBillOpener before = BillOpener();
+    BillOpener() = std::move(opener);
+    return before;
+}
+
+void dlgCustomer::OpenPropBill(int oper)
+{
+    if (!mcurProp || mcurProp->OrderType == 0)
+        return;
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    const clsProp tab = *mcurProp;
+    const int row = CurrentDataRow(grdProp);
+    if (oper == 3 && row < 0)
+        return;
+    const int mainRow = CurrentDataRow(grdPage);
+    if (mainRow < 0) {
+        ui::MsgBox(QStringLiteral("没有选择主表内容！"), ui::vbExclamation);
+        return;
+    }
+    // The main row's code and name (a column at 0 is no column).
+    const auto mainCell = [&](const char* key) {
+        const int col = grdPage->ColIndex(QString::fromLatin1(key));
+        return col > 0 ? grdPage->TextMatrix(mainRow, col) : QString();
+    };
+    const auto rowCell = [&](const char* key) {
+        const int col = grdProp->ColIndex(QString::fromLatin1(key));
+        return col >= 0 && row >= 0 ? grdProp->TextMatrix(row, col) : QString();
+    };
+    PropBillArgs args;
+    args.oper = oper;
+    args.recordID = mlngCurID;
+    args.code = mainCell("Code");
+    args.name = mainCell("Name");
+    args.rowCode = rowCell("Code");
+    args.rowOrderType = row >= 0 ? long(rt::Val(rowCell("OrderType"))) : 0;
+    args.memberAgio = SoftParm().SoftID == 3;
+    if (args.memberAgio && mAdoRs && !mAdoRs->Eof() && mAdoRs->HasField(QStringLiteral("YHAgio")))
+        args.agio = rt::Val(mAdoRs->Text(QStringLiteral("YHAgio")));
+    clsOrderPtr bill;
+    long openType = 0;
+    if (const Result r = PropBill(*c, tab, args, bill, openType); !r) {
+        ui::MsgBox(r.reason, ui::vbExclamation);
+        return;
+    }
+    const long perm = GetOrderCmdID(int(openType));
+    if (IsOperDeniedMsg(perm, 1))
+        return;
+    BillOpener()(*this, bill, openType, mlngCurID, QString(), perm);
+    // What the bill form saved shows in the tab.
+    if (IsLoaded() && mcurProp && mcurProp->ControlType == tabGrid)
+        LoadProp(mcurPropPage, mlngCurID, false);
+}
+
+void dlgCustomer::PropPropCopy()
+{
+    if (!mcurProp)
+        return;
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    QList<long> sources;
+    const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+    std::vector<int> detailRows = grdProp->SelectedRowList();
+    if (detailRows.empty() && CurrentDataRow(grdProp) >= 0)
+        detailRows.push_back(CurrentDataRow(grdProp));
+    for (int r : detailRows)
+        if (idCol >= 0 && r >= grdProp->FixedRows() && r < grdProp->Rows())
+            if (const long id = long(rt::Val(grdProp->TextMatrix(r, idCol))); id > 0)
+                sources << id;
+    if (sources.isEmpty()) {
+        ui::MsgBox(QStringLiteral("请选择要拷贝的属性内容！"), ui::vbExclamation);
+        return;
+    }
+    QList<long> targets;
+    const int mainID = grdPage->ColIndex(QStringLiteral("ID"));
+    for (int r : grdPage->SelectedRowList())
+        if (mainID >= 0 && r >= grdPage->FixedRows() && r < grdPage->Rows())
+            targets << long(rt::Val(grdPage->TextMatrix(r, mainID)));
+    if (targets.isEmpty())
+        return;
+    int copied = 0;
+    Result r;
+    {
+        ui::ProgressScope progress(QStringLiteral("开始拷贝属性内容"));
+        r = CopyTabRows(*c, mcurProp->TableName, sources, mlngCurID, targets, copied,
+                        [&progress](int percent) { progress.SetValue(percent); });
+    }
+    if (!r) {
+        ui::MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：\n") + r.reason, ui::vbExclamation);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("拷贝成功!共拷贝") + QString::number(copied) + QStringLiteral("条记录。"), ui::vbInformation);
+}
+
+void dlgCustomer::grdProp_BeforeEdit(int row, int col, bool& cancel)
+{
+    (void)row;
+    // Only the cells of relation rows are edited here, and not in view-only lists.
+    cancel = !(mcurProp && IsRelationTab(*mcurProp) && mcurProp->ControlType == tabGrid) || mlngBrowState == 1 ||
+             mlngAuthState == 1 || grdProp->ColKey(col).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+}
+
+void dlgCustomer::grdProp_ValidateEdit(int row, int col, bool& cancel)
+{
+    if (!mcurProp || !IsRelationTab(*mcurProp))
+        return;
+    db::Connection* c = Db();
+    const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+    const long id = idCol >= 0 ? long(rt::Val(grdProp->TextMatrix(row, idCol))) : 0;
+    if (!c || id <= 0) {
+        cancel = true;
+        ui::MsgBox(QStringLiteral("该行没有联系记录的ID，不能修改！"), ui::vbExclamation);
+        return;
+    }
+    if (grdProp->EditText() == grdProp->TextMatrix(row, col))
+        return;
+    RelationWrite what = RelationWrite::Failed;
+    if (const Result r = WriteRelationCell(*c, id, grdProp->ColKey(col), grdProp->EditText(), &what); !r) {
+        cancel = true;
+        if (what != RelationWrite::NotDate)
+            WriteErrorLog(kForm, QStringLiteral("grdProp_ValidateEdit"), grdProp->ColKey(col), r.reason);
+        ui::MsgBox(r.reason, ui::vbExclamation);
+    }
+}
 
 void dlgCustomer::ClearProp()
 {
@@ -658,7 +1005,10 @@ void dlgCustomer::ProcPropCommand(long iMsgID)
         OpenPicFile();
         return;
     case 1129:
-        ExportPicGrid();
+        if (mcurProp && mcurProp->ControlType == tabGrid)
+            ProcExport(this, grdProp, mcurProp->TabCaption);
+        else
+            ExportPicGrid();
         return;
     case 21:
         // The pictures kept on the server: the page links to the file server.
@@ -673,9 +1023,21 @@ void dlgCustomer::ProcPropCommand(long iMsgID)
     case 14:
         PropPropCopy();
         return;
+    case 1127:
+        ShowGridSet(grdProp, mcurProp ? mcurProp->GridType : 0, 0, false);
+        return;
+    case -3:
+        ShowGridSet(grdPropEx, mcurProp ? mcurProp->GridChild : 0, 0, false);
+        return;
+    case 20:
+        if (mcurProp && mcurProp->ControlType == tabPictures)
+            ShowGridSet(grdPropPic, mcurProp->GridType != 0 ? mcurProp->GridType : mlngPicGridType, 1, false);
+        else if (mcurProp)
+            ShowGridSet(grdProp, mcurProp->GridType, 1, false);
+        return;
     default:
-        // Column settings, exports and plans of the detail grids come with them.
-        ShowNotBuilt(QStringLiteral("明细表格"));
+        // Carrying out a plan row belongs to the plans of the equipment module.
+        ShowNotBuilt(QStringLiteral("执行此计划"));
         return;
     }
 }
@@ -722,28 +1084,7 @@ void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
     }
 }
 
-void dlgCustomer::ShowPropPopupMenu(int kind)
-{
-    QList<PopupEntry> entries;
-    switch (kind) {
-    case 6:
-        entries = {{1150, "属性页显示设置", false}};
-        break;
-    case 7:
-        entries = {{1125, "重命名文件", false}};
-        break;
-    case 9:
-        entries = {{-3, "显示隐藏列", false}};
-        break;
-    case 10:
-        entries = {{1124, "增加", false}, {1126, "删除", false}, {1131, "查看", false}, {1129, "导出", true},
-                   {7, "显示隐藏列", true}};
-        break;
-    default:
-        return;
-    }
-    ShowPopupEntries(entries);
-}
+void dlgCustomer::ShowPropPopupMenu(int kind) { ShowPopupMenu(kind); }
 
 void dlgCustomer::ShowPopupEntries(const QList<PopupEntry>& entries)
 {

@@ -342,6 +342,40 @@ CREATE TABLE Pub_CJImg (
 );
 CREATE INDEX Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
 
+-- Contact records of customers (the browse form's relation tabs): ObjID the
+-- customer, the contact's time, person, way, content and result, the next
+-- contact planned, the day it was entered and who made it.
+CREATE TABLE CRM_RelInfo (
+  ID INTEGER NOT NULL,
+  ObjID INTEGER DEFAULT 0,
+  RelID INTEGER DEFAULT 0,
+  PropType INTEGER DEFAULT 0,
+  CustomerID INTEGER DEFAULT 0,
+  Name VARCHAR(100),
+  PersonType VARCHAR(50),
+  ProjectName VARCHAR(100),
+  RelContent VARCHAR(255),
+  RelBeginTime DATETIME,
+  RelTime VARCHAR(50),
+  RelAddress VARCHAR(255),
+  RelMode VARCHAR(50),
+  RelType VARCHAR(50),
+  RelName VARCHAR(50),
+  RelResult VARCHAR(255),
+  RelCourse VARCHAR(255),
+  NextRelDate DATETIME,
+  NextRelContent VARCHAR(255),
+  BookinDate DATETIME,
+  Remark VARCHAR(255),
+  Title VARCHAR(100),
+  Cont TEXT,
+  Result VARCHAR(255),
+  EmpMan VARCHAR(50),
+  RelDate DATETIME,
+  RelMan VARCHAR(50)
+);
+CREATE INDEX CRM_RelInfo_ObjID ON CRM_RelInfo (ObjID);
+
 -- Attachment rows of records, one table per record kind, all of one shape:
 -- ObjID the owning record, GroupID its picture group (HT_FileGroup), the
 -- file as kept (FilePath), the name shown (FileName), its extension, size,

@@ -178,11 +178,13 @@ private slots:
         QVERIFY(AddRecords(table));
         ui::ScriptedDialogsScope dialogs;
         Browse b(soft, table);
-        QCOMPARE(b.f.TabPropEx->Caption(), QStringLiteral("基本信息|图片及附件|备注"));
+        QVERIFY2(b.f.TabPropEx->Caption().startsWith(QStringLiteral("基本信息|图片及附件|备注|详细信息|")),
+                 qPrintable(b.f.TabPropEx->Caption()));
         QVERIFY(!b.view("TabProp")->isVisible());
         QVERIFY(b.view("TabPropEx")->isVisible());
         QCOMPARE(b.f.TabPropEx->CurrTab(), 0);
-        QCOMPARE(b.f.GetTablePropList(), table + QLatin1Char('|') + table + QStringLiteral("FJ|") + table);
+        QVERIFY(b.f.GetTablePropList().startsWith(table + QLatin1Char('|') + table + QStringLiteral("FJ|") + table +
+                                                  QLatin1Char('|') + table + QStringLiteral("|JXC_IOCK")));
         QCOMPARE(b.f.stkProp->currentWidget(), b.f.fraPropInput);
         QCOMPARE(b.field("Name"), QStringLiteral("乙"));
         QCOMPARE(b.field("LinkMan"), QStringLiteral("李"));

@@ -255,18 +255,25 @@ private slots:
             QCOMPARE(st.text, QStringLiteral("untouched"));
     }
 
-    // The tabs of customers (2) and vendors (1) as the program ships them.
+    // The tabs of customers (2) and vendors (1) as the program ships them:
+    // the record, its pictures and remark, its summary, its related bills
+    // (and the customers' contact records and salesman).
     void shippedTabs_data()
     {
         QTest::addColumn<long>("soft");
         QTest::addColumn<QString>("table");
-        QTest::newRow("customers") << 2L << "Pub_Customer";
-        QTest::newRow("vendors") << 1L << "Pub_Vender";
+        QTest::addColumn<QStringList>("more");
+        QTest::newRow("customers") << 2L << "Pub_Customer"
+                                   << QStringList{"详细信息:4:Pub_Customer:0", "销售单据:5:JXC_IOCK:41",
+                                                  "联系记录:5:CRM_RelInfo:0", "业务员:4:RS_Employee:0"};
+        QTest::newRow("vendors") << 1L << "Pub_Vender"
+                                 << QStringList{"详细信息:4:Pub_Vender:0", "采购收货:5:JXC_IOCK:31"};
     }
     void shippedTabs()
     {
         QFETCH(long, soft);
         QFETCH(QString, table);
+        QFETCH(QStringList, more);
         testsupport::ProgramFolder folder(true);
         std::unique_ptr<db::Connection> shipped = OpenShippedSysDb();
         QVERIFY(shipped);
@@ -276,9 +283,10 @@ private slots:
         QVERIFY(ReadDetailTabs(*shipped, soft, 0, {}, tabs).ok);
         QStringList kinds;
         for (const clsProp& p : tabs)
-            kinds << QStringLiteral("%1:%2:%3").arg(p.TabCaption).arg(p.ControlType).arg(p.TableName);
-        QCOMPARE(kinds, (QStringList{QStringLiteral("基本信息:0:") + table, QStringLiteral("图片及附件:6:") + table + "FJ",
-                                     QStringLiteral("备注:7:") + table}));
+            kinds << QStringLiteral("%1:%2:%3:%4").arg(p.TabCaption).arg(p.ControlType).arg(p.TableName).arg(p.OrderType);
+        QCOMPARE(kinds, (QStringList{QStringLiteral("基本信息:0:") + table + ":0",
+                                     QStringLiteral("图片及附件:6:") + table + "FJ:0", QStringLiteral("备注:7:") + table + ":0"} +
+                         more));
         // The record tab's layout has fields of the table.
         const long layout = RecordTabLayoutID(*shipped, tabs[0], 0);
         QVERIFY(layout > 0);
@@ -287,6 +295,26 @@ private slots:
         QVERIFY(dbtest::Scalar(*shipped, QStringLiteral("Select Count(*) From DBTblField Where ObjID=%1 And Code='Name'")
                                              .arg(layout))
                     .toInt() == 1);
+    }
+
+    // The members' tabs come in two levels, the first naming the second
+    // through its TabData; employees list their material issues.
+    void shippedLevels()
+    {
+        testsupport::ProgramFolder folder(true);
+        std::unique_ptr<db::Connection> shipped = OpenShippedSysDb();
+        QVERIFY(shipped);
+        QList<clsProp> upper, tabs;
+        QVERIFY(ReadUpperTabs(*shipped, 3, upper).ok);
+        QCOMPARE(Captions(upper), (QStringList{"0K=会员资料", "1K=消费记录"}));
+        QVERIFY(ReadDetailTabs(*shipped, 3, upper[0].TabData, {}, tabs).ok);
+        QCOMPARE(Captions(tabs), (QStringList{"0K=基本信息", "1K=详细信息", "2K=图片及附件"}));
+        QVERIFY(ReadDetailTabs(*shipped, 3, upper[1].TabData, {}, tabs).ok);
+        QCOMPARE(Captions(tabs), QStringList{"0K=销售单据"});
+        QCOMPARE(tabs[0].OrderType, 41L);
+        QVERIFY(ReadDetailTabs(*shipped, 7, 0, {}, tabs).ok);
+        QCOMPARE(Captions(tabs), (QStringList{"0K=基本信息", "1K=详细信息", "2K=领料单据", "3K=图片及附件"}));
+        QCOMPARE(tabs[2].OrderType, 51L);
     }
 
     // An older system database: the tables are made with the shipped rows;
@@ -313,7 +341,7 @@ private slots:
                  QStringList{"1|旧|<null>|<null>"});
         QList<clsProp> tabs;
         QVERIFY(ReadDetailTabs(*old, 2, 0, {}, tabs).ok);
-        QCOMPARE(tabs.size(), 3);
+        QCOMPARE(tabs.size(), 7);
         QVERIFY(UpgradeTabTables(*old, shipped.get()).ok);
         QCOMPARE(dbtest::Scalar(*old, all).toInt(), shippedRows);
     }
@@ -465,6 +493,315 @@ private slots:
         QVERIFY(what != RemarkWrite::Refused);
         QVERIFY(billtest::StopFailing(QStringLiteral("Pub_Customer")));
         QCOMPARE(Value(QStringLiteral("Pub_Customer"), QStringLiteral("Remark"), QStringLiteral("ID=1")), QStringLiteral("旧"));
+    }
+
+    // The rows of a grid tab on the set: the bills naming the record by its
+    // ID, or by its code and name (a name holding a quote, bound), by type;
+    // the rows of a sub-table by ObjID with the tab's columns; the approval
+    // steps of the form's own table.
+    void gridRows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<long>("orderType");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("fields");
+        QTest::addColumn<QStringList>("expected");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1() + ": ";
+            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow((k + name).constData()); };
+            row("sales by ID only") << kind << 41L << "JXC_IOCK" << "" << QStringList{"B1"};
+            row("plans by ID or code and customer") << kind << 3L << "JXC_IOCK" << "" << QStringList{"B3"};
+            row("48 with 41 and 44") << kind << 48L << "JXC_IOCK" << "" << QStringList{"B1", "B2", "B5", "B8", "B9"};
+            row("receipts by code and vendor") << kind << 31L << "JXC_IOCK" << "" << QStringList{"B6"};
+            row("issues by old code") << kind << 51L << "JXC_IOCK" << "" << QStringList{"B7"};
+            row("3651 read as 51") << kind << 3651L << "JXC_IOCK" << "" << QStringList{"B7"};
+            row("sub-table, all columns") << kind << 0L << "vbt_Prop" << "" << QStringList{"1|7|甲", "2|7|<null>"};
+            row("sub-table, the tab's columns") << kind << 0L << "vbt_Prop" << "ID,Name" << QStringList{"1|甲", "2|<null>"};
+            row("approval steps of the form's table") << kind << 0L << "oa_authstep" << "ID,StepName"
+                                                      << QStringList{"1|本表"};
+        }
+    }
+    void gridRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(long, orderType);
+        QFETCH(QString, table);
+        QFETCH(QString, fields);
+        QFETCH(QStringList, expected);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{"JXC_IOCK", "OA_AuthStep"}));
+        const QString code = QStringLiteral("C'7"), name = QStringLiteral("O'Neil");
+        const auto head = [&](long id, long type, long objID, const QString& cc, const QString& customer,
+                              const QString& vender, const QString& oldCode = {}) {
+            billtest::Head h;
+            h.id = id;
+            h.type = type;
+            h.code = QStringLiteral("B") + QString::number(id);
+            h.customerCode = cc;
+            h.customer = customer;
+            h.vender = vender;
+            return billtest::InsertHead(h) &&
+                   Exec(QStringLiteral("Update JXC_IOCK Set ObjID=?, OldCode=? Where ID=?"),
+                        {qlonglong(objID), oldCode, qlonglong(id)});
+        };
+        QVERIFY(head(1, 41, 7, {}, {}, {}));
+        QVERIFY(head(2, 41, 8, code, name, {}));
+        QVERIFY(head(3, 3, 0, code, name, {}));
+        QVERIFY(head(4, 3, 0, code, QStringLiteral("别家"), {}));
+        QVERIFY(head(5, 44, 7, {}, {}, {}));
+        QVERIFY(head(6, 31, 0, code, {}, name));
+        QVERIFY(head(7, 51, 0, {}, {}, {}, code));
+        QVERIFY(head(8, 48, 7, {}, {}, {}));
+        QVERIFY(head(9, 41, 0, code, name, {}));
+        if (!billtest::Db().TableExists(QStringLiteral("vbt_Prop")))
+            QVERIFY(Exec(QStringLiteral("Create Table vbt_Prop (ID INTEGER, ObjID INTEGER, Name VARCHAR(50), Qty FLOAT, "
+                                        "Day DATETIME, Note TEXT)")));
+        QVERIFY(Exec(QStringLiteral("Delete From vbt_Prop")));
+        QVERIFY(Exec(QStringLiteral("Insert Into vbt_Prop (ID, ObjID, Name) Values (1, 7, '甲'), (2, 7, Null), (3, 8, '乙')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into OA_AuthStep (ID, DBID, ObjID, StepName) Values (1, 5202, 7, '本表'), "
+                                    "(2, 5203, 7, '别表'), (3, 5202, 8, '别的记录')")));
+        clsProp tab;
+        tab.OrderType = orderType;
+        tab.TableName = table;
+        tab.SqlFieldList = fields;
+        BrowseCondition st;
+        const Result r = TabGridStatement(tab, 7, code, name, 5202, QStringLiteral(" Order By ID"), st);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QVERIFY(!st.text.contains(name) && !st.text.contains(code));
+        db::RecordsetPtr rs = billtest::Db().OpenRecordset(st.text, st.binds);
+        QVERIFY2(rs, qPrintable(billtest::Db().LastError()));
+        QStringList got;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            if (orderType != 0) {
+                got << rs->Text(QStringLiteral("Code"));
+                continue;
+            }
+            // The first columns of the row (ID, ObjID, Name of the whole row).
+            QStringList cells;
+            for (int i = 0; i < rs->FieldCount() && i < (fields.isEmpty() ? 3 : 2); ++i)
+                cells << (rs->Value(i).isNull() ? QStringLiteral("<null>") : rs->Value(i).toString());
+            got << cells.join(u'|');
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Statements that are not run: the hotel bills by the customer's code
+    // alone, any other bill type by ID and type; table names that are no
+    // plain names refused.
+    void gridStatements()
+    {
+        clsProp tab;
+        tab.OrderType = 41;
+        tab.TableName = QStringLiteral("Hotel_SFB");
+        BrowseCondition st;
+        QVERIFY(TabGridStatement(tab, 7, QStringLiteral("C1"), QStringLiteral("甲"), 0, {}, st).ok);
+        QCOMPARE(st.text, QStringLiteral("Select * From Hotel_SFB Where CustomerCode=?"));
+        QCOMPARE(st.binds, (QVariantList{QStringLiteral("C1")}));
+        tab.TableName = QStringLiteral("hotel_sfb");
+        QVERIFY(TabGridStatement(tab, 7, QStringLiteral("C1"), QStringLiteral("甲"), 0, {}, st).ok);
+        QCOMPARE(st.text, QStringLiteral("Select * From hotel_sfb Where ObjID=? And OrderType=?"));
+        tab.TableName = QStringLiteral("JXC_IOCK Where 1=1 --");
+        QVERIFY(!TabGridStatement(tab, 7, {}, {}, 0, {}, st).ok);
+        tab.OrderType = 0;
+        tab.TableName = QStringLiteral("vbt_Prop");
+        tab.SqlFieldList = QStringLiteral("ID,(Select 1)");
+        QVERIFY(!TabGridStatement(tab, 7, {}, {}, 0, {}, st).ok);
+        tab.SqlFieldList.clear();
+        tab.ViewName = QStringLiteral("v_Prop");
+        QVERIFY(TabGridStatement(tab, 7, {}, {}, 0, {}, st).ok);
+        QCOMPARE(st.text, QStringLiteral("Select * From v_Prop Where ObjID=?"));
+    }
+
+    // Property copy: every column as stored (numbers, dates, texts and Null),
+    // new IDs after the largest, the current record passed over, the count
+    // and the progress per target; nothing selected refused.
+    void propertyCopy_data() { dbtest::AddKindRows(); }
+    void propertyCopy()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {});
+        if (!billtest::Db().TableExists(QStringLiteral("vbt_Prop")))
+            QVERIFY(Exec(QStringLiteral("Create Table vbt_Prop (ID INTEGER, ObjID INTEGER, Name VARCHAR(50), Qty FLOAT, "
+                                        "Day DATETIME, Note TEXT)")));
+        QVERIFY(Exec(QStringLiteral("Delete From vbt_Prop")));
+        QVERIFY(Exec(QStringLiteral("Insert Into vbt_Prop (ID, ObjID, Name, Qty, Day, Note) Values "
+                                    "(5, 7, '甲', 2.5, '2026-12-01 08:30:00', 'n''1'), (9, 7, Null, Null, Null, Null), "
+                                    "(11, 7, '不拷贝', 1, Null, Null), (20, 3, '别家', 1, Null, Null)")));
+        QList<int> steps;
+        int copied = -1;
+        const Result r = CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {9, 5}, 7, {1, 7, 2}, copied,
+                                     [&steps](int p) { steps << p; });
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QCOMPARE(copied, 4);
+        QCOMPARE(steps, (QList<int>{0, 33, 67}));
+        QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ID, ObjID, Name, Qty, Day, Note From vbt_Prop "
+                                                            "Where ID > 20 Order By ID")),
+                 (QStringList{"21|1|<null>|<null>|<null>|<null>", "22|1|甲|2.5|2026-12-01 08:30:00|n'1",
+                              "23|2|<null>|<null>|<null>|<null>", "24|2|甲|2.5|2026-12-01 08:30:00|n'1"}));
+        // Only the current record's rows are copied; none selected is refused.
+        QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {20}, 7, {1}, copied).ok);
+        QCOMPARE(copied, 0);
+        QVERIFY(!CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {}, 7, {1}, copied).ok);
+        // Only the current record selected: nothing copied, no failure.
+        QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {5}, 7, {7}, copied).ok);
+        QCOMPARE(copied, 0);
+        QCOMPARE(dbtest::Scalar(billtest::Db(), QStringLiteral("Select Count(*) From vbt_Prop")).toInt(), 8);
+    }
+
+    // A copy that fails part of the way (the second target's row is refused)
+    // leaves nothing of the first target's rows behind.
+    void propertyCopyFailure_data() { dbtest::AddKindRows(); }
+    void propertyCopyFailure()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {});
+        if (billtest::Db().TableExists(QStringLiteral("vbt_PropU")))
+            QVERIFY(Exec(QStringLiteral("Drop Table vbt_PropU")));
+        QVERIFY(Exec(QStringLiteral("Create Table vbt_PropU (ID INTEGER, ObjID INTEGER, Name VARCHAR(50))")));
+        QVERIFY(Exec(QStringLiteral("Create Unique Index vbt_PropU_Name On vbt_PropU (ObjID, Name)")));
+        QVERIFY(Exec(QStringLiteral("Insert Into vbt_PropU (ID, ObjID, Name) Values (1, 7, 'a'), (2, 7, 'b'), (3, 2, 'b')")));
+        int copied = -1;
+        const Result r = CopyTabRows(billtest::Db(), QStringLiteral("vbt_PropU"), {1, 2}, 7, {1, 2}, copied);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.reason.isEmpty());
+        QCOMPARE(copied, 0);
+        QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ID, ObjID, Name From vbt_PropU Order By ID")),
+                 (QStringList{"1|7|a", "2|7|b", "3|2|b"}));
+    }
+
+    // A relation row's cell: dates only in the three date columns (an empty
+    // one stores Null), any text as typed elsewhere, a column the table
+    // lacks, a row that is gone and a refused write told as failures.
+    void relationCell_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<long>("id");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("stored");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QByteArray k = dbtest::KindName(kind).toLatin1() + ": ";
+            const auto row = [&](const char* name) -> QTestData& { return QTest::newRow((k + name).constData()); };
+            row("text with a quote") << kind << 1L << "RelContent" << "O'Neil 来电" << int(RelationWrite::Written)
+                                     << "1|O'Neil 来电|2026-12-10";
+            row("key in other letters") << kind << 1L << "relcontent" << "x" << int(RelationWrite::Written)
+                                        << "1|x|2026-12-10";
+            row("a date") << kind << 1L << "nextreldate" << "2027-1-5" << int(RelationWrite::Written)
+                          << "1|旧|2027-01-05";
+            row("no date") << kind << 1L << "NextRelDate" << "下周" << int(RelationWrite::NotDate)
+                           << "1|旧|2026-12-10";
+            row("an empty date") << kind << 1L << "NextRelDate" << "" << int(RelationWrite::Written) << "1|旧|<null>";
+            row("no such column") << kind << 1L << "Qty; Drop Table CRM_RelInfo" << "1" << int(RelationWrite::NoColumn)
+                                  << "1|旧|2026-12-10";
+            row("the ID itself") << kind << 1L << "ID" << "5" << int(RelationWrite::NoColumn)
+                                 << "1|旧|2026-12-10";
+            row("a row that is gone") << kind << 9L << "RelContent" << "x" << int(RelationWrite::NoRow)
+                                      << "1|旧|2026-12-10";
+        }
+    }
+    void relationCell()
+    {
+        QFETCH(int, kind);
+        QFETCH(long, id);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, outcome);
+        QFETCH(QString, stored);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {QStringLiteral("CRM_RelInfo")});
+        QVERIFY(Exec(QStringLiteral("Insert Into CRM_RelInfo (ID, ObjID, RelContent, NextRelDate) Values "
+                                    "(1, 7, '旧', '2026-12-10 00:00:00'), (2, 7, '别的', Null)")));
+        RelationWrite what = RelationWrite::Failed;
+        const Result r = WriteRelationCell(billtest::Db(), id, key, text, &what);
+        QCOMPARE(int(what), outcome);
+        QCOMPARE(r.ok, outcome == int(RelationWrite::Written));
+        if (!r.ok)
+            QVERIFY(!r.reason.isEmpty());
+        QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ID, RelContent, NextRelDate From CRM_RelInfo "
+                                                            "Where ID=1")),
+                 QStringList{stored});
+        QCOMPARE(Value(QStringLiteral("CRM_RelInfo"), QStringLiteral("RelContent"), QStringLiteral("ID=2")),
+                 QStringLiteral("别的"));
+    }
+
+    void relationCellFailure_data() { dbtest::AddKindRows(); }
+    void relationCellFailure()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, {QStringLiteral("CRM_RelInfo")});
+        QVERIFY(Exec(QStringLiteral("Insert Into CRM_RelInfo (ID, ObjID, RelContent) Values (1, 7, '旧')")));
+        QVERIFY(billtest::FailWritesOf(QStringLiteral("CRM_RelInfo")));
+        RelationWrite what = RelationWrite::Written;
+        const Result r = WriteRelationCell(billtest::Db(), 1, QStringLiteral("RelContent"), QStringLiteral("新"), &what);
+        QVERIFY(billtest::StopFailing(QStringLiteral("CRM_RelInfo")));
+        QVERIFY(!r.ok);
+        QCOMPARE(what, RelationWrite::Failed);
+        QVERIFY(r.reason.contains(QStringLiteral("injected failure")));
+        QCOMPARE(Value(QStringLiteral("CRM_RelInfo"), QStringLiteral("RelContent"), QStringLiteral("ID=1")),
+                 QStringLiteral("旧"));
+    }
+
+    // The bill the bill form opens from a bill tab's row: the stored bill
+    // (3651 looked up as 51, 48 opened as the row's type), a new one with the
+    // record's party by the bill type, a bill that is gone told.
+    void propBill_data()
+    {
+        QTest::addColumn<long>("tabType");
+        QTest::addColumn<int>("oper");
+        QTest::addColumn<QString>("rowCode");
+        QTest::addColumn<long>("rowType");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<long>("openType");
+        QTest::addColumn<QString>("expected"); // ID|Code|ObjID|CustomerCode|Customer|Vender|OldCode
+        QTest::newRow("stored sale") << 41L << 3 << "B1" << 0L << true << 41L << "1|B1|7|C7|甲||";
+        QTest::newRow("new sale") << 41L << 2 << "" << 0L << true << 41L << "0||7|C7|甲||";
+        QTest::newRow("new receipt: the vendor") << 31L << 2 << "" << 0L << true << 31L << "0||7|C7||甲|";
+        QTest::newRow("new issue: the old code") << 51L << 2 << "" << 0L << true << 51L << "0||7|C7|||C7";
+        QTest::newRow("3651 looked up as 51") << 3651L << 3 << "B7" << 0L << true << 3651L << "7|B7|7|C7|||C7";
+        QTest::newRow("48 opens the row's type") << 48L << 3 << "B8" << 44L << true << 44L << "8|B8|7|C7|甲||";
+        QTest::newRow("a bill that is gone") << 41L << 3 << "B404" << 0L << false << 0L << "";
+    }
+    void propBill()
+    {
+        QFETCH(long, tabType);
+        QFETCH(int, oper);
+        QFETCH(QString, rowCode);
+        QFETCH(long, rowType);
+        QFETCH(bool, ok);
+        QFETCH(long, openType);
+        QFETCH(QString, expected);
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindFile), {QStringLiteral("JXC_IOCK")});
+        for (const auto& [id, type] : QList<QPair<long, long>>{{1, 41}, {7, 51}, {8, 48}}) {
+            billtest::Head h;
+            h.id = id;
+            h.type = type;
+            h.code = QStringLiteral("B") + QString::number(id);
+            QVERIFY(billtest::InsertHead(h));
+        }
+        clsProp tab;
+        tab.OrderType = tabType;
+        PropBillArgs args;
+        args.oper = oper;
+        args.recordID = 7;
+        args.code = QStringLiteral("C7");
+        args.name = QStringLiteral("甲");
+        args.rowCode = rowCode;
+        args.rowOrderType = rowType;
+        clsOrderPtr bill;
+        long type = 0;
+        const Result r = PropBill(billtest::Db(), tab, args, bill, type);
+        QCOMPARE(r.ok, ok);
+        if (!ok) {
+            QVERIFY(r.reason.contains(rowCode));
+            QVERIFY(!bill);
+            return;
+        }
+        QVERIFY(bill);
+        QCOMPARE(type, openType);
+        QCOMPARE(bill->OrderType(), openType);
+        QCOMPARE(QStringList({QString::number(bill->ID), bill->Code, QString::number(bill->ObjID), bill->CustomerCode,
+                              bill->Customer, bill->Vender, bill->OldCode})
+                     .join(u'|'),
+                 expected);
     }
 };
 
