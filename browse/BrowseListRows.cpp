@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "trees/GroupTree.h"
+#include <QHash>
 #include <QVariantMap>
 
 namespace {
@@ -35,6 +36,13 @@ Result AppendBrowseRow(db::Connection& c, const QString& table, long groupID, lo
     rs->SetValue(QStringLiteral("ID"), id);
     if (rs->HasField(QStringLiteral("GroupID")))
         rs->SetValue(QStringLiteral("GroupID"), qlonglong(groupID < 0 ? 0 : groupID));
+    // A record holds a code and a name: the new identifier stands for the
+    // code (codes are unique) and the name is empty until the operator
+    // types them.
+    if (rs->HasField(QStringLiteral("Code")))
+        rs->SetValue(QStringLiteral("Code"), QString::number(id));
+    if (rs->HasField(QStringLiteral("Name")))
+        rs->SetValue(QStringLiteral("Name"), QString());
     QString why;
     if (!rs->TryUpdate(&why))
         return Result::Fail(why);
@@ -168,6 +176,28 @@ Result RecordMailAddresses(db::Connection& c, const QString& table, const QStrin
     QStringList cells;
     for (; !rs->Eof(); rs->MoveNext())
         cells << rs->Text(QStringLiteral("Email"));
+    *out = MailAddresses(cells);
+    return Result::Ok();
+}
+
+Result MailAddressesOfRecords(db::Connection& c, const QString& table, const QList<long>& ids, QStringList* out)
+{
+    out->clear();
+    if (!IsBrowseName(table))
+        return BadName(table);
+    if (ids.isEmpty())
+        return Result::Ok();
+    const BrowseCondition where = BrowseCondition::InIds(QStringLiteral("ID"), ids);
+    db::RecordsetPtr rs =
+        c.OpenRecordset(QStringLiteral("Select ID, Email From ") + table + QStringLiteral(" Where ") + where.text);
+    if (!rs)
+        return Result::Fail(c.LastError());
+    QHash<long, QString> byID;
+    for (; !rs->Eof(); rs->MoveNext())
+        byID.insert(long(rs->Value(QStringLiteral("ID")).toLongLong()), rs->Text(QStringLiteral("Email")));
+    QStringList cells;
+    for (long id : ids)
+        cells << byID.value(id);
     *out = MailAddresses(cells);
     return Result::Ok();
 }

@@ -15,7 +15,9 @@ class clsMtl;
 
 // A new empty row of the table: the next identifier (GetNewID) and the group
 // (0 when none is chosen: a group below 0 counts as 0) in GroupID when the
-// table has that column. *newID is the row's identifier.
+// table has that column; a Code column gets the identifier as text and a
+// Name column the empty text (tables that require both). *newID is the
+// row's identifier.
 Result AppendBrowseRow(db::Connection& c, const QString& table, long groupID, long* newID);
 
 // The picked goods as a row of the detail table owned by the record ownerID
@@ -36,6 +38,10 @@ Result CopyEquipmentToScrap(db::Connection& c, long equipID);
 QStringList MailAddresses(const QStringList& cells);
 // "mailto:" and the addresses joined by ";"; empty for none.
 QString MailtoText(const QStringList& addresses);
+
+// The addresses (Email) of the records ids of the table, in the order of
+// ids; records without an address are left out.
+Result MailAddressesOfRecords(db::Connection& c, const QString& table, const QList<long>& ids, QStringList* out);
 
 // The addresses (Email) of the table's records, in ID order: those of the
 // groups of nodeIndexs ("3,5,8") on the group field, or of every record when

@@ -516,10 +516,25 @@ void dlgCustomer::SendEmail(int mode)
         if (rows.empty() && grdPage->Row() >= grdPage->FixedRows())
             rows.push_back(grdPage->Row());
         QStringList cells;
-        for (int r : rows)
-            if (col >= 0 && r >= grdPage->FixedRows() && r < grdPage->Rows())
+        QList<long> ids;
+        const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+        for (int r : rows) {
+            if (r < grdPage->FixedRows() || r >= grdPage->Rows())
+                continue;
+            if (col >= 0)
                 cells << grdPage->TextMatrix(r, col);
+            else if (idCol >= 0)
+                ids << long(rt::Val(grdPage->TextMatrix(r, idCol)));
+        }
         addresses = MailAddresses(cells);
+        // A list that does not show the addresses: the records' own.
+        if (col < 0 && !ids.isEmpty())
+            if (db::Connection* c = Db())
+                if (const Result r = MailAddressesOfRecords(*c, mstrTableName, ids, &addresses); !r) {
+                    WriteErrorLog(this, QStringLiteral("SendEmail"), mstrTableName, r.reason);
+                    ui::MsgBox(QStringLiteral("读取Email失败：") + r.reason, ui::vbExclamation);
+                    return;
+                }
     } else if (db::Connection* c = Db()) {
         // Every record of the chosen group (and its sub-groups), or of the
         // table when no group is chosen.

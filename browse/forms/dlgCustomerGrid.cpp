@@ -302,10 +302,10 @@ void dlgCustomer::ShowDatePick(int row, int col)
     mlngPickCol = col;
     mstrPickText = grdPage->TextMatrix(row, col);
     dtPick->setDate(rt::IsDate(mstrPickText) ? rt::CDate(mstrPickText).date() : QDate::currentDate());
-    dtPick->setCurrentSection(QDateTimeEdit::DaySection);
     dtPick->setGeometry(grdPageView->CellRect(row, col).adjusted(0, 0, -1, -1));
     dtPick->show();
     dtPick->setFocus(Qt::OtherFocusReason);
+    dtPick->setCurrentSection(QDateTimeEdit::DaySection);
 }
 
 void dlgCustomer::CancelDatePick()
@@ -518,6 +518,8 @@ void dlgCustomer::ObjectAddDel(int oper)
     grdPage->AddItem(QString(), p);
     grdPage->SetTextMatrix(p, 0, QString::number(p));
     if (const int col = ColOf(grdPage, QStringLiteral("ID")); col >= 0)
+        grdPage->SetTextMatrix(p, col, QString::number(id));
+    if (const int col = ColOf(grdPage, QStringLiteral("Code")); col >= 0)
         grdPage->SetTextMatrix(p, col, QString::number(id));
     if (const int col = ColOf(grdPage, QStringLiteral("GroupID")); col >= 0)
         grdPage->SetTextMatrix(p, col, QString::number(mCurGroupIndex < 0 ? 0 : mCurGroupIndex));
