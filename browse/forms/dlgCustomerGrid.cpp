@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridLoad.h"
+#include "lookup/OrderTables.h"
 #include "platform/grid/GridView.h"
 #include "platform/runtime/DateTime.h"
 #include <QDateEdit>
@@ -40,6 +41,7 @@
 #include "platform/ui/Dialogs.h"
 #include "records/ApprovalBatch.h"
 #include "records/RecordInputForm.h"
+#include "records/RecordOpsEdit.h"
 #include "records/RecordPickers.h"
 #include "records/forms/dlgInput.h"
 #include "security/Permissions.h"
@@ -445,12 +447,27 @@ void dlgCustomer::grdPage_DblClick()
     args.TableGroup = mstrTableGroup;
     args.MsgID = mlngMsgID;
     args.RecordID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    // The input form rewrites the row it opened from; the row is shown again after a save.
+    const auto editHere = [&] {
+        RecordEditCall call;
+        call.Oper = oper;
+        call.ParentValue = mCurGroupIndex;
+        call.Grid = grdPage;
+        call.GridType = mlngGridType;
+        call.TableName = mstrTableName;
+        call.TableGroup = mstrTableGroup;
+        call.MsgID = mlngMsgID;
+        call.RecordID = args.RecordID;
+        call.Owner = this;
+        if (::ObjectAddEdit(call) == inputSaved)
+            ShowCurrentRecord();
+    };
     if (mbShowNav) {
         if (mstrDefTable == QLatin1String("OrderList")) {
             OpenOrderDlg(oper, mlngOrderType, grdPage);
             return;
         }
-        Openers().ObjectAddEdit(args);
+        editHere();
         return;
     }
     if (!mAdoRs && Db())
@@ -463,7 +480,7 @@ void dlgCustomer::grdPage_DblClick()
         ProcAuthZH(1);
         return;
     }
-    Openers().ObjectAddEdit(args);
+    editHere();
     if (mlngAuthState == 1)
         LoadList({}, 0);
 }
@@ -749,23 +766,26 @@ void dlgCustomer::LoadOrderToGridByRow(const clsOrderPtr& order, long operType)
             row = GridInsertRow(g, false);
         else if (row < 0)
             row = g->Row();
+        clsOrderPtr bill = order;
         if (row >= g->FixedRows() && row < g->Rows()) {
             clsOrder stored = *order;
             bool found = false;
             if (db::Connection* c = Db(); c && !stored.Code.isEmpty())
                 if (const Result r = GetOrderInfo(*c, stored, order->OrderType(), found); !r)
                     WriteErrorLog(this, QStringLiteral("LoadOrderToGridByRow"), order->Code, r.reason);
-            // The row as the tab lists its bills: the bill's row of the tab's table.
-            const QString table = mcurProp && IsBrowseName(mcurProp->TableName) ? mcurProp->TableName
-                                                                               : QStringLiteral("JXC_IOCK");
-            if (found && Db())
+            // The bill's header row, where the bill form stored it.
+            const QString table = GetOrderTableName(order->OrderType());
+            if (found && Db() && IsBrowseName(table))
                 if (db::RecordsetPtr rs = Db()->OpenRecordset(QStringLiteral("Select * From ") + table +
                                                                   QStringLiteral(" Where Code=? And OrderType=?"),
                                                               {stored.Code, qlonglong(order->OrderType())});
                     rs && !rs->Eof())
                     RefreshGridRowByRs(g, rs.get(), row);
+            // The party's totals from the bill as stored.
+            if (found)
+                bill = std::make_shared<clsOrder>(stored);
         }
-        RefreshCurRow(QStringLiteral("jxc_iock"), order);
+        RefreshCurRow(QStringLiteral("jxc_iock"), bill);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("LoadOrderToGridByRow"));

@@ -314,8 +314,8 @@ void dlgCustomer::treeGroup_OLEDragDrop(const QMimeData* data, int& effect, doub
 
 void dlgCustomer::LoadDftRpt()
 {
+    rt::PassOver([&] { cmbFile->SetText(mstrRptFileName); });
     rt::PassOver([&] {
-        cmbFile->SetText(mstrRptFileName);
         cmbFile->Clear();
         if (db::Connection* sys = gDbSys())
             if (db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select FileName From DBTblDftRpt Where ObjID=?"),

@@ -10,10 +10,12 @@
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
 #include "app/Modules.h"
+#include "browse/BrowseListLayout.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysParm.h"
+#include "bills/record/clsOrder.h"
 #include "goods/line/clsMtl.h"
 #include "grids/GridLoad.h"
 #include "lookup/Lists.h"
@@ -39,7 +41,7 @@ using billtest::Exec;
 namespace {
 
 const QStringList kTables{QStringLiteral("Pub_CusGroup"), QStringLiteral("Pub_Customer"), QStringLiteral("EquipMent"),
-                          QStringLiteral("Equip_Group")};
+                          QStringLiteral("Equip_Group"), QStringLiteral("JXC_IOCK")};
 
 // The table with the columns the test needs; columns it lacks are added.
 bool EnsureTable(const QString& table, const QStringList& columns)
@@ -340,8 +342,74 @@ private slots:
         QCOMPARE(FakeInput::setups[2].Rs->Value(QStringLiteral("ID")).toLongLong(), 9LL);
         QCOMPARE(CellOf(*f.grdPage, f.grdPage->Row(), QStringLiteral("Name")), QStringLiteral("改名客户"));
         QCOMPARE(f.mlngCurID, 9L);
+
+        // A double click on another row changes that record, and its row follows.
+        const int c1 = RowOfCode(*f.grdPage, QStringLiteral("C1"));
+        if (c1 > 0) {
+            FakeInput::onShow = [](const RecordInputSetup& s) { return SaveCustomer(s, {}, QStringLiteral("双击改名")); };
+            const QPoint at = f.grdPageView->CellRect(c1, f.grdPage->ColIndex(QStringLiteral("Name"))).center();
+            QTest::mouseClick(f.grdPageView->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(f.grdPageView->viewport(), Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+            QCOMPARE(FakeInput::setups.size(), 4);
+            QCOMPARE(FakeInput::setups[3].Oper, 3);
+            QCOMPARE(FakeInput::setups[3].Rs->Value(QStringLiteral("ID")).toLongLong(), 1LL);
+            QCOMPARE(CellOf(*f.grdPage, c1, QStringLiteral("Name")), QStringLiteral("双击改名"));
+            QCOMPARE(f.mlngCurID, 1L);
+        }
         QCOMPARE(dialogs->messages(), QStringList{});
         f.Unload();
+    }
+
+    // 1903 gives the current group the layout chosen in the designer, 1904
+    // the chosen group and its sub-groups, or every group when none is
+    // chosen; a designer closed without a choice, or no current group,
+    // changes nothing.
+    void groupLayouts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("layouts");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::addRow("%s current group", k) << kind << 1903 << "1K" << true << QStringList{"77", "0", "0"};
+            QTest::addRow("%s chosen groups", k) << kind << 1904 << "1K" << true << QStringList{"77", "0", "77"};
+            QTest::addRow("%s every group", k) << kind << 1904 << "" << true << QStringList{"77", "77", "77"};
+            QTest::addRow("%s no current group", k) << kind << 1903 << "" << true << QStringList{"0", "0", "0"};
+            QTest::addRow("%s not confirmed", k) << kind << 1904 << "" << false << QStringList{"0", "0", "0"};
+        }
+    }
+    void groupLayouts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, command);
+        QFETCH(QString, group);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, layouts);
+        open(kind);
+        QVERIFY(EnsureTable(QStringLiteral("Pub_CusGroup"), {QStringLiteral("GridType INTEGER")}));
+        QVERIFY(Exec(QStringLiteral("Update Pub_CusGroup Set GridType=0")));
+        ui::ScriptedDialogsScope dialogs;
+        QList<GroupLayoutAsk> asked;
+        const GroupLayoutChooser before = InstallGroupLayoutChooser([&](QWidget*, const GroupLayoutAsk& ask, long* chosen) {
+            asked << ask;
+            *chosen = 77;
+            return confirmed;
+        });
+        dlgCustomer f;
+        showCustomers(f);
+        if (!group.isEmpty())
+            QVERIFY(ClickNode(f.treeGroup, f.treeGroupView, group));
+        f.WinCmdMsg(command);
+        InstallGroupLayoutChooser(before);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].gridType, 5202L);
+        QCOMPARE(asked[0].groupName, group.isEmpty() ? QString() : QStringLiteral("批发"));
+        QCOMPARE(billtest::Column(QStringLiteral("Pub_CusGroup"), QStringLiteral("GridType"), {}, {}, QStringLiteral("ID")),
+                 layouts);
+        QCOMPARE(dialogs->messages(), QStringList{});
     }
 
     // Insert in the list appends an empty record below the current row
@@ -353,11 +421,13 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<long>("groupID");
+        QTest::addColumn<bool>("empty");
         for (int kind : {int(db::KindFile), int(db::KindServer)}) {
             const char* k = kind == db::KindFile ? "file" : "server";
-            QTest::addRow("%s no group", k) << kind << "" << int(Qt::NoModifier) << 0L;
-            QTest::addRow("%s group, Ctrl+Insert", k) << kind << "3K" << int(Qt::ControlModifier) << 3L;
-            QTest::addRow("%s Shift+Insert", k) << kind << "" << int(Qt::ShiftModifier) << -1L;
+            QTest::addRow("%s no group", k) << kind << "" << int(Qt::NoModifier) << 0L << false;
+            QTest::addRow("%s group, Ctrl+Insert", k) << kind << "3K" << int(Qt::ControlModifier) << 3L << false;
+            QTest::addRow("%s Shift+Insert", k) << kind << "" << int(Qt::ShiftModifier) << -1L << false;
+            QTest::addRow("%s empty list", k) << kind << "2K" << int(Qt::NoModifier) << 2L << true;
         }
     }
     void insertAppendsARow()
@@ -366,30 +436,38 @@ private slots:
         QFETCH(QString, group);
         QFETCH(int, modifiers);
         QFETCH(long, groupID);
+        QFETCH(bool, empty);
         open(kind);
+        if (empty)
+            QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where GroupID=?"), {qlonglong(groupID)}));
         ui::ScriptedDialogsScope dialogs;
         dlgCustomer f;
         showCustomers(f);
         if (!group.isEmpty())
             QVERIFY(ClickNode(f.treeGroup, f.treeGroupView, group));
         const int first = f.grdPage->FixedRows();
-        QVERIFY(ClickCell(f, first, f.grdPage->ColIndex(QStringLiteral("Code"))));
+        if (empty)
+            QCOMPARE(f.grdPage->Rows(), first);
+        else
+            QVERIFY(ClickCell(f, first, f.grdPage->ColIndex(QStringLiteral("Code"))));
         const int rows = f.grdPage->Rows();
+        const qlonglong largest = Stored(QStringLiteral("Select Max(ID) From Pub_Customer")).toLongLong();
         f.grdPageView->setFocus();
         QTest::keyClick(f.grdPageView, Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
         QApplication::processEvents();
         if (groupID < 0) {
             QCOMPARE(f.grdPage->Rows(), rows);
-            QCOMPARE(billtest::Column("Pub_Customer", "Code").size(), 3);
+            QCOMPARE(Stored(QStringLiteral("Select Max(ID) From Pub_Customer")).toLongLong(), largest);
             return;
         }
         // The new identifier is above those there (the server's counter may
         // have handed out others before).
         const qlonglong id = Stored(QStringLiteral("Select Max(ID) From Pub_Customer")).toLongLong();
-        QVERIFY(id > 3);
+        QVERIFY(id > largest);
+        const int at = empty ? first : first + 1;
         QCOMPARE(f.grdPage->Rows(), rows + 1);
-        QCOMPARE(f.grdPage->Row(), first + 1);
-        QCOMPARE(CellOf(*f.grdPage, first + 1, QStringLiteral("ID")), QString::number(id));
+        QCOMPARE(f.grdPage->Row(), at);
+        QCOMPARE(CellOf(*f.grdPage, at, QStringLiteral("ID")), QString::number(id));
         QCOMPARE(qlonglong(f.mlngCurID), id);
         QCOMPARE(Stored(QStringLiteral("Select GroupID From Pub_Customer Where ID=?"), {id}).toLongLong(), qlonglong(groupID));
         QCOMPARE(dialogs->messages(), QStringList{});
@@ -606,6 +684,60 @@ private slots:
         f.grdProp->SetRows(1);
         f.InsertMtl(goods);
         QCOMPARE(billtest::Column("Pub_CusMtl", "ObjID", {}, {}, QStringLiteral("ObjID")), (QStringList{"1", "3"}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // A bill the bill form hands back: a new one (its operation 2, or a
+    // code the tab does not list yet) gets a row of its own showing the
+    // stored bill; a changed one is written over its row. The current
+    // record is read again either way.
+    void billsHandedBack_data() { dbtest::AddKindRows(); }
+    void billsHandedBack()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        QVERIFY(Exec(QStringLiteral("Delete From JXC_IOCK")));
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, ObjID, Remark) Values "
+                                    "(1, 'XS001', 41, 3, '旧单'), (2, 'XS002', 41, 3, '新单')")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        showCustomers(f);
+        QVERIFY(ClickCell(f, RowOfCode(*f.grdPage, QStringLiteral("C3")), f.grdPage->ColIndex(QStringLiteral("Code"))));
+        auto tab = std::make_shared<clsProp>();
+        tab->TableName = QStringLiteral("JXC_IOCK");
+        tab->ControlType = 5;
+        tab->OrderType = 41;
+        f.mcurProp = tab;
+        grid::GridModel* g = f.grdProp;
+        g->SetCols(3);
+        g->SetFixedRows(1);
+        g->SetRows(2);
+        g->SetColKey(1, QStringLiteral("Code"));
+        g->SetColKey(2, QStringLiteral("Remark"));
+        g->SetTextMatrix(1, 1, QStringLiteral("XS001"));
+        g->SetTextMatrix(1, 2, QStringLiteral("旧单"));
+        g->SetRow(1);
+        QVERIFY(Exec(QStringLiteral("Update JXC_IOCK Set Remark='改过' Where ID=1")));
+        auto changed = std::make_shared<clsOrder>();
+        changed->Code = QStringLiteral("XS001");
+        changed->SetOrderType(41);
+        changed->OperType = 3;
+        f.LoadOrderToGridByRow(changed, 1041);
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("改过"));
+        auto added = std::make_shared<clsOrder>();
+        added->Code = QStringLiteral("XS002");
+        added->SetOrderType(41);
+        added->OperType = 2;
+        f.LoadOrderToGridByRow(added, 1041);
+        QCOMPARE(g->Rows(), 3);
+        QStringList codes;
+        for (int r = 1; r < g->Rows(); ++r)
+            codes << g->TextMatrix(r, 1) + u' ' + g->TextMatrix(r, 2);
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"XS001 改过", "XS002 新单"}));
+        QCOMPARE(f.mlngCurID, 3L);
+        QVERIFY(f.mAdoRs && !f.mAdoRs->Eof());
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 
