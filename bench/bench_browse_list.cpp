@@ -7,6 +7,7 @@
 // made from the shipped template; the definitions come from a copy of the
 // built program's system database.
 #include "BenchSupport.h"
+#include "browse/BrowseList.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
@@ -84,6 +85,18 @@ std::unique_ptr<dlgCustomer> equipmentTreeForm()
     f->SetShowTree(1);
     GridInitByType(f->grdPage, int(f->mlngGridType), true, 0);
     return f;
+}
+
+// The two statements the tree list reads (its top rows, the rows below),
+// as the connection runs them.
+QStringList treeStatements(db::Connection& c)
+{
+    std::unique_ptr<dlgCustomer> f = equipmentTreeForm();
+    const BrowseListQuery q = f->ListQuery({}, 0);
+    BrowseCondition top, below;
+    BrowseListStatement(q, &top);
+    BrowseTreeChildStatement(q, &below);
+    return {c.Translate(top.text), c.Translate(below.text)};
 }
 
 double programTree(int rows, qint64* sink)
@@ -191,9 +204,13 @@ int main(int argc, char** argv)
                                             [&] { return bench::RawTextRows(file, pragmas, sql, true, &sink); });
             results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
             if (fillEquipment(s, rows)) {
-                const QString raw = s.Translate(QStringLiteral("Select * From EquipMent"));
+                const QStringList raw = treeStatements(s);
+                std::printf("SQLite tree: %s\n        and %s\n", qPrintable(raw[0]), qPrintable(raw[1]));
                 const Pair t = bench::Alternate(qPrintable(treeLabel), o.reps, [&] { return programTree(rows, &sink); },
-                                                [&] { return bench::RawTextRows(file, pragmas, raw, true, &sink); });
+                                                [&] {
+                                                    return bench::RawTextRows(file, pragmas, raw[0], true, &sink) +
+                                                           bench::RawTextRows(file, pragmas, raw[1], true, &sink);
+                                                });
                 results.Time(treeLabel + QStringLiteral(", SQLite"), t, 1.5, QString());
             } else {
                 results.Failed(treeLabel + QStringLiteral(", SQLite"), target);
@@ -221,9 +238,13 @@ int main(int argc, char** argv)
                                             [&] { return bench::RawPgTextRows(conninfo, sql, &sink); });
             results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
             if (fillEquipment(s, rows)) {
-                const QString raw = s.Translate(QStringLiteral("Select * From EquipMent"));
+                const QStringList raw = treeStatements(s);
+                std::printf("PostgreSQL tree: %s\n        and %s\n", qPrintable(raw[0]), qPrintable(raw[1]));
                 const Pair t = bench::Alternate(qPrintable(treeLabel), o.reps, [&] { return programTree(rows, &sink); },
-                                                [&] { return bench::RawPgTextRows(conninfo, raw, &sink); });
+                                                [&] {
+                                                    return bench::RawPgTextRows(conninfo, raw[0], &sink) +
+                                                           bench::RawPgTextRows(conninfo, raw[1], &sink);
+                                                });
                 results.Time(treeLabel + QStringLiteral(", PostgreSQL"), t, 1.5, QString());
             } else {
                 results.Failed(treeLabel + QStringLiteral(", PostgreSQL"), target);
