@@ -540,8 +540,18 @@ void dlgCustomer::ObjectAddDel(int oper)
         grdPage->SetTextMatrix(p, col, QString::number(id));
     if (const int col = ColOf(grdPage, QStringLiteral("GroupID")); col >= 0)
         grdPage->SetTextMatrix(p, col, QString::number(mCurGroupIndex < 0 ? 0 : mCurGroupIndex));
+    // The group's name where the list shows it.
+    if (const tree::Node node = treeGroup->SelectedItem(); !node.IsNothing() && mCurGroupIndex > 0 &&
+                                                           NodeKeyID(node.Key()) == mCurGroupIndex)
+        for (const char* key : {"GroupName", "ObjName"})
+            if (const int col = ColOf(grdPage, QLatin1String(key)); col >= 0)
+                grdPage->SetTextMatrix(p, col, node.Text());
     grdPage->SetRowData(p, qlonglong(id));
+    // The new row alone is selected.
+    for (int r : grdPage->SelectedRowList())
+        grdPage->SetIsSelected(r, false);
     grdPage->Select(p, std::min(1, grdPage->Cols() - 1));
+    grdPage->SetIsSelected(p, true);
     grdPage->SetRow(p);
     mlngCurID = id;
     ShowCurrentRecord();

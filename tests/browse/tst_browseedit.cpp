@@ -468,6 +468,9 @@ private slots:
         QCOMPARE(f.grdPage->Rows(), rows + 1);
         QCOMPARE(f.grdPage->Row(), at);
         QCOMPARE(CellOf(*f.grdPage, at, QStringLiteral("ID")), QString::number(id));
+        QCOMPARE(f.grdPage->SelectedRowList(), std::vector<int>{at});
+        QCOMPARE(CellOf(*f.grdPage, at, QStringLiteral("GroupName")),
+                 groupID == 3 ? QStringLiteral("华东") : groupID == 2 ? QStringLiteral("零售") : QString());
         QCOMPARE(qlonglong(f.mlngCurID), id);
         QCOMPARE(Stored(QStringLiteral("Select GroupID From Pub_Customer Where ID=?"), {id}).toLongLong(), qlonglong(groupID));
         QCOMPARE(dialogs->messages(), QStringList{});
