@@ -744,6 +744,26 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 
+    // A list statement the database refuses is told, and the list is
+    // empty; conditions written to follow another still list.
+    void failingListTold_data() { dbtest::AddKindRows(); }
+    void failingListTold()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        showCustomers(f);
+        QVERIFY(!f.LoadList(BrowseCondition(QStringLiteral("NoSuchColumn=1")), 0));
+        QCOMPARE(f.grdPage->Rows(), f.grdPage->FixedRows());
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages()[0].startsWith(QStringLiteral("列表加载失败")));
+        QVERIFY(f.LoadList(BrowseCondition(QStringLiteral("And M.Code=?"), {QStringLiteral("C3")}), 0));
+        QCOMPARE(Codes(*f.grdPage), QStringList{"C3"});
+        QVERIFY(f.LoadList(BrowseCondition(QStringLiteral("   ")), 0));
+        QCOMPARE(dialogs->messages().size(), 1);
+    }
+
     // Closing keeps the options, the search field and the chosen group; the
     // next opening starts from them.
     void closingRemembers_data() { dbtest::AddKindRows(); }
