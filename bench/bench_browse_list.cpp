@@ -7,6 +7,7 @@
 // made from the shipped template; the definitions come from a copy of the
 // built program's system database.
 #include "BenchSupport.h"
+#include "browse/BrowseList.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
@@ -46,6 +47,75 @@ bool fill(db::Connection& c, int rows)
                         QStringLiteral("业务员%1").arg(i % 20)}))
             return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
     return tr.Commit();
+}
+
+// N pieces of equipment as trees: a quarter at the top, under each two
+// children, under the first of them one grandchild.
+bool fillEquipment(db::Connection& c, int rows)
+{
+    db::Transaction tr(c);
+    if (!c.Execute(QStringLiteral("Delete From EquipMent")))
+        return false;
+    int id = 0;
+    int parent = 0, child = 0;
+    for (int i = 1; i <= rows; ++i) {
+        ++id;
+        int pid = 0;
+        switch (i % 4) {
+        case 1: parent = id; break;            // a top row
+        case 2: pid = parent; child = id; break;
+        case 3: pid = child; break;            // under the first child
+        default: pid = parent; break;
+        }
+        if (!c.Execute(QStringLiteral("Insert Into EquipMent (ID, ParentID, GroupID, OrderNo, Code, Name, XHType, UseDept, Amount, "
+                                      "SumP) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, pid, 1 + i % 7, i, QStringLiteral("SB%1").arg(i, 7, 10, QLatin1Char('0')),
+                        QStringLiteral("设备名称%1").arg(i), QStringLiteral("型号%1").arg(i % 300),
+                        QStringLiteral("部门%1").arg(i % 12), 1 + i % 5, 1000.5 + i}))
+            return std::printf("insert failed: %s\n", qPrintable(c.LastError())), false;
+    }
+    return tr.Commit();
+}
+
+// The equipment list drawn as a tree (its definition row, the tree switch on).
+std::unique_ptr<dlgCustomer> equipmentTreeForm()
+{
+    auto f = std::make_unique<dlgCustomer>();
+    f->InitEx(6020, QStringLiteral("DBTblList"), nullptr);
+    f->SetShowTree(1);
+    GridInitByType(f->grdPage, int(f->mlngGridType), true, 0);
+    return f;
+}
+
+// The two statements the tree list reads (its top rows, the rows below),
+// as the connection runs them.
+QStringList treeStatements(db::Connection& c)
+{
+    std::unique_ptr<dlgCustomer> f = equipmentTreeForm();
+    const BrowseListQuery q = f->ListQuery({}, 0);
+    BrowseCondition top, below;
+    BrowseListStatement(q, &top);
+    BrowseTreeChildStatement(q, &below);
+    return {c.Translate(top.text), c.Translate(below.text)};
+}
+
+double programTree(int rows, qint64* sink)
+{
+    std::unique_ptr<dlgCustomer> f = equipmentTreeForm();
+    QElapsedTimer t;
+    t.start();
+    if (!f->LoadList({}, 0)) {
+        std::printf("  tree list failed: %s\n", qPrintable(gDbAdo()->LastError()));
+        return -1;
+    }
+    const double sec = Seconds(t);
+    const grid::GridModel& g = *f->grdPage;
+    if (g.Rows() - g.FixedRows() != rows) {
+        std::printf("  the tree list got %d rows, %d expected\n", g.Rows() - g.FixedRows(), rows);
+        return -1;
+    }
+    *sink += g.TextMatrix(g.Rows() - 1, 2).size() + g.RowOutlineLevel(g.Rows() - 1);
+    return sec;
 }
 
 // The form as the customers command opens it, on the connection.
@@ -109,6 +179,7 @@ int main(int argc, char** argv)
     qint64 sink = 0;
     const QString target = QStringLiteral("≤ 1.5× raw");
     const QString label = QStringLiteral("%1 customers into the browse form's list").arg(bench::Thousands(rows));
+    const QString treeLabel = QStringLiteral("%1 equipment rows as a tree list").arg(bench::Thousands(rows));
     std::printf("bench_browse_list: %s customers; %d runs a side, alternating; load average %s\n",
                 qPrintable(bench::Thousands(rows)), o.reps, qPrintable(bench::LoadAverage()));
 
@@ -132,6 +203,18 @@ int main(int argc, char** argv)
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
                                             [&] { return bench::RawTextRows(file, pragmas, sql, true, &sink); });
             results.Time(label + QStringLiteral(", SQLite"), p, 1.5, QString());
+            if (fillEquipment(s, rows)) {
+                const QStringList raw = treeStatements(s);
+                std::printf("SQLite tree: %s\n        and %s\n", qPrintable(raw[0]), qPrintable(raw[1]));
+                const Pair t = bench::Alternate(qPrintable(treeLabel), o.reps, [&] { return programTree(rows, &sink); },
+                                                [&] {
+                                                    return bench::RawTextRows(file, pragmas, raw[0], true, &sink) +
+                                                           bench::RawTextRows(file, pragmas, raw[1], true, &sink);
+                                                });
+                results.Time(treeLabel + QStringLiteral(", SQLite"), t, 1.5, QString());
+            } else {
+                results.Failed(treeLabel + QStringLiteral(", SQLite"), target);
+            }
             gDbAdoRef().reset();
         }
     }
@@ -154,6 +237,18 @@ int main(int argc, char** argv)
             const Pair p = bench::Alternate(qPrintable(label), o.reps, [&] { return programList(rows, &sink); },
                                             [&] { return bench::RawPgTextRows(conninfo, sql, &sink); });
             results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
+            if (fillEquipment(s, rows)) {
+                const QStringList raw = treeStatements(s);
+                std::printf("PostgreSQL tree: %s\n        and %s\n", qPrintable(raw[0]), qPrintable(raw[1]));
+                const Pair t = bench::Alternate(qPrintable(treeLabel), o.reps, [&] { return programTree(rows, &sink); },
+                                                [&] {
+                                                    return bench::RawPgTextRows(conninfo, raw[0], &sink) +
+                                                           bench::RawPgTextRows(conninfo, raw[1], &sink);
+                                                });
+                results.Time(treeLabel + QStringLiteral(", PostgreSQL"), t, 1.5, QString());
+            } else {
+                results.Failed(treeLabel + QStringLiteral(", PostgreSQL"), target);
+            }
             c = std::move(gDbAdoRef());
         }
         c->Close();

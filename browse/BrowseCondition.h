@@ -19,6 +19,21 @@ struct BrowseCondition {
 
     bool IsEmpty() const { return text.trimmed().isEmpty(); }
 
+    // The condition as a whole one: spaces around it and a leading "and"
+    // (any letter case, as callers write conditions meant to follow
+    // another) taken away; blank text becomes the empty condition.
+    BrowseCondition Whole() const
+    {
+        BrowseCondition c = *this;
+        c.text = c.text.trimmed();
+        while (c.text.size() >= 3 && c.text.left(3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0 &&
+               (c.text.size() == 3 || c.text.at(3).isSpace() || c.text.at(3) == QLatin1Char('(')))
+            c.text = c.text.mid(3).trimmed();
+        if (c.text.isEmpty())
+            c.binds.clear();
+        return c;
+    }
+
     // This condition and the other, both bracketed when they are not empty.
     BrowseCondition& And(const BrowseCondition& other)
     {

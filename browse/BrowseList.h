@@ -50,8 +50,15 @@ Result ParseIdList(const QString& list, QList<long>* ids);
 
 // The statement of the query; a failure names a bad table, field or node list.
 Result BrowseListStatement(const BrowseListQuery& q, BrowseCondition* out);
+// The statement a tree list reads the rows below its top rows with: every
+// row of the same source whose ParentID is not 0, in the grid type's order
+// (the caller's and the form's conditions hold for the top rows only).
+Result BrowseTreeChildStatement(const BrowseListQuery& q, BrowseCondition* out);
 
 // Runs the statement and loads its rows into the grid (the data rows replaced);
-// the first data row becomes current. A statement the database refuses is
+// the first data row becomes current. A tree list (showTree) shows its top
+// rows and under each, to any depth, the rows whose ParentID is its ID, as
+// outline rows (level = depth, row data = ID); both statements are read
+// once, whatever the number of rows. A statement the database refuses is
 // written to the error log and fails; the grid then keeps no data rows.
 Result LoadBrowseList(db::Connection& c, const BrowseListQuery& q, grid::GridModel* g);

@@ -5,6 +5,8 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
+#include "core/ui/WinPos.h"
+#include "platform/ui/Dialogs.h"
 #include "grids/GridAuth.h"
 #include "grids/GridSetup.h"
 #include "grids/GridSum.h"
@@ -491,12 +493,6 @@ void dlgCustomer::InitDisp()
             for (; !rs->Eof(); rs->MoveNext())
                 cmbField->AddItem(rs->Value(0).toString());
         }
-        cmbFile->Clear();
-        if (db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select FileName From DBTblDftRpt Where ObjID=?"),
-                                                     {qlonglong(mlngGridType)})) {
-            for (; !rs->Eof(); rs->MoveNext())
-                cmbFile->AddItem(rs->Value(0).toString());
-        }
     }
     const int saved = GetRegSetting(QStringLiteral("cmbField") + QString::number(mlngGridType), 0).toInt();
     if (saved >= 0 && saved < cmbField->ListCount())
@@ -521,6 +517,9 @@ void dlgCustomer::InitDisp()
     ArrangeMainPane();
     ArrangeLeftPane();
     UpdateUI();
+    const QString pos = QString::number(mlngGridType);
+    rt::PassOver([&] { LoadFormPosEx(this, mfrmParent ? pos + mfrmParent->Name() : pos); });
+    LoadDftRpt();
     if (mbShowNav)
         InitNav();
 }
@@ -528,6 +527,7 @@ void dlgCustomer::InitDisp()
 void dlgCustomer::Form_Unload(int& cancel)
 {
     (void)cancel;
+    SaveClosing();
     SaveRegSetting(kForm + QStringLiteral("chkSelType"), chkSelType->Value());
     SaveRegSetting(kForm + QString::number(mlngSoftID) + QStringLiteral("chkShowSelGroup"), chkShowSelGroup->Value());
     SaveRegSetting(kForm + QStringLiteral("chkShowSum"), chkShowSum->Value());
@@ -598,6 +598,8 @@ bool dlgCustomer::LoadList(const BrowseCondition& condition, int top)
         if (!r.reason.isEmpty() && r.number == 0)
             WriteErrorLog(kForm, QStringLiteral("LoadList"), {}, r.reason);
         ui::MainShell().SetStatusText({});
+        // The operator learns why the list stays empty.
+        ui::MsgBox(QStringLiteral("列表加载失败：") + r.reason, ui::vbExclamation);
         return false;
     }
     if (mlngShowSum == 1)

@@ -21,6 +21,7 @@
 #include "browse/BrowseCondition.h"
 #include "controls/ControlHost.h"
 #include "core/Result.h"
+#include "goods/forms/GoodsReceiver.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/db/Recordset.h"
@@ -35,6 +36,7 @@
 struct BrowseListQuery;
 struct CodeUse;
 struct DeleteCall;
+class QDateEdit;
 class QMimeData;
 class QStackedWidget;
 class QTextBrowser;
@@ -84,7 +86,7 @@ private:
 // where that password is empty too).
 bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
 
-class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost {
+class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost, public GoodsReceiver {
     Q_OBJECT
 public:
     explicit dlgCustomer(QWidget* parent = nullptr);
@@ -361,6 +363,45 @@ public:
     int mlngSearchType = 0;
     int mlngSearchMode = 0;
     QString mstrGroupPermList; // the operator's permitted groups of the group table
+
+    // ---- rows added in the list, bills, scrapping, the date cell, templates
+    //      and closing (dlgCustomerCmd.cpp, dlgCustomerGrid.cpp, dlgCustomerTop.cpp)
+    // Insert or Down on the last row: an empty row of the table under a new
+    // identifier in the chosen group (0 without one), below the current row.
+    void ObjectAddDel(int oper);
+    // The bill form on the list of bills: 2 a new bill, 3 the current row's
+    // bill to change, 5 to approve (nothing without a current row).
+    void OpenOrderDlg(int eOper, long orderType, grid::GridModel* g);
+    // 资产清理: the scrapping layout of the current equipment; after its OK
+    // the equipment is copied into Equip_BF (one transaction, a failure told).
+    void ScrapEquipment();
+    // GoodsReceiver: picked goods into the current detail tab's table for the
+    // current record (once per code), and a row of the detail grid.
+    void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;
+    // The current record read again after its detail rows changed (the
+    // customer or vendor totals of a bill first).
+    void RefreshCurRow(const QString& table, const clsOrderPtr& order);
+    // The report templates of the grid type (DBTblDftRpt) into cmbFile, the
+    // remembered one chosen; mstrRptFileName follows it.
+    void LoadDftRpt();
+    // 1903 (mode 0): the current group, 1904 (1): the chosen groups or every
+    // group, get the layout chosen in the layout designer.
+    void SetGroupGridType(int mode);
+    // What the form keeps from one opening to the next (at unload).
+    void SaveClosing();
+    // The date editor over a date cell of grdPage: Enter or leaving it writes
+    // the date (a refused write puts the cell back and is told), Esc puts
+    // the cell back.
+    void ShowDatePick(int row, int col);
+    bool CommitDatePick();
+    void CancelDatePick();
+    bool DatePickShown() const;
+    void grdPage_StartEdit(int row, int col, bool& cancel);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QDateEdit* dtPick = nullptr;
+    int mlngPickRow = -1;
+    int mlngPickCol = -1;
+    QString mstrPickText; // the cell's text when the edit began
 
     // ---- state read by every area
     long mlngSoftID = 0;

@@ -3,7 +3,16 @@
 // the detail pane and of the navigation side go to their areas; commands
 // whose windows or record operations are not part of this build say so.
 #include "browse/forms/dlgCustomer.h"
+#include "bills/forms/OrderFormOpener.h"
+#include "bills/forms/dlgOrder.h"
 #include "browse/BrowseList.h"
+#include "browse/BrowseListLayout.h"
+#include "browse/BrowseListRows.h"
+#include "core/ErrorLog.h"
+#include "platform/tree/TreeModel.h"
+#include "platform/ui/DesktopOpen.h"
+#include "records/RecordInputForm.h"
+#include "records/RecordOpsEdit.h"
 #include "platform/db/Connection.h"
 #include "core/NotBuilt.h"
 #include "core/Session.h"
@@ -102,20 +111,108 @@ void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
     if (mCurGroupIndex == -1)
         mCurGroupIndex = 0;
     if (mstrDefTable == QLatin1String("OrderList")) {
-        ShowNotBuilt(QStringLiteral("单据"));
+        OpenOrderDlg(oper, mlngOrderType, grdPage);
         return;
     }
-    ObjectAddEditArgs args;
-    args.Oper = oper;
-    args.ParentValue = mCurGroupIndex;
-    args.GridType = mlngGridType;
-    args.TableName = mstrTableName;
-    args.TableGroup = mstrTableGroup;
-    args.MsgID = mlngMsgID;
-    args.AddChild = addChild;
-    if (oper != 2)
-        args.RecordID = mlngCurID > 0 ? mlngCurID : 0;
-    Openers().ObjectAddEdit(args);
+    // The input form writes the record into the list: a new record as a
+    // new row, a changed one over its row; the row it leaves current is
+    // then shown below.
+    RecordEditCall call;
+    call.Oper = oper;
+    call.ParentValue = mCurGroupIndex;
+    call.Grid = grdPage;
+    call.GridType = mlngGridType;
+    call.TableName = mstrTableName;
+    call.TableGroup = mstrTableGroup;
+    call.MsgID = obj;
+    call.AddChild = oper == 2 || oper == 8 ? addChild : 0;
+    call.Owner = this;
+    if (::ObjectAddEdit(call) == inputSaved)
+        ShowCurrentRecord();
+}
+
+void dlgCustomer::OpenOrderDlg(int eOper, long orderType, grid::GridModel* g)
+{
+    if (IsOperDeniedMsg(orderType, 1))
+        return;
+    clsOrderPtr order;
+    if (eOper == 3 || eOper == 5) {
+        if (!g || g->Row() < g->FixedRows() || g->Row() >= g->Rows())
+            return;
+        const int codeCol = g->ColIndex(QStringLiteral("Code"));
+        order = std::make_shared<clsOrder>();
+        order->Code = codeCol >= 0 ? g->TextMatrix(g->Row(), codeCol) : QString();
+        order->SetOrderType(orderType);
+        order->OperType = eOper;
+    }
+    auto* form = new dlgOrder;
+    form->Init(order, orderType, 1, 0, {});
+    form->SetNeedAuth(int(mlngNeedAuth));
+    ShowOrderForm(form, true, this);
+}
+
+void dlgCustomer::ScrapEquipment()
+{
+    db::Connection* c = Db();
+    if (!c || mlngCurID <= 0 || grdPage->Row() < grdPage->FixedRows()) {
+        ui::MsgBox(QStringLiteral("请选定要报废的资产设备！"), ui::vbExclamation);
+        return;
+    }
+    if (IsOperDeniedMsg(mlngMsgID != 0 ? mlngMsgID : 1133, 4))
+        return;
+    if (mCurGroupIndex == -1)
+        mCurGroupIndex = 0;
+    const long id = mlngCurID;
+    RecordEditCall call;
+    call.Oper = 3;
+    call.ParentValue = mCurGroupIndex;
+    call.Grid = grdPage;
+    call.GridType = 5010;
+    call.TableName = mstrTableName;
+    call.Detail = GetDetailInfo();
+    call.TableGroup = mstrTableGroup;
+    call.RecordID = id;
+    call.Owner = this;
+    // Only a scrapping confirmed with OK is written.
+    if (::ObjectAddEdit(call) != inputSaved)
+        return;
+    if (const Result r = CopyEquipmentToScrap(*c, id); !r) {
+        WriteErrorLog(this, QStringLiteral("ScrapEquipment"), QString::number(id), r.reason);
+        ui::MsgBox(QStringLiteral("资产清理失败，报废记录未写入：") + r.reason, ui::vbExclamation);
+        return;
+    }
+    if (mlngCurID > 0)
+        LoadProp(mcurPropPage, mlngCurID, true);
+}
+
+void dlgCustomer::SetGroupGridType(int mode)
+{
+    db::Connection* c = Db();
+    if (!c || mstrTableGroup.isEmpty())
+        return;
+    const tree::Node node = treeGroup->SelectedItem();
+    GroupLayoutAsk ask;
+    ask.gridType = mlngGridType;
+    ask.softID = mlngSoftID;
+    ask.gridTypeOrg = mlngGridTypeBase;
+    ask.groupName = node.IsNothing() ? QString() : node.Text();
+    if (mCurGroupIndex >= 0 && IsBrowseName(mstrTableGroup))
+        if (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select GridType From ") + mstrTableGroup +
+                                                       QStringLiteral(" Where ID=?"),
+                                                   {qlonglong(mCurGroupIndex)});
+            rs && !rs->Eof())
+            ask.current = long(rt::Val(rs->Text(QStringLiteral("GridType"))));
+    if (IsOperDenied(1073, 1) || IsOperDenied(1249, 1)) {
+        ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r") +
+                       kRightsHint,
+                   ui::vbExclamation);
+        return;
+    }
+    long chosen = 0;
+    if (!ChooseGroupLayout(this, ask, &chosen))
+        return;
+    if (const Result r = SetGroupLayout(*c, mstrTableGroup, chosen, mode, mCurGroupIndex, mstrNodeIndexs); !r)
+        ui::MsgBox(QStringLiteral("分组布局没有保存：") + r.reason, ui::vbExclamation);
 }
 
 DeleteCall dlgCustomer::DeleteCallOf() const
@@ -371,7 +468,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ShowNotBuilt(QStringLiteral("属性设置"));
         return;
     case 1151:
-        ShowNotBuilt(QStringLiteral("资产清理"));
+        ScrapEquipment();
         return;
     case 1155:
         ShowGridSet(grdPage, mlngGridType, 1, false);
@@ -389,7 +486,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ShowNotBuilt(QStringLiteral("自动计算"));
         return;
     case 1903: case 1904:
-        ShowNotBuilt(QStringLiteral("分组布局"));
+        SetGroupGridType(iMsgID == 1903 ? 0 : 1);
         return;
     case 20031: case 20032:
         ProcCardLoss(iMsgID == 20031);
@@ -410,8 +507,53 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
 
 void dlgCustomer::SendEmail(int mode)
 {
-    (void)mode;
-    ShowNotBuilt(QStringLiteral("发送Email"));
+    QStringList addresses;
+    if (mode == 1) {
+        // The selected rows in the list's order of selection, the current
+        // row when none is selected; rows without an address are left out.
+        const int col = grdPage->ColIndex(QStringLiteral("Email"));
+        std::vector<int> rows = grdPage->SelectedRowList();
+        if (rows.empty() && grdPage->Row() >= grdPage->FixedRows())
+            rows.push_back(grdPage->Row());
+        QStringList cells;
+        QList<long> ids;
+        const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+        for (int r : rows) {
+            if (r < grdPage->FixedRows() || r >= grdPage->Rows())
+                continue;
+            if (col >= 0)
+                cells << grdPage->TextMatrix(r, col);
+            else if (idCol >= 0)
+                ids << long(rt::Val(grdPage->TextMatrix(r, idCol)));
+        }
+        addresses = MailAddresses(cells);
+        // A list that does not show the addresses: the records' own.
+        if (col < 0 && !ids.isEmpty())
+            if (db::Connection* c = Db())
+                if (const Result r = MailAddressesOfRecords(*c, mstrTableName, ids, &addresses); !r) {
+                    WriteErrorLog(this, QStringLiteral("SendEmail"), mstrTableName, r.reason);
+                    ui::MsgBox(QStringLiteral("读取Email失败：") + r.reason, ui::vbExclamation);
+                    return;
+                }
+    } else if (db::Connection* c = Db()) {
+        // Every record of the chosen group (and its sub-groups), or of the
+        // table when no group is chosen.
+        const QString field = !mstrParentKey.isEmpty() ? mstrParentKey : QStringLiteral("GroupID");
+        if (const Result r = RecordMailAddresses(*c, mstrTableName, field, mstrNodeIndexs, &addresses); !r) {
+            WriteErrorLog(this, QStringLiteral("SendEmail"), mstrTableName, r.reason);
+            ui::MsgBox(QStringLiteral("读取Email失败：") + r.reason, ui::vbExclamation);
+            return;
+        }
+    }
+    if (addresses.isEmpty()) {
+        ui::MsgBox(QStringLiteral("在选定的用户中没有Email，请重新选择！"), ui::vbExclamation);
+        return;
+    }
+    const QString text = MailtoText(addresses);
+    if (!ui::OpenUrlWithDesktop(QUrl(text))) {
+        WriteErrorLog(this, QStringLiteral("SendEmail"), text, QStringLiteral("no mail program"));
+        ui::MsgBox(QStringLiteral("没有打开邮件程序，收件人：") + addresses.join(u';'), ui::vbExclamation);
+    }
 }
 
 void dlgCustomer::ProcCardLoss(bool lose)

@@ -2,7 +2,20 @@
 // be edited, the approval ticks, a double click (edit, approval, view or the
 // picker's hand-back), keys, column sizes, drags; the row change.
 #include "browse/forms/dlgCustomer.h"
+#include "bills/forms/dlgOrder.h"
+#include "bills/record/OrderStore.h"
 #include "browse/BrowseFilter.h"
+#include "browse/BrowseList.h"
+#include "browse/BrowseListRows.h"
+#include "core/Settings.h"
+#include "goods/line/MtlGrid.h"
+#include "grids/GridLoad.h"
+#include "lookup/OrderTables.h"
+#include "platform/grid/GridView.h"
+#include "platform/runtime/DateTime.h"
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "controls/PanePos.h"
@@ -28,6 +41,7 @@
 #include "platform/ui/Dialogs.h"
 #include "records/ApprovalBatch.h"
 #include "records/RecordInputForm.h"
+#include "records/RecordOpsEdit.h"
 #include "records/RecordPickers.h"
 #include "records/forms/dlgInput.h"
 #include "security/Permissions.h"
@@ -252,7 +266,122 @@ void dlgCustomer::grdPage_BeforeEdit(int row, int col, bool& cancel)
         cancel = !lock.isEmpty() && CellTrue(lock);
         return;
     }
+    // A date of a record may be changed in the list (the date editor over
+    // the cell) by an operator with the change right, in a list that is
+    // neither a picker, nor view-only, nor under approval.
     cancel = true;
+    if (grdPage->ColDataType(col) != grid::dtDate || mfrmParent || mlngBrowState == 1 || mlngAuthState != 0 ||
+        !IsBrowseName(key) || !IsBrowseName(mstrTableName) || row < grdPage->FixedRows() ||
+        (mbBatchRow && row == grdPage->FixedRows()) || rt::Val(Cell(grdPage, row, QStringLiteral("ID"))) <= 0)
+        return;
+    cancel = IsOperDenied(mlngMsgID != 0 ? mlngMsgID : 1133, 3);
+}
+
+// ---- the date editor over a cell ----------------------------------------------------
+
+void dlgCustomer::grdPage_StartEdit(int row, int col, bool& cancel)
+{
+    if (grdPage->ColDataType(col) != grid::dtDate)
+        return;
+    // The form's own editor takes the cell instead of the grid's.
+    cancel = true;
+    ShowDatePick(row, col);
+}
+
+bool dlgCustomer::DatePickShown() const { return dtPick && mlngPickRow >= 0 && mlngPickCol >= 0; }
+
+void dlgCustomer::ShowDatePick(int row, int col)
+{
+    if (!dtPick) {
+        dtPick = new QDateEdit(grdPageView->viewport());
+        dtPick->setObjectName(QStringLiteral("dtPick"));
+        dtPick->setCalendarPopup(true);
+        dtPick->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        dtPick->installEventFilter(this);
+        dtPick->hide();
+    }
+    mlngPickRow = row;
+    mlngPickCol = col;
+    mstrPickText = grdPage->TextMatrix(row, col);
+    dtPick->setDate(rt::IsDate(mstrPickText) ? rt::CDate(mstrPickText).date() : QDate::currentDate());
+    dtPick->setGeometry(grdPageView->CellRect(row, col).adjusted(0, 0, -1, -1));
+    dtPick->show();
+    dtPick->setFocus(Qt::OtherFocusReason);
+    dtPick->setCurrentSection(QDateTimeEdit::DaySection);
+}
+
+void dlgCustomer::CancelDatePick()
+{
+    if (!DatePickShown())
+        return;
+    const int row = mlngPickRow, col = mlngPickCol;
+    mlngPickRow = mlngPickCol = -1;
+    dtPick->hide();
+    if (row < grdPage->Rows() && col < grdPage->Cols())
+        grdPage->SetTextMatrix(row, col, mstrPickText);
+    grdPageView->setFocus(Qt::OtherFocusReason);
+}
+
+bool dlgCustomer::CommitDatePick()
+{
+    if (!DatePickShown())
+        return true;
+    const int row = mlngPickRow, col = mlngPickCol;
+    // Hidden first: the loss of its focus comes back here.
+    mlngPickRow = mlngPickCol = -1;
+    const QDate date = dtPick->date();
+    dtPick->hide();
+    grdPageView->setFocus(Qt::OtherFocusReason);
+    if (row >= grdPage->Rows() || col >= grdPage->Cols())
+        return false;
+    const QString old = mstrPickText;
+    if (rt::IsDate(old) && rt::CDate(old).date() == date)
+        return true;
+    const QString key = grdPage->ColKey(col);
+    const long id = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    db::Connection* c = Db();
+    QString why;
+    if (!c)
+        why = QStringLiteral("没有打开的账套");
+    else if (!IsBrowseName(key) || !IsBrowseName(mstrTableName) || id <= 0)
+        why = QStringLiteral("该列不能修改");
+    else if (!c->Execute(QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral("=? Where ID=?"),
+                         {QDateTime(date, QTime(0, 0)), qlonglong(id)}, 600))
+        why = c->LastError();
+    else if (c->RowsAffected() < 1)
+        why = QStringLiteral("该记录已不存在");
+    if (!why.isEmpty()) {
+        grdPage->SetTextMatrix(row, col, old);
+        WriteErrorLog(QStringLiteral("dlgCustomer"), QStringLiteral("dtPick"), key, why);
+        ui::MsgBox(QStringLiteral("日期没有保存：") + why, ui::vbExclamation);
+        return false;
+    }
+    grdPage->SetTextMatrix(row, col, date.toString(QStringLiteral("yyyy-MM-dd")));
+    if (mAdoRs && id == mlngCurID)
+        mAdoRs = OpenRsByID(int(id), c, mstrTableName);
+    return true;
+}
+
+bool dlgCustomer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (dtPick && watched == dtPick && DatePickShown()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                CommitDatePick();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                CancelDatePick();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // The calendar of the editor takes the focus for a while.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                CommitDatePick();
+        }
+    }
+    return forms::Form::eventFilter(watched, event);
 }
 
 void dlgCustomer::grdPage_AfterEdit(int row, int col)
@@ -318,12 +447,27 @@ void dlgCustomer::grdPage_DblClick()
     args.TableGroup = mstrTableGroup;
     args.MsgID = mlngMsgID;
     args.RecordID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    // The input form rewrites the row it opened from; the row is shown again after a save.
+    const auto editHere = [&] {
+        RecordEditCall call;
+        call.Oper = oper;
+        call.ParentValue = mCurGroupIndex;
+        call.Grid = grdPage;
+        call.GridType = mlngGridType;
+        call.TableName = mstrTableName;
+        call.TableGroup = mstrTableGroup;
+        call.MsgID = mlngMsgID;
+        call.RecordID = args.RecordID;
+        call.Owner = this;
+        if (::ObjectAddEdit(call) == inputSaved)
+            ShowCurrentRecord();
+    };
     if (mbShowNav) {
         if (mstrDefTable == QLatin1String("OrderList")) {
-            ShowNotBuilt(QStringLiteral("单据"));
+            OpenOrderDlg(oper, mlngOrderType, grdPage);
             return;
         }
-        Openers().ObjectAddEdit(args);
+        editHere();
         return;
     }
     if (!mAdoRs && Db())
@@ -336,7 +480,7 @@ void dlgCustomer::grdPage_DblClick()
         ProcAuthZH(1);
         return;
     }
-    Openers().ObjectAddEdit(args);
+    editHere();
     if (mlngAuthState == 1)
         LoadList({}, 0);
 }
@@ -350,12 +494,72 @@ void dlgCustomer::grdPage_KeyDown(int& keyCode, int shift)
 void dlgCustomer::grdPage_KeyDownEx(grid::GridModel* g, int& keyCode, int shift)
 {
     (void)g;
-    (void)shift;
     // Enter in a picker hands the current row back, as a double click does.
     if (keyCode == 13 && mfrmParent) {
         keyCode = 0;
         ProcSelect(0);
+        return;
     }
+    if (mfrmParent || mlngBrowState == 1 || mlngAuthState == 1)
+        return;
+    // Insert alone or with Ctrl, and Down on the last row where the setting
+    // asks for it, append a row.
+    const bool insert = keyCode == 45 && (shift == 0 || (shift & 2) != 0);
+    const bool down = keyCode == 40 && shift == 0 && grdPage->Row() == grdPage->Rows() - 1 &&
+                      grdPage->Rows() > grdPage->FixedRows() && SysSetting().KeyDownAppend != 0;
+    if (insert || down) {
+        keyCode = 0;
+        ObjectAddDel(2);
+    }
+}
+
+void dlgCustomer::ObjectAddDel(int oper)
+{
+    (void)oper;
+    db::Connection* c = Db();
+    if (!c)
+        return;
+    if (IsOperDeniedMsg(mlngMsgID != 0 ? mlngMsgID : 1133, 2))
+        return;
+    // The row is written first; the list follows only a row the table took.
+    long id = 0;
+    if (const Result r = AppendBrowseRow(*c, mstrTableName, mCurGroupIndex, &id); !r) {
+        WriteErrorLog(this, QStringLiteral("ObjectAddDel"), mstrTableName, r.reason);
+        ui::MsgBox(QStringLiteral("增加记录失败：") + r.reason, ui::vbExclamation);
+        return;
+    }
+    const int fixed = grdPage->FixedRows();
+    int p = grdPage->Row() < fixed || grdPage->Rows() == fixed ? grdPage->Rows() : grdPage->Row() + 1;
+    if (p < fixed)
+        p = fixed;
+    grdPage->AddItem(QString(), p);
+    grdPage->SetTextMatrix(p, 0, QString::number(p));
+    if (const int col = ColOf(grdPage, QStringLiteral("ID")); col >= 0)
+        grdPage->SetTextMatrix(p, col, QString::number(id));
+    if (const int col = ColOf(grdPage, QStringLiteral("Code")); col >= 0)
+        grdPage->SetTextMatrix(p, col, QString::number(id));
+    if (const int col = ColOf(grdPage, QStringLiteral("GroupID")); col >= 0)
+        grdPage->SetTextMatrix(p, col, QString::number(mCurGroupIndex < 0 ? 0 : mCurGroupIndex));
+    // The group's name where the list shows it.
+    if (const tree::Node node = treeGroup->SelectedItem(); !node.IsNothing() && mCurGroupIndex > 0 &&
+                                                           NodeKeyID(node.Key()) == mCurGroupIndex)
+        for (const char* key : {"GroupName", "ObjName"})
+            if (const int col = ColOf(grdPage, QLatin1String(key)); col >= 0)
+                grdPage->SetTextMatrix(p, col, node.Text());
+    grdPage->SetRowData(p, qlonglong(id));
+    // The new row alone is selected.
+    for (int r : grdPage->SelectedRowList())
+        grdPage->SetIsSelected(r, false);
+    grdPage->Select(p, std::min(1, grdPage->Cols() - 1));
+    grdPage->SetIsSelected(p, true);
+    grdPage->SetRow(p);
+    mlngCurID = id;
+    ShowCurrentRecord();
+    int from = fixed, to = grdPage->Rows() - 1;
+    QString table = mstrTableName;
+    if (ColOf(grdPage, QStringLiteral("OrderNo")) >= 0)
+        if (const Result r = RefreshOrderNo(grdPage, from, to, true, c, table); !r)
+            WriteErrorLog(this, QStringLiteral("ObjectAddDel"), mstrTableName, r.reason);
 }
 
 void dlgCustomer::grdPage_KeyUp(int& keyCode, int shift)
@@ -486,7 +690,7 @@ void dlgCustomer::ProcAuthZH(int eOper)
         }
     }
     if (mstrDefTable == QLatin1String("OrderList")) {
-        ShowNotBuilt(QStringLiteral("单据"));
+        OpenOrderDlg(eOper, mlngOrderType, grdPage);
         return;
     }
     Openers().ObjectAddEdit(args);
@@ -555,7 +759,100 @@ void dlgCustomer::SetControlText(const QString& sCode, const QString& sText, int
 
 void dlgCustomer::LoadOrderToGridByRow(const clsOrderPtr& order, long operType)
 {
-    (void)order;
-    (void)operType;
-    LoadList(mLastCond, 0);
+    try {
+        if (!order)
+            return;
+        grid::GridModel* g = grdProp;
+        // A bill added through the bill form (its operation 2, or a bill
+        // whose code the detail rows do not show yet) gets a row of its own;
+        // a changed one is written over its row.
+        int row = -1;
+        const int codeCol = ColOf(g, QStringLiteral("Code"));
+        for (int r = g->FixedRows(); codeCol >= 0 && r < g->Rows(); ++r)
+            if (!order->Code.isEmpty() && g->TextMatrix(r, codeCol) == order->Code)
+                row = r;
+        const bool added = operType == 2 || order->OperType == 2 || (row < 0 && codeCol >= 0);
+        if (added)
+            row = GridInsertRow(g, false);
+        else if (row < 0)
+            row = g->Row();
+        clsOrderPtr bill = order;
+        if (row >= g->FixedRows() && row < g->Rows()) {
+            clsOrder stored = *order;
+            bool found = false;
+            if (db::Connection* c = Db(); c && !stored.Code.isEmpty())
+                if (const Result r = GetOrderInfo(*c, stored, order->OrderType(), found); !r)
+                    WriteErrorLog(this, QStringLiteral("LoadOrderToGridByRow"), order->Code, r.reason);
+            // The bill's header row, where the bill form stored it.
+            const QString table = GetOrderTableName(order->OrderType());
+            if (found && Db() && IsBrowseName(table))
+                if (db::RecordsetPtr rs = Db()->OpenRecordset(QStringLiteral("Select * From ") + table +
+                                                                  QStringLiteral(" Where Code=? And OrderType=?"),
+                                                              {stored.Code, qlonglong(order->OrderType())});
+                    rs && !rs->Eof())
+                    RefreshGridRowByRs(g, rs.get(), row);
+            // The party's totals from the bill as stored.
+            if (found)
+                bill = std::make_shared<clsOrder>(stored);
+        }
+        RefreshCurRow(QStringLiteral("jxc_iock"), bill);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("LoadOrderToGridByRow"));
+    }
+}
+
+void dlgCustomer::RefreshCurRow(const QString& table, const clsOrderPtr& order)
+{
+    (void)table;
+    db::Connection* c = Db();
+    if (!c || mlngCurID <= 0)
+        return;
+    if (order && table.toLower() == QLatin1String("jxc_iock"))
+        rt::PassOver([&] {
+            if (const Result r = UpdateCrmInfoByOrder(*c, *order); !r)
+                WriteErrorLog(this, QStringLiteral("RefreshCurRow"), order->Code, r.reason);
+        });
+    mAdoRs = OpenRsByID(int(mlngCurID), c, mstrTableName);
+    const int row = grdPage->Row();
+    if (mAdoRs && !mAdoRs->Eof() && row >= grdPage->FixedRows() && row < grdPage->Rows() &&
+        long(rt::Val(Cell(grdPage, row, QStringLiteral("ID")))) == mlngCurID)
+        RefreshGridRowByRs(grdPage, mAdoRs.get(), row);
+}
+
+void dlgCustomer::InsertMtl(const clsMtl& tMtl, bool bAddRow)
+{
+    (void)bAddRow;
+    try {
+        db::Connection* c = Db();
+        if (!c || !mcurProp || mlngCurID <= 0)
+            return;
+        clsMtlPtr goods = tMtl.Clone();
+        goods->mOriginPrice = goods->SalePrice;
+        // Each goods once per record.
+        const int codeCol = ColOf(grdProp, QStringLiteral("CLCode"));
+        for (int r = grdProp->FixedRows(); codeCol >= 0 && r < grdProp->Rows(); ++r)
+            if (grdProp->TextMatrix(r, codeCol) == goods->Code)
+                return;
+        // The goods belong to the current record, whatever record the
+        // picker's line came with.
+        goods->CustomerID = int(mlngCurID);
+        goods->ObjID = int(mlngCurID);
+        bool added = false;
+        long id = 0;
+        if (const Result r = AddOwnerGoods(*c, mcurProp->TableName, mlngCurID, *goods, &added, &id); !r) {
+            WriteErrorLog(this, QStringLiteral("InsertMtl"), goods->Code, r.reason);
+            ui::MsgBox(QStringLiteral("货品没有加入：") + r.reason, ui::vbExclamation);
+            return;
+        }
+        if (!added)
+            return;
+        goods->ID = int(id);
+        const int row = GridInsertRow(grdProp, true);
+        if (row >= grdProp->FixedRows())
+            UpdateMtlToGrid(*grdProp, goods, row, false);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("InsertMtl"));
+    }
 }

@@ -172,6 +172,18 @@ void dlgCustomer::SetupNav()
         gobjDragSource() = grdPage;
     });
 
+    // The date editor of the list's date cells; while it is shown the list
+    // neither scrolls nor resizes under it.
+    connect(grdPage, &grid::GridModel::StartEdit, this, &dlgCustomer::grdPage_StartEdit);
+    connect(grdPage, &grid::GridModel::BeforeScroll, this, [this](int, int, int, int, bool& cancel) {
+        if (DatePickShown())
+            cancel = true;
+    });
+    connect(grdPage, &grid::GridModel::BeforeUserResize, this, [this](int, int, bool& cancel) {
+        if (DatePickShown())
+            cancel = true;
+    });
+
     SetupSearch();
 }
 
@@ -213,8 +225,7 @@ void dlgCustomer::InitNav()
 
 void dlgCustomer::SaveNav()
 {
-    if (mCurGroupIndex >= 0)
-        SaveRegSetting(CurGroupKey(mlngGridType), int(mCurGroupIndex));
+    SaveRegSetting(CurGroupKey(mlngGridType), int(mCurGroupIndex));
 }
 
 // ---- group tree ----------------------------------------------------------------------------

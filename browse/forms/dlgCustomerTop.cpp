@@ -3,7 +3,12 @@
 // commands, and rows of the list dropped onto a group.
 #include "bills/order/BillWindows.h"
 #include "browse/BrowseFilter.h"
+#include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
+#include "core/Settings.h"
+#include "core/SysDb.h"
+#include "core/ui/WinPos.h"
+#include "grids/GridSetup.h"
 #include "controls/Pickers.h"
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
@@ -303,4 +308,44 @@ void dlgCustomer::treeGroup_OLEDragDrop(const QMimeData* data, int& effect, doub
         mCurGroupIndex = -2; // the selected group is listed again
         treeGroup_NodeClick(selected);
     }
+}
+
+// ---- report templates and closing -------------------------------------------------------
+
+void dlgCustomer::LoadDftRpt()
+{
+    rt::PassOver([&] { cmbFile->SetText(mstrRptFileName); });
+    rt::PassOver([&] {
+        cmbFile->Clear();
+        if (db::Connection* sys = gDbSys())
+            if (db::RecordsetPtr rs = sys->OpenRecordset(QStringLiteral("Select FileName From DBTblDftRpt Where ObjID=?"),
+                                                         {qlonglong(mlngGridType)}))
+                for (; !rs->Eof(); rs->MoveNext())
+                    cmbFile->AddItem(rs->Text(QStringLiteral("FileName")));
+        // The template chosen last time, the first one when none was kept;
+        // without templates the table's own stays.
+        if (cmbFile->ListCount() > 0) {
+            const int kept = GetRegSetting(QStringLiteral("dlgCustomercmbFile") + QString::number(mlngGridType), 0).toInt();
+            cmbFile->SetListIndex(kept >= 0 && kept < cmbFile->ListCount() ? kept : 0);
+            mstrRptFileName = cmbFile->Text();
+        }
+    });
+    rt::PassOver([&] {
+        if (tbrTop->Buttons().Exists(QStringLiteral("PrintPreview")))
+            tbrTop->Buttons().Item(QStringLiteral("PrintPreview"))->SetVisible(false);
+        cmbFile->SetVisible(false);
+    });
+}
+
+void dlgCustomer::SaveClosing()
+{
+    const QString gt = QString::number(mlngGridType);
+    rt::PassOver([&] { GridSaveColWidth(grdPage, int(mlngGridType)); });
+    rt::PassOver([&] { SaveFormPosEx(this, mfrmParent ? gt + mfrmParent->Name() : gt); });
+    rt::PassOver([&] {
+        if (TabPropEx && mColProp.Count() > 0)
+            SaveRegSetting(DetailTabSetting(mlngSoftID), int(mcurPropPage));
+        if (cmbFile->ListCount() > 0)
+            SaveRegSetting(QStringLiteral("dlgCustomercmbFile") + gt, cmbFile->ListIndex());
+    });
 }

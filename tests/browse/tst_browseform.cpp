@@ -541,8 +541,9 @@ private slots:
             QApplication::processEvents();
         }
         f.grdPageView->setFocus();
+        // (Insert appends a record to the list: tst_browseedit.)
         for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Right,
-                            Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F2, Qt::Key_Insert, Qt::Key_Backspace,
+                            Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F2, Qt::Key_Backspace,
                             Qt::Key_Delete, Qt::Key_A}) {
             QTest::keyClick(f.grdPageView, key);
             QApplication::processEvents();

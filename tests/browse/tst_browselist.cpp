@@ -43,7 +43,111 @@ private slots:
     void statementShapes();
     void badNamesRefused();
     void conditionsKeepTheirValues();
+    void wholeConditions_data();
+    void wholeConditions();
+    void treeLists_data();
+    void treeLists();
 };
+
+// Conditions written to follow another ("and …", any letter case) or of
+// spaces only still give a valid statement, the caller's and the form's
+// alike; a field whose name begins with "and" keeps it.
+void TestBrowseList::wholeConditions_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QString>("nodes");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("lower and") << " and Code=?" << "" << "" << "Code=?";
+    QTest::newRow("capital And") << "And Code=?" << "" << "" << "Code=?";
+    QTest::newRow("AND twice") << "AND and Code=?" << "" << "" << "Code=?";
+    QTest::newRow("and before a bracket") << "and(Code=?)" << "" << "" << "(Code=?)";
+    QTest::newRow("field beginning with and") << "Android=?" << "" << "" << "Android=?";
+    QTest::newRow("blank, no group") << "   " << "" << "" << "1=1";
+    QTest::newRow("blank: the group") << "   " << "" << "3,5" << "GroupID In (3,5)";
+    QTest::newRow("blank, own condition with and") << "  " << "and IsHide=0" << "" << "IsHide=0";
+    QTest::newRow("only the word and") << "and" << "And " << "" << "1=1";
+    QTest::newRow("both") << "and Code=?" << " AND IsHide=0" << "" << "(Code=?) and (IsHide=0)";
+}
+
+void TestBrowseList::wholeConditions()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, own);
+    QFETCH(QString, nodes);
+    QFETCH(QString, where);
+    BrowseListQuery q;
+    q.tableName = QStringLiteral("Pub_Customer");
+    q.parentKey = QStringLiteral("GroupID");
+    q.nodeIndexs = nodes;
+    q.dataScope = false;
+    q.gridType = 999999;
+    q.condition = BrowseCondition(condition, condition.contains(u'?') ? QVariantList{QStringLiteral("C1")} : QVariantList{});
+    q.sqlCont = BrowseCondition(own);
+    BrowseCondition st;
+    QVERIFY(BrowseListStatement(q, &st).ok);
+    QCOMPARE(st.text, QStringLiteral("Select * From Pub_Customer Where ") + where + QStringLiteral(" Order By ID"));
+    QCOMPARE(st.binds.size(), where.contains(u'?') ? 1 : 0);
+}
+
+// A tree list on both kinds: the top rows the condition chooses (ParentID
+// 0), under each its descendants to any depth in the table's order, whatever
+// the condition says of them; rows under a parent not listed, and a loop of
+// parents, are not shown.
+void TestBrowseList::treeLists_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("rows");
+    for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+        const char* k = kind == db::KindFile ? "file" : "server";
+        QTest::addRow("%s whole tree", k) << kind << ""
+            << QStringList{"0 SB1", "1 SB11", "2 SB111", "1 SB12", "0 SB2", "1 SB21", "0 SB3"};
+        QTest::addRow("%s condition on the top rows", k) << kind << "Code<>'SB1'"
+            << QStringList{"0 SB2", "1 SB21", "0 SB3"};
+        QTest::addRow("%s condition naming a child only", k) << kind << "Code='SB21'" << QStringList{};
+        QTest::addRow("%s condition starting with and", k) << kind << "and Name Like '%机%'"
+            << QStringList{"0 SB1", "1 SB11", "2 SB111", "1 SB12"};
+    }
+}
+
+void TestBrowseList::treeLists()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, rows);
+    OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{QStringLiteral("EquipMent")}));
+    // SB111 under SB11 under SB1; SB9 and SB8 each other's parent; SB7 under
+    // a row that is not there.
+    QVERIFY(billtest::Exec(QStringLiteral(
+        "Insert Into EquipMent (ID, ParentID, GroupID, OrderNo, Code, Name) Values "
+        "(1, 0, 1, 1, 'SB1', '起重机'), (2, 1, 1, 2, 'SB11', '吊臂'), (3, 2, 1, 3, 'SB111', '钢索'), "
+        "(4, 1, 1, 4, 'SB12', '配重'), (5, 0, 1, 5, 'SB2', '仪器'), (6, 5, 1, 6, 'SB21', '三脚架'), "
+        "(7, 0, 2, 7, 'SB3', '水准仪'), (8, 9, 2, 8, 'SB8', '环一'), (9, 8, 2, 9, 'SB9', '环二'), "
+        "(10, 99, 2, 10, 'SB7', '无主')")));
+    ui::ScriptedDialogsScope dialogs;
+    BrowseListQuery q;
+    q.tableName = QStringLiteral("EquipMent");
+    q.showTree = 1;
+    q.gridType = 999999;
+    q.dataScope = false;
+    q.condition = BrowseCondition(condition);
+    grid::GridModel g;
+    g.SetCols(3);
+    g.SetFixedRows(1);
+    g.SetRows(1);
+    g.SetColKey(1, QStringLiteral("Code"));
+    g.SetColKey(2, QStringLiteral("ID"));
+    QVERIFY(LoadBrowseList(*gDbAdo(), q, &g).ok);
+    QStringList got;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+        got << QString::number(g.RowOutlineLevel(r)) + u' ' + g.TextMatrix(r, 1);
+        QVERIFY(g.IsSubtotal(r));
+        QCOMPARE(g.RowData(r).toLongLong(), qlonglong(g.TextMatrix(r, 2).toLongLong()));
+    }
+    QCOMPARE(got, rows);
+    QCOMPARE(dialogs->messages(), QStringList{});
+}
 
 void TestBrowseList::statementShapes_data()
 {
