@@ -25,4 +25,5 @@ struct InputContext {
     long ParentID = 0;                // the group or parent a new record is filed under
     long OwnerID = 0;                 // the owner record (an equipment for its sheets), or 0
     long RelID = 0;                   // the related record (a plan row), or 0
+    QString SelKey;                   // the field whose picker is open (its button was clicked), or empty
 };

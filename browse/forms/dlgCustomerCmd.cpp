@@ -115,6 +115,9 @@ void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
     args.AddChild = addChild;
     if (oper != 2)
         args.RecordID = mlngCurID > 0 ? mlngCurID : 0;
+    // The list's row follows the saved record.
+    args.Grid = grdPage;
+    args.Owner = this;
     Openers().ObjectAddEdit(args);
 }
 
