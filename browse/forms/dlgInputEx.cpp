@@ -65,7 +65,7 @@ void AddMenu(cmdbars::Toolbar* bar, const char* key, const char* menuKey, const 
 dlgInputEx::dlgInputEx(QWidget* parent) : forms::Form(kForm, parent)
 {
     SetCaption(QStringLiteral("资料录入"));
-    Move(0, 0, 9200, 6600);
+    Move(0, 0, 12000, 7200);
 
     tbrTop = new cmdbars::Toolbar(QStringLiteral("tbrTop"), this);
     AddButton(tbrTop, "Print", "打印", "打印预览单据", cmdbars::tbrDropdown);
@@ -292,6 +292,9 @@ void dlgInputEx::Form_Load()
         SetDlgToolBar(tbrTop);
         SetDlgToolBar(tbrProp);
         LoadFormPosEx(this, m_st.TableName + QString::number(m_st.GridType));
+        // A window kept narrower than its tool bar needs is widened again.
+        if (Width() < DesignBounds().width())
+            SetWidth(DesignBounds().width());
         if (m_st.ParentID == -1 || m_st.ParentID == -2 || m_st.ParentID == -3 || m_st.ShowSelObj == 1) {
             QString caption;
             if (m_st.TableGroup == QLatin1String("HTB") || m_st.TableGroup == QLatin1String("HT_Group"))
@@ -488,7 +491,7 @@ void dlgInputEx::LayoutWidgets()
     const int w = std::max(width(), 600);
     const int h = std::max(height(), 360);
     const int barH = m_topView->sizeHint().height();
-    const int barW = std::min(m_topView->sizeHint().width(), w - 140);
+    const int barW = w - 136;
     m_topView->setGeometry(0, 0, barW, barH);
     cmbFile->Move((barW + 4) * kPx, 2 * kPx, 1900, std::max(barH - 4, 20) * kPx);
     const int top = barH + 4;

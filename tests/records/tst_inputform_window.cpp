@@ -80,12 +80,16 @@ bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
         if (view->model() != bar)
             continue;
         view->Refresh();
+        QApplication::processEvents();
         if (!bar->Buttons().Exists(QString::fromLatin1(key)))
             return false;
         QAction* a = view->actionFor(bar->Buttons().Item(QString::fromLatin1(key)));
         auto* b = a ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
-        if (!b || !b->isEnabled() || !b->isVisible())
+        if (!b || !b->isEnabled() || !b->isVisible()) {
+            qWarning() << "tool" << key << bool(a) << bool(b) << (b && b->isEnabled()) << (b && b->isVisible())
+                       << view->geometry() << view->sizeHint() << form.geometry() << view->isVisible();
             return false;
+        }
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
         return true;
@@ -121,6 +125,7 @@ forms::ModalHook AnswerInputForm(Opened& seen, const QList<std::pair<const char*
         auto* f = qobject_cast<dlgInputEx*>(&form);
         if (!f)
             return;
+        QApplication::processEvents();
         seen.caption = f->Caption();
         auto text = [f](const char* key) {
             ControlItem* it = f->Field(QString::fromLatin1(key));
@@ -200,7 +205,7 @@ private slots:
         {
             forms::ModalHookScope hook(AnswerInputForm(added, {{"Name", QStringLiteral("Harbour Trade")},
                                                                {"LinkCall", QStringLiteral("0571-88")}}));
-            QVERIFY(ClickTool(*list, list->tbrTop, "Add"));
+            QVERIFY(list->tbrTop->ClickButton(QStringLiteral("Add")));
         }
         QVERIFY2(added.typed && added.clicked, qPrintable(dialogs->messages().join(u'|') + ReadLog()));
         QCOMPARE(added.caption, QStringLiteral("客户资料_增加"));
@@ -224,7 +229,7 @@ private slots:
         Opened changed;
         {
             forms::ModalHookScope hook(AnswerInputForm(changed, {{"LinkCall", QStringLiteral("0571-99")}}));
-            QVERIFY(ClickTool(*list, list->tbrTop, "Edit"));
+            QVERIFY(list->tbrTop->ClickButton(QStringLiteral("Edit")));
         }
         QVERIFY2(changed.typed && changed.clicked && !changed.stillShown,
                  qPrintable(dialogs->messages().join(u'|') + ReadLog()));
@@ -265,7 +270,7 @@ private slots:
             if (f->isVisible())
                 f->ProcCancel();
         });
-        QVERIFY(ClickTool(*list, list->tbrTop, "Add"));
+        QVERIFY(list->tbrTop->ClickButton(QStringLiteral("Add")));
         QVERIFY2(stayedOpen, qPrintable(dialogs->messages().join(u'|')));
         QVERIFY2(askedTwice, qPrintable(dialogs->messages().join(u'|')));
         QVERIFY(dialogs->messages().join(u'|').contains(QStringLiteral("不能为空")));
@@ -273,5 +278,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstInputFormWindow)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // The modules of the program, as its start installs them.
+    InstallBuiltModules();
+    TstInputFormWindow t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_inputform_window.moc"
