@@ -347,8 +347,10 @@ int RefreshCallerRow(InputFormState& st, InputContext& ctx, grid::GridModel* gri
     if (!grid)
         return 0;
     try {
+        int before = -1;
         if (row <= 0 || row >= grid->Rows()) {
             if (newRow) {
+                before = grid->Row();
                 row = GridInsertRow(grid, true);
             } else {
                 row = grid->Row();
@@ -364,6 +366,12 @@ int RefreshCallerRow(InputFormState& st, InputContext& ctx, grid::GridModel* gri
             grid->SetTextMatrix(row, groupCol, g->Text());
         if (st.PID != 0)
             grid->SetRowOutlineLevel(row, 1);
+        if (newRow && before >= grid->FixedRows() && before != row && before < grid->Rows()) {
+            // The new row became current while it was empty: the caller
+            // follows the row change again now that it holds the record.
+            grid->SetRow(before);
+            grid->SetRow(row);
+        }
         return row;
     } catch (const std::exception& e) {
         rt::Err().Set(e);

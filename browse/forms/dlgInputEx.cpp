@@ -219,7 +219,11 @@ void dlgInputEx::Init(const RecordInputSetup& setup)
 void dlgInputEx::ShowModal(QWidget* owner)
 {
     QPointer<dlgInputEx> keep(this);
-    Show(forms::vbModal, owner);
+    // A table without a definition or layout has been told at the load:
+    // no empty form is shown.
+    Load();
+    if (!keep || !mCloseAtLoad)
+        Show(forms::vbModal, owner);
     if (keep && keep->IsLoaded())
         keep->Unload();
 }
@@ -233,6 +237,8 @@ bool dlgInputEx::InitDynamicControl()
         return false;
     if (const Result r = ReadInputDefinition(*sys, GetSysVer(sys), m_st); !r) {
         WriteErrorLog(this, QStringLiteral("InitDynamicControl"), {}, r.reason);
+        if (!m_st.ViewOnly())
+            ui::MsgBox(QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！"), ui::vbExclamation);
         return false;
     }
     if (m_st.ViewOnly())
@@ -309,6 +315,7 @@ void dlgInputEx::Form_Load()
                 ShowButton(tbrTop, "OK", false);
         }
         if (!built) {
+            mCloseAtLoad = !m_st.ViewOnly();
             LayoutWidgets();
             return;
         }

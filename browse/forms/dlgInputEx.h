@@ -122,6 +122,7 @@ private:
     bool mblnCancel = false;
     bool mblnDiscarded = false;
     bool mLoadedOK = false;
+    bool mCloseAtLoad = false; // no definition or layout: the form is not shown
     cmdbars::ToolbarView* m_topView = nullptr;
     cmdbars::ToolbarView* m_propView = nullptr;
     grid::GridView* m_pageView = nullptr;

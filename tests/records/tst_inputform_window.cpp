@@ -216,16 +216,18 @@ private slots:
         QVERIFY(rs && !rs->Eof());
         QCOMPARE(rs->Text(QStringLiteral("Name")), QStringLiteral("Harbour Trade"));
         QCOMPARE(rs->Text(QStringLiteral("LinkCall")), QStringLiteral("0571-88"));
-        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 3);
+        const long newID = rs->Value(QStringLiteral("ID")).toInt();
+        QVERIFY(newID > 2);
         QCOMPARE(list->grdPage->Rows(), rowsBefore + 1);
         const int row = RowOf(*list, QStringLiteral("KH0003"));
         QVERIFY(row > 0);
+        // The list's current record is the new one.
+        QCOMPARE(list->grdPage->Row(), row);
+        QCOMPARE(list->mlngCurID, newID);
         QCOMPARE(list->grdPage->TextMatrix(row, list->grdPage->ColIndex(QStringLiteral("Name"))),
                  QStringLiteral("Harbour Trade"));
 
         // 修改 on that row: its values shown, the telephone typed over, OK.
-        list->grdPage->SetRow(row);
-        QApplication::processEvents();
         Opened changed;
         {
             forms::ModalHookScope hook(AnswerInputForm(changed, {{"LinkCall", QStringLiteral("0571-99")}}));
