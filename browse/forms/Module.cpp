@@ -1,6 +1,11 @@
 #include "browse/forms/Module.h"
 #include "bills/order/BillWindows.h"
 #include "browse/forms/dlgCustomer.h"
+#include "browse/forms/dlgInputEx.h"
+#include "core/Session.h"
+#include "goods/forms/GoodsEditCommands.h"
+#include "lookup/BillServices.h"
+#include "records/RecordInputForm.h"
 #include "controls/Pickers.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/ui/Shell.h"
@@ -277,10 +282,42 @@ private:
     }
 };
 
+// The goods form's editor: the record input form on the goods row, whose
+// save hands the edited row back instead of writing it (the goods form
+// writes it with its change rules).
+std::optional<clsMtl> EditGoodsRecord(const clsMtl& goods, long msgID, QWidget* owner)
+{
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return std::nullopt;
+    auto form = std::make_unique<dlgInputEx>();
+    RecordInputSetup setup;
+    setup.Oper = 3;
+    setup.GridType = 4;
+    setup.ParentID = goods.GroupID;
+    setup.Rs = OpenRsByID(int(goods.ID), c, QStringLiteral("Pub_CJB"));
+    setup.TableGroup = QStringLiteral("Pub_CJGroup");
+    setup.MsgID = msgID;
+    form->Init(setup);
+    std::optional<clsMtl> edited;
+    form->HeldWrite = [&](db::Recordset& row) {
+        clsMtl g = goods;
+        g.Serial(true, row);
+        edited = g;
+        return Result::Ok();
+    };
+    form->ShowModal(owner ? owner : ui::MainShell().OwnerWindow());
+    if (form->Ret() != inputSaved)
+        return std::nullopt;
+    return edited;
+}
+
 } // namespace
 
 void BrowseModule::Install(Services& services)
 {
+    InstallRecordInputForm([] { return std::unique_ptr<RecordInputForm>(new dlgInputEx); });
+    SetGoodsRecordEditor(&EditGoodsRecord);
     static BrowseWindows windows;
     RecordWindowService* prior = services.Find<RecordWindowService>();
     windows.before = prior == &windows ? windows.before : prior;

@@ -30,6 +30,7 @@
 
 class QWidget;
 namespace db { class Connection; }
+namespace grid { class GridModel; }
 namespace forms { class Form; }
 
 // ---- Windows of later modules ------------------------------------------------
@@ -163,8 +164,9 @@ public:
     virtual void Show(int modal, QWidget* owner) = 0;
 };
 
-// The arguments of adding a record through the record input form. The
-// callers here have no caller grid, no parent record set and no detail.
+// The arguments of adding a record through the record input form. A
+// caller with a list names its grid (the saved record's row follows) and
+// the window the form stands over.
 struct ObjectAddEditArgs {
     int Oper = 2;                  // 2 = add
     long ParentValue = 0;
@@ -178,6 +180,8 @@ struct ObjectAddEditArgs {
     long RelID = 0;
     long NeedAuth = 0;
     long RecordID = 0;
+    grid::GridModel* Grid = nullptr; // the caller's list, or none
+    QWidget* Owner = nullptr;        // null: the main window
 };
 
 // ---- The services of the modules -------------------------------------------

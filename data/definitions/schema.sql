@@ -181,3 +181,12 @@ CREATE TABLE OrderDftRpt (
   OrderNo INTEGER DEFAULT 0,
   FileName VARCHAR(255)
 );
+
+-- Report templates offered per record table (ObjID = the DBTblList ID), in
+-- OrderNo order; FileName is the template's name below the table's report folder.
+CREATE TABLE DBTblDftRpt (
+  ID INTEGER,
+  ObjID INTEGER,
+  OrderNo INTEGER DEFAULT 0,
+  FileName VARCHAR(255)
+);

@@ -251,7 +251,8 @@ static QString loadFolder(Connection& c, const QString& dir, QStringList& seen)
     const QDir rows(d.filePath(QStringLiteral("rows")));
     const QStringList files = rows.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
-        const QString table = QFileInfo(name).completeBaseName();
+        // "Table.csv", or "Table.part.csv" for rows of one table kept apart.
+        const QString table = QFileInfo(name).baseName();
         if (!isIdentifier(table)) return QStringLiteral("%1：文件名不是表名").arg(name);
         const QString reason = loadTable(c, table, rows.filePath(name));
         if (!reason.isEmpty()) return reason;

@@ -1,7 +1,7 @@
 #pragma once
 // Data sources of the shipped databases: a folder with schema.sql (statements
 // ending with ";" at the end of a line, "--" comments allowed) and
-// rows/<Table>.csv (UTF-8, the first line the column names, RFC 4180 quoting;
+// rows/<Table>.csv or rows/<Table>.<part>.csv (UTF-8, the first line the column names, RFC 4180 quoting;
 // an empty unquoted field is Null, "" the empty text). A uses.txt names other
 // source folders (relative paths, one a line) that are loaded first, so tables
 // two databases share are written once.

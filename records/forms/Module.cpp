@@ -46,6 +46,8 @@ public:
         call.RelID = args.RelID;
         call.NeedAuth = args.NeedAuth;
         call.RecordID = args.RecordID;
+        call.Grid = args.Grid;
+        call.Owner = args.Owner;
         ::ObjectAddEdit(call);
     }
 };

@@ -880,13 +880,22 @@ private slots:
         const QList<QPair<int, QString>> notBuilt = {
             {1404, NotBuiltCaption("dlgFindOrder")}, {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},  {1237, NotBuiltCaption("frmReport")},
-            {1077, NotBuiltCaption("frmReport")},   {1478, NotBuiltCaption("dlgInputEx")}, {1906, NotBuiltCaption("ProcSysLock")}};
+            {1077, NotBuiltCaption("frmReport")},   {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
             dialogs->clear();
             WinCmdMsg(cmd);
             QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(caption)});
         }
         QCOMPARE(ReadLog(), QString());
+        // The record input form on a table this build has no definition of:
+        // told (and logged), and no empty form stays open.
+        dialogs->clear();
+        WinCmdMsg(1478);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！")});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!(w->inherits("dlgInputEx") && w->isVisible()));
+        QVERIFY(ReadLog().contains(QStringLiteral("InitDynamicControl")));
+        QFile::remove(ErrorLogPath());
         // The browse form of the browse module, shared (1244) and new (1431).
         for (int cmd : {1244, 1431}) {
             dialogs->clear();
@@ -922,7 +931,7 @@ private slots:
     }
 
     // Adding a record asks for the add right of the identifier the command
-    // names before the input form comes (or says that it is not built yet);
+    // names before the input form comes;
     // a command naming none goes straight on.
     void recordAdditionTestsTheAddRight()
     {
@@ -936,12 +945,17 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
         dialogs->clear();
         testsupport::GrantOpers(kUser, 1507, {1, 2});
+        // The input form comes: these tables have no definition in this
+        // build, which it tells (and logs).
+        const QString noDefinition = QStringLiteral("系统无相关设置配置，请检查系统文件或者重新配置！");
         WinCmdMsg(1478);
-        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
+        QCOMPARE(dialogs->messages(), QStringList{noDefinition});
         dialogs->clear();
         WinCmdMsg(1494); // MsgID 0: no add-right test
-        QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(NotBuiltCaption("dlgInputEx"))});
-        QCOMPARE(ReadLog(), QString());
+        QCOMPARE(dialogs->messages(), QStringList{noDefinition});
+        for (const QString& line : ReadLog().split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(line.contains(QStringLiteral("InitDynamicControl")), qPrintable(line));
+        QFile::remove(ErrorLogPath());
     }
 
     // The external programs of the Tools menu: number identifier - 1650, the

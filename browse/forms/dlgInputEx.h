@@ -1,0 +1,129 @@
+#pragma once
+// The record input form: one modal dialog in which a record of any table
+// described by a DBTblList row is added (2), added as a copy (8), changed
+// (3) or opened for approval (5), or only viewed (owner -3). Its input
+// controls are laid out from the table's DBTblField rows; the record moves
+// into them and back through records/InputTransfer.h, and OK saves through
+// records/InputSave.h (the checks, one transaction, the caller's grid row).
+// The field rules (records/InputRules.h) run on the controls' events once
+// the form has loaded; the sub-record rows (records/InputSubRows.h) fill
+// the grid of the lower pane.
+//
+// Opened through the record operations (records/RecordInputForm.h), whose
+// maker browse/forms/Module.cpp installs. Pickers report back through
+// ControlHost::SetControlText (a record) and SetSelGroup (a group).
+//
+// The commands of the tool bar other than OK, save (打印 saves first) and
+// Cancel, and the sub-record tool bar, say that they are not built yet.
+#include "controls/ControlHost.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Intrinsics.h"
+#include "records/InputContext.h"
+#include "records/InputForm.h"
+#include "records/RecordInputForm.h"
+#include <QPointer>
+#include <functional>
+
+class ControlItem;
+class ControlItems;
+class QWidget;
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; }
+namespace grid { class GridModel; class GridView; }
+
+class dlgInputEx : public forms::Form, public RecordInputForm, public ControlHost {
+    Q_OBJECT
+public:
+    explicit dlgInputEx(QWidget* parent = nullptr);
+    ~dlgInputEx() override;
+
+    // ---- RecordInputForm
+    void Init(const RecordInputSetup& setup) override;
+    void SetDbAdo(db::Connection* conn) override { mDbAdo = conn; }
+    void SetNeedAuth(long needAuth) override { m_st.NeedAuth = needAuth; }
+    void SetPID(long parentID) override { m_st.PID = parentID; }
+    void SetRelID(long relID) override { m_st.RelID = relID; }
+    void SetSelGroup(long groupID, const QString& groupText, const QString& groupTable) override;
+    void ShowModal(QWidget* owner) override;
+    int Ret() const override { return mRet; }
+
+    // ---- further setters
+    void SetCaptionFlag(const QString& flag) { m_st.CaptionFlag = flag; }
+    void SetObjID(long objID) { m_st.ParentID = objID; }
+
+    // ---- ControlHost: a picked record, a picked goods
+    void SetControlText(const QString& sCode, const QString& sText, int lID) override;
+    void SetMtl(const clsMtl& cMtl) override;
+    int GetMsgID() const override { return int(m_st.MsgID); }
+
+    // The save (OK closes after it; print saves without closing). True when saved.
+    bool ProcSave(bool bClose);
+    // The cancel command: nothing saved, the form hides.
+    void ProcCancel();
+
+    // What the form works on (tests and the engines read them).
+    InputFormState& State() { return m_st; }
+    InputContext& Context() { return m_ctx; }
+    ControlItems* Items() const { return mCtrlItems; }
+    // The generated input control of a field (not its label or button); null when none.
+    ControlItem* Field(const QString& key) const;
+
+    int mRet = inputNotSaved;
+    // Set by a caller that writes the record itself (the goods form's
+    // editor): the save hands it the row as it would write it.
+    std::function<Result(db::Recordset& row)> HeldWrite;
+
+    cmdbars::Toolbar* tbrTop = nullptr;
+    cmdbars::Toolbar* tbrProp = nullptr;
+    forms::ComboBox* cmbFile = nullptr;
+    forms::Frame* frameParent = nullptr;
+    forms::TextBox* txtDetail = nullptr;
+    forms::CommandButton* cmdSelObj = nullptr;
+    forms::CommandButton* cmdReadCard = nullptr;
+    forms::CommandButton* cmdAddLike = nullptr;
+    forms::CheckBox* chkAddType = nullptr;
+    forms::CheckBox* chkCheckCode = nullptr;
+    forms::Label* lblFlag = nullptr;
+    forms::Label* lblExec = nullptr;
+    forms::Label* lblTXM = nullptr;
+    forms::TextBox* txtBarCode = nullptr;
+    grid::GridModel* grdPage = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_QueryUnload(int& cancel, int unloadMode);
+    void Form_Unload();
+    bool InitDynamicControl();
+    void LoadDftRpt();
+    void InitFormDisp();
+    void SetCtrlState();
+    void LayoutWidgets();
+    void tbrTop_ButtonClick(cmdbars::ToolbarButton* button);
+    void tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu);
+    void tbrProp_ButtonClick(cmdbars::ToolbarButton* button);
+    void cmdAddLike_Click();
+    void mCtrlItems_Change(ControlItem* item);
+    void mCtrlItems_Validate(ControlItem* item, bool& cancel);
+    void mCtrlItems_Click(ControlItem* item);
+    void mCtrlItems_GotFocus(ControlItem* item);
+    QString SettingName(const char* word) const;
+
+    InputFormState m_st;
+    InputContext m_ctx;
+    ControlItems* mCtrlItems = nullptr;
+    db::RecordsetPtr mAdoRs;
+    db::Recordset* mrsParent = nullptr;
+    db::Connection* mDbAdo = nullptr;
+    QPointer<grid::GridModel> mgrdParent;
+    bool mblnElcInit = false;
+    bool mblnCancel = false;
+    bool mblnDiscarded = false;
+    bool mLoadedOK = false;
+    bool mCloseAtLoad = false; // no definition or layout: the form is not shown
+    cmdbars::ToolbarView* m_topView = nullptr;
+    cmdbars::ToolbarView* m_propView = nullptr;
+    grid::GridView* m_pageView = nullptr;
+};
