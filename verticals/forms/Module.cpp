@@ -1,0 +1,7 @@
+#include "verticals/forms/Module.h"
+#include "verticals/AssetRules.h"
+
+void VerticalsModule::Install(Services&)
+{
+    InstallAssetRules(std::make_unique<AssetSheetRules>());
+}
