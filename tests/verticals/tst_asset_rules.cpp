@@ -14,8 +14,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/InputContext.h"
+#include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/forms/Module.h"
 #include "../platform/db/DbFixture.h"
 #include "../TestSupport.h"
 
@@ -452,6 +454,67 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(rowsText(*c, QStringLiteral("Select BGMan From EquipMent Where ID In (1,2) Order By ID")),
                  QStringLiteral("O'Brien' Or ''='';张建国"));
+    }
+
+    // A set made before the asset sheets (the bill tables alone) gets their
+    // tables and columns from the shipped schema; a second run finds them.
+    void olderSetUpgrade_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file") << int(db::KindFile);
+        QTest::newRow("server") << int(db::KindServer);
+    }
+    void olderSetUpgrade()
+    {
+        QFETCH(int, kind);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        const QString src = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data");
+        // The template as it was before: goods, stock and bill tables.
+        QTemporaryDir older;
+        QVERIFY(older.isValid());
+        QFile uses(older.filePath(QStringLiteral("uses.txt")));
+        QVERIFY(uses.open(QIODevice::WriteOnly));
+        for (const char* f : {"goods", "stock", "bills"})
+            uses.write((src + QLatin1Char('/') + QLatin1String(f) + QLatin1Char('\n')).toUtf8());
+        uses.close();
+        db::Connection c;
+        const QString name = QStringLiteral("vbt_assetold%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+        QString why;
+        if (kind == db::KindFile) {
+            c.SetKind(db::KindFile);
+            const QString file = m_dir.filePath(name + QStringLiteral(".sys"));
+            why = c.CreateDatabase(file, older.path());
+            c.SetSource(file);
+        } else {
+            dbtest::SetServer(c, dbtest::TestServer());
+            why = c.CreateDatabase(name, older.path());
+            c.SetDBName(name);
+            m_created << name;
+        }
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(c.Open());
+        QVERIFY(exec(c, QStringLiteral("Insert Into EquipMent (ID, Code, Name) Values (1, 'SB001', '塔吊')")));
+        QVERIFY(!HasAssetTables(c));
+        const Result r = UpgradeAssetTables(c, src + QStringLiteral("/equipment/schema.sql"));
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QVERIFY(HasAssetTables(c));
+        QCOMPARE(rowsText(c, QStringLiteral("Select Code, UseState From EquipMent")), QStringLiteral("SB001|完好"));
+        QVERIFY(UpgradeAssetTables(c, QStringLiteral("/no/such/schema.sql")).ok); // nothing left to do
+        c.Close();
+    }
+
+    // The module puts the rules behind the input form's entry point.
+    void moduleInstallsRules()
+    {
+        InstallAssetRules(nullptr);
+        QVERIFY(!AssetRules().IsAssetSheet(6003));
+        VerticalsModule m;
+        m.Install(InstalledServices());
+        for (const long t : {6003L, 6026L, 6027L, 6073L, 6053L, 6074L})
+            QVERIFY(AssetRules().IsAssetSheet(t));
+        QVERIFY(!AssetRules().IsAssetSheet(4));
+        InstallAssetRules(nullptr);
     }
 
     // The derived cells of one line by the sheet's movement kind.
