@@ -358,16 +358,21 @@ private slots:
         QCOMPARE(RepairMonths(start, end), months);
     }
 
-    // A repair over three months writes the days under repair of each.
+    // A repair over three months writes the days under repair of each; the
+    // header read from the form's controls or, without them, from the stored record.
     void repairStatistics_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::newRow("file") << int(db::KindFile);
-        QTest::newRow("server") << int(db::KindServer);
+        QTest::addColumn<bool>("controls");
+        QTest::newRow("file, controls") << int(db::KindFile) << true;
+        QTest::newRow("file, stored record") << int(db::KindFile) << false;
+        QTest::newRow("server, controls") << int(db::KindServer) << true;
+        QTest::newRow("server, stored record") << int(db::KindServer) << false;
     }
     void repairStatistics()
     {
         QFETCH(int, kind);
+        QFETCH(bool, controls);
         if (noServer(kind))
             QSKIP("VELBO_TEST_PG is not set");
         db::Connection* c = set(kind);
@@ -377,12 +382,14 @@ private slots:
         s.ctx.OwnerID = 2;
         s.ctx.TableName = QStringLiteral("Equip_WX");
         s.ctx.RecordID = 7;
+        if (!controls)
+            s.ctx.Ctrls = nullptr;
         QVERIFY(exec(*c, QStringLiteral("Insert Into Equip_YX (ID, ObjID, DateL, Period, BY1, BY2) Values "
                                         "(1, 2, ?, 8, '', 'WX7'), (2, 2, ?, 3, '', '')"),
                      {QDateTime(QDate(2026, 2, 1), QTime(9, 0)), QDateTime(QDate(2026, 3, 5), QTime(14, 30))}));
         const Result r = save(*c, s,
-                              QStringLiteral("Insert Into Equip_WX (ID, ObjID, BillCode, WXDate, WXEndDate, WXState) "
-                                             "Values (7, 2, 'WX7', ?, ?, '在修')"),
+                              QStringLiteral("Insert Into Equip_WX (ID, ObjID, BillCode, WXDate, WXEndDate, WXState, BYType) "
+                                             "Values (7, 2, 'WX7', ?, ?, '在修', '一保')"),
                               {QDateTime(QDate(2026, 1, 20), QTime(0, 0)), QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(rowsText(*c, QStringLiteral("Select ObjID, TJYear, TJMonth, WHDays From Equip_TJD Order By TJMonth")),
