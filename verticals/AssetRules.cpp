@@ -112,7 +112,7 @@ public:
                 if (!m)
                     continue;
                 if (m->EditFlag == 0)
-                    return services.BuildPartsIssue(c, billCode, equip);
+                    return services.BuildPartsIssue(c, billCode, *ctx.SubGrid);
             }
         }
         return Result::Ok();

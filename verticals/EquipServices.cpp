@@ -1,5 +1,8 @@
 #include "verticals/EquipServices.h"
+#include "bills/order/LineGridSync.h"
+#include "bills/record/FollowOn.h"
 #include "core/ErrorLog.h"
+#include "platform/runtime/App.h"
 #include "platform/db/Connection.h"
 #include "trees/GroupTree.h"
 #include "verticals/AssetValues.h"
@@ -183,9 +186,18 @@ public:
                         QStringLiteral("%1 %2 %3").arg(planTable).arg(planID).arg(lastDate.toString(Qt::ISODate)));
     }
 
-    Result BuildPartsIssue(db::Connection&, const QString& repairCode, long equipID) override
+    Result BuildPartsIssue(db::Connection& c, const QString& repairCode, const grid::GridModel& parts) override
     {
-        return notBuilt("BuildPartsIssue", QStringLiteral("%1 %2").arg(repairCode).arg(equipID));
+        clsOrder repair;
+        repair.SetOrderType(6003);
+        repair.Code = repairCode;
+        // The follow-on rules issue from the source's receiving warehouse.
+        repair.OutCK = QStringLiteral("配件仓库");
+        repair.InCK = repair.OutCK;
+        BillContent doc;
+        PullLines(parts, doc);
+        clsOrderPtr made;
+        return MakeRelOrder(c, repair, 51, doc, rt::Date().toString(QStringLiteral("yyyy-MM-dd")), made);
     }
 };
 

@@ -8,15 +8,16 @@
 // the caller's transaction, and tells a failed statement as a Result.
 //
 // The installed services (EquipmentServices()) write what this file says of
-// each call; the plan states, the season and year roll-ups of the statistics
-// and the parts issue bill are not built yet: those calls write one line to
-// the error log and change nothing.
+// each call; the plan states and the season and year roll-ups of the
+// statistics are not built yet: those calls write one line to the error log
+// and change nothing.
 #include "core/Result.h"
 #include <QDate>
 #include <QString>
 #include <memory>
 
 namespace db { class Connection; }
+namespace grid { class GridModel; }
 
 class EquipServices {
 public:
@@ -52,9 +53,10 @@ public:
     // A plan row carried out on lastDate: its last and next dates and state move on.
     virtual Result UpdatJHAllByID(db::Connection& c, const QString& planTable, const QDate& lastDate,
                                   long planID) = 0;
-    // The issue bill (type 51, from the parts warehouse) of the parts an own
-    // repair used, named by the repair's bill code.
-    virtual Result BuildPartsIssue(db::Connection& c, const QString& repairCode, long equipID) = 0;
+    // The issue bill (type 51, out of "配件仓库") of the parts an own repair
+    // used: the goods lines of the parts grid's rows, the repair's bill code
+    // as its source (the follow-on bill rules of bills/record/FollowOn.h).
+    virtual Result BuildPartsIssue(db::Connection& c, const QString& repairCode, const grid::GridModel& parts) = 0;
 };
 
 // The installed services (never null).

@@ -5,6 +5,7 @@
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
+#include "goods/line/clsMtl.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -145,9 +146,9 @@ public:
     {
         return real->UpdatJHAllByID(c, t, d, p);
     }
-    Result BuildPartsIssue(db::Connection& c, const QString& code, long e) override
+    Result BuildPartsIssue(db::Connection& c, const QString& code, const grid::GridModel& g) override
     {
-        return real->BuildPartsIssue(c, code, e);
+        return real->BuildPartsIssue(c, code, g);
     }
 };
 
@@ -399,6 +400,70 @@ private slots:
                  QStringLiteral("1||;2|WX7|"));
         QCOMPARE(rowsText(*c, QStringLiteral("Select UseState, WXState From EquipMent Where ID=2")),
                  QStringLiteral("正在维修或检验|在修"));
+    }
+
+    // The parts of an own repair go out of the parts warehouse on an issue
+    // bill named by the repair; an outside repair, or one without a goods
+    // line to issue, makes none.
+    void repairParts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("outside");
+        QTest::addColumn<int>("editFlag");
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<QString>("bills");
+        for (const int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            QTest::newRow(qPrintable(QStringLiteral("%1: own repair").arg(k)))
+                << kind << 0 << 0 << 5.0 << "51|配件仓库|010101|2|3";
+            QTest::newRow(qPrintable(QStringLiteral("%1: own repair, parts not in stock").arg(k)))
+                << kind << 0 << 0 << 1.0 << "refused";
+            QTest::newRow(qPrintable(QStringLiteral("%1: outside repair").arg(k))) << kind << 1 << 0 << 5.0 << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1: no line to issue").arg(k))) << kind << 0 << 1 << 5.0 << "";
+        }
+    }
+    void repairParts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, outside);
+        QFETCH(int, editFlag);
+        QFETCH(double, stock);
+        QFETCH(QString, bills);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = set(kind);
+        QVERIFY(c);
+        QVERIFY(exec(*c, QStringLiteral("Delete From JXC_CKCJB Where CKName='配件仓库'")));
+        QVERIFY(exec(*c, QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (9001, '配件仓库', '010101', ?)"),
+                     {stock}));
+        QVERIFY(exec(*c, QStringLiteral("Delete From JXC_IOCKCJB Where BillCode In (Select Code From JXC_IOCK Where OrderType=51)")));
+        QVERIFY(exec(*c, QStringLiteral("Delete From JXC_IOCK Where OrderType=51")));
+        Sheet s(c, 6003,
+                QStringLiteral("BillCode=WX9;WXDate=2026-03-03;WXEndDate=2026-03-04;WXState=完好;WXCorpType=%1").arg(outside),
+                {QStringLiteral("CLCode=010101;Amount=2")});
+        auto part = std::make_shared<clsMtl>();
+        part->Code = QStringLiteral("010101");
+        part->SetAmount(2);
+        part->EditFlag = editFlag;
+        s.lines.SetRowObject<clsMtl>(1, part);
+        s.ctx.OwnerID = 1;
+        const Result r = save(*c, s);
+        const QString stockLeft = rowsText(*c, QStringLiteral("Select Amount From JXC_CKCJB Where ID=9001"));
+        if (bills == QLatin1String("refused")) {
+            // Told, and the repair's effects go with the refused bill.
+            QVERIFY(!r.ok);
+            QVERIFY2(r.reason.contains(QStringLiteral("负库存")), qPrintable(r.reason));
+            QCOMPARE(rowsText(*c, QStringLiteral("Select Count(*) From JXC_IOCK Where OrderType=51")), QStringLiteral("0"));
+            QCOMPARE(rowsText(*c, QStringLiteral("Select Count(*) From Equip_TJD")), QStringLiteral("0"));
+            QCOMPARE(stockLeft, rt::CStr(QVariant(stock)));
+            return;
+        }
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QString made = rowsText(*c, QStringLiteral("Select H.OrderType, H.OutCK, L.CLCode, L.Amount From JXC_IOCK H "
+                                                   "Inner Join JXC_IOCKCJB L On L.BillCode=H.Code Where H.OrderType=51"));
+        if (!made.isEmpty())
+            made += QLatin1Char('|') + stockLeft;
+        QCOMPARE(made, bills);
     }
 
     // A failure in the rules takes back the sheet's record and every effect
