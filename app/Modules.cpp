@@ -12,6 +12,7 @@
 #include "security/forms/Module.h"
 #include "shell/ShellModule.h"
 #include "trees/forms/Module.h"
+#include "verticals/forms/Module.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ QList<Module*> BuiltModules()
     static GoodsModule goods;
     static BillsModule bills;
     static BrowseModule browse;
+    static VerticalsModule verticals;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &verticals, &accounts, &shell};
 }
 
 void InstallBuiltModules()

@@ -138,7 +138,7 @@ private slots:
         Uninstalled clean;
         InstallBuiltModules();
         QCOMPARE(InstalledModules(), (QStringList{"core", "grids", "controls", "records", "reports", "trees", "security", "goods",
-                                                  "bills", "browse", "accounts", "shell"}));
+                                                  "bills", "browse", "verticals", "accounts", "shell"}));
         const QList<QPair<QString, QList<int>>> commands = {
             {"records", {1043, 1161, 1182, 1189, 1192, 1198, 1199, 1205, 1207, 1208, 1219, 1902}},
             {"goods", {1175}},
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(InstalledServices().Find<VerticalWindowService>(), nullptr);
         QCOMPARE(ReadLog(), QString());
         InstallBuiltModules();
-        QCOMPARE(InstalledModules().size(), 12);
+        QCOMPARE(InstalledModules().size(), 13);
     }
 
     // Without the module of a window the stand-in names the window, through
