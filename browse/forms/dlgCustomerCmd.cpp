@@ -32,6 +32,7 @@
 #include "platform/ui/Shell.h"
 #include "records/RecordPickers.h"
 #include "records/RecordRules.h"
+#include "records/forms/RecordPictures.h"
 #include "records/forms/dlgReCode.h"
 #include "controls/PanePos.h"
 #include "security/Permissions.h"
@@ -394,14 +395,25 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ObjectAddDelEx(2, 1);
         return;
     case 13:
-        ShowNotBuilt(QStringLiteral("查看附件"));
+        // The attachment the current row names (its FilePath column).
+        if (db::Connection* c = Db(); c && grdPage->Row() >= grdPage->FixedRows())
+            GridOpenFile(*grdPage, *c, mstrTableName);
         return;
     case 15:
         ProcSelect(1);
         return;
-    case 17: case 18: case 19:
-        ShowNotBuilt(QStringLiteral("资产出入单"));
+    case 17: case 18: case 19: {
+        // A new equipment stock-in (17) or issue (18, 19) sheet.
+        RecordEditCall call;
+        call.Oper = 2;
+        call.GridType = iMsgID == 17 ? 6073 : 6027;
+        call.TableName = QStringLiteral("Equip_IOM");
+        call.MsgID = iMsgID == 17 ? 1813 : 1814;
+        call.Conn = Db();
+        call.Owner = this;
+        ::ObjectAddEdit(call);
         return;
+    }
     case 1031:
         Openers().ShowSysLog(110);
         return;
@@ -491,9 +503,23 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
     case 20031: case 20032:
         ProcCardLoss(iMsgID == 20031);
         return;
-    case 20033:
-        ShowNotBuilt(QStringLiteral("会员卡换卡"));
+    case 20033: {
+        // The current member's card changed in the card layout of the input form.
+        if (mlngCurID <= 0)
+            return;
+        RecordEditCall call;
+        call.Oper = 3;
+        call.Grid = grdPage;
+        call.GridType = 3008;
+        call.TableName = mstrTableName;
+        call.Detail = GetDetailInfo();
+        call.TableGroup = mstrTableGroup;
+        call.RecordID = mlngCurID;
+        call.Conn = Db();
+        call.Owner = this;
+        ::ObjectAddEdit(call);
         return;
+    }
     case 65532:
         if (txtValue->Visible())
             txtValue->SetFocus();

@@ -361,6 +361,52 @@ private slots:
         f.Unload();
     }
 
+    // The commands that open a sheet or a layout of their own: 17 a new
+    // equipment stock-in sheet, 18 and 19 an issue sheet (no list grid, the
+    // sheet's own rights object), 20033 the current member's card layout on
+    // the current record.
+    void sheetCommandsOpenTheInputForm_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("oper");
+        QTest::addColumn<long>("gridType");
+        QTest::addColumn<long>("msgID");
+        QTest::addColumn<bool>("onRecord");
+        QTest::addRow("17 stock-in sheet") << 17 << 2 << 6073L << 1813L << false;
+        QTest::addRow("18 issue sheet") << 18 << 2 << 6027L << 1814L << false;
+        QTest::addRow("19 issue sheet") << 19 << 2 << 6027L << 1814L << false;
+        QTest::addRow("20033 card change") << 20033 << 3 << 3008L << 0L << true;
+    }
+    void sheetCommandsOpenTheInputForm()
+    {
+        QFETCH(int, command);
+        QFETCH(int, oper);
+        QFETCH(long, gridType);
+        QFETCH(long, msgID);
+        QFETCH(bool, onRecord);
+        open(db::KindFile);
+        ui::ScriptedDialogsScope dialogs;
+        dlgCustomer f;
+        showCustomers(f);
+        const int c1 = RowOfCode(*f.grdPage, QStringLiteral("C1"));
+        QVERIFY(c1 > 0);
+        QVERIFY(ClickCell(f, c1, f.grdPage->ColIndex(QStringLiteral("Name"))));
+        f.WinCmdMsg(command);
+        QCOMPARE(FakeInput::setups.size(), 1);
+        const RecordInputSetup& s = FakeInput::setups[0];
+        QCOMPARE(s.Oper, oper);
+        QCOMPARE(s.GridType, gridType);
+        if (msgID)
+            QCOMPARE(s.MsgID, msgID);
+        QCOMPARE(s.Grid != nullptr, onRecord);
+        if (onRecord) {
+            QVERIFY(s.Rs && !s.Rs->Eof());
+            QCOMPARE(s.Rs->Value(QStringLiteral("ID")).toLongLong(), 1LL);
+        }
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f.Unload();
+    }
+
     // 1903 gives the current group the layout chosen in the designer, 1904
     // the chosen group and its sub-groups, or every group when none is
     // chosen; a designer closed without a choice, or no current group,
