@@ -20,6 +20,8 @@
 #include "controls/Transfer.h"
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
+#include "records/RecordOpsEdit.h"
+#include "records/RecordInputForm.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
@@ -1035,9 +1037,14 @@ void dlgCustomer::ProcPropCommand(long iMsgID)
         else if (mcurProp)
             ShowGridSet(grdProp, mcurProp->GridType, 1, false);
         return;
+    case 1044:
+        // The selected plan row carried out: its repair or inspection record
+        // added through the record input form, the tab read again after.
+        if (mcurProp && mlngCurID > 0 &&
+            ObjectAddExec(grdProp, mcurProp->TableName, mlngCurID, GetDetailInfo()) == inputSaved)
+            LoadProp(mcurPropPage, mlngCurID, true);
+        return;
     default:
-        // Carrying out a plan row belongs to the plans of the equipment module.
-        ShowNotBuilt(QStringLiteral("执行此计划"));
         return;
     }
 }
