@@ -4,11 +4,14 @@
 #include "platform/db/Engine.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/RecordsetImpl.h"
+#include "platform/db/SqlNames.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TableColumns.h"
 #include "platform/db/TableFound.h"
 #include "platform/db/TempFiles.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Feedback.h"
+#include <QHash>
 #include <QSet>
 
 #include <QDir>
@@ -128,6 +131,8 @@ struct Connection::Impl {
     // Tables TableFound found: committed ones, and those found inside the
     // transaction (kept once it commits, forgotten when any level rolls back).
     QSet<QString> tablesFound, tablesFoundInTransaction;
+    // The column lists TableColumns read, by lower-case table name.
+    QHash<QString, std::shared_ptr<const TableColumnList>> columnsFound;
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
     bool failed = false; // a statement of the innermost level failed
 
@@ -150,12 +155,13 @@ struct Connection::Impl {
     // A statement that may drop or rename a table: what TableFound found is asked again.
     void mayDrop(const QString& sql)
     {
-        if ((tablesFound.isEmpty() && tablesFoundInTransaction.isEmpty()) ||
+        if ((tablesFound.isEmpty() && tablesFoundInTransaction.isEmpty() && columnsFound.isEmpty()) ||
             (!sql.contains(QLatin1String("drop"), Qt::CaseInsensitive) &&
              !sql.contains(QLatin1String("alter"), Qt::CaseInsensitive)))
             return;
         tablesFound.clear();
         tablesFoundInTransaction.clear();
+        columnsFound.clear();
     }
 
     void setFailed(bool f)
@@ -167,6 +173,7 @@ struct Connection::Impl {
     // A statement failed: inside a transaction its level has failed.
     bool failStatement(const QString& why)
     {
+        columnsFound.clear();
         if (depth > 0) setFailed(true);
         return fail(why);
     }
@@ -176,6 +183,7 @@ struct Connection::Impl {
     {
         if (!writer || !writer->failed) return;
         writer->failed = false;
+        columnsFound.clear();
         if (depth > 0) setFailed(true);
     }
 
@@ -237,6 +245,7 @@ struct Connection::Impl {
     // Ends one level of a lost transaction.
     void endBroken()
     {
+        columnsFound.clear();
         setFailed(false);
         leaveLevel();
         if (depth > 0) return;
@@ -250,6 +259,7 @@ struct Connection::Impl {
     bool rollbackLevel(QString* err)
     {
         tablesFoundInTransaction.clear();
+        columnsFound.clear();
         const QString sql = depth == 1 ? QStringLiteral("ROLLBACK")
                                        : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(depth - 1);
         return engine->control(sql, err);
@@ -454,6 +464,7 @@ void Connection::Close()
     d->writer.reset();
     d->tablesFound.clear();
     d->tablesFoundInTransaction.clear();
+    d->columnsFound.clear();
     d->depth = 0;
     d->wholeLevels.clear();
     d->broken = false;
@@ -591,6 +602,28 @@ bool TableFound(Connection& c, const QString& name)
     if (d.depth > 0) d.tablesFoundInTransaction.insert(key);
     else if (d.engine && !d.engine->inTransaction()) d.tablesFound.insert(key);
     return true;
+}
+
+std::shared_ptr<const TableColumnList> TableColumns(Connection& c, const QString& table)
+{
+    if (!IsSqlIdentifier(table)) {
+        c.impl()->fail(QStringLiteral("表名无效：%1").arg(table));
+        return nullptr;
+    }
+    const QString key = asciiLower(table);
+    if (const auto kept = c.impl()->columnsFound.constFind(key); kept != c.impl()->columnsFound.constEnd())
+        return *kept;
+    RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+    if (!rs)
+        return nullptr;
+    auto list = std::make_shared<TableColumnList>();
+    const int n = rs->FieldCount();
+    for (int i = 0; i < n; ++i) {
+        list->names << rs->FieldName(i);
+        list->types.push_back(rs->FieldType(i));
+    }
+    c.impl()->columnsFound.insert(key, list);
+    return list;
 }
 
 bool Connection::ViewExists(const QString& name)
