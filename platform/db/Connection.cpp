@@ -123,7 +123,12 @@ struct Connection::Impl {
     QString lastError;
     int rowsAffected = 0;
     // Statements run in loops are translated once; the texts used last are kept.
-    detail::LruCache<QString, sql::Translation> translations{1024};
+    // Each with whether its text may drop or alter a table (asked once per text).
+    struct KeptTranslation {
+        sql::Translation tr;
+        bool dropsOrAlters = false;
+    };
+    detail::LruCache<QString, KeptTranslation> translations{1024};
     int depth = 0;       // transaction nesting
     // The levels begun by BeginWholeTrans, innermost last: the plain levels
     // inside the innermost are no savepoints.
@@ -138,10 +143,14 @@ struct Connection::Impl {
 
     detail::Settings settings() const { return {source, dbName, user, password, false}; }
 
-    const sql::Translation& translate(const QString& sql)
+    const KeptTranslation& translateKept(const QString& sql)
     {
-        if (const sql::Translation* kept = translations.find(sql)) return *kept;
-        return translations.insert(sql, sql::Translate(sql, kind));
+        if (const KeptTranslation* kept = translations.find(sql)) return *kept;
+        KeptTranslation t;
+        t.tr = sql::Translate(sql, kind);
+        t.dropsOrAlters = t.tr.text.contains(QLatin1String("drop"), Qt::CaseInsensitive) ||
+                          t.tr.text.contains(QLatin1String("alter"), Qt::CaseInsensitive);
+        return translations.insert(sql, std::move(t));
     }
 
     bool fail(const QString& why)
@@ -152,12 +161,11 @@ struct Connection::Impl {
 
     int timeoutFor(int timeoutSec) const { return engineTimeout(kind, timeoutSec); }
 
-    // A statement that may drop or rename a table: what TableFound found is asked again.
-    void mayDrop(const QString& sql)
+    // A statement that may drop or alter a table (its text names either):
+    // what TableFound found and the column lists TableColumns read are asked again.
+    void mayDrop(bool dropsOrAlters)
     {
-        if ((tablesFound.isEmpty() && tablesFoundInTransaction.isEmpty() && columnsFound.isEmpty()) ||
-            (!sql.contains(QLatin1String("drop"), Qt::CaseInsensitive) &&
-             !sql.contains(QLatin1String("alter"), Qt::CaseInsensitive)))
+        if (!dropsOrAlters)
             return;
         tablesFound.clear();
         tablesFoundInTransaction.clear();
@@ -481,12 +489,14 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, int timeoutSec)
 RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec)
 {
     if (!d->usable()) return nullptr;
-    const sql::Translation tr = d->translate(sql);
+    const Impl::KeptTranslation& kept = d->translateKept(sql);
+    const sql::Translation tr = kept.tr;
+    const bool dropsOrAlters = kept.dropsOrAlters;
     if (tr.paramCount != params.size()) {
         d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
         return nullptr;
     }
-    d->mayDrop(tr.text);
+    d->mayDrop(dropsOrAlters);
     detail::Result r;
     QString err;
     if (!d->engine->run(tr.text, params, d->timeoutFor(timeoutSec), &r, &err)) {
@@ -513,10 +523,12 @@ bool runStatement(Connection::Impl& d, const QString& sql, const QVariantList& p
     d.rowsAffected = 0;
     if (!d.usable()) return false;
     const auto failed = [&](const QString& why) { return tryOnly ? d.fail(why) : d.failStatement(why); };
-    const sql::Translation tr = d.translate(sql);
+    const Connection::Impl::KeptTranslation& kept = d.translateKept(sql);
+    const sql::Translation tr = kept.tr;
+    const bool dropsOrAlters = kept.dropsOrAlters;
     if (tr.paramCount != params.size())
         return failed(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
-    d.mayDrop(tr.text);
+    d.mayDrop(dropsOrAlters);
     detail::Engine& e = *d.engine;
     const int timeout = d.timeoutFor(timeoutSec);
     QString err;
