@@ -5,10 +5,13 @@
 #include "core/ErrorLog.h"
 #include "core/RecordHelp.h"
 #include "goods/line/MtlGrid.h"
+#include "goods/line/MtlStore.h"
 #include "goods/rules/MtlStock.h"
 #include "lookup/OrderTables.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FieldValue.h"
 #include "platform/db/SqlNames.h"
+#include "platform/db/TableColumns.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
@@ -19,6 +22,8 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -49,6 +54,73 @@ Result store(db::Connection& c, db::Recordset& rs)
     (void)c;
     return Result::Ok();
 }
+
+// The rows of a line table written by a statement of their own instead of a
+// record set: the table's columns as the connection keeps them (TableColumns),
+// and one insert text per row shape (the columns a row sets), prepared by the
+// connection at its first run and bound again for every row of that shape.
+// A row binds what the record set would have written: the columns it sets,
+// each as SetValue holds it; the others take their defaults.
+class LineInserts {
+public:
+    // The columns of the set; false when a column has a name the statement
+    // cannot give (the record set then writes the rows).
+    bool Follow(const db::TableColumnList& columns, const QString& table)
+    {
+        m_table = table;
+        for (const QString& name : columns.names)
+            if (!db::IsSqlIdentifier(name))
+                return false;
+        m_names = columns.names;
+        m_types = columns.types;
+        return !m_table.isEmpty() && db::IsSqlIdentifier(m_table) && size_t(m_names.size()) == m_types.size();
+    }
+    int Count() const { return int(m_names.size()); }
+    const QStringList& Names() const { return m_names; }
+    const std::vector<int>& Types() const { return m_types; }
+    // The column of that name (any letter case), -1 for none.
+    int Index(const QString& name) const
+    {
+        for (int i = 0; i < m_names.size(); ++i)
+            if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    // Writes the row: the values of the columns marked in set.
+    bool Insert(db::Connection& c, const QVariantList& values, const std::vector<char>& set)
+    {
+        const std::string shape(set.begin(), set.end());
+        auto it = m_texts.find(shape);
+        if (it == m_texts.end()) {
+            QString cols, marks;
+            for (int i = 0; i < m_names.size(); ++i) {
+                if (!set[size_t(i)])
+                    continue;
+                if (!cols.isEmpty()) {
+                    cols += u',';
+                    marks += u',';
+                }
+                cols += u'[' + m_names[i] + u']';
+                marks += u'?';
+            }
+            it = m_texts.emplace(shape, QStringLiteral("Insert Into ") + m_table + QStringLiteral(" (") + cols +
+                                            QStringLiteral(") Values (") + marks + u')')
+                     .first;
+        }
+        m_params.clear();
+        for (int i = 0; i < m_names.size(); ++i)
+            if (set[size_t(i)])
+                m_params << values[i];
+        return c.Execute(it->second, m_params);
+    }
+
+private:
+    QString m_table;
+    QStringList m_names;
+    std::vector<int> m_types;
+    std::map<std::string, QString> m_texts;
+    QVariantList m_params;
+};
 
 // The first of count new identifiers of the line table, in a row; 0 is a failed query.
 Result newIDs(db::Connection& c, const QString& table, int count, long& id)
@@ -157,9 +229,11 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
 {
     const long orderType = order.OrderType();
     const QString table = GetOrderDetailTableName(orderType);
-    db::RecordsetPtr rs;
-    if (Result r = openEmpty(c, table, rs); !r)
-        return r;
+    if (table.isEmpty() || !db::IsSqlIdentifier(table))
+        return badTable(table);
+    const std::shared_ptr<const db::TableColumnList> tableColumns = db::TableColumns(c, table);
+    if (!tableColumns)
+        return DbFail(c);
     ui::BusyScope busy;
     ui::ProgressScope progress(QStringLiteral("开始保存属性表数据"));
 
@@ -194,6 +268,30 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
     long nextID = 0;
     QList<SourceRef> sources;
     MtlColumnPlan columns; // the set's columns, resolved once for every line
+    // The lines go in by a statement of their own where the table's columns
+    // allow it (else the record set writes them).
+    LineInserts inserts;
+    const bool followed = inserts.Follow(*tableColumns, table);
+    const int idCol = inserts.Index(QStringLiteral("ID"));
+    const int codeCol = inserts.Index(QStringLiteral("BillCode"));
+    const int relCol = inserts.Index(QStringLiteral("RelBillCode"));
+    const bool direct = followed && idCol >= 0 && codeCol >= 0 && relCol >= 0;
+    QVariantList values;
+    std::vector<char> set;
+    db::RecordsetPtr rs, planSet;
+    if (direct) {
+        // The plan of the table's columns, made over a set of them alone.
+        QList<db::Recordset::FieldDef> defs;
+        for (int i = 0; i < inserts.Count(); ++i)
+            defs.push_back({inserts.Names()[i], inserts.Types()[size_t(i)]});
+        planSet = db::Recordset::CreateDetached(defs);
+        if (!columns.Follow(planSet))
+            return Result::Fail(QStringLiteral("单据明细表[%1]的字段无法读取").arg(table));
+        values = QVariantList(inserts.Count());
+        set.assign(size_t(inserts.Count()), 0);
+    } else if (Result r = openEmpty(c, table, rs); !r) {
+        return r;
+    }
     // On the file, whether the header counts in the stock is asked once for
     // the lines (the header does not change while they are written); the
     // server tests it inside each line's update, in the same statement.
@@ -229,24 +327,48 @@ Result SaveMtls(db::Connection& c, clsOrder& order, BillContent& doc, int direct
             line->ID = line->PreID;
         }
         line->BillCode = order.Code;
-        rs->AddNew();
-        const int refused = line->Serial(false, rs, columns);
-        if (refused > 0) {
-            rs->CancelUpdate();
+        const auto refusedLine = [&] {
             return Result::Fail(QStringLiteral("第%1行商品（%2）的资料未能完整保存，可能是字段长度不够。")
                                     .arg(line->OrderNo)
                                     .arg(line->Code));
+        };
+        if (direct) {
+            std::fill(set.begin(), set.end(), 0);
+            if (MtlStoreValues(*line, columns, inserts.Types(), values, set) > 0)
+                return refusedLine();
+            try {
+                const auto put = [&](int col, const QVariant& v) {
+                    values[col] = db::FieldValueOf(inserts.Types()[size_t(col)], v);
+                    set[size_t(col)] = 1;
+                };
+                put(idCol, line->ID);
+                put(codeCol, order.Code);
+                if (!line->RelBillCode.isEmpty())
+                    put(relCol, line->RelBillCode);
+            } catch (const rt::Error& e) {
+                return Result::Fail(e.description(), e.number());
+            }
+            if (!inserts.Insert(c, values, set))
+                return DbFail(c);
+        } else {
+            rs->AddNew();
+            const int refused = line->Serial(false, rs, columns);
+            if (refused > 0) {
+                rs->CancelUpdate();
+                return refusedLine();
+            }
+            rs->SetValue(QStringLiteral("ID"), line->ID);
+            rs->SetValue(QStringLiteral("BillCode"), order.Code);
+            if (!line->RelBillCode.isEmpty())
+                rs->SetValue(QStringLiteral("RelBillCode"), line->RelBillCode);
+            if (Result r = store(c, *rs); !r)
+                return r;
         }
-        rs->SetValue(QStringLiteral("ID"), line->ID);
-        rs->SetValue(QStringLiteral("BillCode"), order.Code);
         if (!line->RelBillCode.isEmpty()) {
-            rs->SetValue(QStringLiteral("RelBillCode"), line->RelBillCode);
             const SourceRef s{line->RelBillCode.trimmed(), long(line->RelOrderType)};
             if (!sources.contains(s))
                 sources.push_back(s);
         }
-        if (Result r = store(c, *rs); !r)
-            return r;
         if (orderType > 10)
             if (Result r = UpdateCKKCByMtl(c, order, *line, true, countsAsked ? &headerCounts : nullptr); !r)
                 return r;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -363,6 +364,22 @@ double MtlRounded(const MtlField& f, double value)
     return value;
 }
 
+namespace {
+
+// Whether v is already a number of that many decimals (k / 10^places for a
+// whole k well inside the doubles' exact range), which the decimal rounding
+// gives back as it is: most stored prices and amounts are.
+bool onPlaces(double v, int places)
+{
+    static constexpr double scale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    if (places < 0 || places >= int(std::size(scale)))
+        return false;
+    const double k = v * scale[places];
+    return std::fabs(k) < 0x1p50 && k == std::nearbyint(k) && k / scale[places] == v;
+}
+
+} // namespace
+
 QVariant MtlStoredValue(const MtlField& f, const QVariant& value)
 {
     if ((f.kind != FieldKind::Money && f.kind != FieldKind::Price) || value.isNull() || !value.isValid())
@@ -371,8 +388,14 @@ QVariant MtlStoredValue(const MtlField& f, const QVariant& value)
     if (t != QMetaType::Double && t != QMetaType::Float)
         return value;
     const double v = value.toDouble();
-    if (f.round == MtlMoneyPlaces)
-        return RoundMoney(v); // the line amount as the grid shows it
+    const bool places = f.round == MtlMoneyPlaces; // the line amount as the grid shows it
+    const int digits = places ? MoneyPlaces() : f.kind == FieldKind::Money ? rt::kMoneyScale : rt::kPriceScale;
+    if (v == 0)
+        return 0.0; // as the rounding gives it (never -0)
+    if (onPlaces(v, digits))
+        return v;
+    if (places)
+        return RoundMoney(v);
     return f.kind == FieldKind::Money ? RoundStoredMoney(v) : RoundPrice(v);
 }
 

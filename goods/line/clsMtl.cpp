@@ -1,7 +1,9 @@
 #include "goods/line/clsMtl.h"
 #include "goods/line/MtlFields.h"
+#include "goods/line/MtlStore.h"
 
 #include "core/ErrorLog.h"
+#include "platform/db/FieldValue.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -329,6 +331,32 @@ void logSerial(const std::exception& e, const QString& name)
 }
 
 } // namespace
+
+int MtlStoreValues(clsMtl& line, const MtlColumnPlan& plan, const std::vector<int>& types, QVariantList& values,
+                   std::vector<char>& set)
+{
+    int failed = 0;
+    for (const MtlColumnPlan::Column& col : plan.Cols()) {
+        const MtlField* f = col.field;
+        const size_t at = size_t(col.index);
+        if (!f->Has(MtlStores) || col.index < 0 || col.index >= values.size() || at >= set.size() || at >= types.size())
+            continue;
+        try {
+            // As Serial stores it: rounded to the field's places, a date text
+            // in a date column as its date (read once for all lines that hold it).
+            QVariant v = MtlStoredValue(*f, f->store ? f->store(line) : f->get(line));
+            if (col.date && f->kind == FieldKind::Date && v.typeId() == QMetaType::QString)
+                if (std::optional<QDateTime> when = MtlDateOfText(*static_cast<const QString*>(v.constData())))
+                    v = *when;
+            values[col.index] = db::FieldValueOf(types[at], v);
+            set[at] = 1;
+        } catch (const std::exception& e) {
+            ++failed;
+            logSerial(e, col.name);
+        }
+    }
+    return failed;
+}
 
 int clsMtl::Serial(bool load, db::Recordset& rs)
 {

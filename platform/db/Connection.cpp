@@ -4,11 +4,14 @@
 #include "platform/db/Engine.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/RecordsetImpl.h"
+#include "platform/db/SqlNames.h"
 #include "platform/db/SqlTranslate.h"
+#include "platform/db/TableColumns.h"
 #include "platform/db/TableFound.h"
 #include "platform/db/TempFiles.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Feedback.h"
+#include <QHash>
 #include <QSet>
 
 #include <QDir>
@@ -120,7 +123,12 @@ struct Connection::Impl {
     QString lastError;
     int rowsAffected = 0;
     // Statements run in loops are translated once; the texts used last are kept.
-    detail::LruCache<QString, sql::Translation> translations{1024};
+    // Each with whether its text may drop or alter a table (asked once per text).
+    struct KeptTranslation {
+        sql::Translation tr;
+        bool dropsOrAlters = false;
+    };
+    detail::LruCache<QString, KeptTranslation> translations{1024};
     int depth = 0;       // transaction nesting
     // The levels begun by BeginWholeTrans, innermost last: the plain levels
     // inside the innermost are no savepoints.
@@ -128,15 +136,21 @@ struct Connection::Impl {
     // Tables TableFound found: committed ones, and those found inside the
     // transaction (kept once it commits, forgotten when any level rolls back).
     QSet<QString> tablesFound, tablesFoundInTransaction;
+    // The column lists TableColumns read, by lower-case table name.
+    QHash<QString, std::shared_ptr<const TableColumnList>> columnsFound;
     bool broken = false; // the engine lost the transaction (a lost session, a fatal error)
     bool failed = false; // a statement of the innermost level failed
 
     detail::Settings settings() const { return {source, dbName, user, password, false}; }
 
-    const sql::Translation& translate(const QString& sql)
+    const KeptTranslation& translateKept(const QString& sql)
     {
-        if (const sql::Translation* kept = translations.find(sql)) return *kept;
-        return translations.insert(sql, sql::Translate(sql, kind));
+        if (const KeptTranslation* kept = translations.find(sql)) return *kept;
+        KeptTranslation t;
+        t.tr = sql::Translate(sql, kind);
+        t.dropsOrAlters = t.tr.text.contains(QLatin1String("drop"), Qt::CaseInsensitive) ||
+                          t.tr.text.contains(QLatin1String("alter"), Qt::CaseInsensitive);
+        return translations.insert(sql, std::move(t));
     }
 
     bool fail(const QString& why)
@@ -147,15 +161,15 @@ struct Connection::Impl {
 
     int timeoutFor(int timeoutSec) const { return engineTimeout(kind, timeoutSec); }
 
-    // A statement that may drop or rename a table: what TableFound found is asked again.
-    void mayDrop(const QString& sql)
+    // A statement that may drop or alter a table (its text names either):
+    // what TableFound found and the column lists TableColumns read are asked again.
+    void mayDrop(bool dropsOrAlters)
     {
-        if ((tablesFound.isEmpty() && tablesFoundInTransaction.isEmpty()) ||
-            (!sql.contains(QLatin1String("drop"), Qt::CaseInsensitive) &&
-             !sql.contains(QLatin1String("alter"), Qt::CaseInsensitive)))
+        if (!dropsOrAlters)
             return;
         tablesFound.clear();
         tablesFoundInTransaction.clear();
+        columnsFound.clear();
     }
 
     void setFailed(bool f)
@@ -167,6 +181,7 @@ struct Connection::Impl {
     // A statement failed: inside a transaction its level has failed.
     bool failStatement(const QString& why)
     {
+        columnsFound.clear();
         if (depth > 0) setFailed(true);
         return fail(why);
     }
@@ -176,6 +191,7 @@ struct Connection::Impl {
     {
         if (!writer || !writer->failed) return;
         writer->failed = false;
+        columnsFound.clear();
         if (depth > 0) setFailed(true);
     }
 
@@ -237,6 +253,7 @@ struct Connection::Impl {
     // Ends one level of a lost transaction.
     void endBroken()
     {
+        columnsFound.clear();
         setFailed(false);
         leaveLevel();
         if (depth > 0) return;
@@ -250,6 +267,7 @@ struct Connection::Impl {
     bool rollbackLevel(QString* err)
     {
         tablesFoundInTransaction.clear();
+        columnsFound.clear();
         const QString sql = depth == 1 ? QStringLiteral("ROLLBACK")
                                        : QStringLiteral("ROLLBACK TO SAVEPOINT vb_t%1; RELEASE SAVEPOINT vb_t%1").arg(depth - 1);
         return engine->control(sql, err);
@@ -454,6 +472,7 @@ void Connection::Close()
     d->writer.reset();
     d->tablesFound.clear();
     d->tablesFoundInTransaction.clear();
+    d->columnsFound.clear();
     d->depth = 0;
     d->wholeLevels.clear();
     d->broken = false;
@@ -470,12 +489,14 @@ RecordsetPtr Connection::OpenRecordset(const QString& sql, int timeoutSec)
 RecordsetPtr Connection::OpenRecordset(const QString& sql, const QVariantList& params, int timeoutSec)
 {
     if (!d->usable()) return nullptr;
-    const sql::Translation tr = d->translate(sql);
+    const Impl::KeptTranslation& kept = d->translateKept(sql);
+    const sql::Translation tr = kept.tr;
+    const bool dropsOrAlters = kept.dropsOrAlters;
     if (tr.paramCount != params.size()) {
         d->failStatement(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
         return nullptr;
     }
-    d->mayDrop(tr.text);
+    d->mayDrop(dropsOrAlters);
     detail::Result r;
     QString err;
     if (!d->engine->run(tr.text, params, d->timeoutFor(timeoutSec), &r, &err)) {
@@ -502,10 +523,12 @@ bool runStatement(Connection::Impl& d, const QString& sql, const QVariantList& p
     d.rowsAffected = 0;
     if (!d.usable()) return false;
     const auto failed = [&](const QString& why) { return tryOnly ? d.fail(why) : d.failStatement(why); };
-    const sql::Translation tr = d.translate(sql);
+    const Connection::Impl::KeptTranslation& kept = d.translateKept(sql);
+    const sql::Translation tr = kept.tr;
+    const bool dropsOrAlters = kept.dropsOrAlters;
     if (tr.paramCount != params.size())
         return failed(QStringLiteral("参数个数不符：语句需要 %1 个，给了 %2 个").arg(tr.paramCount).arg(params.size()));
-    d.mayDrop(tr.text);
+    d.mayDrop(dropsOrAlters);
     detail::Engine& e = *d.engine;
     const int timeout = d.timeoutFor(timeoutSec);
     QString err;
@@ -591,6 +614,28 @@ bool TableFound(Connection& c, const QString& name)
     if (d.depth > 0) d.tablesFoundInTransaction.insert(key);
     else if (d.engine && !d.engine->inTransaction()) d.tablesFound.insert(key);
     return true;
+}
+
+std::shared_ptr<const TableColumnList> TableColumns(Connection& c, const QString& table)
+{
+    if (!IsSqlIdentifier(table)) {
+        c.impl()->fail(QStringLiteral("表名无效：%1").arg(table));
+        return nullptr;
+    }
+    const QString key = asciiLower(table);
+    if (const auto kept = c.impl()->columnsFound.constFind(key); kept != c.impl()->columnsFound.constEnd())
+        return *kept;
+    RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+    if (!rs)
+        return nullptr;
+    auto list = std::make_shared<TableColumnList>();
+    const int n = rs->FieldCount();
+    for (int i = 0; i < n; ++i) {
+        list->names << rs->FieldName(i);
+        list->types.push_back(rs->FieldType(i));
+    }
+    c.impl()->columnsFound.insert(key, list);
+    return list;
 }
 
 bool Connection::ViewExists(const QString& name)

@@ -1,4 +1,5 @@
 #include "platform/db/Recordset.h"
+#include "platform/db/FieldValue.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
@@ -899,6 +900,8 @@ void Recordset::Delete()
     row.deleted = true;
     ++d->deletedRows;
 }
+
+QVariant FieldValueOf(int typeCode, const QVariant& value) { return coerce(typeCode, value); }
 
 int GetFieldKind(int typeCode)
 {

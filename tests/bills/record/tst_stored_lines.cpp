@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDate>
+#include <QMap>
 
 using namespace linestest;
 
@@ -315,6 +316,108 @@ private slots:
         QCOMPARE(rows(*c, QStringLiteral("Select Summary, DebitMoney, CreditMoney From CW_CertDetail Where BillCode='PZ1' "
                                          "Order By ID")),
                  (QStringList{QStringLiteral("付款|100|0"), QStringLiteral("|0|100")}));
+    }
+
+    // A line row as the save writes it is the row a record set of the table
+    // writes from the same line (every column but the row's own ID, number
+    // and order): values of every kind, prices and amounts off the stored
+    // places, dates as texts, an empty and a given source, columns the line
+    // never sets at their defaults. Then a column added to the table through
+    // the connection is there for the next save (at its default).
+    void linesAsTheRecordSetWritesThem_data() { dbtest::AddKindRows(); }
+    void linesAsTheRecordSetWritesThem()
+    {
+        LINES_OPEN_SET(c);
+        const QString table = QStringLiteral("JXC_IOCKCJB");
+        struct Case {
+            const char* tag;
+            double amount, price, cess, agio;
+            QString rel, date, text;
+        };
+        const QList<Case> cases{
+            {"plain", 2, 12.5, 0, 1, {}, QStringLiteral("2026-03-04 00:00:00"), QStringLiteral("备注")},
+            {"off the places", 3.33333, 8.123456789123, 13, 0.87654321, {}, QStringLiteral("2026-03-04 10:11:12"),
+             QString()},
+            {"negative, with a source", -1.5, 0.1, 17, 1, QStringLiteral("PO9"), QStringLiteral("2025-12-31 23:59:59"),
+             QStringLiteral("x'y\"z")},
+            {"no date", 1, 99999.99995, 6, 0.5, {}, QString(), QStringLiteral("长")},
+        };
+        int n = 0;
+        for (const Case& k : cases) {
+            ++n;
+            const QString code = QStringLiteral("LS%1").arg(n), other = QStringLiteral("LR%1").arg(n);
+            auto o = order(31, code, 100 + n);
+            QVERIFY(head(*c, *o));
+            const auto make = [&] {
+                auto l = line(QStringLiteral("G%1").arg(n), k.amount, 1, k.rel, k.rel.isEmpty() ? 0 : 1);
+                l->Cess = k.cess;
+                l->SetAgio(k.agio);
+                l->SetCJPrice(k.price);
+                l->XQDate = k.date;
+                l->SJJHDate = k.date;
+                l->Remark = k.text;
+                l->CusVal1 = k.price / 3;
+                l->ColorID = n;
+                return l;
+            };
+            auto saved = make();
+            grid::GridModel g;
+            fill(g, {saved});
+            int fresh = 0;
+            LINES_OK(save(*c, *o, g, 1, ZC, fresh));
+            // The same line (as the save left it) through a record set.
+            auto l = make();
+            l->OrderNo = saved->OrderNo;
+            l->IOType = saved->IOType;
+            l->CKName = saved->CKName;
+            l->CostPrice = saved->CostPrice;
+            l->SetAmount(saved->Amount());
+            l->BillCode = other;
+            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+            QVERIFY(rs);
+            MtlColumnPlan plan;
+            rs->AddNew();
+            QCOMPARE(l->Serial(false, rs, plan), 0);
+            rs->SetValue(QStringLiteral("ID"), 900000 + n);
+            rs->SetValue(QStringLiteral("BillCode"), other);
+            if (!k.rel.isEmpty())
+                rs->SetValue(QStringLiteral("RelBillCode"), k.rel);
+            rs->Update();
+            rs.reset();
+            const auto stored = [&](const QString& bill) {
+                db::RecordsetPtr r = c->OpenRecordset(QStringLiteral("Select * From ") + table +
+                                                          QStringLiteral(" Where BillCode=?"),
+                                                      {bill});
+                QMap<QString, QVariant> out;
+                if (!r || r->Eof())
+                    return out;
+                for (int i = 0; i < r->FieldCount(); ++i) {
+                    const QString name = r->FieldName(i).toLower();
+                    if (name != u"id" && name != u"billcode" && name != u"orderno")
+                        out.insert(name, r->Value(i));
+                }
+                return out;
+            };
+            const QMap<QString, QVariant> mine = stored(code), theirs = stored(other);
+            QVERIFY2(!mine.isEmpty(), k.tag);
+            QCOMPARE(mine.keys(), theirs.keys());
+            for (auto it = mine.constBegin(); it != mine.constEnd(); ++it)
+                QVERIFY2(it.value() == theirs.value(it.key()) ||
+                             (it.value().isNull() && theirs.value(it.key()).isNull()),
+                         qPrintable(QStringLiteral("%1: %2 %3 / %4")
+                                        .arg(QLatin1String(k.tag), it.key(), it.value().toString(),
+                                             theirs.value(it.key()).toString())));
+        }
+
+        // A column added through the connection: the next save knows it.
+        QVERIFY(c->Execute(QStringLiteral("Alter Table JXC_IOCKCJB Add Column LsExtra INTEGER Default 7")));
+        auto o = order(31, QStringLiteral("LSX"), 200);
+        QVERIFY(head(*c, *o));
+        grid::GridModel g;
+        fill(g, {line(QStringLiteral("G1"), 1)});
+        int fresh = 0;
+        LINES_OK(save(*c, *o, g, 1, ZC, fresh));
+        QCOMPARE(rows(*c, QStringLiteral("Select LsExtra From JXC_IOCKCJB Where BillCode='LSX'")), QStringList{"7"});
     }
 
     // A step that fails takes back the whole operation: lines, stock and sources.

@@ -3,6 +3,7 @@
 // record-set store and load, a grid write and read), names it does not hold
 // find nothing, and the computed cells round as their rows say.
 #include "TestSupport.h"
+#include "core/Money.h"
 #include "core/SysParm.h"
 #include "goods/GoodsTestSupport.h"
 #include "goods/line/MtlFields.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -244,6 +246,42 @@ private slots:
         const double r = MtlRounded(*f, value);
         ParmSet().MoneyLen = before;
         QCOMPARE(r, shown);
+    }
+
+    // The value a money or price column stores is the decimal rounding of
+    // the number to the column's places, for numbers on the places already
+    // (given back as they are) and off them alike: halves, negatives, tiny,
+    // large, the doubles next to a decimal, and numbers of more places than
+    // the rounding keeps.
+    void storedValueAsTheRounding()
+    {
+        const double before = ParmSet().MoneyLen;
+        ParmSet().MoneyLen = 2;
+        QList<double> values{0.1, 0.3, 12.5, -12.5, 1.005, 2.675, 1e-9, 5e-5, 0.00005, 123456789.12345678, 4503599627.370495,
+                             1e12 + 0.5, 1e15, -0.0, 99999.99995, 8.123456789123, 1.0 / 3, -2.0 / 3, 0.1 + 0.2};
+        for (double v : QList<double>(values)) {
+            values << std::nextafter(v, 1e300) << std::nextafter(v, -1e300);
+            values << v * 1e4 << v / 1e4;
+        }
+        for (const char* key : {"Price", "CJPrice", "OriginPrice", "SumP", "SumCess", "CusVal1"}) {
+            const MtlField* f = MtlFieldByKey(QString::fromLatin1(key));
+            QVERIFY2(f, key);
+            if (f->kind != FieldKind::Money && f->kind != FieldKind::Price)
+                continue;
+            for (double v : std::as_const(values)) {
+                const double want = f->round == MtlMoneyPlaces ? RoundMoney(v)
+                                    : f->kind == FieldKind::Money ? RoundStoredMoney(v)
+                                                                  : RoundPrice(v);
+                const QVariant got = MtlStoredValue(*f, v);
+                QVERIFY2(got.typeId() == QMetaType::Double && std::memcmp(&want, got.constData(), sizeof want) == 0,
+                         qPrintable(QStringLiteral("%1 %2: %3, not %4")
+                                        .arg(QLatin1String(key))
+                                        .arg(v, 0, 'g', 17)
+                                        .arg(got.toDouble(), 0, 'g', 17)
+                                        .arg(want, 0, 'g', 17)));
+            }
+        }
+        ParmSet().MoneyLen = before;
     }
 };
 

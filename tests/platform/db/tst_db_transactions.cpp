@@ -2,6 +2,7 @@
 // "try and go on" form, statement time-outs, and the server's prepared
 // statements under load, schema changes and a killed session.
 #include "DbFixture.h"
+#include "platform/db/TableColumns.h"
 #include "platform/db/TableFound.h"
 #include "platform/db/WholeTransaction.h"
 #include "platform/runtime/Error.h"
@@ -71,6 +72,8 @@ private slots:
     void triedWriteAgain();
     void tableFoundRemembered_data() { AddKindRows(); }
     void tableFoundRemembered();
+    void tableColumnsRemembered_data() { AddKindRows(); }
+    void tableColumnsRemembered();
     void wholeTransaction_data();
     void wholeTransaction();
     void keptReadInWholeTransaction();
@@ -277,6 +280,55 @@ void TstDbTransactions::triedWriteAgain()
     QVERIFY(c->CommitTrans());
     QCOMPARE(ids(*c, QStringLiteral("TK")), QStringLiteral("5"));
     QCOMPARE(Scalar(*c, QStringLiteral("Select Name From TK Where ID = 5")).toString(), QStringLiteral("e"));
+}
+
+// TableColumns gives the columns a record set of the table shows and keeps
+// them; what changes them is seen at the next ask: an alter or drop through
+// the connection, a rolled back transaction that altered the table, another
+// session's change once a statement has failed, closing the connection.
+void TstDbTransactions::tableColumnsRemembered()
+{
+    QFETCH(int, kind);
+    DB_OPEN(c, m_db, kind);
+    EXEC(*c, QStringLiteral("CREATE TABLE TC (ID INTEGER, Name VARCHAR(20), At DATETIME, Amount FLOAT)"));
+    const auto names = [&]() -> QString {
+        const std::shared_ptr<const db::TableColumnList> l = db::TableColumns(*c, QStringLiteral("TC"));
+        if (!l) return QStringLiteral("<failed: ") + c->LastError() + u'>';
+        QStringList out;
+        for (int i = 0; i < l->names.size(); ++i) out << l->names[i].toLower() + u':' + QString::number(l->types[size_t(i)]);
+        return out.join(u',');
+    };
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From TC"));
+    QVERIFY(rs);
+    QStringList shown;
+    for (int i = 0; i < rs->FieldCount(); ++i) shown << rs->FieldName(i).toLower() + u':' + QString::number(rs->FieldType(i));
+    rs.reset();
+    QCOMPARE(names(), shown.join(u','));
+    QVERIFY(db::TableColumns(*c, QStringLiteral("TC")) == db::TableColumns(*c, QStringLiteral("tc"))); // kept, any case
+
+    EXEC(*c, QStringLiteral("Alter Table TC Add Column Extra INTEGER"));
+    QVERIFY(names().endsWith(QStringLiteral(",extra:3")));
+
+    // Altered inside a transaction taken back: the table's columns as before.
+    QVERIFY(c->BeginTrans());
+    EXEC(*c, QStringLiteral("Alter Table TC Add Column Gone INTEGER"));
+    QVERIFY(names().contains(QStringLiteral("gone")));
+    QVERIFY(c->RollbackTrans());
+    QVERIFY(!names().contains(QStringLiteral("gone")));
+
+    // Another session's change: seen once a statement of this one failed.
+    std::unique_ptr<db::Connection> other = sameDatabase(*c);
+    QVERIFY(other);
+    EXEC(*other, QStringLiteral("Alter Table TC Add Column Later INTEGER"));
+    other.reset();
+    QVERIFY(!names().contains(QStringLiteral("later")));
+    QVERIFY(!c->Execute(QStringLiteral("Insert Into TC (NoSuchColumn) Values (1)")));
+    QVERIFY(names().contains(QStringLiteral("later")));
+
+    // Dropped: no list; a bad name: none either.
+    EXEC(*c, QStringLiteral("Drop Table TC"));
+    QVERIFY(!db::TableColumns(*c, QStringLiteral("TC")));
+    QVERIFY(!db::TableColumns(*c, QStringLiteral("TC; Drop Table X")));
 }
 
 // TableFound answers as TableExists and remembers a table it found: one
