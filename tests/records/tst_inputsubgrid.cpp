@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/InputSubRows.h"
+#include "SubGridSupport.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,15 +34,7 @@ std::unique_ptr<grid::GridModel> lineGrid()
     auto g = std::make_unique<grid::GridModel>();
     const QStringList keys{QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("ObjID"), QStringLiteral("IOType"),
                            QStringLiteral("IODate"), QStringLiteral("Remark")};
-    g->SetCols(keys.size() + 1);
-    g->SetFixedCols(1);
-    g->SetRows(1);
-    g->SetFixedRows(1);
-    for (int i = 0; i < keys.size(); ++i) {
-        g->SetColKey(i + 1, keys[i]);
-        g->SetTextMatrix(0, i + 1, keys[i]);
-        g->SetColWidth(i + 1, 1500);
-    }
+    subgridtest::KeyedColumns(*g, keys, true);
     g->SetColDataType(5, grid::dtDate);
     return g;
 }
@@ -293,12 +286,7 @@ private slots:
     {
         grid::GridModel g;
         const QStringList keys{QStringLiteral("CLCode"), QStringLiteral("Price"), QStringLiteral("Amount"), QStringLiteral("SumP")};
-        g.SetCols(keys.size() + 1);
-        g.SetFixedCols(1);
-        g.SetFixedRows(1);
-        g.SetRows(1);
-        for (int i = 0; i < keys.size(); ++i)
-            g.SetColKey(i + 1, keys[i]);
+        subgridtest::KeyedColumns(g, keys);
         g.AddItem(QStringLiteral("1\tG01\t2.5\t1\t2.5"));
         InputContext ctx;
         ctx.SubGrid = &g;
