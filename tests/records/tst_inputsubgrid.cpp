@@ -280,6 +280,34 @@ private slots:
         QCOMPARE(g.Rows(), 2);
     }
 
+    // Set up again (the form laid out anew over the same rows): each click
+    // and edit is handled once, not once per set-up.
+    void setupAgainHandlesOnce()
+    {
+        cmdbars::ScriptedPopupsScope popups;
+        grid::GridModel g;
+        subgridtest::KeyedColumns(g, {QStringLiteral("StepNo"), QStringLiteral("AuthManList")}, true);
+        g.AddItem(QStringLiteral("1\t1\t李四"));
+        InputContext ctx;
+        ctx.SubGrid = &g;
+        ctx.GridType = 5036;
+        InputSubGrid w;
+        w.Setup(&ctx, 0);
+        w.Setup(&ctx, 0);
+        w.resize(700, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FakeUserPicker picker;
+        picker.take = [&](const QString& n) { return w.TakePick(n); };
+        picker.picks = {QStringLiteral("张三")};
+        clickCell(*w.View(), 1, 2, Qt::LeftButton, 4);
+        QCOMPARE(picker.opened, 1);
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("李四,张三"));
+        popups->QueueDismiss();
+        clickCell(*w.View(), 1, 1, Qt::RightButton);
+        QCOMPARE(popups->shown().size(), 1);
+    }
+
     // On a goods-line grid the quantity typed sets the money (Price × Amount)
     // and the row's goods line follows its cells.
     void goodsLineAmount()
