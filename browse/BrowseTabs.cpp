@@ -519,9 +519,10 @@ Result CopyTabRows(db::Connection& c, const QString& table, const QList<long>& s
             rows << byID.value(id);
     // The new IDs from the table's numbering (on a server under its lock,
     // so another station's rows never take the same ones).
+    const auto takes = [&](long target) { return target > 0 && target != currentID; };
     int others = 0;
     for (long t : targets)
-        if (t != currentID)
+        if (takes(t))
             ++others;
     const int count = int(rows.size()) * others;
     qlonglong next = 0;
@@ -534,7 +535,7 @@ Result CopyTabRows(db::Connection& c, const QString& table, const QList<long>& s
                            QStringLiteral(") Values (") + marks.join(u',') + QStringLiteral(")");
     int written = 0;
     for (int t = 0; t < targets.size(); ++t) {
-        if (targets[t] != currentID) {
+        if (takes(targets[t])) {
             for (QVariantList values : rows) {
                 values[objCol] = qlonglong(targets[t]);
                 values[idCol] = next++;

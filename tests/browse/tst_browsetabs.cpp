@@ -647,6 +647,12 @@ private slots:
         QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {5}, 7, {7}, copied).ok);
         QCOMPARE(copied, 0);
         QCOMPARE(dbtest::Scalar(billtest::Db(), QStringLiteral("Select Count(*) From vbt_Prop")).toInt(), 8);
+        // A selected list row that names no record (the approval batch row,
+        // a totals row: ID 0) takes no rows.
+        QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {5}, 7, {0, 3, -1}, copied).ok);
+        QCOMPARE(copied, 1);
+        QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ObjID, Name From vbt_Prop Where ID > 24")),
+                 QStringList{"3|甲"});
     }
 
     // A copy that fails part of the way (the second target's row is refused)
