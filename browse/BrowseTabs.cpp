@@ -2,6 +2,7 @@
 #include "bills/record/OrderStore.h"
 #include "browse/BrowseList.h"
 #include "lookup/OrderTables.h"
+#include "trees/GroupTree.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
@@ -516,16 +517,25 @@ Result CopyTabRows(db::Connection& c, const QString& table, const QList<long>& s
     for (long id : sourceIDs)
         if (byID.contains(id))
             rows << byID.value(id);
-    db::RecordsetPtr top = c.OpenRecordset(QStringLiteral("Select Max(ID) From ") + table);
-    if (!top)
-        return Result::Fail(c.LastError());
-    qlonglong next = (top->Eof() || top->Value(0).isNull() ? 0 : qlonglong(rt::Val(top->Value(0).toString()))) + 1;
-    top.reset();
+    // The new IDs from the table's numbering (on a server under its lock,
+    // so another station's rows never take the same ones).
+    const auto takes = [&](long target) { return target > 0 && target != currentID; };
+    int others = 0;
+    for (long t : targets)
+        if (takes(t))
+            ++others;
+    const int count = int(rows.size()) * others;
+    qlonglong next = 0;
+    if (count > 0) {
+        next = GetNewIDs(&c, table, count);
+        if (next < 1)
+            return Result::Fail(QStringLiteral("无法取得新的编号：") + c.LastError());
+    }
     const QString insert = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(u',') +
                            QStringLiteral(") Values (") + marks.join(u',') + QStringLiteral(")");
     int written = 0;
     for (int t = 0; t < targets.size(); ++t) {
-        if (targets[t] != currentID) {
+        if (takes(targets[t])) {
             for (QVariantList values : rows) {
                 values[objCol] = qlonglong(targets[t]);
                 values[idCol] = next++;

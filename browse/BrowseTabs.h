@@ -148,9 +148,11 @@ Result PropBill(db::Connection& c, const clsProp& tab, const PropBillArgs& args,
 // ---- property copy ----------------------------------------------------------
 
 // Copies the rows sourceIDs of the tab's table (rows of the record
-// currentID) to every record of targets other than currentID: each a new
+// currentID) to every record of targets other than currentID (a target
+// of 0 or less names no record and is passed over): each a new
 // row with every column as stored (types and Null kept), ObjID the target
-// record and a new ID (the largest ID of the table plus one onwards). One
+// record and a new ID from the table's numbering (GetNewIDs: past the
+// largest ID, on a server past those another station holds). One
 // transaction: a failure leaves the table as it was and gives its reason.
 // copied counts the rows written; progress (when given) gets the share of
 // the targets done, 0 to 100, after each target.

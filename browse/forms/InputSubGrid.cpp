@@ -119,6 +119,10 @@ QDateEdit* InputSubGrid::DateEditor() const { return m_date && m_date->isVisible
 
 void InputSubGrid::Setup(InputContext* ctx, long subGridType)
 {
+    // A set-up again handles each event of its grid once: the handlers of
+    // the one before go first.
+    if (grid::GridModel* before = Model())
+        disconnect(before, nullptr, this, nullptr);
     m_ctx = ctx;
     m_gridType = subGridType;
     grid::GridModel* g = Model();

@@ -36,6 +36,7 @@
 struct BrowseListQuery;
 struct CodeUse;
 struct DeleteCall;
+struct RecordEditCall;
 class QDateEdit;
 class QMimeData;
 class QStackedWidget;
@@ -372,6 +373,9 @@ public:
     // The bill form on the list of bills: 2 a new bill, 3 the current row's
     // bill to change, 5 to approve (nothing without a current row).
     void OpenOrderDlg(int eOper, long orderType, grid::GridModel* g);
+    // The call of the record input form for the list's table and group,
+    // over this form and its list (the record is the list's current row).
+    RecordEditCall InputCallOf(int oper, long msgID);
     // 资产清理: the scrapping layout of the current equipment; after its OK
     // the equipment is copied into Equip_BF (one transaction, a failure told).
     void ScrapEquipment();

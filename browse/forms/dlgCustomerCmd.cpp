@@ -118,6 +118,14 @@ void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
     // The input form writes the record into the list: a new record as a
     // new row, a changed one over its row; the row it leaves current is
     // then shown below.
+    RecordEditCall call = InputCallOf(oper, obj);
+    call.AddChild = oper == 2 || oper == 8 ? addChild : 0;
+    if (::ObjectAddEdit(call) == inputSaved)
+        ShowCurrentRecord();
+}
+
+RecordEditCall dlgCustomer::InputCallOf(int oper, long msgID)
+{
     RecordEditCall call;
     call.Oper = oper;
     call.ParentValue = mCurGroupIndex;
@@ -125,11 +133,9 @@ void dlgCustomer::ObjectAddDelEx(int oper, long addChild)
     call.GridType = mlngGridType;
     call.TableName = mstrTableName;
     call.TableGroup = mstrTableGroup;
-    call.MsgID = obj;
-    call.AddChild = oper == 2 || oper == 8 ? addChild : 0;
+    call.MsgID = msgID;
     call.Owner = this;
-    if (::ObjectAddEdit(call) == inputSaved)
-        ShowCurrentRecord();
+    return call;
 }
 
 void dlgCustomer::OpenOrderDlg(int eOper, long orderType, grid::GridModel* g)
@@ -164,16 +170,10 @@ void dlgCustomer::ScrapEquipment()
     if (mCurGroupIndex == -1)
         mCurGroupIndex = 0;
     const long id = mlngCurID;
-    RecordEditCall call;
-    call.Oper = 3;
-    call.ParentValue = mCurGroupIndex;
-    call.Grid = grdPage;
+    RecordEditCall call = InputCallOf(3, 0);
     call.GridType = 5010;
-    call.TableName = mstrTableName;
     call.Detail = GetDetailInfo();
-    call.TableGroup = mstrTableGroup;
     call.RecordID = id;
-    call.Owner = this;
     // Only a scrapping confirmed with OK is written.
     if (::ObjectAddEdit(call) != inputSaved)
         return;

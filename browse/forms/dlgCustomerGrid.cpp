@@ -439,26 +439,11 @@ void dlgCustomer::grdPage_DblClick()
     if (mCurGroupIndex == -1)
         mCurGroupIndex = 0;
     const int oper = mlngAuthState == 1 ? 5 : 3;
-    ObjectAddEditArgs args;
-    args.Oper = oper;
-    args.ParentValue = mCurGroupIndex;
-    args.GridType = mlngGridType;
-    args.TableName = mstrTableName;
-    args.TableGroup = mstrTableGroup;
-    args.MsgID = mlngMsgID;
-    args.RecordID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
+    const long recordID = long(rt::Val(Cell(grdPage, row, QStringLiteral("ID"))));
     // The input form rewrites the row it opened from; the row is shown again after a save.
     const auto editHere = [&] {
-        RecordEditCall call;
-        call.Oper = oper;
-        call.ParentValue = mCurGroupIndex;
-        call.Grid = grdPage;
-        call.GridType = mlngGridType;
-        call.TableName = mstrTableName;
-        call.TableGroup = mstrTableGroup;
-        call.MsgID = mlngMsgID;
-        call.RecordID = args.RecordID;
-        call.Owner = this;
+        RecordEditCall call = InputCallOf(oper, mlngMsgID);
+        call.RecordID = recordID;
         if (::ObjectAddEdit(call) == inputSaved)
             ShowCurrentRecord();
     };
@@ -471,7 +456,7 @@ void dlgCustomer::grdPage_DblClick()
         return;
     }
     if (!mAdoRs && Db())
-        mAdoRs = OpenRsByID(int(args.RecordID), Db(), mstrTableName);
+        mAdoRs = OpenRsByID(int(recordID), Db(), mstrTableName);
     if (mlngAuthStateZH == 1) {
         ProcAuthZH(5);
         return;

@@ -926,9 +926,11 @@ void dlgCustomer::PropPropCopy()
     }
     QList<long> targets;
     const int mainID = grdPage->ColIndex(QStringLiteral("ID"));
+    // Rows that name no record (the batch row, a totals row) are no targets.
     for (int r : grdPage->SelectedRowList())
         if (mainID >= 0 && r >= grdPage->FixedRows() && r < grdPage->Rows())
-            targets << long(rt::Val(grdPage->TextMatrix(r, mainID)));
+            if (const long id = long(rt::Val(grdPage->TextMatrix(r, mainID))); id > 0)
+                targets << id;
     if (targets.isEmpty())
         return;
     int copied = 0;

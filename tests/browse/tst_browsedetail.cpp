@@ -8,6 +8,7 @@
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
+#include "BrowseFormSupport.h"
 #include "app/Modules.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
@@ -27,6 +28,7 @@
 #include <QTest>
 
 using billtest::Exec;
+using browsetest::ClickToolButton;
 
 namespace {
 
@@ -109,27 +111,6 @@ void strike(Qt::Key key)
     QVERIFY(w);
     QTest::keyClick(w, key);
     QApplication::processEvents();
-}
-
-// A mouse click on a tool bar button where the bar shows it.
-bool ClickToolButton(dlgCustomer& f, cmdbars::Toolbar* bar, const QString& key)
-{
-    for (auto* v : f.findChildren<cmdbars::ToolbarView*>()) {
-        if (v->model() != bar)
-            continue;
-        QWidget* w = nullptr;
-        for (int i = 0; i < 20 && !(w && w->isVisible()); ++i) {
-            QApplication::processEvents();
-            QAction* action = v->actionFor(bar->Buttons().Item(key));
-            w = action ? v->widgetForAction(action) : nullptr;
-        }
-        if (!w || !w->isVisible())
-            return false;
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
 }
 
 } // namespace

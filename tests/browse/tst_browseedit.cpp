@@ -9,6 +9,7 @@
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
+#include "BrowseFormSupport.h"
 #include "app/Modules.h"
 #include "browse/BrowseListLayout.h"
 #include "browse/forms/dlgCustomer.h"
@@ -37,6 +38,8 @@
 #include <functional>
 
 using billtest::Exec;
+using browsetest::ClickToolButton;
+using browsetest::ClickNode;
 
 namespace {
 
@@ -111,42 +114,6 @@ QStringList Codes(const grid::GridModel& g)
     for (int r = g.FixedRows(); r < g.Rows(); ++r)
         out << CellOf(g, r, QStringLiteral("Code"));
     return out;
-}
-
-bool ClickToolButton(dlgCustomer& f, cmdbars::Toolbar* bar, const QString& key)
-{
-    if (!bar->Buttons().Exists(key))
-        return false;
-    for (auto* v : f.findChildren<cmdbars::ToolbarView*>()) {
-        if (v->model() != bar)
-            continue;
-        QWidget* w = nullptr;
-        for (int i = 0; i < 20 && !(w && w->isVisible()); ++i) {
-            QApplication::processEvents();
-            QAction* action = v->actionFor(bar->Buttons().Item(key));
-            w = action ? v->widgetForAction(action) : nullptr;
-        }
-        if (!w || !w->isVisible())
-            return false;
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
-}
-
-bool ClickNode(tree::TreeModel* model, tree::TreeView* view, const QString& key)
-{
-    if (!IsExistNode(key, model))
-        return false;
-    const QModelIndex index = view->indexOfNode(model->Nodes().Item(key));
-    view->scrollTo(index);
-    const QRect rect = view->visualRect(index);
-    if (!rect.isValid())
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    QApplication::processEvents();
-    return true;
 }
 
 // A click on the cell where the list shows it (Ctrl adds it to the selection).

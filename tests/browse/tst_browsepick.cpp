@@ -7,6 +7,7 @@
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
+#include "BrowseFormSupport.h"
 #include "app/Modules.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 
 using billtest::Exec;
+using browsetest::ClickToolButton;
+using browsetest::ClickNode;
 
 namespace {
 
@@ -91,45 +94,6 @@ QList<dlgCustomer*> LoadedBrowseForms()
         if (auto* f = qobject_cast<dlgCustomer*>(w); f && f->IsLoaded())
             out << f;
     return out;
-}
-
-// A mouse click on a tool bar button where the bar shows it (after the bar
-// has laid out the buttons it shows).
-bool ClickToolButton(dlgCustomer& f, cmdbars::Toolbar* bar, const QString& key)
-{
-    if (!bar->Buttons().Exists(key))
-        return false;
-    for (auto* v : f.findChildren<cmdbars::ToolbarView*>()) {
-        if (v->model() != bar)
-            continue;
-        QWidget* w = nullptr;
-        for (int i = 0; i < 20 && !(w && w->isVisible()); ++i) {
-            QApplication::processEvents();
-            QAction* action = v->actionFor(bar->Buttons().Item(key));
-            w = action ? v->widgetForAction(action) : nullptr;
-        }
-        if (!w || !w->isVisible())
-            return false;
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
-}
-
-// A click of the mouse button on the node where the tree view shows it.
-bool ClickNode(tree::TreeModel* model, tree::TreeView* view, const QString& key, Qt::MouseButton button = Qt::LeftButton)
-{
-    if (!IsExistNode(key, model))
-        return false;
-    const QModelIndex index = view->indexOfNode(model->Nodes().Item(key));
-    view->scrollTo(index);
-    const QRect rect = view->visualRect(index);
-    if (!rect.isValid())
-        return false;
-    QTest::mouseClick(view->viewport(), button, {}, rect.center());
-    QApplication::processEvents();
-    return true;
 }
 
 // Chooses the search field by its caption and types the text into the value

@@ -7,12 +7,14 @@
 #include "bills/BillTestSupport.h"
 #include "browse/BrowseTabs.h"
 #include "core/SysDb.h"
+#include "trees/GroupTree.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
 #include <QTest>
+#include <thread>
 
 using billtest::Exec;
 using billtest::Value;
@@ -645,6 +647,12 @@ private slots:
         QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {5}, 7, {7}, copied).ok);
         QCOMPARE(copied, 0);
         QCOMPARE(dbtest::Scalar(billtest::Db(), QStringLiteral("Select Count(*) From vbt_Prop")).toInt(), 8);
+        // A selected list row that names no record (the approval batch row,
+        // a totals row: ID 0) takes no rows.
+        QVERIFY(CopyTabRows(billtest::Db(), QStringLiteral("vbt_Prop"), {5}, 7, {0, 3, -1}, copied).ok);
+        QCOMPARE(copied, 1);
+        QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ObjID, Name From vbt_Prop Where ID > 24")),
+                 QStringList{"3|甲"});
     }
 
     // A copy that fails part of the way (the second target's row is refused)
@@ -666,6 +674,42 @@ private slots:
         QCOMPARE(copied, 0);
         QCOMPARE(dbtest::Rows(billtest::Db(), QStringLiteral("Select ID, ObjID, Name From vbt_PropU Order By ID")),
                  (QStringList{"1|7|a", "2|7|b", "3|2|b"}));
+    }
+
+    // Two stations on the server: while the first holds a new ID of the
+    // table in its open transaction (its row not yet visible), a property
+    // copy on the second takes IDs past it, never the same one.
+    void propertyCopyBesideAnotherStation()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindServer, {});
+        if (!billtest::Db().TableExists(QStringLiteral("vbt_PropS")))
+            QVERIFY(Exec(QStringLiteral("Create Table vbt_PropS (ID INTEGER, ObjID INTEGER, Name VARCHAR(50))")));
+        QVERIFY(Exec(QStringLiteral("Delete From vbt_PropS")));
+        QVERIFY(Exec(QStringLiteral("Insert Into vbt_PropS (ID, ObjID, Name) Values (1, 7, 'a'), (2, 7, 'b')")));
+        std::unique_ptr<db::Connection> other = billtest::OpenStation(), watcher = billtest::OpenStation();
+        QVERIFY(other && watcher);
+        auto first = std::make_unique<db::Transaction>(billtest::Db());
+        const int taken = GetNewID(&billtest::Db(), QStringLiteral("vbt_PropS"), QStringLiteral("ID"));
+        QVERIFY(taken > 2);
+        QVERIFY(Exec(QStringLiteral("Insert Into vbt_PropS (ID, ObjID, Name) Values (?, 3, 'first')"), {taken}));
+        Result second = Result::Fail(QStringLiteral("not run"));
+        int copied = 0;
+        std::thread station([&] {
+            second = CopyTabRows(*other, QStringLiteral("vbt_PropS"), {1, 2}, 7, {8}, copied);
+        });
+        // The copy waits for the first station's numbering lock (briefly, when it takes none).
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            if (dbtest::Scalar(*watcher, QStringLiteral("Select Count(*) From pg_stat_activity Where "
+                                                        "wait_event_type = 'Lock'")).toInt() > 0)
+                break;
+        }
+        QVERIFY(first->Commit());
+        first.reset();
+        station.join();
+        QVERIFY2(second.ok, qPrintable(second.reason));
+        QCOMPARE(copied, 2);
+        QCOMPARE(dbtest::Scalar(billtest::Db(), QStringLiteral("Select Count(Distinct ID) From vbt_PropS")).toInt(), 5);
     }
 
     // A relation row's cell: dates only in the three date columns (an empty

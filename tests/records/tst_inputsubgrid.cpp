@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/InputSubRows.h"
+#include "SubGridSupport.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,15 +34,7 @@ std::unique_ptr<grid::GridModel> lineGrid()
     auto g = std::make_unique<grid::GridModel>();
     const QStringList keys{QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("ObjID"), QStringLiteral("IOType"),
                            QStringLiteral("IODate"), QStringLiteral("Remark")};
-    g->SetCols(keys.size() + 1);
-    g->SetFixedCols(1);
-    g->SetRows(1);
-    g->SetFixedRows(1);
-    for (int i = 0; i < keys.size(); ++i) {
-        g->SetColKey(i + 1, keys[i]);
-        g->SetTextMatrix(0, i + 1, keys[i]);
-        g->SetColWidth(i + 1, 1500);
-    }
+    subgridtest::KeyedColumns(*g, keys, true);
     g->SetColDataType(5, grid::dtDate);
     return g;
 }
@@ -287,18 +280,41 @@ private slots:
         QCOMPARE(g.Rows(), 2);
     }
 
+    // Set up again (the form laid out anew over the same rows): each click
+    // and edit is handled once, not once per set-up.
+    void setupAgainHandlesOnce()
+    {
+        cmdbars::ScriptedPopupsScope popups;
+        grid::GridModel g;
+        subgridtest::KeyedColumns(g, {QStringLiteral("StepNo"), QStringLiteral("AuthManList")}, true);
+        g.AddItem(QStringLiteral("1\t1\t李四"));
+        InputContext ctx;
+        ctx.SubGrid = &g;
+        ctx.GridType = 5036;
+        InputSubGrid w;
+        w.Setup(&ctx, 0);
+        w.Setup(&ctx, 0);
+        w.resize(700, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        FakeUserPicker picker;
+        picker.take = [&](const QString& n) { return w.TakePick(n); };
+        picker.picks = {QStringLiteral("张三")};
+        clickCell(*w.View(), 1, 2, Qt::LeftButton, 4);
+        QCOMPARE(picker.opened, 1);
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("李四,张三"));
+        popups->QueueDismiss();
+        clickCell(*w.View(), 1, 1, Qt::RightButton);
+        QCOMPARE(popups->shown().size(), 1);
+    }
+
     // On a goods-line grid the quantity typed sets the money (Price × Amount)
     // and the row's goods line follows its cells.
     void goodsLineAmount()
     {
         grid::GridModel g;
         const QStringList keys{QStringLiteral("CLCode"), QStringLiteral("Price"), QStringLiteral("Amount"), QStringLiteral("SumP")};
-        g.SetCols(keys.size() + 1);
-        g.SetFixedCols(1);
-        g.SetFixedRows(1);
-        g.SetRows(1);
-        for (int i = 0; i < keys.size(); ++i)
-            g.SetColKey(i + 1, keys[i]);
+        subgridtest::KeyedColumns(g, keys);
         g.AddItem(QStringLiteral("1\tG01\t2.5\t1\t2.5"));
         InputContext ctx;
         ctx.SubGrid = &g;

@@ -17,6 +17,7 @@
 #include "platform/ui/Shell.h"
 #include "records/InputSubRows.h"
 #include "records/InputSubRowsEdit.h"
+#include "SubGridSupport.h"
 #include <QApplication>
 
 using namespace billtest;
@@ -30,12 +31,7 @@ std::unique_ptr<grid::GridModel> lineGrid()
     auto g = std::make_unique<grid::GridModel>();
     const QStringList keys{QStringLiteral("ID"),     QStringLiteral("PID"),    QStringLiteral("ObjID"), QStringLiteral("IOType"),
                            QStringLiteral("IODate"), QStringLiteral("Remark"), QStringLiteral("NoField")};
-    g->SetCols(keys.size() + 1);
-    g->SetFixedCols(1);
-    g->SetRows(1);
-    g->SetFixedRows(1);
-    for (int i = 0; i < keys.size(); ++i)
-        g->SetColKey(i + 1, keys[i]);
+    subgridtest::KeyedColumns(*g, keys);
     g->SetColDataType(5, grid::dtDate);
     return g;
 }
@@ -394,12 +390,7 @@ private slots:
         grid::GridModel g;
         const QStringList keys{QStringLiteral("ObjID"),    QStringLiteral("Amount"),    QStringLiteral("AmountIn"),
                                QStringLiteral("AmountOut"), QStringLiteral("AmountKC"), QStringLiteral("AmountEx")};
-        g.SetCols(keys.size() + 1);
-        g.SetFixedCols(1);
-        g.SetFixedRows(1);
-        g.SetRows(1);
-        for (int i = 0; i < keys.size(); ++i)
-            g.SetColKey(i + 1, keys[i]);
+        subgridtest::KeyedColumns(g, keys);
         g.AddItem(QStringLiteral("1\t5\t10\t4\t2\t3\t0"));
         g.SetEditable(grid::edKbdMouse);
         InputContext ctx;
@@ -442,12 +433,7 @@ private slots:
         grid::GridModel g;
         const QStringList keys{QStringLiteral("ID"),     QStringLiteral("ObjID"), QStringLiteral("AmountEx"),
                                QStringLiteral("Amount"), QStringLiteral("SumP"),  QStringLiteral("SumPrice")};
-        g.SetCols(keys.size() + 1);
-        g.SetFixedCols(1);
-        g.SetFixedRows(1);
-        g.SetRows(1);
-        for (int i = 0; i < keys.size(); ++i)
-            g.SetColKey(i + 1, keys[i]);
+        subgridtest::KeyedColumns(g, keys);
         g.AddItem(QStringLiteral("1\t61\t501\t0\t0\t0\t0"));
         g.SetEditable(grid::edKbdMouse);
         InputContext ctx;
