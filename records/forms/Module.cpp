@@ -2,7 +2,11 @@
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "core/ui/ModuleWindows.h"
+#include "core/ErrorLog.h"
 #include "grids/GridCombo.h"
+#include "grids/GridRows.h"
+#include "platform/db/Connection.h"
+#include "records/ApprovalEquip.h"
 #include "platform/forms/Form.h"
 #include "records/RecordOpsEdit.h"
 #include "records/forms/dlgInput.h"
@@ -180,6 +184,15 @@ void RecordsModule::Install(Services& services)
     services.Provide<RecordWindowService>(&windows);
     // The batch edit of the grids asks the operator through this dialog.
     SetBatchEditDialog(&ShowBatchEditDialog);
+    // A sheet deleted from a grid recomputes its equipment's quantities.
+    SetCalcEquipSBAmount([](long equipID, int gridType, long skipSheetID) {
+        db::Connection* c = gDbAdo();
+        if (!c)
+            return;
+        approval::EquipTotals totals;
+        if (const Result r = approval::CalcEquipSBAmount(*c, equipID, gridType, skipSheetID, totals); !r)
+            WriteErrorLog("mdlRecords", QStringLiteral("CalcEquipSBAmount"), QString::number(equipID), r.reason);
+    });
 }
 
 void RecordsModule::Commands(CommandTable& table)

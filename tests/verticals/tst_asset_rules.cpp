@@ -19,6 +19,8 @@
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
 #include "verticals/forms/Module.h"
+#include "grids/GridRows.h"
+#include "records/forms/Module.h"
 #include "../platform/db/DbFixture.h"
 #include "../TestSupport.h"
 
@@ -587,6 +589,32 @@ private slots:
             QVERIFY(AssetRules().IsAssetSheet(t));
         QVERIFY(!AssetRules().IsAssetSheet(4));
         InstallAssetRules(nullptr);
+    }
+
+    // A sheet deleted from a grid (the grid library's hook) recomputes its
+    // equipment from the sheets left: the records module installs the
+    // recount on the open set.
+    void moduleInstallsEquipmentRecount_data() { dbtest::AddKindRows(); }
+    void moduleInstallsEquipmentRecount()
+    {
+        QFETCH(int, kind);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = set(kind);
+        QVERIFY(c);
+        QVERIFY(exec(*c, QStringLiteral("Insert Into Equip_ZCIO (ID, ObjID, ZCIOType, CWCode, AmountEx) "
+                                        "Values (1, 2, '入库', 'P1', 2), (2, 2, '出库', 'P1', 1)")));
+        RecordsModule m;
+        m.Install(InstalledServices());
+        std::unique_ptr<db::Connection>& open = gDbAdoRef();
+        std::unique_ptr<db::Connection> kept = std::move(open);
+        open.reset(c);
+        CalcEquipSBAmount(2, 0, 0);
+        open.release();
+        open = std::move(kept);
+        QCOMPARE(rowsText(*c, QStringLiteral("Select AmountIn, AmountOut, AmountKC From EquipMent Where ID=2")),
+                 QStringLiteral("2|1|1"));
+        SetCalcEquipSBAmount({});
     }
 
     // The derived cells of one line by the sheet's movement kind.
