@@ -113,7 +113,7 @@ bool TypeInto(ControlItem* item, const QString& text)
 
 // What one opening of the input form showed and did.
 struct Opened {
-    QString caption, code, name, linkCall, group;
+    QString caption, code, name, linkCall, group, agio;
     bool typed = false, clicked = false, stillShown = false;
 };
 
@@ -135,6 +135,7 @@ forms::ModalHook AnswerInputForm(Opened& seen, const QList<std::pair<const char*
         seen.name = text("Name");
         seen.linkCall = text("LinkCall");
         seen.group = text("GroupID");
+        seen.agio = text("Agio");
         seen.typed = true;
         for (const auto& [key, value] : typing)
             seen.typed = TypeInto(f->Field(QString::fromLatin1(key)), value) && seen.typed;
@@ -218,6 +219,9 @@ private slots:
         QCOMPARE(rs->Text(QStringLiteral("LinkCall")), QStringLiteral("0571-88"));
         const long newID = rs->Value(QStringLiteral("ID")).toInt();
         QVERIFY(newID > 2);
+        // 折扣 left empty: the nullable column keeps Null, not 0.
+        QCOMPARE(added.agio, QString());
+        QVERIFY2(rs->IsNull(QStringLiteral("Agio")), qPrintable(rs->Text(QStringLiteral("Agio"))));
         QCOMPARE(list->grdPage->Rows(), rowsBefore + 1);
         const int row = RowOf(*list, QStringLiteral("KH0003"));
         QVERIFY(row > 0);
@@ -244,6 +248,11 @@ private slots:
         QCOMPARE(list->grdPage->Rows(), rowsBefore + 1);
         QCOMPARE(list->grdPage->TextMatrix(row, list->grdPage->ColIndex(QStringLiteral("LinkCall"))),
                  QStringLiteral("0571-99"));
+        // The detail pane shows the record as saved.
+        QVERIFY(list->mCtrlItems);
+        ControlItem* tel = list->mCtrlItems->GetItem(QStringLiteral("LinkCall"));
+        QVERIFY(tel);
+        QCOMPARE(tel->Text(), QStringLiteral("0571-99"));
     }
 
     // The close box after a change asks; a save that fails (a required
