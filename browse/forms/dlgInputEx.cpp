@@ -777,8 +777,14 @@ void dlgInputEx::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 
 void dlgInputEx::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)
 {
-    if (button)
-        ShowNotBuilt(QStringLiteral("明细") + button->Caption());
+    if (!button)
+        return;
+    // 删除: the selected sub-record rows, as the grid's menu deletes them.
+    if (button->Key() == QLatin1String("Delete") && m_subGrid && m_st.GridTypeC > 0) {
+        m_subGrid->RunCommand(inputsub::cmdDeleteRows);
+        return;
+    }
+    ShowNotBuilt(QStringLiteral("明细") + button->Caption());
 }
 
 void dlgInputEx::cmdAddLike_Click()
