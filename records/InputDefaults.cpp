@@ -104,7 +104,7 @@ void ApplyDefaults(InputContext& ctx)
             return;
         const QDate today = rt::Now().date();
         std::optional<double> value;
-        const Result r = EquipmentServices().CalcEquipTJ(*ctx.Conn, QStringLiteral("ljyzhours"), ctx.OwnerID,
+        const Result r = InputEquipmentServices().CalcEquipTJ(*ctx.Conn, QStringLiteral("ljyzhours"), ctx.OwnerID,
                                                          today.year(), today.month(), 0, value);
         if (!r)
             WriteErrorLog(kLog, kProc, QStringLiteral("LJYZHours"), r.reason);

@@ -24,7 +24,7 @@ std::unique_ptr<InputEquipment>& Installed()
 
 }  // namespace
 
-InputEquipment& EquipmentServices() { return *Installed(); }
+InputEquipment& InputEquipmentServices() { return *Installed(); }
 
 void InstallEquipmentServices(std::unique_ptr<InputEquipment> services)
 {

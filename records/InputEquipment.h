@@ -24,6 +24,6 @@ public:
 };
 
 // The installed services (never null: the stand-in that logs).
-InputEquipment& EquipmentServices();
+InputEquipment& InputEquipmentServices();
 // Installs the services (null: the stand-in again).
 void InstallEquipmentServices(std::unique_ptr<InputEquipment> services);

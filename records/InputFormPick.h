@@ -6,10 +6,9 @@
 // layout holds it; statements bind the picked values.
 //
 //   objid, objname    the owner: the row of the table the form's grid type
-//                     links to (2001..2998 Pub_Vender, 3001..3998
-//                     Pub_Customer, 4001..4998 HTB except 4261, 6001..6998
-//                     and 4261 EquipMent, 7001..7998 RS_Employee): ObjID,
-//                     ObjName and the owner's description
+//                     links to (inputrules::LinkedObjectOf, the one map the
+//                     picker shows too): ObjID, ObjName and the owner's
+//                     description; the owner becomes the record's parent
 //   htcode, projname  the contract (HTB): its code, name and Custom1..3
 //   xmname            the project (HT_XMB): its name (tag its ID), HTCust1..5, XMVal1..5
 //   zlcode, zlname    the picked code and text
@@ -28,10 +27,6 @@
 #include "records/InputForm.h"
 #include "records/InputTransfer.h"
 #include <QString>
-
-// The table an owner pick reads for the grid type, and the grid type of its
-// description; empty when the grid type links none.
-QString LinkedTableOf(long gridType, long* descGridType = nullptr);
 
 // One picked record (code, text, ID) into the controls.
 void ApplyPickedRecord(InputFormState& st, InputContext& ctx, const QString& code, const QString& text, long id,

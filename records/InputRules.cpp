@@ -256,7 +256,7 @@ void runningHours(InputContext& ctx, ControlItem& periodItem)
         return;
     const QDate today = rt::Now().date();
     std::optional<double> hours;
-    const Result r = EquipmentServices().CalcEquipTJ(*ctx.Conn, QStringLiteral("ljyzhours"), ctx.OwnerID, today.year(),
+    const Result r = InputEquipmentServices().CalcEquipTJ(*ctx.Conn, QStringLiteral("ljyzhours"), ctx.OwnerID, today.year(),
                                                      today.month(), ctx.Oper == 3 ? ctx.RecordID : 0, hours);
     if (!r) {
         WriteErrorLog(kLog, kChangeProc, QStringLiteral("period"), r.reason);

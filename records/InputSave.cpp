@@ -117,13 +117,10 @@ bool IsCanSave(InputFormState& st, InputContext& ctx)
     return true;
 }
 
-// The field rules' checks of every control, then of the record as a whole.
+// The field rules' checks of the entered values (not the leave-field rules,
+// which have effects of their own).
 bool RuleChecks(InputContext& ctx)
 {
-    if (ctx.Ctrls)
-        for (ControlItem* it : ctx.Ctrls->Items())
-            if (!inputrules::ValidateValue(ctx, *it))
-                return false;
     if (const Result r = inputrules::CheckBeforeSave(ctx); !r) {
         if (!r.reason.isEmpty())
             Warn(r.reason);
@@ -395,6 +392,8 @@ InputSaveOutcome ProcSave(InputFormState& st, InputContext& ctx, const InputSave
         out.Saved = true;
         return out;
     }
+    // The field rules mark their changes in the context.
+    st.Changed = st.Changed || ctx.Changed;
     const bool again = st.Saving && !st.Changed;
     if (!again) {
         if (!SaveChecks(st, ctx))
@@ -430,6 +429,7 @@ InputSaveOutcome ProcSave(InputFormState& st, InputContext& ctx, const InputSave
         out.NextRecord = true;
     }
     st.Changed = false;
+    ctx.Changed = false;
     st.Saving = !continuous;
     return out;
 }

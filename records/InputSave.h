@@ -7,8 +7,8 @@
 //    rights rule of the maker, the referenced assets of an asset sheet, the
 //    two password boxes, the group choice, the duplicates of the field list
 //    (the record itself left out by its ID), the code of a new record, the
-//    field rules' checks (inputrules::CheckBeforeSave and ValidateValue of
-//    every control);
+//    field rules' checks of the entered values (inputrules::CheckBeforeSave;
+//    the leave-field rules are not run again);
 // 2. the write, in one transaction: the record (a new row with a new ID
 //    from the database, or the record's row), its approval register row,
 //    the sub-record rows (inputsub::SaveSubRows), the roll-ups of the

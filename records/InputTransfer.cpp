@@ -16,6 +16,7 @@
 #include "platform/runtime/Error.h"
 #include "records/InputRules.h"
 #include "security/Permissions.h"
+#include <QSet>
 
 namespace {
 
@@ -236,6 +237,52 @@ void SaveSpecialFields(InputFormState& st, InputContext& ctx, db::Recordset& rs)
     });
 }
 
+// The columns of a table that take Null (lower case): the file's table
+// description, or the server's column list. Empty when it cannot be read.
+QSet<QString> NullableColumns(db::Connection* c, const QString& table)
+{
+    QSet<QString> out;
+    if (!c || table.isEmpty())
+        return out;
+    db::RecordsetPtr rs;
+    if (c->Kind() == db::KindServer)
+        rs = c->OpenRecordset(QStringLiteral("Select column_name, is_nullable From information_schema.columns "
+                                             "Where table_schema = current_schema() And table_name = ?"),
+                              {table.toLower()});
+    else
+        rs = c->OpenRecordset(QStringLiteral("PRAGMA table_info(") + table + QStringLiteral(")"));
+    if (!rs)
+        return out;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (c->Kind() == db::KindServer) {
+            if (rs->Text(QStringLiteral("is_nullable")).compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0)
+                out.insert(rs->Text(QStringLiteral("column_name")).toLower());
+        } else if (rs->Value(QStringLiteral("notnull")).toInt() == 0 && rs->Value(QStringLiteral("pk")).toInt() == 0) {
+            out.insert(rs->Text(QStringLiteral("name")).toLower());
+        }
+    }
+    return out;
+}
+
+// An empty text box of a numeric column that takes Null stores Null, not 0.
+void EmptyNumbersAsNull(InputContext& ctx, const QString& table, db::Recordset& rs)
+{
+    QSet<QString> nullable;
+    bool read = false;
+    for (ControlItem* it : ctx.Ctrls->Items()) {
+        if (it->ControlType != ctlTextBox || !it->Text().trimmed().isEmpty() || !rs.HasField(it->FieldName))
+            continue;
+        if (db::GetFieldKind(rs.FieldType(it->FieldName)) != 1)
+            continue;
+        if (!read) {
+            nullable = NullableColumns(ctx.Conn, table);
+            read = true;
+        }
+        if (nullable.contains(it->FieldName.toLower()))
+            rs.SetValue(it->FieldName, QVariant());
+    }
+}
+
 } // namespace
 
 void ReleaseAutoCodes(InputFormState& st, InputContext& ctx)
@@ -304,6 +351,8 @@ Result LoadRecordIntoControls(InputFormState& st, InputContext& ctx, db::Records
     if (!ctx.Ctrls)
         return Result::Fail(QStringLiteral("没有输入控件"));
     try {
+        // The owner first: the defaults read it (the equipment's running hours).
+        ctx.OwnerID = st.ParentID > 0 ? st.ParentID : 0;
         LoadSpecialFields(st, ctx, rs, out);
         if (st.Oper == 2) {
             // The group the record is filed under, then the table's defaults and codes.
@@ -360,6 +409,8 @@ Result StoreControlsIntoRecord(InputFormState& st, InputContext& ctx, db::Record
             rs.CancelUpdate();
             return Result::Fail();
         }
+        if (IsPlainSqlName(st.TableName))
+            EmptyNumbersAsNull(ctx, st.TableName, rs);
         SaveSpecialFields(st, ctx, rs);
         if (update)
             rs.Update();

@@ -1,4 +1,6 @@
 #include "browse/forms/dlgInputEx.h"
+#include "browse/forms/InputApproval.h"
+#include "browse/forms/InputSubGrid.h"
 #include "controls/ControlItems.h"
 #include "controls/Layout.h"
 #include "controls/forms/DlgToolBar.h"
@@ -23,6 +25,7 @@
 #include "records/InputRules.h"
 #include "records/InputSave.h"
 #include "records/InputSubRows.h"
+#include "records/InputSubRowsEdit.h"
 #include "records/InputTransfer.h"
 #include "security/Permissions.h"
 #include <QResizeEvent>
@@ -149,13 +152,23 @@ dlgInputEx::dlgInputEx(QWidget* parent) : forms::Form(kForm, parent)
     connect(tbrProp, &cmdbars::Toolbar::ButtonClick, this, &dlgInputEx::tbrProp_ButtonClick);
     grdPage = new grid::GridModel(this);
     grdPage->SetEditable(grid::edKbdMouse);
-    m_pageView = new grid::GridView(grdPage);
-    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_pageView, grdPage);
+    m_subGrid = new InputSubGrid(this);
+    Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_subGrid, grdPage);
     m_propView->setVisible(false);
-    m_pageView->setVisible(false);
+    m_subGrid->setVisible(false);
+    connect(m_subGrid, &InputSubGrid::RowsChanged, this, [this] {
+        if (mblnElcInit)
+            inputrules::UpdateTotalFromGrid(m_ctx);
+    });
+    connect(m_subGrid, &InputSubGrid::CommandRequested, this, &dlgInputEx::subGrid_CommandRequested);
+    connect(cmdSelObj, &forms::Control::Click, this, [this] {
+        if (mblnElcInit)
+            inputrules::SelectObject(m_ctx);
+    });
 
     m_ctx.Form = this;
     m_ctx.SubGrid = grdPage;
+    m_ctx.Host = this;
     connect(this, &forms::Form::LoadEvent, this, &dlgInputEx::Form_Load);
     connect(this, &forms::Form::QueryUnload, this, &dlgInputEx::Form_QueryUnload);
     connect(this, &forms::Form::Unloaded, this, &dlgInputEx::Form_Unload);
@@ -257,6 +270,8 @@ bool dlgInputEx::InitDynamicControl()
     connect(mCtrlItems, &ControlItems::Validate, this, &dlgInputEx::mCtrlItems_Validate);
     connect(mCtrlItems, &ControlItems::Click, this, &dlgInputEx::mCtrlItems_Click);
     connect(mCtrlItems, &ControlItems::GotFocus, this, &dlgInputEx::mCtrlItems_GotFocus);
+    connect(mCtrlItems, &ControlItems::KeyPress, this, &dlgInputEx::mCtrlItems_KeyPress);
+    connect(mCtrlItems, &ControlItems::KeyUp, this, &dlgInputEx::mCtrlItems_KeyUp);
     if (m_st.Oper == 2 || m_st.Oper == 8 || m_st.Oper == 3 || m_st.Oper == 5 || !m_st.CaptionFlag.isEmpty())
         SetCaption(InputCaption(m_st));
     return true;
@@ -291,9 +306,18 @@ void dlgInputEx::Form_Load()
         m_ctx.TableName = m_st.TableName;
         m_ctx.SubTable = m_st.TableSub;
         m_ctx.RelField = m_st.RelField;
+        m_ctx.SubTableView = m_st.TableSubView;
+        m_ctx.PropType = int(m_st.PropType);
         m_ctx.Oper = m_st.ViewOnly() ? -3 : m_st.Oper;
         m_ctx.ParentID = m_st.ParentID;
+        m_ctx.OwnerID = m_st.ParentID > 0 ? m_st.ParentID : 0;
         m_ctx.RelID = m_st.RelID;
+        m_ctx.TableGroup = m_st.TableGroup;
+        m_ctx.MsgID = m_st.MsgID;
+        m_ctx.Record = mAdoRs;
+        m_ctx.Owner.reset();
+        m_ctx.Ready = false;
+        m_ctx.Changed = false;
         LoadDftRpt();
         SetDlgToolBar(tbrTop);
         SetDlgToolBar(tbrProp);
@@ -330,6 +354,7 @@ void dlgInputEx::Form_Load()
                 txtDetail->SetText(outcome.DetailText);
         }
         m_ctx.ParentID = m_st.ParentID;
+        m_ctx.PropType = int(m_st.PropType);
         InitFormDisp();
         SetCtrlState();
         mLoadedOK = true;
@@ -340,16 +365,28 @@ void dlgInputEx::Form_Load()
     LayoutWidgets();
     // From now on the field rules act on the controls' events.
     mblnElcInit = true;
+    m_ctx.Ready = mLoadedOK;
+    m_ctx.Changed = false;
 }
 
 void dlgInputEx::InitFormDisp()
 {
     try {
         if (m_st.GridTypeC > 0) {
-            GridInitByType(grdPage, int(m_st.GridTypeC), true);
-            if (m_st.Oper == 3 || m_st.Oper == 5)
-                if (const Result r = inputsub::LoadSubRows(m_ctx); !r && !r.reason.isEmpty())
+            m_subGrid->SetReadOnly(m_st.ViewOnly() || m_st.AuthMode == 1);
+            m_subGrid->Setup(&m_ctx, m_st.GridTypeC);
+            if (m_st.Oper == 3 || m_st.Oper == 5 || m_st.ViewOnly())
+                if (const Result r = m_subGrid->Load(); !r && !r.reason.isEmpty())
                     WriteErrorLog(this, QStringLiteral("LoadProp"), {}, r.reason);
+        }
+        if (m_st.NeedAuth == 1 || m_st.AuthMode == 1) {
+            m_approval = new InputApproval(this);
+            m_approval->setObjectName(QStringLiteral("Approval"));
+            m_approval->Setup(&m_ctx);
+            if (const Result r = m_approval->Load(); !r && !r.reason.isEmpty())
+                WriteErrorLog(this, QStringLiteral("LoadAuth"), {}, r.reason);
+            m_approval->setEnabled(m_st.AuthMode == 1);
+            m_approval->show();
         }
         cmdAddLike->SetVisible(m_st.GridType == 6027);
         chkAddType->SetValue(int(rt::Val(GetRegSetting(SettingName("AddType"), 0).toString())) != 0 ? 1 : 0);
@@ -512,8 +549,9 @@ void dlgInputEx::LayoutWidgets()
     if (mCtrlItems && mCtrlItems->RowHeight > 0)
         frameH = (mCtrlItems->Rows * (mCtrlItems->RowHeight + mCtrlItems->SpaceRowHeight) + 360) / kPx;
     const bool sub = m_st.GridTypeC > 0;
-    const int subH = sub ? std::max((h - top - frameH - 40) / 2, 120) : 0;
-    const int frameMax = h - top - 36 - subH;
+    const int authH = m_approval ? std::max(m_approval->sizeHint().height(), 150) : 0;
+    const int subH = sub ? std::max((h - top - frameH - authH - 40) / 2, 120) : 0;
+    const int frameMax = h - top - 36 - subH - authH;
     frameH = std::min(frameH, std::max(frameMax, 60));
     frameParent->Move(navW * kPx, top * kPx, (w - navW - 4) * kPx, frameH * kPx);
     lblFlag->Move((w - 90) * kPx, (top + 4) * kPx, 80 * kPx, 20 * kPx);
@@ -523,13 +561,17 @@ void dlgInputEx::LayoutWidgets()
     cmdAddLike->Move((navW + 116) * kPx, optTop * kPx, 90 * kPx, 24 * kPx);
     lblTXM->Move((navW + 216) * kPx, (optTop + 3) * kPx, 40 * kPx, 20 * kPx);
     txtBarCode->Move((navW + 256) * kPx, optTop * kPx, 160 * kPx, 22 * kPx);
+    int below = optTop + 30;
+    if (m_approval) {
+        m_approval->setGeometry(4, below, w - 8, authH);
+        below += authH + 2;
+    }
     m_propView->setVisible(sub);
-    m_pageView->setVisible(sub);
+    m_subGrid->setVisible(sub);
     if (sub) {
-        const int propTop = optTop + 30;
         const int pbH = m_propView->sizeHint().height();
-        m_propView->setGeometry(4, propTop, w - 8, pbH);
-        m_pageView->setGeometry(4, propTop + pbH + 2, w - 8, std::max(h - propTop - pbH - 6, 40));
+        m_propView->setGeometry(4, below, w - 8, pbH);
+        m_subGrid->setGeometry(4, below + pbH + 2, w - 8, std::max(h - below - pbH - 6, 40));
     }
 }
 
@@ -550,7 +592,7 @@ void dlgInputEx::mCtrlItems_Change(ControlItem* item)
 {
     if (!mblnElcInit || !item)
         return;
-    m_st.Changed = true;
+    // The rules mark the record changed (ctx.Changed).
     inputrules::ValueChanged(m_ctx, *item);
 }
 
@@ -568,8 +610,7 @@ void dlgInputEx::mCtrlItems_Click(ControlItem* item)
         return;
     if (item->ControlType == ctlCommandButton || item->ControlType == ctlPictureBox)
         m_ctx.SelKey = item->FieldName;
-    if (item->ControlType == ctlComboBox || item->ControlType == ctlCheckBox)
-        m_st.Changed = true;
+    // A click the rules keep marks the record changed (ctx.Changed); one they take back does not.
     inputrules::ButtonClicked(m_ctx, *item);
 }
 
@@ -579,10 +620,58 @@ void dlgInputEx::mCtrlItems_GotFocus(ControlItem* item)
         inputrules::ListFocused(m_ctx, *item);
 }
 
+void dlgInputEx::mCtrlItems_KeyPress(ControlItem* item, int& keyAscii)
+{
+    if (item)
+        inputrules::KeyPressed(m_ctx, *item, keyAscii);
+}
+
+void dlgInputEx::mCtrlItems_KeyUp(ControlItem* item, int& keyCode, int& shift)
+{
+    if (item)
+        inputrules::KeyReleased(m_ctx, *item, keyCode, shift);
+}
+
+void dlgInputEx::subGrid_CommandRequested(int id)
+{
+    if (id == inputsub::cmdAutoStockTake)
+        ShowNotBuilt(QStringLiteral("自动盘点资产"));
+}
+
+// ---- the fixed controls the field rules reach ---------------------------------
+
+void dlgInputEx::ShowAddLike(bool shown)
+{
+    if (cmdAddLike)
+        cmdAddLike->SetVisible(shown);
+}
+
+void dlgInputEx::EnableOK(bool enabled)
+{
+    if (auto* b = Button(tbrTop, "OK"))
+        b->SetEnabled(enabled);
+}
+
+void dlgInputEx::CloseForm()
+{
+    // Nothing is saved: the form goes as after Cancel, without a question.
+    mblnCancel = true;
+    inputsub::DiscardSubRowEdits(m_ctx);
+    mCloseAtLoad = !isVisible();
+    if (isVisible())
+        Hide();
+}
+
 // ---- picks ---------------------------------------------------------------------
 
 void dlgInputEx::SetControlText(const QString& sCode, const QString& sText, int lID)
 {
+    // A pick the sub-record grid or the approval controls opened goes to them.
+    if ((m_subGrid && m_subGrid->TakePick(sText)) || (m_approval && m_approval->TakePick(sText))) {
+        if (mblnElcInit)
+            m_st.Changed = true;
+        return;
+    }
     InputLoadOutcome detail;
     ApplyPickedRecord(m_st, m_ctx, sCode, sText, lID, &detail);
     if (detail.DetailSet) {
@@ -688,8 +777,14 @@ void dlgInputEx::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 
 void dlgInputEx::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)
 {
-    if (button)
-        ShowNotBuilt(QStringLiteral("明细") + button->Caption());
+    if (!button)
+        return;
+    // 删除: the selected sub-record rows, as the grid's menu deletes them.
+    if (button->Key() == QLatin1String("Delete") && m_subGrid && m_st.GridTypeC > 0) {
+        m_subGrid->RunCommand(inputsub::cmdDeleteRows);
+        return;
+    }
+    ShowNotBuilt(QStringLiteral("明细") + button->Caption());
 }
 
 void dlgInputEx::cmdAddLike_Click()
@@ -715,7 +810,7 @@ void dlgInputEx::Form_QueryUnload(int& cancel, int)
 {
     // Asked only while the form is up: after the caller's modal wait the
     // form goes without a question.
-    if (!m_st.Changed || mblnCancel || mblnDiscarded || !isVisible())
+    if (!IsChanged() || mblnCancel || mblnDiscarded || !isVisible())
         return;
     raise();
     if (ui::MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {

@@ -6,8 +6,10 @@
 // into them and back through records/InputTransfer.h, and OK saves through
 // records/InputSave.h (the checks, one transaction, the caller's grid row).
 // The field rules (records/InputRules.h) run on the controls' events once
-// the form has loaded; the sub-record rows (records/InputSubRows.h) fill
-// the grid of the lower pane.
+// the form has loaded (the form is their InputFormHost); the sub-record
+// rows fill the sub-record grid of the lower pane (InputSubGrid), and the
+// approval controls (InputApproval) stand above it when the table's records
+// are approved or the form approves.
 //
 // Opened through the record operations (records/RecordInputForm.h), whose
 // maker browse/forms/Module.cpp installs. Pickers report back through
@@ -27,11 +29,13 @@
 
 class ControlItem;
 class ControlItems;
+class InputApproval;
+class InputSubGrid;
 class QWidget;
 namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; }
 namespace grid { class GridModel; class GridView; }
 
-class dlgInputEx : public forms::Form, public RecordInputForm, public ControlHost {
+class dlgInputEx : public forms::Form, public RecordInputForm, public ControlHost, public InputFormHost {
     Q_OBJECT
 public:
     explicit dlgInputEx(QWidget* parent = nullptr);
@@ -56,6 +60,11 @@ public:
     void SetMtl(const clsMtl& cMtl) override;
     int GetMsgID() const override { return int(m_st.MsgID); }
 
+    // ---- InputFormHost: the fixed controls the field rules reach
+    void ShowAddLike(bool shown) override;
+    void EnableOK(bool enabled) override;
+    void CloseForm() override;
+
     // The save (OK closes after it; print saves without closing). True when saved.
     bool ProcSave(bool bClose);
     // The cancel command: nothing saved, the form hides.
@@ -67,6 +76,11 @@ public:
     ControlItems* Items() const { return mCtrlItems; }
     // The generated input control of a field (not its label or button); null when none.
     ControlItem* Field(const QString& key) const;
+    // The sub-record grid (over grdPage), and the approval controls or null.
+    InputSubGrid* SubGrid() const { return m_subGrid; }
+    InputApproval* Approval() const { return m_approval; }
+    // Values changed since the load or the last save (the form's picks and the field rules' marks).
+    bool IsChanged() const { return m_st.Changed || m_ctx.Changed; }
 
     int mRet = inputNotSaved;
     // Set by a caller that writes the record itself (the goods form's
@@ -109,6 +123,9 @@ private:
     void mCtrlItems_Validate(ControlItem* item, bool& cancel);
     void mCtrlItems_Click(ControlItem* item);
     void mCtrlItems_GotFocus(ControlItem* item);
+    void mCtrlItems_KeyPress(ControlItem* item, int& keyAscii);
+    void mCtrlItems_KeyUp(ControlItem* item, int& keyCode, int& shift);
+    void subGrid_CommandRequested(int id);
     QString SettingName(const char* word) const;
 
     InputFormState m_st;
@@ -125,5 +142,6 @@ private:
     bool mCloseAtLoad = false; // no definition or layout: the form is not shown
     cmdbars::ToolbarView* m_topView = nullptr;
     cmdbars::ToolbarView* m_propView = nullptr;
-    grid::GridView* m_pageView = nullptr;
+    InputSubGrid* m_subGrid = nullptr;
+    InputApproval* m_approval = nullptr;
 };

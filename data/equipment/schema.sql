@@ -116,7 +116,7 @@ ALTER TABLE Equip_IOD ADD COLUMN BJMoney MONEYDEC DEFAULT 0;
 ALTER TABLE Equip_IOD ADD COLUMN ISState VARCHAR(50);
 ALTER TABLE Equip_IOD ADD COLUMN Memo VARCHAR(255);
 CREATE VIEW v_Equip_IOD AS
-SELECT D.*, E.XHType, E.UseState FROM Equip_IOD D LEFT JOIN EquipMent E ON E.ID = D.ObjID;
+SELECT D.*, E.XHType, E.UseState, E.AmountIn, E.AmountOut, E.AmountKC FROM Equip_IOD D LEFT JOIN EquipMent E ON E.ID = D.ObjID;
 
 -- Use sheets (list 6026): from SYBeginDate to SYEndDate on a project; the
 -- equipment used are the lines Equip_SYD (PID the sheet).

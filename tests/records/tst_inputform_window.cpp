@@ -10,6 +10,7 @@
 #include "../bills/forms/FormTestSupport.h"
 #include "app/Modules.h"
 #include "browse/forms/dlgCustomer.h"
+#include "browse/forms/InputSubGrid.h"
 #include "browse/forms/dlgInputEx.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -18,6 +19,8 @@
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "shell/CmdRouter.h"
@@ -113,7 +116,7 @@ bool TypeInto(ControlItem* item, const QString& text)
 
 // What one opening of the input form showed and did.
 struct Opened {
-    QString caption, code, name, linkCall, group;
+    QString caption, code, name, linkCall, group, agio;
     bool typed = false, clicked = false, stillShown = false;
 };
 
@@ -135,6 +138,7 @@ forms::ModalHook AnswerInputForm(Opened& seen, const QList<std::pair<const char*
         seen.name = text("Name");
         seen.linkCall = text("LinkCall");
         seen.group = text("GroupID");
+        seen.agio = text("Agio");
         seen.typed = true;
         for (const auto& [key, value] : typing)
             seen.typed = TypeInto(f->Field(QString::fromLatin1(key)), value) && seen.typed;
@@ -143,6 +147,23 @@ forms::ModalHook AnswerInputForm(Opened& seen, const QList<std::pair<const char*
         if (f->isVisible())
             f->ProcCancel();
     };
+}
+
+// Types into the current cell of a grid view as the operator does: the
+// first key opens the editor, the rest goes to it, Enter closes it.
+void TypeIntoCell(grid::GridView& v, const QString& text)
+{
+    QTest::keyClicks(&v, text.left(1));
+    if (text.size() > 1)
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+QString Cell(const grid::GridModel& g, int row, const char* key)
+{
+    const int c = g.ColIndex(QString::fromLatin1(key));
+    return c >= 0 ? g.TextMatrix(row, c) : QStringLiteral("<no column>");
 }
 
 db::RecordsetPtr Customer(const QString& code)
@@ -218,6 +239,9 @@ private slots:
         QCOMPARE(rs->Text(QStringLiteral("LinkCall")), QStringLiteral("0571-88"));
         const long newID = rs->Value(QStringLiteral("ID")).toInt();
         QVERIFY(newID > 2);
+        // 折扣 left empty: the nullable column keeps Null, not 0.
+        QCOMPARE(added.agio, QString());
+        QVERIFY2(rs->IsNull(QStringLiteral("Agio")), qPrintable(rs->Text(QStringLiteral("Agio"))));
         QCOMPARE(list->grdPage->Rows(), rowsBefore + 1);
         const int row = RowOf(*list, QStringLiteral("KH0003"));
         QVERIFY(row > 0);
@@ -244,6 +268,103 @@ private slots:
         QCOMPARE(list->grdPage->Rows(), rowsBefore + 1);
         QCOMPARE(list->grdPage->TextMatrix(row, list->grdPage->ColIndex(QStringLiteral("LinkCall"))),
                  QStringLiteral("0571-99"));
+        // The detail pane shows the record as saved.
+        QVERIFY(list->mCtrlItems);
+        ControlItem* tel = list->mCtrlItems->GetItem(QStringLiteral("LinkCall"));
+        QVERIFY(tel);
+        QCOMPARE(tel->Text(), QStringLiteral("0571-99"));
+    }
+
+    // 设备出库 through its command: the sheet's lines are edited in the
+    // embedded sub-record grid, a quantity over the stock is refused with
+    // the reason, OK stores the sheet with its two lines in one go and the
+    // equipment's quantities are counted again inside the save.
+    void assetIssueSheet_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("file") << int(db::KindFile);
+        QTest::newRow("server") << int(db::KindServer);
+    }
+    void assetIssueSheet()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind,
+                             (QStringList{QStringLiteral("EquipMent"), QStringLiteral("Equip_IOM"), QStringLiteral("Equip_IOD"),
+                                          QStringLiteral("Equip_ZCIO")}));
+        // Figures stored stale: the save's recount from the posted asset movements corrects them.
+        QVERIFY(Exec(QStringLiteral(
+            "Insert Into EquipMent (ID, GroupID, Code, Name, AmountDJ, Amount, AmountIn, AmountOut, AmountKC, UseState) Values "
+            "(1, 0, 'SB01', '挖掘机', 3, 3, 9, 9, 9, '完好'), (2, 0, 'SB02', '吊车', 1, 1, 9, 9, 9, '完好')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Equip_ZCIO (ID, ObjID, ZCIOType, CWCode, AmountEx) Values "
+                                    "(1, 1, '入库', 'C1', 3), (2, 1, '出库', 'C2', 1), (3, 2, '入库', 'C3', 1)")));
+        InitSysParms();
+        LoginUser().LoggedIn = true;
+        ui::ScriptedDialogsScope dialogs;
+        bool shown = false, refused = false, clicked = false, stillShown = true;
+        QString afterRefusal;
+        forms::ModalHookScope hook([&](forms::Form& form) {
+            auto* f = qobject_cast<dlgInputEx*>(&form);
+            if (!f)
+                return;
+            QApplication::processEvents();
+            InputSubGrid* sub = f->SubGrid();
+            shown = sub && sub->isVisible() && sub->View() && sub->View()->isVisible() && sub->Model() == f->grdPage;
+            if (!shown)
+                return;
+            if (ControlItem* kindBox = f->Field(QStringLiteral("ZCIOType")))
+                kindBox->SetText(QStringLiteral("出库"));
+            grid::GridModel& g = *f->grdPage;
+            // Two lines as the equipment picker fills them.
+            const QList<QStringList> lines{{"1", "SB01", "挖掘机", "3", "3"}, {"2", "SB02", "吊车", "1", "1"}};
+            for (const QStringList& l : lines) {
+                const int row = sub->InsertRow();
+                const char* keys[] = {"ObjID", "Code", "Name", "Amount", "AmountKC"};
+                for (int i = 0; i < 5; ++i)
+                    g.SetTextMatrix(row, g.ColIndex(QString::fromLatin1(keys[i])), l[i]);
+            }
+            grid::GridView& v = *sub->View();
+            v.setFocus();
+            const int first = g.FixedRows();
+            g.Select(first, g.ColIndex(QStringLiteral("AmountEx")));
+            TypeIntoCell(v, QStringLiteral("5"));
+            refused = dialogs->messages().join(u'|').contains(QStringLiteral("本次出库不能大于 (3)"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+            afterRefusal = Cell(g, first, "AmountEx");
+            g.Select(first, g.ColIndex(QStringLiteral("AmountEx")));
+            TypeIntoCell(v, QStringLiteral("2"));
+            g.Select(first + 1, g.ColIndex(QStringLiteral("AmountEx")));
+            TypeIntoCell(v, QStringLiteral("1"));
+            clicked = ClickTool(*f, f->tbrTop, "OK");
+            stillShown = f->isVisible();
+            if (f->isVisible())
+                f->ProcCancel();
+        });
+        const CommandTable::Entry* e = InstalledCommands().Find(1205);
+        QVERIFY(e);
+        e->run(CommandCall{1205, QStringLiteral("设备出库"), CurrentSession(), nullptr});
+        const QString told = dialogs->messages().join(u'|') + ReadLog();
+        QVERIFY2(shown, qPrintable(told));
+        QVERIFY2(refused, qPrintable(told));
+        QVERIFY2(afterRefusal.isEmpty() || rt::Val(afterRefusal) == 0, qPrintable(afterRefusal));
+        QVERIFY2(clicked && !stillShown, qPrintable(told));
+        db::RecordsetPtr head = Db().OpenRecordset(QStringLiteral("Select ID From Equip_IOM"));
+        QVERIFY(head && !head->Eof());
+        const qlonglong id = head->Value(QStringLiteral("ID")).toLongLong();
+        db::RecordsetPtr rs = Db().OpenRecordset(
+            QStringLiteral("Select ObjID, AmountEx From Equip_IOD Where PID=? Order By ObjID"), {id});
+        QStringList stored;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            stored << rs->Text(QStringLiteral("ObjID")) + QLatin1Char('=') + QString::number(rt::Val(rs->Text(QStringLiteral("AmountEx"))));
+        QCOMPARE(stored.join(u','), QStringLiteral("1=2,2=1"));
+        // The equipment's quantities follow the stored lines.
+        rs = Db().OpenRecordset(QStringLiteral("Select ID, AmountOut, AmountKC From EquipMent Order By ID"));
+        QStringList figures;
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            figures << QStringLiteral("%1:%2/%3").arg(rs->Text(QStringLiteral("ID")))
+                           .arg(rt::Val(rs->Text(QStringLiteral("AmountOut"))))
+                           .arg(rt::Val(rs->Text(QStringLiteral("AmountKC"))));
+        QCOMPARE(figures.join(u','), QStringLiteral("1:1/2,2:0/1"));
     }
 
     // The close box after a change asks; a save that fails (a required

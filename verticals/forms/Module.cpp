@@ -1,12 +1,38 @@
 #include "verticals/forms/Module.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
+#include "records/InputEquipment.h"
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
+#include "verticals/EquipServices.h"
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The input form's field rules ask the equipment's statistics of the
+// equipment services installed here.
+class InputEquipmentOfServices : public InputEquipment {
+public:
+    Result CalcEquipTJ(db::Connection& c, const QString& key, long equipID, int year, int month, long leaveOut,
+                       std::optional<double>& value) override
+    {
+        value.reset();
+        // An unknown key leaves v untouched: no value then.
+        double v = std::numeric_limits<double>::quiet_NaN();
+        const Result r = EquipmentServices().CalcEquipTJ(c, key, equipID, year, month, leaveOut, &v);
+        if (r && !std::isnan(v))
+            value = v;
+        return r;
+    }
+};
+
+} // namespace
 
 void VerticalsModule::Install(Services&)
 {
     InstallAssetRules(std::make_unique<AssetSheetRules>());
+    InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
