@@ -50,7 +50,6 @@ inline constexpr Entry kTable[] = {
     {1204, "dialog-ok-apply"},
     {1205, "bookmarks"},
     {1206, "view-list-details"},
-    {1208, "tools"},
     {1210, "x-office-calendar"},
     {1218, "view-list-tree"},
     {1219, "view-list-details"},

@@ -116,8 +116,8 @@ const int kWorkspaceIconIds[] = {
     1485, 1613, 1268,
     // The purchase contract of the sales page.
     1475,
-    // The equipment issue and repair sheets of the fixed-assets page.
-    1205, 1208,
+    // The equipment issue and stock-in sheets of the fixed-assets page.
+    1804, 1805,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square
