@@ -21,6 +21,7 @@
 #include "trees/GroupTree.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -86,9 +87,13 @@ public:
                 return i;
         return -1;
     }
-    // Writes the row: the values of the columns marked in set.
-    bool Insert(db::Connection& c, const QVariantList& values, const std::vector<char>& set)
+    // Writes the row: the values of the columns marked in set, which are
+    // moved out of values (a row sets again every column it marks).
+    bool Insert(db::Connection& c, QVariantList& values, const std::vector<char>& set)
     {
+        // Rows of a bill mostly share one shape: the last one is tried first.
+        if (m_last != m_texts.end() && std::equal(set.begin(), set.end(), m_last->first.begin(), m_last->first.end()))
+            return insertAs(c, m_last->second, values, set);
         const std::string shape(set.begin(), set.end());
         auto it = m_texts.find(shape);
         if (it == m_texts.end()) {
@@ -107,18 +112,25 @@ public:
                                             QStringLiteral(") Values (") + marks + u')')
                      .first;
         }
-        m_params.clear();
-        for (int i = 0; i < m_names.size(); ++i)
-            if (set[size_t(i)])
-                m_params << values[i];
-        return c.Execute(it->second, m_params);
+        m_last = it;
+        return insertAs(c, it->second, values, set);
     }
 
 private:
+    bool insertAs(db::Connection& c, const QString& sql, QVariantList& values, const std::vector<char>& set)
+    {
+        m_params.clear();
+        for (int i = 0; i < m_names.size(); ++i)
+            if (set[size_t(i)])
+                m_params.push_back(std::move(values[i]));
+        return c.Execute(sql, m_params);
+    }
+
     QString m_table;
     QStringList m_names;
     std::vector<int> m_types;
     std::map<std::string, QString> m_texts;
+    std::map<std::string, QString>::iterator m_last = m_texts.end();
     QVariantList m_params;
 };
 

@@ -332,6 +332,35 @@ void logSerial(const std::exception& e, const QString& name)
 
 } // namespace
 
+namespace {
+
+// Whether v stands in a column of that type code as it is (what FieldValueOf
+// gives back unchanged): a number or text already of the column's form.
+bool keptAsIs(int type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (type) {
+    case db::adSingle:
+    case db::adDouble:
+    case db::adCurrency:
+    case db::adDecimal:
+    case db::adNumeric:
+        return v.typeId() == QMetaType::Double;
+    case db::adVarWChar:
+    case db::adLongVarWChar:
+        return v.typeId() == QMetaType::QString;
+    case db::adSmallInt:
+    case db::adInteger:
+    case db::adTinyInt:
+        return v.typeId() == QMetaType::Int;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 int MtlStoreValues(clsMtl& line, const MtlColumnPlan& plan, const std::vector<int>& types, QVariantList& values,
                    std::vector<char>& set)
 {
@@ -344,11 +373,17 @@ int MtlStoreValues(clsMtl& line, const MtlColumnPlan& plan, const std::vector<in
         try {
             // As Serial stores it: rounded to the field's places, a date text
             // in a date column as its date (read once for all lines that hold it).
-            QVariant v = MtlStoredValue(*f, f->store ? f->store(line) : f->get(line));
+            QVariant v = f->store ? f->store(line) : f->get(line);
+            if (f->kind == FieldKind::Money || f->kind == FieldKind::Price)
+                v = MtlStoredValue(*f, v);
             if (col.date && f->kind == FieldKind::Date && v.typeId() == QMetaType::QString)
                 if (std::optional<QDateTime> when = MtlDateOfText(*static_cast<const QString*>(v.constData())))
                     v = *when;
-            values[col.index] = db::FieldValueOf(types[at], v);
+            // A value of the column's form goes in as it is, without a copy.
+            if (keptAsIs(types[at], v))
+                values[col.index] = std::move(v);
+            else
+                values[col.index] = db::FieldValueOf(types[at], v);
             set[at] = 1;
         } catch (const std::exception& e) {
             ++failed;

@@ -228,6 +228,32 @@ private slots:
         QCOMPARE(stored[1].relCode, QStringLiteral("PB"));
     }
 
+    // Lines of a bill that set different columns (with and without a source,
+    // one after the other) each keep their own values.
+    void linesOfMixedShapes_data() { dbtest::AddKindRows(); }
+    void linesOfMixedShapes()
+    {
+        LINES_OPEN_SET(c);
+        auto a = order(1, QStringLiteral("MA"), 1, 1, QString());
+        QVERIFY(head(*c, *a));
+        grid::GridModel ga;
+        fill(ga, {line(QStringLiteral("G1"), 9), line(QStringLiteral("G2"), 9)});
+        int fresh = 0;
+        LINES_OK(save(*c, *a, ga, 1, {}, fresh));
+        auto r = order(31, QStringLiteral("MK1"), 1);
+        QVERIFY(head(*c, *r));
+        grid::GridModel g;
+        fill(g, {line(QStringLiteral("G1"), 1, 2), line(QStringLiteral("G2"), 2, 3, a->Code, 1),
+                 line(QStringLiteral("G3"), 3, 4), line(QStringLiteral("G1"), 4, 5, a->Code, 1),
+                 line(QStringLiteral("G2"), 5, 6)});
+        LINES_OK(save(*c, *r, g, 1, ZC, fresh));
+        QCOMPARE(rows(*c, QStringLiteral("Select CLCode, Amount, Coalesce(RelBillCode, '') From JXC_IOCKCJB "
+                                         "Where BillCode='MK1' Order By OrderNo")),
+                 (QStringList{"G1|1|", "G2|2|MA", "G3|3|", "G1|4|MA", "G2|5|"}));
+        QCOMPARE(rows(*c, QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode='MA' Order By OrderNo")),
+                 (QStringList{"4", "2"}));
+    }
+
     // Bar-code details written from and read into the detail grid; approval
     // steps read into it, a grid without a result column leaves that out.
     void detailsAndApprovalSteps_data() { dbtest::AddKindRows(); }
