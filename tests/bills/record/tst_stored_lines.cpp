@@ -427,9 +427,17 @@ private slots:
             const QMap<QString, QVariant> mine = stored(code), theirs = stored(other);
             QVERIFY2(!mine.isEmpty(), k.tag);
             QCOMPARE(mine.keys(), theirs.keys());
+            // A time the write takes itself (a column's "now" default) may
+            // fall into the next second between the two writes.
+            const auto sameClockTime = [](const QVariant& a, const QVariant& b) {
+                const QDateTime x = a.toDateTime(), y = b.toDateTime();
+                return a.metaType().id() == QMetaType::QDateTime && x.isValid() && y.isValid() &&
+                       qAbs(x.secsTo(y)) <= 5;
+            };
             for (auto it = mine.constBegin(); it != mine.constEnd(); ++it)
                 QVERIFY2(it.value() == theirs.value(it.key()) ||
-                             (it.value().isNull() && theirs.value(it.key()).isNull()),
+                             (it.value().isNull() && theirs.value(it.key()).isNull()) ||
+                             sameClockTime(it.value(), theirs.value(it.key())),
                          qPrintable(QStringLiteral("%1: %2 %3 / %4")
                                         .arg(QLatin1String(k.tag), it.key(), it.value().toString(),
                                              theirs.value(it.key()).toString())));
