@@ -51,10 +51,10 @@ struct Host : forms::Form, InputFormHost {
 
     // "key" a text box, "key#" a numeric text box, "key@" a date picker,
     // "key?" a check box, "key^" a combo box, "key!" a button; "=value" its text.
-    ControlItem* add(const QString& spec)
+    ControlItem* add(const QString& control)
     {
-        QString name = spec.section(u'=', 0, 0);
-        const QString value = spec.contains(u'=') ? spec.section(u'=', 1) : QString();
+        QString name = control.section(u'=', 0, 0);
+        const QString value = control.contains(u'=') ? control.section(u'=', 1) : QString();
         int kind = ctlTextBox, dataType = 0;
         const QChar last = name.isEmpty() ? QChar() : name.back();
         if (last == u'#') dataType = 1;
@@ -77,9 +77,9 @@ struct Host : forms::Form, InputFormHost {
         }
         return it;
     }
-    void addAll(const QStringList& specs)
+    void addAll(const QStringList& controls)
     {
-        for (const QString& s : specs)
+        for (const QString& s : controls)
             add(s);
     }
     QString text(const QString& key) const
