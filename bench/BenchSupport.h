@@ -10,10 +10,13 @@
 // options), and each side's figure is the median of its runs. Rates (lines/s)
 // give the ratio program / raw, more is better; times give program time / raw
 // time ("× raw"), less is better.
+#include "core/SysDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/App.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QList>
@@ -102,6 +105,24 @@ inline QString LoadAverage()
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
+}
+
+// Makes folder a program folder of its own: Data (a copy of the built
+// program's databases) and Log; the run's program path points there and its
+// system database is opened. False, after a line saying so, when it is not.
+inline bool UseProgramCopy(const QString& folder, const QString& builtProgram)
+{
+    QDir(folder).mkpath(QStringLiteral("Data"));
+    QDir(folder).mkpath(QStringLiteral("Log"));
+    const QString src = builtProgram + QStringLiteral("/Data");
+    for (const QString& f : QDir(src).entryList(QDir::Files))
+        QFile::copy(src + u'/' + f, folder + QStringLiteral("/Data/") + f);
+    rt::App().Path = folder;
+    if (!OpenDbSys()) {
+        std::printf("the system database of %s could not be opened\n", qPrintable(src));
+        return false;
+    }
+    return true;
 }
 
 inline QString Thousands(int n) { return QLocale(QLocale::English).toString(n); }

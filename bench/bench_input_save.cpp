@@ -113,16 +113,8 @@ int main(int argc, char** argv)
     const int count = o.bills;
 
     QTemporaryDir prog;
-    QDir(prog.path()).mkpath(QStringLiteral("Data"));
-    QDir(prog.path()).mkpath(QStringLiteral("Log"));
-    const QString src = QStringLiteral(VELBO_BUILT_PROGRAM "/Data");
-    for (const QString& f : QDir(src).entryList(QDir::Files))
-        QFile::copy(src + u'/' + f, prog.filePath(QStringLiteral("Data/") + f));
-    rt::App().Path = prog.path();
-    if (!OpenDbSys()) {
-        std::printf("the system database of %s could not be opened\n", qPrintable(src));
+    if (!bench::UseProgramCopy(prog.path(), QStringLiteral(VELBO_BUILT_PROGRAM)))
         return 1;
-    }
     LoginUser().UserID = 1;
     LoginUser().UserName = QStringLiteral("Admin");
 

@@ -295,16 +295,8 @@ public:
     bool Start()
     {
         if (!m_dir.isValid()) return false;
-        QDir(m_dir.path()).mkpath(QStringLiteral("Data"));
-        QDir(m_dir.path()).mkpath(QStringLiteral("Log"));
-        const QString src = programDir() + QStringLiteral("/Data");
-        for (const QString& f : QDir(src).entryList(QDir::Files))
-            QFile::copy(src + u'/' + f, m_dir.filePath(QStringLiteral("Data/") + f));
-        rt::App().Path = m_dir.path();
-        if (!OpenDbSys()) {
-            std::printf("cannot open the system database of %s\n", qPrintable(src));
+        if (!bench::UseProgramCopy(m_dir.path(), programDir()))
             return false;
-        }
         InitGridDispFromDB();
         LoginIdentity who;
         who.UserName = QStringLiteral("Admin");
