@@ -120,7 +120,7 @@ int main(int argc, char** argv)
 
     bench::Results results;
     const QString label = QStringLiteral("%1 customers saved through the input form").arg(bench::Thousands(count));
-    const QString note = QStringLiteral("sub-record rows' engine a stand-in: the record save alone");
+    const QString note = QStringLiteral("records without sub-rows (bench_input_subrows times 2,000 sub-rows)");
     std::printf("bench_input_save: %s records; %d runs a side, alternating; load average %s\n",
                 qPrintable(bench::Thousands(count)), o.reps, qPrintable(bench::LoadAverage()));
     QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
