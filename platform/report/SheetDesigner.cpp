@@ -1,9 +1,10 @@
 #include "platform/report/SheetDesigner.h"
 #include "platform/report/Formula.h"
 #include "platform/report/Internal.h"
+#include "platform/report/PrintJob.h"
 #include "platform/ui/Dialogs.h"
 #include <QAbstractTableModel>
-#include <QColorDialog>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -563,11 +566,35 @@ void SheetDesigner::SetNormalType()
     formatDone();
 }
 
+namespace {
+
+// Stored colour numbers of the colour dialog: 0x00BBGGRR.
+qint64 toStored(const QColor& c, const QColor& fallback)
+{
+    const QColor x = c.isValid() ? c : fallback;
+    return qint64(x.red()) | (qint64(x.green()) << 8) | (qint64(x.blue()) << 16);
+}
+
+QColor fromStored(qint64 v)
+{
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+
+bool chooseColor(const QString& title, const QColor& now, const QColor& fallback, QColor& chosen)
+{
+    qint64 picked = 0;
+    if (!ui::Ui().ColorDialog(title, toStored(now, fallback), &picked))
+        return false;
+    chosen = fromStored(picked);
+    return true;
+}
+
+} // namespace
+
 bool SheetDesigner::ChooseTextColor()
 {
-    const QColor c = QColorDialog::getColor(CurrentStyle().textColor.isValid() ? CurrentStyle().textColor : Qt::black,
-                                            this, QStringLiteral("字体颜色"));
-    if (!c.isValid())
+    QColor c;
+    if (!m_sheet || target().IsEmpty() || !chooseColor(QStringLiteral("字体颜色"), CurrentStyle().textColor, Qt::black, c))
         return false;
     SetTextColor(c);
     return true;
@@ -575,11 +602,19 @@ bool SheetDesigner::ChooseTextColor()
 
 bool SheetDesigner::ChooseBackColor()
 {
-    const QColor c = QColorDialog::getColor(CurrentStyle().backColor.isValid() ? CurrentStyle().backColor : Qt::white,
-                                            this, QStringLiteral("单元背景色"));
-    if (!c.isValid())
+    QColor c;
+    if (!m_sheet || target().IsEmpty() || !chooseColor(QStringLiteral("单元背景色"), CurrentStyle().backColor, Qt::white, c))
         return false;
     SetBackColor(c);
+    return true;
+}
+
+bool SheetDesigner::ChooseLineColor()
+{
+    QColor c;
+    if (!chooseColor(QStringLiteral("线型设置"), m_lineColor, Qt::black, c))
+        return false;
+    m_lineColor = c;
     return true;
 }
 
@@ -730,7 +765,7 @@ bool SheetDesigner::DrawBorder(int kind, int lineStyle, const QColor& color)
 {
     if (!m_sheet || target().IsEmpty())
         return false;
-    const bool ok = m_sheet->DrawCellBorder(target(), lineStyle, kind, color);
+    const bool ok = m_sheet->DrawCellBorder(target(), lineStyle, kind, color.isValid() ? color : m_lineColor);
     formatDone();
     return ok;
 }
@@ -804,6 +839,256 @@ void SheetDesigner::RangeSum(int kind)
         return;
     m_sheet->RangeSum(target(), kind);
     formatDone();
+}
+
+// ---- formula shortcuts ----
+
+QString SheetDesigner::SumVertFormula(int row, int col)
+{
+    const QString letters = ColumnName(col);
+    return QStringLiteral("=Sum(") + letters + QString::number(row) + QLatin1Char(':') + letters
+           + QStringLiteral("0)");
+}
+
+QString SheetDesigner::PageSubtotalFormula()
+{
+    return QStringLiteral("=FieldPageCount(\"@SumP\"\uFF0C0)");
+}
+
+QString SheetDesigner::PageNumberFormula()
+{
+    return QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\"");
+}
+
+QString SheetDesigner::PrintTimeFormula()
+{
+    return QStringLiteral("=Now()");
+}
+
+void SheetDesigner::SumVert()
+{
+    const Range r = target();
+    if (!m_sheet || r.IsEmpty())
+        return;
+    if (r.row1 + 1 > m_sheet->Rows())
+        m_sheet->SetRows(r.row1 + 1);
+    m_sheet->SetCellText(r.row1 + 1, r.col1, SumVertFormula(r.row1, r.col1));
+    formatDone();
+}
+
+void SheetDesigner::PageSubtotal()
+{
+    const Range r = target();
+    if (!m_sheet || r.IsEmpty())
+        return;
+    m_sheet->SetCellText(r.row1, r.col1, PageSubtotalFormula());
+    formatDone();
+}
+
+void SheetDesigner::PageNumber()
+{
+    const Range r = target();
+    if (!m_sheet || r.IsEmpty())
+        return;
+    m_sheet->SetCellText(r.row1, r.col1, PageNumberFormula());
+    formatDone();
+}
+
+void SheetDesigner::PrintTime()
+{
+    const Range r = target();
+    if (!m_sheet || r.IsEmpty())
+        return;
+    m_sheet->SetCellText(r.row1, r.col1, PrintTimeFormula());
+    formatDone();
+}
+
+// ---- dialogs of the design commands ----
+
+namespace {
+
+SheetDesigner::ListChoiceHook& listChoiceHook()
+{
+    static SheetDesigner::ListChoiceHook hook;
+    return hook;
+}
+
+SheetDesigner::CellFormatHook& cellFormatHook()
+{
+    static SheetDesigner::CellFormatHook hook;
+    return hook;
+}
+
+struct NamedValue {
+    int value;
+    const char16_t* name;
+};
+
+const NamedValue kNumberStyles[] = {
+    {nsGeneral, u"常规"}, {nsNumber, u"数值"}, {nsPercent, u"百分比"}, {nsThousands, u"千分位"}, {nsText, u"文本"}};
+const NamedValue kHorz[] = {{alAuto, u"按内容"}, {alNear, u"居左"}, {alCenter, u"居中"}, {alFar, u"居右"}};
+const NamedValue kVert[] = {{alNear, u"居上"}, {alCenter, u"居中"}, {alFar, u"居下"}};
+const NamedValue kTypes[] = {{ctNormal, u"普通单元"}, {ctFinanceHeader, u"财务表头"}, {ctFinance, u"财务表览"}};
+
+template <size_t N>
+QComboBox* namedBox(QWidget* parent, const NamedValue (&items)[N], int current)
+{
+    auto* box = new QComboBox(parent);
+    for (const NamedValue& v : items) {
+        box->addItem(QString::fromUtf16(v.name), v.value);
+        if (v.value == current)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+bool runCellFormatDialog(QWidget* owner, CellStyle& style)
+{
+    if (const auto& hook = cellFormatHook())
+        return hook(style);
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("单元设置"));
+    QComboBox* kinds = namedBox(&dialog, kNumberStyles, style.numberStyle);
+    auto* places = new QSpinBox(&dialog);
+    places->setRange(0, 10);
+    places->setValue(style.decimals);
+    QComboBox* horz = namedBox(&dialog, kHorz, style.hAlign);
+    QComboBox* vert = namedBox(&dialog, kVert, style.vAlign);
+    QComboBox* type = namedBox(&dialog, kTypes, style.cellType);
+    auto* wrap = new QCheckBox(QStringLiteral("文字自动换行"), &dialog);
+    wrap->setChecked(style.wrap);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* form = new QFormLayout(&dialog);
+    form->addRow(QStringLiteral("显示格式："), kinds);
+    form->addRow(QStringLiteral("小数位数："), places);
+    form->addRow(QStringLiteral("水平对齐："), horz);
+    form->addRow(QStringLiteral("垂直对齐："), vert);
+    form->addRow(QStringLiteral("单元类型："), type);
+    form->addRow(QString(), wrap);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    style.numberStyle = kinds->currentData().toInt();
+    style.decimals = places->value();
+    style.hAlign = horz->currentData().toInt();
+    style.vAlign = vert->currentData().toInt();
+    style.cellType = type->currentData().toInt();
+    style.wrap = wrap->isChecked();
+    return true;
+}
+
+} // namespace
+
+SheetDesigner::ListChoiceHook SheetDesigner::SetListChoiceHook(ListChoiceHook hook)
+{
+    ListChoiceHook old = std::move(listChoiceHook());
+    listChoiceHook() = std::move(hook);
+    return old;
+}
+
+SheetDesigner::CellFormatHook SheetDesigner::SetCellFormatHook(CellFormatHook hook)
+{
+    CellFormatHook old = std::move(cellFormatHook());
+    cellFormatHook() = std::move(hook);
+    return old;
+}
+
+int SheetDesigner::ChooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& items)
+{
+    if (const auto& hook = listChoiceHook()) {
+        const int i = hook(title, items);
+        return i >= 0 && i < items.size() ? i : -1;
+    }
+    if (items.isEmpty())
+        return -1;
+    QDialog dialog(owner);
+    dialog.setWindowTitle(title);
+    auto* list = new QListWidget(&dialog);
+    list->addItems(items);
+    list->setCurrentRow(0);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    auto* box = new QVBoxLayout(&dialog);
+    if (!prompt.isEmpty())
+        box->addWidget(new QLabel(prompt, &dialog));
+    box->addWidget(list);
+    box->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+bool SheetDesigner::ChooseFunction()
+{
+    const int r = CurrentRow(), c = CurrentCol();
+    if (!m_sheet || !m_sheet->IsCell(r, c))
+        return false;
+    // What the sheet's formulas offer, with the text each puts into the cell.
+    const QList<QPair<QString, QString>> functions = {
+        {QStringLiteral("Sum  求和"), SumVertFormula(1, c)}, // the column down to the row above
+        {QStringLiteral("FieldPageCount  分页小计"), PageSubtotalFormula()},
+        {QStringLiteral("Page  页码"), QStringLiteral("=Page()")},
+        {QStringLiteral("MaxPage  总页数"), QStringLiteral("=MaxPage()")},
+        {QStringLiteral("第n页 共m页"), PageNumberFormula()},
+        {QStringLiteral("Now  打印时间"), PrintTimeFormula()},
+    };
+    QStringList names;
+    for (const auto& f : functions)
+        names << f.first;
+    const int i = ChooseFromList(this, QStringLiteral("函数列表"), QStringLiteral("请选择要插入当前单元的公式："), names);
+    if (i < 0)
+        return false;
+    m_sheet->SetCellText(r, c, functions[i].second);
+    formatDone();
+    return true;
+}
+
+bool SheetDesigner::ChoosePageSetup()
+{
+    if (!m_sheet)
+        return false;
+    PageSetup page = m_sheet->Page();
+    if (!RunPageSetupDialog(page, this))
+        return false;
+    m_sheet->SetPage(page);
+    formatDone();
+    return true;
+}
+
+bool SheetDesigner::ChooseCellFormat()
+{
+    const Range t = target();
+    if (!m_sheet || t.IsEmpty())
+        return false;
+    const CellStyle now = CurrentStyle();
+    CellStyle s = now;
+    if (!runCellFormatDialog(this, s))
+        return false;
+    // Only what the dialog holds changes; fonts and colours stay each cell's own.
+    if (s.numberStyle != now.numberStyle || s.decimals != now.decimals)
+        m_sheet->SetNumberStyle(t, s.numberStyle, s.decimals);
+    if (s.hAlign != now.hAlign)
+        m_sheet->SetHorzAlign(t, s.hAlign);
+    if (s.vAlign != now.vAlign)
+        m_sheet->SetVertAlign(t, s.vAlign);
+    if (s.wrap != now.wrap)
+        m_sheet->SetWordWrap(t, s.wrap);
+    if (s.cellType != now.cellType) {
+        if (s.cellType == ctFinanceHeader)
+            m_sheet->SetCellFinanceHeadType(t);
+        else if (s.cellType == ctFinance)
+            m_sheet->SetCellFinanceType(t);
+        else
+            for (int row = t.row1; row <= t.row2; ++row)
+                for (int col = t.col1; col <= t.col2; ++col)
+                    m_sheet->SetCellNormalType(row, col);
+    }
+    formatDone();
+    return true;
 }
 
 // ---- template state ----

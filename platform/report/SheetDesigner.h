@@ -16,8 +16,10 @@
 // sheet refuses answer false (a merge of one cell, fixed rows across a
 // merge, a border kind or style out of range).
 #include "platform/report/Sheet.h"
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -99,7 +101,8 @@ public:
     void SetFinanceHeadType();
     void SetFinanceType();
     void SetNormalType();                         // every cell of the selection
-    // The colour dialogs of the selection; false when cancelled.
+    // The colour dialogs of the selection (the operator dialogs' colour
+    // choice, ui::Ui().ColorDialog); false when cancelled.
     bool ChooseTextColor();
     bool ChooseBackColor();
 
@@ -132,6 +135,46 @@ public:
     bool InsertPicture(const QString& path, bool inCell, QString* reason = nullptr);
     // Sum formulas over the selection (kind 1 per row, 2 per column, 3 both).
     void RangeSum(int kind);
+
+    // Formula shortcuts at the first cell (r, c) of the selection.
+    // The column's sum below the selection: (r + 1, c) gets "=Sum(C5:C0)"
+    // for r 5, c 3 (the sum down to the row above the formula); the sheet
+    // grows by a row when r is its last. Columns past Z are named AA, AB ...
+    void SumVert();
+    static QString SumVertFormula(int row, int col);
+    // (r, c) gets the page subtotal of the field SumP, the page number text
+    // or the print time (the formulas below).
+    void PageSubtotal();
+    void PageNumber();
+    void PrintTime();
+    static QString PageSubtotalFormula();
+    static QString PageNumberFormula();
+    static QString PrintTimeFormula();
+
+    // The colour of the border lines drawn from now on (invalid = black),
+    // and the line dialog that chooses it; false when cancelled.
+    QColor LineColor() const { return m_lineColor; }
+    void SetLineColor(const QColor& color) { m_lineColor = color; }
+    bool ChooseLineColor();
+    // The page set-up dialog over the sheet's page set-up; false when cancelled.
+    bool ChoosePageSetup();
+    // The function list: the formulas of the sheet offered by name; the
+    // chosen one goes into the current cell. False when cancelled.
+    bool ChooseFunction();
+    // The cell set-up dialog over the selection (number style, decimals,
+    // alignment, word wrap, cell type), shown with the current cell's
+    // format; false when cancelled.
+    bool ChooseCellFormat();
+    // Tests answer that dialog themselves: the hook gets the current cell's
+    // format and answers false (cancel) or true with its choice.
+    using CellFormatHook = std::function<bool(CellStyle& style)>;
+    static CellFormatHook SetCellFormatHook(CellFormatHook hook);
+
+    // A choice from a list (the function list, the data wizard's fields):
+    // the chosen position, -1 when cancelled. Tests answer it through the hook.
+    static int ChooseFromList(QWidget* owner, const QString& title, const QString& prompt, const QStringList& items);
+    using ListChoiceHook = std::function<int(const QString& title, const QStringList& items)>;
+    static ListChoiceHook SetListChoiceHook(ListChoiceHook hook);
 
     // Template state.
     bool IsModified() const;
@@ -192,6 +235,7 @@ private:
     bool m_editable = true;
     bool m_syncing = false;
     bool m_pending = false;
+    QColor m_lineColor;
     int m_lastShapeRows = -1, m_lastShapeCols = -1;
 };
 

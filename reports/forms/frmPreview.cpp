@@ -91,6 +91,7 @@ frmPreview::frmPreview(QWidget* parent) : forms::Form(QStringLiteral("frmPreview
             m_changed = true;
     });
     m_tabView->SetPage(1, m_designView);
+    SetUpDesignBars();
     Host(QStringLiteral("TabStrip"), QStringLiteral("tabRpt"), m_tabView, tabRpt);
 
     connect(this, &forms::Form::LoadEvent, this, &frmPreview::Form_Load);

@@ -44,6 +44,8 @@
 namespace grid { class GridModel; }
 namespace panes { class TabModel; class TabControl; }
 namespace forms { class ComboBox; class CheckBox; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; }
+class QComboBox;
 
 namespace report { class SheetPreview; class SheetDesigner; class SheetPreviewWindow; }
 
@@ -132,6 +134,43 @@ public:
     forms::CheckBox* chkMainSub = nullptr;
     panes::TabModel* tabRpt = nullptr;
 
+    // ---- design tab: its tool bars and the template editing commands (frmPreviewDesign.cpp)
+public:
+    // tbToolBar: file, print and format commands, the border drop-downs
+    // "DrawLine" and "ClearCellBorder"; tbRptEx: cells, rows, colours, sums,
+    // fixed header rows; tbToolBarEx: the drop-downs "常规操作" and "函数公式"
+    // (key "Func"). Buttons and entries are told apart by their key.
+    cmdbars::Toolbar* tbToolBar = nullptr;
+    cmdbars::Toolbar* tbRptEx = nullptr;
+    cmdbars::Toolbar* tbToolBarEx = nullptr;
+    // The line styles of the border calls by position (0 细线 … 6 点点划线);
+    // none chosen = -1.
+    QComboBox* cmbLineStyle = nullptr;
+    void tbToolBar_ButtonClick(cmdbars::ToolbarButton* Button);
+    void tbToolBar_ButtonMenuClick(cmdbars::ButtonMenu* ButtonMenu);
+    void tbRptEx_ButtonClick(cmdbars::ToolbarButton* Button);
+    void tbRptEx_ButtonMenuClick(cmdbars::ButtonMenu* ButtonMenu);
+    void tbToolBarEx_ButtonMenuClick(cmdbars::ButtonMenu* ButtonMenu);
+    // The operator's clicks, headless: a button, or an entry of a drop-down
+    // button's menu, of one of the three bars by key.
+    bool ClickDesignButton(cmdbars::Toolbar* bar, const QString& key);
+    bool ClickDesignMenu(cmdbars::Toolbar* bar, const QString& buttonKey, const QString& menuKey);
+    // Whether the window stands above the others (the design commands take
+    // it out of that band while they run).
+    bool IsTopmost() const;
+
+private:
+    void SetUpDesignBars();                 // once, from the constructor
+    void FollowDesignCell();                // the buttons show the current cell's format
+    void SetTopmost(bool on);
+    void DesignSaveAs(bool tellDone);       // the save-as of the sheet; the path stays
+    void DesignOpen();
+    void DesignDataWizard();
+    // The page rows' input boxes: an empty answer changes nothing; another
+    // is converted (a text that is no number raises, changing nothing).
+    void DesignPageRows(const QString& key);
+    void DesignMinRows();
+    void DesignNotBuilt(const QString& caption);
 
 signals:
     // A print or export of this window ended: sent = a job reached a printer
