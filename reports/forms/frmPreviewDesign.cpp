@@ -404,7 +404,11 @@ void frmPreview::DesignSaveAs(bool tellDone)
     const QString chosen = ShowSaveFileDlg(RptFolder() + QLatin1Char('/') + base, QStringLiteral("tab"), {});
     if (chosen.isEmpty())
         return;
+    // The template's own file is not saved by this: a change stays a change
+    // that leaving the design tab asks about.
+    const bool modified = m_rpt.sheet().IsModified();
     const report::Outcome o = m_rpt.sheet().SaveFile(chosen);
+    m_rpt.sheet().SetModified(modified);
     if (!o) {
         ui::MsgBox(QStringLiteral("保存报表文件[") + chosen + QStringLiteral("]失败：") + o.reason, ui::vbExclamation);
         return;

@@ -424,8 +424,9 @@ private slots:
         report::Sheet copy;
         QVERIFY(copy.OpenFile(other));
         QCOMPARE(copy.CellText(2, 1), QStringLiteral("代码"));
-        // The template shown is still the former file: Save writes there.
+        // The template shown is still the former file, not saved yet: Save writes there.
         QCOMPARE(dw.w.FileName(), path);
+        QVERIFY(dw.sheet().IsModified());
         dw.sheet().SetCellText(2, 1, QStringLiteral("货号"));
         dw.click(dw.w.tbToolBar, QStringLiteral("Save"));
         report::Sheet saved;
