@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -482,6 +483,10 @@ private slots:
         QVERIFY(dw.sheet().CellBorders(3, 2).top.IsSet());
         dw.menu(dw.w.tbToolBar, QStringLiteral("ClearCellBorder"), QStringLiteral("Clear0"));
         QVERIFY(dw.sheet().CellBorders(3, 1).IsEmpty() && dw.sheet().CellBorders(3, 2).IsEmpty());
+        // The "文本自动换行" entry of "报表设置" switches the wrap as the button does.
+        dw.clickCell(3, 3);
+        dw.menu(dw.w.tbRptEx, QStringLiteral("Format"), QStringLiteral("AutoWrap"));
+        QVERIFY(dw.sheet().Style(3, 3).wrap);
         // Buttons without an action of their own do nothing.
         const quint64 before = dw.sheet().Revision();
         for (const QString& key : {QStringLiteral("New"), QStringLiteral("Cut"), QStringLiteral("Copy"),
@@ -493,6 +498,54 @@ private slots:
         popup->close();
         QCOMPARE(dw.sheet().Revision(), before);
         QVERIFY(dialogs->messages().isEmpty());
+    }
+
+    void theTopmostBand()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        DesignWindow dw(save(DesignTemplate(), QStringLiteral("topmost")));
+        dw.w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        dw.w.show();
+        QVERIFY(dw.w.IsTopmost());
+        // A command of the first bar runs below the band and puts the window back.
+        dw.click(dw.w.tbToolBar, QStringLiteral("Bold"));
+        QVERIFY(dw.w.IsTopmost());
+        QVERIFY(dw.w.isVisible());
+        // One of the drop-down bar leaves it below the band.
+        dw.menu(dw.w.tbToolBarEx, QStringLiteral("Func"), QStringLiteral("Now"));
+        QVERIFY(!dw.w.IsTopmost());
+        QVERIFY(dw.w.isVisible());
+    }
+
+    void openAndPictures()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        const QString first = save(DesignTemplate(), QStringLiteral("open1"));
+        report::Sheet other(2, 2);
+        other.SetCellText(1, 1, QStringLiteral("另一张模板"));
+        const QString second = save(other, QStringLiteral("open2"));
+        DesignWindow dw(first);
+        dialogs->QueueText(second);
+        dw.click(dw.w.tbToolBar, QStringLiteral("Open"));
+        QCOMPARE(dw.w.FileName(), second);
+        QCOMPARE(dw.sheet().CellText(1, 1), QStringLiteral("另一张模板"));
+        QVERIFY(!dw.sheet().IsModified());
+        // A picture into the selected cell, and a file that is no picture.
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString png = m_rf->output(QStringLiteral("logo.png"));
+        QVERIFY(image.save(png));
+        dw.clickCell(2, 2);
+        dialogs->QueueText(png);
+        dw.menu(dw.w.tbToolBarEx, QStringLiteral("Common"), QStringLiteral("InsertImageFileCell"));
+        QCOMPARE(dw.sheet().Pictures().size(), 1);
+        QVERIFY(dw.sheet().Pictures().first().inCell);
+        QCOMPARE(dw.sheet().Pictures().first().cells, report::Range::Cell(2, 2));
+        dialogs->QueueText(second);
+        dw.menu(dw.w.tbToolBarEx, QStringLiteral("Common"), QStringLiteral("InsertImageFile"));
+        QCOMPARE(dw.sheet().Pictures().size(), 1);
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("插入图片失败：")));
     }
 
     void thePageRowBoxes()
