@@ -85,6 +85,22 @@ QImage CellButtonPicture(bool pressed)
 
 }  // namespace
 
+InputPlanPicker& PlanPicker()
+{
+    static InputPlanPicker picker;
+    return picker;
+}
+
+InputPlanPicker SetInputPlanPicker(InputPlanPicker picker) { return std::exchange(PlanPicker(), std::move(picker)); }
+
+void PickInputPlan(const PickerPlan& plan, forms::Form* owner)
+{
+    if (PlanPicker())
+        PlanPicker()(plan, owner);
+    else
+        ShowPickerPlan(plan, owner);
+}
+
 InputNamePicker SetInputUserPicker(InputNamePicker picker) { return std::exchange(UserPicker(), std::move(picker)); }
 InputNamePicker SetInputEmployeePicker(InputNamePicker picker) { return std::exchange(EmployeePicker(), std::move(picker)); }
 

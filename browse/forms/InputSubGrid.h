@@ -20,6 +20,7 @@
 #include <functional>
 
 class QDateEdit;
+struct PickerPlan;
 namespace cmdbars { class CommandBars; class CommandBarControl; }
 namespace grid { class GridModel; class GridView; }
 
@@ -34,6 +35,13 @@ InputNamePicker SetInputEmployeePicker(InputNamePicker picker);
 // The installed pickers.
 void PickInputUsers(forms::Form* owner, bool multi);
 void PickInputEmployees(forms::Form* owner, bool multi);
+
+// Shows a picker plan (records/RecordPickers.h) modally over the main
+// window, its choices going to the owner form's SetControlText: the browse
+// form set up by the plan, or the picker a test installs.
+using InputPlanPicker = std::function<void(const PickerPlan& plan, forms::Form* owner)>;
+InputPlanPicker SetInputPlanPicker(InputPlanPicker picker);
+void PickInputPlan(const PickerPlan& plan, forms::Form* owner);
 
 class InputSubGrid : public QWidget {
     Q_OBJECT
