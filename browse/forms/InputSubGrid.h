@@ -7,7 +7,7 @@
 // cells whose button opens the operator picker, and the right-click menu
 // (插入, 删除, 显示隐藏列, on a stock-take sheet 自动盘点资产) built as data and
 // shown through the command bars. On a goods-line grid (form kind 1) a row's
-// goods line follows its quantity cell.
+// goods line follows its quantity cell and its dates.
 //
 // The input form embeds it: Setup with its context once the table
 // definition is read, Load when a stored record opens, and SetControlText

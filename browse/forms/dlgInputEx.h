@@ -33,7 +33,7 @@ class ControlItems;
 class InputApproval;
 class InputSubGrid;
 class QWidget;
-namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; class CommandBars; }
 namespace grid { class GridModel; class GridView; }
 
 class dlgInputEx : public forms::Form,
@@ -135,7 +135,9 @@ private:
     void txtRemark_KeyDown(int index, int& keyCode, int shift);
     void txtRemark_KeyPress(int index, int& keyAscii);
     bool RemarkPasteDenied() const;
+    void ShowRemarkMenu();
     bool mDetailPickOpen = false; // a picker opened by the detail tool bar is up
+    cmdbars::CommandBars* mEditBars = nullptr; // the remark boxes' edit menu
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -15,6 +15,7 @@
 #include "goods/rules/MtlLookup.h"
 #include "grids/GridLoad.h"
 #include "io/forms/ProcExport.h"
+#include "platform/commandbars/CommandBars.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
@@ -29,6 +30,7 @@
 #include "reports/RptTemplate.h"
 #include "reports/forms/PrintGrid.h"
 #include "security/Permissions.h"
+#include <QCursor>
 #include <QPointer>
 
 namespace {
@@ -72,10 +74,23 @@ void dlgInputEx::SetupDetailLines()
             ProcBarCode();
         }
     });
+    const bool denied = RemarkPasteDenied();
     for (int i = 0; i < 3; ++i)
         if (auto* box = qobject_cast<forms::TextBox*>(Controls().Find(QStringLiteral("txtRemark"), i))) {
             connect(box, &forms::Control::KeyDown, this, [this, i](int& keyCode, int shift) { txtRemark_KeyDown(i, keyCode, shift); });
             connect(box, &forms::Control::KeyPress, this, [this, i](int& keyAscii) { txtRemark_KeyPress(i, keyAscii); });
+            connect(box, &forms::Control::MouseDown, this, [this, box](int button, int, double, double) {
+                if (button == 2 && RemarkPasteDenied()) {
+                    box->SetFocus();
+                    ShowRemarkMenu();
+                }
+            });
+            // The box's own menu would paste: the form's edit menu stands in for it.
+            if (QWidget* view = denied ? box->View() : nullptr) {
+                view->setContextMenuPolicy(Qt::PreventContextMenu);
+                for (QWidget* child : view->findChildren<QWidget*>())
+                    child->setContextMenuPolicy(Qt::PreventContextMenu);
+            }
         }
 }
 
@@ -307,8 +322,26 @@ bool dlgInputEx::RemarkPasteDenied() const { return m_st.MsgID != 0 && IsOperDen
 
 void dlgInputEx::txtRemark_KeyDown(int, int& keyCode, int shift)
 {
-    if (keyCode == 45 && (shift & 1) && RemarkPasteDenied())
+    if (!RemarkPasteDenied())
+        return;
+    // Shift+Insert, and Ctrl+V before the box's own paste shortcut sees it.
+    if ((keyCode == 45 && (shift & 1)) || (keyCode == 86 && (shift & 2)))
         keyCode = 0;
+    else if (keyCode == 93)
+        ShowRemarkMenu();
+}
+
+void dlgInputEx::ShowRemarkMenu()
+{
+    // 剪切, 复制 and 粘贴 of the edit menu: none for an operator without the modify right.
+    if (!mEditBars)
+        mEditBars = new cmdbars::CommandBars(this);
+    cmdbars::CommandBar* bar = mEditBars->Add(QStringLiteral("mnuEdit"), cmdbars::BarPopup);
+    bar->Controls().Add(cmdbars::ControlButton, 1, QStringLiteral("剪切"));
+    bar->Controls().Add(cmdbars::ControlButton, 2, QStringLiteral("复制"));
+    bar->Controls().Add(cmdbars::ControlButton, 3, QStringLiteral("粘贴"));
+    if (bar->ShowPopup(cmdbars::TPM_NONOTIFY, QCursor::pos()) != 0)
+        ui::MsgBox(QStringLiteral("您没有该操作的权限，请联系管理员授予相应修改的权限！"), ui::vbExclamation);
 }
 
 void dlgInputEx::txtRemark_KeyPress(int, int& keyAscii)

@@ -27,8 +27,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "records/RecordOpsEdit.h"
+#include "security/Permissions.h"
 #include "SubGridSupport.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QTest>
 
@@ -236,6 +238,71 @@ private slots:
         }
         QCOMPARE(reopened.size(), 3);
         QVERIFY2(reopened.contains(QStringLiteral("3:SB3:2")), qPrintable(reopened.join(u',')));
+    }
+
+    // The remark box of a sheet: an operator without the modify right pastes
+    // nothing with Ctrl+V or Shift+Insert, and a right click shows the form's
+    // edit menu, whose entries are refused; one with the right pastes.
+    void remarkBoxes_data()
+    {
+        QTest::addColumn<bool>("mayModify");
+        QTest::newRow("without the modify right") << false;
+        QTest::newRow("with it") << true;
+    }
+    void remarkBoxes()
+    {
+        QFETCH(bool, mayModify);
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindFile), QStringList{QStringLiteral("Equip_PDM")});
+        InitSysParms();
+        LoginUser().LoggedIn = true;
+        testsupport::GrantOpers(1, 1133, mayModify ? QList<int>{1, 2, 3} : QList<int>{1, 2});
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        QString afterKeys;
+        bool found = false;
+        {
+            forms::ModalHookScope hook([&](forms::Form& form) {
+                auto* f = qobject_cast<dlgInputEx*>(&form);
+                if (!f)
+                    return;
+                QApplication::processEvents();
+                auto* box = qobject_cast<forms::TextBox*>(f->Controls().Find(QStringLiteral("txtRemark"), 0));
+                QWidget* w = box && box->Visible() ? box->View() : nullptr;
+                found = w && w->isVisible();
+                if (found) {
+                    QApplication::clipboard()->setText(QStringLiteral("P"));
+                    w->setFocus();
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+                    QApplication::processEvents();
+                    afterKeys = box->Text();
+                    if (!mayModify) { // with the right the box's own menu would open
+                        popups->QueueChoice(3);
+                        QTest::mouseClick(QApplication::focusWidget(), Qt::RightButton);
+                        QApplication::processEvents();
+                    }
+                }
+                f->ProcCancel();
+            });
+            RecordEditCall call;
+            call.Oper = 2;
+            call.GridType = 5036;
+            call.TableName = QStringLiteral("Equip_PDM");
+            call.MsgID = 1133;
+            ObjectAddEdit(call);
+        }
+        UserPerms().Clear();
+        QVERIFY2(found, qPrintable(dialogs->messages().join(u'|') + ReadLog()));
+        QCOMPARE(afterKeys, mayModify ? QStringLiteral("abPP") : QStringLiteral("ab"));
+        if (mayModify) {
+            QVERIFY(popups->shown().isEmpty());
+            QVERIFY(dialogs->messages().isEmpty());
+        } else {
+            QCOMPARE(popups->shown().size(), 1);
+            QCOMPARE(popups->shown().first().items, (QStringList{"剪切", "复制", "粘贴"}));
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("您没有该操作的权限，请联系管理员授予相应修改的权限！")});
+        }
     }
 
     // Goods lines of a goods-line form: the picker's goods (quantity 1 when
