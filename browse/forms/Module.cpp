@@ -10,7 +10,6 @@
 #include "core/ui/ModuleWindows.h"
 #include "platform/ui/Shell.h"
 #include "records/InputRules.h"
-#include "records/RecordOpsEdit.h"
 #include "records/RecordPickers.h"
 #include <QPointer>
 
@@ -337,18 +336,4 @@ void BrowseModule::Install(Services& services)
         if (bills.before == &bills)
             bills.before = nullptr;
     }
-}
-
-void BrowseModule::Commands(CommandTable& table)
-{
-    // The asset stock-take sheet (list 5036) opens to add a sheet, over the main window.
-    table.Add(16036, [](const CommandCall& cmd) {
-        RecordEditCall call;
-        call.Oper = 2;
-        call.GridType = 5036;
-        call.TableName = QStringLiteral("Equip_PDM");
-        call.MsgID = 1133;
-        call.Owner = cmd.owner;
-        ObjectAddEdit(call);
-    }, CommandTable::NeedsOpenSet);
 }

@@ -12,6 +12,4 @@ class BrowseModule : public Module {
 public:
     QString Name() const override { return QStringLiteral("browse"); }
     void Install(Services& services) override;
-    // 资产盘点 (16036) of the fixed-assets page: a new asset stock-take sheet.
-    void Commands(CommandTable& table) override;
 };

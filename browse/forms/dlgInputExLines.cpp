@@ -16,6 +16,7 @@
 #include "grids/GridLoad.h"
 #include "io/forms/ProcExport.h"
 #include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
@@ -64,6 +65,9 @@ void dlgInputEx::SetupDetailLines()
     if (m_st.GridType == 5036 && m_st.PropType == 0)
         m_st.PropType = 6;
     m_ctx.PropType = int(m_st.PropType);
+    // One 引用 on the detail tool bar: the related records' (Sel) where there are any.
+    if (!m_st.TableRel.isEmpty() && tbrProp->Buttons().Exists(QStringLiteral("Import")))
+        tbrProp->Buttons().Item(QStringLiteral("Import"))->SetVisible(false);
     static const char* kBoxProp = "velboDetailLines";
     if (txtBarCode->property(kBoxProp).toBool())
         return;

@@ -219,7 +219,6 @@ inline constexpr Entry kTable[] = {
     {1855, "view-list-details"},
     {1906, "system-lock-screen"},
     {8111, "folder-documents"},
-    {16036, "view-list-details"},
 };
 
 } // namespace cmdicons

@@ -118,8 +118,6 @@ const int kWorkspaceIconIds[] = {
     1475,
     // The equipment issue and stock-in sheets of the fixed-assets page.
     1804, 1805,
-    // The asset stock-take sheet of the fixed-assets page.
-    16036,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square
