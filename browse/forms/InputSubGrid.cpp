@@ -85,6 +85,22 @@ QImage CellButtonPicture(bool pressed)
 
 }  // namespace
 
+InputPlanPicker& PlanPicker()
+{
+    static InputPlanPicker picker;
+    return picker;
+}
+
+InputPlanPicker SetInputPlanPicker(InputPlanPicker picker) { return std::exchange(PlanPicker(), std::move(picker)); }
+
+void PickInputPlan(const PickerPlan& plan, forms::Form* owner)
+{
+    if (PlanPicker())
+        PlanPicker()(plan, owner);
+    else
+        ShowPickerPlan(plan, owner);
+}
+
 InputNamePicker SetInputUserPicker(InputNamePicker picker) { return std::exchange(UserPicker(), std::move(picker)); }
 InputNamePicker SetInputEmployeePicker(InputNamePicker picker) { return std::exchange(EmployeePicker(), std::move(picker)); }
 
@@ -258,6 +274,10 @@ void InputSubGrid::closeDateEditor(bool commit)
         const QString text = m_date->date().toString(QStringLiteral("yyyy-MM-dd"));
         if (text != m_pickOriginal.left(10) || m_pickOriginal.size() != 10) {
             g->SetTextMatrix(row, col, text);
+            // A goods line takes the date into its line record.
+            if (m_ctx->PropType == 1)
+                if (clsMtlPtr line = RowMtl(*g, row))
+                    UpdateGridRowToMtl(*g, row, *line);
             inputsub::SubCellChanged(*m_ctx, row, col);
             emit RowsChanged();
         }

@@ -7,7 +7,7 @@
 // cells whose button opens the operator picker, and the right-click menu
 // (插入, 删除, 显示隐藏列, on a stock-take sheet 自动盘点资产) built as data and
 // shown through the command bars. On a goods-line grid (form kind 1) a row's
-// goods line follows its quantity cell.
+// goods line follows its quantity cell and its dates.
 //
 // The input form embeds it: Setup with its context once the table
 // definition is read, Load when a stored record opens, and SetControlText
@@ -20,6 +20,7 @@
 #include <functional>
 
 class QDateEdit;
+struct PickerPlan;
 namespace cmdbars { class CommandBars; class CommandBarControl; }
 namespace grid { class GridModel; class GridView; }
 
@@ -34,6 +35,13 @@ InputNamePicker SetInputEmployeePicker(InputNamePicker picker);
 // The installed pickers.
 void PickInputUsers(forms::Form* owner, bool multi);
 void PickInputEmployees(forms::Form* owner, bool multi);
+
+// Shows a picker plan (records/RecordPickers.h) modally over the main
+// window, its choices going to the owner form's SetControlText: the browse
+// form set up by the plan, or the picker a test installs.
+using InputPlanPicker = std::function<void(const PickerPlan& plan, forms::Form* owner)>;
+InputPlanPicker SetInputPlanPicker(InputPlanPicker picker);
+void PickInputPlan(const PickerPlan& plan, forms::Form* owner);
 
 class InputSubGrid : public QWidget {
     Q_OBJECT

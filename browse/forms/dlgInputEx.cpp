@@ -355,6 +355,7 @@ void dlgInputEx::Form_Load()
         }
         m_ctx.ParentID = m_st.ParentID;
         m_ctx.PropType = int(m_st.PropType);
+        SetupDetailLines();
         InitFormDisp();
         SetCtrlState();
         mLoadedOK = true;
@@ -635,7 +636,7 @@ void dlgInputEx::mCtrlItems_KeyUp(ControlItem* item, int& keyCode, int& shift)
 void dlgInputEx::subGrid_CommandRequested(int id)
 {
     if (id == inputsub::cmdAutoStockTake)
-        ShowNotBuilt(QStringLiteral("自动盘点资产"));
+        AutoEquipPD();
 }
 
 // ---- the fixed controls the field rules reach ---------------------------------
@@ -672,6 +673,8 @@ void dlgInputEx::SetControlText(const QString& sCode, const QString& sText, int 
             m_st.Changed = true;
         return;
     }
+    if (TakeDetailPick(sCode, sText, lID))
+        return;
     InputLoadOutcome detail;
     ApplyPickedRecord(m_st, m_ctx, sCode, sText, lID, &detail);
     if (detail.DetailSet) {
@@ -694,6 +697,8 @@ void dlgInputEx::SetSelGroup(long groupID, const QString& groupText, const QStri
 
 void dlgInputEx::SetMtl(const clsMtl& cMtl)
 {
+    if (TakeDetailGoods(cMtl))
+        return;
     if (!mCtrlItems)
         return;
     auto put = [this](const char* key, const QString& text) {
@@ -779,12 +784,7 @@ void dlgInputEx::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)
 {
     if (!button)
         return;
-    // 删除: the selected sub-record rows, as the grid's menu deletes them.
-    if (button->Key() == QLatin1String("Delete") && m_subGrid && m_st.GridTypeC > 0) {
-        m_subGrid->RunCommand(inputsub::cmdDeleteRows);
-        return;
-    }
-    ShowNotBuilt(QStringLiteral("明细") + button->Caption());
+    RunDetailCommand(button->Key());
 }
 
 void dlgInputEx::cmdAddLike_Click()

@@ -16,7 +16,8 @@
 // ControlHost::SetControlText (a record) and SetSelGroup (a group).
 //
 // The commands of the tool bar other than OK, save (打印 saves first) and
-// Cancel, and the sub-record tool bar, say that they are not built yet.
+// Cancel say that they are not built yet. The detail tool bar, the bar-code
+// box and picks for the detail grid are in dlgInputExLines.cpp.
 #include "controls/ControlHost.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -32,10 +33,14 @@ class ControlItems;
 class InputApproval;
 class InputSubGrid;
 class QWidget;
-namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class ButtonMenu; class ToolbarView; class CommandBars; }
 namespace grid { class GridModel; class GridView; }
 
-class dlgInputEx : public forms::Form, public RecordInputForm, public ControlHost, public InputFormHost {
+class dlgInputEx : public forms::Form,
+                   public RecordInputForm,
+                   public ControlHost,
+                   public InputFormHost,
+                   public RelOrderHost {
     Q_OBJECT
 public:
     explicit dlgInputEx(QWidget* parent = nullptr);
@@ -102,6 +107,37 @@ public:
     forms::Label* lblTXM = nullptr;
     forms::TextBox* txtBarCode = nullptr;
     grid::GridModel* grdPage = nullptr;
+
+    // ---- detail lines: picks, goods, bar codes, related lines, stock-take fill (dlgInputExLines.cpp, dlgInputExLinked.cpp)
+public:
+    // One goods line (the goods picker, the detail tool bar, a bar code):
+    // a copy of it added after the current line (bAddRow) or at it, with
+    // quantity 1 when it has none; nothing when its code is a line already.
+    void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;
+    // RelOrderHost: the selected rows of the related-document picker's list.
+    bool InsertRelOrderInfo(grid::GridModel& grdSrc) override;
+    // One asset bar code with its quantity (the quantity given to the line comes back).
+    void InsertSBBarCodeEx(const QString& sBarCode, double& dAmount);
+    // The bar-code box's text (Enter in the box): goods lines or asset lines by the form kind.
+    void ProcBarCode();
+    // 自动盘点资产: the stock-take sheet's lines from the department's equipment.
+    void AutoEquipPD();
+    // The detail tool bar's command by button key (Add, AddNew, Sel, Delete, Print, Excel, Export).
+    void RunDetailCommand(const QString& key);
+private:
+    void SetupDetailLines();
+    bool TakeDetailPick(const QString& sCode, const QString& sText, int lID);
+    bool TakeDetailGoods(const clsMtl& cMtl);
+    void InsertMtlByCode();
+    void SelectMtlForProp();
+    void SelectDetailRecords();
+    void ProcProp(int oper);
+    void txtRemark_KeyDown(int index, int& keyCode, int shift);
+    void txtRemark_KeyPress(int index, int& keyAscii);
+    bool RemarkPasteDenied() const;
+    void ShowRemarkMenu();
+    bool mDetailPickOpen = false; // a picker opened by the detail tool bar is up
+    cmdbars::CommandBars* mEditBars = nullptr; // the remark boxes' edit menu
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -25,6 +25,10 @@ ALTER TABLE EquipMent ADD COLUMN DelDate DATETIME;
 ALTER TABLE EquipMent ADD COLUMN ZCIOType VARCHAR(50);
 ALTER TABLE EquipMent ADD COLUMN EquipType VARCHAR(50);
 ALTER TABLE EquipMent ADD COLUMN BookInDate DATETIME;
+-- The label a piece carries (scanned into the sheets' bar-code box) and the
+-- department it was last moved to.
+ALTER TABLE EquipMent ADD COLUMN BarCode VARCHAR(50);
+ALTER TABLE EquipMent ADD COLUMN NewDepartMent VARCHAR(100);
 CREATE VIEW v_EquipMent AS
 SELECT * FROM EquipMent;
 
@@ -223,3 +227,44 @@ CREATE TABLE Equip_JCD (
 );
 ALTER TABLE Equip_ZCIO ADD COLUMN JCState VARCHAR(50);
 ALTER TABLE Equip_ZCIO ADD COLUMN BillDate DATETIME;
+
+-- Asset stock-take sheets (list 5036, Equip_PDM): a department's equipment
+-- counted, one line each (Equip_PDD, PID the sheet): the registered quantity
+-- (Amount), the counted one (AmountEx), the difference (AmountDiff), gains
+-- (Amount1) and losses (Amount2), with their sums at Price.
+CREATE TABLE Equip_PDM (
+  ID INTEGER,
+  Code VARCHAR(50),
+  BillDate DATETIME,
+  DepartMent VARCHAR(100),
+  EmpMan VARCHAR(50),
+  TotalAmount FLOAT DEFAULT 0,
+  TotalAmountEx FLOAT DEFAULT 0,
+  TotalPrice MONEYDEC DEFAULT 0,
+  TotalPriceEx MONEYDEC DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE TABLE Equip_PDD (
+  ID INTEGER,
+  PID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  XHType VARCHAR(100),
+  BarCode VARCHAR(50),
+  Amount FLOAT DEFAULT 0,
+  AmountEx FLOAT DEFAULT 0,
+  AmountDiff FLOAT DEFAULT 0,
+  Amount1 FLOAT DEFAULT 0,
+  Amount2 FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  SumP1 MONEYDEC DEFAULT 0,
+  SumP2 MONEYDEC DEFAULT 0,
+  SumPrice MONEYDEC DEFAULT 0,
+  Memo VARCHAR(255)
+);
+CREATE INDEX Equip_PDD_PID ON Equip_PDD (PID);
+CREATE VIEW v_Equip_PDD AS
+SELECT D.*, E.UseState, E.UseDepartMent FROM Equip_PDD D LEFT JOIN EquipMent E ON E.ID = D.ObjID;
