@@ -1,8 +1,24 @@
 #include "platform/report/ReportControl.h"
+#include "platform/report/ExcelFiles.h"
 #include "platform/runtime/Error.h"
 #include <algorithm>
 
 namespace report {
+
+namespace {
+DirectPrinter& Installed()
+{
+    static DirectPrinter printer;
+    return printer;
+}
+} // namespace
+
+DirectPrinter SetDirectPrinter(DirectPrinter printer)
+{
+    DirectPrinter before = std::move(Installed());
+    Installed() = std::move(printer);
+    return before;
+}
 
 ReportControl::ReportControl() = default;
 ReportControl::~ReportControl() = default;
@@ -83,6 +99,28 @@ Outcome ReportControl::ExportPdf(const QString& path)
         if (Outcome o = Fill(); !o)
             return o;
     return m_printout.ExportPdf(path);
+}
+
+Outcome ReportControl::PrintOut(const QString& documentName, const QString& pdfFile)
+{
+    if (!IsFilled())
+        if (Outcome o = Fill(); !o)
+            return o;
+    if (m_printout.PageCount() < 1)
+        return Outcome::Fail(QStringLiteral("报表没有可打印的页"));
+    if (!pdfFile.isEmpty())
+        return m_printout.ExportPdf(pdfFile, documentName);
+    if (!Installed())
+        return Outcome::Fail(QStringLiteral("没有可用的打印机"));
+    return Installed()(m_printout, documentName);
+}
+
+Outcome ReportControl::ExportExcel(const QString& path)
+{
+    if (!IsFilled())
+        if (Outcome o = Fill(); !o)
+            return o;
+    return ExportXlsx(m_printout, path);
 }
 
 } // namespace report

@@ -17,8 +17,18 @@
 #include "platform/report/Printout.h"
 #include "platform/report/Sheet.h"
 #include <QString>
+#include <functional>
 
 namespace report {
+
+// Printing straight to the printer, without a dialog: the filled pages and
+// the job's name; the outcome says whether the job went out, with the reason
+// when not. The report's window library stands behind it (the program's
+// printer through QPrinter); the report sheet itself has no printer, so
+// until one is installed a direct print fails with that reason.
+using DirectPrinter = std::function<Outcome(const Printout& pages, const QString& documentName)>;
+// Installs the direct printer; returns the one before (empty: none).
+DirectPrinter SetDirectPrinter(DirectPrinter printer);
 
 class ReportControl {
 public:
@@ -63,6 +73,14 @@ public:
     }
     // Fills first unless IsFilled().
     Outcome ExportPdf(const QString& path);
+    // Prints at once (fills first unless IsFilled()): into the PDF file when
+    // one is named, else through the installed direct printer. Fails with
+    // the reason when nothing went out (no page, no printer, the device
+    // refused).
+    Outcome PrintOut(const QString& documentName = {}, const QString& pdfFile = {});
+    // The filled pages to a spreadsheet file (".xlsx"; fills first unless
+    // IsFilled()).
+    Outcome ExportExcel(const QString& path);
 
 private:
     Sheet m_sheet;

@@ -1,11 +1,13 @@
 #include "reports/forms/frmPreview.h"
 #include "core/ErrorLog.h"
 #include "core/Printers.h"
+#include "core/Session.h"
 #include "core/Settings.h"
 #include "core/ui/PrinterSystem.h"
 #include "core/ui/WinPos.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/panes/TabControl.h"
 #include "platform/report/ExcelFiles.h"
@@ -17,8 +19,10 @@
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "reports/BillPrint.h"
 #include "reports/RptSheet.h"
 #include "reports/forms/GridSheet.h"
+#include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -43,8 +47,24 @@ constexpr int kBandTwips = 420;
 
 } // namespace
 
+void InstallDirectPrinter()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    report::SetDirectPrinter([](const report::Printout& pages, const QString& name) {
+        report::PrintJob job;
+        job.printerName = ProgramDefaultPrinter();
+        job.documentName = name;
+        const report::PrintResult r = report::PrintReport(pages, job);
+        return r.sent ? report::Outcome::Ok() : report::Outcome::Fail(r.reason);
+    });
+}
+
 frmPreview* frmPreview::instance()
 {
+    InstallDirectPrinter();
     if (!shared)
         shared = new frmPreview();
     return shared;
@@ -76,8 +96,17 @@ frmPreview::frmPreview(QWidget* parent) : forms::Form(QStringLiteral("frmPreview
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     auto* bar = new QToolBar(page);
-    bar->addAction(QStringLiteral("打印"), this, [this] { PrintShown(); });
-    bar->addAction(QStringLiteral("关闭"), this, [this] { Unload(); });
+    bar->setObjectName(QStringLiteral("tbPreview"));
+    const auto addButton = [&](const QString& name, const QString& caption, auto&& slot) {
+        QAction* a = bar->addAction(caption, this, slot);
+        a->setObjectName(name);
+        if (QWidget* w = bar->widgetForAction(a))
+            w->setObjectName(name);
+    };
+    addButton(QStringLiteral("Print"), QStringLiteral("打印"), [this] { PrintShown(); });
+    addButton(QStringLiteral("PrintPdf"), QStringLiteral("PDF"), [this] { PrintToPdf(); });
+    addButton(QStringLiteral("Export"), QStringLiteral("导出"), [this] { ExportShown(); });
+    addButton(QStringLiteral("Close"), QStringLiteral("关闭"), [this] { Unload(); });
     box->addWidget(bar);
     m_previewView = new report::SheetPreview(page);
     box->addWidget(m_previewView, 1);
@@ -116,6 +145,7 @@ void frmPreview::Reset()
     m_grid = nullptr;
     m_picture = QImage();
     m_exportFile.clear();
+    m_printFile.clear();
     m_fill = report::ReportControl();
     m_printSent = false;
     m_exported = false;
@@ -174,6 +204,30 @@ void frmPreview::SetParms(const RptParms& dicParms, const QString& strTitle, gri
 void frmPreview::SetFileName(const QString& sFileName)
 {
     m_fileName = sFileName;
+}
+
+void frmPreview::SetDatabaseSource(const QString& sDBSource)
+{
+    m_dbSource = sDBSource;
+    m_rpt.SetDatabaseSource(sDBSource);
+}
+
+void frmPreview::SetRecordset(db::RecordsetPtr rs)
+{
+    SetMainSubRecordSet(nullptr, std::move(rs));
+}
+
+void frmPreview::SetMainSubRecordSet(db::RecordsetPtr rsMain, db::RecordsetPtr rsSub)
+{
+    m_rs = std::move(rsMain);
+    m_rsSub = std::move(rsSub);
+    if (m_loaded == 1 && tabRpt->CurrTab() == 0 && !m_fileName.isEmpty())
+        PrintPreviewEx(false, 0, false);
+}
+
+void frmPreview::SetPrintFile(const QString& pdfFile)
+{
+    m_printFile = pdfFile;
 }
 
 QString frmPreview::MergeText(const QString& sText) const
@@ -512,20 +566,15 @@ bool frmPreview::PrintNow(bool withDialog)
     job.owner = this;
     job.printerName = ProgramDefaultPrinter();
     job.showDialog = withDialog;
-    if (m_fill.PageCount() > 0 && job.printerName.isEmpty()) {
+    if (!m_printFile.isEmpty() && !withDialog) {
+        job.outputFile = m_printFile;
+    } else if (m_fill.PageCount() > 0 && job.printerName.isEmpty()) {
         // No printer: the job may go into a PDF file instead.
         if (ui::MsgBox(QStringLiteral("没有可用的打印机，是否打印到PDF文件？"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
             emit PrintFinished(false);
             return false;
         }
-        ui::FileDialogRequest req;
-        req.title = QStringLiteral("打印到文件");
-        req.filter = QStringLiteral("PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*");
-        req.initialDir = SysSetting().DftPathOutput;
-        req.fileName = job.documentName + QStringLiteral(".pdf");
-        req.save = true;
-        req.defaultSuffix = QStringLiteral("pdf");
-        job.outputFile = ui::Ui().FileDialog(req);
+        job.outputFile = AskPdfFile();
         if (job.outputFile.isEmpty()) {
             emit PrintFinished(false);
             return false;
@@ -539,6 +588,73 @@ bool frmPreview::PrintNow(bool withDialog)
         ui::MsgBox(QStringLiteral("打印任务没有发出：") + r.reason, ui::vbExclamation);
     emit PrintFinished(r.sent);
     return r.sent;
+}
+
+QString frmPreview::AskPdfFile()
+{
+    ui::FileDialogRequest req;
+    req.title = QStringLiteral("打印到文件");
+    req.filter = QStringLiteral("PDF文件(*.pdf)|*.pdf|所有文件(*.*)|*.*");
+    req.initialDir = SysSetting().DftPathOutput;
+    req.fileName = DocumentName() + QStringLiteral(".pdf");
+    req.save = true;
+    req.defaultSuffix = QStringLiteral("pdf");
+    return ui::Ui().FileDialog(req);
+}
+
+bool frmPreview::PrintToPdf(const QString& file)
+{
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
+    if (m_fill.PageCount() < 1) {
+        ui::MsgBox(QStringLiteral("报表没有可打印的页"), ui::vbExclamation);
+        return false;
+    }
+    const QString path = file.isEmpty() ? AskPdfFile() : file;
+    if (path.isEmpty())
+        return false;
+    report::PrintJob job;
+    job.documentName = DocumentName();
+    job.outputFile = path;
+    const report::PrintResult r = report::PrintReport(m_fill.Pages(), job);
+    m_printSent = m_printSent || r.sent;
+    if (!r.sent)
+        ui::MsgBox(QStringLiteral("打印任务没有发出：") + r.reason, ui::vbExclamation);
+    emit PrintFinished(r.sent);
+    return r.sent;
+}
+
+bool frmPreview::ExportShown(const QString& file)
+{
+    ui::DialogOwnerScope owner(isVisible() ? this : nullptr);
+    if (m_fill.PageCount() < 1) {
+        ui::MsgBox(QStringLiteral("报表没有可导出的页"), ui::vbExclamation);
+        return false;
+    }
+    QString path = file;
+    if (path.isEmpty()) {
+        ui::FileDialogRequest req;
+        req.title = QStringLiteral("导出到Excel文件");
+        req.filter = QStringLiteral("Excel文件(*.xlsx)|*.xlsx|所有文件(*.*)|*.*");
+        req.initialDir = SysSetting().DftPathOutput;
+        req.fileName = DocumentName() + QStringLiteral(".xlsx");
+        req.save = true;
+        req.defaultSuffix = QStringLiteral("xlsx");
+        path = ui::Ui().FileDialog(req);
+        if (path.isEmpty())
+            return false;
+    }
+    if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        path += QLatin1Char('x');
+    m_exported = false;
+    if (const report::Outcome o = report::ExportXlsx(m_fill.Pages(), path); !o) {
+        ui::MsgBox(QStringLiteral("导出到文件[") + path + QStringLiteral("]失败：") + o.reason, ui::vbExclamation);
+        return false;
+    }
+    m_exported = true;
+    if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), ui::vbYesNo | ui::vbQuestion)
+        == ui::vbYes)
+        ui::OpenWrittenFile(path);
+    return true;
 }
 
 bool frmPreview::ExportNow()
@@ -741,4 +857,49 @@ void frmPreview::Layout()
 report::SheetPreviewWindow* frmPreview::PrintPreviewWindow() const
 {
     return m_printPreview;
+}
+
+// ---- a batch of bills
+
+Result PrintBillBatch(const BillBatchJob& job)
+{
+    QWidget* owner = job.owner ? job.owner : ui::MainShell().OwnerWindow();
+    const auto refuse = [](const Result& r) {
+        if (!r.reason.isEmpty())
+            ui::MsgBox(r.reason, ui::vbExclamation);
+        return r;
+    };
+    const bool exists = QFileInfo::exists(job.templatePath);
+    if (!exists) {
+        const Result missing = refuse(Result::Fail(QStringLiteral("报表文件[") + job.templatePath
+                                                   + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！")));
+        if (job.kind != 1)
+            return missing;
+    }
+    db::Connection* c = gDbAdo();
+    const QString source = c ? c->Source() : QString();
+    frmPreview* p = frmPreview::instance();
+    if (job.kind == 1) {
+        p->Init(1, job.templatePath, source, nullptr, nullptr);
+        p->Show(job.modal ? forms::vbModal : forms::vbModeless, owner);
+        return Result::Ok();
+    }
+    if (const Result r = CheckBatchTemplate(job.templatePath); !r)
+        return refuse(r);
+    if (!c)
+        return refuse(Result::Fail(QStringLiteral("没有打开的帐套")));
+    db::RecordsetPtr lines;
+    RptParms parms;
+    if (const Result r = OpenBillBatch(*c, job.codes, lines, parms); !r)
+        return refuse(r);
+    for (const QString& k : job.parms.Keys())
+        parms.Set(k, job.parms.Value(k));
+    p->Init(0, job.templatePath, source, nullptr, lines);
+    if (job.direct) {
+        p->SetDirectToPrint(1);
+        p->SetPrintFile(job.pdfFile);
+    }
+    p->SetParms(parms, QString(), nullptr);
+    p->Show(job.modal || job.direct ? forms::vbModal : forms::vbModeless, owner);
+    return Result::Ok();
 }

@@ -38,6 +38,7 @@
 #include "reports/RptParms.h"
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,17 @@ public:
     // may be null).
     void SetParms(const RptParms& dicParms, const QString& strTitle = {}, grid::GridModel* Grid = nullptr);
     void SetFileName(const QString& sFileName);
+    // The connection text, handed to the report control at once.
+    void SetDatabaseSource(const QString& sDBSource);
+    // The record sets of the previews from now on: one record set alone
+    // (SetRecordset), or a main and a sub record set; the template's main/sub
+    // flag chooses how they bind. A preview on screen is built again.
+    void SetRecordset(db::RecordsetPtr rs);
+    void SetMainSubRecordSet(db::RecordsetPtr rsMain, db::RecordsetPtr rsSub);
+    // A direct print (SetDirectToPrint) goes into this PDF file instead of a
+    // printer; empty: the printer. Init clears it.
+    void SetPrintFile(const QString& pdfFile);
+    QString PrintFile() const { return m_printFile; }
 
     // ---- the window's own work (public as the callers and tests use it)
     // Opens a template in mode lOpentype (0 preview, 1 design, -1 the current
@@ -119,6 +131,13 @@ public:
     // The operator's actions, headless.
     // "打印" of the preview tab: the print set-up dialog, then the print.
     bool PrintShown();
+    // "导出" of the preview tab: the filled pages to a spreadsheet file
+    // (".xlsx"; asked for when none is given); then the question whether to
+    // open it. True when the file was written.
+    bool ExportShown(const QString& file = {});
+    // "PDF" of the preview tab: the filled pages into a PDF file (asked for
+    // when none is given); counts as a print sent. True when it was written.
+    bool PrintToPdf(const QString& file = {});
     void ClickTab(int tab);
     void ClickMainSub();
     void ChooseFontName(const QString& name);
@@ -201,6 +220,8 @@ private:
     bool PrintNow(bool withDialog = false);
     // The filled pages to the export file; true when the window closes.
     bool ExportNow();
+    // The PDF file the operator names for the pages ("" when cancelled).
+    QString AskPdfFile();
     // Where a save of the template goes: the template path, or for an
     // imported workbook the ".tab" beside it.
     QString SavePath() const;
@@ -225,6 +246,7 @@ private:
     long m_directToPrint = 0;
     long m_exportExcel = 0;
     QString m_exportFile;
+    QString m_printFile;
     int m_loaded = 0;
     bool m_printSent = false;
     bool m_exported = false;
@@ -241,3 +263,31 @@ private:
     report::SheetDesigner* m_designView = nullptr;
     QPointer<report::SheetPreviewWindow> m_printPreview;
 };
+
+// Installs the program's printer behind the report control's direct print
+// (report::SetDirectPrinter: the program's default printer, no dialog), so
+// that a bill printed without the preview (reports/BillPrint.h PrintOrder)
+// reaches it. Done by the preview's first use; callers that print before
+// may call it themselves. Calling it again changes nothing.
+void InstallDirectPrinter();
+
+// A batch print of saved bills through the one preview: the lines of the
+// bills (reports/BillPrint.h OpenBillBatch) bound alone to a grouped template
+// (one group per bill number, each bill on pages of its own), all in one
+// print job. kind 1 opens the template in the design tab without data.
+struct BillBatchJob {
+    QString templatePath;      // the template of the bill type
+    QStringList codes;         // the bills' numbers
+    long kind = 0;             // 0 print (preview, or direct), 1 design the template
+    bool direct = false;       // print at once without showing the preview
+    QString pdfFile;           // with direct: into this PDF file instead of the printer
+    RptParms parms;            // further parameters beside the company values and "billman"
+    QWidget* owner = nullptr;  // the window's owner; null: the main window
+    bool modal = false;        // modal (waits until the window closes) or modeless
+};
+// Refuses, with the message shown: a missing template ("报表文件[…]不存在，
+// 请在样式设计中选择相应的报表文件！"; design still opens), a main/sub
+// template, no bill, lines that cannot be read. Ok when the preview was
+// shown (or the direct print ran: frmPreview::instance()->PrintSent()).
+Result PrintBillBatch(const BillBatchJob& job);
+

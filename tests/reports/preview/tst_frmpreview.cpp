@@ -15,7 +15,10 @@
 #include <QToolBar>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -68,6 +71,26 @@ RptParms BillParms()
     p.Add(QStringLiteral("c_tel"), QStringLiteral("010-1234"));
     p.Add(QStringLiteral("billman"), QStringLiteral("张三"));
     return p;
+}
+
+// The first page of the PDF rendered by pdftoppm; a null picture when it cannot render.
+QImage PdfFirstPage(const QString& pdf)
+{
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files);
+    return pages.isEmpty() ? QImage() : QImage(dir.filePath(pages.first()));
+}
+
+// A button of the preview tab's tool bar, by its name.
+QWidget* PreviewButton(frmPreview& w, const char* name)
+{
+    return w.findChild<QWidget*>(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -680,6 +703,133 @@ private slots:
         report::Sheet saved;
         QVERIFY(saved.OpenFile(tab));
         QCOMPARE(saved.CellText(1, 1), QStringLiteral("改过的"));
+        w.Unload();
+    }
+    // The preview's tool bar and tabs driven with the mouse: PDF, export,
+    // to the design tab and back.
+    void theToolBarWithTheMouse()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        ui::DesktopOpenerScope desktop([](const QString&) { return true; });
+        frmPreview w;
+        w.Init(0, m_bill, {}, BillHeader(), BillLines(12));
+        w.SetParms(BillParms());
+        w.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.PageCount(), 2);
+
+        const QString pdf = m_rf->output(QStringLiteral("mouse.pdf"));
+        dialogs->QueueText(pdf);
+        QWidget* button = PreviewButton(w, "PrintPdf");
+        QVERIFY(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(StartsAsPdf(pdf));
+        QVERIFY(w.PrintSent());
+        QVERIFY(NotBlank(PdfFirstPage(pdf)));
+        QVERIFY(w.IsShown());
+
+        const QString xlsx = m_rf->output(QStringLiteral("mouse.xlsx"));
+        dialogs->QueueText(xlsx);
+        dialogs->QueueMsgResult(ui::vbNo);
+        QTest::mouseClick(PreviewButton(w, "Export"), Qt::LeftButton);
+        QVERIFY(QFile::exists(xlsx));
+        QVERIFY(w.Exported());
+        QCOMPARE(dialogs->messages().last(), QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"));
+        QVERIFY(w.IsShown());
+        // Cancelling the file dialog writes nothing.
+        dialogs->QueueText(QString());
+        QTest::mouseClick(PreviewButton(w, "PrintPdf"), Qt::LeftButton);
+        QCOMPARE(dialogs->messages().size(), 1);
+
+        QTabBar* tabs = w.findChild<QTabBar*>();
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QCOMPARE(w.CurrentTab(), 1);
+        QCOMPARE(w.Caption(), QStringLiteral("报表设计"));
+        QCOMPARE(w.ExcelRpt().sheet().CellText(3, 2), QStringLiteral("@BillCode"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(w.CurrentTab(), 0);
+        QCOMPARE(w.PageCount(), 2);
+        QCOMPARE(dialogs->messages().size(), 1); // nothing changed: no question
+        QTest::mouseClick(PreviewButton(w, "Close"), Qt::LeftButton);
+        QVERIFY(!w.IsLoaded());
+    }
+
+    // Record sets bound after the window opened build the preview again.
+    void recordSetsBoundLater()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview w;
+        w.Init(0, m_bill, {}, BillHeader(), BillLines(3));
+        w.Show();
+        QCOMPARE(w.PageCount(), 1);
+        w.SetMainSubRecordSet(BillHeader(QStringLiteral("XS-777")), BillLines(25));
+        QCOMPARE(w.PageCount(), 3);
+        QVERIFY(!FindText(FirstDocument(w), QStringLiteral("XS-777")).isNull());
+        // One record set alone on a main/sub template: the lines, no header.
+        w.SetRecordset(BillLines(2));
+        QCOMPARE(w.PageCount(), 1);
+        QVERIFY(FindText(FirstDocument(w), QStringLiteral("XS-777")).isNull());
+        w.SetDatabaseSource(QStringLiteral("other.sys"));
+        QCOMPARE(w.ExcelRpt().DatabaseSource(), QStringLiteral("other.sys"));
+        w.Unload();
+    }
+
+    // A direct print named into a PDF file asks for nothing and closes.
+    void aDirectPrintIntoANamedFile()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview* w = frmPreview::instance();
+        const QString pdf = m_rf->output(QStringLiteral("named.pdf"));
+        w->Init(0, m_bill, {}, BillHeader(), BillLines(3));
+        w->SetDirectToPrint(1);
+        w->SetPrintFile(pdf);
+        w->Show(forms::vbModal);
+        QVERIFY(!w->IsLoaded());
+        QVERIFY(w->PrintSent());
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(NotBlank(PdfFirstPage(pdf)));
+        // The next print starts without it.
+        w->Init(0, m_bill, {}, BillHeader(), BillLines(3));
+        QVERIFY(w->PrintFile().isEmpty());
+    }
+
+    // The shipped record templates print a record with the company name.
+    void shippedRecordTemplates_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("vendor") << "供应商资料/供应商资料.tab" << "LinkMan" << "联系人：";
+        QTest::newRow("customer") << "客户资料/客户资料.tab" << "Address" << "地址：";
+        QTest::newRow("member") << "会员资料/会员资料.tab" << "MemGrade" << "会员等级：";
+        QTest::newRow("employee") << "人事资料/人事资料.tab" << "MobileTel" << "手机：";
+    }
+    void shippedRecordTemplates()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        const QString tab = testsupport::ProgramFolder::builtProgramDir() + QStringLiteral("/Report/") + path;
+        QVERIFY2(QFile::exists(tab), qPrintable(tab));
+        auto rec = db::Recordset::CreateDetached({{QStringLiteral("Code")}, {QStringLiteral("Name")}, {field}});
+        rec->AddNew();
+        rec->SetValue(QStringLiteral("Code"), QStringLiteral("R001"));
+        rec->SetValue(QStringLiteral("Name"), QStringLiteral("记录名称"));
+        rec->SetValue(field, QStringLiteral("字段的值"));
+        rec->Update();
+        rec->MoveFirst();
+        ui::ScriptedDialogsScope dialogs;
+        frmPreview w;
+        w.Init(0, tab, {}, rec, rec);
+        w.SetParms(BillParms());
+        w.Show();
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join('|')));
+        QCOMPARE(w.PageCount(), 1);
+        const report::Sheet& s = FirstDocument(w);
+        for (const QString& text : {QStringLiteral("R001"), QStringLiteral("记录名称"), QStringLiteral("字段的值"),
+                                    QStringLiteral("测试公司"), caption})
+            QVERIFY2(!FindText(s, text).isNull(), qPrintable(text));
         w.Unload();
     }
 };

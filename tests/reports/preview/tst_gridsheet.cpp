@@ -213,6 +213,56 @@ private slots:
         QCOMPARE(dialogs->messages(),
                  QStringList{QStringLiteral("报表文件[") + GridTemplatePath() + QStringLiteral("]不存在，请选择相应的报表文件！")});
     }
+    // A wide grid: 30 visible columns (names past Z), two hidden ones left
+    // out; template rows below the data move down whole, the last column's
+    // cell with the others; a sum past column Z adds the data.
+    void moreThanTwentySixColumns()
+    {
+        grid::GridModel g;
+        g.SetCols(33);
+        g.SetFixedCols(1);
+        g.SetRows(4);
+        g.SetFixedRows(1);
+        g.SetColHidden(5, true);
+        g.SetColHidden(20, true);
+        for (int c = 1; c < 33; ++c) {
+            g.SetColDataType(c, grid::dtDouble);
+            g.SetTextMatrix(0, c, QStringLiteral("列%1").arg(c));
+            for (int r = 1; r < 4; ++r)
+                g.SetTextMatrix(r, c, QString::number(c * 10 + r));
+        }
+        // Template: header at row 3, a totals row and a signature row below.
+        report::Sheet s(5, 1);
+        s.SetCellText(4, 1, QStringLiteral("合计"));
+        s.SetCellText(5, 1, QStringLiteral("签字"));
+        QVERIFY(BuildSheetFromGrid(g, s));
+        QCOMPARE(s.Cols(), 30);
+        QCOMPARE(report::ColumnName(27), QStringLiteral("AA"));
+        QCOMPARE(report::ColumnName(30), QStringLiteral("AD"));
+        // Grid column 32 is sheet column 30 (columns 5 and 20 hidden).
+        QCOMPARE(s.CellValue(3, 30).toString(), QStringLiteral("列32"));
+        QCOMPARE(s.CellValue(4, 30).toDouble(), 321.0);
+        QCOMPARE(s.CellValue(3, 5).toString(), QStringLiteral("列6"));
+        // Three data rows inserted whole at row 4: the template rows below.
+        QCOMPARE(s.Rows(), 8);
+        QCOMPARE(s.CellText(7, 1), QStringLiteral("合计"));
+        QCOMPARE(s.CellText(8, 1), QStringLiteral("签字"));
+        s.SetCellText(7, 30, QStringLiteral("=Sum(AD4:AD6)"));
+        s.SetCellText(7, 27, QStringLiteral("=Sum(AA4:AA6)"));
+        QCOMPARE(report::DisplayText(s, 7, 30), QStringLiteral("966")); // 321 + 322 + 323
+        QCOMPARE(report::DisplayText(s, 7, 27), QStringLiteral("876")); // grid column 29
+        // A template cell in the last column below the data moves with its row.
+        report::Sheet t(4, 3);
+        t.SetCellText(4, 3, QStringLiteral("末列"));
+        grid::GridModel three;
+        three.SetCols(3);
+        three.SetFixedCols(0);
+        three.SetRows(3);
+        three.SetFixedRows(1);
+        QVERIFY(BuildSheetFromGrid(three, t));
+        QCOMPARE(t.CellText(6, 3), QStringLiteral("末列"));
+        QCOMPARE(t.CellText(4, 3), QString());
+    }
 };
 
 QTEST_MAIN(TstGridSheet)
