@@ -103,6 +103,26 @@ public:
     forms::TextBox* txtBarCode = nullptr;
     grid::GridModel* grdPage = nullptr;
 
+    // ---- the top tool bar's record commands, the record print and the approval command (dlgInputExBar.cpp, dlgInputExPrint.cpp)
+    // 审核 (1) and 反审 (0): the label and the button follow only a write that committed.
+    void ProcAudit(int lFlag);
+    // 执行 (1) and 反执行 (0), the same way.
+    void ProcExec(int lFlag);
+    // 设计: the layout designer, after right 6.
+    void ProcDesign();
+    // The drop-down items of the tool bar, by their key in lower case.
+    void ProcTopMenu(const QString& menuKey);
+    // The check, confidential and strict field lists (menu keys setfield, setcryptfield, setfieldstrict).
+    void ProcFieldList(const QString& menuKey);
+    // The record's print: print type 0 preview (direct print not 0: at once), 1 the template's design, 2 an export.
+    void ProcPrintPreview(int printType, int directPrint);
+    // 提交 / 审核 of the approval controls: the checks, the save, the decision or submission, the caller's row.
+    void SaveAuthInfo();
+    // The tool bars as the approval controls' state has them.
+    void ApplyAuthPane();
+    // The template path of the record print (the report folder, the table's group folder, the template's base name).
+    QString RecordTemplatePath() const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
