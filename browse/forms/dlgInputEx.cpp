@@ -758,7 +758,7 @@ void dlgInputEx::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
     } else if (key == QLatin1String("Cancel")) {
         ProcCancel();
     } else if (key == QLatin1String("Print") || key == QLatin1String("PrintPreview")) {
-        if (ProcSave(false))
+        if (SaveBeforeCommand())
             ProcPrintPreview(0, 0);
     } else if (key == QLatin1String("Audit")) {
         ProcAudit(button->Caption() == inputaudit::AuditCaption() ? 1 : 0);

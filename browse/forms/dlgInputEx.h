@@ -114,6 +114,9 @@ public:
     void ProcTopMenu(const QString& menuKey);
     // The check, confidential and strict field lists (menu keys setfield, setcryptfield, setfieldstrict).
     void ProcFieldList(const QString& menuKey);
+    // The save before 打印 and 提交: a stored record without changes is taken
+    // as stored (an audited record, which a save refuses, too); else the save without closing.
+    bool SaveBeforeCommand();
     // The record's print: print type 0 preview (direct print not 0: at once), 1 the template's design, 2 an export.
     void ProcPrintPreview(int printType, int directPrint);
     // 提交 / 审核 of the approval controls: the checks, the save, the decision or submission, the caller's row.

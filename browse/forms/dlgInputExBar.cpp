@@ -178,7 +178,7 @@ void dlgInputEx::SaveAuthInfo()
             return;
         }
         // The record is saved first; the form closes only once the approval is written.
-        if (!ProcSave(false))
+        if (!SaveBeforeCommand())
             return;
         m_ctx.RecordID = m_st.ID;
         Result done;

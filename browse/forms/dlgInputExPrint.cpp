@@ -24,6 +24,13 @@ QString dlgInputEx::RecordTemplatePath() const
     return RptTemplatePath(m_st.ParentPath, chosen.isEmpty() ? m_st.RptFileName : chosen);
 }
 
+bool dlgInputEx::SaveBeforeCommand()
+{
+    if (m_st.ID > 0 && !IsChanged())
+        return true;
+    return ProcSave(false);
+}
+
 void dlgInputEx::ProcPrintPreview(int printType, int directPrint)
 {
     QString path;
