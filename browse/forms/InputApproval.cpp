@@ -85,6 +85,7 @@ InputApproval::InputApproval(QWidget* parent)
     m_flow = new QComboBox(this);
     m_flow->setObjectName(QStringLiteral("cmbFlow"));
     put(label("lblFlow", "流程选择"), m_flow);
+    frame->setColumnStretch(1, 1);
     top->addLayout(frame);
     top->addWidget(label("lblFlowInfo", "流程信息"));
     m_stepView = new grid::GridView(m_steps, this);
