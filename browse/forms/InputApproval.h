@@ -10,8 +10,11 @@
 // The input form embeds it when the table needs approval or the form
 // approves: Setup with its context, Load once the record is read, and
 // SetControlText hands it the picks (TakePick) while a pick of its own is
-// pending. The approval itself is written by the form's approval command
-// from Result(), Note(), NextApprovers() and FlowID().
+// pending. Load and a flow chosen set the frame's state
+// (inputauth::AuthPaneOf: what shows, the step at hand, the next
+// approvers) and tell PaneChanged, on which the form sets its tool bars
+// from Pane(). The approval itself is written by the form's approval
+// command from ResultText(), Note(), Approvers(), NextApprovers() and FlowID().
 #include "core/Result.h"
 #include "records/InputApproval.h"
 #include <QWidget>

@@ -15,8 +15,10 @@
 // maker browse/forms/Module.cpp installs. Pickers report back through
 // ControlHost::SetControlText (a record) and SetSelGroup (a group).
 //
-// The commands of the tool bar other than OK, save (打印 saves first) and
-// Cancel, and the sub-record tool bar, say that they are not built yet.
+// The top tool bar's record commands (审核, 执行, the field lists, 提交 of
+// the approval controls) are in dlgInputExBar.cpp, the record print in
+// dlgInputExPrint.cpp; the layout designer and the sub-record tool bar say
+// that they are not built yet.
 #include "controls/ControlHost.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
