@@ -19,6 +19,8 @@
 #include "records/InputApproval.h"
 #include "records/InputAudit.h"
 #include "records/InputPrint.h"
+#include "records/InputSave.h"
+#include "core/Session.h"
 
 using namespace billtest;
 
@@ -176,6 +178,79 @@ private slots:
         }
         QCOMPARE(inputaudit::JoinFieldList({QStringLiteral("Code|编号"), QStringLiteral("Name|名称")}), QStringLiteral("Code|Name|"));
         QCOMPARE(inputaudit::JoinFieldList({}), QString());
+
+        // The lists need right 1 on both permission-editor objects, whatever the form's rights.
+        for (const long refused : {0L, 1073L, 1249L}) {
+            UserPerms().Clear();
+            UserPerms().SetPermUserID(1);
+            if (refused) {
+                clsPerm p;
+                p.UserID = 1;
+                p.MsgID = refused;
+                p.PermString = QStringLiteral("XAAAAAAAAA");
+                UserPerms().Set(p);
+            }
+            ui::ScriptedDialogsScope dialogs;
+            QCOMPARE(inputaudit::MayChangeFieldLists(), refused == 0);
+            QCOMPARE(dialogs->messages().join(u'|').contains(QStringLiteral("没有对该操作的权限")), refused != 0);
+        }
+        UserPerms().Clear();
+        UserPerms().SetPermUserID(1);
+    }
+
+    // The execution of a contract payment record rolls the contract up in
+    // its transaction: a roll-up that fails takes the execution back; a
+    // record filed under no contract is not rolled up.
+    void executionRollsTheContractUp_data() { addKinds(); }
+    void executionRollsTheContractUp()
+    {
+        QFETCH(int, kind);
+        open(kind);
+        if (Db().TableExists(QStringLiteral("HT_FKB")))
+            QVERIFY(Exec(QStringLiteral("Drop Table HT_FKB")));
+        QVERIFY(Exec(QStringLiteral("Create Table HT_FKB (ID INTEGER, Code VARCHAR(50), FlagE INTEGER, FKDate DATETIME, ExecMan VARCHAR(50))")));
+        QVERIFY(Exec(QStringLiteral("Insert Into HT_FKB (ID, Code, FlagE) Values (1, 'FK1', 0)")));
+        struct Rollup : InputRollups {
+            int calls = 0;
+            long owner = 0;
+            bool fail = false;
+            Result AfterSave(InputContext& ctx, long) override
+            {
+                ++calls;
+                owner = ctx.OwnerID;
+                return fail ? Result::Fail(QStringLiteral("合同汇总失败")) : Result::Ok();
+            }
+        };
+        auto owned = std::make_unique<Rollup>();
+        Rollup* roll = owned.get();
+        InstallInputRollups(std::move(owned));
+        InputFormState st;
+        st.TableName = QStringLiteral("ht_fkb");
+        st.ID = 1;
+        InputContext ctx;
+        ctx.Conn = gDbAdo();
+        struct Case {
+            long contract;
+            bool fail;
+            int flag;
+            bool done;
+            int calls;
+            const char* stored;
+        };
+        for (const Case& c : {Case{0, false, 1, true, 0, "1"}, Case{0, false, 0, true, 0, "0"}, Case{7, true, 1, false, 1, "0"},
+                              Case{7, false, 1, true, 2, "1"}}) {
+            ui::ScriptedDialogsScope dialogs;
+            st.ParentID = c.contract;
+            roll->fail = c.fail;
+            QCOMPARE(inputaudit::ProcExec(st, ctx, c.flag).Done, c.done);
+            QCOMPARE(roll->calls, c.calls);
+            if (c.calls)
+                QCOMPARE(roll->owner, 7L);
+            QCOMPARE(Value(QStringLiteral("HT_FKB"), QStringLiteral("FlagE"), QStringLiteral("ID=1")), QString::fromLatin1(c.stored));
+            if (c.fail)
+                QVERIFY(dialogs->messages().join(u'|').contains(QStringLiteral("合同汇总失败")));
+        }
+        InstallInputRollups(nullptr);
     }
 
     // The frame along a flow of two steps (部门审核 by 张三丰, 经理审批 by
