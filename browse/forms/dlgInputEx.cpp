@@ -441,11 +441,9 @@ void dlgInputEx::InitFormDisp()
                 b->SetCaption(m_st.FlagE != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
         }
         if (m_st.AuthMode > 0 || m_st.NeedAuth == 1) {
-            if (m_st.AuthMode == 1) {
-                ShowButton(tbrTop, "Print", false);
-                cmbFile->SetVisible(false);
+            // The approval controls' state has set 打印 (shown again once the flow finished).
+            if (m_st.AuthMode == 1)
                 tbrProp->SetEnabled(false);
-            }
         }
         if (m_st.TableRel.isEmpty())
             ShowButton(tbrProp, "Sel", false);

@@ -240,6 +240,7 @@ private slots:
             QCOMPARE(a->findChild<QLabel*>(QStringLiteral("lblAuthManListNext"))->text(), QStringLiteral("终审"));
             QCOMPARE(Tool(f, "BatchSubmit")->Caption(), QStringLiteral("审核"));
             QVERIFY(!Tool(f, "OK")->Enabled());
+            QVERIFY(!Tool(f, "Print")->Visible());
             // Without a decision: refused, nothing written.
             dialogs->clear();
             QVERIFY(ClickTool(f, f.tbrTop, "BatchSubmit"));
@@ -258,6 +259,12 @@ private slots:
             QCOMPARE(f.Approval()->findChild<QLabel*>(QStringLiteral("lblStepNo"))->text(), QStringLiteral("审批状态提示："));
             QVERIFY(Tool(f, "Print")->Visible());
             QVERIFY(!Tool(f, "BatchSubmit")->Visible());
+        });
+        // Opened to approve, the finished document prints too; the approve mode alone hides 打印.
+        openForm(5, [&](dlgInputEx& f) {
+            QVERIFY(Tool(f, "Print")->Visible());
+            QVERIFY(!Tool(f, "BatchSubmit")->Visible());
+            QVERIFY(!f.tbrProp->Enabled());
         });
         ParmSet().PrintFlagAuth = 0;
     }
