@@ -14,7 +14,8 @@
 #include "records/InputSubRowsEdit.h"
 #include <QComboBox>
 #include <QCursor>
-#include <QFormLayout>
+#include <QGridLayout>
+#include "core/SysParm.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,45 +36,63 @@ InputApproval::InputApproval(QWidget* parent)
 {
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFormLayout;
+    auto* frame = new QGridLayout;
+    int row = 0;
+    auto label = [this](const char* name, const char* caption) {
+        auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto put = [&](QLabel* l, QWidget* w) {
+        frame->addWidget(l, row, 0);
+        frame->addWidget(w, row, 1);
+        ++row;
+    };
     m_approvers = new QLineEdit(this);
     m_approvers->setObjectName(QStringLiteral("txtAuthManList"));
     m_approvers->setReadOnly(true);
-    frame->addRow(QStringLiteral("本阶段审核人"), m_approvers);
+    m_lblApprovers = label("lblAuthManList", "本阶段审核人");
+    put(m_lblApprovers, m_approvers);
     m_result = new QComboBox(this);
     m_result->setObjectName(QStringLiteral("cmbAuthResult"));
-    frame->addRow(QStringLiteral("审核结果"), m_result);
+    m_lblResult = label("lblAuthResult", "审核结果");
+    put(m_lblResult, m_result);
     m_note = new QComboBox(this);
     m_note->setObjectName(QStringLiteral("cmbAuthNote"));
     m_note->setEditable(true);
-    frame->addRow(QStringLiteral("审核意见"), m_note);
-    auto* nextRow = new QHBoxLayout;
-    m_next = new QLineEdit(this);
+    m_lblNote = label("lblAuthsug", "审核意见");
+    put(m_lblNote, m_note);
+    auto* nextRow = new QWidget(this);
+    auto* nextLayout = new QHBoxLayout(nextRow);
+    nextLayout->setContentsMargins(0, 0, 0, 0);
+    m_next = new QLineEdit(nextRow);
     m_next->setObjectName(QStringLiteral("txtNextAuthManList"));
-    m_sel = new QPushButton(QStringLiteral("..."), this);
+    m_sel = new QPushButton(QStringLiteral("..."), nextRow);
     m_sel->setObjectName(QStringLiteral("cmdSelAuth"));
     m_sel->setFixedWidth(28);
-    nextRow->addWidget(m_next);
-    nextRow->addWidget(m_sel);
-    frame->addRow(QStringLiteral("下阶段审核人"), nextRow);
-    auto* notice = new QLabel(QStringLiteral("当前正在审核 如果不通过会自动返回上一个审核步骤"), this);
-    notice->setObjectName(QStringLiteral("lblAuthing"));
-    frame->addRow(notice);
+    nextLayout->addWidget(m_next);
+    nextLayout->addWidget(m_sel);
+    m_lblNext = label("lblAuthManListNext", "下阶段审核人");
+    put(m_lblNext, nextRow);
+    m_authing = label("lblAuthing", "当前正在审核 如果不通过会自动返回上一个审核步骤");
+    frame->addWidget(m_authing, row++, 0, 1, 2);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblAuthStatus"));
-    frame->addRow(QStringLiteral("流程状态"), m_status);
+    put(label("lblAuthStatusCaption", "流程状态"), m_status);
     m_stepNo = new QLabel(this);
     m_stepNo->setObjectName(QStringLiteral("lblStepNo"));
-    frame->addRow(QStringLiteral("流程步骤"), m_stepNo);
+    put(label("lblStepNoCaption", "流程步骤"), m_stepNo);
     m_flow = new QComboBox(this);
     m_flow->setObjectName(QStringLiteral("cmbFlow"));
-    frame->addRow(QStringLiteral("流程选择"), m_flow);
+    put(label("lblFlow", "流程选择"), m_flow);
+    frame->setColumnStretch(1, 1);
     top->addLayout(frame);
-    top->addWidget(new QLabel(QStringLiteral("流程信息"), this));
+    top->addWidget(label("lblFlowInfo", "流程信息"));
     m_stepView = new grid::GridView(m_steps, this);
     m_stepView->setObjectName(QStringLiteral("grdAuthStep"));
     top->addWidget(m_stepView, 1);
-    top->addWidget(new QLabel(QStringLiteral("已审核步骤"), this));
+    m_lblDone = label("lblAuthed", "已审核步骤");
+    top->addWidget(m_lblDone);
     m_authView = new grid::GridView(m_auth, this);
     m_authView->setObjectName(QStringLiteral("grdAuth"));
     top->addWidget(m_authView, 1);
@@ -141,13 +160,42 @@ Result InputApproval::Load()
     m_flow->setCurrentIndex(at);
     m_filling = false;
     m_flowID = m_info.flowID;
-    m_approvers->setText(m_info.approvers);
     m_status->setText(m_info.status);
-    m_stepNo->setText(m_info.step > 0 ? QString::number(m_info.step) + QStringLiteral(" ") + m_info.stepName
-                                      : m_info.stepName);
-    if (const Result s = inputauth::LoadAuthSteps(*c, m_flowID, m_steps); !s && r)
+    const Result s = inputauth::LoadAuthSteps(*c, m_flowID, m_steps);
+    ApplyPane(*c);
+    if (!s && r)
         return s;
     return r;
+}
+
+bool InputApproval::ApproveMode() const { return m_ctx && m_ctx->Oper == 5; }
+
+void InputApproval::ApplyPane(db::Connection& c)
+{
+    m_pane = inputauth::AuthPaneOf(c, m_info, ApproveMode(), ParmSet().PrintFlagAuth == 1, m_detailGridType);
+    const inputauth::AuthPane& p = m_pane;
+    m_stepNo->setText(p.stepText);
+    m_stepNo->setProperty("Tag", p.step);
+    m_approvers->setText(p.approvers);
+    m_lblApprovers->setText(p.decisionShown ? p.approversLabel : QStringLiteral("本阶段审核人"));
+    m_next->setText(p.nextApprovers);
+    m_lblNext->setText(p.nextLabel);
+    m_lblNext->setVisible(p.nextLabelShown);
+    m_next->setVisible(p.nextShown);
+    m_sel->setVisible(p.nextShown);
+    for (QWidget* w : {static_cast<QWidget*>(m_lblResult), static_cast<QWidget*>(m_result), static_cast<QWidget*>(m_lblNote),
+                       static_cast<QWidget*>(m_note), static_cast<QWidget*>(m_lblApprovers), static_cast<QWidget*>(m_approvers),
+                       static_cast<QWidget*>(m_lblDone)})
+        w->setVisible(p.decisionShown);
+    m_authing->setText(p.authingText);
+    m_authing->setVisible(!p.authingText.isEmpty());
+    QFont f = font();
+    if (p.enlarged)
+        f.setPointSize(15);
+    m_status->setFont(f);
+    m_stepNo->setFont(f);
+    m_flow->setEnabled(p.flowEnabled);
+    emit PaneChanged();
 }
 
 void InputApproval::ChooseFlow(int index)
@@ -162,8 +210,16 @@ void InputApproval::onFlowChosen(int index)
         return;
     const QVariant data = index >= 0 ? m_flow->itemData(index) : QVariant();
     m_flowID = data.isValid() ? long(data.toLongLong()) : 0;
-    if (db::Connection* c = m_ctx && m_ctx->Conn ? m_ctx->Conn : gDbAdo())
+    if (db::Connection* c = m_ctx && m_ctx->Conn ? m_ctx->Conn : gDbAdo()) {
         inputauth::LoadAuthSteps(*c, m_flowID, m_steps);
+        // The record has not entered a flow yet: the chosen flow's first step is at hand.
+        m_info.flowID = m_flowID;
+        m_info.lastStep = m_flowID > 0 ? approval::GetFlowMaxStep(*c, m_flowID) : 0;
+        m_info.step = 0;
+        m_info.approvers = m_flowID > 0 ? approval::GetStepAuthManList(*c, m_flowID, 1, m_info.maker, &m_info.stepName)
+                                        : QString();
+        ApplyPane(*c);
+    }
     emit FlowChanged(m_flowID);
 }
 
@@ -187,6 +243,7 @@ void InputApproval::onResultChosen(int index)
 QString InputApproval::ResultText() const { return m_result->currentText(); }
 QString InputApproval::Note() const { return m_note->currentText(); }
 QString InputApproval::NextApprovers() const { return m_next->text(); }
+QString InputApproval::Approvers() const { return m_approvers->text(); }
 
 void InputApproval::PickNextApprovers()
 {

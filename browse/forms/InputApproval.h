@@ -10,8 +10,11 @@
 // The input form embeds it when the table needs approval or the form
 // approves: Setup with its context, Load once the record is read, and
 // SetControlText hands it the picks (TakePick) while a pick of its own is
-// pending. The approval itself is written by the form's approval command
-// from Result(), Note(), NextApprovers() and FlowID().
+// pending. Load and a flow chosen set the frame's state
+// (inputauth::AuthPaneOf: what shows, the step at hand, the next
+// approvers) and tell PaneChanged, on which the form sets its tool bars
+// from Pane(). The approval itself is written by the form's approval
+// command from ResultText(), Note(), Approvers(), NextApprovers() and FlowID().
 #include "core/Result.h"
 #include "records/InputApproval.h"
 #include <QWidget>
@@ -21,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 namespace cmdbars { class CommandBars; class CommandBarControl; }
+namespace db { class Connection; }
 namespace grid { class GridModel; class GridView; }
 
 class InputApproval : public QWidget {
@@ -35,6 +39,15 @@ public:
     // The flows, the record's state and approvals for the logged-in user.
     Result Load();
     const inputauth::AuthInfo& Info() const { return m_info; }
+    // The state of the frame and what the form's tool bars show in it (set at
+    // each Load and flow choice; PaneChanged tells).
+    const inputauth::AuthPane& Pane() const { return m_pane; }
+    // The form's sub-record grid type (6094 keeps its print when finished); before Load.
+    void SetDetailGridType(long gridType) { m_detailGridType = gridType; }
+    // Opened to approve (the context's operation 5).
+    bool ApproveMode() const;
+    // The approvers of the step at hand, as the frame shows them.
+    QString Approvers() const;
 
     // The flow chosen (its item data), 0 for an entry without one.
     long FlowID() const { return m_flowID; }
@@ -67,15 +80,19 @@ public:
 
 signals:
     void FlowChanged(long flowID);
+    void PaneChanged();
 
 private:
     void onAuthBeforeEdit(int row, int col, bool& cancel);
     void onAuthCellButton(int row, int col);
     void onResultChosen(int index);
     void onFlowChosen(int index);
+    void ApplyPane(db::Connection& c);
 
     InputContext* m_ctx = nullptr;
     inputauth::AuthInfo m_info;
+    inputauth::AuthPane m_pane;
+    long m_detailGridType = 0;
     long m_flowID = 0;
     int m_selMode = 0; // 2 next approvers, 3 an approver cell of the approval grid
     int m_pickRow = -1, m_pickCol = -1;
@@ -93,4 +110,10 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_stepNo = nullptr;
     QComboBox* m_flow = nullptr;
+    QLabel* m_lblApprovers = nullptr;
+    QLabel* m_lblResult = nullptr;
+    QLabel* m_lblNote = nullptr;
+    QLabel* m_lblNext = nullptr;
+    QLabel* m_lblDone = nullptr;
+    QLabel* m_authing = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "records/InputAudit.h"
 #include "records/InputFormPick.h"
 #include "records/InputRules.h"
 #include "records/InputSave.h"
@@ -384,9 +385,10 @@ void dlgInputEx::InitFormDisp()
             m_approval = new InputApproval(this);
             m_approval->setObjectName(QStringLiteral("Approval"));
             m_approval->Setup(&m_ctx);
+            m_approval->SetDetailGridType(m_st.GridTypeC);
+            connect(m_approval, &InputApproval::PaneChanged, this, &dlgInputEx::ApplyAuthPane);
             if (const Result r = m_approval->Load(); !r && !r.reason.isEmpty())
                 WriteErrorLog(this, QStringLiteral("LoadAuth"), {}, r.reason);
-            m_approval->setEnabled(m_st.AuthMode == 1);
             m_approval->show();
         }
         cmdAddLike->SetVisible(m_st.GridType == 6027);
@@ -440,11 +442,9 @@ void dlgInputEx::InitFormDisp()
                 b->SetCaption(m_st.FlagE != 0 ? QStringLiteral("反执行") : QStringLiteral("执行"));
         }
         if (m_st.AuthMode > 0 || m_st.NeedAuth == 1) {
-            if (m_st.AuthMode == 1) {
-                ShowButton(tbrTop, "Print", false);
-                cmbFile->SetVisible(false);
+            // The approval controls' state has set 打印 (shown again once the flow finished).
+            if (m_st.AuthMode == 1)
                 tbrProp->SetEnabled(false);
-            }
         }
         if (m_st.TableRel.isEmpty())
             ShowButton(tbrProp, "Sel", false);
@@ -761,23 +761,23 @@ void dlgInputEx::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
     } else if (key == QLatin1String("Cancel")) {
         ProcCancel();
     } else if (key == QLatin1String("Print") || key == QLatin1String("PrintPreview")) {
-        if (ProcSave(false))
-            ShowNotBuilt(QStringLiteral("资料打印"));
+        if (SaveBeforeCommand())
+            ProcPrintPreview(0, 0);
     } else if (key == QLatin1String("Audit")) {
-        ShowNotBuilt(QStringLiteral("资料审核"));
+        ProcAudit(button->Caption() == inputaudit::AuditCaption() ? 1 : 0);
     } else if (key == QLatin1String("Exec")) {
-        ShowNotBuilt(QStringLiteral("资料执行"));
+        ProcExec(button->Caption() == QStringLiteral("执行") ? 1 : 0);
     } else if (key == QLatin1String("Design")) {
-        ShowNotBuilt(QStringLiteral("录入样式设计"));
+        ProcDesign();
     } else if (key == QLatin1String("BatchSubmit")) {
-        ShowNotBuilt(QStringLiteral("审批提交"));
+        SaveAuthInfo();
     }
 }
 
 void dlgInputEx::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
 {
     if (menu)
-        ShowNotBuilt(menu->Text());
+        ProcTopMenu(menu->Key());
 }
 
 void dlgInputEx::tbrProp_ButtonClick(cmdbars::ToolbarButton* button)

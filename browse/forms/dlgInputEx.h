@@ -15,9 +15,11 @@
 // maker browse/forms/Module.cpp installs. Pickers report back through
 // ControlHost::SetControlText (a record) and SetSelGroup (a group).
 //
-// The commands of the tool bar other than OK, save (打印 saves first) and
-// Cancel say that they are not built yet. The detail tool bar, the bar-code
-// box and picks for the detail grid are in dlgInputExLines.cpp.
+// The top tool bar's record commands (审核, 执行, the field lists, 提交 of
+// the approval controls) are in dlgInputExBar.cpp, the record print in
+// dlgInputExPrint.cpp; the detail tool bar, the bar-code box and picks for
+// the detail grid in dlgInputExLines.cpp. The layout designer says that it
+// is not built yet.
 #include "controls/ControlHost.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -138,6 +140,28 @@ private:
     void ShowRemarkMenu();
     bool mDetailPickOpen = false; // a picker opened by the detail tool bar is up
     cmdbars::CommandBars* mEditBars = nullptr; // the remark boxes' edit menu
+    // ---- the top tool bar's record commands, the record print and the approval command (dlgInputExBar.cpp, dlgInputExPrint.cpp)
+    // 审核 (1) and 反审 (0): the label and the button follow only a write that committed.
+    void ProcAudit(int lFlag);
+    // 执行 (1) and 反执行 (0), the same way.
+    void ProcExec(int lFlag);
+    // 设计: the layout designer, after right 6.
+    void ProcDesign();
+    // The drop-down items of the tool bar, by their key in lower case.
+    void ProcTopMenu(const QString& menuKey);
+    // The check, confidential and strict field lists (menu keys setfield, setcryptfield, setfieldstrict).
+    void ProcFieldList(const QString& menuKey);
+    // The save before 打印 and 提交: a stored record without changes is taken
+    // as stored (an audited record, which a save refuses, too); else the save without closing.
+    bool SaveBeforeCommand();
+    // The record's print: print type 0 preview (direct print not 0: at once), 1 the template's design, 2 an export.
+    void ProcPrintPreview(int printType, int directPrint);
+    // 提交 / 审核 of the approval controls: the checks, the save, the decision or submission, the caller's row.
+    void SaveAuthInfo();
+    // The tool bars as the approval controls' state has them.
+    void ApplyAuthPane();
+    // The template path of the record print (the report folder, the table's group folder, the template's base name).
+    QString RecordTemplatePath() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

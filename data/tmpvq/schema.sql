@@ -930,7 +930,9 @@ CREATE TABLE HT_File (
   NextAuthMan VARCHAR(255),
   AuthEdManList VARCHAR(255),
   FlowSDate DATETIME,
-  FlowEDate DATETIME
+  FlowEDate DATETIME,
+  CheckFlag INTEGER DEFAULT 0,
+  AuthDate DATETIME
 );
 
 -- A member card's state (可用, 不可用 once reported lost) and its password.
