@@ -4,8 +4,9 @@
 // the grid and stepped by 末页 to its last, beside the same page statement
 // (LIMIT/OFFSET) stepped through the sqlite3 C API (or read through libpq on
 // the server of VELBO_TEST_PG), every value made a QString and kept in rows.
-// The first page is also set beside the raw page together with the count
-// that its page label needs.
+// The first page is timed with the report's grand total off (the page and
+// the count its label needs) beside the raw page, and with it on (the sums
+// of every line: one more pass) beside the raw page and the raw sums.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
@@ -42,7 +43,7 @@ bool fill(db::Connection& c, int lines)
     const int bills = (lines + 9) / 10;
     db::Transaction t(c);
     const bool server = c.Kind() == db::KindServer;
-    const QString day = server ? QStringLiteral("(date_trunc('day', now()) - (g % 25) * interval '1 day' + (g % 600) * interval '1 minute')")
+    const QString day = server ? QStringLiteral("(date_trunc('day', now()) - make_interval(0, 0, 0, g % 25) + make_interval(0, 0, 0, 0, 0, g % 600))")
                                : QStringLiteral("datetime('now', 'start of day', '-' || (g % 25) || ' days', '+' || (g % 600) || ' minutes')");
     auto series = [server](int last, const QString& insert, const QString& select) {
         return server ? insert + u' ' + select + QStringLiteral(" From generate_series(0, %1) g").arg(last)
@@ -120,7 +121,7 @@ double programLast(frmReport* f, qint64* sink)
 }
 
 struct Statements {
-    QString first, last, count;
+    QString first, last, totals;
 };
 
 Statements statements(db::Connection& c, frmReport* f, int lines)
@@ -130,26 +131,39 @@ Statements statements(db::Connection& c, frmReport* f, int lines)
     const qint64 lastOffset = (qint64(lines) - 1) / 600 * 600;
     return {withValues(c, BoundSql{sql.text + QStringLiteral(" Limit 600 Offset 0"), sql.params}),
             withValues(c, BoundSql{sql.text + QStringLiteral(" Limit 600 Offset %1").arg(lastOffset), sql.params}),
-            withValues(c, BoundSql{QStringLiteral("Select Count(*) From (%1) q").arg(unordered.text), unordered.params})};
+            withValues(c, BoundSql{QStringLiteral("Select Count(*), Sum(q.Amount), Sum(q.Price), Sum(q.SumP) From (%1) q")
+                                       .arg(unordered.text),
+                                   unordered.params})};
+}
+
+// The report's grand total on or off (its option box, as the operator ticks it).
+void grandTotal(frmReport* f, bool on)
+{
+    if ((f->chkShowZJ->Value() != 0) != on)
+        f->chkShowZJ->OperatorClick();
 }
 
 void measure(bench::Results& results, const QString& kind, frmReport* f, int lines, int reps, const Statements& s,
              const std::function<double(const QString&)>& raw, qint64* sink)
 {
     const QString first = QStringLiteral("first page of %1 lines").arg(bench::Thousands(lines));
+    const QString totals = first + QStringLiteral(" with the grand total");
     const QString last = QStringLiteral("last page of %1 lines").arg(bench::Thousands(lines));
+    grandTotal(f, false);
     const Pair a = bench::Alternate(qPrintable(first), reps, [&] { return programFirst(f, lines, sink); },
                                     [&] { return raw(s.first); });
-    results.Time(first + QStringLiteral(", ") + kind, a, 1.5);
-    const Pair b = bench::Alternate(qPrintable(first + QStringLiteral(" (raw with count)")), reps,
-                                    [&] { return programFirst(f, lines, sink); },
-                                    [&] {
-                                        const double p = raw(s.first), n = raw(s.count);
-                                        return p < 0 || n < 0 ? -1 : p + n;
-                                    });
-    results.Time(first + QStringLiteral(" beside the page and its count, ") + kind, b, 1.5);
+    results.Time(first + QStringLiteral(", ") + kind, a, 1.5,
+                 QStringLiteral("the page and the count of its label beside the raw page"));
     const Pair d = bench::Alternate(qPrintable(last), reps, [&] { return programLast(f, sink); }, [&] { return raw(s.last); });
     results.Time(last + QStringLiteral(", ") + kind, d, 1.5);
+    grandTotal(f, true);
+    const Pair b = bench::Alternate(qPrintable(totals), reps, [&] { return programFirst(f, lines, sink); },
+                                    [&] {
+                                        const double p = raw(s.first), n = raw(s.totals);
+                                        return p < 0 || n < 0 ? -1 : p + n;
+                                    });
+    results.Time(totals + QStringLiteral(", ") + kind, b, 1.5,
+                 QStringLiteral("beside the raw page and the raw count and sums of all lines"));
 }
 
 } // namespace
@@ -199,7 +213,7 @@ int main(int argc, char** argv)
             const QStringList pragmas = bench::ProgramPragmas(*gDbAdo());
             frmReport* f = openReport();
             const Statements s = statements(*gDbAdo(), f, lines);
-            std::printf("SQLite (%s):\n  %s\n  %s\n", qPrintable(file), qPrintable(s.first), qPrintable(s.count));
+            std::printf("SQLite (%s):\n  %s\n  %s\n", qPrintable(file), qPrintable(s.first), qPrintable(s.totals));
             measure(results, QStringLiteral("SQLite"), f, lines, o.reps, s,
                     [&](const QString& sql) { return bench::RawTextRows(file, pragmas, sql, true, &sink); }, &sink);
             f->Unload();
@@ -221,7 +235,7 @@ int main(int argc, char** argv)
             const QString conninfo = pg + QStringLiteral(" dbname=") + name.toLower();
             frmReport* f = openReport();
             const Statements s = statements(*gDbAdo(), f, lines);
-            std::printf("PostgreSQL (database %s):\n  %s\n  %s\n", qPrintable(name), qPrintable(s.first), qPrintable(s.count));
+            std::printf("PostgreSQL (database %s):\n  %s\n  %s\n", qPrintable(name), qPrintable(s.first), qPrintable(s.totals));
             measure(results, QStringLiteral("PostgreSQL"), f, lines, o.reps, s,
                     [&](const QString& sql) { return bench::RawPgTextRows(conninfo, sql, &sink); }, &sink);
             f->Unload();

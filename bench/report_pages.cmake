@@ -5,8 +5,8 @@
 #                                         each beside the same paged statement (LIMIT/OFFSET)
 #                                         read raw (sqlite3; with VELBO_TEST_PG set also on
 #                                         that server beside libpq); target 1.5x raw. The
-#                                         first page also beside the raw page with the count
-#                                         the page label needs
+#                                         first page with the grand total on as well, beside
+#                                         the raw page and the raw sums of all lines
 add_executable(bench_report_pages ${CMAKE_CURRENT_LIST_DIR}/bench_report_pages.cpp ${CMAKE_CURRENT_LIST_DIR}/BenchSupport.h)
 target_link_libraries(bench_report_pages PRIVATE velbo_reports_forms velbo_db PostgreSQL::PostgreSQL)
 target_compile_definitions(bench_report_pages PRIVATE VELBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

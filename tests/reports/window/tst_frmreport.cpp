@@ -277,6 +277,36 @@ private slots:
         QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows());
         f->Unload();
     }
+
+    // The reminder window: only reminder reports in the tree, the report
+    // asked for run at once; a reminder's end date reaches its days ahead.
+    void reminderWindow_data() { dbtest::AddKindRows(); }
+    void reminderWindow()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        QVERIFY(sales(3));
+        const QDate today = QDate::currentDate();
+        QVERIFY(Exec(QStringLiteral("Update JXC_IOCKCJB Set IOType=1, ExpDate=? Where ID=1"), {QDateTime(today.addDays(10), QTime(0, 0))}));
+        QVERIFY(Exec(QStringLiteral("Update JXC_IOCKCJB Set IOType=1, ExpDate=? Where ID=2"), {QDateTime(today.addDays(60), QTime(0, 0))}));
+        allowReports(QStringLiteral("|406|"));
+        ui::ScriptedDialogsScope dialogs;
+        frmReport* f = frmReport::instance();
+        QVERIFY(f->Init(406, QStringLiteral("AnlyList"), QString(), true).ok);
+        f->SetRemindFlag();
+        f->SetCaption(QStringLiteral("提醒显示"));
+        f->Show(forms::vbModeless, nullptr);
+        QCOMPARE(f->Caption(), QStringLiteral("提醒显示"));
+        QVERIFY(f->chkShowRemind->Visible());
+        QVERIFY(f->treeGroup->Nodes().Exists(QStringLiteral("3K")));
+        QVERIFY(!f->treeGroup->Nodes().Exists(QStringLiteral("2K")));
+        QVERIFY(f->treeGroup->Nodes().Exists(QStringLiteral("406K")));
+        QVERIFY(!f->treeGroup->Nodes().Exists(QStringLiteral("9012K")));
+        QCOMPARE(f->treeGroup->SelectedItem().Key(), QStringLiteral("406K"));
+        QCOMPARE(f->RecordCount(), qint64(1)); // run at once: due within 30 days
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f->Unload();
+    }
 };
 
 int main(int argc, char** argv)
