@@ -764,6 +764,10 @@ void frmReport::Layout()
         cx += bw + 60;
     }
     y += 360;
+    if (m_resultTabs && m_resultTabs->Visible()) {
+        m_resultTabs->Move(x, y, 3000, 330);
+        y += 360;
+    }
     const int bandH = m_pagingBand ? 500 : 0;
     const int resH = std::max(h - y - bandH, 600);
     m_gridCtl->Move(x, y, cw, resH);
@@ -772,8 +776,6 @@ void frmReport::Layout()
     m_gridCtl->SetVisible(m_resultTab == 1);
     if (m_chartCtl)
         m_chartCtl->SetVisible(m_resultTab == 0);
-    if (m_resultTabs)
-        m_resultTabs->Move(x, y - 360, 3000, 330);
     const int by = y + resH + 60;
     m_pageBarCtl->Move(x, by, 3600, 420);
     lblPageSize->Move(x + 3700, by + 60, 1000, 300);

@@ -26,6 +26,8 @@
 #include <QApplication>
 #include <QChartView>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -252,6 +254,16 @@ private slots:
         QVERIFY(p->PrintShown());
         QVERIFY(p->PrintSent());
         QVERIFY(startsAsPdf(pdf));
+        // The PDF holds the title and the rows of the page printed (the oldest bill first).
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (!tool.isEmpty()) {
+            QProcess text;
+            text.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+            QVERIFY(text.waitForFinished(30000));
+            const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY2(printed.contains(QStringLiteral("销售明细表")), qPrintable(printed.left(300)));
+            QVERIFY(printed.contains(QStringLiteral("XS00019")));
+        }
         p->Unload();
         f->Unload();
         // The page size typed last is kept.
