@@ -1,6 +1,7 @@
 #include "reports/forms/Module.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/forms/Form.h"
+#include "reports/forms/frmReport.h"
 
 namespace {
 
@@ -17,7 +18,20 @@ void PlanReport(const CommandCall& cmd)
         r.Show(forms::vbModeless, cmd.owner);
 }
 
+// The windows of this folder that other modules open.
+class ReportWindows : public ReportWindowService {
+public:
+    // The one report window.
+    ReportWindow& Report() override { return *frmReport::instance(); }
+};
+
 } // namespace
+
+void ReportsModule::Install(Services& services)
+{
+    static ReportWindows windows;
+    services.Provide<ReportWindowService>(&windows);
+}
 
 void ReportsModule::Commands(CommandTable& table)
 {
