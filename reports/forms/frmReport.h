@@ -1,0 +1,241 @@
+#pragma once
+// The report window: the reports of a definitions table ("AnlyList" or
+// "AnlyListEx" of the system database) chosen from a tree, given conditions,
+// run into a paged grid with subtotals, a grand total and an optional pie
+// chart, and printed through the print preview.
+//
+// Calling order (one shared instance, frmReport::instance(), also reached as
+// Openers().Report()):
+//
+//     frmReport* r = frmReport::instance();
+//     r->Init(id, "AnlyList", rptIndex, true);   // stores only
+//     r->SetParm(showDebug);                     // optional setters
+//     r->SetRemindFlag(); r->SetCaption(...); r->SetClickSql();
+//     r->Show(forms::vbModeless, owner);         // the load builds tree, panels, grid
+//
+// A window already open keeps its tree and report: the setters change the
+// stored fields only.
+//
+// A plain report (BuildType not 1) runs its own statement with the panel's
+// conditions bound (reports/RptSql.h, reports/RptQuery.h). The rows are
+// counted first; a result longer than one page (and report 5313 always) is
+// shown page by page, each page read from the database on its own
+// (reports/RptPaging.h), its totals row holding the sums of the whole result.
+// Analysis reports (BuildType 1) and the hospitality and equipment builders
+// answer that their module is not built yet.
+#include "core/Result.h"
+#include "core/ui/ModuleWindows.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Form.h"
+#include "reports/RptDefs.h"
+#include "reports/RptPaging.h"
+#include "reports/RptParms.h"
+#include <QDateTime>
+#include <QVariantList>
+#include <array>
+#include <memory>
+
+namespace grid { class GridModel; class GridView; }
+namespace tree { class TreeModel; class TreeView; class Node; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class CommandBars; }
+namespace forms { class HostedControl; }
+class QChartView;
+class clsMtl;
+class ReportChart;
+
+class frmReport : public forms::Form, public ReportWindow {
+    Q_OBJECT
+public:
+    // The one shared instance, made at its first use.
+    static frmReport* instance();
+
+    explicit frmReport(QWidget* parent = nullptr);
+    ~frmReport() override;
+
+    // ---- the callers' set-up (ReportWindow)
+    // Report to preselect, definitions table, comma list of the top-level
+    // report IDs (empty: all), navigation flag. Only stores.
+    Result Init(long lAnlyType, const QString& strTablName, const QString& strRptIndex, bool bShowNav) override;
+    void SetParm(int lngShowDebug) override;
+    // Runs a report as soon as its leaf node is clicked (the text is not used).
+    void SetClickSql(const QString& sql = {}) override;
+    void Show(int modal, QWidget* owner) override;
+    void SetRemindFlag();
+    // The caption the load gives the window (also at once).
+    void SetCaption(const QString& strCaption);
+
+    // ---- the pickers' answers
+    // Writes sText into the condition slot whose key is the picker's field
+    // (PickField, compared without case); for "department", "usedepartment"
+    // and "groupid" also selects the item whose item data is lID.
+    void SetControlText(const QString& sCode, const QString& sText, long lID, double dPrice = 0);
+    // The goods code into the slot keyed "CLCode", the name into "CLName".
+    void SetMtl(const clsMtl& cMtl);
+
+    // ---- the window's own work (public as the callers and tests use it)
+    // Loads report lAnlyType of the definitions table into the window.
+    void InitAnlyInfo(long lAnlyType, bool bShowCon = true);
+    // Runs the current report into the grid.
+    void LoadRsToGrid(long lAnlyType);
+    // The page count and the label of the current result.
+    void UpdatePageInfo(qint64 recordCount, long lpageSize);
+    // The pie chart of a result with the fields Name and SumCount.
+    void LoadCharToGrid(db::Recordset* rs);
+    // The statement of the current plain report with its values.
+    BoundSql GetRptSql();
+    // The condition text of the panel with its values (date piece, then
+    // the field pieces).
+    BoundSql GetRptWhere();
+    BoundSql GetRptFieldWhere();
+    QString GetRptProjectName() const;
+    // 0 preview and print, 1 template design.
+    void ProcPrintPreview(long lViewType);
+    // The bill of the grid's selected row in the bill form, in view mode.
+    void ProcSeeOrder();
+
+    // The operator's actions, headless.
+    void tbrTop_Click(const QString& key);
+    void tbrTop_MenuClick(const QString& key);
+    void tbrPage_Click(const QString& key);
+    void treeGroup_NodeClick(const QString& nodeKey);
+
+    // ---- state, read by callers and tests
+    long ID() const { return m_id; }
+    long GridType() const { return m_gridType; }
+    long SqlConType() const { return m_sqlConType; }
+    QString TablName() const { return m_tablName; }
+    QString RptIndex() const { return m_rptIndex; }
+    bool ShowNav() const { return m_showNav; }
+    int ShowDebug() const { return m_showDebug; }
+    int RemindFlag() const { return m_remindFlag; }
+    int ClickSql() const { return m_clickSql; }
+    long PageSize() const { return m_pageSize; }
+    long CurPage() const { return m_curPage; }
+    long PageCount() const { return m_pageCount; }
+    int PageFlag() const { return m_pageFlag; }
+    qint64 RecordCount() const { return m_recordCount; }
+    QString DayTimeStart() const { return m_dayTimeStart; }
+    const AnlyDef& Def() const { return m_def; }
+    // The rows of the page shown.
+    db::RecordsetPtr ReportRs() const { return m_reportRs; }
+    QString PageInfo() const;
+
+    // ---- controls
+    tree::TreeModel* treeGroup = nullptr;
+    grid::GridModel* grdPage = nullptr;
+    cmdbars::Toolbar* tbrTop = nullptr;
+    cmdbars::Toolbar* tbrPage = nullptr;
+    cmdbars::CommandBars* CmdBars = nullptr;
+    forms::TextBox* txtPageSize = nullptr;
+    forms::Label* lblPageSize = nullptr;
+    forms::Label* lblPageInfo = nullptr;
+    forms::TextBox* txtSql = nullptr;
+    forms::ComboBox* cmbFile = nullptr;
+    forms::Frame* frameSQLCon = nullptr;
+    std::array<forms::Label*, 6> lblField{};
+    std::array<forms::ComboBox*, 6> cmbField{};
+    std::array<forms::CommandButton*, 6> cmdField{};
+    // The condition panels 0..6 and their controls (null where a panel has none).
+    std::array<forms::Frame*, 7> frameSql{};
+    std::array<forms::DTPicker*, 7> dtpStart{};
+    std::array<forms::DTPicker*, 7> dtpEnd{};
+    std::array<forms::TextBox*, 7> txtYear{};
+    std::array<forms::UpDown*, 7> UpDownYear{};
+    std::array<forms::ComboBox*, 7> cmbPeriod{};
+    forms::CheckBox* chkShowRemind = nullptr;
+    forms::CheckBox* chkShowXJ = nullptr;
+    forms::CheckBox* chkShowZJ = nullptr;
+    forms::CheckBox* chkShowZero = nullptr;
+    forms::CheckBox* chkQMShowZero = nullptr;
+    forms::CheckBox* chkUnitHB = nullptr;
+    forms::CheckBox* chkShowSizeColor = nullptr;
+    forms::CheckBox* chkShowPiHao = nullptr;
+    forms::CheckBox* chkNotShowDel = nullptr;
+    forms::CheckBox* chkMegre = nullptr;
+    forms::CheckBox* chkSqlLike = nullptr;
+    forms::CheckBox* chkShowUnExec = nullptr;
+    forms::CheckBox* chkHideBF = nullptr;
+    // The result pages: 0 the chart (图解式), 1 the list (列表式).
+    int ResultTab() const { return m_resultTab; }
+    void SetResultTab(int tab);
+    QChartView* msChartRpt() const;
+
+    // ---- reminders, field pickers and pop-up menu commands (reportcmds)
+    // (declarations of frmReportPick*.cpp and frmReportMenu*.cpp go here)
+
+signals:
+    // A run of the current report ended (rows loaded or not).
+    void ReportLoaded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload(int& cancel);
+    void BuildControls();
+    void Layout();
+    void FillConditionPanels();
+    void LoadTreeLevel(tree::Node* parent, long parentId);
+    void treeGroup_Expand(tree::Node* node);
+    void InitSqlCon(long gridType);
+    void ShowOptionBoxes();
+    void chkShowXJ_Click();
+    void chkShowZJ_Click();
+    void chkShowSizeColor_Click();
+    void chkShowPiHao_Click();
+    void cmbFile_Click();
+    void txtPageSize_Change();
+    // Loads page m_curPage of the current result into the grid.
+    bool LoadPage(bool merge);
+    void ShowPagingBand(bool show);
+    // The folder of the report's templates and its template path.
+    QString GetRptFolder();
+    QString GetRptFilePath();
+    void PrintRptChart();
+    void ClearChart();
+
+    // The report window fields.
+    long m_id = 0;
+    long m_gridType = 0;
+    long m_sqlConType = -1;
+    QString m_tablName = QStringLiteral("AnlyList");
+    QString m_rptIndex;
+    bool m_showNav = true;
+    int m_showDebug = 0;
+    QString m_caption = QStringLiteral("报表统计");
+    int m_remindFlag = 0;
+    int m_clickSql = 0;
+    QString m_dayTimeStart = QStringLiteral("00:00:00");
+    long m_pageSize = 600;
+    int m_showHideRpt = 0;
+    // The options (0 or 1).
+    int m_showXJ = 0, m_showZJ = 0, m_showZero = 0, m_qmShowZero = 0, m_unitHB = 0, m_showSizeColor = 0,
+        m_showPiHao = 0, m_notShowDel = 0, m_megre = 0, m_sqlLike = 1, m_showUnExec = 0;
+    QString m_pickField;
+    QString m_rptFileName;
+    QString m_groupCode;
+    QString m_rptGroup;
+    AnlyDef m_def;
+    int m_pageFlag = 0;
+    long m_curPage = 1;
+    long m_pageCount = 0;
+    qint64 m_recordCount = 0;
+    // The statement of the last run with its values, its count and sums.
+    BoundSql m_runSql;
+    std::unique_ptr<PagedQuery> m_paged;
+    db::RecordsetPtr m_reportRs;
+    RptParms m_parmDict;
+    int m_resultTab = 1;
+    bool m_loading = false;
+
+    grid::GridView* m_gridView = nullptr;
+    tree::TreeView* m_treeView = nullptr;
+    QWidget* m_resultPane = nullptr;
+    ReportChart* m_chart = nullptr;
+    forms::HostedControl* m_treeCtl = nullptr;
+    forms::HostedControl* m_gridCtl = nullptr;
+    forms::HostedControl* m_topBarCtl = nullptr;
+    forms::HostedControl* m_pageBarCtl = nullptr;
+    forms::HostedControl* m_resultCtl = nullptr;
+};
