@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
+#include "reports/RptSql.h"
 #include "security/Permissions.h"
 #include <QSet>
 #include <algorithm>
@@ -67,6 +68,13 @@ RemindSources RunRemindSources()
     RemindSources s;
     s.sys = gDbSys();
     s.set = gDbAdo();
+    // The report statement's own marks put away, with no condition and no order.
+    s.statement = [](const QString& stored) {
+        RptSqlInput in;
+        in.sqlQuery = stored;
+        const QString text = GetRptSql(in).text;
+        return text.trimmed().isEmpty() ? stored : text;
+    };
     s.allWarehouses = PermCKAll();
     s.warehouses = PermCKNames();
     return s;

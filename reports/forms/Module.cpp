@@ -1,6 +1,9 @@
 #include "reports/forms/Module.h"
 #include "core/ui/ModuleWindows.h"
+#include "core/ErrorLog.h"
 #include "platform/forms/Form.h"
+#include "reports/RptRemind.h"
+#include "reports/forms/frmRemind.h"
 
 namespace {
 
@@ -10,6 +13,8 @@ void PlanReport(const CommandCall& cmd)
 {
     const bool repair = cmd.id == cmdRepairPlans;
     Openers().UpdateJHStateAll(repair ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
+    if (const Result marks = UpdateRemindCount(0, QStringLiteral("38")); !marks)
+        WriteErrorLog("mdlRpt", QStringLiteral("UpdateRemindCount"), QString(), marks.reason);
     ReportWindow& r = Openers().Report();
     const bool ok = r.Init(repair ? 6032 : 6036, QStringLiteral("AnlyList"), QStringLiteral("38"), true).ok;
     r.SetClickSql();
@@ -18,6 +23,8 @@ void PlanReport(const CommandCall& cmd)
 }
 
 } // namespace
+
+void ReportsModule::Install(Services& services) { InstallReportWindows(services); }
 
 void ReportsModule::Commands(CommandTable& table)
 {

@@ -1,0 +1,30 @@
+#pragma once
+// The report opener and the reminder window.
+//
+// ShowReportWindow opens the one shared report window (frmReport::instance())
+// on the definitions "AnlyList" as reports/RptOpen.h says: the workspace's
+// report list, 统计查询 and the router's report commands come here. A window
+// open already comes to the front with the new settings; its tree and report
+// stay as they are.
+//
+// ShowRemindWindow is what the main window's minute timer asks for: while
+// the reminder setting of the product is on, every open report window is
+// closed and a report window in reminder mode (caption "提醒显示", the
+// reminder reports only) opens on the report of "TipAnlyType". That window
+// is a report window of its own beside the shared one, made anew when none
+// is loaded.
+//
+// Both write their failures to the error log (module "mdlDoc", "ShowReport"
+// or "ShowRemind") and show nothing.
+#include "core/Module.h"
+
+class frmReport;
+
+void ShowReportWindow(long lAnlyType, bool bShowNav);
+void ShowRemindWindow();
+
+// The reminder window the last ShowRemindWindow showed; null when none is loaded.
+frmReport* RemindWindow();
+
+// Provides ReportWindowService: the report window, ShowReport and ShowRemind.
+void InstallReportWindows(Services& services);
