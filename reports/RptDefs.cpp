@@ -143,6 +143,8 @@ Result SaveAnlyTotalsOption(db::Connection& sys, const QString& table, long id, 
 QStringList LoadAnlyTemplates(db::Connection& sys, long id)
 {
     QStringList files;
+    if (!sys.TableExists(QStringLiteral("AnlyDftRptFile")))
+        return files;
     db::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select FileName From AnlyDftRptFile Where ObjID=? Order By OrderNo"),
                                             {QVariant(qint64(id))});
     if (!rs)

@@ -14,7 +14,12 @@ long RptPageCount(qint64 records, long pageSize)
     return long(records / pageSize + (records % pageSize ? 1 : 0));
 }
 
-PagedQuery::PagedQuery(db::Connection& c, BoundSql sql) : m_c(c), m_sql(std::move(sql)) {}
+PagedQuery::PagedQuery(db::Connection& c, BoundSql sql, BoundSql countSql)
+    : m_c(c), m_sql(std::move(sql)), m_countSql(std::move(countSql))
+{
+    if (m_countSql.IsEmpty())
+        m_countSql = m_sql;
+}
 
 Result PagedQuery::Count(const QStringList& sumFields)
 {
@@ -22,7 +27,7 @@ Result PagedQuery::Count(const QStringList& sumFields)
     for (int i = 0; i < sumFields.size(); ++i)
         select += QStringLiteral(", Sum(vb_q.%1) As vb_sum%2").arg(sumFields[i]).arg(i);
     db::RecordsetPtr rs =
-        m_c.OpenRecordset(QStringLiteral("Select %1 From (%2) vb_q").arg(select, m_sql.text), m_sql.params);
+        m_c.OpenRecordset(QStringLiteral("Select %1 From (%2) vb_q").arg(select, m_countSql.text), m_countSql.params);
     if (!rs)
         return Result::Fail(m_c.LastError());
     m_sums.clear();

@@ -18,7 +18,9 @@ long RptPageCount(qint64 records, long pageSize);
 
 class PagedQuery {
 public:
-    PagedQuery(db::Connection& c, BoundSql sql);
+    // countSql: the same rows without their order (counted faster); empty
+    // counts over sql itself.
+    PagedQuery(db::Connection& c, BoundSql sql, BoundSql countSql = {});
 
     // Counts the rows and sums the columns named (fields of the statement).
     Result Count(const QStringList& sumFields = {});
@@ -37,6 +39,7 @@ public:
 private:
     db::Connection& m_c;
     BoundSql m_sql;
+    BoundSql m_countSql;
     qint64 m_count = 0;
     QHash<QString, double> m_sums;
 };

@@ -27,6 +27,8 @@ struct RptSqlInput {
     QString scope;
     // The grid type's sort clause, " Order By …", or empty.
     QString gridOrder;
+    // false: no ORDER BY at all (the statement that counts the rows).
+    bool withOrder = true;
 };
 
 BoundSql GetRptSql(const RptSqlInput& in);

@@ -8,6 +8,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools
+  qt6-charts-dev libqt6opengl6-dev  # the report window's pie chart (Qt Charts needs the OpenGL module's CMake files)
   qt6-translations-l10n        # Qt's own dialogs and buttons in Chinese
   libsqlite3-dev libpq-dev
   libpq5                       # the PostgreSQL client library, loaded when a server set is opened

@@ -78,6 +78,34 @@ CREATE TABLE AnlyList (
   IsHide INTEGER
 );
 
+-- The second copy of the report definitions: the analysis areas the menus
+-- open (采购分析, 销售分析, 仓库分析, 往来分析), same columns.
+CREATE TABLE AnlyListEx (
+  ID INTEGER,
+  ParentID INTEGER,
+  OrderNo INTEGER,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelKey VARCHAR(255),
+  GridType INTEGER,
+  SqlQuery TEXT,
+  tblType INTEGER,
+  SqlConType INTEGER,
+  ShowPhoto INTEGER,
+  RptFileName VARCHAR(255),
+  TblName VARCHAR(50),
+  DateCode VARCHAR(50),
+  BuildType INTEGER,
+  IsTip INTEGER,
+  TipDays INTEGER,
+  GroupCode VARCHAR(255),
+  ChartType VARCHAR(50),
+  ShowXJ INTEGER,
+  ShowZJ INTEGER,
+  RsCount INTEGER,
+  IsHide INTEGER
+);
+
 -- Countries and provinces (AreaGroup: ParentID 0 countries, 1 provinces) and
 -- the cities of each province with their post codes (AreaCity: ObjID is the
 -- province's AreaGroup ID; the post code is the first column).

@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "reports/RptRemind.h"
 #include "reports/forms/frmRemind.h"
+#include "reports/forms/frmReport.h"
 
 namespace {
 
@@ -22,9 +23,24 @@ void PlanReport(const CommandCall& cmd)
         r.Show(forms::vbModeless, cmd.owner);
 }
 
+// The windows of this folder that other modules open.
+class ReportWindows : public ReportWindowService {
+public:
+    // The one report window.
+    ReportWindow& Report() override { return *frmReport::instance(); }
+    // The report opener and the reminder window (frmRemind.h).
+    void ShowReport(long lAnlyType, bool bShowNav) override { ShowReportWindow(lAnlyType, bShowNav); }
+    void ShowRemind() override { ShowRemindWindow(); }
+};
+
 } // namespace
 
-void ReportsModule::Install(Services& services) { InstallReportWindows(services); }
+void ReportsModule::Install(Services& services)
+{
+    static ReportWindows windows;
+    services.Provide<ReportWindowService>(&windows);
+    InstallRemindMarks();
+}
 
 void ReportsModule::Commands(CommandTable& table)
 {

@@ -4,7 +4,9 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Shell.h"
+#include "platform/tree/TreeModel.h"
 #include "reports/RptOpen.h"
+#include "reports/RptRemind.h"
 #include "reports/forms/frmReport.h"
 #include <QPointer>
 
@@ -30,13 +32,6 @@ Result Open(frmReport& w, const ReportOpenCall& c)
     w.Show(forms::vbModeless, ui::MainShell().OwnerWindow());
     return Result::Ok();
 }
-
-class ReportWindows : public ReportWindowService {
-public:
-    ReportWindow& Report() override { return *frmReport::instance(); }
-    void ShowReport(long lAnlyType, bool bShowNav) override { ShowReportWindow(lAnlyType, bShowNav); }
-    void ShowRemind() override { ShowRemindWindow(); }
-};
 
 } // namespace
 
@@ -83,8 +78,15 @@ frmReport* RemindWindow()
     return w && w->IsLoaded() ? w : nullptr;
 }
 
-void InstallReportWindows(Services& services)
+void InstallRemindMarks()
 {
-    static ReportWindows windows;
-    services.Provide<ReportWindowService>(&windows);
+    frmReport::SetRemindMarker([](frmReport& w) {
+        const RemindMarks& marks = RunRemindMarks();
+        if (!marks.Exists() || !w.treeGroup)
+            return;
+        for (int i = 1; i <= w.treeGroup->Nodes().Count(); ++i) {
+            const tree::Node n = w.treeGroup->Nodes().Item(i);
+            n.SetText(RemindMarkedText(marks, n.Key(), n.Text()));
+        }
+    });
 }

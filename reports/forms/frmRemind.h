@@ -16,15 +16,15 @@
 //
 // Both write their failures to the error log (module "mdlDoc", "ShowReport"
 // or "ShowRemind") and show nothing.
-#include "core/Module.h"
 
 class frmReport;
 
 void ShowReportWindow(long lAnlyType, bool bShowNav);
 void ShowRemindWindow();
 
+// Makes the report window's MarkRemindNodes append the run's reminder marks
+// (reports/RptRemind.h) to the node texts: "X" of a report with rows reads "X[*]".
+void InstallRemindMarks();
+
 // The reminder window the last ShowRemindWindow showed; null when none is loaded.
 frmReport* RemindWindow();
-
-// Provides ReportWindowService: the report window, ShowReport and ShowRemind.
-void InstallReportWindows(Services& services);

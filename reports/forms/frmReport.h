@@ -30,10 +30,13 @@
 #include "platform/forms/Form.h"
 #include "reports/RptDefs.h"
 #include "reports/RptPaging.h"
+#include "reports/RptQuery.h"
 #include "reports/RptParms.h"
 #include <QDateTime>
+#include <QImage>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace grid { class GridModel; class GridView; }
@@ -82,13 +85,14 @@ public:
     void UpdatePageInfo(qint64 recordCount, long lpageSize);
     // The pie chart of a result with the fields Name and SumCount.
     void LoadCharToGrid(db::Recordset* rs);
-    // The statement of the current plain report with its values.
-    BoundSql GetRptSql();
+    // The statement of the current plain report with its values (and the
+    // same without its order, for counting).
+    BoundSql GetRptSql(BoundSql* unordered = nullptr);
     // The condition text of the panel with its values (date piece, then
     // the field pieces).
     BoundSql GetRptWhere();
     BoundSql GetRptFieldWhere();
-    QString GetRptProjectName() const;
+    QString GetRptProjectName();
     // 0 preview and print, 1 template design.
     void ProcPrintPreview(long lViewType);
     // The bill of the grid's selected row in the bill form, in view mode.
@@ -160,10 +164,18 @@ public:
     int ResultTab() const { return m_resultTab; }
     void SetResultTab(int tab);
     QChartView* msChartRpt() const;
+    // The chart's slices and their labels ("1. X[12] 33.33%").
+    int ChartSlices() const;
+    QStringList ChartLabels() const;
+    // The chart as a picture, drawn by render().
+    QImage ChartPicture() const;
+
+    // Appends the reminder marks to the tree's node texts (a window opened
+    // to run reports on a click): the reminder module installs the marker.
+    void MarkRemindNodes();
+    static void SetRemindMarker(std::function<void(frmReport&)> marker);
 
     // ---- reminders, field pickers and pop-up menu commands (reportcmds)
-    // Appends the run's reminder marks (reports/RptRemind.h) to the node texts.
-    void MarkRemindNodes();
     // A picker's choice (ControlHost): as SetControlText above.
     void SetControlText(const QString& sCode, const QString& sText, int lID) override;
     // Enter in condition field index: a customer or vendor name that is not
@@ -211,8 +223,9 @@ private:
     void BuildControls();
     void Layout();
     void FillConditionPanels();
-    void LoadTreeLevel(tree::Node* parent, long parentId);
-    void treeGroup_Expand(tree::Node* node);
+    void LoadTreeLevel(const tree::Node* parent, long parentId);
+    void treeGroup_Expand(const tree::Node& node);
+    void BuildChart();
     void InitSqlCon(long gridType);
     void ShowOptionBoxes();
     void chkShowXJ_Click();
@@ -223,6 +236,12 @@ private:
     void txtPageSize_Change();
     // Loads page m_curPage of the current result into the grid.
     bool LoadPage(bool merge);
+    // The totals row of a page gets the sums of the whole result.
+    void ApplyWholeTotals();
+    // The condition panel as the condition engine reads it.
+    RptPanel Panel();
+    bool GroupSelected() const;
+    RptParms PrintParms();
     void ShowPagingBand(bool show);
     // The folder of the report's templates and its template path.
     QString GetRptFolder();
@@ -268,6 +287,9 @@ private:
     tree::TreeView* m_treeView = nullptr;
     QWidget* m_resultPane = nullptr;
     ReportChart* m_chart = nullptr;
+    forms::HostedControl* m_chartCtl = nullptr;
+    forms::HostedControl* m_resultTabs = nullptr;
+    bool m_pagingBand = false;
     forms::HostedControl* m_treeCtl = nullptr;
     forms::HostedControl* m_gridCtl = nullptr;
     forms::HostedControl* m_topBarCtl = nullptr;

@@ -1,6 +1,6 @@
 // The report window's condition fields filled with master records: Enter in
 // a customer or vendor field, the pickers behind the buttons and their
-// answers, and the reminder marks on the report tree.
+// answers.
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "controls/ValueLists.h"
@@ -9,21 +9,8 @@
 #include "grids/PopCodeList.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Error.h"
-#include "platform/tree/TreeModel.h"
-#include "reports/RptRemind.h"
 #include "reports/forms/frmReport.h"
 #include "security/Permissions.h"
-
-void frmReport::MarkRemindNodes()
-{
-    const RemindMarks& marks = RunRemindMarks();
-    if (!marks.Exists())
-        return;
-    for (int i = 1; i <= treeGroup->Nodes().Count(); ++i) {
-        const tree::Node n = treeGroup->Nodes().Item(i);
-        n.SetText(RemindMarkedText(marks, n.Key(), n.Text()));
-    }
-}
 
 void frmReport::SetControlText(const QString& sCode, const QString& sText, int lID)
 {

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/RptRemind.h"
+#include "reports/forms/Module.h"
 #include "reports/forms/frmRemind.h"
 #include "reports/forms/frmReport.h"
 #include <QApplication>
@@ -108,7 +109,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(OpenDbSys());
-        InstallReportWindows(InstalledServices());
+        ReportsModule().Install(InstalledServices());
         SoftParm().SoftID = 12;
     }
     void cleanupTestCase() { CloseSysDbs(); }
