@@ -18,8 +18,8 @@ QString RemindSettingName() { return QStringLiteral("ShowRemind") + QString::num
 
 std::optional<ReportOpenCall> RemindOpening()
 {
-    const long type = long(rt::Val(GetRegSetting(QStringLiteral("TipAnlyType"), 1).toString()));
-    if (rt::Val(GetRegSetting(RemindSettingName(), 0).toString()) != 1)
+    const long type = long(rt::Val(rt::CStr(GetRegSetting(QStringLiteral("TipAnlyType"), 1))));
+    if (rt::Val(rt::CStr(GetRegSetting(RemindSettingName(), 0))) != 1)
         return std::nullopt;
     ReportOpenCall c = ReportOpening(type, true);
     c.remind = true;

@@ -165,7 +165,7 @@ Result UpdateRemindCount(const RemindSources& src, RemindMarks& marks, long pare
                 continue;
             const QString key = RemindKey(r.id);
             bool found = false;
-            if (src.set) {
+            if (src.set && (stockLimit || !r.query.trimmed().isEmpty())) { // a reminder folder has no statement
                 const QString stored = src.statement ? src.statement(r.query) : r.query;
                 QVariantList qParams;
                 const QString q = stockLimit ? RemindStockLimitSql(src.allWarehouses, src.warehouses, &qParams)

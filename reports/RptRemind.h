@@ -9,6 +9,7 @@
 // marks: the node key of every reminder report that found a row (ID + "K",
 // item "*"). The report tree shows the mark after the node text ("X[*]").
 //
+// A reminder row without a statement (a folder of reminders) counts no rows.
 // A parent chain of AnlyList that loops is walked once: a row met again is
 // not counted or entered again. A reminder report whose statement fails both
 // ways counts no rows and loses its mark; the failure goes to the error log

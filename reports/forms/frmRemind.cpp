@@ -64,6 +64,10 @@ void ShowRemindWindow()
             QObject::connect(w, &forms::Form::Unloaded, w, &QObject::deleteLater);
         }
         LastRemind() = w;
+        // The reminders with rows are marked in its tree.
+        if (const Result marks = UpdateRemindCount(0, QString()); !marks)
+            WriteErrorLog("mdlDoc", QStringLiteral("ShowRemind"), QStringLiteral("UpdateRemindCount"), marks.reason);
+        w->SetClickSql();
         if (const Result r = Open(*w, *call); !r)
             WriteErrorLog("mdlDoc", QStringLiteral("ShowRemind"), QString(), r.reason);
     } catch (const std::exception& e) {

@@ -10,7 +10,8 @@
 // ShowRemindWindow is what the main window's minute timer asks for: while
 // the reminder setting of the product is on, every open report window is
 // closed and a report window in reminder mode (caption "提醒显示", the
-// reminder reports only) opens on the report of "TipAnlyType". That window
+// reminder reports only, those with rows marked "[*]" after the marks of every
+// reminder report were refreshed) opens on the report of "TipAnlyType". That window
 // is a report window of its own beside the shared one, made anew when none
 // is loaded.
 //

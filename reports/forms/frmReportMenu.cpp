@@ -198,12 +198,15 @@ void frmReport::ExecuteCommand(long id)
 
 void frmReport::ExecutePlan(const QString& planTable)
 {
-    if (!grdPage || grdPage->Row() < grdPage->FixedRows() || grdPage->Row() >= grdPage->Rows()) {
+    // The plan of the current row; an empty row (a report without rows) names none.
+    long planID = 0;
+    if (grdPage && grdPage->Row() >= grdPage->FixedRows() && grdPage->Row() < grdPage->Rows())
+        if (const int col = grdPage->ColIndex(QStringLiteral("ObjID")); col >= 0)
+            planID = long(rt::Val(grdPage->TextMatrix(grdPage->Row(), col)));
+    if (planID <= 0) {
         ui::MsgBox(QStringLiteral("请选定要执行的计划"), ui::vbExclamation);
         return;
     }
-    const int col = grdPage->ColIndex(QStringLiteral("ObjID"));
-    const long planID = col < 0 ? 0 : long(rt::Val(grdPage->TextMatrix(grdPage->Row(), col)));
     ObjectAddExec(grdPage, planTable, planID, QString());
 }
 

@@ -61,16 +61,18 @@ void frmReport::cmdField_Click(int index)
     forms::ComboBox* field = cmbField[size_t(index)];
     const QString key = GetFieldKeyAlias(field->Tag()).toLower();
     try {
+        // The pick goes to this field: its own key, also when that is an
+        // alias ("JSDW" of a vendor), so that SetControlText finds it.
         if (key == QLatin1String("clcode") || key == QLatin1String("clname")) {
             Pickers().SelectGoods(this);
         } else if (key == QLatin1String("vender")) {
-            m_pickField = QStringLiteral("Vender");
+            m_pickField = field->Tag();
             Pickers().SelectVender(this, false, QString());
         } else if (key == QLatin1String("customer")) {
-            m_pickField = QStringLiteral("Customer");
+            m_pickField = field->Tag();
             Pickers().SelectCustomer(this, false, QString());
         } else if (key == QLatin1String("xmname")) {
-            m_pickField = QStringLiteral("XMName");
+            m_pickField = field->Tag();
             Pickers().SelectXMObj(this, nullptr, nullptr, 0);
         } else if (key == QLatin1String("groupid")) {
             m_pickField = field->Tag();

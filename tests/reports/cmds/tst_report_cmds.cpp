@@ -19,10 +19,12 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/db/DbFixture.h"
 #include "reports/RptRemind.h"
 #include "reports/forms/Module.h"
 #include "reports/forms/frmRemind.h"
 #include "reports/forms/frmReport.h"
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 
@@ -111,6 +113,8 @@ private slots:
         QVERIFY(OpenDbSys());
         ReportsModule().Install(InstalledServices());
         SoftParm().SoftID = 12;
+        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
+                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
     }
     void cleanupTestCase() { CloseSysDbs(); }
     void cleanup()
@@ -225,21 +229,21 @@ private slots:
         QVERIFY(!forms::FindForm(QStringLiteral("frmReport")));
 
         SaveRegSetting(QStringLiteral("ShowRemind12"), 1);
-        SaveRegSetting(QStringLiteral("TipAnlyType"), 7001);
+        SaveRegSetting(QStringLiteral("TipAnlyType"), 7000);
         // An open report window is closed first.
         Openers().ShowReport(-1, true);
         frmReport* shared = frmReport::instance();
         QVERIFY(shared->IsLoaded());
         QCOMPARE(shared->RemindFlag(), 0);
         Openers().ShowRemind();
-        QVERIFY(!shared->IsLoaded());
+        QVERIFY2(!shared->IsLoaded(), qPrintable(m_folder.logLines().join(QLatin1Char('\n'))));
         frmReport* r = RemindWindow();
         QVERIFY(r);
         QVERIFY(r != shared);
         QVERIFY(r->IsShown());
         QCOMPARE(r->Caption(), QStringLiteral("提醒显示"));
         QCOMPARE(r->RemindFlag(), 1);
-        QCOMPARE(r->ID(), 7001L);
+        QCOMPARE(r->ID(), 7000L);
         QVERIFY(r->ShowNav());
         // The next tick replaces it.
         QPointer<frmReport> first = r;
@@ -247,6 +251,90 @@ private slots:
         QVERIFY(RemindWindow());
         QVERIFY(!first || !first->IsLoaded());
         QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void remindersWithRowsMarked_data() { dbtest::AddKindRows(); }
+    void remindersWithRowsMarked()
+    {
+        QFETCH(int, kind);
+        ui::ScriptedDialogsScope dialogs;
+        OPEN_REUSED_BILL_SET(m_scratch, kind, QStringList());
+        billtest::Exec(QStringLiteral("Drop Table If Exists vbt_tip"));
+        QVERIFY(billtest::Exec(QStringLiteral("Create Table vbt_tip (ID INTEGER, Flag INTEGER)")));
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into vbt_tip (ID, Flag) Values (1, 2)")));
+        db::Connection& sys = *gDbSys();
+        QVERIFY(sys.Execute(QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Code, Name, IsTip, IsHide, SqlQuery) Values "
+                                           "(7050, 0, 1, 'F', '测试提醒', 1, 0, Null), "
+                                           "(7051, 7050, 1, 'A', '有记录', 1, 0, 'Select * From vbt_tip'), "
+                                           "(7052, 7050, 2, 'B', '无记录', 1, 0, 'Select * From vbt_tip Where Flag=9'), "
+                                           "(7053, 7050, 3, 'C', '不是提醒', 0, 0, 'Select * From vbt_tip')")));
+        SoftParm().RptStrIndex = QStringLiteral("7050");
+        SaveRegSetting(QStringLiteral("ShowRemind12"), 1);
+        SaveRegSetting(QStringLiteral("TipAnlyType"), 7050);
+        Openers().ShowRemind();
+        frmReport* w = RemindWindow();
+        QVERIFY(w);
+        QVERIFY(sys.Execute(QStringLiteral("Delete From AnlyList Where ID Between 7050 And 7059")));
+        tree::TreeModel& t = *w->treeGroup;
+        QVERIFY(t.Nodes().Exists(QStringLiteral("7051K")));
+        QCOMPARE(t.Nodes().Item(QStringLiteral("7051K")).Text(), QStringLiteral("有记录[*]"));
+        QCOMPARE(t.Nodes().Item(QStringLiteral("7052K")).Text(), QStringLiteral("无记录"));
+        QCOMPARE(t.Nodes().Item(QStringLiteral("7050K")).Text(), QStringLiteral("测试提醒"));
+        // Only reminder reports are listed.
+        QVERIFY(!t.Nodes().Exists(QStringLiteral("7053K")));
+        QVERIFY(dialogs->problems().isEmpty());
+    }
+
+    void hiddenReportsFromTheTreeMenu()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        db::Connection& sys = *gDbSys();
+        QVERIFY(sys.Execute(QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Code, Name, IsTip, IsHide) Values "
+                                           "(7060, 0, 1, 'F', '组', 0, 0), (7061, 7060, 1, 'A', '隐藏的', 0, 1), "
+                                           "(7062, 7060, 2, 'B', '显示的', 0, 0)")));
+        ClearRegSetting();
+        std::unique_ptr<frmReport> w(new frmReport());
+        w->Init(7062, QStringLiteral("AnlyList"), QStringLiteral("7060"), true);
+        w->Show(forms::vbModeless, nullptr);
+        tree::TreeModel& t = *w->treeGroup;
+        QVERIFY(t.Nodes().Exists(QStringLiteral("7062K")));
+        QVERIFY(!t.Nodes().Exists(QStringLiteral("7061K")));
+        auto* area = qobject_cast<QAbstractScrollArea*>(ViewOf(*w, QStringLiteral("treeGroup")));
+        QVERIFY(area);
+        QWidget* tree = area->viewport();
+
+        // 显示所有报表: check boxes on, the hidden report listed and ticked.
+        popups->QueueChoice(8);
+        QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(popups->shown().size(), 1);
+        QCOMPARE(popups->shown().first().ids, (QList<int>{1038, 1041, 1042, 8, 7, 13, 14}));
+        QCOMPARE(w->ShowHideRpt(), 1);
+        QVERIFY(t.Checkboxes());
+        QVERIFY(t.Nodes().Item(QStringLiteral("7061K")).Checked());
+        QVERIFY(!t.Nodes().Item(QStringLiteral("7062K")).Checked());
+        QCOMPARE(GetRegSetting(QStringLiteral("ShowHideRpt")).toString(), QStringLiteral("1"));
+
+        // 隐藏选中报表: the ticked one goes, the unticked ones are shown.
+        t.Nodes().Item(QStringLiteral("7061K")).SetChecked(false);
+        t.Nodes().Item(QStringLiteral("7062K")).SetChecked(true);
+        popups->clear();
+        popups->QueueChoice(7);
+        QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(!t.Nodes().Exists(QStringLiteral("7062K")));
+        QVERIFY(t.Nodes().Exists(QStringLiteral("7061K")));
+        QCOMPARE(dbtest::Rows(sys, QStringLiteral("Select ID, IsHide From AnlyList Where ID Between 7060 And 7069 Order By ID")),
+                 (QStringList{QStringLiteral("7060|0"), QStringLiteral("7061|0"), QStringLiteral("7062|1")}));
+
+        // Again: the check boxes go off, the tree stays.
+        popups->clear();
+        popups->QueueChoice(8);
+        QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(w->ShowHideRpt(), 0);
+        QVERIFY(!t.Checkboxes());
+        QVERIFY(t.Nodes().Exists(QStringLiteral("7061K")));
+        QVERIFY(sys.Execute(QStringLiteral("Delete From AnlyList Where ID Between 7060 And 7069")));
+        QVERIFY(popups->problems().isEmpty());
     }
 
     void reportOpener()
@@ -279,9 +367,21 @@ private slots:
         w->ShowPopupMenu(0);
         QCOMPARE(popups->shown().size(), 1);
         QCOMPARE(popups->shown().first().ids, (QList<int>{1, 15, 12, 11, 1155}));
-        QCOMPARE(popups->shown().first().items.first(), QStringLiteral("-显示隐藏列"));
+        QCOMPARE(popups->shown().first().items.mid(0, 4), (QStringList{QStringLiteral("显示隐藏列"), QStringLiteral("执行维修计划"),
+                                                                       QStringLiteral("-"), QStringLiteral("导出网格样式")}));
         // No row to carry out.
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选定要执行的计划")});
+        // A row of the plan opens the record input for it.
+        std::unique_ptr<frmReport> plans(NewWindow(6043));
+        grid::GridModel& g = *plans->grdPage;
+        g.SetCols(2);
+        g.SetColKey(1, QStringLiteral("ObjID"));
+        g.SetRows(g.FixedRows() + 1);
+        g.SetTextMatrix(g.FixedRows(), 1, QStringLiteral("17"));
+        g.SetRow(g.FixedRows());
+        dialogs->clear();
+        plans->ExecuteCommand(15);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("「资料录入」功能模块尚未构建。")});
 
         std::unique_ptr<frmReport> other(NewWindow(100));
         popups->clear();

@@ -31,7 +31,9 @@ private slots:
     {
         db::Connection sys;
         sys.SetKind(db::KindFile);
-        sys.SetSource(m_folder.file(QStringLiteral("sys.sys")));
+        const QString file = m_folder.file(QStringLiteral("sys.sys"));
+        QVERIFY(sys.CreateDatabase(file, {}).isEmpty());
+        sys.SetSource(file);
         QVERIFY(sys.Open());
         QVERIFY(sys.Execute(QStringLiteral("Create Table AnlyList (ID INTEGER, ParentID INTEGER, IsHide INTEGER)")));
         QVERIFY(sys.Execute(QStringLiteral("Insert Into AnlyList (ID, ParentID, IsHide) Values (1, 0, 0), (2, 1, 1), (3, 1, Null)")));

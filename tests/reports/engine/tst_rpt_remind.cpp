@@ -33,6 +33,7 @@ QList<Def> Defs()
         {43, 38, 1, QStringLiteral("Select * From vbt_no_such_table")},
         {44, 38, 0, QStringLiteral("Select * From vbt_tip")},
         {45, 44, 1, QStringLiteral("Select ID, Flag From vbt_tip Where Flag=2")},
+        {46, 38, 1, QString()}, // a folder of reminders
         // A second row 38 below 45: the parent chain loops back to the folder.
         {38, 45, 1, QStringLiteral("Select * From vbt_tip")},
         {60, 61, 1, QStringLiteral("Select * From vbt_tip")},
@@ -69,8 +70,12 @@ class TstRptRemind : public QObject {
 private slots:
     void initTestCase()
     {
+        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
+                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
         m_sys.SetKind(db::KindFile);
-        m_sys.SetSource(m_folder.file(QStringLiteral("sys.sys")));
+        const QString file = m_folder.file(QStringLiteral("sys.sys"));
+        QVERIFY(m_sys.CreateDatabase(file, {}).isEmpty());
+        m_sys.SetSource(file);
         QVERIFY2(m_sys.Open(), qPrintable(m_sys.LastError()));
         QVERIFY(m_sys.Execute(QStringLiteral("Create Table AnlyList (ID INTEGER, ParentID INTEGER, OrderNo INTEGER, "
                                              "Name VARCHAR(100), IsTip INTEGER, SqlQuery TEXT, IsHide INTEGER)")));
@@ -113,11 +118,11 @@ private slots:
         const Result r = UpdateRemindCount(Sources(), marks, 0, QStringLiteral("38"));
         QVERIFY2(r.ok, qPrintable(r.reason));
         // 40 through its one-row form, 41 as stored (Count(*) fails rewritten),
-        // 45 below a folder that is no reminder, the looped row 38 once;
-        // 42 finds nothing, 43 fails both ways and loses its mark, 70 lies
+        // 45 below a folder that is no reminder; the row 38 that loops back
+        // is met again and neither counted nor entered;
+        // 42 finds nothing, 46 has no statement, 43 fails both ways and loses its mark, 70 lies
         // outside the list, 60 and 61 below no visited row.
-        QCOMPARE(marks.Keys(), (QStringList{QStringLiteral("38K"), QStringLiteral("40K"), QStringLiteral("41K"),
-                                            QStringLiteral("45K")}));
+        QCOMPARE(marks.Keys(), (QStringList{QStringLiteral("40K"), QStringLiteral("41K"), QStringLiteral("45K")}));
         const QStringList log = m_folder.logLines().mid(logBefore);
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().contains(QLatin1String("UpdateRemindCount")) && log.first().contains(QLatin1String("43K")),
