@@ -174,7 +174,7 @@ BoundSql RptFieldPieces(const RptPanel& p, bool* deptRefused)
     if (deptRefused)
         *deptRefused = false;
     for (const RptSlot& s : p.cond) {
-        if (!s.visible || s.text.isEmpty() || s.text == QLatin1String("所有") || !IsColumnName(s.key))
+        if (!s.visible || s.text.isEmpty() || s.text == QStringLiteral("所有") || !IsColumnName(s.key))
             continue;
         const QString k = s.key;
         const QString lk = k.toLower();
@@ -242,7 +242,7 @@ QString RptProjectName(const RptPanel& p)
 {
     QString name;
     for (const RptSlot& s : p.cond)
-        if (s.visible && !s.text.isEmpty() && s.text != QLatin1String("所有") && s.key.toLower() == QLatin1String("xmname"))
+        if (s.visible && !s.text.isEmpty() && s.text != QStringLiteral("所有") && s.key.toLower() == QLatin1String("xmname"))
             name = s.text;
     return name;
 }

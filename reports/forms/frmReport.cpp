@@ -307,10 +307,16 @@ void frmReport::Form_Load()
         treeGroup->SetTag(m_tablName);
         treeGroup->Nodes().Clear();
         LoadTreeLevel(nullptr, 0);
-        for (int i = 1; i <= treeGroup->Nodes().Count(); ++i) {
-            const tree::Node n = treeGroup->Nodes().Item(i);
-            if (n.Children() > 0)
-                treeGroup->OperatorExpand(n, true);
+        QStringList expand;
+        for (int i = 1; i <= treeGroup->Nodes().Count(); ++i)
+            expand << treeGroup->Nodes().Item(i).Key();
+        while (!expand.isEmpty()) {
+            const tree::Node n = treeGroup->Nodes().Find(expand.takeFirst());
+            if (n.IsNothing() || n.Children() == 0)
+                continue;
+            treeGroup->OperatorExpand(n, true);
+            for (tree::Node c = n.Child(); !c.IsNothing(); c = c.Next())
+                expand << c.Key();
         }
         if (m_clickSql != 0)
             MarkRemindNodes();

@@ -227,37 +227,38 @@ void frmReport::LoadRsToGrid(long lAnlyType)
         BoundSql countSql;
         m_runSql = GetRptSql(&countSql);
         m_paged = std::make_unique<PagedQuery>(*c, m_runSql, countSql);
-        if (const Result r = m_paged->Count(); !r)
-            throw rt::Error(rt::errDatabase, r.reason);
-        m_recordCount = m_paged->RecordCount();
         m_pageSize = RptPageSize(long(std::nearbyint(rt::Val(txtPageSize->Text()))));
         m_curPage = 1;
-        const bool paged = m_pageFlag == 1 || m_recordCount > m_pageSize;
+        // The first page with one row more: that row tells whether another
+        // page follows, so a short result needs no count.
+        Result r;
+        db::RecordsetPtr first = m_paged->Page(1, m_pageSize + 1, &r);
+        if (!first)
+            throw rt::Error(rt::errDatabase, r.reason);
+        const bool paged = m_pageFlag == 1 || first->RecordCount() > m_pageSize;
+        m_reportRs = first;
         if (!paged) {
-            Result r;
-            m_reportRs = m_paged->All(&r);
-            if (!m_reportRs)
-                throw rt::Error(rt::errDatabase, r.reason);
-            loaded = LoadGridByRsSum(grdPage, m_reportRs.get(), xj, zj, true, m_megre, 0, 0);
+            m_recordCount = first->RecordCount();
+            loaded = LoadGridByRsSum(grdPage, first.get(), xj, zj, true, m_megre, 0, 0);
             ShowPagingBand(false);
             m_pageCount = m_recordCount > 0 ? 1 : 0;
         } else {
+            // The count, and the sums of the whole result for the totals row.
+            QStringList sums;
+            if (zj)
+                for (int col = grdPage->FixedCols(); col < grdPage->Cols(); ++col)
+                    if (IsGridNumberCol(grdPage, col) && first->HasField(grdPage->ColKey(col)))
+                        sums << first->FieldName(first->FieldIndex(grdPage->ColKey(col)));
+            if (const Result cr = m_paged->Count(sums); !cr)
+                throw rt::Error(rt::errDatabase, cr.reason);
+            m_recordCount = m_paged->RecordCount();
             ShowPagingBand(true);
             UpdatePageInfo(m_recordCount, m_pageSize);
-            loaded = LoadPage(m_megre == 1);
-            if (loaded && zj && m_reportRs) {
-                // The totals row sums the whole result, not the page.
-                QStringList sums;
-                for (int col = grdPage->FixedCols(); col < grdPage->Cols(); ++col)
-                    if (IsGridNumberCol(grdPage, col) && m_reportRs->HasField(grdPage->ColKey(col)))
-                        sums << m_reportRs->FieldName(m_reportRs->FieldIndex(grdPage->ColKey(col)));
-                if (const Result r = m_paged->Count(sums); !r)
-                    throw rt::Error(rt::errDatabase, r.reason);
+            loaded = LoadGridByRsSum(grdPage, first.get(), xj, zj, true, m_megre, 1, m_pageSize);
+            if (loaded && zj)
                 ApplyWholeTotals();
-            }
         }
         if (rt::Val(m_def.ChartType) > 0) {
-            Result r;
             db::RecordsetPtr rs = paged ? m_paged->Page(1, 1000, &r) : m_reportRs;
             if (rs)
                 LoadCharToGrid(rs.get());
@@ -479,7 +480,7 @@ RptParms frmReport::PrintParms()
     parms.Add(QStringLiteral("billman"), LoginUser().UserName);
     for (forms::ComboBox* c : cmbField) {
         const QString t = c->Text();
-        if (c->Visible() && !t.isEmpty() && t != QLatin1String("所有") && !parms.Contains(c->Tag().toLower()))
+        if (c->Visible() && !t.isEmpty() && t != QStringLiteral("所有") && !parms.Contains(c->Tag().toLower()))
             parms.Add(c->Tag(), t);
     }
     AddCompanyParms(parms, gDbAdo());

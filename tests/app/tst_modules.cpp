@@ -162,8 +162,8 @@ private slots:
         QVERIFY(InstalledServices().Find<SetWindowService>());
         QVERIFY(InstalledServices().Find<OptionsWindowService>());
         QVERIFY(InstalledServices().Find<GoodsWindowService>());
+        QVERIFY(InstalledServices().Find<ReportWindowService>());
         // Not built: their stand-ins answer.
-        QCOMPARE(InstalledServices().Find<ReportWindowService>(), nullptr);
         QCOMPARE(InstalledServices().Find<VerticalWindowService>(), nullptr);
         QCOMPARE(ReadLog(), QString());
         InstallBuiltModules();
