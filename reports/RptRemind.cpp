@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
+#include "reports/RptDefs.h"
 #include "reports/RptSql.h"
 #include "security/Permissions.h"
 #include <QSet>
@@ -117,6 +118,8 @@ Result UpdateRemindCount(const RemindSources& src, RemindMarks& marks, long pare
         marks.Create();
     if (!src.sys)
         return Result::Fail(QStringLiteral("系统数据库未打开"));
+    if (!IsAnlyTable(src.table))
+        return Result::Fail(QStringLiteral("不是报表定义表：") + src.table);
     QList<qlonglong> topIDs;
     if (!ParseIdList(idList, &topIDs))
         return Result::Fail(QStringLiteral("报表编号列表无效：") + idList);

@@ -166,9 +166,11 @@ private slots:
         QVERIFY(marks.Keys().isEmpty());
         s.sys = nullptr;
         QVERIFY(!UpdateRemindCount(s, marks, 0, QString()).ok);
-        // A definitions table that is not there.
+        // A definitions table that is not there, and a table that is none.
         s = Sources();
-        s.table = QStringLiteral("vbt_missing");
+        s.table = QStringLiteral("AnlyListEx");
+        QVERIFY(!UpdateRemindCount(s, marks, 0, QString()).ok);
+        s.table = QStringLiteral("Pub_Customer");
         QVERIFY(!UpdateRemindCount(s, marks, 0, QString()).ok);
     }
 
