@@ -4,9 +4,11 @@
 // the grid and stepped by 末页 to its last, beside the same page statement
 // (LIMIT/OFFSET) stepped through the sqlite3 C API (or read through libpq on
 // the server of VELBO_TEST_PG), every value made a QString and kept in rows.
-// The first page is timed with the report's grand total off (the page and
-// the count its label needs) beside the raw page, and with it on (the sums
-// of every line: one more pass) beside the raw page and the raw sums.
+// The first page is in the grid before the rows are counted (the count
+// for the page label runs once the page is on screen): it is timed to the
+// page in the grid beside the raw page, and to its count as well beside
+// the raw page and the raw count, with the report's grand total off and on
+// (then the count holds the sums of every line).
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
@@ -90,12 +92,17 @@ frmReport* openReport()
     return f;
 }
 
-double programFirst(frmReport* f, int lines, qint64* sink)
+// 查询 until the first page is in the grid; with counted, until its page
+// label and totals are set as well (the count runs once the page is shown).
+double programFirst(frmReport* f, int lines, qint64* sink, bool counted = false)
 {
     QElapsedTimer t;
     t.start();
     f->tbrTop_Click(QStringLiteral("Find"));
+    if (counted)
+        f->FinishCount();
     const double s = Seconds(t);
+    f->FinishCount();
     if (f->RecordCount() != lines || f->grdPage->Rows() - f->grdPage->FixedRows() < 600) {
         std::printf("  the report counted %lld rows and shows %d, %d expected\n", f->RecordCount(),
                     f->grdPage->Rows() - f->grdPage->FixedRows(), lines);
@@ -121,7 +128,7 @@ double programLast(frmReport* f, qint64* sink)
 }
 
 struct Statements {
-    QString first, last, totals;
+    QString first, last, count, totals;
 };
 
 Statements statements(db::Connection& c, frmReport* f, int lines)
@@ -131,6 +138,7 @@ Statements statements(db::Connection& c, frmReport* f, int lines)
     const qint64 lastOffset = (qint64(lines) - 1) / 600 * 600;
     return {withValues(c, BoundSql{sql.text + QStringLiteral(" Limit 600 Offset 0"), sql.params}),
             withValues(c, BoundSql{sql.text + QStringLiteral(" Limit 600 Offset %1").arg(lastOffset), sql.params}),
+            withValues(c, BoundSql{QStringLiteral("Select Count(*) From (%1) q").arg(unordered.text), unordered.params}),
             withValues(c, BoundSql{QStringLiteral("Select Count(*), Sum(q.Amount), Sum(q.Price), Sum(q.SumP) From (%1) q")
                                        .arg(unordered.text),
                                    unordered.params})};
@@ -152,12 +160,19 @@ void measure(bench::Results& results, const QString& kind, frmReport* f, int lin
     grandTotal(f, false);
     const Pair a = bench::Alternate(qPrintable(first), reps, [&] { return programFirst(f, lines, sink); },
                                     [&] { return raw(s.first); });
-    results.Time(first + QStringLiteral(", ") + kind, a, 1.5,
-                 QStringLiteral("the page and the count of its label beside the raw page"));
+    results.Time(first + QStringLiteral(", ") + kind, a, 1.5, QStringLiteral("the page in the grid beside the raw page"));
+    const Pair c = bench::Alternate(qPrintable(first + QStringLiteral(" and its count")), reps,
+                                    [&] { return programFirst(f, lines, sink, true); },
+                                    [&] {
+                                        const double p = raw(s.first), n = raw(s.count);
+                                        return p < 0 || n < 0 ? -1 : p + n;
+                                    });
+    results.Time(first + QStringLiteral(" and its count, ") + kind, c, 1.5,
+                 QStringLiteral("with the page label's count, beside the raw page and the raw count"));
     const Pair d = bench::Alternate(qPrintable(last), reps, [&] { return programLast(f, sink); }, [&] { return raw(s.last); });
     results.Time(last + QStringLiteral(", ") + kind, d, 1.5);
     grandTotal(f, true);
-    const Pair b = bench::Alternate(qPrintable(totals), reps, [&] { return programFirst(f, lines, sink); },
+    const Pair b = bench::Alternate(qPrintable(totals), reps, [&] { return programFirst(f, lines, sink, true); },
                                     [&] {
                                         const double p = raw(s.first), n = raw(s.totals);
                                         return p < 0 || n < 0 ? -1 : p + n;

@@ -44,7 +44,7 @@ QList<long> ParseRptIndex(const QString& list)
     for (const QString& part : list.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const long id = part.trimmed().toLong(&ok);
-        if (ok)
+        if (ok && id != 0) // no report has ID 0: the product's "0" lists every report
             ids << id;
     }
     return ids;

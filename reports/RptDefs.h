@@ -55,7 +55,8 @@ struct AnlyNode {
 bool IsAnlyTable(const QString& table);
 
 // The report IDs of a comma list ("1,2, 5"); parts that are no whole
-// number are left out.
+// number, and 0 (no report has it: a product's list "0" limits nothing),
+// are left out.
 QList<long> ParseRptIndex(const QString& list);
 
 // The row of report id; def.found false (and Ok) when there is none.

@@ -471,6 +471,8 @@ void frmReport::InitAnlyInfo(long lAnlyType, bool bShowCon)
         ShowPagingBand(false);
         m_pageFlag = m_id == 5313 ? 1 : 0;
         m_paged.reset();
+        m_countPending = false;
+        ++m_runNo;
         m_reportRs.reset();
         m_recordCount = 0;
         m_pageCount = 0;

@@ -85,6 +85,10 @@ public:
     void UpdatePageInfo(qint64 recordCount, long lpageSize);
     // The pie chart of a result with the fields Name and SumCount.
     void LoadCharToGrid(db::Recordset* rs);
+    // Counts a paged result now when its count is still to come (a run
+    // shows its first page first and counts right after).
+    void FinishCount();
+    bool CountPending() const { return m_countPending; }
     // The statement of the current plain report with its values (and the
     // same without its order, for counting).
     BoundSql GetRptSql(BoundSql* unordered = nullptr);
@@ -213,6 +217,8 @@ public:
 signals:
     // A run of the current report ended (rows loaded or not).
     void ReportLoaded();
+    // The rows of a paged result were counted (its page label and totals set).
+    void PagesCounted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -278,6 +284,9 @@ private:
     // The statement of the last run with its values, its count and sums.
     BoundSql m_runSql;
     std::unique_ptr<PagedQuery> m_paged;
+    QStringList m_sumFields;
+    bool m_countPending = false;
+    int m_runNo = 0;
     db::RecordsetPtr m_reportRs;
     RptParms m_parmDict;
     int m_resultTab = 1;

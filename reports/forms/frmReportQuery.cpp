@@ -27,6 +27,7 @@
 #include "reports/forms/frmPreview.h"
 #include "security/Permissions.h"
 #include <QFileInfo>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -243,20 +244,24 @@ void frmReport::LoadRsToGrid(long lAnlyType)
             ShowPagingBand(false);
             m_pageCount = m_recordCount > 0 ? 1 : 0;
         } else {
-            // The count, and the sums of the whole result for the totals row.
-            QStringList sums;
+            // The page first; the count and the sums of the whole result for
+            // the totals row follow as soon as the page is on screen.
+            m_sumFields.clear();
             if (zj)
                 for (int col = grdPage->FixedCols(); col < grdPage->Cols(); ++col)
                     if (IsGridNumberCol(grdPage, col) && first->HasField(grdPage->ColKey(col)))
-                        sums << first->FieldName(first->FieldIndex(grdPage->ColKey(col)));
-            if (const Result cr = m_paged->Count(sums); !cr)
-                throw rt::Error(rt::errDatabase, cr.reason);
-            m_recordCount = m_paged->RecordCount();
+                        m_sumFields << first->FieldName(first->FieldIndex(grdPage->ColKey(col)));
+            m_recordCount = 0;
+            m_pageCount = 0;
             ShowPagingBand(true);
-            UpdatePageInfo(m_recordCount, m_pageSize);
+            lblPageInfo->SetCaption(QStringLiteral("当前页[1]"));
             loaded = LoadGridByRsSum(grdPage, first.get(), xj, zj, true, m_megre, 1, m_pageSize);
-            if (loaded && zj)
-                ApplyWholeTotals();
+            m_countPending = true;
+            const int run = ++m_runNo;
+            QTimer::singleShot(0, this, [this, run] {
+                if (run == m_runNo)
+                    FinishCount();
+            });
         }
         if (rt::Val(m_def.ChartType) > 0) {
             db::RecordsetPtr rs = paged ? m_paged->Page(1, 1000, &r) : m_reportRs;
@@ -303,6 +308,28 @@ bool frmReport::LoadPage(bool merge)
     return ok;
 }
 
+void frmReport::FinishCount()
+{
+    if (!m_countPending || !m_paged)
+        return;
+    m_countPending = false;
+    try {
+        if (const Result r = m_paged->Count(m_sumFields); !r)
+            throw rt::Error(rt::errDatabase, r.reason);
+        m_recordCount = m_paged->RecordCount();
+        UpdatePageInfo(m_recordCount, m_pageSize);
+        if (m_showZJ)
+            ApplyWholeTotals();
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(Name(), QStringLiteral("LoadRsToGrid"),
+                      QStringLiteral("SQL=") + m_runSql.text + QStringLiteral(" ,  ") + rt::Err().Description,
+                      rt::Err().Description);
+        ui::MsgBox(rt::Err().Description, ui::vbExclamation);
+    }
+    emit PagesCounted();
+}
+
 void frmReport::ApplyWholeTotals()
 {
     const int t = grdPage->Rows() - 1;
@@ -335,6 +362,7 @@ void frmReport::txtPageSize_Change()
 void frmReport::tbrPage_Click(const QString& key)
 {
     try {
+        FinishCount();
         if (!m_paged || m_recordCount < 1) {
             ui::MsgBox(QStringLiteral("无数据库记录"));
             return;

@@ -148,6 +148,13 @@ private slots:
         QCOMPARE(GetRptSql(in).text, QStringLiteral("Select * From T Where (C=?)"));
     }
 
+    void reportIndexLists()
+    {
+        QCOMPARE(ParseRptIndex(QStringLiteral("1,2, 5")), (QList<long>{1, 2, 5}));
+        QCOMPARE(ParseRptIndex(QStringLiteral("0")), QList<long>{});
+        QCOMPARE(ParseRptIndex(QStringLiteral("38,x,")), QList<long>{38});
+    }
+
     void mainTable_data()
     {
         QTest::addColumn<QString>("sql");

@@ -77,6 +77,17 @@ QAbstractButton* toolButton(QWidget* w, const QString& text)
     return nullptr;
 }
 
+// A real click on a tool-bar button of the window (found anew: the bar
+// rebuilds its buttons when it changes).
+bool clickButton(QWidget* w, const QString& text)
+{
+    QAbstractButton* b = toolButton(w, text);
+    if (!b)
+        return false;
+    QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
 // A real click on a node of the report tree.
 bool clickNode(frmReport& f, const QString& key)
 {
@@ -174,9 +185,12 @@ private slots:
         QCOMPARE(f->cmbField[1]->Tag(), QStringLiteral("Customer"));
         QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows()); // nothing run on a click
 
-        QAbstractButton* find = toolButton(f, QStringLiteral("查询"));
-        QVERIFY(find);
-        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        // The first page at once, its count right after.
+        QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows() + 600 + 1);
+        QCOMPARE(f->PageInfo(), QStringLiteral("当前页[1]"));
+        QVERIFY(f->CountPending());
+        QTRY_VERIFY(!f->CountPending());
         QCOMPARE(dialogs->messages(), QStringList{});
         QCOMPARE(f->RecordCount(), qint64(1250));
         QCOMPARE(f->PageCount(), 3L);
@@ -188,47 +202,46 @@ private slots:
         QCOMPARE(totalsCell(*f, "Amount"), 6875.0);
         QCOMPARE(totalsCell(*f, "SumP"), 13750.0);
 
-        QAbstractButton* next = toolButton(f, QStringLiteral("后页"));
-        QVERIFY(next);
-        QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("后页")));
         QCOMPARE(f->CurPage(), 2L);
         QCOMPARE(f->PageInfo(), QStringLiteral("当前页[2]共[3]页"));
         QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("601"));
         QCOMPARE(totalsCell(*f, "Amount"), 6875.0);
-        QTest::mouseClick(toolButton(f, QStringLiteral("末页")), Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("末页")));
         QCOMPARE(f->CurPage(), 3L);
         QCOMPARE(f->grdPage->Rows(), fixed + 50 + 1);
-        QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("后页")));
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已经是最末页了")});
         QCOMPARE(f->CurPage(), 3L);
-        QTest::mouseClick(toolButton(f, QStringLiteral("首页")), Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("首页")));
         QCOMPARE(f->CurPage(), 1L);
         QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("1"));
 
         // A page size typed in: the next run pages by it; 0 stands for 600.
         f->txtPageSize->SetText(QStringLiteral("500"));
-        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QTRY_VERIFY(!f->CountPending());
         QCOMPARE(f->PageCount(), 3L);
         QCOMPARE(f->grdPage->Rows(), fixed + 500 + 1);
         f->txtPageSize->SetText(QStringLiteral("0"));
-        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QTRY_VERIFY(!f->CountPending());
         QCOMPARE(f->PageSize(), 600L);
         QCOMPARE(f->grdPage->Rows(), fixed + 600 + 1);
 
         // A typed customer with a quote finds its one bill, shown whole.
         f->cmbField[1]->SetText(QStringLiteral("O'Brien"));
-        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
         QCOMPARE(f->RecordCount(), qint64(1));
         QCOMPARE(f->grdPage->Rows(), fixed + 1 + 1);
         QCOMPARE(f->grdPage->TextMatrix(fixed, column(*f, "Code")), QStringLiteral("XS00007"));
         f->cmbField[1]->SetText(QStringLiteral("所有"));
 
         // 打印: the preview over the grid, printed into a PDF file.
-        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QTRY_VERIFY(!f->CountPending());
         const QString pdf = m_out.filePath(QStringLiteral("report-%1.pdf").arg(kind));
-        QAbstractButton* print = toolButton(f, QStringLiteral("打印"));
-        QVERIFY(print);
-        QTest::mouseClick(print, Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("打印")));
         frmPreview* p = frmPreview::instance();
         QVERIFY(p->IsShown());
         QVERIFY2(p->BuildResult(), qPrintable(p->BuildResult().reason));
@@ -259,7 +272,7 @@ private slots:
         f->Show(forms::vbModeless, nullptr);
         QCOMPARE(f->Caption(), QStringLiteral("客户销售排行"));
         QCOMPARE(f->ResultTab(), 0);
-        QTest::mouseClick(toolButton(f, QStringLiteral("查询")), Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
         QCOMPARE(f->RecordCount(), qint64(5)); // 客户0..3 and O'Brien
         QCOMPARE(f->ChartSlices(), 5);
         QVERIFY(f->ChartLabels().first().startsWith(QStringLiteral("1. 客户")));
@@ -271,7 +284,7 @@ private slots:
         QVERIFY(f->Init(9006, QStringLiteral("AnlyList"), QString(), false).ok);
         f->Show(forms::vbModeless, nullptr);
         dialogs->clear();
-        QTest::mouseClick(toolButton(f, QStringLiteral("查询")), Qt::LeftButton);
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages().first().contains(QStringLiteral("没有对该报表查询的权限")));
         QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows());
