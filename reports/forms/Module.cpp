@@ -1,6 +1,9 @@
 #include "reports/forms/Module.h"
 #include "core/ui/ModuleWindows.h"
+#include "core/ErrorLog.h"
 #include "platform/forms/Form.h"
+#include "reports/RptRemind.h"
+#include "reports/forms/frmRemind.h"
 #include "reports/forms/frmReport.h"
 
 namespace {
@@ -11,6 +14,8 @@ void PlanReport(const CommandCall& cmd)
 {
     const bool repair = cmd.id == cmdRepairPlans;
     Openers().UpdateJHStateAll(repair ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
+    if (const Result marks = UpdateRemindCount(0, QStringLiteral("38")); !marks)
+        WriteErrorLog("mdlRpt", QStringLiteral("UpdateRemindCount"), QString(), marks.reason);
     ReportWindow& r = Openers().Report();
     const bool ok = r.Init(repair ? 6032 : 6036, QStringLiteral("AnlyList"), QStringLiteral("38"), true).ok;
     r.SetClickSql();
@@ -23,6 +28,9 @@ class ReportWindows : public ReportWindowService {
 public:
     // The one report window.
     ReportWindow& Report() override { return *frmReport::instance(); }
+    // The report opener and the reminder window (frmRemind.h).
+    void ShowReport(long lAnlyType, bool bShowNav) override { ShowReportWindow(lAnlyType, bShowNav); }
+    void ShowRemind() override { ShowRemindWindow(); }
 };
 
 } // namespace
@@ -31,6 +39,7 @@ void ReportsModule::Install(Services& services)
 {
     static ReportWindows windows;
     services.Provide<ReportWindowService>(&windows);
+    InstallRemindMarks();
 }
 
 void ReportsModule::Commands(CommandTable& table)

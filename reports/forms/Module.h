@@ -1,8 +1,8 @@
 #pragma once
-// The reports' module: the report window behind ReportWindowService::Report
-// and the menu commands of the maintenance and inspection plan reports (the
-// plan states recomputed first). The report opener and the reminders stay
-// stand-ins until they are built.
+// The reports' module: the report window, the report opener and the
+// reminder window (ReportWindowService), and the menu commands of the
+// maintenance and inspection plan reports (the plan states and the reminder
+// marks of group 38 recomputed first).
 #include "core/Module.h"
 
 class ReportsModule : public Module {

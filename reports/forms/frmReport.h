@@ -24,6 +24,7 @@
 // Analysis reports (BuildType 1) and the hospitality and equipment builders
 // answer that their module is not built yet.
 #include "core/Result.h"
+#include "controls/ControlHost.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
@@ -40,13 +41,13 @@
 
 namespace grid { class GridModel; class GridView; }
 namespace tree { class TreeModel; class TreeView; class Node; }
-namespace cmdbars { class Toolbar; class ToolbarButton; class CommandBars; }
+namespace cmdbars { class Toolbar; class ToolbarButton; class CommandBars; class CommandBarControl; }
 namespace forms { class HostedControl; }
 class QChartView;
 class clsMtl;
 class ReportChart;
 
-class frmReport : public forms::Form, public ReportWindow {
+class frmReport : public forms::Form, public ReportWindow, public ControlHost {
     Q_OBJECT
 public:
     // The one shared instance, made at its first use.
@@ -179,7 +180,39 @@ public:
     static void SetRemindMarker(std::function<void(frmReport&)> marker);
 
     // ---- reminders, field pickers and pop-up menu commands (reportcmds)
-    // (declarations of frmReportPick*.cpp and frmReportMenu*.cpp go here)
+    // A picker's choice (ControlHost): as SetControlText above.
+    void SetControlText(const QString& sCode, const QString& sText, int lID) override;
+    // Enter in condition field index: a customer or vendor name that is not
+    // found within the operator's data scope opens the code pick list.
+    void cmbField_KeyPress(int index, int& keyAscii);
+    // The button beside condition field index: the picker of its key.
+    void cmdField_Click(int index);
+    // The pop-up menus on CmdBars: 0 the grid's, 1 the tree's.
+    void ShowPopupMenu(int lType);
+    void CmdBars_Execute(cmdbars::CommandBarControl* control);
+    void CmdBars_Update(cmdbars::CommandBarControl* control);
+    // The command of a pop-up entry by its identifier (others do nothing).
+    void ExecuteCommand(long id);
+    // Recomputes the executed quantities of the orders the rows name (reports
+    // 201/202: issues of sales orders, 309/310: receipts of purchase orders),
+    // then runs the report again; a failure stops, is logged and told.
+    void ReClacAmountExec(db::Recordset* rs);
+    QString PickField() const { return m_pickField; }
+    int ShowHideRpt() const { return m_showHideRpt; }
+
+private:
+    // Wires the keys, buttons, right clicks and pop-up commands when the window loads.
+    struct CommandWiring {
+        explicit CommandWiring(frmReport* w);
+    };
+    void WireCommands();
+    void ExecutePlan(const QString& planTable);
+    void HideTickedReports();
+    void SwitchHiddenReports();
+    bool m_commandsWired = false;
+    CommandWiring m_commandWiring{this};
+
+public:
 
 signals:
     // A run of the current report ended (rows loaded or not).

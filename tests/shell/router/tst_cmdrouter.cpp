@@ -880,24 +880,27 @@ private slots:
         const QList<QPair<int, QString>> notBuilt = {
             {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},
-            {1077, NotBuiltCaption("frmReport")},   {1906, NotBuiltCaption("ProcSysLock")}};
+            {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
             dialogs->clear();
             WinCmdMsg(cmd);
             QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(caption)});
         }
         QCOMPARE(ReadLog(), QString());
-        // The report window of the reports module (采购分析).
-        dialogs->clear();
-        WinCmdMsg(1237);
-        QCOMPARE(dialogs->messages(), QStringList{});
-        int reports = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<forms::Form*>(w); f && f->Name() == QLatin1String("frmReport") && f->IsShown()) {
-                ++reports;
-                f->Unload();
-            }
-        QCOMPARE(reports, 1);
+        // The report window of the reports module (采购分析), and through its
+        // report opener (统计查询).
+        for (int cmd : {1237, 1077}) {
+            dialogs->clear();
+            WinCmdMsg(cmd);
+            QCOMPARE(dialogs->messages(), QStringList{});
+            int reports = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<forms::Form*>(w); f && f->Name() == QLatin1String("frmReport") && f->IsShown()) {
+                    ++reports;
+                    f->Unload();
+                }
+            QCOMPARE(reports, 1);
+        }
         QFile::remove(ErrorLogPath());
         // The record input form on a table this build has no definition of:
         // told (and logged), and no empty form stays open.
