@@ -28,6 +28,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "records/RecordOpsEdit.h"
+#include "reports/BillPrint.h"
 #include "security/Permissions.h"
 #include <exception>
 
@@ -82,35 +83,11 @@ void dlgFindOrder::cmbType_Click()
 void dlgFindOrder::LoadReportFiles()
 {
     cmbFile->Clear();
-    // The templates of the bill type in their order; the bill type's own one
-    // is offered even when no row names it.
-    QStringList files;
-    if (db::Connection* sys = gDbSys()) {
-        db::RecordsetPtr rs = sys->OpenRecordset(
-            QStringLiteral("Select FileName From OrderDftRpt Where ObjID=? Order By OrderNo"), {qlonglong(mlngOrderType)});
-        for (; rs && !rs->Eof(); rs->MoveNext()) {
-            const QString f = rs->Text(QStringLiteral("FileName")).trimmed();
-            if (!f.isEmpty() && !files.contains(f, Qt::CaseInsensitive))
-                files << f;
-        }
-    }
-    if (!mstrRptFileName.isEmpty() && !files.contains(mstrRptFileName, Qt::CaseInsensitive))
-        files.prepend(mstrRptFileName);
-    int current = -1;
-    for (const QString& f : files) {
-        if (current < 0 && f.compare(mstrRptFileName, Qt::CaseInsensitive) == 0)
-            current = cmbFile->ListCount();
-        cmbFile->AddItem(f);
-    }
-    const int saved = int(rt::Val(
-        GetRegSetting(QStringLiteral("dlgFindOrdercmbFile") + QString::number(mlngOrderType), QStringLiteral("-1"))
-            .toString()));
-    if (saved >= 0 && saved < cmbFile->ListCount())
-        current = saved;
-    if (current >= 0) {
-        cmbFile->SetListIndex(current);
-        mstrRptFileName = cmbFile->List(current);
-    }
+    // A copy: choosing an entry rewrites the report file name.
+    const QString current = mstrRptFileName;
+    LoadCmbOrderDftRpt(mlngOrderType, current, cmbFile, Name());
+    if (cmbFile->ListIndex() >= 0)
+        mstrRptFileName = cmbFile->Text();
 }
 
 void dlgFindOrder::cmbFile_Click()

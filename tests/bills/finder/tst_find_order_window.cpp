@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -534,6 +535,48 @@ private slots:
         tickOnly(QStringLiteral("LayoutSample"));
         QVERIFY(finder().tbrTop->ClickButtonMenu(QStringLiteral("Set"), QStringLiteral("SetOrderList")));
         settle();
+    }
+
+    // The report combo of a bill type: its templates once each, the bill
+    // type's own template chosen over the one remembered, the remembered one
+    // when the own template is not listed; choosing another entry makes it
+    // the report file name.
+    void reportChoice_data()
+    {
+        QTest::addColumn<QString>("ownFile");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("own listed") << QStringLiteral("销售开单.tab") << QStringLiteral("1") << QStringLiteral("销售开单.tab");
+        QTest::newRow("own not listed") << QStringLiteral("别的.tab") << QStringLiteral("1")
+                                        << QStringLiteral("销售开单(套打).tab");
+    }
+    void reportChoice()
+    {
+        QFETCH(QString, ownFile);
+        QFETCH(QString, remembered);
+        QFETCH(QString, chosen);
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Update OrderList Set RptFileName=? Where OrderType=41"), {ownFile}));
+        const auto restore = qScopeGuard([] {
+            gDbSys()->Execute(QStringLiteral("Update OrderList Set RptFileName=? Where OrderType=41"),
+                              {QStringLiteral("销售开单.tab")});
+        });
+        SaveRegSetting(QStringLiteral("dlgFindOrdercmbFile41"), remembered);
+        route(0, 0, QStringLiteral("31"));
+        dlgFindOrder& f = finder();
+        chooseEntry(f.cmbType, QStringLiteral("销售开单"));
+        QStringList files;
+        for (int i = 0; i < f.cmbFile->ListCount(); ++i)
+            files << f.cmbFile->List(i);
+        QCOMPARE(files, QStringList({"销售开单.tab", "销售开单(套打).tab"}));
+        QCOMPARE(f.cmbFile->Text(), chosen);
+        QCOMPARE(f.RptFileName(), chosen);
+
+        const QString other = chosen == files[0] ? files[1] : files[0];
+        chooseEntry(f.cmbFile, other);
+        QCOMPARE(f.RptFileName(), other);
+        QCOMPARE(GetRegSetting(QStringLiteral("dlgFindOrdercmbFile41")).toString(),
+                 QString::number(files.indexOf(other)));
     }
 };
 
