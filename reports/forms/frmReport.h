@@ -268,6 +268,7 @@ private:
     int m_clickSql = 0;
     QString m_dayTimeStart = QStringLiteral("00:00:00");
     long m_pageSize = 600;
+    long m_runPageSize = 600; // the rows per page of the result shown, fixed by its run
     int m_showHideRpt = 0;
     // The options (0 or 1).
     int m_showXJ = 0, m_showZJ = 0, m_showZero = 0, m_qmShowZero = 0, m_unitHB = 0, m_showSizeColor = 0,

@@ -229,6 +229,7 @@ void frmReport::LoadRsToGrid(long lAnlyType)
         m_runSql = GetRptSql(&countSql);
         m_paged = std::make_unique<PagedQuery>(*c, m_runSql, countSql);
         m_pageSize = RptPageSize(long(std::nearbyint(rt::Val(txtPageSize->Text()))));
+        m_runPageSize = m_pageSize;
         m_curPage = 1;
         // The first page with one row more: that row tells whether another
         // page follows, so a short result needs no count.
@@ -288,7 +289,7 @@ bool frmReport::LoadPage(bool merge)
     if (!m_paged)
         return false;
     Result r;
-    db::RecordsetPtr rs = m_paged->Page(m_curPage, RptPageSize(m_pageSize), &r);
+    db::RecordsetPtr rs = m_paged->Page(m_curPage, m_runPageSize, &r);
     if (!rs) {
         WriteErrorLog(Name(), QStringLiteral("LoadPage"), QStringLiteral("SQL=") + m_runSql.text, r.reason);
         return false;
@@ -296,7 +297,7 @@ bool frmReport::LoadPage(bool merge)
     m_reportRs = rs;
     const bool ok = LoadGridByRsSum(grdPage, rs.get(), m_showXJ != 0, m_showZJ != 0, true, merge ? 1 : 0, 0, 0);
     // Row numbers run on over the pages.
-    const qint64 first = qint64(m_curPage - 1) * RptPageSize(m_pageSize);
+    const qint64 first = qint64(m_curPage - 1) * m_runPageSize;
     if (first > 0)
         for (int row = grdPage->FixedRows(); row < grdPage->Rows(); ++row) {
             const QString t = grdPage->TextMatrix(row, 0);
@@ -317,7 +318,7 @@ void frmReport::FinishCount()
         if (const Result r = m_paged->Count(m_sumFields); !r)
             throw rt::Error(rt::errDatabase, r.reason);
         m_recordCount = m_paged->RecordCount();
-        UpdatePageInfo(m_recordCount, m_pageSize);
+        UpdatePageInfo(m_recordCount, m_runPageSize);
         if (m_showZJ)
             ApplyWholeTotals();
     } catch (const std::exception& e) {
@@ -458,10 +459,17 @@ void frmReport::tbrTop_MenuClick(const QString& key)
             const double v = t.toDouble(&isNumber);
             if (!isNumber)
                 rt::Raise(rt::errTypeMismatch);
-            m_def.TipDays = long(std::nearbyint(v));
-            if (gDbSys() && IsAnlyTable(m_tablName))
-                gDbSys()->Execute(QStringLiteral("Update %1 Set TipDays=? Where ID=?").arg(m_tablName),
-                                  {QVariant(qlonglong(m_def.TipDays)), QVariant(qlonglong(m_id))});
+            const long days = long(std::nearbyint(v));
+            // The window takes the days only once the definition row holds them.
+            if (gDbSys() && IsAnlyTable(m_tablName)
+                && !gDbSys()->Execute(QStringLiteral("Update %1 Set TipDays=? Where ID=?").arg(m_tablName),
+                                      {QVariant(qlonglong(days)), QVariant(qlonglong(m_id))})) {
+                const QString why = gDbSys()->LastError();
+                WriteErrorLog(Name(), QStringLiteral("tbrTop_MenuClick"), QStringLiteral("settipdays"), why);
+                ui::MsgBox(QStringLiteral("提醒天数没有保存：") + why, ui::vbExclamation);
+                return;
+            }
+            m_def.TipDays = days;
         } else {
             QDateTime s, e;
             if (!RptPresetRange(k, QDate::currentDate(), m_dayTimeStart, s, e) && k != QLatin1String("monththree"))

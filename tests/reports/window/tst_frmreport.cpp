@@ -27,6 +27,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QToolButton>
@@ -303,6 +304,42 @@ private slots:
         f->Unload();
     }
 
+    // A page size typed after 查询 waits for the next run: the pages of the
+    // result shown keep the size they were counted with.
+    void pageSizeTypedAfterRun_data() { dbtest::AddKindRows(); }
+    void pageSizeTypedAfterRun()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        QVERIFY(sales(130));
+        allowReports(QStringLiteral("|9006|"));
+        ui::ScriptedDialogsScope dialogs;
+        frmReport* f = frmReport::instance();
+        QVERIFY(f->Init(9006, QStringLiteral("AnlyList"), QString(), false).ok);
+        f->Show(forms::vbModeless, nullptr);
+        f->txtPageSize->SetText(QStringLiteral("60"));
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        f->txtPageSize->SetText(QStringLiteral("25")); // before the count came in
+        QTRY_VERIFY(!f->CountPending());
+        QCOMPARE(f->PageCount(), 3L);
+        const int fixed = f->grdPage->FixedRows();
+        QVERIFY(clickButton(f, QStringLiteral("末页")));
+        QCOMPARE(f->CurPage(), 3L);
+        QCOMPARE(f->grdPage->Rows(), fixed + 10 + 1);
+        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("121"));
+        QVERIFY(clickButton(f, QStringLiteral("前页")));
+        QCOMPARE(f->grdPage->Rows(), fixed + 60 + 1);
+        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("61"));
+        QCOMPARE(f->PageInfo(), QStringLiteral("当前页[2]共[3]页"));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        // The next run pages by the size typed.
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QTRY_VERIFY(!f->CountPending());
+        QCOMPARE(f->PageCount(), 6L);
+        QCOMPARE(f->grdPage->Rows(), fixed + 25 + 1);
+        f->Unload();
+    }
+
     // The reminder window: only reminder reports in the tree, the report
     // asked for run at once; a reminder's end date reaches its days ahead.
     void reminderWindow_data() { dbtest::AddKindRows(); }
@@ -330,6 +367,56 @@ private slots:
         QCOMPARE(f->treeGroup->SelectedItem().Key(), QStringLiteral("406K"));
         QCOMPARE(f->RecordCount(), qint64(1)); // run at once: due within 30 days
         QCOMPARE(dialogs->messages(), QStringList{});
+        f->Unload();
+    }
+
+    // 设置提前提醒天数: the days typed are stored in the report's row and
+    // taken by the window; a row that cannot be written keeps both as they
+    // were and says why.
+    void reminderDays_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused") << true;
+    }
+    void reminderDays()
+    {
+        QFETCH(bool, refused);
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        allowReports(QStringLiteral("|406|"));
+        db::Connection& sys = *gDbSys();
+        const auto storedDays = [&sys] {
+            db::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select TipDays From AnlyList Where ID=406"));
+            return rs && !rs->Eof() ? rs->Value(0).toLongLong() : -1;
+        };
+        const qlonglong before = storedDays();
+        QVERIFY(before >= 0 && before != 12);
+        if (refused)
+            QVERIFY(sys.Execute(QStringLiteral("Create Trigger vbt_refuse_days Before Update On AnlyList "
+                                               "Begin Select Raise(Abort, 'injected failure'); End")));
+        const auto restore = qScopeGuard([&sys, before, refused] {
+            if (refused)
+                sys.Execute(QStringLiteral("Drop Trigger vbt_refuse_days"));
+            sys.Execute(QStringLiteral("Update AnlyList Set TipDays=? Where ID=406"), {before});
+        });
+        ui::ScriptedDialogsScope dialogs;
+        frmReport* f = frmReport::instance();
+        QVERIFY(f->Init(406, QStringLiteral("AnlyList"), QString(), false).ok);
+        f->Show(forms::vbModeless, nullptr);
+        const long shown = f->Def().TipDays;
+        dialogs->clear();
+        dialogs->QueueText(QStringLiteral("12"));
+        QVERIFY(f->tbrTop->ClickButtonMenu(QStringLiteral("Set"), QStringLiteral("settipdays")));
+        if (refused) {
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("提醒天数没有保存")));
+            QCOMPARE(f->Def().TipDays, shown);
+            QCOMPARE(storedDays(), before);
+        } else {
+            QCOMPARE(dialogs->messages(), QStringList{});
+            QCOMPARE(f->Def().TipDays, 12L);
+            QCOMPARE(storedDays(), qlonglong(12));
+        }
         f->Unload();
     }
 };
