@@ -22,8 +22,18 @@ Result clsRpt::InitEx(db::Connection& db, db::Recordset& rs)
     try {
         while (!rs.Eof()) {
             const long id = fieldLong(rs, QStringLiteral("ID"));
+            const QString key = QString::number(id) + QLatin1Char('K');
+            // A row that is this node or one above it (rows naming each
+            // other as parents) is left out: the tree ends there.
+            bool above = false;
+            for (const clsRpt* p = this; p && !above; p = p->Parent)
+                above = p->Key == key;
+            if (above) {
+                rs.MoveNext();
+                continue;
+            }
             auto node = std::make_unique<clsRpt>();
-            node->Key = QString::number(id) + QLatin1Char('K');
+            node->Key = key;
             node->FileName = rs.Text(QStringLiteral("FileName"));
             node->RptType = fieldLong(rs, QStringLiteral("RptType"));
             node->OrderNo = fieldLong(rs, QStringLiteral("OrderNo"));

@@ -127,6 +127,18 @@ private slots:
         QVERIFY(root.FindItem(QStringLiteral("3K")));
         QVERIFY(!root.FindItem(QStringLiteral("9K")));
         QVERIFY(top->Eof());
+        // Rows that name each other as parents: the row met again below
+        // itself is left out, the tree ends there.
+        c->Execute(QStringLiteral("INSERT INTO RptList (ID, ParentID, FileName, RptType, OrderNo) VALUES (?, ?, ?, ?, ?)"),
+                   {7, 8, QStringLiteral("甲"), 0, 1});
+        c->Execute(QStringLiteral("INSERT INTO RptList (ID, ParentID, FileName, RptType, OrderNo) VALUES (?, ?, ?, ?, ?)"),
+                   {8, 7, QStringLiteral("乙"), 0, 1});
+        db::RecordsetPtr ring = c->OpenRecordset(QStringLiteral("SELECT * FROM RptList WHERE ID = 7"));
+        clsRpt looped;
+        QVERIFY(looped.InitEx(*c, *ring));
+        QCOMPARE(Keys(looped), QStringList{QStringLiteral("7K")});
+        QCOMPARE(Keys(*looped.Item(QStringLiteral("7K"))), QStringList{QStringLiteral("8K")});
+        QCOMPARE(looped.Item(QStringLiteral("7K"))->Item(QStringLiteral("8K"))->Count(), 0);
         // A table that is not there: the level fails, nothing added.
         db::RecordsetPtr again = c->OpenRecordset(QStringLiteral("SELECT * FROM RptList WHERE ID = 1"));
         c->Execute(QStringLiteral("DROP TABLE RptList"));
