@@ -936,3 +936,6 @@ CREATE TABLE HT_File (
 -- A member card's state (可用, 不可用 once reported lost) and its password.
 ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
 ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);
+
+-- Whether a project may be settled: 完工 once every document it requires is agreed.
+ALTER TABLE HTB ADD COLUMN WGState VARCHAR(20);
