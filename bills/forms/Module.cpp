@@ -1,6 +1,9 @@
 #include "bills/forms/Module.h"
 #include "bills/forms/OrderFormOpener.h"
+#include "bills/forms/dlgFindOrder.h"
 #include "bills/forms/dlgOrder.h"
+#include "bills/order/BillWindows.h"
+#include "platform/ui/Shell.h"
 #include "core/ui/ModuleWindows.h"
 #include <memory>
 
@@ -35,9 +38,81 @@ private:
     dlgOrder* m_form = nullptr;
 };
 
+// The one bill finder behind the window interface of the command router.
+class FinderWindow : public FindOrderWindow {
+public:
+    Result Init(long lngOrderType) override
+    {
+        dlgFindOrder::instance()->Init(nullptr, lngOrderType);
+        return Result::Ok();
+    }
+    Result InitAuth() override
+    {
+        dlgFindOrder::instance()->InitAuth();
+        return Result::Ok();
+    }
+    void SetMsgID(long lMsgID) override { dlgFindOrder::instance()->SetMsgID(lMsgID); }
+    void Show(int modal, QWidget* owner) override { dlgFindOrder::instance()->Show(modal, owner); }
+};
+
 class Windows : public BillWindowService {
 public:
     OrderWindow* NewOrder() override { return new BillFormWindow; }
+    FindOrderWindow& FindOrder() override
+    {
+        static FinderWindow finder;
+        return finder;
+    }
+};
+
+// The bill form's windows that this module builds: the bill finder of the
+// related-bill bar; every other window is the one installed before.
+class FinderBillWindows : public BillWindows {
+public:
+    BillWindows* before = nullptr;
+
+    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override
+    {
+        Before().ShowGoodsFinder(caller, line, modal);
+    }
+    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override
+    {
+        return Before().ShowDBStyle(owner, id, id2, table);
+    }
+    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override
+    {
+        Before().GridImportMtl(parent, grid, gridType, table, objID);
+    }
+    void AnlyPDCKCJB(grid::GridModel* grid, const QString& condition, const QString& keyFields) override
+    {
+        Before().AnlyPDCKCJB(grid, condition, keyFields);
+    }
+    void ShowCustomerPicker(forms::Form* caller, int kind) override { Before().ShowCustomerPicker(caller, kind); }
+    void ShowTechnicianPicker(forms::Form* caller) override { Before().ShowTechnicianPicker(caller); }
+    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
+                         QString& picked) override
+    {
+        return Before().ShowTypeSetPick(caller, listKey, table, showTree, picked);
+    }
+    // The finder in its related-orders mode over the bill form, modeless.
+    void ShowFindOrder(forms::Form* caller, long orderType) override
+    {
+        dlgFindOrder* f = dlgFindOrder::instance();
+        f->InitEx(caller, orderType);
+        f->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+    }
+    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                     const QString& keyColumn) override
+    {
+        Before().ShowImpData(caller, grid, gridType, table, objID, keyColumn);
+    }
+
+private:
+    BillWindows& Before()
+    {
+        static BillWindows plain;
+        return before ? *before : plain;
+    }
 };
 
 } // namespace
@@ -46,5 +121,11 @@ void BillsModule::Install(Services& services)
 {
     static Windows windows;
     services.Provide<BillWindowService>(&windows);
+    static FinderBillWindows bills;
+    if (&BillWins() != &bills) {
+        bills.before = InstallBillWindows(&bills);
+        if (bills.before == &bills)
+            bills.before = nullptr;
+    }
     InstallOrderFormOpener();
 }
