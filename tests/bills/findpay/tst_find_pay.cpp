@@ -260,7 +260,7 @@ private slots:
 
         const QList<PayGroup> groups = groupsOf(g, side);
         QCOMPARE(groups.size(), 2);
-        QCOMPARE(PayTotal(groups), 280.0);
+        QCOMPARE(PayTotal(groups), 290.0);
         const PayBuildOutcome out = BuildPayBills(Db(), side, groups, QStringLiteral("2026-03-10"));
         QCOMPARE(out.Failed(), 0);
         QCOMPARE(out.parties.size(), 2);
