@@ -32,6 +32,14 @@ constexpr int idAttachAdd = 1124, idAttachEdit = 1125, idAttachDelete = 1126, id
 
 bool isDataRow(const grid::GridModel* g, int row) { return g && row >= g->FixedRows() && row < g->Rows(); }
 
+// The row under a right click becomes the current one before its menu opens.
+void rowUnderMouse(grid::GridModel* g)
+{
+    const int r = g->MouseRow();
+    if (isDataRow(g, r) && r != g->Row() && g->MouseCol() >= 0 && g->MouseCol() < g->Cols())
+        g->Select(r, g->MouseCol());
+}
+
 // The header record of the current bill in the source table (an empty set when none).
 db::RecordsetPtr currentHeader(const QString& table, long id)
 {
@@ -82,8 +90,10 @@ void dlgFindOrder::grdPage_MouseDown(int button, int shift, double x, double y)
     (void)shift;
     (void)x;
     (void)y;
-    if (button == 2)
-        ShowPopupMenu(0);
+    if (button != 2)
+        return;
+    rowUnderMouse(grdPage);
+    ShowPopupMenu(0);
 }
 
 void dlgFindOrder::grdProp_MouseDown(int button, int shift, double x, double y)
@@ -91,8 +101,10 @@ void dlgFindOrder::grdProp_MouseDown(int button, int shift, double x, double y)
     (void)shift;
     (void)x;
     (void)y;
-    if (button == 2)
-        ShowPopupMenu(3);
+    if (button != 2)
+        return;
+    rowUnderMouse(grdProp);
+    ShowPopupMenu(3);
 }
 
 void dlgFindOrder::ShowPopupMenu(int kind)

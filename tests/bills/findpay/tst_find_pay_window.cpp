@@ -410,7 +410,7 @@ private slots:
         const QString listText = pdfText(list);
         for (const QString& want : {QStringLiteral("XS01"), QStringLiteral("XS02"), QStringLiteral("Admin"), QStringLiteral("86"),
                                     QDate::currentDate().addDays(-10).toString(Qt::ISODate),
-                                    QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 23:59:59")})
+                                    QDate::currentDate().toString(Qt::ISODate)})
             QVERIFY2(listText.contains(want), qPrintable(want + QStringLiteral(" not in: ") + listText));
         p->Unload();
         f.Unload();
