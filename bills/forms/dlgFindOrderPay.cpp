@@ -121,6 +121,9 @@ void dlgFindOrder::grdPage_ValidateEdit(int row, int col, bool& cancel)
             return;
         const double open = RowOpenAmount(row);
         const PayEdit e = amount ? CheckPayAmount(grdPage->EditText(), open) : CheckPayTick(tickedText(grdPage->EditText()), open);
+        // A refused edit closes first: the cell shows what it keeps while the operator is told.
+        if (e.kind == PayEdit::Refuse)
+            grdPage->CancelEdit();
         if (!e.message.isEmpty())
             ui::MsgBox(e.message, ui::vbExclamation);
         switch (e.kind) {
@@ -134,7 +137,6 @@ void dlgFindOrder::grdPage_ValidateEdit(int row, int col, bool& cancel)
             break;
         case PayEdit::Refuse:
             // The cell keeps what it held; a refused tick empties the amount.
-            grdPage->CancelEdit();
             if (tick)
                 SetRowPayAmount(row, QString());
             break;
