@@ -105,11 +105,19 @@ Result FindListSql(const FindListRequest& r, SqlPiece& out)
         s.add(QStringLiteral("OrderType=? And "), {qlonglong(r.orderType)});
     const QDateTime from = FindStartBound(r);
     const QDateTime to = FindEndBound(r);
-    s.add(QStringLiteral("BillDate>=?"), {from});
+    // The documents under approval keep their date as text: compared as
+    // text, a date alone from its day on.
+    const auto bound = [&](const QDateTime& at) -> QVariant {
+        if (!r.approvalMode)
+            return at;
+        return at.time() == QTime(0, 0) ? at.toString(QStringLiteral("yyyy-MM-dd"))
+                                         : at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    s.add(QStringLiteral("BillDate>=?"), {bound(from)});
     if (hasTime(r.end))
-        s.add(QStringLiteral(" And BillDate<=?"), {to});
+        s.add(QStringLiteral(" And BillDate<=?"), {bound(to)});
     else
-        s.add(QStringLiteral(" And BillDate<?"), {to});
+        s.add(QStringLiteral(" And BillDate<?"), {bound(to)});
     if (r.approvalMode) {
         s.add(QStringLiteral(" Order By BillDate Desc"));
     } else {

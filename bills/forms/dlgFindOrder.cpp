@@ -50,6 +50,8 @@ cmdbars::ToolbarButton* AddButton(cmdbars::Toolbar* bar, const char* key, const 
     if (tip)
         b->SetToolTipText(QString::fromUtf8(tip));
     b->SetVisible(shown);
+    if (!shown)
+        b->SetTag(QStringLiteral("hidden")); // as designed: not shown
     return b;
 }
 
@@ -165,6 +167,11 @@ dlgFindOrder::dlgFindOrder(QWidget* parent) : forms::Form(QStringLiteral("dlgFin
 
     frameLine = Create<forms::Frame>(QStringLiteral("frameLine"));
     frameLine->SetVisible(false);
+    // The boxes the layout gives multi-line fields (a remark condition).
+    for (int i = 0; i < 3; ++i) {
+        auto* box = Create<forms::TextBox>(QStringLiteral("txtRemark"), frameLine, i);
+        box->SetVisible(false);
+    }
 
     frameHT = Create<forms::Frame>(QStringLiteral("frameHT"));
     frameHT->SetCaption(QStringLiteral("请选择项目"));
@@ -415,6 +422,14 @@ void dlgFindOrder::Form_Load()
 
 void dlgFindOrder::ApplyMode()
 {
+    // Every opening starts from the bar as designed: an earlier mode's
+    // hidden buttons come back.
+    Step([&] {
+        for (int i = 1; i <= tbrTop->Buttons().Count(); ++i) {
+            cmdbars::ToolbarButton* b = tbrTop->Buttons().Item(i);
+            b->SetVisible(b->Tag().toString() != QLatin1String("hidden"));
+        }
+    });
     Step([&] {
         if (mlngMsgID == 1404 || mlngMsgID == 1405) {
             const bool rec = mlngMsgID == 1404;
@@ -462,7 +477,7 @@ void dlgFindOrder::ApplyMode()
         cmbFile->SetVisible(!auth);
         lblFile->SetVisible(!auth);
         frameSql->SetVisible(!auth);
-        m_topView->setVisible(!auth);
+        tbrTop->SetVisible(!auth);
         if (auth) {
             mlngGridType = 4089;
             mlngOrderType = 4089;
@@ -511,7 +526,8 @@ void dlgFindOrder::layoutWidgets()
     const int w = std::max(width(), 400);
     const int h = std::max(height(), 300);
     int top = 0;
-    if (m_topView->isVisible() || !IsLoaded()) {
+    m_topView->setVisible(tbrTop->Visible());
+    if (tbrTop->Visible()) {
         const int bar = m_topView->sizeHint().height();
         m_topView->setGeometry(0, 0, w, bar);
         top = bar + 2;

@@ -43,6 +43,16 @@ QString cellOf(const grid::GridModel* g, int row, const QString& key)
 
 bool isDataRow(const grid::GridModel* g, int row) { return row >= g->FixedRows() && row < g->Rows(); }
 
+// What a date picker stands for: its date alone (the whole day) unless it
+// shows the time too.
+QDateTime pickerValue(const forms::DTPicker* d)
+{
+    const QDateTime at = d->Value().toDateTime();
+    const QString shown = d->DisplayFormat();
+    const bool time = d->Format() == forms::DTPicker::dtpTime || shown.contains(u'h') || shown.contains(u'H');
+    return time ? at : QDateTime(at.date(), QTime(0, 0));
+}
+
 } // namespace
 
 // ---- the bill type and the report file ---------------------------------------------
@@ -264,8 +274,8 @@ FindListRequest dlgFindOrder::ListRequest() const
     r.approvalMode = mlngAuthFlag == 1;
     r.relatedMode = mlngRelFlag == 1;
     r.msgID = mlngMsgID;
-    r.start = dtpStart->Value().toDateTime();
-    r.end = dtpEnd->Value().toDateTime();
+    r.start = pickerValue(dtpStart);
+    r.end = pickerValue(dtpEnd);
     r.auditIndex = cmbAutdit->ListIndex();
     r.billMan = cmbUserID->Text();
     r.code = txtCode->Text();

@@ -639,3 +639,49 @@ WHERE COALESCE(L.EditFlag, 0) > -1
   AND EXISTS (SELECT 1 FROM JXC_IOCK AS H
               WHERE H.Code = L.BillCode AND H.OrderType >= 21 AND H.OrderType <= 59
                 AND COALESCE(H.FlagE, 0) > -1);
+
+-- The goods lines the bill finder lists for a bill form (its "引用出入库商品"):
+-- each line with the header fields of its bill, so that the finder's
+-- conditions (type, date, audit state, maker, number, voided state and the
+-- header-field conditions) apply to it. ID is the line's. v_cjStock holds
+-- the lines of the stock-in purchases (31, 36), v_cjSale those of every
+-- other bill with goods lines (orders and stock bills).
+CREATE VIEW v_cjStock AS
+SELECT L.ID AS ID, H.OrderType AS OrderType, H.OrderCaption AS OrderCaption, H.Code AS Code,
+  H.BillDate AS BillDate, H.CheckFlag AS CheckFlag, H.FlagE AS FlagE, H.BillMan AS BillMan,
+  H.EmpMan AS EmpMan, H.Customer AS Customer, H.Vender AS Vender, H.CustomerCode AS CustomerCode,
+  H.InCK AS InCK, H.OutCK AS OutCK, H.InDepartMent AS InDepartMent, H.OutDepartMent AS OutDepartMent,
+  H.HTCode AS HTCode, H.ProjName AS ProjName, H.RelBillCode AS RelBillCode, H.MoneyType AS MoneyType,
+  H.JSType AS JSType, H.InvoiceType AS InvoiceType, H.AgioType AS AgioType, H.FKType AS FKType,
+  H.SKType AS SKType, H.TKType AS TKType, H.SFKTimeLimit AS SFKTimeLimit, H.ZZCXType AS ZZCXType,
+  H.InOutType AS InOutType, H.Agio AS Agio, H.Cess AS Cess, H.Remark AS Remark,
+  L.BillCode AS BillCode, L.CLCode AS CLCode, L.CLName AS CLName, L.XHType AS XHType, L.Unit AS Unit,
+  L.CKName AS CKName, L.Amount AS Amount, L.AmountExec AS AmountExec, L.Price AS Price,
+  L.CJPrice AS CJPrice, L.SumP AS SumP, L.IOType AS IOType, L.PiHao AS PiHao, L.EditFlag AS EditFlag,
+  L.Remark AS LineRemark
+FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+WHERE H.OrderType IN (31, 36);
+
+CREATE VIEW v_cjSale AS
+SELECT L.ID AS ID, H.OrderType AS OrderType, H.OrderCaption AS OrderCaption, H.Code AS Code,
+  H.BillDate AS BillDate, H.CheckFlag AS CheckFlag, H.FlagE AS FlagE, H.BillMan AS BillMan,
+  H.EmpMan AS EmpMan, H.Customer AS Customer, H.Vender AS Vender, H.CustomerCode AS CustomerCode,
+  H.InCK AS InCK, H.OutCK AS OutCK, H.InDepartMent AS InDepartMent, H.OutDepartMent AS OutDepartMent,
+  H.HTCode AS HTCode, H.ProjName AS ProjName, H.RelBillCode AS RelBillCode, H.MoneyType AS MoneyType,
+  H.JSType AS JSType, H.InvoiceType AS InvoiceType, H.AgioType AS AgioType, H.FKType AS FKType,
+  H.SKType AS SKType, H.TKType AS TKType, H.SFKTimeLimit AS SFKTimeLimit, H.ZZCXType AS ZZCXType,
+  H.InOutType AS InOutType, H.Agio AS Agio, H.Cess AS Cess, H.Remark AS Remark,
+  L.BillCode AS BillCode, L.CLCode AS CLCode, L.CLName AS CLName, L.XHType AS XHType, L.Unit AS Unit,
+  L.CKName AS CKName, L.Amount AS Amount, L.AmountExec AS AmountExec, L.Price AS Price,
+  L.CJPrice AS CJPrice, L.SumP AS SumP, L.IOType AS IOType, L.PiHao AS PiHao, L.EditFlag AS EditFlag,
+  L.Remark AS LineRemark
+FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
+WHERE H.OrderType NOT IN (31, 36)
+UNION ALL
+SELECT L.ID, H.OrderType, H.OrderCaption, H.Code, H.BillDate, H.CheckFlag, H.FlagE, H.BillMan,
+  H.EmpMan, H.Customer, H.Vender, H.CustomerCode, H.InCK, H.OutCK, H.InDepartMent, H.OutDepartMent,
+  H.HTCode, H.ProjName, H.RelBillCode, H.MoneyType, H.JSType, H.InvoiceType, H.AgioType, H.FKType,
+  H.SKType, H.TKType, H.SFKTimeLimit, H.ZZCXType, H.InOutType, H.Agio, H.Cess, H.Remark,
+  L.BillCode, L.CLCode, L.CLName, L.XHType, L.Unit, L.CKName, L.Amount, L.AmountExec, L.Price,
+  L.CJPrice, L.SumP, L.IOType, L.PiHao, L.EditFlag, L.Remark
+FROM JXC_OrderCJB AS L INNER JOIN JXC_Order AS H ON H.Code = L.BillCode;
