@@ -839,9 +839,7 @@ void dlgOrder::SetToolBarState()
         SetVisible(t, "Oper", false);
     }
     SetVisible(t, "Card", false);
-    if (auto* rel = Button(tbrRelOper, "relorder"))
-        if (rel->ButtonMenus().Exists(QStringLiteral("preorder")))
-            rel->ButtonMenus().Item(QStringLiteral("preorder"))->SetVisible(false);
+    // The drop-down entry "preorder" (引用出入库商品) stays shown: it opens the bill finder.
     tbrTop[1]->SetVisible(!modal);
     if (auto* jz = Button(tbrTop[1], "JZ"); jz && jz->Visible() && m_ctx.HotelMode)
         tbrTop[1]->SetVisible(true);

@@ -456,10 +456,6 @@ private slots:
         form->Init(nullptr, 41, 0, 0, QString());
         form->Show(forms::vbModeless);
         settle();
-        // The bill form hides the entry (its tool-bar rule); shown here to reach it.
-        cmdbars::ToolbarButton* rel = form->tbrRelOper->Buttons().Item(QStringLiteral("relorder"));
-        rel->SetVisible(true);
-        rel->ButtonMenus().Item(QStringLiteral("preorder"))->SetVisible(true);
         QVERIFY(form->tbrRelOper->ClickButtonMenu(QStringLiteral("relorder"), QStringLiteral("preorder")));
         settle();
 

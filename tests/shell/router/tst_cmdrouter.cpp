@@ -878,7 +878,7 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1404, NotBuiltCaption("dlgFindOrder")}, {1067, NotBuiltCaption("dlgTypeSet")},
+            {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},  {1237, NotBuiltCaption("frmReport")},
             {1077, NotBuiltCaption("frmReport")},   {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
@@ -928,6 +928,16 @@ private slots:
         QVERIFY(!goods->IsModal());
         QCOMPARE(dialogs->messages(), QStringList{});
         goods->Unload();
+        // The bill finder of the bills module: 1404 opens its receivables list.
+        WinCmdMsg(1404);
+        forms::Form* finder = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("dlgFindOrder") && w->isVisible())
+                finder = qobject_cast<forms::Form*>(w);
+        QVERIFY(finder);
+        QCOMPARE(finder->Caption(), QStringLiteral("应收管理"));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        finder->Unload();
     }
 
     // Adding a record asks for the add right of the identifier the command
