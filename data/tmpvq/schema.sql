@@ -937,5 +937,8 @@ CREATE TABLE HT_File (
 ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
 ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);
 
--- Whether a project may be settled: 完工 once every document it requires is agreed.
+-- A project's kind (管线 a pipeline project, which needs no tank cleaning
+-- document, every other kind no pipeline sheet) and whether it may be
+-- settled: 完工 once every document it requires is agreed.
+ALTER TABLE HTB ADD COLUMN GCType VARCHAR(50);
 ALTER TABLE HTB ADD COLUMN WGState VARCHAR(20);

@@ -423,11 +423,6 @@ private slots:
     {
         QFETCH(int, kind);
         OPEN_BILL_SET(m_scratch, kind);
-        // The project's kind, where the set has no column for it yet.
-        if (Db().Kind() == db::KindFile)
-            Db().Execute(QStringLiteral("ALTER TABLE HTB ADD COLUMN GCType VARCHAR(50)"));
-        else
-            Db().Execute(QStringLiteral("ALTER TABLE HTB ADD COLUMN IF NOT EXISTS GCType VARCHAR(50)"));
         QVERIFY(Exec(QStringLiteral("Insert Into HTB (ID, Code, Name, GCType) Values (5, 'XM1', '一号工程', '储罐')")));
         QVERIFY(Exec(QStringLiteral("Insert Into HT_AUTHTemp (ID, AuthRequire, OrderType, OrderCaption, NeedAuth) "
                                     "Values (1, '必须', 4200, '图纸', 1)")));
