@@ -68,7 +68,7 @@ private slots:
         // The quote in the decision is a value like any other.
         QCOMPARE(Value(QStringLiteral("HT_File"), QStringLiteral("AuthResult"), QStringLiteral("ID = 7")), decision().result);
         QCOMPARE(Value(QStringLiteral("HT_File"), QStringLiteral("AuthMan"), QStringLiteral("ID = 7")), QStringLiteral("Admin"));
-        QVERIFY(Value(QStringLiteral("HT_File"), QStringLiteral("AuthTime"), QStringLiteral("ID = 7")).startsWith(
+        QVERIFY(Value(QStringLiteral("HT_File"), QStringLiteral("AuthDate"), QStringLiteral("ID = 7")).startsWith(
             QStringLiteral("2026-04-02")));
         QCOMPARE(Value(QStringLiteral("HT_Auth"), QStringLiteral("AuthResult"), QStringLiteral("ID = 3")), decision().result);
         QVERIFY(Value(QStringLiteral("HT_Auth"), QStringLiteral("AuthDate"), QStringLiteral("ID = 3")).startsWith(
