@@ -181,6 +181,14 @@ public:
     // The list as a report (lType 0), the bills through their template.
     void ProcPrintPreview(long lType);
     void PrintOrderList(grid::GridModel* grid, long lMode, long lKind);
+    // The open amount (WSFMoney) of a list row; 0 without the column.
+    double RowOpenAmount(int row) const;
+    // The amount this time (BCSFMoney) of a list row, the totals row following.
+    void SetRowPayAmount(int row, const QString& text);
+    // The attachments of the current row's bill, the pane opened ("附件管理").
+    void ShowCurrentAttachments();
+    // The template of the bill type as the report combo names it.
+    QString ReportFilePath() const;
     // ---- end of receipts and payments, commands, prints ----
 
 protected:

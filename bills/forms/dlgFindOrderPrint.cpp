@@ -1,12 +1,184 @@
-// The bill finder's prints: the list as a report, the listed bills through
-// their template.
+// The bill finder's prints: the listed bills one after the other through
+// the bill type's grouped template (one document per bill number, so a page
+// break per bill) in one preview, and the list itself as a report with its
+// period, maker and totals.
 #include "bills/forms/dlgFindOrder.h"
+#include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/grid/GridModel.h"
+#include "platform/report/ReportControl.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "reports/RptParms.h"
+#include "reports/RptTemplate.h"
+#include "reports/forms/frmPreview.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
 
-void dlgFindOrder::ProcPrintPreview(long lType) { (void)lType; }
+namespace {
+
+// The bill numbers (column "Code") of the selected data rows, each once, in list order.
+QStringList selectedCodes(const grid::GridModel& g)
+{
+    const int code = g.ColIndex(QStringLiteral("Code"));
+    QStringList out;
+    if (code < 0)
+        return out;
+    std::vector<int> rows = g.SelectedRowList();
+    std::sort(rows.begin(), rows.end());
+    for (int r : rows) {
+        if (r < g.FixedRows() || r >= g.Rows() || g.IsTotalsRow(r))
+            continue;
+        const QString c = g.TextMatrix(r, code).trimmed();
+        if (!c.isEmpty() && !out.contains(c))
+            out << c;
+    }
+    return out;
+}
+
+// The start of the list's period and its end (the end of the last day).
+QDateTime periodStart(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    if (!d.isValid())
+        return QDateTime::currentDateTime();
+    return d.time() == QTime(0, 0) ? QDateTime(d.date(), QTime(0, 0)) : d;
+}
+
+QDateTime periodEnd(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    if (!d.isValid())
+        return QDateTime::currentDateTime();
+    return QDateTime(d.date(), QTime(23, 59, 59));
+}
+
+} // namespace
+
+QString dlgFindOrder::ReportFilePath() const { return RptTemplatePath(mstrParentPath, mstrRptFileName); }
 
 void dlgFindOrder::PrintOrderList(grid::GridModel* grid, long lMode, long lKind)
 {
-    (void)grid;
-    (void)lMode;
-    (void)lKind;
+    ui::ProgressScope progress(QStringLiteral("开始套打"));
+    try {
+        if (!grid)
+            return;
+        db::Connection* c = gDbAdo();
+        if (!c)
+            return;
+        const QString path = ReportFilePath();
+        const bool exists = QFileInfo::exists(path);
+        if (!exists)
+            ui::MsgBox(QStringLiteral("报表文件[") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),
+                       ui::vbExclamation);
+        if (lMode == 1)
+            grid->SelectAll();
+        frmPreview* p = frmPreview::instance();
+        if (lKind == 1) {
+            // The template in the designer, without data.
+            p->Init(1, path, c->Source(), nullptr, nullptr);
+            p->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+            return;
+        }
+        // The template must open, and group the lines of several bills.
+        report::ReportControl rpt;
+        if (const report::Outcome o = rpt.OpenFile(path); !o) {
+            if (exists)
+                ui::MsgBox(QStringLiteral("报表文件[") + QDir::toNativeSeparators(path) + QStringLiteral("]无法打开：") + o.reason,
+                           ui::vbExclamation);
+            WriteErrorLog(this, QStringLiteral("PrintOrderList"), path, o.reason);
+            return;
+        }
+        if (rpt.sheet().CellUserValue(1, 1) == 1) {
+            ui::MsgBox(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"), ui::vbExclamation);
+            return;
+        }
+        const QStringList codes = selectedCodes(*grid);
+        if (codes.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请选中要打印的单据！"), ui::vbExclamation);
+            return;
+        }
+        RptParms parms;
+        AddCompanyParms(parms, c);
+        QStringList marks;
+        QVariantList params;
+        for (const QString& code : codes) {
+            marks << QStringLiteral("?");
+            params << code;
+        }
+        // The lines of the chosen bills, bill by bill, each in the order it was written.
+        const QString sql = QStringLiteral("Select * From v_cjio Where BillCode In (") + marks.join(QLatin1Char(',')) +
+                            QStringLiteral(") Order By BillCode, ID");
+        db::RecordsetPtr lines = c->OpenRecordset(sql, params);
+        if (!lines) {
+            WriteErrorLog(this, QStringLiteral("PrintOrderList"), sql, c->LastError());
+            ui::MsgBox(QStringLiteral("读取单据明细失败：") + c->LastError(), ui::vbExclamation);
+            return;
+        }
+        progress.Off();
+        p->Init(0, path, c->Source(), nullptr, lines);
+        p->SetParms(parms, QString(), nullptr);
+        p->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("PrintOrderList"));
+    }
+}
+
+void dlgFindOrder::ProcPrintPreview(long lType)
+{
+    try {
+        db::Connection* c = gDbAdo();
+        if (!c)
+            return;
+        const QString path = ReportFilePath();
+        const QDateTime start = periodStart(dtpStart->Value());
+        const QDateTime end = periodEnd(dtpEnd->Value());
+        // The header row: the period and who prints, in memory only.
+        db::RecordsetPtr head = db::Recordset::CreateDetached(
+            {{QStringLiteral("BeginDate"), db::adDate}, {QStringLiteral("EndDate"), db::adDate},
+             {QStringLiteral("BillMan"), db::adVarWChar}});
+        head->AddNew();
+        head->SetValue(QStringLiteral("BeginDate"), start);
+        head->SetValue(QStringLiteral("EndDate"), end);
+        head->SetValue(QStringLiteral("BillMan"), LoginUser().UserName);
+        head->Update();
+        head->MoveFirst();
+        RptParms parms;
+        parms.Add(QStringLiteral("begindate"), start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        parms.Add(QStringLiteral("enddate"), end);
+        parms.Add(QStringLiteral("billman"), LoginUser().UserName);
+        AddCompanyParms(parms, c);
+        // The lines: what the last list load queried.
+        const SqlPiece last = LastListSql();
+        if (last.text.isEmpty()) {
+            ui::MsgBox(QStringLiteral("请先查找要打印的单据！"), ui::vbExclamation);
+            return;
+        }
+        db::RecordsetPtr lines = c->OpenRecordset(last.text, last.params);
+        if (!lines) {
+            WriteErrorLog(this, QStringLiteral("ProcPrintPreview"), last.text, c->LastError());
+            ui::MsgBox(QStringLiteral("读取单据列表失败：") + c->LastError(), ui::vbExclamation);
+            return;
+        }
+        if (!QFileInfo::exists(path)) {
+            ui::MsgBox(QStringLiteral("报表文件[") + QDir::toNativeSeparators(path) +
+                           QStringLiteral("]不存在，请选择相应的报表文件！"),
+                       ui::vbExclamation);
+            return;
+        }
+        frmPreview* p = frmPreview::instance();
+        p->Init(lType, path, c->Source(), head, lines);
+        p->SetParms(parms, QString(), grdPage);
+        p->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog(this, QStringLiteral("ProcPrintPreview"));
+    }
 }

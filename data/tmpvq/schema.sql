@@ -938,3 +938,9 @@ CREATE TABLE HT_File (
 -- A member card's state (可用, 不可用 once reported lost) and its password.
 ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
 ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);
+
+-- A project's kind (管线 a pipeline project, which needs no tank cleaning
+-- document, every other kind no pipeline sheet) and whether it may be
+-- settled: 完工 once every document it requires is agreed.
+ALTER TABLE HTB ADD COLUMN GCType VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN WGState VARCHAR(20);

@@ -271,11 +271,11 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::newRow("rows, the current one chosen")
             << 41L << QStringLiteral("销售开单(套打).tab")
-            << QStringList{QStringLiteral("销售开单.tab"), QStringLiteral("销售开单(套打).tab")}
+            << QStringList{QStringLiteral("销售开单.tab"), QStringLiteral("销售开单(套打).tab"), QStringLiteral("销售开单列表.tab")}
             << QStringLiteral("销售开单(套打).tab");
         QTest::newRow("rows, current not among them: the remembered one")
             << 41L << QStringLiteral("别的.tab")
-            << QStringList{QStringLiteral("销售开单.tab"), QStringLiteral("销售开单(套打).tab")}
+            << QStringList{QStringLiteral("销售开单.tab"), QStringLiteral("销售开单(套打).tab"), QStringLiteral("销售开单列表.tab")}
             << QStringLiteral("销售开单.tab");
         QTest::newRow("no rows: the current one alone") << 9999L << QStringLiteral("自定.tab")
                                                          << QStringList{QStringLiteral("自定.tab")}
