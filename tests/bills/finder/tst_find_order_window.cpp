@@ -568,7 +568,13 @@ private slots:
         QStringList files;
         for (int i = 0; i < f.cmbFile->ListCount(); ++i)
             files << f.cmbFile->List(i);
-        QCOMPARE(files, QStringList({"销售开单.tab", "销售开单(套打).tab"}));
+        QStringList rows;
+        db::RecordsetPtr rs =
+            gDbSys()->OpenRecordset(QStringLiteral("Select FileName From OrderDftRpt Where ObjID=41 Order By OrderNo"));
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            rows << rs->Text(QStringLiteral("FileName"));
+        QVERIFY(rows.size() >= 2 && rows[0] == QStringLiteral("销售开单.tab") && rows[1] == QStringLiteral("销售开单(套打).tab"));
+        QCOMPARE(files, rows); // the own template not added again, a name not listed not added at all
         QCOMPARE(f.cmbFile->Text(), chosen);
         QCOMPARE(f.RptFileName(), chosen);
 
