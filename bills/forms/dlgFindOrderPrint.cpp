@@ -8,7 +8,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
-#include "platform/report/ReportControl.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -68,63 +67,16 @@ void dlgFindOrder::PrintOrderList(grid::GridModel* grid, long lMode, long lKind)
     try {
         if (!grid)
             return;
-        db::Connection* c = gDbAdo();
-        if (!c)
-            return;
-        const QString path = ReportFilePath();
-        const bool exists = QFileInfo::exists(path);
-        if (!exists)
-            ui::MsgBox(QStringLiteral("报表文件[") + QDir::toNativeSeparators(path) +
-                           QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),
-                       ui::vbExclamation);
         if (lMode == 1)
             grid->SelectAll();
-        frmPreview* p = frmPreview::instance();
-        if (lKind == 1) {
-            // The template in the designer, without data.
-            p->Init(1, path, c->Source(), nullptr, nullptr);
-            p->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
-            return;
-        }
-        // The template must open, and group the lines of several bills.
-        report::ReportControl rpt;
-        if (const report::Outcome o = rpt.OpenFile(path); !o) {
-            if (exists)
-                ui::MsgBox(QStringLiteral("报表文件[") + QDir::toNativeSeparators(path) + QStringLiteral("]无法打开：") + o.reason,
-                           ui::vbExclamation);
-            WriteErrorLog(this, QStringLiteral("PrintOrderList"), path, o.reason);
-            return;
-        }
-        if (rpt.sheet().CellUserValue(1, 1) == 1) {
-            ui::MsgBox(QStringLiteral("系统检测到该报表为主从报表，套打只能打印分组报表形式报表！"), ui::vbExclamation);
-            return;
-        }
-        const QStringList codes = selectedCodes(*grid);
-        if (codes.isEmpty()) {
-            ui::MsgBox(QStringLiteral("请选中要打印的单据！"), ui::vbExclamation);
-            return;
-        }
-        RptParms parms;
-        AddCompanyParms(parms, c);
-        QStringList marks;
-        QVariantList params;
-        for (const QString& code : codes) {
-            marks << QStringLiteral("?");
-            params << code;
-        }
-        // The lines of the chosen bills, bill by bill, each in the order it was written.
-        const QString sql = QStringLiteral("Select * From v_cjio Where BillCode In (") + marks.join(QLatin1Char(',')) +
-                            QStringLiteral(") Order By BillCode, ID");
-        db::RecordsetPtr lines = c->OpenRecordset(sql, params);
-        if (!lines) {
-            WriteErrorLog(this, QStringLiteral("PrintOrderList"), sql, c->LastError());
-            ui::MsgBox(QStringLiteral("读取单据明细失败：") + c->LastError(), ui::vbExclamation);
-            return;
-        }
-        progress.Off();
-        p->Init(0, path, c->Source(), nullptr, lines);
-        p->SetParms(parms, QString(), nullptr);
-        p->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+        // The batch print of the preview: the template checked, the lines
+        // of the chosen bills bill by bill, each refusal told there.
+        BillBatchJob job;
+        job.templatePath = ReportFilePath();
+        job.kind = lKind == 1 ? 1 : 0;
+        job.codes = selectedCodes(*grid);
+        if (const Result r = PrintBillBatch(job); !r)
+            WriteErrorLog(this, QStringLiteral("PrintOrderList"), job.templatePath, r.reason);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("PrintOrderList"));
