@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QList>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #if __has_include(<libpq-fe.h>)
 #include <libpq-fe.h>
@@ -403,6 +405,61 @@ private:
 // The account-set template of the source tree (data/tmpvq) that the sets of
 // a bench are made from.
 inline QString TemplateDir() { return QStringLiteral(VELBO_SOURCE_DIR "/data/tmpvq"); }
+
+// The folder template ("bench-XXXXXX") of a run's SQLite files: in --dir,
+// else in the working folder.
+inline QString BenchFolderTemplate(const Options& o)
+{
+    return (o.dir.isEmpty() ? QDir::current() : QDir(o.dir)).filePath(QStringLiteral("bench-XXXXXX"));
+}
+
+using FillSet = std::function<bool(db::Connection&)>;
+
+// A new account set in the SQLite file, made from the template, opened and
+// filled; null, with the reason printed, when a step failed.
+inline std::unique_ptr<db::Connection> NewFileSet(const QString& file, const FillSet& fill)
+{
+    auto c = std::make_unique<db::Connection>();
+    c->SetKind(db::KindFile);
+    const QString why = c->CreateDatabase(file, TemplateDir());
+    c->SetSource(file);
+    if (!why.isEmpty() || !c->Open() || !fill(*c)) {
+        std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        return nullptr;
+    }
+    return c;
+}
+
+// A database name for a server set: the prefix and a random tail.
+inline QString NewServerSetName(const QString& prefix)
+{
+    return prefix + QStringLiteral("_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
+}
+
+// Closes a server set's connection and drops its database.
+inline void DropServerSet(std::unique_ptr<db::Connection> c, const QString& name)
+{
+    c->Close();
+    c->SetDBName({});
+    c->DropDatabase(name);
+}
+
+// A new account set as the database name on the server of VELBO_TEST_PG's
+// text, made from the template, opened and filled; null, with the reason
+// printed and the database dropped, when a step failed.
+inline std::unique_ptr<db::Connection> NewServerSet(const QString& pgText, const QString& name, const FillSet& fill)
+{
+    auto c = std::make_unique<db::Connection>();
+    SetServer(*c, pgText);
+    const QString why = c->CreateDatabase(name, TemplateDir());
+    c->SetDBName(name);
+    if (!why.isEmpty() || !c->Open() || !fill(*c)) {
+        std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        DropServerSet(std::move(c), name);
+        return nullptr;
+    }
+    return c;
+}
 #endif
 
 // ---------------------------------------------------------------- the 10-column table

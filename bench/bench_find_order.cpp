@@ -132,16 +132,12 @@ int main(int argc, char** argv)
                 qPrintable(bench::Thousands(rows)), qPrintable(bench::Thousands(rows / 10)), o.reps,
                 qPrintable(bench::LoadAverage()));
 
-    QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
-                                      : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
+    QTemporaryDir tmp(bench::BenchFolderTemplate(o));
+    const bench::FillSet filled = [&](db::Connection& c) { return fill(c, rows); };
     if (o.sqlite) {
         const QString file = QDir(tmp.path()).filePath(QStringLiteral("finder.sys"));
-        auto c = std::make_unique<db::Connection>();
-        c->SetKind(db::KindFile);
-        const QString why = c->CreateDatabase(file, bench::TemplateDir());
-        c->SetSource(file);
-        if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
-            std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        auto c = bench::NewFileSet(file, filled);
+        if (!c) {
             results.Failed(label + QStringLiteral(", SQLite"), target);
         } else {
             gDbAdoRef() = std::move(c);
@@ -158,13 +154,9 @@ int main(int argc, char** argv)
     }
     const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
     if (o.server && !pg.isEmpty()) {
-        auto c = std::make_unique<db::Connection>();
-        bench::SetServer(*c, pg);
-        const QString name = QStringLiteral("vbfind_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        const QString why = c->CreateDatabase(name, bench::TemplateDir());
-        c->SetDBName(name);
-        if (!why.isEmpty() || !c->Open() || !fill(*c, rows)) {
-            std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        const QString name = bench::NewServerSetName(QStringLiteral("vbfind"));
+        auto c = bench::NewServerSet(pg, name, filled);
+        if (!c) {
             results.Failed(label + QStringLiteral(", PostgreSQL"), target);
         } else {
             gDbAdoRef() = std::move(c);
@@ -176,11 +168,8 @@ int main(int argc, char** argv)
                                             [&] { return bench::RawPgTextRows(conninfo, sql, &sink); });
             results.Time(label + QStringLiteral(", PostgreSQL"), p, 1.5, QString());
             dlgFindOrder::instance()->Unload();
-            c = std::move(gDbAdoRef());
+            bench::DropServerSet(std::move(gDbAdoRef()), name);
         }
-        c->Close();
-        c->SetDBName({});
-        c->DropDatabase(name);
     } else if (o.server) {
         std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server list is left out\n");
     }

@@ -212,16 +212,12 @@ int main(int argc, char** argv)
     qint64 sink = 0;
     std::printf("bench_report_pages: %s lines; %d runs a side, alternating; load average %s\n",
                 qPrintable(bench::Thousands(lines)), o.reps, qPrintable(bench::LoadAverage()));
-    QTemporaryDir tmp(o.dir.isEmpty() ? QDir::current().filePath(QStringLiteral("bench-XXXXXX"))
-                                      : QDir(o.dir).filePath(QStringLiteral("bench-XXXXXX")));
+    QTemporaryDir tmp(bench::BenchFolderTemplate(o));
+    const bench::FillSet filled = [&](db::Connection& c) { return fill(c, lines); };
     if (o.sqlite) {
         const QString file = QDir(tmp.path()).filePath(QStringLiteral("report.sys"));
-        auto c = std::make_unique<db::Connection>();
-        c->SetKind(db::KindFile);
-        const QString why = c->CreateDatabase(file, bench::TemplateDir());
-        c->SetSource(file);
-        if (!why.isEmpty() || !c->Open() || !fill(*c, lines)) {
-            std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        auto c = bench::NewFileSet(file, filled);
+        if (!c) {
             results.Failed(QStringLiteral("pages, SQLite"), QStringLiteral("≤ 1.5× raw"));
         } else {
             gDbAdoRef() = std::move(c);
@@ -237,13 +233,9 @@ int main(int argc, char** argv)
     }
     const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
     if (o.server && !pg.isEmpty()) {
-        auto c = std::make_unique<db::Connection>();
-        bench::SetServer(*c, pg);
-        const QString name = QStringLiteral("vbreport_%1").arg(QRandomGenerator::global()->generate(), 0, 16);
-        const QString why = c->CreateDatabase(name, bench::TemplateDir());
-        c->SetDBName(name);
-        if (!why.isEmpty() || !c->Open() || !fill(*c, lines)) {
-            std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
+        const QString name = bench::NewServerSetName(QStringLiteral("vbreport"));
+        auto c = bench::NewServerSet(pg, name, filled);
+        if (!c) {
             results.Failed(QStringLiteral("pages, PostgreSQL"), QStringLiteral("≤ 1.5× raw"));
         } else {
             gDbAdoRef() = std::move(c);
@@ -254,11 +246,8 @@ int main(int argc, char** argv)
             measure(results, QStringLiteral("PostgreSQL"), f, lines, o.reps, s,
                     [&](const QString& sql) { return bench::RawPgTextRows(conninfo, sql, &sink); }, &sink);
             f->Unload();
-            c = std::move(gDbAdoRef());
+            bench::DropServerSet(std::move(gDbAdoRef()), name);
         }
-        c->Close();
-        c->SetDBName({});
-        c->DropDatabase(name);
     } else if (o.server) {
         std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server pages are left out\n");
     }
