@@ -7,6 +7,7 @@
 // document; then 提交 to its flow, the approver's 通过 with the last step's
 // caption, and the finished document opened again with 打印 back and 提交 gone.
 #include "../TestSupport.h"
+#include "../PdfSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
 #include "browse/forms/InputApproval.h"
@@ -31,6 +32,9 @@
 #include <QToolButton>
 
 using namespace billtest;
+
+using pdfsupport::InkedPages;
+using pdfsupport::PdfText;
 
 namespace {
 
@@ -61,38 +65,6 @@ bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
 cmdbars::ToolbarButton* Tool(dlgInputEx& f, const char* key)
 {
     return f.tbrTop->Buttons().Exists(QString::fromLatin1(key)) ? f.tbrTop->Buttons().Item(QString::fromLatin1(key)) : nullptr;
-}
-
-// Rendered with pdftoppm: the pages that show anything but white (-1 when they cannot be rendered).
-int InkedPages(const QString& pdf, int* pages)
-{
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
-                                         dir.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    int inked = 0;
-    *pages = 0;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
-        ++*pages;
-        const QImage img(dir.filePath(name));
-        bool ink = false;
-        for (int y = 0; y < img.height() && !ink; ++y)
-            for (int x = 0; x < img.width() && !ink; ++x)
-                ink = qGray(img.pixel(x, y)) < 128;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
-}
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString Doc(const char* column) { return Value(QStringLiteral("HT_File"), QString::fromLatin1(column), QStringLiteral("ID=1")); }

@@ -8,6 +8,7 @@
 // in the approval list a decision and a settlement whose update fails,
 // leaving the list as it was and telling the operator.
 #include "../forms/FormTestSupport.h"
+#include "../../PdfSupport.h"
 #include "bills/forms/dlgFindOrder.h"
 #include "bills/forms/dlgOrder.h"
 #include "controls/Pickers.h"
@@ -33,6 +34,9 @@
 #include <QToolButton>
 
 using namespace billtest;
+
+using pdfsupport::InkedPages;
+using pdfsupport::PdfText;
 
 namespace {
 
@@ -175,37 +179,6 @@ void typeCell(dlgFindOrder& f, int row, int col, const QString& text)
     QVERIFY(w);
     QTest::keyClick(w, Qt::Key_Return);
     QApplication::processEvents();
-}
-
-int inkedPages(const QString& pdf, int* pages)
-{
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    int inked = 0;
-    *pages = 0;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
-        ++*pages;
-        const QImage img(dir.filePath(name));
-        bool ink = false;
-        for (int y = 0; y < img.height() && !ink; ++y)
-            for (int x = 0; x < img.width() && !ink; ++x)
-                ink = qGray(img.pixel(x, y)) < 128;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The project picker: the project of the ID goes to the finder.
@@ -389,9 +362,9 @@ private slots:
         dialogs->QueueText(pdf);
         QVERIFY(p->PrintShown());
         int pages = 0;
-        QCOMPARE(inkedPages(pdf, &pages), 2);
+        QCOMPARE(InkedPages(pdf, &pages), 2);
         QCOMPARE(pages, 2);
-        const QString text = pdfText(pdf);
+        const QString text = PdfText(pdf);
         for (const QString& want : {QStringLiteral("XS01"), QStringLiteral("XS02"), QStringLiteral("G1"), QStringLiteral("G2"),
                                     QStringLiteral("甲方"), QStringLiteral("乙方")})
             QVERIFY2(text.contains(want), qPrintable(want + QStringLiteral(" not in: ") + text));
@@ -407,7 +380,7 @@ private slots:
         dialogs->QueueMsgResult(ui::vbYes);
         dialogs->QueueText(list);
         QVERIFY(p->PrintShown());
-        const QString listText = pdfText(list);
+        const QString listText = PdfText(list);
         for (const QString& want : {QStringLiteral("XS01"), QStringLiteral("XS02"), QStringLiteral("Admin"), QStringLiteral("86"),
                                     QDate::currentDate().addDays(-10).toString(Qt::ISODate),
                                     QDate::currentDate().toString(Qt::ISODate)})

@@ -6,6 +6,7 @@
 // export, the template found whatever the case of its stored name, a changed
 // bill saved before it prints, and the bill opened again unchanged.
 #include "bills/forms/dlgOrder.h"
+#include "../../PdfSupport.h"
 #include "FormTestSupport.h"
 #include "controls/ControlItems.h"
 #include "core/Session.h"
@@ -31,6 +32,9 @@
 #include <QTemporaryDir>
 
 using namespace billtest;
+
+using pdfsupport::InkedPages;
+using pdfsupport::PdfText;
 
 namespace {
 
@@ -72,40 +76,6 @@ bool StartsAsPdf(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
-}
-
-// Renders the PDF's pages with pdftoppm; the number of pages that show
-// anything but white (-1 when the pages could not be rendered).
-int InkedPages(const QString& pdf, int* pages)
-{
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
-                                         dir.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    int inked = 0;
-    *pages = 0;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name)) {
-        ++*pages;
-        const QImage img(dir.filePath(name));
-        bool ink = false;
-        for (int y = 0; y < img.height() && !ink; ++y)
-            for (int x = 0; x < img.width() && !ink; ++x)
-                ink = qGray(img.pixel(x, y)) < 128;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
-}
-
-// The text of the PDF (pdftotext), empty when it cannot be read.
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Grants or refuses the operator's right 1 on the two administrator objects.

@@ -5,6 +5,7 @@
 // numbers bound), the template choice of a bill type and the data-scope
 // condition of the grouped master tables.
 #include "../../bills/BillTestSupport.h"
+#include "../../PdfSupport.h"
 #include "TestSupport.h"
 #include "controls/SettingsHome.h"
 #include "core/SoftParm.h"
@@ -25,6 +26,9 @@
 #include <QTemporaryDir>
 
 using namespace billtest;
+
+using pdfsupport::InkedPages;
+using pdfsupport::PdfText;
 
 namespace {
 
@@ -69,27 +73,6 @@ QString PageText(const report::Printout& p, int page)
             if (const QString t = p.PageCellText(page, r, c); !t.isEmpty())
                 out << t;
     return out.join(QLatin1Char('|'));
-}
-
-// Pages of the PDF rendered by pdftoppm that show ink; -1 when it cannot render.
-int InkedPages(const QString& pdf)
-{
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
-                                         dir.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    int inked = 0;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files)) {
-        const QImage img(dir.filePath(name));
-        bool ink = false;
-        for (int y = 0; y < img.height() && !ink; ++y)
-            for (int x = 0; x < img.width() && !ink; ++x)
-                ink = qGray(img.pixel(x, y)) < 128;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
 }
 
 } // namespace

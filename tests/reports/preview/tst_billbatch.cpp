@@ -3,6 +3,7 @@
 // pages of its own, straight into a PDF file or shown and printed from the
 // preview's tool bar; what the batch refuses, and the design of its template.
 #include "../../bills/BillTestSupport.h"
+#include "../../PdfSupport.h"
 #include "TestSupport.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
@@ -17,6 +18,9 @@
 #include <QTest>
 
 using namespace billtest;
+
+using pdfsupport::InkedPages;
+using pdfsupport::PdfText;
 
 namespace {
 
@@ -40,29 +44,6 @@ bool SaleBill(long id, const QString& code, const QString& customer, int lines)
         if (!InsertLine(QStringLiteral("JXC_IOCKCJB"), id * 100 + i, code, QStringLiteral("G%1").arg(i), i, -1))
             return false;
     return true;
-}
-
-// The pages of the PDF (pdftoppm) and how many of them show ink; -1 when it cannot render.
-int InkedPages(const QString& pdf, int* pages)
-{
-    QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
-                                         dir.filePath(QStringLiteral("page"))});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return -1;
-    int inked = 0;
-    *pages = 0;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files)) {
-        ++*pages;
-        const QImage img(dir.filePath(name));
-        bool ink = false;
-        for (int y = 0; y < img.height() && !ink; ++y)
-            for (int x = 0; x < img.width() && !ink; ++x)
-                ink = qGray(img.pixel(x, y)) < 128;
-        inked += ink ? 1 : 0;
-    }
-    return inked;
 }
 
 } // namespace
