@@ -256,7 +256,9 @@ Result AnlyCKCJB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
             if (k != QLatin1String("CLCode") && k != QLatin1String("CLName") && k != QLatin1String("Unit"))
                 list << ",A." << k;
     } else if (groupMode == 2) {
-        list << "SELECT C.GroupName, Coalesce(C.GroupID,0) AS GroupID," << StockMergedSums() << " FROM " << r
+        // Name and SumCount (the closing value) for the chart.
+        list << "SELECT C.GroupName, Coalesce(C.GroupID,0) AS GroupID," << StockMergedSums()
+             << ",C.GroupName AS Name,Sum(QMSumPrice) AS SumCount FROM " << r
              << " AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code"
                 " GROUP BY C.GroupName, Coalesce(C.GroupID,0) ORDER BY Coalesce(C.GroupID,0), C.GroupName";
     } else {
@@ -321,8 +323,11 @@ bool GridHasGoodsLines(const grid::GridModel& g)
     return false;
 }
 
-Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g)
+Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g,
+                         bool* replaced)
 {
+    if (replaced)
+        *replaced = false;
     AnlyOutput out;
     if (const Result r = AnlyPDCKCJB(c, a, warehouse, out); !r)
         return r;
@@ -331,6 +336,8 @@ Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& wa
     if (book < 0 || counted < 0)
         return Result::Fail(QStringLiteral("盘点单的商品明细没有账面数量或盘点数量列"));
     g.SetRows(g.FixedRows());
+    if (replaced)
+        *replaced = true;
     MtlColumnPlan plan;
     for (out.rs->MoveFirst(); !out.rs->Eof(); out.rs->MoveNext()) {
         auto m = std::make_shared<clsMtl>();
