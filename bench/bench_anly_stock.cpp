@@ -4,7 +4,7 @@
 // work table, the result read and loaded into the report grid with its grand
 // total) beside one raw GROUP BY over the lines joined with their headers
 // with the same conditional sums (opening, in, out, each as quantity, value
-// and user value), its rows read whole through the sqlite3 C API (or libpq
+// and the three user values), its rows read whole through the sqlite3 C API (or libpq
 // on the server of VELBO_TEST_PG). The lines are purchases, sales, returns
 // and transfers of 2,000 goods in two warehouses over two years.
 #include "BenchSupport.h"
@@ -44,7 +44,7 @@ bool fill(db::Connection& c, int lines)
     const int bills = (lines + 9) / 10;
     db::Transaction t(c);
     const bool server = c.Kind() == db::KindServer;
-    const QString day = server ? QStringLiteral("(timestamp '2025-01-01' + make_interval(0, 0, 0, g % 730, g % 24))")
+    const QString day = server ? QStringLiteral("(to_timestamp(1735689600 + (g % 730) * 86400 + (g % 24) * 3600) At Time Zone 'UTC')")
                                : QStringLiteral("datetime('2025-01-01', '+' || (g % 730) || ' days', '+' || (g % 24) || ' hours')");
     const QString type = QStringLiteral("(Case When g % 10 < 5 Then 31 When g % 10 < 8 Then 41 When g % 10 = 8 Then 33 "
                                         "When g % 20 = 9 Then 42 Else 57 End)");
@@ -96,7 +96,8 @@ QString rawStatement(int kind, bool perWarehouse)
                             .arg(lit(kStart));
     QStringList sums;
     for (const QString& part : {open, in, out})
-        for (const char* v : {"L.Amount*L.IOType", "L.Amount*L.CostPrice*L.IOType", "L.CusVal1*L.Amount*L.IOType"})
+        for (const char* v : {"L.Amount*L.IOType", "L.Amount*L.CostPrice*L.IOType", "L.CusVal1*L.Amount*L.IOType",
+                              "L.CusVal2*L.Amount*L.IOType", "L.CusVal3*L.Amount*L.IOType"})
             sums << QStringLiteral("Sum(Case When %1 Then %2 Else 0 End)").arg(part, QLatin1String(v));
     return QStringLiteral("Select %1, %2 From JXC_IOCKCJB L Inner Join JXC_IOCK H On H.Code = L.BillCode "
                           "Where Coalesce(L.EditFlag,0) > -1 And H.OrderType >= 21 And H.OrderType <= 59 "
