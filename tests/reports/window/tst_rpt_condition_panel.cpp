@@ -2,8 +2,10 @@
 // kind: one report of each frame (a date and time range, a year with its
 // month, quarter or half, a range of months, one year by its spinner, a
 // quarter, none chosen) run with 查询, a ";" list typed into a slot, the
-// refusal of a year without a period, and the option boxes and settings
-// that a report's identifier brings.
+// refusal of a year without a period, the slots of a grid type with their
+// lists, buttons and pickers, an operator held to his own entries and
+// department, and the option boxes and settings that a report's
+// identifier brings.
 #include "reports/forms/frmReport.h"
 #include "TestSupport.h"
 #include "bills/BillTestSupport.h"
@@ -18,12 +20,18 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/forms/Module.h"
+#include "PermSupport.h"
+#include "controls/ControlHost.h"
+#include "controls/Pickers.h"
+#include "goods/line/clsMtl.h"
+#include "security/Permissions.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -67,6 +75,67 @@ bool AddReports()
     }
     return true;
 }
+
+// Two grid types of condition columns: 99100 with more than six (group,
+// vendor, goods code, goods name in lower case, project, bill maker, then
+// address and employee, which find no slot), 99101 with an employee and a
+// department.
+bool AddGrids()
+{
+    db::Connection& sys = *gDbSys();
+    const QList<QStringList> cols{
+        {"99100", "1", "BillDate", "日期", "7", "0"},  {"99100", "2", "GroupID", "商品类别", "3", "1"},
+        {"99100", "3", "Vender", "供应商", "8", "1"},  {"99100", "4", "CLCode", "商品编码", "8", "1"},
+        {"99100", "5", "clname", "商品名称", "8", "1"}, {"99100", "6", "XMName", "项目", "8", "1"},
+        {"99100", "7", "BillMan", "制单人", "8", "1"}, {"99100", "8", "Address", "地址", "8", "1"},
+        {"99100", "9", "EmpMan", "业务员", "8", "1"},   {"99101", "1", "EmpMan", "业务员", "8", "1"},
+        {"99101", "2", "OutDepartment", "部门", "8", "1"}, {"99101", "3", "Customer", "客户", "8", "1"}};
+    for (const QStringList& f : cols)
+        if (!sys.Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Name, Caption, Width, DataType, "
+                                        "Alignment, Format, IsHidden, SqlNo, SQLFlag, SortMode, EditType, DBNotExist, FlagC) "
+                                        "Values (?, ?, ?, ?, ?, 1000, ?, 1, '', 0, 0, ?, '', '', 0, 0)"),
+                         {f[0].toInt(), f[1].toInt(), f[2], f[3], f[3], f[4].toInt(), f[5].toInt()}))
+            return false;
+    return true;
+}
+
+bool AddReport(long id, long gridType)
+{
+    db::Connection* sys = gDbSys();
+    return sys->Execute(QStringLiteral("Delete From AnlyList Where ID=?"), {qlonglong(id)})
+        && sys->Execute(QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, Code, Name, GridType, SqlQuery, tblType, "
+                                       "SqlConType, DateCode, BuildType, IsTip, TipDays, ChartType, ShowXJ, ShowZJ, IsHide) "
+                                       "Values (?, 2, 92, 'T', '条件', ?, '', 0, -1, '', 0, 0, 0, 0, 0, 0, 0)"),
+                        {qlonglong(id), qlonglong(gridType)});
+}
+
+// Pickers that answer at once, as the operator's choice would.
+struct FakePickers : PickerService {
+    QStringList calls;
+    void SelectVender(forms::Form* frm, bool, const QString&) override
+    {
+        calls << QStringLiteral("vender");
+        dynamic_cast<ControlHost*>(frm)->SetControlText(QStringLiteral("V01"), QStringLiteral("甲'供应商"), 7);
+    }
+    void SelectXMObj(forms::Form* frm, ControlItems*, ControlItem*, int) override
+    {
+        calls << QStringLiteral("xmname");
+        dynamic_cast<ControlHost*>(frm)->SetControlText(QStringLiteral("P1"), QStringLiteral("项目'A"), 3);
+    }
+    void SelectTreeNode(forms::Form* frm, int, int nodeID, const QString& table, int) override
+    {
+        calls << QStringLiteral("tree %1 %2").arg(table).arg(nodeID);
+        dynamic_cast<ControlHost*>(frm)->SetControlText(QString(), QStringLiteral("电'器"), 9002);
+    }
+    void SelectGoods(forms::Form* frm) override
+    {
+        calls << QStringLiteral("goods");
+        clsMtl m;
+        m.Code = QStringLiteral("A'01");
+        m.Name = QStringLiteral("商品'A");
+        dynamic_cast<ControlHost*>(frm)->SetMtl(m);
+    }
+};
 
 // One sales bill of one line.
 bool Sale(int i, const QDateTime& at, const QString& customer)
@@ -215,6 +284,11 @@ private slots:
         QVERIFY(OpenDbSys());
         InitGridDispFromDB();
         QVERIFY(AddReports());
+        QVERIFY(AddGrids());
+        QVERIFY(AddReport(99100, 99100));
+        QVERIFY(AddReport(317, 99101));
+        QVERIFY(AddReport(100, 99101));
+        InitGridDispFromDB();
         m_module.Install(InstalledServices());
     }
     void cleanupTestCase()
@@ -319,6 +393,117 @@ private slots:
         QVERIFY(ClickButton(f, QStringLiteral("查询")));
         QCOMPARE(Codes(*f), none);
         QCOMPARE(dialogs->messages(), none);
+    }
+
+    // The slots of a grid type with more condition columns than slots, their
+    // lists, buttons and pickers, and what they put into the condition.
+    void slotsAndPickers_data() { dbtest::AddKindRows(); }
+    void slotsAndPickers()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{QStringLiteral("Pub_CJGroup")}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (9001, 0, 1, 'G1', '五''金')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (9002, 0, 2, 'G2', '电''器')")));
+        AllowReports(QStringLiteral("|99100|"));
+        ui::ScriptedDialogsScope dialogs;
+        FakePickers picker;
+        PickerService* before = InstallPickers(&picker);
+        const auto restore = qScopeGuard([before] { InstallPickers(before); });
+
+        frmReport* f = Open(99100);
+        QVERIFY(f);
+        QStringList tags, captions, buttons;
+        for (int i = 0; i < 6; ++i) {
+            QVERIFY(f->cmbField[size_t(i)]->Visible());
+            tags << f->cmbField[size_t(i)]->Tag();
+            captions << f->lblField[size_t(i)]->Caption();
+            if (f->cmdField[size_t(i)]->Visible())
+                buttons << f->cmbField[size_t(i)]->Tag();
+            QCOMPARE(f->cmdField[size_t(i)]->Tag(), QStringLiteral("Pub_CJGroup")); // from the first caption
+        }
+        QCOMPARE(tags, (QStringList{"GroupID", "Vender", "CLCode", "clname", "XMName", "BillMan"}));
+        QCOMPARE(captions, (QStringList{"商品类别", "供应商", "商品编码", "商品名称", "项目", "制单人"}));
+        QCOMPARE(buttons, (QStringList{"GroupID", "Vender", "CLCode", "clname", "XMName"}));
+        forms::ComboBox* group = f->cmbField[0];
+        QCOMPARE(group->ListCount(), 3);
+        QCOMPARE(group->List(0), QStringLiteral("所有"));
+        QCOMPARE(group->List(1), QStringLiteral("五'金"));
+        QCOMPARE(f->cmbField[5]->Text(), QStringLiteral("所有")); // not the operator's name
+
+        // The buttons, clicked: each picker's choice lands in its slot.
+        for (int i : {0, 1, 2, 4})
+            QTest::mouseClick(f->cmdField[size_t(i)]->View(), Qt::LeftButton);
+        QCOMPARE(picker.calls, (QStringList{"tree Pub_CJGroup 0", "vender", "goods", "xmname"}));
+        QCOMPARE(group->Text(), QStringLiteral("电'器"));
+        QCOMPARE(group->ListIndex(), 2);
+        QCOMPARE(f->cmbField[1]->Text(), QStringLiteral("甲'供应商"));
+        QCOMPARE(f->cmbField[2]->Text(), QStringLiteral("A'01"));
+        QCOMPARE(f->cmbField[3]->Text(), QString()); // "clname" is not "CLName"
+        QCOMPARE(f->cmbField[4]->Text(), QStringLiteral("项目'A"));
+        // The tree opens on the item chosen.
+        QTest::mouseClick(f->cmdField[0]->View(), Qt::LeftButton);
+        QCOMPARE(picker.calls.last(), QStringLiteral("tree Pub_CJGroup 9002"));
+        QCOMPARE(f->GetRptProjectName(), QStringLiteral("项目'A"));
+
+        // The condition: the group by its identifier, the texts bound.
+        f->chkSqlLike->SetValue(1);
+        QTest::mouseClick(f->chkSqlLike->View(), Qt::LeftButton);
+        QCOMPARE(f->chkSqlLike->Value(), 0);
+        const RptCond cond = f->GetRptCond();
+        QCOMPARE(cond.FieldColumns(), (QStringList{"GroupID", "Vender", "CLCode", "XMName"}));
+        QCOMPARE(cond.FieldSql().text, QStringLiteral(" And GroupID=? And Vender=? And CLCode=? And XMName=?"));
+        QCOMPARE(cond.FieldSql(QStringLiteral("k")).params,
+                 (QVariantList{9002, QStringLiteral("甲'供应商"), QStringLiteral("A'01"), QStringLiteral("项目'A")}));
+        // A group text that names no item: only the text, and no condition.
+        f->SetControlText(QString(), QStringLiteral("别的"), 4711L);
+        QCOMPARE(group->Text(), QStringLiteral("别的"));
+        QVERIFY(!f->GetRptCond().FieldColumns().contains(QStringLiteral("GroupID")));
+        QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // Reports 305, 306, 317, 318 show an operator without the rights of the
+    // user editors his own entries only; the department slot keeps him to
+    // his own department.
+    void ownEntriesAndDepartment()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindFile), QStringList{});
+        AllowReports(QStringLiteral("|317|100|"));
+        testsupport::GrantOpers(LoginUser().UserID, 1073, {});
+        QVERIFY(!IsAdministrator());
+        SysSetting().CurDept = QStringLiteral("销'售部");
+        const auto restore = qScopeGuard([] {
+            SysSetting().CurDept.clear();
+            UserPerms().Clear();
+        });
+        ui::ScriptedDialogsScope dialogs;
+
+        frmReport* f = Open(317);
+        QVERIFY(f);
+        f->chkSqlLike->SetValue(1);
+        QTest::mouseClick(f->chkSqlLike->View(), Qt::LeftButton);
+        QCOMPARE(f->chkSqlLike->Value(), 0);
+        QCOMPARE(f->cmbField[0]->Tag(), QStringLiteral("EmpMan"));
+        QCOMPARE(f->cmbField[0]->ListCount(), 1);
+        QCOMPARE(f->cmbField[0]->Text(), LoginUser().UserName);
+        QVERIFY(!f->cmbField[0]->Enabled());
+        QCOMPARE(f->cmbField[1]->Tag(), QStringLiteral("OutDepartment"));
+        // Nothing typed: his own department all the same, exactly.
+        RptCond cond = f->GetRptCond();
+        QCOMPARE(cond.FieldSql().text, QStringLiteral(" And EmpMan=? And OutDepartment=?"));
+        QCOMPARE(cond.FieldSql().params, (QVariantList{LoginUser().UserName, QStringLiteral("销'售部")}));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        // Another department typed: told, and held to his own.
+        Type(f->cmbField[1], QStringLiteral("采'购部"));
+        cond = f->GetRptCond();
+        QCOMPARE(cond.FieldSql().params.last(), QVariant(QStringLiteral("销'售部")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages().first().contains(QStringLiteral("只能查看自己部门的操作情况")));
+
+        // Report 100 on the same columns: the slot is free.
+        f = Open(100);
+        QVERIFY(f);
+        QVERIFY(f->cmbField[0]->Enabled());
+        QVERIFY(f->cmbField[0]->ListCount() != 1 || f->cmbField[0]->Text() != LoginUser().UserName);
     }
 
     // The option boxes and settings a report's identifier brings.
