@@ -130,9 +130,15 @@ Result Join(const std::vector<RptPiece>* parts[], int count, const RptColumnMap&
     return Result::Ok();
 }
 
+// A column without the table name a report's own query put before it ("H.BillDate").
+QString BareColumn(const QString& c)
+{
+    return c.mid(c.lastIndexOf(u'.') + 1);
+}
+
 RptColumnMap Behind(const QString& alias)
 {
-    return [alias](const QString& c) { return alias.isEmpty() ? c : alias + u'.' + c; };
+    return [alias](const QString& c) { return alias.isEmpty() ? c : alias + u'.' + BareColumn(c); };
 }
 
 // The first and last day of the period of a year-and-period panel (kind 1:
@@ -375,7 +381,7 @@ RptColumnMap RptColumnsIn(const QStringList& sourceColumns, const QString& alias
 {
     return [sourceColumns, alias](const QString& c) -> QString {
         for (const QString& s : sourceColumns)
-            if (s.compare(c, Qt::CaseInsensitive) == 0)
+            if (s.compare(BareColumn(c), Qt::CaseInsensitive) == 0)
                 return alias.isEmpty() ? s : alias + u'.' + s;
         return {};
     };

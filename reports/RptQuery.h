@@ -87,7 +87,9 @@ struct RptCond {
     // The columns the field pieces name, each once, in order.
     QStringList FieldColumns() const;
     // Date piece and field pieces (FieldSql: the field pieces alone), each
-    // column as alias.column (alias empty: as the grid spells it).
+    // column as alias.column (alias empty: as the grid spells it; a column
+    // named behind a table of the report's own query, "H.BillDate", goes
+    // behind the alias instead).
     BoundSql Sql(const QString& alias = {}) const;
     BoundSql FieldSql(const QString& alias = {}) const;
     // The same with each column as columnOf gives it; fails, naming them,
@@ -107,8 +109,8 @@ RptCond RptConditionOf(const RptPanel& p);
 bool RptPanelRange(const RptPanel& p, QDateTime& from, QDateTime& before);
 
 // A column map over a source whose columns are known (see RptSourceColumns):
-// a column it holds (compared without case) as alias.column in the source's
-// spelling; any other is missing.
+// a column it holds (compared without case, without a table name before
+// it) as alias.column in the source's spelling; any other is missing.
 RptColumnMap RptColumnsIn(const QStringList& sourceColumns, const QString& alias = {});
 // The column names of a table or view of the connection (e.g. "v_cjkc");
 // empty when it cannot be read.

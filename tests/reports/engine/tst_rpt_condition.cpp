@@ -376,7 +376,7 @@ private slots:
         QVERIFY(RptSourceColumns(*c, QStringLiteral("v_TstCond; Drop")).isEmpty());
         RptPanel p;
         Period(p, 1, 2024, 3);
-        p.dateCode = QStringLiteral("billdate");
+        p.dateCode = QStringLiteral("H.billdate"); // as the report's own query names it
         p.sqlLike = 0;
         p.cond[0] = Slot(QStringLiteral("customer"), QStringLiteral("甲%公'司"));
         RptCond cond = RptConditionOf(p);
