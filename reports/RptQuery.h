@@ -8,10 +8,22 @@
 // 1..12, quarter 101..104, year 201, halves 202, 203); 3 a range of months
 // (the column holds yyyymm numbers); 5 one year; 6 a year and a quarter
 // (1..4); any other kind no date piece.
+//
+// Every range is half-open: a period ends before the first moment of the
+// next one ("F < ?"), a range given to the second before the next second,
+// and an end that is a date alone (midnight) takes in its whole business
+// day. Anniversaries (birthday, comday) compare month and day, so a 29
+// February date is as good as any other.
+//
+// The department scope: an operator without the right to see every
+// department (IsAdministrator) sees the rows of his own department only,
+// compared exactly, whatever an "outdepartment" slot holds.
 #include "reports/RptDefs.h"
 #include <QDate>
 #include <QDateTime>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace db { class Connection; }
 
@@ -46,13 +58,68 @@ struct RptPanel {
     bool autoCalcBarcode = false;
 };
 
-// The date piece (empty when the panel has none; kind 1 and 6 with no
-// period chosen: kind 1 gives nothing at all, kind 6 takes today's quarter).
+// One piece of the condition. Its text names its columns as %1, %2 … in
+// the order of columns, so that a caller can write each column as its own
+// source spells it (behind a table alias, or a view's column).
+struct RptPiece {
+    QStringList columns;
+    QString text;
+    QVariantList params;
+};
+
+// A column as a caller's source spells it; an empty text: the source has
+// no such column.
+using RptColumnMap = std::function<QString(const QString& column)>;
+
+// The condition of a panel as pieces: the date piece (none or one, without
+// a leading "And"), then the field pieces (each beginning " And ").
+struct RptCond {
+    std::vector<RptPiece> date;
+    std::vector<RptPiece> fields;
+    // Not empty: the panel gives no condition and the report is not run
+    // (what to tell the operator).
+    QString refusal;
+    // An "outdepartment" slot asked for another department than the
+    // operator's own, and was held to his own.
+    bool deptLimited = false;
+
+    bool Refused() const { return !refusal.isEmpty(); }
+    // The columns the field pieces name, each once, in order.
+    QStringList FieldColumns() const;
+    // Date piece and field pieces (FieldSql: the field pieces alone), each
+    // column as alias.column (alias empty: as the grid spells it; a column
+    // named behind a table of the report's own query, "H.BillDate", goes
+    // behind the alias instead).
+    BoundSql Sql(const QString& alias = {}) const;
+    BoundSql FieldSql(const QString& alias = {}) const;
+    // The same with each column as columnOf gives it; fails, naming them,
+    // when the source lacks columns a piece names (out then stays empty).
+    Result Sql(const RptColumnMap& columnOf, BoundSql& out) const;
+    Result FieldSql(const RptColumnMap& columnOf, BoundSql& out) const;
+};
+
+// The condition of the panel. Kind 1 without a period, and kinds 1, 5, 6
+// without a year, are refused.
+RptCond RptConditionOf(const RptPanel& p);
+
+// The half-open range [from, before) of the panel's frame, for a caller that
+// binds its own date bounds: a range as its date piece (without reminder
+// days), a period, the months of kind 3, the year of kind 5. False when the
+// frame gives none (no frame, no period).
+bool RptPanelRange(const RptPanel& p, QDateTime& from, QDateTime& before);
+
+// A column map over a source whose columns are known (see RptSourceColumns):
+// a column it holds (compared without case, without a table name before
+// it) as alias.column in the source's spelling; any other is missing.
+RptColumnMap RptColumnsIn(const QStringList& sourceColumns, const QString& alias = {});
+// The column names of a table or view of the connection (e.g. "v_cjkc");
+// empty when it cannot be read.
+QStringList RptSourceColumns(db::Connection& c, const QString& tableOrView);
+
+// The same as texts with their values: the date piece; the field pieces
+// (deptRefused: see RptCond::deptLimited); both (empty when refused).
 BoundSql RptDatePiece(const RptPanel& p);
-// The field pieces, each beginning " And "; deptRefused is set when an
-// "outdepartment" slot was limited to the operator's own department.
 BoundSql RptFieldPieces(const RptPanel& p, bool* deptRefused = nullptr);
-// The date piece followed by the field pieces.
 BoundSql RptCondition(const RptPanel& p, bool* deptRefused = nullptr);
 // The project of the last visible "xmname" slot with a value; empty when none.
 QString RptProjectName(const RptPanel& p);

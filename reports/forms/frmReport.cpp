@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
+#include "core/System.h"
 #include "core/ui/WinPos.h"
 #include "goods/line/clsMtl.h"
 #include "grids/GridDisp.h"
@@ -22,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/tree/TreeModel.h"
@@ -139,15 +141,13 @@ void frmReport::BuildControls()
             ly->Move(120, 300, 700, 300);
             txtYear[size_t(i)] = Create<forms::TextBox>(QStringLiteral("txtYear"), f, i);
             txtYear[size_t(i)]->Move(820, 260, 900, 330);
-            if (i != 6) {
-                UpDownYear[size_t(i)] = Create<forms::UpDown>(QStringLiteral("UpDownYear"), f, i);
-                UpDownYear[size_t(i)]->SetMin(1900);
-                UpDownYear[size_t(i)]->SetMax(2099);
-                UpDownYear[size_t(i)]->Move(1720, 260, 255, 330);
-                connect(UpDownYear[size_t(i)], &forms::Control::Change, this, [this, i] {
-                    txtYear[size_t(i)]->SetText(QString::number(UpDownYear[size_t(i)]->Value()));
-                });
-            }
+            UpDownYear[size_t(i)] = Create<forms::UpDown>(QStringLiteral("UpDownYear"), f, i);
+            UpDownYear[size_t(i)]->SetMin(1900);
+            UpDownYear[size_t(i)]->SetMax(2099);
+            UpDownYear[size_t(i)]->Move(1720, 260, 255, 330);
+            connect(UpDownYear[size_t(i)], &forms::Control::Change, this, [this, i] {
+                txtYear[size_t(i)]->SetText(QString::number(UpDownYear[size_t(i)]->Value()));
+            });
             if (i != 5) {
                 auto* lp = Create<forms::Label>(QStringLiteral("lblPeriod"), f, i);
                 lp->SetCaption(QStringLiteral("时期："));
@@ -340,7 +340,7 @@ void frmReport::Form_Load()
 
 void frmReport::FillConditionPanels()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = rt::Date();
     const QDateTime e = RptDayEnd(today, m_dayTimeStart);
     auto set = [](forms::DTPicker* p, const QDateTime& v) {
         if (p)
@@ -360,11 +360,19 @@ void frmReport::FillConditionPanels()
         if (UpDownYear[size_t(i)])
             UpDownYear[size_t(i)]->SetValue(today.year());
     }
+    // The periods of a year: the months, then the quarters, the year and its halves.
     cmbPeriod[1]->Clear();
-    for (int m = 1; m <= 12; ++m) {
-        cmbPeriod[1]->AddItem(QString::number(m) + QStringLiteral("月"));
-        cmbPeriod[1]->SetItemData(cmbPeriod[1]->NewIndex(), m);
-    }
+    auto period = [this](const QString& caption, int data) {
+        cmbPeriod[1]->AddItem(caption);
+        cmbPeriod[1]->SetItemData(cmbPeriod[1]->NewIndex(), data);
+    };
+    for (int m = 1; m <= 12; ++m)
+        period(QString::number(m) + QStringLiteral("月"), m);
+    for (int q = 1; q <= 4; ++q)
+        period(QString::number(q) + QStringLiteral("季度"), 100 + q);
+    period(QStringLiteral("全年"), 201);
+    period(QStringLiteral("上半年"), 202);
+    period(QStringLiteral("下半年"), 203);
     cmbPeriod[1]->SetListIndex(today.month() - 1);
     cmbPeriod[6]->Clear();
     for (int q = 1; q <= 4; ++q) {
@@ -479,7 +487,7 @@ void frmReport::InitAnlyInfo(long lAnlyType, bool bShowCon)
         m_curPage = 1;
         lblPageInfo->SetCaption(QString());
         if (m_id == 5119 && m_sqlConType >= 0 && dtpStart[size_t(std::min<long>(m_sqlConType, 6))]) {
-            const QDate today = QDate::currentDate();
+            const QDate today = rt::Date();
             dtpStart[size_t(m_sqlConType)]->SetValue(RptDayStart(QDate(today.year(), today.month(), 1), m_dayTimeStart));
             dtpEnd[size_t(m_sqlConType)]->SetValue(RptDayStart(today.addDays(1), m_dayTimeStart));
         }
@@ -510,8 +518,8 @@ void frmReport::InitAnlyInfo(long lAnlyType, bool bShowCon)
         ClearChart();
         SetResultTab(rt::Val(def.ChartType) != 0 ? 0 : 1);
         if (def.IsTip == 1 && m_sqlConType >= 0 && m_sqlConType <= 6 && dtpStart[size_t(m_sqlConType)]) {
-            dtpStart[size_t(m_sqlConType)]->SetValue(QDateTime::currentDateTime());
-            dtpEnd[size_t(m_sqlConType)]->SetValue(QDateTime::currentDateTime());
+            dtpStart[size_t(m_sqlConType)]->SetValue(rt::Now());
+            dtpEnd[size_t(m_sqlConType)]->SetValue(rt::Now());
         }
         grdPage->SetRows(grdPage->FixedRows());
         GridInitByType(grdPage, int(m_gridType), true);
@@ -557,6 +565,7 @@ void frmReport::InitSqlCon(long gridType)
         cmbField[size_t(i)]->SetVisible(false);
         cmdField[size_t(i)]->SetVisible(false);
         cmbField[size_t(i)]->SetTag(QString());
+        cmbField[size_t(i)]->SetEnabled(true); // a slot locked for the last report is free again
     }
     QString groupTable = SoftParm().TableGroup;
     clsGridDisp disp;
@@ -570,7 +579,14 @@ void frmReport::InitSqlCon(long gridType)
             break;
         const size_t i = size_t(slot++);
         rt::PassOver([&] {
-            lblField[i]->SetCaption(col.Caption);
+            // In the second language the grid's translated header names the slot.
+            QString caption = col.Caption;
+            if (SysIni().LanMul == 1 && SysIni().LanKind == 1) {
+                const int gc = grdPage->ColIndex(col.Key);
+                if (gc >= 1 && grdPage->Rows() > 0 && !grdPage->TextMatrix(0, gc).isEmpty())
+                    caption = grdPage->TextMatrix(0, gc);
+            }
+            lblField[i]->SetCaption(caption);
             lblField[i]->SetVisible(true);
             cmbField[i]->SetVisible(true);
             cmbField[i]->Clear();
@@ -589,9 +605,12 @@ void frmReport::InitSqlCon(long gridType)
             cmdField[i]->SetTag(groupTable);
             const QString lk = col.Key.toLower();
             if (lk == QLatin1String("groupid")) {
-                static const QStringList groupTables{QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CusGroup"),
-                                                     QStringLiteral("Pub_VenGroup"), QStringLiteral("HT_Group")};
-                if (gDbAdo() && groupTables.contains(groupTable, Qt::CaseInsensitive))
+                // The group tables a slot may list (the name goes into the statement).
+                QStringList groupTables{QStringLiteral("Pub_CJGroup"), QStringLiteral("Pub_CusGroup"),
+                                        QStringLiteral("Pub_VenGroup"), QStringLiteral("HT_Group")};
+                if (!SoftParm().TableGroup.isEmpty())
+                    groupTables << SoftParm().TableGroup;
+                if (gDbAdo() && groupTables.contains(groupTable, Qt::CaseInsensitive) && gDbAdo()->TableExists(groupTable))
                     if (db::RecordsetPtr rs = gDbAdo()->OpenRecordset(QStringLiteral("Select ID, Name From %1 Order By OrderNo").arg(groupTable)))
                         for (; !rs->Eof(); rs->MoveNext()) {
                             cmbField[i]->AddItem(rs->Value(QStringLiteral("Name")).toString());

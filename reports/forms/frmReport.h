@@ -100,6 +100,14 @@ public:
     BoundSql GetRptWhere();
     BoundSql GetRptFieldWhere();
     QString GetRptProjectName();
+    // condition panel
+    // The panel's condition as pieces whose columns a builder writes as
+    // its source spells them (reports/RptQuery.h); tells the operator when
+    // an "outdepartment" slot was held to his own department.
+    RptCond GetRptCond();
+    // False, after telling the operator why, when the panel gives no
+    // condition (a year-and-period panel without a period, no year).
+    bool RptCondAccepted();
     // 0 preview and print, 1 template design.
     void ProcPrintPreview(long lViewType);
     // The bill of the grid's selected row in the bill form, in view mode.

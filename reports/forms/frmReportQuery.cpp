@@ -70,87 +70,6 @@ void frmReport::MarkRemindNodes()
         RemindMarker()(*this);
 }
 
-// ---- the condition texts
-
-RptPanel frmReport::Panel()
-{
-    RptPanel p;
-    p.kind = m_sqlConType;
-    p.dateCode = m_def.DateCode;
-    p.isTip = m_def.IsTip;
-    p.tipDays = m_def.TipDays;
-    p.anlyId = m_id;
-    p.dayTimeStart = m_dayTimeStart;
-    p.sqlLike = m_sqlLike;
-    p.showUnExec = m_showUnExec;
-    p.kindOfDb = gDbAdo() ? gDbAdo()->Kind() : 0;
-    if (m_sqlConType >= 0 && m_sqlConType <= 6) {
-        const size_t k = size_t(m_sqlConType);
-        if (dtpStart[k]) {
-            p.start = dtpStart[k]->DateTime();
-            p.end = dtpEnd[k]->DateTime();
-        }
-        if (txtYear[k])
-            p.year = int(rt::Val(txtYear[k]->Text()));
-        if (forms::ComboBox* c = cmbPeriod[k]) {
-            if (c->ListIndex() < 0 && m_sqlConType == 6) {
-                const int q = (QDate::currentDate().month() + 2) / 3;
-                for (int i = 0; i < c->ListCount(); ++i)
-                    if (c->ItemData(i) == q)
-                        c->SetListIndex(i);
-            }
-            p.period = c->ListIndex() >= 0 ? c->ItemData(c->ListIndex()) : 0;
-        }
-    }
-    for (size_t i = 0; i < 6; ++i) {
-        forms::ComboBox* c = cmbField[i];
-        RptSlot& s = p.cond[i];
-        s.visible = c->Visible();
-        s.key = c->Tag();
-        s.text = c->Text();
-        const int li = c->ListIndex();
-        s.hasItem = li >= 0 && c->List(li) == s.text;
-        if (!s.hasItem) // a typed text that names an entry
-            for (int j = 0; j < c->ListCount(); ++j)
-                if (c->List(j) == s.text) {
-                    s.hasItem = true;
-                    s.itemData = c->ItemData(j);
-                    break;
-                }
-        if (li >= 0 && c->List(li) == s.text)
-            s.itemData = c->ItemData(li);
-        const int col = s.key.isEmpty() ? -1 : grdPage->ColIndex(s.key);
-        s.dataType = col >= 0 ? grdPage->ColDataType(col) : 0;
-    }
-    p.curDept = GetRegSetting(QStringLiteral("CurDept"), QString()).toString();
-    p.allDepartments = IsAdministrator();
-    p.autoCalcBarcode = rt::Val(GetRegSetting(QStringLiteral("AutoCalcCMtlAmount"), 0).toString()) == 1;
-    return p;
-}
-
-BoundSql frmReport::GetRptWhere()
-{
-    bool refused = false;
-    const BoundSql c = RptCondition(Panel(), &refused);
-    if (refused)
-        ui::MsgBox(QStringLiteral("用户") + LoginUser().UserName
-                       + QStringLiteral("没有对该操作的权限，只能查看自己部门的操作情况！\r\r"
-                                        "您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
-                   ui::vbExclamation);
-    return c;
-}
-
-BoundSql frmReport::GetRptFieldWhere()
-{
-    return RptFieldPieces(Panel());
-}
-
-QString frmReport::GetRptProjectName()
-{
-    const QString name = RptProjectName(Panel());
-    return name.isEmpty() ? QStringLiteral("所有") : name;
-}
-
 BoundSql frmReport::GetRptSql(BoundSql* unordered)
 {
     RptSqlInput in;
@@ -172,7 +91,7 @@ BoundSql frmReport::GetRptSql(BoundSql* unordered)
 
 void frmReport::LoadRsToGrid(long lAnlyType)
 {
-    if (!CheckRptPerm(lAnlyType)) {
+    if (!CheckRptPerm(lAnlyType) || !RptCondAccepted()) {
         emit ReportLoaded();
         return;
     }

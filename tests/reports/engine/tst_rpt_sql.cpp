@@ -183,15 +183,17 @@ private slots:
         QTest::addColumn<QVariantList>("params");
         const QDateTime s(QDate(2017, 3, 1), QTime(0, 0));
         const QDateTime e(QDate(2017, 3, 31), QTime(8, 30));
-        const QString range = QStringLiteral("BillDate >= ? And BillDate <= ?");
+        // Ranges are half-open: the end given to the second ends before the next second.
+        const QString range = QStringLiteral("BillDate >= ? And BillDate < ?");
         const QString days = QStringLiteral("BillDate >= ? And BillDate < ?");
         QTest::newRow("range: a date alone starts at the day start, a time stays")
             << 0 << "BillDate" << 0 << 0 << range
-            << QVariantList{QDateTime(QDate(2017, 3, 1), QTime(8, 0)), e};
-        QTest::newRow("reminder: the end moves the days ahead") << 2 << "BillDate" << 1 << 0 << range
-                                                                << QVariantList{QDateTime(QDate(2017, 3, 1), QTime(8, 0)), e.addDays(30)};
-        QTest::newRow("enddate: only the upper bound, days ahead") << 4 << "EndDate" << 0 << 0 << "EndDate <= ?"
-                                                                   << QVariantList{e.addDays(30)};
+            << QVariantList{QDateTime(QDate(2017, 3, 1), QTime(8, 0)), e.addSecs(1)};
+        QTest::newRow("reminder: the end moves the days ahead")
+            << 2 << "BillDate" << 1 << 0 << range
+            << QVariantList{QDateTime(QDate(2017, 3, 1), QTime(8, 0)), e.addDays(30).addSecs(1)};
+        QTest::newRow("enddate: only the upper bound, days ahead") << 4 << "EndDate" << 0 << 0 << "EndDate < ?"
+                                                                   << QVariantList{e.addDays(30).addSecs(1)};
         QTest::newRow("no date column") << 0 << "" << 0 << 0 << "" << QVariantList{};
         QTest::newRow("month of a leap year to its last second") << 1 << "BillDate" << 0 << 2 << days
                                                                   << QVariantList{QDateTime(QDate(2024, 2, 1), QTime(0, 0)),
@@ -262,9 +264,8 @@ private slots:
                                      << QVariantList{QStringLiteral("O'Brien")};
         QTest::newRow("pattern characters match as typed") << slot("CLCode", "A_1%") << 1 << " And CLCode Like ? Escape '!'"
                                                            << QVariantList{QStringLiteral("%A!_1!%%")};
-        QTest::newRow("or-list, last item empty")
-            << slot("CKName", "总仓;") << 0 << " And (CKName Like ? Escape '!' Or CKName Like ? Escape '!')"
-            << QVariantList{QStringLiteral("%总仓%"), QStringLiteral("%%")};
+        QTest::newRow("or-list, last item empty: skipped")
+            << slot("CKName", "总仓;") << 0 << " And (CKName Like ? Escape '!')" << QVariantList{QStringLiteral("%总仓%")};
         QTest::newRow("number: the item's code") << slot("GroupID2", "五金", 3, 12) << 1 << " And GroupID2=?" << QVariantList{12};
         QTest::newRow("number typed, not in the list") << slot("Qty", "7", 5) << 1 << "" << QVariantList{};
         QTest::newRow("truth value: nothing") << slot("IsHide", "是", 11, 1) << 1 << "" << QVariantList{};
@@ -297,7 +298,8 @@ private slots:
         bool refused = false;
         BoundSql out = RptFieldPieces(p, &refused);
         QVERIFY(refused);
-        QCOMPARE(out.params, (QVariantList{QStringLiteral("%采购部%")}));
+        QVERIFY(out.text.startsWith(QStringLiteral(" And OutDepartment=?")));
+        QCOMPARE(out.params, (QVariantList{QStringLiteral("采购部")})); // exactly his own
         QVERIFY(out.text.endsWith(QStringLiteral(" And Amount-AmountExec>0")));
         p.cond[0].text = QStringLiteral("采购部");
         p.anlyId = 219;
