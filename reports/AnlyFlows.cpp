@@ -211,7 +211,7 @@ Result AnlyIOAmountByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out
           << month;
     }
     q << ", Sum(" << d << "*S.Amount*S.IOType) As Amount, Sum(" << d << "*S.SumP*S.IOType) As TotalPrice"
-      << ", Max(Coalesce(S.CLName, S.CLCode)) As Name, Sum(" << d << "*S.SumP*S.IOType) As SumCount From ";
+      << ", Max(Coalesce(NullIf(S.CLName, ''), S.CLCode)) As Name, Sum(" << d << "*S.SumP*S.IOType) As SumCount From ";
     Source(q, side, QDateTime(QDate(a.year, 1, 1), QTime(0, 0)), QDateTime(QDate(a.year + 1, 1, 1), QTime(0, 0)));
     q << " Where 1 = 1";
     q.AndPiece(a.fieldSqlCon);
@@ -318,7 +318,7 @@ Result AnlyGXCJB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
     if (const Result r = q.Exec(c); !r)
         return r;
     AnlySql s(c.Kind());
-    s << "Select T.*, Coalesce(T.CLName, T.CLCode) As Name, T.QMSumPrice As SumCount From " << t << " T Order By "
+    s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.QMSumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
     Result r;
     db::RecordsetPtr rs = s.Open(c, &r);
@@ -359,6 +359,8 @@ Result AnlyIOAmountByPeriod(db::Connection& c, const AnlyArgs& a, AnlyOutput& ou
         return r;
     if (a.period == 0)
         return Result::Fail(QStringLiteral("请选择时期"));
+    if (a.year < 1900 || a.year > 9998)
+        return Result::Fail(QStringLiteral("请输入要统计的年份"));
     const bool quarters = a.conKind == 6;
     QDate prevStart, curStart, curEnd;
     if (!ComparisonBounds(a.year, a.period, quarters, prevStart, curStart, curEnd))
@@ -390,7 +392,7 @@ Result AnlyIOAmountByPeriod(db::Connection& c, const AnlyArgs& a, AnlyOutput& ou
     if (const Result r = q.Exec(c); !r)
         return r;
     AnlySql s(c.Kind());
-    s << "Select T.*, Coalesce(T.CLName, T.CLCode) As Name, T.SumPrice As SumCount From " << t << " T Order By "
+    s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.SumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
     Result r;
     db::RecordsetPtr rs = s.Open(c, &r);

@@ -202,8 +202,9 @@ private slots:
         QVERIFY2(got.contains(key), qPrintable(got.keys().join(QLatin1Char(';'))));
         const QString bad = checkRow(got.value(key), want);
         QVERIFY2(bad.isEmpty(), qPrintable(bad));
-        // Every row's months add up to its totals.
+        // Every row's months add up to its totals; each has a name for the chart.
         for (const auto& row : got) {
+            QVERIFY(!row.value(QStringLiteral("name")).toString().isEmpty());
             double amount = 0, value = 0;
             for (int m = 1; m <= 12; ++m) {
                 amount += row.value(QStringLiteral("amount%1").arg(m)).toDouble();
@@ -459,7 +460,8 @@ private slots:
     }
 
     // The refusals, each told and leaving an empty grid: no period chosen,
-    // the first month and the first quarter (no earlier period in the year).
+    // the first month and the first quarter (no earlier period in the
+    // year), an empty year box.
     void comparisonRefused_data()
     {
         QTest::addColumn<int>("kind");
@@ -471,6 +473,7 @@ private slots:
             QTest::addRow("%s no period", k) << kind << 1L << 0 << QStringLiteral("请选择时期");
             QTest::addRow("%s January", k) << kind << 1L << 1 << QStringLiteral("一月");
             QTest::addRow("%s first quarter", k) << kind << 6L << 1 << QStringLiteral("第一季度");
+            QTest::addRow("%s no year", k) << kind << 1L << 3 << QStringLiteral("年份");
         }
     }
     void comparisonRefused()
@@ -482,7 +485,7 @@ private slots:
         OPEN_FLOWS_SET(kind);
         auto g = staleGrid({QStringLiteral("SumAmount")});
         AnlyArgs a = argsFor(63);
-        a.year = 2026;
+        a.year = reason == QStringLiteral("年份") ? 0 : 2026;
         a.conKind = conKind;
         a.period = period;
         AnlyOutput out;
