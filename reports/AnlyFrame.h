@@ -27,6 +27,7 @@ struct AnlyArgs {
     QDateTime start, end;     // date range (kinds 0, 2, 3, 4)
     int year = 0;             // year box (kinds 1, 5, 6)
     int period = 0;           // the chosen period's item data; 0 none
+    long conKind = -1;        // the report's condition kind (SqlConType): 1 months, 6 quarters in the period box
     // The condition pieces, values bound: the date piece followed by the
     // field pieces, and the field pieces alone (each beginning " And ").
     BoundSql sqlCon;

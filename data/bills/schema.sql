@@ -1273,6 +1273,29 @@ CREATE TABLE Pub_Customer (
 CREATE UNIQUE INDEX Pub_Customer_Code ON Pub_Customer (Code);
 CREATE INDEX Pub_Customer_ID ON Pub_Customer (ID);
 
+-- Period comparison of purchases or sales: one row per goods group (code,
+-- unit, name, model, colour, size, batch) with the quantity and amount of a
+-- month or quarter (SumAmount, SumPrice) and of the one before it (PreAmount,
+-- PreSumPrice), the increases and the changes in per cent (Null where the
+-- earlier figure is 0). Each operator works in a temporary copy of it.
+CREATE TABLE Anly_IOAmountByPeriod (
+  CLCode VARCHAR(50),
+  Unit VARCHAR(20),
+  CLName VARCHAR(100),
+  XHType VARCHAR(100),
+  Color VARCHAR(50),
+  SizeEx VARCHAR(50),
+  PiHao VARCHAR(50),
+  PreAmount NUMERIC(18,4) DEFAULT 0,
+  PreSumPrice MONEYDEC DEFAULT 0,
+  SumAmount NUMERIC(18,4) DEFAULT 0,
+  SumPrice MONEYDEC DEFAULT 0,
+  IncAmount NUMERIC(18,4) DEFAULT 0,
+  IncSumPrice MONEYDEC DEFAULT 0,
+  PerAmount FLOAT DEFAULT 0,
+  PerSumPrice FLOAT DEFAULT 0
+);
+
 -- Receipt, payment and refund types of the money bills: one row per code, the
 -- three kinds side by side (a bill's SKType, FKType and TKType each find
 -- their caption in the row holding that code).

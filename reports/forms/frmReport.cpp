@@ -3,6 +3,7 @@
 // its condition slots and option boxes, and what the window keeps when it
 // closes.
 #include "reports/forms/frmReport.h"
+#include "reports/AnlyColumns.h"
 #include "controls/ControlItems.h"
 #include "controls/ValueLists.h"
 #include "controls/forms/DlgToolBar.h"
@@ -463,7 +464,8 @@ void frmReport::InitAnlyInfo(long lAnlyType, bool bShowCon)
         }
         m_def = def;
         m_id = def.ID;
-        m_gridType = def.GridType;
+        // analyses: the columns of an analysis grid (reports/AnlyColumns.h)
+        m_gridType = def.BuildType == 1 ? AnlyColumnsType(def.GridType) : def.GridType;
         m_sqlConType = def.SqlConType;
         m_rptFileName = def.RptFileName;
         m_groupCode = def.GroupCode;

@@ -191,7 +191,7 @@ bool frmReport::RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy)
     m_paged.reset();
     m_countPending = false;
     ShowPagingBand(false);
-    const AnlyEntry* entry = AnlyCatalogue(m_gridType);
+    const AnlyEntry* entry = AnlyCatalogue(m_def.GridType);
     if (!entry)
         return false; // not an analysis: nothing runs, the grid stays
     if (entry->kind == 2) {
@@ -208,6 +208,7 @@ bool frmReport::RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy)
     a.end = p.end;
     a.year = p.year;
     a.period = p.period;
+    a.conKind = p.kind;
     a.dayTimeStart = m_dayTimeStart;
     a.sqlCon = GetRptWhere();
     a.fieldSqlCon = GetRptFieldWhere();
@@ -228,7 +229,7 @@ bool frmReport::RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy)
     a.unitHB = chkUnitHB->Visible() && chkUnitHB->Value() != 0;
     a.showZero = chkShowZero->Visible() && chkShowZero->Value() != 0;
     a.hideBF = chkHideBF->Visible() && chkHideBF->Value() != 0;
-    a.gridType = m_gridType;
+    a.gridType = m_def.GridType;
     a.reportId = m_id;
     a.tipDays = m_def.TipDays;
     a.userId = LoginUser().UserID;
