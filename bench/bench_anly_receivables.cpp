@@ -76,7 +76,9 @@ QString rawStatement(db::Connection& c)
     const AnlyArgs a = lastMonth();
     const QString from = db::Connection::Quote(QDateTime(a.start.date(), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QString to = db::Connection::Quote(QDateTime(a.end.date().addDays(1), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    return c.Translate(QStringLiteral("Select Customer, Sum(Case When BillDate < %1 Then TotalPriceIn - TotalPriceOut Else 0 End) As QC, "
+    // Plain SQL of both engines as it stands (no translation).
+    Q_UNUSED(c);
+    return (QStringLiteral("Select Customer, Sum(Case When BillDate < %1 Then TotalPriceIn - TotalPriceOut Else 0 End) As QC, "
                                       "Sum(Case When BillDate >= %1 Then TotalPriceIn Else 0 End) As BQ, "
                                       "Sum(Case When BillDate >= %1 Then TotalPriceOut Else 0 End) As BQSF, "
                                       "Sum(TotalPriceIn - TotalPriceOut) As QM From v_ysfb "

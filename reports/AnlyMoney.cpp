@@ -98,12 +98,14 @@ Result AnlyYSF(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Grid
     // closing balance over all of them. Every sum keeps its sign, so that
     // returns and credit notes lower what arose.
     AnlySql fill(c.Kind());
+    // (The differences are taken of the sums, once a party.)
     fill << "Insert Into " << t << " (" << p << ", QCMoney, BQMoney, BQSFMoney, QMMoney) Select " << p
          << ", Sum(Case When BillDate < ";
-    fill.Value(from) << " Then TotalPriceIn - TotalPriceOut Else 0 End), Sum(Case When BillDate >= ";
+    fill.Value(from) << " Then TotalPriceIn Else 0 End) - Sum(Case When BillDate < ";
+    fill.Value(from) << " Then TotalPriceOut Else 0 End), Sum(Case When BillDate >= ";
     fill.Value(from) << " Then TotalPriceIn Else 0 End), Sum(Case When BillDate >= ";
-    fill.Value(from) << " Then TotalPriceOut Else 0 End), Sum(TotalPriceIn - TotalPriceOut) From v_ysfb Where " << p
-                     << " <> '' And BillDate < ";
+    fill.Value(from) << " Then TotalPriceOut Else 0 End), Sum(TotalPriceIn) - Sum(TotalPriceOut) From v_ysfb Where "
+                     << p << " <> '' And BillDate < ";
     fill.Value(to) << " Group By " << p;
     if (Result r = fill.Exec(c); !r)
         return Failed(r, a.direction == 1 ? QStringLiteral("统计客户的应收款") : QStringLiteral("统计供应商的应付款"));
