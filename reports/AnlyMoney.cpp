@@ -142,7 +142,8 @@ Result AnlySFB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Grid
         return Failed(r, vendor ? QStringLiteral("读取供应商的单据") : QStringLiteral("读取客户的单据"));
 
     // Every open amount into exactly one bucket of its party, parties in
-    // the order of the bills.
+    // the order of the bills; a party is one as the engine compares texts
+    // (the server without regard to case).
     struct Row {
         QString party;
         std::array<double, 9> days{};
@@ -153,9 +154,10 @@ Result AnlySFB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Grid
     const QDate today = a.Today();
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString party = rs->Text(QStringLiteral("P"));
-        auto it = index.constFind(party);
+        const QString key = c.Kind() == db::KindServer ? party.toCaseFolded() : party;
+        auto it = index.constFind(key);
         if (it == index.constEnd()) {
-            it = index.insert(party, rows.size());
+            it = index.insert(key, rows.size());
             rows.push_back(Row{party, {}, 0});
         }
         const QDate billDate = rs->Value(QStringLiteral("BillDate")).toDate();

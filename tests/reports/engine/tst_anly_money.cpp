@@ -314,6 +314,19 @@ private slots:
                  (QList<QStringList>{Row({"V1", "70.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
                                           "0.00", "70.00"})}));
 
+        // One party as the engine compares names: the server's texts without
+        // regard to case, the file's with it.
+        QVERIFY(Insert({{"JXC_IOCK", 41, "K1", Day(2026, 6, 1), S("Kk"), kNull, 10},
+                        {"JXC_IOCK", 41, "K2", Day(2026, 6, 2), S("KK"), kNull, 20}}));
+        a.gridType = 81;
+        r = RunAnly(Db(), a, out, &g);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        int kRows = 0;
+        for (const QStringList& row : Rows(*out.rs, QStringLiteral("Customer"), {QStringLiteral("TotalMoney")}))
+            if (row.first().compare(QLatin1String("kk"), Qt::CaseInsensitive) == 0)
+                ++kRows;
+        QCOMPARE(kRows, kind == db::KindServer ? 1 : 2);
+
         // No bill of the side: an empty grid, not the rows before.
         QVERIFY(Exec(QStringLiteral("Delete From JXC_IOCK")));
         r = RunAnly(Db(), a, out, &g);
