@@ -1704,14 +1704,14 @@ WHERE H.OrderType = 36 AND COALESCE(H.FlagE, 0) > -1 AND H.OutAccount IS NOT NUL
 CREATE VIEW v_ysfb AS
 SELECT CASE WHEN H.OrderType IN (41, 42, 48) THEN H.Customer END AS Customer,
   CASE WHEN H.OrderType IN (31, 33) THEN H.Vender END AS Vender,
-  H.CustomerCode AS CustomerCode, H.OrderType AS OrderType, H.Code AS Code, H.BillDate AS BillDate,
+  H.OrderType AS OrderType, H.Code AS Code, H.BillDate AS BillDate,
   CASE WHEN H.OrderType IN (33, 42) THEN -COALESCE(H.TotalPrice, 0) ELSE COALESCE(H.TotalPrice, 0) END AS TotalPriceIn,
   0 AS TotalPriceOut
 FROM JXC_IOCK AS H
 WHERE H.OrderType IN (31, 33, 41, 42, 48) AND COALESCE(H.FlagE, 0) > -1
 UNION ALL
 SELECT CASE WHEN H.OrderType = 81 THEN H.Customer END, CASE WHEN H.OrderType = 71 THEN H.Vender END,
-  H.CustomerCode, H.OrderType, H.Code, H.BillDate, 0, COALESCE(H.TotalPrice, 0)
+  H.OrderType, H.Code, H.BillDate, 0, COALESCE(H.TotalPrice, 0)
 FROM JXC_SFB AS H
 WHERE H.OrderType IN (71, 81) AND COALESCE(H.FlagE, 0) > -1;
 
