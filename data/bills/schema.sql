@@ -1686,3 +1686,100 @@ CREATE VIEW v_Equip_IODOut AS
 SELECT D.ID, D.PID, D.ObjID, E.Code, E.Name, E.XHType, D.ProjName, D.Address, D.IODate
 FROM Equip_IOD D INNER JOIN EquipMent E ON E.ID = D.ObjID
 WHERE D.IOType = '出库';
+
+-- Money analyses: the movements of the cash and bank accounts, the
+-- receivables and payables of the parties, and the work tables the
+-- analyses fill (each run works in a temporary copy of the connection).
+-- v_sfbUnion: one row per movement of a cash or bank account (AccountName =
+-- Pub_Bank.Name): a money bill's receiving account (InAccount) gains its
+-- TotalPrice, its paying account (OutAccount) gives it, so a transfer (62)
+-- gives two rows; the cash purchases (36) pay from OutAccount and the cash
+-- sales (44) receive into InAccount. TotalPriceReal is the signed change
+-- of the balance. Void bills (FlagE -1) move nothing.
+CREATE VIEW v_sfbUnion AS
+SELECT H.InAccount AS AccountName, H.OrderType AS OrderType, H.Code AS Code, H.BillDate AS BillDate,
+  COALESCE(H.TotalPrice, 0) AS TotalPriceReal, COALESCE(H.TotalPrice, 0) AS TotalPriceIn, 0 AS TotalPriceOut
+FROM JXC_SFB AS H
+WHERE COALESCE(H.FlagE, 0) > -1 AND H.InAccount IS NOT NULL AND H.InAccount <> ''
+UNION ALL
+SELECT H.OutAccount, H.OrderType, H.Code, H.BillDate,
+  -COALESCE(H.TotalPrice, 0), 0, COALESCE(H.TotalPrice, 0)
+FROM JXC_SFB AS H
+WHERE COALESCE(H.FlagE, 0) > -1 AND H.OutAccount IS NOT NULL AND H.OutAccount <> ''
+UNION ALL
+SELECT H.InAccount, H.OrderType, H.Code, H.BillDate,
+  COALESCE(H.TotalPrice, 0), COALESCE(H.TotalPrice, 0), 0
+FROM JXC_IOCK AS H
+WHERE H.OrderType = 44 AND COALESCE(H.FlagE, 0) > -1 AND H.InAccount IS NOT NULL AND H.InAccount <> ''
+UNION ALL
+SELECT H.OutAccount, H.OrderType, H.Code, H.BillDate,
+  -COALESCE(H.TotalPrice, 0), 0, COALESCE(H.TotalPrice, 0)
+FROM JXC_IOCK AS H
+WHERE H.OrderType = 36 AND COALESCE(H.FlagE, 0) > -1 AND H.OutAccount IS NOT NULL AND H.OutAccount <> '';
+
+-- v_ysfb: one row per bill that changes what a party owes or is owed, as
+-- the party totals count them: for a customer the sales (41, 48) raise and
+-- the returns (42) lower the balance (TotalPriceIn, signed by the type, so
+-- a credit note of negative total stays negative), the receipts (81)
+-- settle it (TotalPriceOut); for a vendor the purchases (31) and returns
+-- (33) and the payments (71). Only the party column of the bill's side is
+-- filled. Void bills (FlagE -1) are left out.
+CREATE VIEW v_ysfb AS
+SELECT CASE WHEN H.OrderType IN (41, 42, 48) THEN H.Customer END AS Customer,
+  CASE WHEN H.OrderType IN (31, 33) THEN H.Vender END AS Vender,
+  H.OrderType AS OrderType, H.Code AS Code, H.BillDate AS BillDate,
+  CASE WHEN H.OrderType IN (33, 42) THEN -COALESCE(H.TotalPrice, 0) ELSE COALESCE(H.TotalPrice, 0) END AS TotalPriceIn,
+  0 AS TotalPriceOut
+FROM JXC_IOCK AS H
+WHERE H.OrderType IN (31, 33, 41, 42, 48) AND COALESCE(H.FlagE, 0) > -1
+UNION ALL
+SELECT CASE WHEN H.OrderType = 81 THEN H.Customer END, CASE WHEN H.OrderType = 71 THEN H.Vender END,
+  H.OrderType, H.Code, H.BillDate, 0, COALESCE(H.TotalPrice, 0)
+FROM JXC_SFB AS H
+WHERE H.OrderType IN (71, 81) AND COALESCE(H.FlagE, 0) > -1;
+
+-- The balances of the cash and bank accounts over a period: one row per
+-- Pub_Bank row (OrderNo its place in the list), opening balance, money in
+-- and out in the period, closing balance.
+CREATE TABLE Anly_BankSumByPeriod (
+  ID COUNTER,
+  OrderNo INTEGER DEFAULT 0,
+  AccountName VARCHAR(100),
+  BankAccount VARCHAR(100),
+  QCMoney MONEYDEC DEFAULT 0,
+  BQMoneyIn MONEYDEC DEFAULT 0,
+  BQMoneyOut MONEYDEC DEFAULT 0,
+  QMMoney MONEYDEC DEFAULT 0
+);
+
+-- The receivables (Customer) or payables (Vender) over a period: one row
+-- per party, opening balance, arisen and settled in the period, closing
+-- balance.
+CREATE TABLE Anly_YSF (
+  ID COUNTER,
+  Customer VARCHAR(100),
+  Vender VARCHAR(100),
+  QCMoney MONEYDEC DEFAULT 0,
+  BQMoney MONEYDEC DEFAULT 0,
+  BQSFMoney MONEYDEC DEFAULT 0,
+  QMMoney MONEYDEC DEFAULT 0
+);
+
+-- The ageing of the open amounts: one row per party, the open amounts of
+-- its bills in nine buckets of days past their due date (Days1 the bills
+-- not due yet or at most 30 days past it), and their sum.
+CREATE TABLE Anly_SFB (
+  ID COUNTER,
+  Customer VARCHAR(100),
+  Vender VARCHAR(100),
+  Days1 MONEYDEC DEFAULT 0,
+  Days2 MONEYDEC DEFAULT 0,
+  Days3 MONEYDEC DEFAULT 0,
+  Days4 MONEYDEC DEFAULT 0,
+  Days5 MONEYDEC DEFAULT 0,
+  Days6 MONEYDEC DEFAULT 0,
+  Days7 MONEYDEC DEFAULT 0,
+  Days8 MONEYDEC DEFAULT 0,
+  Days9 MONEYDEC DEFAULT 0,
+  TotalMoney MONEYDEC DEFAULT 0
+);
