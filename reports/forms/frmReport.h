@@ -305,4 +305,22 @@ private:
     forms::HostedControl* m_topBarCtl = nullptr;
     forms::HostedControl* m_pageBarCtl = nullptr;
     forms::HostedControl* m_resultCtl = nullptr;
+
+public:
+    // tool bar and printing
+    // The header row a contract plan returned (grid type 4141 prints it).
+    void SetPrintHead(db::RecordsetPtr head) { m_printHead = std::move(head); }
+    // The group-editing commands of the tree menu (1035 to 1042).
+    void EditGroups(long id);
+
+private:
+    // The totals column a print of grid types 5112 and 5118 needs that the
+    // grid lacks ("SumAmount", "SumP"); empty when none is missing.
+    QString MissingTotalsColumn() const;
+    // The header row of a print: period, operator, totals.
+    db::RecordsetPtr PrintHead();
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void txtPageSize_LostFocus();
+    void txtSql_Validate();
+    db::RecordsetPtr m_printHead;
 };

@@ -80,6 +80,15 @@ void frmReport::WireCommands()
             if (button == 2)
                 ShowPopupMenu(0);
         });
+    if (grdPage) {
+        // Typing into a cell is allowed in the identifying columns only; nothing typed is stored.
+        grdPage->SetEditable(grid::edKbd);
+        connect(grdPage, &grid::GridModel::BeforeEdit, this, &frmReport::grdPage_BeforeEdit);
+    }
+    if (txtPageSize)
+        connect(txtPageSize, &forms::Control::LostFocus, this, &frmReport::txtPageSize_LostFocus);
+    if (txtSql)
+        connect(txtSql, &forms::Control::Validate, this, [this](bool&) { txtSql_Validate(); });
     if (CmdBars) {
         connect(CmdBars, &cmdbars::CommandBars::Execute, this, &frmReport::CmdBars_Execute);
         connect(CmdBars, &cmdbars::CommandBars::Update, this, &frmReport::CmdBars_Update);
@@ -184,13 +193,14 @@ void frmReport::ExecuteCommand(long id)
             ShowNotBuilt(QStringLiteral("初始化未上线用户次数"));
             break;
         case 1035:
+        case 1036:
+        case 1037:
         case 1038:
         case 1041:
         case 1042:
-            // The group-tree editing windows stand above the report window.
-            ShowNotBuilt(QStringLiteral("报表分组维护"));
+            EditGroups(id);
             break;
-        default: // 1036 and 1037 change nothing in the report tables
+        default:
             break;
         }
     });
