@@ -20,6 +20,7 @@
 #include "platform/ui/Shell.h"
 #include "records/RecordOpsEdit.h"
 #include "records/forms/RecordPictures.h"
+#include "reports/AnlyBuilders.h"
 #include "reports/RptMenu.h"
 #include "reports/forms/frmReport.h"
 #include <QCursor>
@@ -190,7 +191,7 @@ void frmReport::ExecuteCommand(long id)
             ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));
             break;
         case 19:
-            ShowNotBuilt(QStringLiteral("初始化未上线用户次数"));
+            InitUserOperOfPanel();
             break;
         case 1035:
         case 1036:
@@ -204,6 +205,27 @@ void frmReport::ExecuteCommand(long id)
             break;
         }
     });
+}
+
+void frmReport::InitUserOperOfPanel()
+{
+    // The year and the month of the report's panel, with its condition.
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return;
+    int year = 0, month = 0;
+    if (m_sqlConType >= 0 && m_sqlConType <= 6) {
+        const size_t k = size_t(m_sqlConType);
+        if (txtYear[k])
+            year = int(rt::Val(txtYear[k]->Text()));
+        if (forms::ComboBox* p = cmbPeriod[k]; p && p->ListIndex() >= 0)
+            month = p->ItemData(p->ListIndex());
+    }
+    const Result r = InitUserOper(*c, year, month, GetRptWhere());
+    if (!r) {
+        WriteErrorLog(this, QStringLiteral("InitUserOper"), QString(), r.reason);
+        ui::MsgBox(r.reason, ui::vbExclamation);
+    }
 }
 
 void frmReport::ExecutePlan(const QString& planTable)

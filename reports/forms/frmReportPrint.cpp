@@ -72,11 +72,13 @@ RptParms frmReport::PrintParms()
     }
     // A company code met twice, or already set above, takes the later value.
     AddCompanyParms(parms, gDbAdo());
-    if (m_gridType == 4141 && m_printHead && !m_printHead->Eof())
-        for (int i = 0; i < m_printHead->FieldCount(); ++i) {
-            const QString key = m_printHead->FieldName(i).toLower();
+    // A contract plan: the fields of the header row its run returned.
+    const db::RecordsetPtr& head = m_anlyOut.header;
+    if (m_gridType == 4141 && head && !head->Eof())
+        for (int i = 0; i < head->FieldCount(); ++i) {
+            const QString key = head->FieldName(i).toLower();
             if (!parms.Contains(key))
-                parms.Add(key, m_printHead->Value(i));
+                parms.Add(key, head->Value(i));
         }
     return parms;
 }
@@ -94,7 +96,7 @@ QString frmReport::MissingTotalsColumn() const
 db::RecordsetPtr frmReport::PrintHead()
 {
     if (m_gridType == 4141)
-        return m_printHead;
+        return m_anlyOut.header;
     db::RecordsetPtr head = db::Recordset::CreateDetached({{QStringLiteral("BeginDate"), db::adDate},
                                                            {QStringLiteral("EndDate"), db::adDate},
                                                            {QStringLiteral("BillMan"), db::adVarWChar},

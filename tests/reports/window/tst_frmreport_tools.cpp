@@ -259,6 +259,7 @@ private slots:
             if (auto* d = qobject_cast<dlgOrder*>(w))
                 d->Unload();
         SaveRegSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
+        SaveRegSetting(QStringLiteral("frmReportPageSize"), 600);
     }
 
     // A group selected refuses every preset; on the report the presets set
