@@ -28,13 +28,6 @@ bool HasDatePickers(long kind)
     return kind == 0 || kind == 2 || kind == 3 || kind == 4;
 }
 
-// The grid types whose print header carries the totals row's quantity and
-// money (TotalAmount, TotalPrice).
-bool PrintsTotals(long gridType)
-{
-    return gridType == 5112 || gridType == 5118;
-}
-
 } // namespace
 
 // ---- printing
@@ -56,41 +49,18 @@ QString frmReport::GetRptFilePath()
 
 RptParms frmReport::PrintParms()
 {
-    // The values the last analysis left come first; the period, the
-    // operator, the chosen conditions and the company values follow.
-    RptParms parms = m_parmDict;
     const bool dates = HasDatePickers(m_sqlConType);
-    for (const char* key : {"begindate", "enddate", "billman"})
-        parms.Remove(QLatin1String(key));
-    parms.Add(QStringLiteral("begindate"), dates ? dtpStart[size_t(m_sqlConType)]->Text() : QString());
-    parms.Add(QStringLiteral("enddate"), dates ? dtpEnd[size_t(m_sqlConType)]->Text() : QString());
-    parms.Add(QStringLiteral("billman"), LoginUser().UserName);
-    for (forms::ComboBox* c : cmbField) {
-        const QString t = c->Text();
-        if (c->Visible() && !t.isEmpty() && t != QStringLiteral("所有") && !parms.Contains(c->Tag().toLower()))
-            parms.Add(c->Tag(), t);
-    }
-    // A company code met twice, or already set above, takes the later value.
-    AddCompanyParms(parms, gDbAdo());
-    // A contract plan: the fields of the header row its run returned.
-    const db::RecordsetPtr& head = m_anlyOut.header;
-    if (m_gridType == 4141 && head && !head->Eof())
-        for (int i = 0; i < head->FieldCount(); ++i) {
-            const QString key = head->FieldName(i).toLower();
-            if (!parms.Contains(key))
-                parms.Add(key, head->Value(i));
-        }
-    return parms;
+    QList<RptPrintSlot> condSlots;
+    for (forms::ComboBox* c : cmbField)
+        condSlots << RptPrintSlot{c->Visible(), c->Tag(), c->Text()};
+    return RptPrintParms(m_parmDict, dates ? dtpStart[size_t(m_sqlConType)]->Text() : QString(),
+                         dates ? dtpEnd[size_t(m_sqlConType)]->Text() : QString(), LoginUser().UserName, condSlots, gDbAdo(),
+                         m_gridType == 4141 ? m_anlyOut.header.get() : nullptr);
 }
 
 QString frmReport::MissingTotalsColumn() const
 {
-    if (!PrintsTotals(m_gridType))
-        return {};
-    for (const char* key : {"SumAmount", "SumP"})
-        if (grdPage->ColIndex(QLatin1String(key)) < 0)
-            return QLatin1String(key);
-    return {};
+    return RptMissingTotalsColumn(m_gridType, *grdPage);
 }
 
 db::RecordsetPtr frmReport::PrintHead()
@@ -114,7 +84,7 @@ db::RecordsetPtr frmReport::PrintHead()
     head->SetValue(QStringLiteral("TotalPrice"), 0.0);
     // The totals row is the grid's last row below its fixed rows.
     const int last = grdPage->Rows() - 1;
-    if (PrintsTotals(m_gridType) && last >= grdPage->FixedRows()) {
+    if (RptPrintsTotals(m_gridType) && last >= grdPage->FixedRows()) {
         head->SetValue(QStringLiteral("TotalAmount"), grdPage->ValueMatrix(last, grdPage->ColIndex(QStringLiteral("SumAmount"))));
         head->SetValue(QStringLiteral("TotalPrice"), grdPage->ValueMatrix(last, grdPage->ColIndex(QStringLiteral("SumP"))));
     }
