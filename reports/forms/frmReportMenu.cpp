@@ -88,8 +88,11 @@ void frmReport::WireCommands()
     }
     if (txtPageSize)
         connect(txtPageSize, &forms::Control::LostFocus, this, &frmReport::txtPageSize_LostFocus);
-    if (txtSql)
+    if (txtSql) {
+        // Left for a control that validates or for any other: the row takes the text.
         connect(txtSql, &forms::Control::Validate, this, [this](bool&) { txtSql_Validate(); });
+        connect(txtSql, &forms::Control::LostFocus, this, &frmReport::txtSql_Validate);
+    }
     if (CmdBars) {
         connect(CmdBars, &cmdbars::CommandBars::Execute, this, &frmReport::CmdBars_Execute);
         connect(CmdBars, &cmdbars::CommandBars::Update, this, &frmReport::CmdBars_Update);

@@ -405,11 +405,12 @@ private slots:
             return rs && !rs->Eof() ? rs->Value(0).toLongLong() : 0;
         }();
         // The rows as they were, for the tests after this one.
-        QVERIFY(sys.Execute(QStringLiteral("Create Temp Table vb_keep As Select ID, OrderNo, Name From AnlyList")));
+        QVERIFY(sys.Execute(QStringLiteral("Create Temp Table vb_keep As Select ID, OrderNo, Name, SqlQuery From AnlyList")));
         const auto restore = qScopeGuard([&sys, maxID] {
             sys.Execute(QStringLiteral("Delete From AnlyList Where ID>?"), {maxID});
             sys.Execute(QStringLiteral("Update AnlyList Set OrderNo=(Select K.OrderNo From vb_keep K Where K.ID=AnlyList.ID), "
-                                       "Name=(Select K.Name From vb_keep K Where K.ID=AnlyList.ID)"));
+                                       "Name=(Select K.Name From vb_keep K Where K.ID=AnlyList.ID), "
+                                       "SqlQuery=(Select K.SqlQuery From vb_keep K Where K.ID=AnlyList.ID)"));
             sys.Execute(QStringLiteral("Drop Table vb_keep"));
         });
         ui::ScriptedDialogsScope dialogs;
@@ -481,6 +482,25 @@ private slots:
             QVERIFY(f->treeGroup->Nodes().Exists(QString::number(rs->Value(0).toLongLong()) + QLatin1Char('K')));
         }
         QCOMPARE(popups->problems(), QStringList{});
+
+        // The statement box of debug mode: its text goes into the row when
+        // the box is validated, apostrophes and all; the window keeps
+        // running the statement it loaded.
+        QVERIFY(clickNode(*f, QStringLiteral("9006K")));
+        QVERIFY(f->txtSql->Visible());
+        const QString loaded = f->Def().SqlQuery;
+        dialogs->clear();
+        f->txtSql->SetText(loaded + QStringLiteral(" -- 'ABC'"));
+        bool cancel = false;
+        emit f->txtSql->Validate(cancel); // the box is left
+        QVERIFY(!cancel);
+        {
+            db::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select SqlQuery From AnlyList Where ID=9006"));
+            QVERIFY(rs && !rs->Eof());
+            QCOMPARE(rs->Text(QStringLiteral("SqlQuery")), loaded + QStringLiteral(" -- 'ABC'"));
+        }
+        QCOMPARE(f->Def().SqlQuery, loaded);
+        QCOMPARE(dialogs->messages(), QStringList{});
         f->Unload();
     }
 
