@@ -32,6 +32,8 @@
 #include "reports/forms/frmPreview.h"
 #include "reports/forms/frmReportTools.h"
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyle>
@@ -546,6 +548,33 @@ private slots:
         QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("没有可用的打印机，是否打印到PDF文件？")});
         dialogs->clear();
 
+        // 导出: the export dialog of the grid; CSV into the test's folder.
+        {
+            const QString folder = m_out.filePath(QStringLiteral("export-%1").arg(kind));
+            QVERIFY(QDir().mkpath(folder));
+            forms::ModalHookScope hook([folder](forms::Form& form) {
+                auto* csv = qobject_cast<forms::OptionButton*>(form.Controls().Item(QStringLiteral("optKind"), 2));
+                auto* dir = qobject_cast<forms::TextBox*>(form.Controls().Item(QStringLiteral("txtFolder")));
+                auto* file = qobject_cast<forms::TextBox*>(form.Controls().Item(QStringLiteral("txtFileName")));
+                auto* ok = qobject_cast<forms::CommandButton*>(form.Controls().Item(QStringLiteral("cmdOK")));
+                QVERIFY(csv && dir && file && ok);
+                csv->SetValue(true);
+                dir->SetText(folder);
+                file->SetText(QStringLiteral("rows"));
+                ok->OperatorClick();
+            });
+            dialogs->QueueMsgResult(ui::vbNo); // not opened afterwards
+            QVERIFY(clickButton(f, QStringLiteral("导出")));
+            QFile written(QDir(folder).filePath(QStringLiteral("rows.csv")));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(written.readAll());
+            QVERIFY(text.contains(QStringLiteral("XS01031")));
+            QVERIFY(text.contains(QStringLiteral("商品1")));
+            QCOMPARE(dialogs->messages().size(), 1);
+            QVERIFY(dialogs->messages().first().startsWith(QStringLiteral("已成功导出")));
+            dialogs->clear();
+        }
+
         // A double-click on a row: its bill in a bill form, view mode.
         const int fixed = f->grdPage->FixedRows();
         auto* grid = f->findChild<grid::GridView*>();
@@ -573,7 +602,9 @@ private slots:
         f->grdPage->SetCol(f->grdPage->ColIndex(QStringLiteral("CLName")));
         QTest::keyClick(grid, Qt::Key_X);
         QVERIFY(f->grdPage->IsEditing());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QLineEdit* editor = grid->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(f->grdPage->TextMatrix(fixed, f->grdPage->ColIndex(QStringLiteral("CLName"))), QStringLiteral("x"));
         {
             db::RecordsetPtr rs = Db().OpenRecordset(QStringLiteral("Select Count(*) From JXC_IOCKCJB Where CLName<>'商品1'"));
