@@ -1,6 +1,7 @@
 #include "reports/RptParms.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/grid/GridModel.h"
 #include <QStringList>
 
 int RptParms::indexOf(const QString& key) const
@@ -84,4 +85,41 @@ bool AddCompanyParms(RptParms& parms, db::Connection* c)
     for (; !rs->Eof(); rs->MoveNext())
         parms.Add(QStringLiteral("l_") + rs->Text(QStringLiteral("Code")), rs->Text(QStringLiteral("Cont")));
     return true;
+}
+
+RptParms RptPrintParms(const RptParms& analysis, const QString& beginDate, const QString& endDate, const QString& billMan,
+                       const QList<RptPrintSlot>& condSlots, db::Connection* company, db::Recordset* header)
+{
+    RptParms parms = analysis;
+    for (const char* key : {"begindate", "enddate", "billman"})
+        parms.Remove(QLatin1String(key));
+    parms.Add(QStringLiteral("begindate"), beginDate);
+    parms.Add(QStringLiteral("enddate"), endDate);
+    parms.Add(QStringLiteral("billman"), billMan);
+    for (const RptPrintSlot& s : condSlots)
+        if (s.visible && !s.text.isEmpty() && s.text != QStringLiteral("所有") && !parms.Contains(s.tag.toLower()))
+            parms.Add(s.tag, s.text);
+    AddCompanyParms(parms, company);
+    if (header && !header->Eof())
+        for (int i = 0; i < header->FieldCount(); ++i) {
+            const QString key = header->FieldName(i).toLower();
+            if (!parms.Contains(key))
+                parms.Add(key, header->Value(i));
+        }
+    return parms;
+}
+
+bool RptPrintsTotals(long gridType)
+{
+    return gridType == 5112 || gridType == 5118;
+}
+
+QString RptMissingTotalsColumn(long gridType, const grid::GridModel& g)
+{
+    if (!RptPrintsTotals(gridType))
+        return {};
+    for (const char* key : {"SumAmount", "SumP"})
+        if (g.ColIndex(QLatin1String(key)) < 0)
+            return QLatin1String(key);
+    return {};
 }

@@ -53,3 +53,30 @@ namespace db { class Connection; }
 // same key replaces an earlier one. False (parameters unchanged) when the
 // table cannot be read.
 bool AddCompanyParms(RptParms& parms, db::Connection* c);
+
+namespace db { class Recordset; }
+namespace grid { class GridModel; }
+
+// A condition slot of the report window as its print reads it.
+struct RptPrintSlot {
+    bool visible = false;
+    QString tag;  // the slot's field key
+    QString text; // what it shows
+};
+
+// The parameters of a report's print, in this order: the values the last
+// analysis left; "begindate", "enddate" and "billman" (replacing any of the
+// analysis); the lower-cased tag of every shown slot whose text is neither
+// empty nor "所有", unless the key is there already (two slots of one tag
+// keep the first); the company values of the set (replacing what is there,
+// a later row of the same code too); the fields of the header row of a
+// contract plan, where given, unless their key is there.
+RptParms RptPrintParms(const RptParms& analysis, const QString& beginDate, const QString& endDate, const QString& billMan,
+                       const QList<RptPrintSlot>& condSlots, db::Connection* company, db::Recordset* header = nullptr);
+
+// Grid types whose print header carries the totals row's quantity and money
+// (5112 and 5118: the columns "SumAmount" and "SumP").
+bool RptPrintsTotals(long gridType);
+// The totals column such a print needs that the grid lacks ("SumAmount"
+// before "SumP"); empty when none is missing or the grid type needs none.
+QString RptMissingTotalsColumn(long gridType, const grid::GridModel& g);

@@ -11,6 +11,12 @@
 #include "platform/ui/Shell.h"
 #include "records/InputRules.h"
 #include "records/RecordPickers.h"
+#include "bills/forms/OrderFormOpener.h"
+#include "bills/forms/dlgOrder.h"
+#include "io/forms/ProcExport.h"
+#include "reports/forms/frmReportTools.h"
+#include "trees/forms/TreeMaint.h"
+#include "trees/forms/TreeMove.h"
 #include <QPointer>
 
 namespace {
@@ -312,10 +318,37 @@ std::optional<clsMtl> EditGoodsRecord(const clsMtl& goods, long msgID, QWidget* 
     return edited;
 }
 
+// What the report window uses of the windows above it: the grid export,
+// the group-tree editing of its report tree, the bill behind a row in view mode.
+void InstallReportTools()
+{
+    ReportWindowTools t;
+    t.exportGrid = &ProcExport;
+    t.addGroup = [](tree::TreeModel* tree, db::Connection* c, int mode) {
+        if (mode == 0)
+            IndexAdd(tree, c, 0);
+        else
+            IndexAddEx(tree, c, 1);
+    };
+    t.deleteGroup = &IndexDel;
+    t.renameGroup = &IndexReName;
+    t.moveGroup = &IndexMoveUpDown;
+    t.viewBill = [](const clsOrderPtr& order, long type, long msgID, QWidget* owner) {
+        auto* form = new dlgOrder();
+        form->Init(order, type, 0, 0, QString());
+        if (msgID)
+            form->SetMsgID(msgID);
+        form->SetSeeMode(1);
+        ShowOrderForm(form, false, owner ? owner : ui::MainShell().OwnerWindow());
+    };
+    InstallReportWindowTools(std::move(t));
+}
+
 } // namespace
 
 void BrowseModule::Install(Services& services)
 {
+    InstallReportTools();
     InstallRecordInputForm([] { return std::unique_ptr<RecordInputForm>(new dlgInputEx); });
     SetGoodsRecordEditor(&EditGoodsRecord);
     static BrowseWindows windows;

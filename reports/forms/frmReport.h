@@ -322,4 +322,21 @@ private:
     // to be paged by the window.
     bool RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy);
     AnlyOutput m_anlyOut;
+
+public:
+    // tool bar and printing
+    // The group-editing commands of the tree menu (1035 to 1042).
+    void EditGroups(long id);
+
+private:
+    // The totals column a print of grid types 5112 and 5118 needs that the
+    // grid lacks ("SumAmount", "SumP"); empty when none is missing.
+    QString MissingTotalsColumn() const;
+    // The header row of a print: period, operator, totals.
+    db::RecordsetPtr PrintHead();
+    void grdPage_BeforeEdit(int row, int col, bool& cancel);
+    void txtPageSize_LostFocus();
+    void txtSql_Validate();
+    // The operator-activity step of report 519 over the panel's year and month.
+    void InitUserOperOfPanel();
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/Shell.h"
 #include "records/RecordOpsEdit.h"
 #include "records/forms/RecordPictures.h"
+#include "reports/AnlyBuilders.h"
 #include "reports/RptMenu.h"
 #include "reports/forms/frmReport.h"
 #include <QCursor>
@@ -80,6 +81,18 @@ void frmReport::WireCommands()
             if (button == 2)
                 ShowPopupMenu(0);
         });
+    if (grdPage) {
+        // Typing into a cell is allowed in the identifying columns only; nothing typed is stored.
+        grdPage->SetEditable(grid::edKbd);
+        connect(grdPage, &grid::GridModel::BeforeEdit, this, &frmReport::grdPage_BeforeEdit);
+    }
+    if (txtPageSize)
+        connect(txtPageSize, &forms::Control::LostFocus, this, &frmReport::txtPageSize_LostFocus);
+    if (txtSql) {
+        // Left for a control that validates or for any other: the row takes the text.
+        connect(txtSql, &forms::Control::Validate, this, [this](bool&) { txtSql_Validate(); });
+        connect(txtSql, &forms::Control::LostFocus, this, &frmReport::txtSql_Validate);
+    }
     if (CmdBars) {
         connect(CmdBars, &cmdbars::CommandBars::Execute, this, &frmReport::CmdBars_Execute);
         connect(CmdBars, &cmdbars::CommandBars::Update, this, &frmReport::CmdBars_Update);
@@ -181,19 +194,41 @@ void frmReport::ExecuteCommand(long id)
             ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));
             break;
         case 19:
-            ShowNotBuilt(QStringLiteral("初始化未上线用户次数"));
+            InitUserOperOfPanel();
             break;
         case 1035:
+        case 1036:
+        case 1037:
         case 1038:
         case 1041:
         case 1042:
-            // The group-tree editing windows stand above the report window.
-            ShowNotBuilt(QStringLiteral("报表分组维护"));
+            EditGroups(id);
             break;
-        default: // 1036 and 1037 change nothing in the report tables
+        default:
             break;
         }
     });
+}
+
+void frmReport::InitUserOperOfPanel()
+{
+    // The year and the month of the report's panel, with its condition.
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return;
+    int year = 0, month = 0;
+    if (m_sqlConType >= 0 && m_sqlConType <= 6) {
+        const size_t k = size_t(m_sqlConType);
+        if (txtYear[k])
+            year = int(rt::Val(txtYear[k]->Text()));
+        if (forms::ComboBox* p = cmbPeriod[k]; p && p->ListIndex() >= 0)
+            month = p->ItemData(p->ListIndex());
+    }
+    const Result r = InitUserOper(*c, year, month, GetRptWhere());
+    if (!r) {
+        WriteErrorLog(this, QStringLiteral("InitUserOper"), QString(), r.reason);
+        ui::MsgBox(r.reason, ui::vbExclamation);
+    }
 }
 
 void frmReport::ExecutePlan(const QString& planTable)

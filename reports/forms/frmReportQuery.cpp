@@ -1,10 +1,8 @@
 // The report window's runs: the condition texts of the panel, the statement
 // of a plain report, the run into the grid (whole or page by page), the
-// tool bars, printing through the preview and the bill behind a row.
+// page size, the paging bar and the top tool bar with its date presets.
+// Printing and the bill behind a row are in frmReportPrint.cpp.
 #include "reports/forms/frmReport.h"
-#include "bills/order/OrderContext.h"
-#include "bills/record/OrderStore.h"
-#include "bills/record/clsOrder.h"
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
 #include "core/Session.h"
@@ -21,13 +19,13 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "records/forms/dlgInput.h"
 #include "reports/AnlyFrame.h"
+#include "reports/RptPresets.h"
 #include "reports/RptQuery.h"
 #include "reports/RptSql.h"
-#include "reports/RptTemplate.h"
-#include "reports/forms/frmPreview.h"
+#include "reports/forms/frmReportTools.h"
 #include "security/Permissions.h"
-#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 
@@ -127,7 +125,8 @@ void frmReport::LoadRsToGrid(long lAnlyType)
             m_runSql = GetRptSql(&countSql);
         }
         m_paged = std::make_unique<PagedQuery>(*c, m_runSql, countSql);
-        m_pageSize = RptPageSize(long(std::nearbyint(rt::Val(txtPageSize->Text()))));
+        // The size the box last held that was 1 or more.
+        m_pageSize = RptPageSize(m_pageSize);
         m_runPageSize = m_pageSize;
         m_curPage = 1;
         // The first page with one row more: that row tells whether another
@@ -330,7 +329,37 @@ QString frmReport::PageInfo() const
 
 void frmReport::txtPageSize_Change()
 {
-    m_pageSize = long(std::nearbyint(rt::Val(txtPageSize->Text())));
+    // A size below 1 (or no number) is not taken: the size before stays,
+    // and the box gets it back when the operator leaves it.
+    const double v = rt::Val(txtPageSize->Text());
+    if (!(v >= 0.5) || v > 1e9) {
+        m_pageSize = RptPageSize(m_pageSize);
+        return;
+    }
+    const long size = long(std::nearbyint(v));
+    if (size < 1)
+        return;
+    m_pageSize = size;
+    if (!m_paged || !m_pagingBand || size == m_runPageSize)
+        return;
+    // The result shown pages by the new size at once: the page that holds
+    // the first row shown, the count of pages of the same rows.
+    const qint64 firstRow = qint64(m_curPage - 1) * m_runPageSize;
+    m_runPageSize = size;
+    m_curPage = long(firstRow / size) + 1;
+    if (m_countPending)
+        return; // the count to come uses the new size
+    m_pageCount = RptPageCount(m_recordCount, size);
+    if (m_curPage > m_pageCount)
+        m_curPage = m_pageCount > 0 ? m_pageCount : 1;
+    UpdatePageInfo(m_recordCount, size);
+}
+
+void frmReport::txtPageSize_LostFocus()
+{
+    const double v = rt::Val(txtPageSize->Text());
+    if (!(v >= 0.5) || v > 1e9)
+        txtPageSize->SetText(QString::number(RptPageSize(m_pageSize)));
 }
 
 void frmReport::tbrPage_Click(const QString& key)
@@ -388,8 +417,12 @@ void frmReport::tbrTop_Click(const QString& key)
             }
             LoadRsToGrid(m_id);
         } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
-            ShowNotBuilt(QStringLiteral("导出"));
+            if (const auto& exportGrid = InstalledReportWindowTools().exportGrid)
+                exportGrid(this, grdPage, Caption());
+            else
+                ShowNotBuilt(QStringLiteral("导出"));
         } else if (k == QLatin1String("set")) {
+            // The editor of the default report templates (type list 28) is not part of this build.
             ShowNotBuilt(QStringLiteral("缺省报表设置"));
         } else if (k == QLatin1String("printpreview") || k == QLatin1String("print")) {
             ProcPrintPreview(0);
@@ -408,20 +441,24 @@ void frmReport::tbrTop_MenuClick(const QString& key)
     try {
         if (k == QLatin1String("printset") || k == QLatin1String("rptdesign")) {
             ProcPrintPreview(1);
+        } else if (k == QLatin1String("expall")) {
+            // The grid styles of every grid type, as the tree menu's 导出所有网格样式.
+            ExecuteCommand(13);
         } else if (k == QLatin1String("dftrpt")) {
             ShowNotBuilt(QStringLiteral("缺省报表设置"));
         } else if (k == QLatin1String("setbc")) {
-            bool ok = true;
-            const QString t = ui::Ui().InputBox(QStringLiteral("请输入班次开始时间(时:分:秒)"), QStringLiteral("设置班次时间"),
-                                                m_dayTimeStart, &ok).trimmed();
-            if (!ok)
+            dlgInput dlg;
+            dlg.Init(6, m_dayTimeStart);
+            dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+            if (dlg.mRet != 1)
                 return;
-            const QTime time = QTime::fromString(t, QStringLiteral("H:m:s"));
-            if (!time.isValid()) {
+            QString time;
+            if (!RptDayStartValid(dlg.txtEdit->Text(), &time)) {
                 ui::MsgBox(QStringLiteral("输入的不是有效的时间格式，请重新输入！"), ui::vbExclamation);
                 return;
             }
-            m_dayTimeStart = time.toString(QStringLiteral("HH:mm:ss"));
+            // The next preset and the next condition text use it; nothing is rerun.
+            m_dayTimeStart = time;
             SaveRegSetting(QStringLiteral("DayTimeStart"), m_dayTimeStart);
         } else if (k == QLatin1String("settipdays")) {
             const QString t = ui::Ui().InputBox(QStringLiteral("请输入相应提前提醒天数"), QStringLiteral("提醒设置"),
@@ -445,9 +482,9 @@ void frmReport::tbrTop_MenuClick(const QString& key)
             m_def.TipDays = days;
         } else {
             QDateTime s, e;
-            if (!RptPresetRange(k, QDate::currentDate(), m_dayTimeStart, s, e) && k != QLatin1String("monththree"))
+            if (!RptPresetSpan(k, RptToday(), m_dayTimeStart, s, e))
                 return;
-            if (s.isValid() && (m_sqlConType == 0 || m_sqlConType == 2 || m_sqlConType == 3 || m_sqlConType == 4)) {
+            if (m_sqlConType == 0 || m_sqlConType == 2 || m_sqlConType == 3 || m_sqlConType == 4) {
                 dtpStart[size_t(m_sqlConType)]->SetValue(s);
                 dtpEnd[size_t(m_sqlConType)]->SetValue(e);
             }
@@ -460,107 +497,5 @@ void frmReport::tbrTop_MenuClick(const QString& key)
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(Name(), QStringLiteral("tbrTop_ButtonClick"), QString(), rt::Err().Description);
-    }
-}
-
-// ---- printing
-
-QString frmReport::GetRptFolder()
-{
-    tree::Node n = treeGroup->SelectedItem();
-    if (!n.IsNothing() && n.Children() == 0)
-        n = n.Parent();
-    m_rptGroup = n.IsNothing() ? QString() : n.Text();
-    return RptFolder() + QLatin1Char('/') + m_rptGroup;
-}
-
-QString frmReport::GetRptFilePath()
-{
-    GetRptFolder();
-    return RptTemplatePath(m_rptGroup, m_rptFileName);
-}
-
-RptParms frmReport::PrintParms()
-{
-    RptParms parms;
-    const bool dates = m_sqlConType == 0 || m_sqlConType == 2 || m_sqlConType == 3 || m_sqlConType == 4;
-    parms.Add(QStringLiteral("begindate"), dates ? dtpStart[size_t(m_sqlConType)]->Text() : QString());
-    parms.Add(QStringLiteral("enddate"), dates ? dtpEnd[size_t(m_sqlConType)]->Text() : QString());
-    parms.Add(QStringLiteral("billman"), LoginUser().UserName);
-    for (forms::ComboBox* c : cmbField) {
-        const QString t = c->Text();
-        if (c->Visible() && !t.isEmpty() && t != QStringLiteral("所有") && !parms.Contains(c->Tag().toLower()))
-            parms.Add(c->Tag(), t);
-    }
-    AddCompanyParms(parms, gDbAdo());
-    return parms;
-}
-
-void frmReport::ProcPrintPreview(long lViewType)
-{
-    try {
-        if (m_resultTab == 0 && m_chart) {
-            PrintRptChart();
-            return;
-        }
-        const RptParms parms = PrintParms();
-        const bool dates = m_sqlConType == 0 || m_sqlConType == 2 || m_sqlConType == 3 || m_sqlConType == 4;
-        db::RecordsetPtr head = db::Recordset::CreateDetached({{QStringLiteral("BeginDate"), db::adDate},
-                                                               {QStringLiteral("EndDate"), db::adDate},
-                                                               {QStringLiteral("BillMan"), db::adVarWChar},
-                                                               {QStringLiteral("TotalAmount"), db::adDouble},
-                                                               {QStringLiteral("TotalPrice"), db::adDouble}});
-        head->AddNew();
-        const QDateTime now = QDateTime::currentDateTime();
-        head->SetValue(QStringLiteral("BeginDate"), dates && dtpStart[size_t(m_sqlConType)]->DateTime().isValid()
-                                                        ? dtpStart[size_t(m_sqlConType)]->DateTime()
-                                                        : now);
-        head->SetValue(QStringLiteral("EndDate"), dates && dtpEnd[size_t(m_sqlConType)]->DateTime().isValid()
-                                                      ? dtpEnd[size_t(m_sqlConType)]->DateTime()
-                                                      : now);
-        head->SetValue(QStringLiteral("BillMan"), LoginUser().UserName);
-        head->Update();
-        const QString path = GetRptFilePath();
-        if (!QFileInfo::exists(path)) {
-            ui::MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"), ui::vbExclamation);
-            return;
-        }
-        frmPreview* p = frmPreview::instance();
-        p->Init(lViewType, path, gDbAdo() ? gDbAdo()->ConnectionText() : QString(), head, m_reportRs);
-        p->SetParms(parms, m_def.Name, grdPage);
-        p->Show(forms::vbModeless, this);
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(Name(), QStringLiteral("ProcPrintPreview"), QString(), rt::Err().Description);
-    }
-}
-
-// ---- the bill behind a row
-
-void frmReport::ProcSeeOrder()
-{
-    try {
-        int row = grdPage->SelectedRows() > 0 ? grdPage->SelectedRow(0) : grdPage->Row();
-        if (row < grdPage->FixedRows())
-            return;
-        int codeCol = grdPage->ColIndex(QStringLiteral("Code"));
-        if (codeCol < 1)
-            codeCol = grdPage->ColIndex(QStringLiteral("BillCode"));
-        const int typeCol = grdPage->ColIndex(QStringLiteral("OrderType"));
-        if (codeCol < 0 || typeCol < 0)
-            return;
-        const QString code = grdPage->TextMatrix(row, codeCol).trimmed();
-        if (code.isEmpty())
-            return;
-        const long type = long(rt::Val(grdPage->TextMatrix(row, typeCol)));
-        auto order = std::make_shared<clsOrder>();
-        order->Code = code;
-        order->SetOrderType(type);
-        if (!GetOrderInfo(*order, type))
-            return;
-        OpenOrderForm(order, type, GetOrderCmdID(int(type)), false);
-    } catch (const std::exception& e) {
-        rt::Err().Set(e);
-        WriteErrorLog(Name(), QStringLiteral("ProcSeeOrder"), QString(), rt::Err().Description);
     }
 }

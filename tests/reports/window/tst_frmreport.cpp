@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(f->CurPage(), 1L);
         QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("1"));
 
-        // A page size typed in: the next run pages by it; 0 stands for 600.
+        // A page size typed in: the next run pages by it; 0 is refused (the size before stays).
         f->txtPageSize->SetText(QStringLiteral("500"));
         QVERIFY(clickButton(f, QStringLiteral("查询")));
         QTRY_VERIFY(!f->CountPending());
@@ -229,8 +229,8 @@ private slots:
         f->txtPageSize->SetText(QStringLiteral("0"));
         QVERIFY(clickButton(f, QStringLiteral("查询")));
         QTRY_VERIFY(!f->CountPending());
-        QCOMPARE(f->PageSize(), 600L);
-        QCOMPARE(f->grdPage->Rows(), fixed + 600 + 1);
+        QCOMPARE(f->PageSize(), 500L);
+        QCOMPARE(f->grdPage->Rows(), fixed + 500 + 1);
 
         // A typed customer with a quote finds its one bill, shown whole.
         f->cmbField[1]->SetText(QStringLiteral("O'Brien"));
@@ -304,8 +304,8 @@ private slots:
         f->Unload();
     }
 
-    // A page size typed after 查询 waits for the next run: the pages of the
-    // result shown keep the size they were counted with.
+    // A page size typed after 查询 pages the result shown at once, also
+    // while its count is still to come.
     void pageSizeTypedAfterRun_data() { dbtest::AddKindRows(); }
     void pageSizeTypedAfterRun()
     {
@@ -321,16 +321,16 @@ private slots:
         QVERIFY(clickButton(f, QStringLiteral("查询")));
         f->txtPageSize->SetText(QStringLiteral("25")); // before the count came in
         QTRY_VERIFY(!f->CountPending());
-        QCOMPARE(f->PageCount(), 3L);
+        QCOMPARE(f->PageCount(), 6L);
         const int fixed = f->grdPage->FixedRows();
         QVERIFY(clickButton(f, QStringLiteral("末页")));
-        QCOMPARE(f->CurPage(), 3L);
-        QCOMPARE(f->grdPage->Rows(), fixed + 10 + 1);
-        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("121"));
+        QCOMPARE(f->CurPage(), 6L);
+        QCOMPARE(f->grdPage->Rows(), fixed + 5 + 1);
+        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("126"));
         QVERIFY(clickButton(f, QStringLiteral("前页")));
-        QCOMPARE(f->grdPage->Rows(), fixed + 60 + 1);
-        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("61"));
-        QCOMPARE(f->PageInfo(), QStringLiteral("当前页[2]共[3]页"));
+        QCOMPARE(f->grdPage->Rows(), fixed + 25 + 1);
+        QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("101"));
+        QCOMPARE(f->PageInfo(), QStringLiteral("当前页[5]共[6]页"));
         QCOMPARE(dialogs->messages(), QStringList{});
         // The next run pages by the size typed.
         QVERIFY(clickButton(f, QStringLiteral("查询")));
