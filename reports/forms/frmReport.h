@@ -21,13 +21,15 @@
 // counted first; a result longer than one page (and report 5313 always) is
 // shown page by page, each page read from the database on its own
 // (reports/RptPaging.h), its totals row holding the sums of the whole result.
-// Analysis reports (BuildType 1) and the hospitality and equipment builders
-// answer that their module is not built yet.
+// Analysis reports (BuildType 1) run the builder of their grid type
+// (reports/AnlyFrame.h); the hospitality and equipment builders answer that
+// their module is not built yet.
 #include "core/Result.h"
 #include "controls/ControlHost.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include "reports/AnlyFrame.h"
 #include "reports/RptDefs.h"
 #include "reports/RptPaging.h"
 #include "reports/RptQuery.h"
@@ -43,6 +45,7 @@ namespace grid { class GridModel; class GridView; }
 namespace tree { class TreeModel; class TreeView; class Node; }
 namespace cmdbars { class Toolbar; class ToolbarButton; class CommandBars; class CommandBarControl; }
 namespace forms { class HostedControl; }
+namespace ui { class BusyScope; }
 class QChartView;
 class clsMtl;
 class ReportChart;
@@ -305,4 +308,10 @@ private:
     forms::HostedControl* m_topBarCtl = nullptr;
     forms::HostedControl* m_pageBarCtl = nullptr;
     forms::HostedControl* m_resultCtl = nullptr;
+
+    // analyses
+    // Runs the builder of the report's grid type; true when its query is
+    // to be paged by the window.
+    bool RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy);
+    AnlyOutput m_anlyOut;
 };

@@ -21,6 +21,7 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "reports/AnlyFrame.h"
 #include "reports/RptQuery.h"
 #include "reports/RptSql.h"
 #include "reports/RptTemplate.h"
@@ -36,31 +37,6 @@ std::function<void(frmReport&)>& RemindMarker()
 {
     static std::function<void(frmReport&)> marker;
     return marker;
-}
-
-// Hospitality and equipment builders (their modules) and the analyses.
-bool IsBuilderGridType(long t)
-{
-    static const QList<long> listed{51,  161, 61,  171, 52,  162, 62,  172, 53,   163,  63,   173,  519,  64,   174,
-                                    65,  175, 71,  181, 72,  182, 73,  75,  183,  185,  74,   184,  76,   186,  420,
-                                    423, 81,  191, 82,  192, 83,  84,  210, 313,  405,  413,  415,  505,  2073, 2074,
-                                    2146, 2147, 2150, 2156, 5117, 6097, 6122};
-    return listed.contains(t) || (t >= 4140 && t <= 4146);
-}
-
-// Builders that do nothing at all: the grid stays as it was.
-bool IsNoOpGridType(long t)
-{
-    return t == 5026 || t == 5035 || t == 5074 || t == 5029;
-}
-
-QString BuilderModule(long t)
-{
-    if (t == 2146 || t == 2147 || t == 2150 || t == 2156)
-        return QStringLiteral("酒店分析");
-    if (t == 5117 || t == 6097 || t == 6122)
-        return QStringLiteral("资产分析");
-    return QStringLiteral("业务分析");
 }
 
 // The ratio cells of a totals row from its sums (as the grid loader does).
@@ -213,12 +189,11 @@ void frmReport::LoadRsToGrid(long lAnlyType)
                                           : QStringLiteral("CLCode,Unit,CLName,XHType ");
             if (m_showPiHao == 1)
                 m_groupCode += QStringLiteral(",PiHao");
-            if (IsBuilderGridType(m_gridType) && !IsNoOpGridType(m_gridType))
-                ShowNotBuilt(BuilderModule(m_gridType));
-            emit ReportLoaded();
-            return;
-        }
-        if (m_def.SqlQuery.trimmed().isEmpty()) {
+            if (!RunAnlyReport(xj, zj, busy)) {
+                emit ReportLoaded();
+                return;
+            }
+        } else if (m_def.SqlQuery.trimmed().isEmpty()) {
             emit ReportLoaded();
             return;
         }
@@ -226,7 +201,12 @@ void frmReport::LoadRsToGrid(long lAnlyType)
         if (!c)
             rt::Raise(rt::errObjectRequired);
         BoundSql countSql;
-        m_runSql = GetRptSql(&countSql);
+        if (m_def.BuildType == 1) {
+            m_runSql = m_anlyOut.pagedQuery;
+            countSql = m_anlyOut.countQuery.IsEmpty() ? m_anlyOut.pagedQuery : m_anlyOut.countQuery;
+        } else {
+            m_runSql = GetRptSql(&countSql);
+        }
         m_paged = std::make_unique<PagedQuery>(*c, m_runSql, countSql);
         m_pageSize = RptPageSize(long(std::nearbyint(rt::Val(txtPageSize->Text()))));
         m_runPageSize = m_pageSize;
@@ -282,6 +262,79 @@ void frmReport::LoadRsToGrid(long lAnlyType)
         ui::MsgBox(rt::Err().Description, ui::vbExclamation);
     }
     emit ReportLoaded();
+}
+
+// The builder of an analysis report (BuildType 1): true when the window is
+// to page the query the builder left (the stock ledger); every other outcome
+// is shown here. A failure clears the grid and is told.
+bool frmReport::RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy)
+{
+    m_paged.reset();
+    m_countPending = false;
+    ShowPagingBand(false);
+    const AnlyEntry* entry = AnlyCatalogue(m_gridType);
+    if (!entry)
+        return false; // not an analysis: nothing runs, the grid stays
+    if (entry->kind == 2) {
+        busy.Restore();
+        ShowNotBuilt(entry->status);
+        return false;
+    }
+    db::Connection* c = gDbAdo();
+    if (!c)
+        rt::Raise(rt::errObjectRequired);
+    AnlyArgs a;
+    const RptPanel p = Panel();
+    a.start = p.start;
+    a.end = p.end;
+    a.year = p.year;
+    a.period = p.period;
+    a.dayTimeStart = m_dayTimeStart;
+    a.sqlCon = GetRptWhere();
+    a.fieldSqlCon = GetRptFieldWhere();
+    a.projectName = RptProjectName(p);
+    if (!m_def.SqlQuery.trimmed().isEmpty()) {
+        RptSqlInput in;
+        in.sqlQuery = m_def.SqlQuery;
+        in.condition = a.sqlCon;
+        in.gridOrder = GridGetOrderBy(int(m_gridType));
+        a.rptQuery = ::GetRptSql(in);
+    }
+    a.groupFields = m_groupCode;
+    a.xj = xj;
+    a.zj = zj;
+    a.sizeColor = m_showSizeColor != 0;
+    a.piHao = m_showPiHao == 1;
+    a.qmShowZero = chkQMShowZero->Visible() && chkQMShowZero->Value() != 0;
+    a.unitHB = chkUnitHB->Visible() && chkUnitHB->Value() != 0;
+    a.showZero = chkShowZero->Visible() && chkShowZero->Value() != 0;
+    a.hideBF = chkHideBF->Visible() && chkHideBF->Value() != 0;
+    a.gridType = m_gridType;
+    a.reportId = m_id;
+    a.tipDays = m_def.TipDays;
+    a.userId = LoginUser().UserID;
+    m_reportRs.reset();
+    const Result r = RunAnly(*c, a, m_anlyOut, grdPage);
+    if (!r) {
+        m_reportRs.reset();
+        m_recordCount = 0;
+        m_pageCount = 0;
+        if (!r.reason.isEmpty()) {
+            busy.Restore();
+            ui::MsgBox(r.reason, ui::vbExclamation);
+        }
+        return false;
+    }
+    if (!m_anlyOut.pagedQuery.IsEmpty())
+        return true;
+    m_reportRs = m_anlyOut.rs;
+    m_recordCount = m_reportRs ? m_reportRs->RecordCount() : 0;
+    m_pageCount = m_recordCount > 0 ? 1 : 0;
+    if (m_reportRs && rt::Val(m_def.ChartType) > 0) {
+        m_reportRs->MoveFirst();
+        LoadCharToGrid(m_reportRs.get());
+    }
+    return false;
 }
 
 bool frmReport::LoadPage(bool merge)
