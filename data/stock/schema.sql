@@ -649,6 +649,8 @@ SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
   L.PiHao AS PiHao, L.BarCode AS BarCode, L.PinPai AS PinPai, L.ProductArea AS ProductArea,
   L.CostPrice AS CostPrice, L.Price AS Price, L.SumP AS SumP,
   L.CusVal1 AS CusVal1, L.CusVal2 AS CusVal2, L.CusVal3 AS CusVal3,
+  L.OriginPrice AS OriginPrice, L.CJPrice AS CJPrice, L.SumCess AS SumCess,
+  L.CusText1 AS CusText1, L.CusText2 AS CusText2, L.CusText3 AS CusText3,
   M.GroupID AS GroupID
 FROM JXC_IOCKCJB AS L
   INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
