@@ -144,7 +144,7 @@ Result CheckYear(int year)
 
 } // namespace
 
-// The stock ledger. One scan of the lines up to the end of the period gives,
+// The stock ledger. One grouped scan of the lines up to the period's end gives,
 // per group (the warehouse with the warehouse grouping, then the grouping
 // fields), its opening row "期初" (the lines before the start), its closing
 // row "期末" (the lines up to the end) and the number of its lines inside
@@ -200,6 +200,26 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
             {"CusVal2", amount + QStringLiteral("*") + num("CusVal2")},
             {"CusVal3", amount + QStringLiteral("*") + num("CusVal3")},
         };
+        // The groups first into a table of their own (a statement that makes
+        // a table may group with the server's parallel workers, an INSERT may
+        // not), then two rows each into the work table.
+        const QString t2 = AnlyWorkName(QStringLiteral("Anly_CJMX"), a.userId, QStringLiteral("2"));
+        if (const Result r = AnlyDropTempTable(c, t2); !r)
+            return r;
+        AnlySql g(c.Kind());
+        g << "Create Temp Table " << t2 << " As Select " << keyList;
+        for (const Figure& f : figures) {
+            g << ",Sum(Case When BillDate < ";
+            g.Value(a.start) << " Then " << f.expr << " Else 0 End) As O" << f.col;
+            g << ",Sum(" << f.expr << ") As C" << f.col;
+        }
+        g << ",Sum(Case When BillDate >= ";
+        g.Value(a.start) << " Then 1 Else 0 End) As MoveCount From v_cjkc Where ";
+        g.DateTo(QStringLiteral("BillDate"), a.end);
+        g.AndPiece(a.fieldSqlCon);
+        g << " Group By " << keyList;
+        if (const Result r = g.Exec(c); !r)
+            return r;
         AnlySql s(c.Kind());
         s << "Insert Into " << t1 << " (RowKind," << keyList;
         for (const Figure& f : figures)
@@ -209,19 +229,13 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
             s << ",Case When k.RowKind=0 Then g.O" << f.col << " Else g.C" << f.col << " End";
         s << ",Case When k.RowKind=0 Then '期初' Else '期末' End,Case When k.RowKind=0 Then ";
         s.Value(a.start) << " Else ";
-        s.Value(a.end) << " End,g.MoveCount From (Select " << keyList;
-        for (const Figure& f : figures) {
-            s << ",Sum(Case When BillDate < ";
-            s.Value(a.start) << " Then " << f.expr << " Else 0 End) As O" << f.col;
-            s << ",Sum(" << f.expr << ") As C" << f.col;
-        }
-        s << ",Sum(Case When BillDate >= ";
-        s.Value(a.start) << " Then 1 Else 0 End) As MoveCount From v_cjkc Where ";
-        s.DateTo(QStringLiteral("BillDate"), a.end);
-        s.AndPiece(a.fieldSqlCon);
-        s << " Group By " << keyList << ") g, (Select 0 As RowKind Union All Select 2) k";
-        if (const Result r = s.Exec(c); !r)
-            return r;
+        s.Value(a.end) << " End,g.MoveCount From " << t2 << " g, (Select 0 As RowKind Union All Select 2) k";
+        const Result filled = s.Exec(c);
+        const Result dropped = AnlyDropTempTable(c, t2);
+        if (!filled)
+            return filled;
+        if (!dropped)
+            return dropped;
     }
     // Groups without a line in the period, when they are not to be shown.
     if (a.showZero) {
@@ -262,7 +276,8 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
 
 // Stock by month: for every group of the year's lines, the stock it gained
 // from 1 January up to the end of each month (Amount1..12, Sum1..12; a month
-// before the group's first line stays empty), one grid row per group, in
+// before the group's first line stays empty) and the goods' origin
+// (ProductArea, of its lines), one grid row per group, in
 // the order of their first month and by the grouping within it, and a totals
 // row. The result holds the same rows (with SumAmount and SumPrice of the
 // whole year).
@@ -273,11 +288,16 @@ Result AnlyCKKCByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, gr
     QStringList fields;
     if (const Result r = GroupColumns(a.groupFields, fields); !r)
         return r;
+    QSet<QString> view;
+    if (const Result r = ViewColumns(c, view); !r)
+        return r;
     const QString keyList = fields.join(QLatin1Char(','));
     const QString amount = QStringLiteral("Coalesce(Amount,0)*IOType");
     const QString value = QStringLiteral("Coalesce(SumP,0)*IOType");
     AnlySql s(c.Kind());
     s << "Select " << keyList;
+    if (view.contains(QStringLiteral("productarea")) && !fields.contains(QStringLiteral("ProductArea")))
+        s << ",Max(ProductArea) As ProductArea";
     for (int m = 1; m <= 12; ++m) {
         const QDateTime next = m < 12 ? QDateTime(QDate(a.year, m + 1, 1), QTime(0, 0)) : YearStart(a.year + 1);
         s << ",Sum(Case When BillDate < ";

@@ -317,6 +317,7 @@ private slots:
         if (SkipKind(kind))
             QSKIP("VELBO_TEST_PG is not set");
         QVERIFY(open(kind));
+        QVERIFY(Exec(QStringLiteral("Update JXC_IOCKCJB Set ProductArea=? Where CLCode=?"), {QStringLiteral("江苏"), QStringLiteral("A")}));
         auto g = StaleGrid(72);
         AnlyArgs a;
         a.gridType = 72;
@@ -346,6 +347,7 @@ private slots:
             QCOMPARE(cells(fixed + i, "Sum"), sums[i]);
         }
         QCOMPARE(g->TextMatrix(fixed + 3, g->ColIndex(QStringLiteral("XHType"))), QStringLiteral("X1"));
+        QCOMPARE(g->TextMatrix(fixed + 2, g->ColIndex(QStringLiteral("ProductArea"))), QStringLiteral("江苏"));
         const int total = fixed + 4;
         QVERIFY(IsGridTotalsRow(g.get(), total));
         QCOMPARE(cells(total, "Amount"), QStringLiteral("7 17 18 15 15 15 15 15 15 15 15 15"));
