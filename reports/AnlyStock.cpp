@@ -119,38 +119,68 @@ Result FillStockBalance(db::Connection& c, const QString& table, const StockBala
             named << pieces.at(i) + QStringLiteral(" AS ") + QLatin1Char("qio"[p]) + QString::number(i);
         sums << named.join(QStringLiteral(", "));
     }
-    QStringList carried;
+    // Each figure under its column's name.
+    QStringList named;
     for (int p = 0; p < 3; ++p)
         for (int i = 0; i < 5; ++i)
-            carried << QLatin1Char("qio"[p]) + QString::number(i);
+            named << QLatin1Char("qio"[p]) + QString::number(i);
+    named << net << closing;
+    for (int i = 0; i < named.size(); ++i)
+        named[i] += QStringLiteral(" AS ") + figures.at(i);
     QStringList keyed;
     for (const QString& k : keys)
         keyed << AnlySql::NullKey(k) + QStringLiteral(" AS ") + k;
 
-    AnlySql q(c.Kind());
-    q << "INSERT INTO " << table << " (" << keys.join(QLatin1Char(',')) << ", " << figures.join(QStringLiteral(", "))
-      << ") SELECT " << keys.join(QLatin1Char(',')) << ", " << carried.join(QStringLiteral(", ")) << ", "
-      << net.join(QStringLiteral(", ")) << ", " << closing.join(QStringLiteral(", ")) << " FROM (SELECT "
-      << keys.join(QLatin1Char(',')) << ", " << sums.join(QStringLiteral(", ")) << " FROM (SELECT "
-      << keyed.join(QStringLiteral(", ")) << ", CASE WHEN BillDate < ";
-    q.Value(s.start);
-    q << " THEN 0"
-         " WHEN (IOType=1 And OrderType<>42 And OrderType<>52) Or OrderType=33 THEN 1"
-         " WHEN (IOType=-1 And OrderType<>33) Or OrderType=42 Or OrderType=52 THEN 2 ELSE 3 END AS P,"
-         " Amount*IOType AS Q, Amount*CostPrice*IOType AS V, CusVal1*Amount*IOType AS C1,"
-         " CusVal2*Amount*IOType AS C2, CusVal3*Amount*IOType AS C3"
-         " FROM v_cjkc WHERE ";
+    AnlySql sel(c.Kind());
+    sel << "SELECT " << keys.join(QLatin1Char(',')) << ", " << named.join(QStringLiteral(", ")) << " FROM (SELECT "
+        << keys.join(QLatin1Char(',')) << ", " << sums.join(QStringLiteral(", ")) << " FROM (SELECT "
+        << keyed.join(QStringLiteral(", ")) << ", CASE WHEN BillDate < ";
+    sel.Value(s.start);
+    sel << " THEN 0"
+           " WHEN (IOType=1 And OrderType<>42 And OrderType<>52) Or OrderType=33 THEN 1"
+           " WHEN (IOType=-1 And OrderType<>33) Or OrderType=42 Or OrderType=52 THEN 2 ELSE 3 END AS P,"
+           " Amount*IOType AS Q, Amount*CostPrice*IOType AS V, CusVal1*Amount*IOType AS C1,"
+           " CusVal2*Amount*IOType AS C2, CusVal3*Amount*IOType AS C3"
+           " FROM v_cjkc WHERE ";
     if (s.endOpen)
-        q << "BillDate < ";
+        sel << "BillDate < ";
     else
-        q << "BillDate <= ";
-    q.Value(s.end);
+        sel << "BillDate <= ";
+    sel.Value(s.end);
     if (!s.perWarehouse)
-        q << " And OrderType<>57";
-    q.AndPiece(s.condition);
-    q << ") s GROUP BY " << keys.join(QLatin1Char(',')) << ") g";
-    if (const Result r = q.Exec(c); !r)
-        return Result::Fail(QStringLiteral("库存统计失败：") + r.reason);
+        sel << " And OrderType<>57";
+    sel.AndPiece(s.condition);
+    sel << ") s GROUP BY " << keys.join(QLatin1Char(',')) << ") g";
+
+    const QString columns = keys.join(QLatin1Char(',')) + QStringLiteral(", ") + figures.join(QStringLiteral(", "));
+    auto failed = [](const Result& r) { return Result::Fail(QStringLiteral("库存统计失败：") + r.reason); };
+    if (c.Kind() != 1) {
+        AnlySql q(c.Kind());
+        q << "INSERT INTO " << table << " (" << columns << ") ";
+        q.Piece(sel.Sql());
+        if (const Result r = q.Exec(c); !r)
+            return failed(r);
+        return Result::Ok();
+    }
+    // The server groups in parallel only for a select that writes nothing
+    // or makes a table: the groups go into a table of their own first, then
+    // into the work table.
+    const QString groups = table + QStringLiteral("g");
+    if (const Result r = AnlyDropTempTable(c, groups); !r)
+        return failed(r);
+    AnlySql make(c.Kind());
+    make << "CREATE TEMPORARY TABLE " << groups << " AS ";
+    make.Piece(sel.Sql());
+    if (const Result r = make.Exec(c); !r)
+        return failed(r);
+    AnlySql copy(c.Kind());
+    copy << "INSERT INTO " << table << " (" << columns << ") SELECT " << columns << " FROM " << groups;
+    const Result r = copy.Exec(c);
+    const Result dropped = AnlyDropTempTable(c, groups);
+    if (!r)
+        return failed(r);
+    if (!dropped)
+        return failed(dropped);
     return Result::Ok();
 }
 
@@ -256,7 +286,9 @@ Result AnlyCKCJB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
             if (k != QLatin1String("CLCode") && k != QLatin1String("CLName") && k != QLatin1String("Unit"))
                 list << ",A." << k;
     } else if (groupMode == 2) {
-        list << "SELECT C.GroupName, Coalesce(C.GroupID,0) AS GroupID," << StockMergedSums() << " FROM " << r
+        // Name and SumCount (the closing value) for the chart.
+        list << "SELECT C.GroupName, Coalesce(C.GroupID,0) AS GroupID," << StockMergedSums()
+             << ",C.GroupName AS Name,Sum(QMSumPrice) AS SumCount FROM " << r
              << " AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code"
                 " GROUP BY C.GroupName, Coalesce(C.GroupID,0) ORDER BY Coalesce(C.GroupID,0), C.GroupName";
     } else {
@@ -321,8 +353,11 @@ bool GridHasGoodsLines(const grid::GridModel& g)
     return false;
 }
 
-Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g)
+Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g,
+                         bool* replaced)
 {
+    if (replaced)
+        *replaced = false;
     AnlyOutput out;
     if (const Result r = AnlyPDCKCJB(c, a, warehouse, out); !r)
         return r;
@@ -331,6 +366,8 @@ Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& wa
     if (book < 0 || counted < 0)
         return Result::Fail(QStringLiteral("盘点单的商品明细没有账面数量或盘点数量列"));
     g.SetRows(g.FixedRows());
+    if (replaced)
+        *replaced = true;
     MtlColumnPlan plan;
     for (out.rs->MoveFirst(); !out.rs->Eof(); out.rs->MoveNext()) {
         auto m = std::make_shared<clsMtl>();

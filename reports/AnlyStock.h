@@ -42,5 +42,7 @@ bool GridHasGoodsLines(const grid::GridModel& g);
 // Replaces the goods lines of a stock-count bill's grid by one line per goods
 // item of the warehouse's book stock (AnlyPDCKCJB): the book quantity in
 // QMAmount, the counted quantity PDAmount preset to it, the quantity 0 and
-// the goods' cost price. A failure before the first line leaves the grid.
-Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g);
+// the goods' cost price. A failure before the old lines are removed leaves
+// the grid as it was; replaced tells whether they were.
+Result FillStockTakeGrid(db::Connection& c, const AnlyArgs& a, const QString& warehouse, grid::GridModel& g,
+                         bool* replaced = nullptr);

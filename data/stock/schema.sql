@@ -632,11 +632,10 @@ FROM JXC_OrderCJB AS L LEFT JOIN JXC_Order AS H ON H.Code = L.BillCode;
 --   * not void: the bill's header has FlagE > -1 and the line EditFlag > -1;
 --   * orders (JXC_Order, bill types below 20) move nothing, nor do lines whose
 --     bill header is missing.
--- Beside the line's goods columns it gives its bill's date, type and party,
--- and the goods group of the goods master (GroupID, 0 outside any group and
--- Null for a code the master lacks). The goods master is joined on its
--- unique code and the header on its unique number, so a statement that reads
--- none of their columns reads the line's index and the header's as before.
+-- Beside the line's goods columns (GroupID its goods group as the line was
+-- entered, 0 none) it gives its bill's date, type and party; the header is
+-- joined on its unique number, so the sum of one pair reads the line's index
+-- and the header's as before.
 CREATE VIEW v_cjkc AS
 SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
   L.Amount AS Amount, L.IOType AS IOType, L.ID AS ID,
@@ -651,10 +650,8 @@ SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
   L.CusVal1 AS CusVal1, L.CusVal2 AS CusVal2, L.CusVal3 AS CusVal3,
   L.OriginPrice AS OriginPrice, L.CJPrice AS CJPrice, L.SumCess AS SumCess,
   L.CusText1 AS CusText1, L.CusText2 AS CusText2, L.CusText3 AS CusText3,
-  M.GroupID AS GroupID
-FROM JXC_IOCKCJB AS L
-  INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
-  LEFT JOIN Pub_CJB AS M ON M.Code = L.CLCode
+  L.GroupID AS GroupID
+FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
 WHERE COALESCE(L.EditFlag, 0) > -1
   AND H.OrderType >= 21 AND H.OrderType <= 59
   AND COALESCE(H.FlagE, 0) > -1;
