@@ -648,6 +648,8 @@ SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
   L.PiHao AS PiHao, L.BarCode AS BarCode, L.PinPai AS PinPai, L.ProductArea AS ProductArea,
   L.CostPrice AS CostPrice, L.Price AS Price, L.SumP AS SumP,
   L.CusVal1 AS CusVal1, L.CusVal2 AS CusVal2, L.CusVal3 AS CusVal3,
+  L.OriginPrice AS OriginPrice, L.CJPrice AS CJPrice, L.SumCess AS SumCess,
+  L.CusText1 AS CusText1, L.CusText2 AS CusText2, L.CusText3 AS CusText3,
   L.GroupID AS GroupID
 FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
 WHERE COALESCE(L.EditFlag, 0) > -1
@@ -743,3 +745,53 @@ CREATE TABLE Anly_CKCJB (
 CREATE INDEX Anly_CKCJB_CLCode ON Anly_CKCJB (CLCode);
 -- The analyses select stock bills by their date.
 CREATE INDEX JXC_IOCK_BillDate ON JXC_IOCK (BillDate);
+
+-- Stock detail ledger: the opening ("期初") and closing ("期末") rows of each
+-- goods group of one run (RowKind 0 opening, 2 closing; 1 is a bill line,
+-- which the ledger reads from v_cjkc itself). MoveCount is the number of the
+-- group's lines inside the period. Each run works in TEMPORARY copies of the
+-- connection; the table itself only gives their columns.
+CREATE TABLE Anly_CJMX (
+  RowKind INTEGER DEFAULT 0,
+  CKName VARCHAR(100),
+  CLCode VARCHAR(50),
+  CLName VARCHAR(100),
+  Unit VARCHAR(20),
+  XHType VARCHAR(100),
+  Color VARCHAR(50),
+  SizeEx VARCHAR(50),
+  PiHao VARCHAR(50),
+  BarCode VARCHAR(50),
+  PinPai VARCHAR(50),
+  FCode VARCHAR(50),
+  PosCode VARCHAR(50),
+  Customer VARCHAR(100),
+  Vender VARCHAR(100),
+  CorpName VARCHAR(200),
+  BillCode VARCHAR(50),
+  OrderType INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(50),
+  BillDate DATETIME,
+  LineID INTEGER DEFAULT 0,
+  Amount NUMERIC(18,4) DEFAULT 0,
+  CostPrice FLOAT DEFAULT 0,
+  OriginPrice PRICEDEC DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  CJPrice PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  SumHK MONEYDEC DEFAULT 0,
+  SumPrice MONEYDEC DEFAULT 0,
+  CusVal1 MONEYDEC DEFAULT 0,
+  CusVal2 MONEYDEC DEFAULT 0,
+  CusVal3 MONEYDEC DEFAULT 0,
+  CusText1 VARCHAR(100),
+  CusText2 VARCHAR(100),
+  CusText3 VARCHAR(100),
+  CusText4 VARCHAR(100),
+  CusText5 VARCHAR(100),
+  InDepartMent VARCHAR(100),
+  OutDepartMent VARCHAR(100),
+  Remark VARCHAR(255),
+  Memos TEXT,
+  MoveCount INTEGER DEFAULT 0
+);
