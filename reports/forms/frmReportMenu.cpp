@@ -20,6 +20,7 @@
 #include "platform/ui/Shell.h"
 #include "records/RecordOpsEdit.h"
 #include "records/forms/RecordPictures.h"
+#include "reports/AnlyBuilders.h"
 #include "reports/RptMenu.h"
 #include "reports/forms/frmReport.h"
 #include <QCursor>
@@ -181,7 +182,9 @@ void frmReport::ExecuteCommand(long id)
             ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));
             break;
         case 19:
-            ShowNotBuilt(QStringLiteral("初始化未上线用户次数"));
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = InitUserOper(*c, Panel().year, Panel().period, GetRptWhere()); !r)
+                    ui::MsgBox(r.reason, ui::vbExclamation);
             break;
         case 1035:
         case 1038:
