@@ -103,20 +103,22 @@ Result AnlyCrmWX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
     q << "Select S.*, " << last << " As LastBYDate, " << due << " As DQDate From v_Crm_SaleSvc S Where " << period
       << " > 0 And ";
     q.DateBeforeNext(due, horizon);
+    q.AndPiece(a.fieldSqlCon);
     q << " Order By " << due << ", S.ID";
     Result r;
     out.rs = q.Open(c, &r);
     if (!out.rs)
         return Result::Fail(r.reason);
     if (grid) {
-        LoadGridByRsSum(grid, out.rs.get(), false, true, true, 0, 0, 0);
+        LoadGridByRs(grid, out.rs.get(), true);
         out.rs->MoveFirst();
     }
     out.gridLoaded = true;
     return Result::Ok();
 }
 
-// The operators (user groups left out) who have no log row in the month.
+// The operators (user groups left out) without a login or an operation in
+// the month.
 // The activity report lists every operator with the month's counts, 0 for
 // those, from its own query: nothing is written into the log. The command
 // tells how many operators the month leaves without activity.
@@ -133,7 +135,7 @@ Result InitUserOper(db::Connection& c, int year, int month, const BoundSql&)
     q.DateFrom(QStringLiteral("L.OccurTime"), from);
     q << " And L.OccurTime < ";
     q.Value(from.addMonths(1));
-    q << ")";
+    q << " And (Coalesce(L.FlagL,0)<>0 Or Coalesce(L.FlagO,0)<>0))";
     Result r;
     db::RecordsetPtr rs = q.Open(c, &r);
     if (!rs)

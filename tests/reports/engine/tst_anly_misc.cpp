@@ -262,8 +262,13 @@ private slots:
         QCOMPARE(due, (QStringList{"2024-06-01", "2024-07-10", "2024-07-20"}));
         out.rs->MoveFirst();
         QCOMPARE(out.rs->Value(QStringLiteral("LastBYDate")).toDateTime().date(), QDate(2024, 3, 1));
-        QCOMPARE(g.Rows(), 1 + 3 + 1); // the rows and the totals row
+        QCOMPARE(g.Rows(), 1 + 3);
         QCOMPARE(Snapshot({QStringLiteral("Crm_SaleSvc")}), before);
+        // The panel's field condition narrows the list.
+        a.fieldSqlCon = BoundSql{QStringLiteral(" And Customer Like ?"), {QStringLiteral("%乙%")}};
+        QVERIFY(RunAnly(Db(), a, out, &g).ok);
+        QCOMPARE(out.rs->RecordCount(), 1);
+        QCOMPARE(out.rs->Text(QStringLiteral("Code")), QStringLiteral("B"));
 
         a = Args(2074);
         a.today = QDate(2024, 6, 20);
