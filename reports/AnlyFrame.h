@@ -51,6 +51,7 @@ struct AnlyArgs {
     long reportId = 0;        // AnlyList.ID
     long tipDays = 30;        // reminder days
     QDate today;              // empty: the current date
+    QDateTime now;            // empty: the present moment
     long userId = 0;          // the operator (names the work tables)
     QString dayTimeStart = QStringLiteral("00:00:00");
 

@@ -378,11 +378,9 @@ void dlgOrder::CmdBars_Execute(int id)
             break;
         case 33: {
             QString warehouse;
-            if (countWarehouse(warehouse)) {
-                QString quoted = warehouse;
-                quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-                BillWins().AnlyPDCKCJB(grdPage, QStringLiteral("CKName='") + quoted + QLatin1Char('\''),
-                                       QStringLiteral("CLCode,Unit,CLName,XHType,Color,SizeEx "));
+            if (countWarehouse(warehouse) && BillWins().AnlyPDCKCJB(this, grdPage, warehouse)) {
+                m_ctx.Changed = true;
+                ShowLineTotalsRow(m_ctx);
             }
             break;
         }

@@ -177,6 +177,7 @@ int dlgOrder::LinePopupKind() const
     case 10: case 11: case 170: case 193:
         return 2;
     case 28:
+    case 205: // the stock count's line grid as shipped
         return 9;
     case 2105: case 2205:
         return 6;

@@ -14,7 +14,11 @@ void BillWindows::GridImportMtl(forms::Form*, grid::GridModel*, long, const QStr
     ShowNotBuilt(QStringLiteral("商品导入"));
 }
 
-void BillWindows::AnlyPDCKCJB(grid::GridModel*, const QString&, const QString&) { ShowNotBuilt(QStringLiteral("自动盘点")); }
+bool BillWindows::AnlyPDCKCJB(forms::Form*, grid::GridModel*, const QString&)
+{
+    ShowNotBuilt(QStringLiteral("自动盘点"));
+    return false;
+}
 
 void BillWindows::ShowTechnicianPicker(forms::Form*) { ShowNotBuilt(QStringLiteral("技师选择")); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The windows of other modules that the bill form opens: the goods finder,
 // the master-data browse form as a picker, the bill finder, the import
-// dialog, the layout designer and the stock analysis of a stock count.
+// dialog, the layout designer and the stock-take base of a stock count.
 // Those modules are not part of this build yet: the default service tells
 // the operator so (ShowNotBuilt) and does nothing else; an installed
 // service opens the real windows. Tests install a fake.
@@ -40,9 +40,11 @@ public:
     // The import dialog of goods lines over the line grid (parent: the main
     // window's form, owner objID of the lines).
     virtual void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID);
-    // The stock-count analysis: fills the grid with the counted lines of the
-    // condition, grouped by the key fields.
-    virtual void AnlyPDCKCJB(grid::GridModel* grid, const QString& condition, const QString& keyFields);
+    // The stock-take base of a stock-count bill: replaces the goods lines of
+    // the grid by one line per goods item of the warehouse's book stock (the
+    // warehouse compared as given), asking first when the grid has lines.
+    // True when the lines were replaced.
+    virtual bool AnlyPDCKCJB(forms::Form* caller, grid::GridModel* grid, const QString& warehouse);
 
     // ---- header keys and fill-in ----
 

@@ -247,9 +247,9 @@ public:
     {
         Before().GridImportMtl(parent, grid, gridType, table, objID);
     }
-    void AnlyPDCKCJB(grid::GridModel* grid, const QString& condition, const QString& keyFields) override
+    bool AnlyPDCKCJB(forms::Form* caller, grid::GridModel* grid, const QString& warehouse) override
     {
-        Before().AnlyPDCKCJB(grid, condition, keyFields);
+        return Before().AnlyPDCKCJB(caller, grid, warehouse);
     }
     void ShowCustomerPicker(forms::Form* caller, int kind) override
     {

@@ -622,7 +622,8 @@ SELECT H.OrderType, H.OrderCaption, H.Code, H.Customer, H.Vender, H.CustomerCode
 FROM JXC_OrderCJB AS L LEFT JOIN JXC_Order AS H ON H.Code = L.BillCode;
 
 -- The stock-moving goods lines: the one set that both the stock check and the
--- stock rebuild sum (Sum(Amount*IOType) per CkName and CLCode).
+-- stock rebuild sum (Sum(Amount*IOType) per CkName and CLCode), and that the
+-- stock analyses group and filter.
 -- Which bills move stock:
 --   * stock bills only (JXC_IOCK / JXC_IOCKCJB, bill types 21 to 59), each
 --     line in its own warehouse (CKName) and direction (IOType); a transfer
@@ -631,14 +632,27 @@ FROM JXC_OrderCJB AS L LEFT JOIN JXC_Order AS H ON H.Code = L.BillCode;
 --   * not void: the bill's header has FlagE > -1 and the line EditFlag > -1;
 --   * orders (JXC_Order, bill types below 20) move nothing, nor do lines whose
 --     bill header is missing.
+-- Beside the line's goods columns (GroupID its goods group as the line was
+-- entered, 0 none) it gives its bill's date, type and party; the header is
+-- joined on its unique number, so the sum of one pair reads the line's index
+-- and the header's as before.
 CREATE VIEW v_cjkc AS
 SELECT L.CKName AS CkName, L.CLCode AS CLCode, L.BillCode AS BillCode,
-  L.Amount AS Amount, L.IOType AS IOType, L.ID AS ID
-FROM JXC_IOCKCJB AS L
+  L.Amount AS Amount, L.IOType AS IOType, L.ID AS ID,
+  H.BillDate AS BillDate, H.OrderType AS OrderType, H.OrderCaption AS OrderCaption,
+  H.CustomerCode AS CustomerCode, H.Customer AS Customer, H.Vender AS Vender,
+  H.InCK AS InCK, H.OutCK AS OutCK, H.BillMan AS BillMan, H.EmpMan AS EmpMan,
+  H.InDepartMent AS InDepartMent, H.OutDepartMent AS OutDepartMent,
+  H.ProjName AS ProjName, H.HTCode AS HTCode, H.CheckFlag AS CheckFlag,
+  L.CLName AS CLName, L.Unit AS Unit, L.XHType AS XHType, L.Color AS Color, L.SizeEx AS SizeEx,
+  L.PiHao AS PiHao, L.BarCode AS BarCode, L.PinPai AS PinPai, L.ProductArea AS ProductArea,
+  L.CostPrice AS CostPrice, L.Price AS Price, L.SumP AS SumP,
+  L.CusVal1 AS CusVal1, L.CusVal2 AS CusVal2, L.CusVal3 AS CusVal3,
+  L.GroupID AS GroupID
+FROM JXC_IOCKCJB AS L INNER JOIN JXC_IOCK AS H ON H.Code = L.BillCode
 WHERE COALESCE(L.EditFlag, 0) > -1
-  AND EXISTS (SELECT 1 FROM JXC_IOCK AS H
-              WHERE H.Code = L.BillCode AND H.OrderType >= 21 AND H.OrderType <= 59
-                AND COALESCE(H.FlagE, 0) > -1);
+  AND H.OrderType >= 21 AND H.OrderType <= 59
+  AND COALESCE(H.FlagE, 0) > -1;
 
 -- The goods lines the bill finder lists for a bill form (its "引用出入库商品"):
 -- each line with the header fields of its bill, so that the finder's
@@ -685,3 +699,47 @@ SELECT L.ID, H.OrderType, H.OrderCaption, H.Code, H.BillDate, H.CheckFlag, H.Fla
   L.BillCode, L.CLCode, L.CLName, L.XHType, L.Unit, L.CKName, L.Amount, L.AmountExec, L.Price,
   L.CJPrice, L.SumP, L.IOType, L.PiHao, L.EditFlag, L.Remark
 FROM JXC_OrderCJB AS L INNER JOIN JXC_Order AS H ON H.Code = L.BillCode;
+
+-- The stock balance, the stock-take base and the purchase-sales summary: the
+-- work table whose temporary copies of the connection (named after the
+-- operator) the analyses fill. Grouping columns, then per figure the
+-- quantity, the value at cost and the three user values: QC opening, BQ...In
+-- in, BQ...Out out, BQ net and QM closing of the range.
+CREATE TABLE Anly_CKCJB (
+  CKName VARCHAR(100),
+  CLCode VARCHAR(50),
+  Unit VARCHAR(20),
+  CLName VARCHAR(100),
+  XHType VARCHAR(100),
+  Color VARCHAR(50),
+  SizeEx VARCHAR(50),
+  PiHao VARCHAR(50),
+  QCAmount NUMERIC(18,4) DEFAULT 0,
+  QCSumPrice FLOAT DEFAULT 0,
+  QCCusVal1 FLOAT DEFAULT 0,
+  QCCusVal2 FLOAT DEFAULT 0,
+  QCCusVal3 FLOAT DEFAULT 0,
+  BQAmountIn NUMERIC(18,4) DEFAULT 0,
+  BQSumPriceIn FLOAT DEFAULT 0,
+  BQCusValIn1 FLOAT DEFAULT 0,
+  BQCusValIn2 FLOAT DEFAULT 0,
+  BQCusValIn3 FLOAT DEFAULT 0,
+  BQAmountOut NUMERIC(18,4) DEFAULT 0,
+  BQSumPriceOut FLOAT DEFAULT 0,
+  BQCusValOut1 FLOAT DEFAULT 0,
+  BQCusValOut2 FLOAT DEFAULT 0,
+  BQCusValOut3 FLOAT DEFAULT 0,
+  BQAmount NUMERIC(18,4) DEFAULT 0,
+  BQSumPrice FLOAT DEFAULT 0,
+  BQCusVal1 FLOAT DEFAULT 0,
+  BQCusVal2 FLOAT DEFAULT 0,
+  BQCusVal3 FLOAT DEFAULT 0,
+  QMAmount NUMERIC(18,4) DEFAULT 0,
+  QMSumPrice FLOAT DEFAULT 0,
+  QMCusVal1 FLOAT DEFAULT 0,
+  QMCusVal2 FLOAT DEFAULT 0,
+  QMCusVal3 FLOAT DEFAULT 0
+);
+CREATE INDEX Anly_CKCJB_CLCode ON Anly_CKCJB (CLCode);
+-- The analyses select stock bills by their date.
+CREATE INDEX JXC_IOCK_BillDate ON JXC_IOCK (BillDate);

@@ -1,7 +1,13 @@
 #include "reports/forms/Module.h"
+#include "bills/order/BillWindows.h"
 #include "core/ui/ModuleWindows.h"
 #include "core/ErrorLog.h"
+#include "core/Session.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "reports/AnlyStock.h"
 #include "reports/RptRemind.h"
 #include "reports/forms/frmRemind.h"
 #include "reports/forms/frmReport.h"
@@ -33,12 +39,85 @@ public:
     void ShowRemind() override { ShowRemindWindow(); }
 };
 
+// The bill form's windows that this module builds: the stock-take base of
+// a stock-count bill; every other window is the one installed before.
+class StockTakeBillWindows : public BillWindows {
+public:
+    BillWindows* before = nullptr;
+
+    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override
+    {
+        Before().ShowGoodsFinder(caller, line, modal);
+    }
+    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override
+    {
+        return Before().ShowDBStyle(owner, id, id2, table);
+    }
+    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override
+    {
+        Before().GridImportMtl(parent, grid, gridType, table, objID);
+    }
+    // Asks before typed lines are replaced; a failure is logged and told.
+    bool AnlyPDCKCJB(forms::Form*, grid::GridModel* grid, const QString& warehouse) override
+    {
+        db::Connection* c = gDbAdo();
+        if (!grid || !c)
+            return false;
+        if (GridHasGoodsLines(*grid)
+            && ui::MsgBox(QStringLiteral("自动盘点将按仓库[") + warehouse
+                              + QStringLiteral("]的账面库存重新生成盘点明细，单据中已有的商品明细将被替换，是否继续？"),
+                          ui::vbYesNo | ui::vbQuestion)
+                   != ui::vbYes)
+            return false;
+        AnlyArgs a;
+        a.userId = LoginUser().UserID;
+        bool replaced = false;
+        Result r;
+        {
+            ui::ProgressScope progress(QStringLiteral("正在进行商品库存统计"));
+            ui::BusyScope busy;
+            r = FillStockTakeGrid(*c, a, warehouse, *grid, &replaced);
+        }
+        if (!r) {
+            WriteErrorLog("mdlRpt", QStringLiteral("AnlyPDCKCJB"), QString(), r.reason);
+            ui::MsgBox(r.reason, ui::vbExclamation);
+        }
+        return replaced;
+    }
+    void ShowCustomerPicker(forms::Form* caller, int kind) override { Before().ShowCustomerPicker(caller, kind); }
+    void ShowTechnicianPicker(forms::Form* caller) override { Before().ShowTechnicianPicker(caller); }
+    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
+                         QString& picked) override
+    {
+        return Before().ShowTypeSetPick(caller, listKey, table, showTree, picked);
+    }
+    void ShowFindOrder(forms::Form* caller, long orderType) override { Before().ShowFindOrder(caller, orderType); }
+    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                     const QString& keyColumn) override
+    {
+        Before().ShowImpData(caller, grid, gridType, table, objID, keyColumn);
+    }
+
+private:
+    BillWindows& Before()
+    {
+        static BillWindows plain;
+        return before ? *before : plain;
+    }
+};
+
 } // namespace
 
 void ReportsModule::Install(Services& services)
 {
     static ReportWindows windows;
     services.Provide<ReportWindowService>(&windows);
+    static StockTakeBillWindows bills;
+    if (&BillWins() != &bills) {
+        bills.before = InstallBillWindows(&bills);
+        if (bills.before == &bills)
+            bills.before = nullptr;
+    }
     InstallRemindMarks();
 }
 
