@@ -1783,3 +1783,129 @@ CREATE TABLE Anly_SFB (
   Days9 MONEYDEC DEFAULT 0,
   TotalMoney MONEYDEC DEFAULT 0
 );
+-- Work tables of the analyses of sales by month of a year (one row per
+-- calendar month of the chosen year), of purchases and sales by party in the
+-- base currency (one row per party and currency before they are summed) and
+-- of the contract receipt and payment plans by month (one row per contract or
+-- group of contracts: its totals, the plan of each month of the period and
+-- of each ten-day span of its first month, balances, project areas, the
+-- price per area of each contract category Price1..Price12). Each run works
+-- in its own connection's copy. Then the after-sales service records with
+-- their two periodic service plans (last service BYDate1 / BYDate2, interval
+-- in months BYPeriod1 / BYPeriod2) and the view the due-date report lists.
+CREATE TABLE Anly_SaleInYear (
+  ID INTEGER,
+  Month INTEGER DEFAULT 0,
+  SumAmount NUMERIC(18,4) DEFAULT 0,
+  SumCJPrice MONEYDEC DEFAULT 0,
+  SumPrice MONEYDEC DEFAULT 0,
+  SumCostPrice MONEYDEC DEFAULT 0,
+  SumCessP MONEYDEC DEFAULT 0,
+  SumGain MONEYDEC DEFAULT 0,
+  IncSumGain MONEYDEC DEFAULT 0,
+  PerSumGain FLOAT DEFAULT 0
+);
+
+CREATE TABLE Anly_IO_MoneyType (
+  ID INTEGER,
+  CorpCode VARCHAR(50),
+  Vender VARCHAR(255),
+  Customer VARCHAR(255),
+  MoneyType VARCHAR(20),
+  SumAmount NUMERIC(18,4) DEFAULT 0,
+  SumHK MONEYDEC DEFAULT 0,
+  SumCessP MONEYDEC DEFAULT 0,
+  SumPrice MONEYDEC DEFAULT 0
+);
+
+CREATE TABLE HT_SFJHEx (
+  ID INTEGER,
+  NameX VARCHAR(255),
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  HTName VARCHAR(255),
+  XMName VARCHAR(255),
+  GCLBCode VARCHAR(50),
+  GCLB VARCHAR(100),
+  Vender VARCHAR(255),
+  BillDate DATETIME,
+  TotalPrice MONEYDEC DEFAULT 0,
+  AuthMoney MONEYDEC DEFAULT 0,
+  AuthDiffMoney MONEYDEC DEFAULT 0,
+  SumWSFMoney MONEYDEC DEFAULT 0,
+  SumYSFMoney MONEYDEC DEFAULT 0,
+  SumCont MONEYDEC DEFAULT 0,
+  BZRate FLOAT DEFAULT 0,
+  YSFM1 MONEYDEC DEFAULT 0,
+  YSFM2 MONEYDEC DEFAULT 0,
+  YSFM3 MONEYDEC DEFAULT 0,
+  YSFM4 MONEYDEC DEFAULT 0,
+  YSFM5 MONEYDEC DEFAULT 0,
+  YSFM6 MONEYDEC DEFAULT 0,
+  YSFM7 MONEYDEC DEFAULT 0,
+  YSFM8 MONEYDEC DEFAULT 0,
+  YSFM9 MONEYDEC DEFAULT 0,
+  YSFM10 MONEYDEC DEFAULT 0,
+  YSFM11 MONEYDEC DEFAULT 0,
+  YSFM12 MONEYDEC DEFAULT 0,
+  SumYSFM MONEYDEC DEFAULT 0,
+  SumWSFMJ MONEYDEC DEFAULT 0,
+  YSFD1 MONEYDEC DEFAULT 0,
+  YSFD2 MONEYDEC DEFAULT 0,
+  YSFD3 MONEYDEC DEFAULT 0,
+  CurSFKMoney MONEYDEC DEFAULT 0,
+  CurQDMoney MONEYDEC DEFAULT 0,
+  SumJDWSF MONEYDEC DEFAULT 0,
+  SumGD1 MONEYDEC DEFAULT 0,
+  SumGD2 MONEYDEC DEFAULT 0,
+  SumGD3 MONEYDEC DEFAULT 0,
+  SumGD4 MONEYDEC DEFAULT 0,
+  SumGD5 MONEYDEC DEFAULT 0,
+  GCJZMJ FLOAT DEFAULT 0,
+  GCJRMJ FLOAT DEFAULT 0,
+  GCKGJZMJ FLOAT DEFAULT 0,
+  GCKGJRMJ FLOAT DEFAULT 0,
+  DFPrice PRICEDEC DEFAULT 0,
+  KSDBL FLOAT DEFAULT 0,
+  KSPrice PRICEDEC DEFAULT 0,
+  Price1 PRICEDEC DEFAULT 0,
+  Price2 PRICEDEC DEFAULT 0,
+  Price3 PRICEDEC DEFAULT 0,
+  Price4 PRICEDEC DEFAULT 0,
+  Price5 PRICEDEC DEFAULT 0,
+  Price6 PRICEDEC DEFAULT 0,
+  Price7 PRICEDEC DEFAULT 0,
+  Price8 PRICEDEC DEFAULT 0,
+  Price9 PRICEDEC DEFAULT 0,
+  Price10 PRICEDEC DEFAULT 0,
+  Price11 PRICEDEC DEFAULT 0,
+  Price12 PRICEDEC DEFAULT 0,
+  OrderNO INTEGER DEFAULT 0
+);
+
+CREATE TABLE Crm_SaleSvc (
+  ID INTEGER,
+  Code VARCHAR(50),
+  Customer VARCHAR(255),
+  CustomerCode VARCHAR(50),
+  LinkMan VARCHAR(50),
+  LinkCall VARCHAR(50),
+  Address VARCHAR(255),
+  CLCode VARCHAR(50),
+  CLName VARCHAR(255),
+  XHType VARCHAR(100),
+  SN VARCHAR(100),
+  BillCode VARCHAR(50),
+  SaleDate DATETIME,
+  AZDate DATETIME,
+  BYDate1 DATETIME,
+  BYPeriod1 INTEGER DEFAULT 0,
+  BYDate2 DATETIME,
+  BYPeriod2 INTEGER DEFAULT 0,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE VIEW v_Crm_SaleSvc AS
+SELECT ID, Code, Customer, CustomerCode, LinkMan, LinkCall, Address, CLCode, CLName, XHType, SN,
+  BillCode, SaleDate, AZDate, BYDate1, BYPeriod1, BYDate2, BYPeriod2, EmpMan, Remark
+FROM Crm_SaleSvc;

@@ -38,6 +38,7 @@ QString templateDir() { return qEnvironmentVariable("VELBO_SOURCE_DIR") + QStrin
 const char* const kRows[] = {
     // Projects belong to the contract module, which adds the table to the
     // template; this one lacks XMVal4.
+    "DROP TABLE IF EXISTS HT_XMB",
     "CREATE TABLE HT_XMB (ID INTEGER, Code VARCHAR(50), Name VARCHAR(255), HTCust1 VARCHAR(255), HTCust2 VARCHAR(255), "
     "HTCust3 VARCHAR(255), HTCust4 VARCHAR(255), HTCust5 VARCHAR(255), XMVal1 FLOAT, XMVal2 FLOAT, XMVal3 FLOAT, "
     "XMVal5 FLOAT)",

@@ -396,7 +396,6 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("issue bill") << 9L << QStringLiteral("生成领用单");
         QTest::newRow("equipment days") << 18L << QStringLiteral("重新计算完好利用天数");
-        QTest::newRow("user activity") << 19L << QStringLiteral("初始化未上线用户次数");
     }
     void commandsOfLaterModulesSaySo()
     {
