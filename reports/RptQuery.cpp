@@ -328,7 +328,7 @@ RptCond RptConditionOf(const RptPanel& p)
 {
     RptCond out;
     if (p.kind == 1 && p.period <= 0) {
-        out.refusal = QStringLiteral("请选择查询的时期！");
+        out.refusal = QStringLiteral("请选择时期");
         return out;
     }
     if ((p.kind == 1 || p.kind == 5 || p.kind == 6) && (p.year < 1900 || p.year > 9999)) {

@@ -355,7 +355,7 @@ private slots:
         // No period: refused and told, the grid emptied of nothing new.
         f->cmbPeriod[1]->SetListIndex(-1);
         QVERIFY(ClickButton(f, QStringLiteral("查询")));
-        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择查询的时期！")});
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("请选择时期")});
         dialogs->clear();
 
         // A range of months: February to March.
