@@ -741,5 +741,3 @@ CREATE TABLE Anly_CKCJB (
   QMCusVal3 FLOAT DEFAULT 0
 );
 CREATE INDEX Anly_CKCJB_CLCode ON Anly_CKCJB (CLCode);
--- The analyses select stock bills by their date.
-CREATE INDEX JXC_IOCK_BillDate ON JXC_IOCK (BillDate);
