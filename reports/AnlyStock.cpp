@@ -1,6 +1,5 @@
 // The stock balance and the stock-take base, from the stock-moving lines
 // (v_cjkc) into the operator's copies of Anly_CKCJB.
-#include "core/ErrorLog.h"
 #include "goods/line/MtlGrid.h"
 #include "goods/line/clsMtl.h"
 #include "lookup/BillServices.h"
@@ -10,9 +9,8 @@
 #include "reports/AnlySql.h"
 #include "reports/AnlyStock.h"
 #include "reports/AnlyWork.h"
-#include "reports/RptQuery.h"
 #include "platform/runtime/Convert.h"
-#include <QRegularExpression>
+#include "reports/RptQuery.h"
 
 namespace {
 
@@ -72,7 +70,7 @@ QDateTime PanelMoment(const QDateTime& v, const QString& dayStart)
 
 // The sums of the five figures of one part P of the lines (0 opening,
 // 1 in, 2 out), signed as the figure wants it.
-QString PartSums(int part, bool negate)
+QStringList PartSums(int part, bool negate)
 {
     static const char* values[] = {"Q", "V", "C1", "C2", "C3"};
     QStringList out;
@@ -81,7 +79,7 @@ QString PartSums(int part, bool negate)
                    .arg(negate ? QStringLiteral("-") : QString())
                    .arg(part)
                    .arg(QLatin1String(v));
-    return out.join(QStringLiteral(", "));
+    return out;
 }
 
 } // namespace
@@ -112,12 +110,9 @@ Result FillStockBalance(db::Connection& c, const QString& table, const StockBala
     }
     QStringList sums;
     for (int p = 0; p < 3; ++p) {
-        QStringList named;
-        const QString one = PartSums(p, p == 2);
-        const QStringList pieces = one.split(QStringLiteral(", "));
+        const QStringList pieces = PartSums(p, p == 2);
         for (int i = 0; i < pieces.size(); ++i)
-            named << pieces.at(i) + QStringLiteral(" AS ") + QLatin1Char("qio"[p]) + QString::number(i);
-        sums << named.join(QStringLiteral(", "));
+            sums << pieces.at(i) + QStringLiteral(" AS ") + QLatin1Char("qio"[p]) + QString::number(i);
     }
     // Each figure under its column's name.
     QStringList named;

@@ -743,9 +743,6 @@ CREATE TABLE Anly_CKCJB (
   QMCusVal3 FLOAT DEFAULT 0
 );
 CREATE INDEX Anly_CKCJB_CLCode ON Anly_CKCJB (CLCode);
--- The analyses select stock bills by their date.
-CREATE INDEX JXC_IOCK_BillDate ON JXC_IOCK (BillDate);
-
 -- Stock detail ledger: the opening ("期初") and closing ("期末") rows of each
 -- goods group of one run (RowKind 0 opening, 2 closing; 1 is a bill line,
 -- which the ledger reads from v_cjkc itself). MoveCount is the number of the
