@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include <QCoreApplication>
+#include <QHash>
 #include <QMap>
 #include <cmath>
 
@@ -64,10 +65,33 @@ class TstDemoYear : public QObject {
     dbtest::Scratch m_scratch;
     std::unique_ptr<testsupport::ProgramFolder> m_prog; // the system database with the bill types
 
-    // The set made from the template, with its parameters (the money places) loaded.
+    QHash<int, QString> m_made; // kind -> the set made from the template (file or database)
+
+    // The set made from the template as it ships (demo year and all), made
+    // once a kind, with its parameters (the money places) loaded.
     bool open(int kind)
     {
-        if (!OpenReusedSet(m_scratch, kind, {}))
+        auto c = std::make_unique<db::Connection>();
+        c->SetKind(kind);
+        if (kind == db::KindServer)
+            dbtest::SetServer(*c, dbtest::TestServer());
+        if (!m_made.contains(kind)) {
+            const QString name = QStringLiteral("vbt_demo_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            const QString target = kind == db::KindFile ? m_scratch.file(name + QStringLiteral(".sys")) : name;
+            const QString why = c->CreateDatabase(target, TemplateDir());
+            if (!why.isEmpty()) {
+                qWarning() << why;
+                return false;
+            }
+            if (kind == db::KindServer)
+                m_scratch.own(name);
+            m_made.insert(kind, target);
+        }
+        if (kind == db::KindFile)
+            c->SetSource(m_made.value(kind));
+        else
+            c->SetDBName(m_made.value(kind));
+        if (!UseAsSession(std::move(c), 13))
             return false;
         LoadParmSet();
         return ParmSet().MoneyLen == 2;
