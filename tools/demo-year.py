@@ -12,7 +12,6 @@
 #   JXC_IOCK.demo.csv, JXC_IOCKCJB.demo.csv   stock bills and their goods lines
 #   JXC_SFB.demo.csv, JXC_SFDetail.demo.csv   receipts, payments, other money bills
 #   JXC_CKCJB.demo.csv                        stock rows of the pairs the base file lacks
-#   HT_SFJH.demo.csv                          the payment plans of the demo contracts
 # and puts the figures the bills give into the base rows it shares:
 #   JXC_CKCJB.csv                             Amount of the pairs already there
 #   Pub_Customer.csv, Pub_Vender.csv          TotalJE, TotalYSFMoney, TotalWSFMoney
@@ -749,19 +748,6 @@ def main():
             values[(r["Code"],)] = {"TotalJE": je, "TotalYSFMoney": ysf, "TotalWSFMoney": wsf}
         rewrite_columns(os.path.join(ROWS, name), ("Code",), values)
 
-    # The payment plans of the demo contracts: a deposit, progress and the rest.
-    plans = Csv(["ID", "HTID", "Name", "HTSFType", "YSMoney", "WSFMoney", "YSDate", "YiShouMoney"])
-    pid = 1
-    for htid, start, total in ((1, date(YEAR, 3, 1), 120000.0), (2, date(YEAR, 6, 15), 80000.0),
-                               (3, date(YEAR, 9, 10), 150000.0)):
-        for k, (name, share) in enumerate((("首付款", 0.3), ("进度款", 0.5), ("尾款", 0.2))):
-            d = start + timedelta(days=45 * k)
-            amount = money(total * share)
-            paid = amount if d < date(YEAR, 10, 1) else 0.0
-            plans.add(ID=pid, HTID=htid, Name=name, HTSFType=0, YSMoney=amount, WSFMoney=money(amount - paid),
-                      YSDate=datetime(d.year, d.month, d.day), YiShouMoney=paid)
-            pid += 1
-    write("HT_SFJH.demo.csv", plans)
 
     print("stock bills %d (%d lines), money bills %d (%d lines), stock rows %d new" %
           (len(demo.heads["JXC_IOCK"].rows), len(demo.lines.rows), len(demo.heads["JXC_SFB"].rows),
