@@ -4,6 +4,7 @@
 // user, on SQLite or on the PostgreSQL server of VELBO_TEST_PG; bill headers
 // and goods lines written straight by SQL; row counts and column readers;
 // and a trigger that makes every write of one table fail, on both kinds.
+#include "DemoYearSupport.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "platform/db/Connection.h"
@@ -36,8 +37,8 @@ inline bool UseAsSession(std::unique_ptr<db::Connection> c, int dataVersion)
     return true;
 }
 
-// Makes a new set of the kind from the template and opens it as the
-// session's set; the user "Admin" (ID 1) is logged in, the data version is
+// Makes a new set of the kind from the template, without its demo year
+// (DemoYearSupport.h), and opens it as the session's set; the user "Admin" (ID 1) is logged in, the data version is
 // dataVersion and action logging is off. The set lives as long as scratch
 // (a server database is dropped with it). False, with a warning, when a
 // step fails.
@@ -62,6 +63,11 @@ inline bool OpenSet(dbtest::Scratch& scratch, int kind, int dataVersion = 13)
         qWarning() << why;
         return false;
     }
+    if (!c->Open() || !demoyear::TakeOut(*c)) {
+        qWarning() << c->LastError();
+        return false;
+    }
+    c->Close();
     return UseAsSession(std::move(c), dataVersion);
 }
 

@@ -5,6 +5,7 @@
 // header transfer knows, the goods line grids only columns a goods line
 // fills, and the set has its parties, employees and receipt and payment types.
 #include "DbFixture.h"
+#include "DemoYearSupport.h"
 #include "bills/order/RelPicker.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/clsOrder.h"
@@ -268,6 +269,7 @@ private slots:
     {
         QFETCH(int, kind);
         LOADED(c, kind, QStringLiteral("tmpvq"));
+        QVERIFY(demoyear::TakeOut(*c)); // the bill tables without the demo year
         using S = QString clsOrder::*;
         using L = long clsOrder::*;
         using D = double clsOrder::*;
@@ -488,6 +490,7 @@ private slots:
     {
         QFETCH(int, kind);
         LOADED(c, kind, QStringLiteral("tmpvq"));
+        QVERIFY(demoyear::TakeOut(*c)); // the bill tables without the demo year
         using S = QString clsMtl::*;
         using I = int clsMtl::*;
         using D = double clsMtl::*;

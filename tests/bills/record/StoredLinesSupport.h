@@ -2,6 +2,7 @@
 // Shared steps of the bill line tests: a fresh account set of either kind
 // made the open set, bill headers and goods written directly, goods grids
 // whose rows carry their lines, and one-figure queries.
+#include "DemoYearSupport.h"
 #include "bills/order/LineGridSync.h"
 #include "bills/record/StoredLines.h"
 #include "bills/record/clsOrder.h"
@@ -26,7 +27,8 @@ inline const QString MD = QStringLiteral("门店");
 
 inline bool noServer(int kind) { return kind == db::KindServer && !dbtest::TestServer().ok; }
 
-// A new account set of the kind from the shipped source, made the open set;
+// A new account set of the kind from the shipped source (without its demo
+// year, DemoYearSupport.h), made the open set;
 // null after a recorded failure. System parameters back to their defaults.
 inline db::Connection* openSet(dbtest::Scratch& scratch, int kind)
 {
@@ -55,7 +57,7 @@ inline db::Connection* openSet(dbtest::Scratch& scratch, int kind)
         QTest::qFail(qPrintable(why), __FILE__, __LINE__);
         return nullptr;
     }
-    if (!c->Open()) {
+    if (!c->Open() || !demoyear::TakeOut(*c)) {
         QTest::qFail(qPrintable(c->LastError()), __FILE__, __LINE__);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 // An account set made from the shipped template, as the open set (gDbAdo()),
 // on SQLite or on the PostgreSQL of VELBO_TEST_PG, with a few goods of the
 // test's own.
+#include "DemoYearSupport.h"
 #include "core/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
@@ -15,7 +16,8 @@ inline QString TemplateDir() { return qEnvironmentVariable("VELBO_SOURCE_DIR") +
 
 inline bool SkipKind(int kind) { return kind == db::KindServer && !dbtest::TestServer().ok; }
 
-// Makes the set and runs the statements on it; false (with a warning) when
+// Makes the set (without the template's demo year, DemoYearSupport.h) and
+// runs the statements on it; false (with a warning) when
 // any step fails. With reuse, the rows of one test function that only read
 // share the set made for its first row of that kind.
 inline bool OpenSet(dbtest::Scratch& scratch, int kind, const QStringList& statements, bool reuse = false)
@@ -57,7 +59,7 @@ inline bool OpenSet(dbtest::Scratch& scratch, int kind, const QStringList& state
         c->SetDBName(name);
         made.insert(key, name);
     }
-    if (!c->Open()) {
+    if (!c->Open() || !demoyear::TakeOut(*c)) {
         qWarning() << c->LastError();
         return false;
     }

@@ -2,6 +2,7 @@
 // shipped account-set source: the views, the early line check, the check
 // inside the saving transaction, the stock rows, the stock texts, stock-count
 // lines and the whole-set rebuild and check.
+#include "DemoYearSupport.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
 #include "goods/rules/MtlStock.h"
@@ -155,7 +156,8 @@ class TestMtlStock : public QObject {
     dbtest::Scratch m_scratch;
     std::unique_ptr<ui::RecordingShellScope> m_shell;
 
-    // A new account set of the kind, made the open set; null (skipped) for
+    // A new account set of the kind (without the template's demo year,
+    // DemoYearSupport.h), made the open set; null (skipped) for
     // the server kind without a server.
     db::Connection* openSet(int kind, bool forgetWarehouses = true)
     {
@@ -181,7 +183,7 @@ class TestMtlStock : public QObject {
             QTest::qFail(qPrintable(why), __FILE__, __LINE__);
             return nullptr;
         }
-        if (!c->Open()) {
+        if (!c->Open() || !demoyear::TakeOut(*c)) {
             QTest::qFail(qPrintable(c->LastError()), __FILE__, __LINE__);
             return nullptr;
         }
