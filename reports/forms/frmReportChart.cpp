@@ -112,7 +112,11 @@ void frmReport::LoadCharToGrid(db::Recordset* rs)
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++i) {
             const QVariant count = rs->Value(countField);
             const double v = count.isNull() ? 0 : rt::Val(count.toString());
-            parts << qMakePair(QStringLiteral("%1. %2[%3]").arg(i).arg(rs->Value(nameField).toString(), count.toString()), v);
+            // A sum of doubles keeps the binary leftovers (791.2399999999996):
+            // shown with 15 significant digits it is the figure the grid shows.
+            const bool real = count.typeId() == QMetaType::Double || count.typeId() == QMetaType::Float;
+            const QString shown = real ? QString::number(v, 'g', 15) : count.toString();
+            parts << qMakePair(QStringLiteral("%1. %2[%3]").arg(i).arg(rs->Value(nameField).toString(), shown), v);
             total += v;
         }
         QFont f;

@@ -291,6 +291,14 @@ private slots:
         QVERIFY(f->ChartLabels().first().startsWith(QStringLiteral("1. 客户")));
         QVERIFY(f->ChartLabels().first().endsWith(QStringLiteral("%")));
         QVERIFY(!f->ChartPicture().isNull());
+        // A summed double is labelled as the grid shows it, without its binary leftovers.
+        {
+            db::RecordsetPtr rs = gDbAdo()->OpenRecordset(
+                QStringLiteral("Select 'A' As Name, Cast(791.24 As Float) * 3 / 3 + Cast(0.1 As Float) + 0.2 - 0.3 As SumCount"));
+            QVERIFY(rs);
+            f->LoadCharToGrid(rs.get());
+            QCOMPARE(f->ChartLabels(), QStringList{QStringLiteral("1. A[791.24] 100.00%")});
+        }
         f->Unload();
 
         // A report the rights do not list: the refusal, nothing loaded.
