@@ -11,6 +11,7 @@
 #include "platform/ui/Shell.h"
 #include "records/InputRules.h"
 #include "records/RecordPickers.h"
+#include "bills/forms/FollowOnMenu.h"
 #include "bills/forms/OrderFormOpener.h"
 #include "bills/forms/dlgOrder.h"
 #include "io/forms/ProcExport.h"
@@ -340,6 +341,10 @@ void InstallReportTools()
             form->SetMsgID(msgID);
         form->SetSeeMode(1);
         ShowOrderForm(form, false, owner ? owner : ui::MainShell().OwnerWindow());
+    };
+    t.issueFromGrid = [](grid::GridModel* grid) {
+        if (grid)
+            BuildOrderByMtlUse(QString(), *grid);
     };
     InstallReportWindowTools(std::move(t));
 }

@@ -21,6 +21,7 @@
 #include "records/RecordOpsEdit.h"
 #include "records/forms/RecordPictures.h"
 #include "reports/AnlyBuilders.h"
+#include "reports/forms/frmReportTools.h"
 #include "reports/RptMenu.h"
 #include "reports/forms/frmReport.h"
 #include <QCursor>
@@ -188,7 +189,10 @@ void frmReport::ExecuteCommand(long id)
             SwitchHiddenReports();
             break;
         case 9:
-            ShowNotBuilt(QStringLiteral("生成领用单"));
+            if (const auto& issue = InstalledReportWindowTools().issueFromGrid)
+                issue(grdPage);
+            else
+                ShowNotBuilt(QStringLiteral("生成领用单"));
             break;
         case 18:
             ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));

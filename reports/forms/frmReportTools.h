@@ -29,6 +29,9 @@ struct ReportWindowTools {
     // A stored bill in a new bill form in view mode, modeless over owner
     // (the bill, its bill type, the command identifier of the type).
     std::function<void(const std::shared_ptr<clsOrder>&, long, long, QWidget*)> viewBill;
+    // A material-issue bill made from the rows of a goods-use report grid
+    // (its SumAmount and AvgPrice), opened for the operator.
+    std::function<void(grid::GridModel*)> issueFromGrid;
 };
 
 // Replaces the installed tools (an empty member takes that one away).

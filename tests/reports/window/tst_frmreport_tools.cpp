@@ -239,7 +239,25 @@ private slots:
         // editing and the view-mode bill form it uses.
         m_browse.Install(InstalledServices());
         QVERIFY(InstalledReportWindowTools().exportGrid && InstalledReportWindowTools().moveGroup &&
-                InstalledReportWindowTools().viewBill);
+                InstalledReportWindowTools().viewBill && InstalledReportWindowTools().issueFromGrid);
+    }
+
+    // 生成领用单 of the grid's menu hands the report grid to the issue bill maker.
+    void issueFromGoodsUse()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        allowOperator();
+        ui::ScriptedDialogsScope dialogs;
+        const ReportWindowTools installed = InstalledReportWindowTools();
+        const auto restore = qScopeGuard([installed] { InstallReportWindowTools(installed); });
+        grid::GridModel* handed = nullptr;
+        ReportWindowTools t = installed;
+        t.issueFromGrid = [&handed](grid::GridModel* g) { handed = g; };
+        InstallReportWindowTools(t);
+        frmReport* f = open(2, true);
+        f->ExecuteCommand(9);
+        QCOMPARE(handed, f->grdPage);
+        QVERIFY(dialogs->messages().isEmpty());
     }
     void cleanupTestCase()
     {
