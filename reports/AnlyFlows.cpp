@@ -40,19 +40,8 @@ const QStringList& KeyColumns()
 // ...), each checked against KeyColumns: the names go into the statements.
 Result GroupColumns(const QString& list, QStringList& cols)
 {
-    cols.clear();
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (name.isEmpty())
-            continue;
-        const auto it = std::find_if(KeyColumns().begin(), KeyColumns().end(), [&](const QString& k) {
-            return k.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (it == KeyColumns().end())
-            return Result::Fail(QStringLiteral("分析的分组字段不正确：") + name);
-        if (!cols.contains(*it))
-            cols << *it;
-    }
+    if (const Result r = AnlyGroupColumns(list, KeyColumns(), cols); !r)
+        return r;
     if (!cols.contains(QStringLiteral("CLCode")))
         cols.prepend(QStringLiteral("CLCode"));
     return Result::Ok();

@@ -27,18 +27,8 @@ const QStringList& GroupableColumns()
 // statements), as is an empty list.
 Result GroupColumns(const QString& list, QStringList& out)
 {
-    out.clear();
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (name.isEmpty())
-            continue;
-        const auto it = std::find_if(GroupableColumns().begin(), GroupableColumns().end(),
-                                     [&](const QString& c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
-        if (it == GroupableColumns().end())
-            return Result::Fail(QStringLiteral("统计字段") + name + QStringLiteral("无效"));
-        if (!out.contains(*it))
-            out << *it;
-    }
+    if (const Result r = AnlyGroupColumns(list, GroupableColumns(), out); !r)
+        return r;
     if (out.isEmpty())
         return Result::Fail(QStringLiteral("没有统计字段"));
     return Result::Ok();
