@@ -142,6 +142,17 @@ void LoadGrid(grid::GridModel* grid, const AnlyArgs& a, AnlyOutput& out)
     out.gridLoaded = true;
 }
 
+// Opens the result and loads it into the grid.
+Result OpenAndLoad(db::Connection& c, const AnlySql& q, const AnlyArgs& a, AnlyOutput& out, grid::GridModel* grid)
+{
+    Result r;
+    db::RecordsetPtr rs = q.Open(c, &r);
+    if (const Result o = Opened(rs, r, out); !o)
+        return o;
+    LoadGrid(grid, a, out);
+    return Result::Ok();
+}
+
 // The temporary views of one run, dropped on every way out.
 class ViewsOfRun {
 public:
@@ -205,11 +216,8 @@ Result AnlyIOAmountByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out
     q << " Where 1 = 1";
     q.AndPiece(a.fieldSqlCon);
     q << " Group By " << KeyGroup(cols) << " Order By " << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = q.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, q, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     return Result::Ok();
 }
 
@@ -264,11 +272,8 @@ Result AnlyIOPrice(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::
 
     AnlySql q(c.Kind());
     q << "Select * From " << sum << " Order By " << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = q.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, q, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     return Result::Ok();
 }
 
@@ -309,11 +314,8 @@ Result AnlyGXCJB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
     AnlySql s(c.Kind());
     s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.QMSumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = s.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, s, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     TotalsRatio(grid, "BQCusVal1", "QMAmount", "QCAmount", 1);
     TotalsRatio(grid, "BQCusVal2", "BQSumPrice", "QMSumPrice", 1);
     return Result::Ok();
@@ -383,11 +385,8 @@ Result AnlyIOAmountByPeriod(db::Connection& c, const AnlyArgs& a, AnlyOutput& ou
     AnlySql s(c.Kind());
     s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.SumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = s.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, s, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     TotalsRatio(grid, "PerAmount", "IncAmount", "PreAmount", 100);
     TotalsRatio(grid, "PerSumPrice", "IncSumPrice", "PreSumPrice", 100);
     return Result::Ok();
