@@ -40,19 +40,8 @@ const QStringList& KeyColumns()
 // ...), each checked against KeyColumns: the names go into the statements.
 Result GroupColumns(const QString& list, QStringList& cols)
 {
-    cols.clear();
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (name.isEmpty())
-            continue;
-        const auto it = std::find_if(KeyColumns().begin(), KeyColumns().end(), [&](const QString& k) {
-            return k.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (it == KeyColumns().end())
-            return Result::Fail(QStringLiteral("分析的分组字段不正确：") + name);
-        if (!cols.contains(*it))
-            cols << *it;
-    }
+    if (const Result r = AnlyGroupColumns(list, KeyColumns(), cols); !r)
+        return r;
     if (!cols.contains(QStringLiteral("CLCode")))
         cols.prepend(QStringLiteral("CLCode"));
     return Result::Ok();
@@ -153,6 +142,17 @@ void LoadGrid(grid::GridModel* grid, const AnlyArgs& a, AnlyOutput& out)
     out.gridLoaded = true;
 }
 
+// Opens the result and loads it into the grid.
+Result OpenAndLoad(db::Connection& c, const AnlySql& q, const AnlyArgs& a, AnlyOutput& out, grid::GridModel* grid)
+{
+    Result r;
+    db::RecordsetPtr rs = q.Open(c, &r);
+    if (const Result o = Opened(rs, r, out); !o)
+        return o;
+    LoadGrid(grid, a, out);
+    return Result::Ok();
+}
+
 // The temporary views of one run, dropped on every way out.
 class ViewsOfRun {
 public:
@@ -216,11 +216,8 @@ Result AnlyIOAmountByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out
     q << " Where 1 = 1";
     q.AndPiece(a.fieldSqlCon);
     q << " Group By " << KeyGroup(cols) << " Order By " << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = q.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, q, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     return Result::Ok();
 }
 
@@ -275,11 +272,8 @@ Result AnlyIOPrice(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::
 
     AnlySql q(c.Kind());
     q << "Select * From " << sum << " Order By " << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = q.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, q, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     return Result::Ok();
 }
 
@@ -320,11 +314,8 @@ Result AnlyGXCJB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
     AnlySql s(c.Kind());
     s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.QMSumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = s.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, s, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     TotalsRatio(grid, "BQCusVal1", "QMAmount", "QCAmount", 1);
     TotalsRatio(grid, "BQCusVal2", "BQSumPrice", "QMSumPrice", 1);
     return Result::Ok();
@@ -394,11 +385,8 @@ Result AnlyIOAmountByPeriod(db::Connection& c, const AnlyArgs& a, AnlyOutput& ou
     AnlySql s(c.Kind());
     s << "Select T.*, Coalesce(NullIf(T.CLName, ''), T.CLCode) As Name, T.SumPrice As SumCount From " << t << " T Order By "
       << cols.join(QStringLiteral(", "));
-    Result r;
-    db::RecordsetPtr rs = s.Open(c, &r);
-    if (const Result o = Opened(rs, r, out); !o)
+    if (const Result o = OpenAndLoad(c, s, a, out, grid); !o)
         return o;
-    LoadGrid(grid, a, out);
     TotalsRatio(grid, "PerAmount", "IncAmount", "PreAmount", 100);
     TotalsRatio(grid, "PerSumPrice", "IncSumPrice", "PreSumPrice", 100);
     return Result::Ok();

@@ -27,18 +27,8 @@ const QStringList& GroupableColumns()
 // statements), as is an empty list.
 Result GroupColumns(const QString& list, QStringList& out)
 {
-    out.clear();
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString name = part.trimmed();
-        if (name.isEmpty())
-            continue;
-        const auto it = std::find_if(GroupableColumns().begin(), GroupableColumns().end(),
-                                     [&](const QString& c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
-        if (it == GroupableColumns().end())
-            return Result::Fail(QStringLiteral("统计字段") + name + QStringLiteral("无效"));
-        if (!out.contains(*it))
-            out << *it;
-    }
+    if (const Result r = AnlyGroupColumns(list, GroupableColumns(), out); !r)
+        return r;
     if (out.isEmpty())
         return Result::Fail(QStringLiteral("没有统计字段"));
     return Result::Ok();
@@ -142,6 +132,25 @@ Result CheckYear(int year)
     return Result::Ok();
 }
 
+// The grouping keys with Null read as the empty text, so that a key left
+// empty and one never given make one group: "Coalesce(CLCode,'') As CLCode,..."
+// and the grouping "Coalesce(CLCode,''),...".
+QString KeySelect(const QStringList& keys)
+{
+    QStringList out;
+    for (const QString& k : keys)
+        out << AnlySql::NullKey(k) + QStringLiteral(" As ") + k;
+    return out.join(QLatin1Char(','));
+}
+
+QString KeyGroup(const QStringList& keys)
+{
+    QStringList out;
+    for (const QString& k : keys)
+        out << AnlySql::NullKey(k);
+    return out.join(QLatin1Char(','));
+}
+
 } // namespace
 
 // The stock ledger. One grouped scan of the lines up to the period's end gives,
@@ -207,7 +216,7 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
         if (const Result r = AnlyDropTempTable(c, t2); !r)
             return r;
         AnlySql g(c.Kind());
-        g << "Create Temp Table " << t2 << " As Select " << keyList;
+        g << "Create Temp Table " << t2 << " As Select " << KeySelect(keys);
         for (const Figure& f : figures) {
             g << ",Sum(Case When BillDate < ";
             g.Value(a.start) << " Then " << f.expr << " Else 0 End) As O" << f.col;
@@ -217,7 +226,7 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
         g.Value(a.start) << " Then 1 Else 0 End) As MoveCount From v_cjkc Where ";
         g.DateTo(QStringLiteral("BillDate"), a.end);
         g.AndPiece(a.fieldSqlCon);
-        g << " Group By " << keyList;
+        g << " Group By " << KeyGroup(keys);
         if (const Result r = g.Exec(c); !r)
             return r;
         AnlySql s(c.Kind());
@@ -258,8 +267,10 @@ Result AnlyCJBMX(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
         for (const LedgerCol* col : cols)
             s << "," << col->name;
         s << " From " << t1 << " Union All Select 1";
-        for (const LedgerCol* col : cols)
-            s << "," << LineExpr(*col, view) << " As " << col->name;
+        for (const LedgerCol* col : cols) {
+            const QString e = LineExpr(*col, view);
+            s << "," << (keys.contains(QLatin1String(col->name)) ? AnlySql::NullKey(e) : e) << " As " << col->name;
+        }
         s << " From v_cjkc Where ";
         s.DateFrom(QStringLiteral("BillDate"), a.start) << " And ";
         s.DateTo(QStringLiteral("BillDate"), a.end);
@@ -295,7 +306,7 @@ Result AnlyCKKCByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, gr
     const QString amount = QStringLiteral("Coalesce(Amount,0)*IOType");
     const QString value = QStringLiteral("Coalesce(SumP,0)*IOType");
     AnlySql s(c.Kind());
-    s << "Select " << keyList;
+    s << "Select " << KeySelect(fields);
     if (view.contains(QStringLiteral("productarea")) && !fields.contains(QStringLiteral("ProductArea")))
         s << ",Max(ProductArea) As ProductArea";
     for (int m = 1; m <= 12; ++m) {
@@ -309,7 +320,7 @@ Result AnlyCKKCByMonth(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, gr
     s.DateFrom(QStringLiteral("BillDate"), YearStart(a.year)) << " And BillDate < ";
     s.Value(YearStart(a.year + 1));
     s.AndPiece(a.fieldSqlCon);
-    s << " Group By " << keyList << " Order By " << keyList;
+    s << " Group By " << KeyGroup(fields) << " Order By " << keyList;
     Result r;
     db::RecordsetPtr rs = s.Open(c, &r);
     if (!rs)
@@ -391,7 +402,7 @@ Result AnlyCKKCJG(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::G
     const double tp = totals->Eof() ? 0 : rt::Val(totals->Text(QStringLiteral("TotalPrice")));
 
     AnlySql s(c.Kind());
-    s << "Select " << keyList << ",Sum(" << amount << ") As SumAmount,";
+    s << "Select " << KeySelect(fields) << ",Sum(" << amount << ") As SumAmount,";
     if (ta != 0) {
         s << "100*Sum(" << amount << ")/";
         s.Value(ta);
@@ -406,9 +417,10 @@ Result AnlyCKKCJG(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::G
         s << "Null";
     }
     s << " As PerPrice,";
-    s << (fields.contains(QStringLiteral("CLName")) ? "CLName" : "CLCode") << " As Name,Sum(" << value << ") As SumCount";
+    s << AnlySql::NullKey(fields.contains(QStringLiteral("CLName")) ? QStringLiteral("CLName") : QStringLiteral("CLCode"))
+      << " As Name,Sum(" << value << ") As SumCount";
     yearLines(s);
-    s << " Group By " << keyList << " Order By " << keyList;
+    s << " Group By " << KeyGroup(fields) << " Order By " << keyList;
     db::RecordsetPtr rs = s.Open(c, &r);
     if (!rs)
         return r;

@@ -1,6 +1,8 @@
 // The statement builder of the analyses.
 #include "reports/AnlySql.h"
 #include "platform/db/Connection.h"
+#include <QStringList>
+#include <algorithm>
 
 AnlySql& AnlySql::operator<<(const QString& text)
 {
@@ -103,4 +105,21 @@ BoundSql AnlyUpdateFrom(int kind, const QString& target, const QString& sets, co
              + source.text + QStringLiteral(" AS s WHERE ") + match;
     s.params = source.params;
     return s;
+}
+
+Result AnlyGroupColumns(const QString& list, const QStringList& allowed, QStringList& cols)
+{
+    cols.clear();
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed();
+        if (name.isEmpty())
+            continue;
+        const auto it = std::find_if(allowed.begin(), allowed.end(),
+                                     [&](const QString& k) { return k.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == allowed.end())
+            return Result::Fail(QStringLiteral("分析的分组字段不正确：") + name);
+        if (!cols.contains(*it))
+            cols << *it;
+    }
+    return Result::Ok();
 }

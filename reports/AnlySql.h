@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace db { class Connection; }
@@ -65,3 +66,10 @@ private:
 // unqualified); match: "t.K = s.K And ..." (t names the target).
 BoundSql AnlyUpdateFrom(int kind, const QString& target, const QString& sets, const BoundSql& source,
                         const QString& match);
+
+// The columns of a grouping field list ("CLCode,Unit,CLName,XHType ,PiHao"),
+// each matched without regard to case against allowed and given as allowed
+// spells it, each once, in the order of the list; a name that allowed does
+// not hold is refused (the names are written into the statements). An
+// empty list gives no columns.
+Result AnlyGroupColumns(const QString& list, const QStringList& allowed, QStringList& cols);

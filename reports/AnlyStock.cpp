@@ -40,21 +40,8 @@ QStringList FigureColumns(const QString& prefix, const QString& suffix = {})
 // with the reason for any other name.
 Result ParseKeys(const QString& groupFields, QStringList& keys)
 {
-    keys.clear();
-    for (const QString& part : groupFields.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString k = part.trimmed();
-        if (k.isEmpty())
-            continue;
-        int at = -1;
-        for (int i = 0; i < StockKeyColumns().size(); ++i)
-            if (StockKeyColumns().at(i).compare(k, Qt::CaseInsensitive) == 0)
-                at = i;
-        if (at < 0)
-            return Result::Fail(QStringLiteral("统计字段") + k + QStringLiteral("不是库存统计的分组字段"));
-        const QString name = StockKeyColumns().at(at);
-        if (!keys.contains(name, Qt::CaseInsensitive))
-            keys << name;
-    }
+    if (const Result r = AnlyGroupColumns(groupFields, StockKeyColumns(), keys); !r)
+        return r;
     if (keys.isEmpty())
         return Result::Fail(QStringLiteral("没有库存统计的分组字段"));
     return Result::Ok();

@@ -176,6 +176,18 @@ void frmReport::LoadRsToGrid(long lAnlyType)
         WriteErrorLog(Name(), QStringLiteral("LoadRsToGrid"),
                       QStringLiteral("lAnlyType=") + QString::number(lAnlyType) + QStringLiteral(" , ") + rt::Err().Description,
                       rt::Err().Description);
+        // analyses: a run that failed after its builder (the ledger's pages)
+        // leaves neither the rows nor the result of the run before.
+        if (m_def.BuildType == 1) {
+            ++m_runNo;
+            m_countPending = false;
+            m_paged.reset();
+            m_reportRs.reset();
+            m_recordCount = 0;
+            m_pageCount = 0;
+            ShowPagingBand(false);
+            AnlyClearGrid(grdPage);
+        }
         busy.Restore();
         ui::MsgBox(rt::Err().Description, ui::vbExclamation);
     }

@@ -162,6 +162,36 @@ private slots:
         QCOMPARE(k1.Text(), QStringLiteral("a.X IS NOT DISTINCT FROM b.X"));
     }
 
+    // The grouping list the window hands over: names as the allowed list
+    // spells them, each once; any other text (it goes into the statements)
+    // refused with the name.
+    void groupColumns_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("cols");
+        QTest::newRow("window's list") << "CLCode,Unit,CLName,XHType ,PiHao" << true << "CLCode|Unit|CLName|XHType|PiHao";
+        QTest::newRow("case and repeats") << " clcode, UNIT ,CLCode,,unit" << true << "CLCode|Unit";
+        QTest::newRow("empty") << " , " << true << "";
+        QTest::newRow("unknown column") << "CLCode,Price" << false << "Price";
+        QTest::newRow("text into SQL") << "CLCode,1=1) Or (1" << false << "1=1) Or (1";
+    }
+    void groupColumns()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, ok);
+        QFETCH(QString, cols);
+        const QStringList allowed{QStringLiteral("CLCode"), QStringLiteral("Unit"), QStringLiteral("CLName"),
+                                  QStringLiteral("XHType"), QStringLiteral("PiHao")};
+        QStringList got{QStringLiteral("left over")};
+        const Result r = AnlyGroupColumns(list, allowed, got);
+        QCOMPARE(r.ok, ok);
+        if (ok)
+            QCOMPARE(got.join(u'|'), cols);
+        else
+            QVERIFY2(r.reason.contains(cols), qPrintable(r.reason));
+    }
+
     // Work tables: a temporary copy per connection and operator with the
     // base table's defaults, emptied at the next use, invisible to another
     // station, and the base table untouched. A multi-table update and a

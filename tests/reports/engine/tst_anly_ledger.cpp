@@ -175,10 +175,11 @@ private slots:
                        rows.end());
             return rows;
         };
-        // Lines without colour form their own group (Null), with its own opening row.
+        // Lines without colour form their own group (Null read as ''), with
+        // its own opening row, before the coloured ones on both kinds.
         QStringList noColour{"A 期初 10 50", "A B2 -4 20", "A B3 1 5", "A B6 -1 5", "A 期末 6 30"};
         QStringList red{"A 期初 0 0", "A B5 2 10", "A 期末 2 10"};
-        QStringList byColour = kind == db::KindFile ? noColour + red : red + noColour; // Nulls sort first on the file
+        QStringList byColour = noColour + red;
         byColour += byGoods.mid(6);
 
         struct Case {
@@ -306,6 +307,49 @@ private slots:
         QVERIFY(FailZeroDeletes(t1, false));
         QVERIFY(RunAnly(Db(), a, out, nullptr));
         QCOMPARE(LedgerRows(out.pagedQuery, false).size(), 13);
+    }
+
+    // A key left empty ('') and a key never given (Null) are one group of
+    // the same goods in every report of the stock ledger family, as in the
+    // stock balance: one opening and one closing row in the ledger, one row
+    // by month and in the structure, in the same order on both kinds.
+    void emptyAndNullKeys_data() { dbtest::AddKindRows(); }
+    void emptyAndNullKeys()
+    {
+        QFETCH(int, kind);
+        if (SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        QVERIFY(open(kind));
+        // A receipt of A in 仓1 whose colour is the empty text (the other lines of A there have none).
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, OrderCaption, Code, BillDate, FlagE, Vender) "
+                                    "Values (99, 31, '采购入库', 'B16', ?, 0, 'V1')"),
+                     {QDateTime(QDate(2026, 3, 22), QTime(10, 0))}));
+        QVERIFY(Exec(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, CLName, Unit, Color, Amount, IOType, "
+                                    "CostPrice, Price, OriginPrice, SumP, SumCess, EditFlag) "
+                                    "Values (99, 'B16', '仓1', 'A', '商品A', '个', '', 1, 1, 5, 6, 7, 5, 0.5, 0)")));
+        const QString colours = QStringLiteral("CLCode,Unit,CLName,XHType,Color,SizeEx ");
+        AnlyArgs a = March(413);
+        a.groupFields = colours;
+        AnlyOutput out;
+        QVERIFY(RunAnly(Db(), a, out, nullptr));
+        QCOMPARE(LedgerRows(out.pagedQuery, false).mid(0, 9),
+                 (QStringList{"A 期初 10 50", "A B2 -4 20", "A B3 1 5", "A B16 1 5", "A B6 -1 5", "A 期末 7 35",
+                              "A 期初 0 0", "A B5 2 10", "A 期末 2 10"}));
+
+        AnlyArgs y;
+        y.year = 2026;
+        y.groupFields = colours;
+        y.userId = a.userId;
+        for (long gridType : {72L, 181L}) {
+            y.gridType = gridType;
+            QVERIFY(RunAnly(Db(), y, out, nullptr));
+            QStringList rows;
+            for (out.rs->MoveFirst(); !out.rs->Eof(); out.rs->MoveNext())
+                if (out.rs->Text(QStringLiteral("CLCode")) == QLatin1String("A"))
+                    rows << out.rs->Text(QStringLiteral("Color")) + u' ' + num(out.rs->Value(QStringLiteral("SumAmount")));
+            // 10 in, 4 out, 1 back, 1 more in, 1 returned, 3 out in April (the void bill not at all); 2 red.
+            QCOMPARE(rows, (QStringList{QStringLiteral(" 4"), QStringLiteral("红 2")}));
+        }
     }
 
     // Stock by month: the month cells, one grid row per group, the order of

@@ -19,12 +19,14 @@
 #include "platform/tree/TreeModel.h"
 #include "platform/tree/TreeView.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include "reports/LedgerFixture.h"
 #include "reports/forms/Module.h"
 #include "reports/forms/frmPreview.h"
 #include <QAbstractButton>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -214,6 +216,54 @@ private slots:
             QVERIFY2(printed.contains(QStringLiteral("期初")), qPrintable(printed.left(300)));
         }
         p->Unload();
+        f->Unload();
+    }
+
+    // The ledger's own statement failing when the window reads its first
+    // page (the builder's run went well: a column of the lines only, over a
+    // stock view of the connection, cannot be worked out): told once, and
+    // the rows of the run before are gone with the result.
+    void ledgerPageFailure_data() { dbtest::AddKindRows(); }
+    void ledgerPageFailure()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        QVERIFY(ledgertest::Fill());
+        allowReports(QStringLiteral("|413|"));
+        ui::ScriptedDialogsScope dialogs;
+        ReportWindow& opened = Openers().Report();
+        auto* f = dynamic_cast<frmReport*>(&opened);
+        QVERIFY(f);
+        QVERIFY(opened.Init(3, QStringLiteral("AnlyListEx"), QString(), true).ok);
+        opened.Show(forms::vbModeless, nullptr);
+        QVERIFY(clickNode(*f, QStringLiteral("413K")));
+        f->dtpStart[0]->SetValue(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        f->dtpEnd[0]->SetValue(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)));
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QTRY_VERIFY(!f->CountPending());
+        QCOMPARE(dialogs->messages(), QStringList{});
+        QVERIFY(f->grdPage->Rows() > f->grdPage->FixedRows());
+
+        db::RecordsetPtr rs = Db().OpenRecordset(QStringLiteral("Select * From v_cjkc Where 1=-1"));
+        QVERIFY(rs);
+        QStringList cols;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            if (rs->FieldName(i).compare(QLatin1String("BarCode"), Qt::CaseInsensitive) != 0)
+                cols << rs->FieldName(i);
+        rs.reset();
+        const bool file = Db().Kind() == db::KindFile;
+        // An expression that fails for every line it is worked out for.
+        cols << (file ? QStringLiteral("json('not json') As BarCode") : QStringLiteral("Cast(1/(Amount-Amount) As varchar) As BarCode"));
+        QVERIFY(Exec(QStringLiteral("CREATE TEMP VIEW v_cjkc AS SELECT %1 FROM %2")
+                         .arg(cols.join(u','), file ? QStringLiteral("main.v_cjkc") : QStringLiteral("public.v_cjkc"))));
+        auto restore = qScopeGuard([] { Exec(QStringLiteral("DROP VIEW v_cjkc")); });
+        ui::RecordingShellScope shell;
+        QVERIFY(clickButton(f, QStringLiteral("查询")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows());
+        QVERIFY(!f->ReportRs());
+        QCOMPARE(f->RecordCount(), qint64(0));
+        QVERIFY(!shell->progressVisible);
         f->Unload();
     }
 
