@@ -290,6 +290,11 @@ bool frmReport::LoadPage(bool merge)
             if (isNo)
                 grdPage->SetTextMatrix(row, 0, QString::number(first + n - grdPage->FixedRows() + 1));
         }
+    // The row-number column wide enough for the page's last number (the
+    // loader fits it to the rows of the page only).
+    const int digits = int(QString::number(first + grdPage->Rows()).size());
+    if (grdPage->ColWidth(0) < 125 * (digits + 1))
+        grdPage->SetColWidth(0, 125 * (digits + 1));
     return ok;
 }
 

@@ -338,6 +338,9 @@ private slots:
         QCOMPARE(f->CurPage(), 4L);
         QCOMPARE(f->grdPage->Rows(), fixed + 100 + 1);
         QCOMPARE(f->grdPage->TextMatrix(fixed, 0), QStringLiteral("901"));
+        // The row-number column holds the page's last number, 1000, whole.
+        QCOMPARE(f->grdPage->TextMatrix(f->grdPage->Rows() - 2, 0), QStringLiteral("1000"));
+        QVERIFY2(f->grdPage->ColWidth(0) >= 125 * 5, qPrintable(QString::number(f->grdPage->ColWidth(0))));
 
         // 0, a negative size or no number is refused: the size before stays
         // and the box gets it back when the operator leaves it.
