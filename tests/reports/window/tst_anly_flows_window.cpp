@@ -7,6 +7,7 @@
 // and leaves an empty grid.
 #include "reports/forms/frmReport.h"
 #include "TestSupport.h"
+#include "reports/ReportWindowSupport.h"
 #include "bills/BillTestSupport.h"
 #include "controls/SettingsHome.h"
 #include "core/Session.h"
@@ -31,43 +32,9 @@
 using namespace billtest;
 
 namespace {
-
-void allowReports(const QString& list)
-{
-    UserPerms().Clear();
-    UserPerms().SetPermUserID(LoginUser().UserID);
-    clsPerm p;
-    p.UserID = LoginUser().UserID;
-    p.MsgID = 100000 + SoftParm().SoftID;
-    p.PermString = list;
-    UserPerms().Set(p);
-}
-
-bool clickButton(QWidget* w, const QString& text)
-{
-    for (QToolBar* bar : w->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->text() == text)
-                if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    return true;
-                }
-    return false;
-}
-
-bool clickNode(frmReport& f, const QString& key)
-{
-    auto* view = f.findChild<tree::TreeView*>();
-    if (!view || !f.treeGroup->Nodes().Exists(key))
-        return false;
-    const QModelIndex index = view->indexOfNode(f.treeGroup->Nodes().Item(key));
-    view->scrollTo(index);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid())
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    return true;
-}
+using reportwin::allowReports;
+using reportwin::clickButton;
+using reportwin::clickNode;
 
 // The grid row whose goods code and unit are those given; -1 when none.
 int rowOf(const frmReport& f, const QString& code, const QString& unit)

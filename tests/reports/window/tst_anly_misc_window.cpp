@@ -6,6 +6,7 @@
 // and writes nothing into the log).
 #include "reports/forms/frmReport.h"
 #include "TestSupport.h"
+#include "reports/ReportWindowSupport.h"
 #include "bills/BillTestSupport.h"
 #include "controls/SettingsHome.h"
 #include "core/Session.h"
@@ -27,29 +28,8 @@
 using namespace billtest;
 
 namespace {
-
-void allowReports(const QString& list)
-{
-    UserPerms().Clear();
-    UserPerms().SetPermUserID(LoginUser().UserID);
-    clsPerm p;
-    p.UserID = LoginUser().UserID;
-    p.MsgID = 100000 + SoftParm().SoftID;
-    p.PermString = list;
-    UserPerms().Set(p);
-}
-
-bool clickButton(QWidget* w, const QString& text)
-{
-    for (QToolBar* bar : w->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->text() == text)
-                if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    return true;
-                }
-    return false;
-}
+using reportwin::allowReports;
+using reportwin::clickButton;
 
 QWidget* viewOf(forms::Form& f, const QString& name)
 {

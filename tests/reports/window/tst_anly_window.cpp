@@ -5,6 +5,7 @@
 // fails told and the grid emptied; an empty result empties the grid.
 #include "reports/forms/frmReport.h"
 #include "TestSupport.h"
+#include "reports/ReportWindowSupport.h"
 #include "bills/BillTestSupport.h"
 #include "controls/SettingsHome.h"
 #include "core/Session.h"
@@ -28,6 +29,9 @@
 using namespace billtest;
 
 namespace {
+using reportwin::allowReports;
+using reportwin::clickButton;
+using reportwin::clickNode;
 
 const QDateTime kStart(QDate(2026, 3, 1), QTime(0, 0));
 const QDateTime kEnd(QDate(2026, 3, 31), QTime(23, 59, 59));
@@ -76,43 +80,6 @@ bool stockBills()
                    QString::fromLatin1(l.code) == QLatin1String("A") ? QStringLiteral("可乐") : QStringLiteral("饼干"),
                    l.amount, qlonglong(l.io), l.cost}))
             return false;
-    return true;
-}
-
-void allowReports(const QString& list)
-{
-    UserPerms().Clear();
-    UserPerms().SetPermUserID(LoginUser().UserID);
-    clsPerm p;
-    p.UserID = LoginUser().UserID;
-    p.MsgID = 100000 + SoftParm().SoftID;
-    p.PermString = list;
-    UserPerms().Set(p);
-}
-
-bool clickButton(QWidget* w, const QString& text)
-{
-    for (QToolBar* bar : w->findChildren<QToolBar*>())
-        for (QAction* a : bar->actions())
-            if (a->text() == text)
-                if (auto* b = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
-                    QTest::mouseClick(b, Qt::LeftButton);
-                    return true;
-                }
-    return false;
-}
-
-bool clickNode(frmReport& f, const QString& key)
-{
-    auto* view = f.findChild<tree::TreeView*>();
-    if (!view || !f.treeGroup->Nodes().Exists(key))
-        return false;
-    const QModelIndex index = view->indexOfNode(f.treeGroup->Nodes().Item(key));
-    view->scrollTo(index);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid())
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     return true;
 }
 

@@ -5,6 +5,7 @@
 // file through the preview.
 #include "reports/forms/frmReport.h"
 #include "TestSupport.h"
+#include "reports/ReportWindowSupport.h"
 #include "bills/BillTestSupport.h"
 #include "controls/SettingsHome.h"
 #include "core/ErrorLog.h"
@@ -35,6 +36,8 @@
 using namespace billtest;
 
 namespace {
+using reportwin::allowReports;
+using reportwin::clickNode;
 
 // Sales bills of one line each over the last days: bill i on day i % 20 ago,
 // customer "客户" + i % 4, amount i % 10 + 1 at 2.
@@ -59,16 +62,6 @@ bool sales(int n)
 }
 
 // The report rights of the operator: the reports listed, nothing else.
-void allowReports(const QString& list)
-{
-    UserPerms().Clear();
-    UserPerms().SetPermUserID(LoginUser().UserID);
-    clsPerm p;
-    p.UserID = LoginUser().UserID;
-    p.MsgID = 100000 + SoftParm().SoftID;
-    p.PermString = list;
-    UserPerms().Set(p);
-}
 
 QAbstractButton* toolButton(QWidget* w, const QString& text)
 {
@@ -92,19 +85,6 @@ bool clickButton(QWidget* w, const QString& text)
 }
 
 // A real click on a node of the report tree.
-bool clickNode(frmReport& f, const QString& key)
-{
-    auto* view = f.findChild<tree::TreeView*>();
-    if (!view || !f.treeGroup->Nodes().Exists(key))
-        return false;
-    const QModelIndex index = view->indexOfNode(f.treeGroup->Nodes().Item(key));
-    view->scrollTo(index);
-    const QRect r = view->visualRect(index);
-    if (!r.isValid())
-        return false;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    return true;
-}
 
 int column(const frmReport& f, const char* key) { return f.grdPage->ColIndex(QLatin1String(key)); }
 
