@@ -41,6 +41,7 @@
 // cell, and its 10-line bill to take at most 1.5 times as long with
 // 100,000 stored bills as with 1,000.
 #include "BenchSupport.h"
+#include "tests/DemoYearSupport.h"
 
 #include "bills/order/OrderContext.h"
 #include "bills/order/OrderOps.h"
@@ -918,8 +919,10 @@ void runSqlite(const Plan& plan, const QString& dir, QList<Cell>* cells, int* k)
             db::Connection c;
             c.SetKind(db::KindFile);
             const QString why = c.CreateDatabase(base, sourceDir() + QStringLiteral("/data/tmpvq"));
-            if (!why.isEmpty()) {
-                std::printf("cannot make %s: %s\n", qPrintable(base), qPrintable(why));
+            // The stored bills are the bench's own: the template's demo year goes.
+            c.SetSource(base);
+            if (!why.isEmpty() || !c.Open() || !demoyear::TakeOut(c)) {
+                std::printf("cannot make %s: %s %s\n", qPrintable(base), qPrintable(why), qPrintable(c.LastError()));
                 return;
             }
         }
@@ -1051,7 +1054,7 @@ void runServer(const Plan& plan, QList<Cell>* cells, int* k)
             }
             c.SetDBName(base);
             // The identifier counters are made on their first use; in the base.
-            if (!c.Open() || GetNewID(&c, QStringLiteral("JXC_IOCK")) <= 0 || GetNewID(&c, QStringLiteral("JXC_IOCKCJB")) <= 0) {
+            if (!c.Open() || !demoyear::TakeOut(c) || GetNewID(&c, QStringLiteral("JXC_IOCK")) <= 0 || GetNewID(&c, QStringLiteral("JXC_IOCKCJB")) <= 0) {
                 std::printf("cannot prepare %s: %s\n", qPrintable(base), qPrintable(c.LastError()));
                 return dropAll();
             }
