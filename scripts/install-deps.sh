@@ -16,7 +16,7 @@ PACKAGES=(
   libmuparser-dev
   fonts-noto-cjk               # the faces the font aliases (packaging/fonts.conf) name
   # report sheet: .xlsx export, .xls template import
-  libxlsxwriter-dev libfreexl-dev
+  libxlsxwriter-dev libfreexl-dev liborcus-dev
   # the tool-bar and menu pictures (the build copies the ones it uses) and the SVG icon engine that draws them
   breeze-icon-theme libqt6svg6
   xdg-utils                    # opens an exported file or a folder with the desktop's program
