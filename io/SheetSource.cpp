@@ -34,6 +34,7 @@ public:
     Result error;
     int columns = 0;
     qint64 rows = 0;
+    qint64 sourceRow = 0;
     bool ended = false;
 };
 
@@ -339,11 +340,13 @@ public:
         cells->clear();
         if (m_gap > 0) {
             --m_gap;
+            ++sourceRow;
             return true;
         }
         if (m_havePending) {
             m_havePending = false;
             *cells = std::move(m_pending);
+            sourceRow = m_lastRow;
             return true;
         }
         char kind = 0;
@@ -396,10 +399,12 @@ public:
             m_gap = qint64(row - m_lastRow - 1) - 1;
             m_pending = std::move(out);
             m_havePending = true;
+            sourceRow = m_lastRow + 1;
             m_lastRow = row;
             return true; // the first empty row
         }
         m_lastRow = row;
+        sourceRow = row;
         *cells = std::move(out);
         return true;
     }
@@ -501,6 +506,7 @@ public:
                 return false;
             if (got == 0)
                 return false; // the end
+            ++sourceRow;
             if (fields.size() == 1 && fields.front().isEmpty())
                 continue; // a blank line
             cells->reserve(fields.size());
@@ -688,6 +694,7 @@ public:
     bool next(QVector<QVariant>* cells) override
     {
         cells->clear();
+        ++sourceRow;
         if (!m_captionsGiven) {
             m_captionsGiven = true;
             for (int c = 0; c < columns; ++c)
@@ -877,6 +884,7 @@ bool SheetReader::Next(QVector<QVariant>* cells)
 Result SheetReader::Error() const { return m_impl ? m_impl->error : Result::Ok(); }
 int SheetReader::ColumnCount() const { return m_impl ? m_impl->columns : 0; }
 qint64 SheetReader::RowsRead() const { return m_impl ? m_impl->rows : 0; }
+qint64 SheetReader::SourceRow() const { return m_impl ? m_impl->sourceRow : 0; }
 QString SheetReader::SheetName() const { return m_impl ? m_impl->sheet : QString(); }
 bool SheetReader::IsOpen() const { return bool(m_impl); }
 void SheetReader::Close() { m_impl.reset(); }

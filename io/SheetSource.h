@@ -88,6 +88,10 @@ public:
     int ColumnCount() const;
     // How many rows Next has given.
     qint64 RowsRead() const;
+    // Where the row Next gave last stands in the source (1-based): its row
+    // in a workbook sheet, its record (blank lines counted) in a CSV file,
+    // its place in a table (the column names being 1).
+    qint64 SourceRow() const;
     // The sheet being read (the name, also when Open chose the first).
     QString SheetName() const;
     bool IsOpen() const;

@@ -346,11 +346,15 @@ void TestReaders::gapsAndWidthsOfMadeWorkbook()
     QVERIFY(r.Open(dir.filePath("made.xlsx"), SourceKind::Xlsx));
     QCOMPARE(r.SheetName(), QStringLiteral("数据"));
     QList<QVector<QVariant>> rows;
+    QList<qint64> sourceRows;
     QVector<QVariant> cells;
-    while (r.Next(&cells))
+    while (r.Next(&cells)) {
         rows << cells;
+        sourceRows << r.SourceRow();
+    }
     QVERIFY(r.Error());
     QCOMPARE(rows.size(), 5); // rows 3, 4, the empty 5 and 6, and 7
+    QCOMPARE(sourceRows, (QList<qint64>{3, 4, 5, 6, 7}));
     QCOMPARE(texts(rows[0]), (QStringList{"", "编码", "日期"}));
     QCOMPARE(rows[1][2].toDate(), QDate(2025, 3, 4));
     QCOMPARE(texts(rows[2]), (QStringList{"", "", ""}));
