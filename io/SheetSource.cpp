@@ -253,6 +253,7 @@ QString refusalText(quint32 code, const QString& words)
     case frames::NoSuchSheet: return QStringLiteral("没有工作表[%1]").arg(words);
     case frames::TooLarge: return QStringLiteral("表格太大（超过1048576行或16384列）");
     case frames::NoSheets: return QStringLiteral("工作簿中没有工作表");
+    case frames::OutOfMemory: return QStringLiteral("文件太大，读取所需的内存超出了限制");
     default: return QStringLiteral("文件已损坏或格式不对（%1）").arg(words);
     }
 }

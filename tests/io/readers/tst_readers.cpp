@@ -364,8 +364,8 @@ void TestReaders::gapsAndWidthsOfMadeWorkbook()
     QCOMPARE(r.RowsRead(), qint64(5));
 }
 
-// 100,000 rows come through the pipe one by one; the reader keeps none but
-// the one it gives.
+// 100,000 rows of 10 columns come through the pipe one by one; the reader
+// keeps none but the one it gives.
 void TestReaders::largeSheetStreams()
 {
     QVERIFY(rpt::LoadXlsxLibrary());
@@ -380,6 +380,8 @@ void TestReaders::largeSheetStreams()
         worksheet_write_string(ws, lxw_row_t(i), 0, QByteArray("C" + QByteArray::number(i)).constData(), nullptr);
         worksheet_write_string(ws, lxw_row_t(i), 1, "客户名称", nullptr);
         worksheet_write_number(ws, lxw_row_t(i), 2, i * 0.5, nullptr);
+        for (lxw_col_t c = 3; c < 10; ++c)
+            worksheet_write_string(ws, lxw_row_t(i), c, "地址电话联系人", nullptr);
     }
     QCOMPARE(int(workbook_close(wb)), int(LXW_NO_ERROR));
     SheetReader r;
@@ -396,6 +398,20 @@ void TestReaders::largeSheetStreams()
     QVERIFY2(r.Error(), qPrintable(r.Error().reason));
     QCOMPARE(n, qint64(rows));
     QCOMPARE(sum, 0.5 * (double(rows) * (rows - 1) / 2));
+
+    // Under a memory limit the sheet cannot be read in, the reader says so.
+    io::SheetReaderLimits small;
+    small.memoryBytes = 32 * 1024 * 1024;
+    SheetReader limited;
+    limited.SetLimits(small);
+    Result outcome = limited.Open(dir.filePath("large.xlsx"), SourceKind::Xlsx);
+    if (outcome) {
+        while (limited.Next(&cells)) {
+        }
+        outcome = limited.Error();
+    }
+    QVERIFY(!outcome);
+    QVERIFY2(outcome.reason.contains(QStringLiteral("不是可以读取的Excel文件")), qPrintable(outcome.reason));
 }
 
 void TestReaders::exchangeFileReadOnly()
