@@ -106,6 +106,7 @@ private slots:
     void largeSheetStreams();
     void exchangeFileReadOnly();
     void exchangeFileUnknownTableRefused();
+    void exchangeFileWithLogReadWhole();
     void damagedFilesRefused_data();
     void damagedFilesRefused();
     void readerProgramFaults_data();
@@ -490,6 +491,27 @@ void TestReaders::exchangeFileUnknownTableRefused()
     const Result listed = io::ListSheets(dir.filePath("text.mdb"), SourceKind::ExchangeDb, &tables);
     QVERIFY(!listed);
     QVERIFY(listed.reason.contains(QStringLiteral("不是可以读取的数据库文件")));
+}
+
+// A file another program still has open keeps its newest rows in the log
+// beside it: they are read too, and the file itself stays as it is.
+void TestReaders::exchangeFileWithLogReadWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("open.mdb");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE T (a TEXT);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "INSERT INTO T VALUES ('in the log');", nullptr, nullptr, nullptr), SQLITE_OK);
+    QVERIFY(QFile::exists(path + "-wal"));
+    const QByteArray before = fileHash(path);
+    const auto rows = readAll(path, SourceKind::ExchangeDb, QStringLiteral("T"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1][0], QVariant(QStringLiteral("in the log")));
+    QCOMPARE(fileHash(path), before);
+    sqlite3_close(db);
 }
 
 void TestReaders::damagedFilesRefused_data()
