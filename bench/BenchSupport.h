@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/App.h"
+#include "tests/DemoYearSupport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -423,7 +424,7 @@ inline std::unique_ptr<db::Connection> NewFileSet(const QString& file, const Fil
     c->SetKind(db::KindFile);
     const QString why = c->CreateDatabase(file, TemplateDir());
     c->SetSource(file);
-    if (!why.isEmpty() || !c->Open() || !fill(*c)) {
+    if (!why.isEmpty() || !c->Open() || !demoyear::TakeOut(*c) || !fill(*c)) {
         std::printf("SQLite set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
         return nullptr;
     }
@@ -453,7 +454,7 @@ inline std::unique_ptr<db::Connection> NewServerSet(const QString& pgText, const
     SetServer(*c, pgText);
     const QString why = c->CreateDatabase(name, TemplateDir());
     c->SetDBName(name);
-    if (!why.isEmpty() || !c->Open() || !fill(*c)) {
+    if (!why.isEmpty() || !c->Open() || !demoyear::TakeOut(*c) || !fill(*c)) {
         std::printf("PostgreSQL set: %s %s\n", qPrintable(why), qPrintable(c->LastError()));
         DropServerSet(std::move(c), name);
         return nullptr;

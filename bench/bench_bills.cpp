@@ -972,7 +972,7 @@ QString makeBaseFile(const QString& dir)
         std::printf("cannot make %s: %s\n", qPrintable(file), qPrintable(why));
         return {};
     }
-    if (!openFile(c, file) || !fillBase(c)) return {};
+    if (!openFile(c, file) || !demoyear::TakeOut(c) || !fillBase(c)) return {};
     c.Close();
     return file;
 }
@@ -1283,7 +1283,7 @@ void runServer(const bench::Options& o, int clients, const QString& dir, const s
         c.SetDBName(base);
         // The identifier counters are made on their first use; in the base,
         // so that no replaying client meets them missing.
-        if (!c.Open() || !fillBase(c) || GetNewID(&c, QStringLiteral("JXC_IOCK")) <= 0 ||
+        if (!c.Open() || !demoyear::TakeOut(c) || !fillBase(c) || GetNewID(&c, QStringLiteral("JXC_IOCK")) <= 0 ||
             GetNewID(&c, QStringLiteral("JXC_IOCKCJB")) <= 0) {
             std::printf("cannot fill %s: %s\n", qPrintable(base), qPrintable(c.LastError()));
             admin.Command(QStringLiteral("Drop Database If Exists ") + base.toLower());

@@ -41,7 +41,6 @@
 // cell, and its 10-line bill to take at most 1.5 times as long with
 // 100,000 stored bills as with 1,000.
 #include "BenchSupport.h"
-#include "tests/DemoYearSupport.h"
 
 #include "bills/order/OrderContext.h"
 #include "bills/order/OrderOps.h"
