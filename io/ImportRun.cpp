@@ -10,6 +10,7 @@
 #include "trees/GroupTree.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -111,6 +112,7 @@ private:
     QHash<QString, long> m_groups;     // group name → ID (first by OrderNo)
     QHash<QString, Owner> m_owners;    // owner code → owner (found ones)
     QVector<Owner> m_touched;          // owners of the payments, in the order they first appear
+    QSet<long> m_touchedIDs;
     QString m_insertSql;
     long m_nextID = 0;
     int m_rowNo = 0;
@@ -248,6 +250,7 @@ private:
             return Result::Fail(QStringLiteral("还未选定主标识列 Code列，请在第一行下拉地方选择哪一列作为主标志列！"));
         if (m_kind == Kind::Payments && !isPlainName(m_req.groupTable))
             return Result::Fail(QStringLiteral("所属记录的表名无效：") + m_req.groupTable);
+        buildPlan();
         return Result::Ok();
     }
 
@@ -446,9 +449,9 @@ private:
 
     void touch(const Owner& o)
     {
-        for (const Owner& t : std::as_const(m_touched))
-            if (t.id == o.id)
-                return;
+        if (m_touchedIDs.contains(o.id))
+            return;
+        m_touchedIDs.insert(o.id);
         m_touched << o;
     }
 
@@ -468,10 +471,68 @@ private:
         }
     };
 
+    // What a new record's field gets, decided once a run: the fields the
+    // run writes and the rule of each, in the table's field order.
+    enum class Rule { NextID, ObjID, GroupID, Code, Name, Cell, OwnerCode, OwnerName, Constant };
+    struct Slot {
+        Rule rule;
+        const Field* field;
+        QVariant constant;
+    };
+    QVector<Slot> m_plan;
+    int m_codeSlot = -1, m_nameSlot = -1;
+
+    void buildPlan()
+    {
+        const bool payments = m_kind == Kind::Payments;
+        const bool jxc = payments && m_req.table == QLatin1String("JXC_IOCK");
+        for (const Field& f : std::as_const(m_fields)) {
+            const QString& n = f.lower;
+            Rule rule;
+            QVariant constant;
+            if (n == QLatin1String("id")) {
+                rule = Rule::NextID;
+            } else if (n == QLatin1String("objid")) {
+                rule = Rule::ObjID;
+            } else if (n == QLatin1String("groupid")) {
+                rule = Rule::GroupID;
+            } else if (n == QLatin1String("groupname") && !payments) {
+                continue; // the group's name chooses GroupID; it is not stored itself
+            } else if (f.column >= 0) {
+                rule = n == QLatin1String("code") ? Rule::Code : n == QLatin1String("name") ? Rule::Name : Rule::Cell;
+            } else if (jxc && n == QLatin1String("customercode")) {
+                rule = Rule::OwnerCode;
+            } else if (jxc && n == QLatin1String("customer")) {
+                rule = Rule::OwnerName;
+            } else if (jxc && (n == QLatin1String("inouttype") || n == QLatin1String("ordercaption") ||
+                               n == QLatin1String("ordertype"))) {
+                rule = Rule::Constant;
+                constant = n == QLatin1String("inouttype")      ? QVariant(-1)
+                           : n == QLatin1String("ordertype")    ? QVariant(46)
+                                                                : QVariant(QStringLiteral("会员消费"));
+            } else if (payments && !jxc && n == QLatin1String("orderno")) {
+                rule = Rule::NextID;
+            } else {
+                continue; // no column: the table's default
+            }
+            if (rule == Rule::Code)
+                m_codeSlot = int(m_plan.size());
+            if (rule == Rule::Name)
+                m_nameSlot = int(m_plan.size());
+            m_plan.push_back({rule, &f, constant});
+        }
+        QStringList names;
+        QString marks;
+        for (const Slot& slot : std::as_const(m_plan)) {
+            names << slot.field->name;
+            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        }
+        m_insertSql = QStringLiteral("Insert Into ") + m_req.table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                      QStringLiteral(") Values (") + marks + QLatin1Char(')');
+    }
+
     End insertRow(const ImpRow& row, Result* failed)
     {
-        Values v;
-        QStringList bad;
         Owner owner;
         if (m_kind == Kind::Payments) {
             QString why;
@@ -482,58 +543,57 @@ private:
                 return End::LeftOut;
             }
             touch(owner);
-            const auto fixed = [&](const char* name, const QVariant& value) {
-                if (const Field* f = field(name))
-                    v.set(f->name, value);
-            };
-            if (m_req.table == QLatin1String("JXC_IOCK")) {
-                fixed("customercode", owner.code);
-                fixed("customer", owner.name);
-                fixed("inouttype", -1);
-                fixed("ordercaption", QStringLiteral("会员消费"));
-                fixed("ordertype", 46);
-            } else {
-                fixed("orderno", qlonglong(m_nextID));
-            }
         }
+        const bool byGroupName = m_kind != Kind::Payments && m_req.options.autoGroup && col("GroupName") >= 0;
+        QVariantList values;
+        values.reserve(m_plan.size());
+        QStringList bad;
         QString code, name;
-        bool hasCode = false, hasName = false;
-        for (const Field& f : std::as_const(m_fields)) {
-            if (f.lower == QLatin1String("id")) {
-                v.set(f.name, qlonglong(m_nextID));
-            } else if (f.lower == QLatin1String("objid")) {
-                v.set(f.name, qlonglong(m_kind == Kind::Payments ? owner.id : m_req.groupID));
-            } else if (f.lower == QLatin1String("groupid")) {
-                const bool byName = m_kind != Kind::Payments && m_req.options.autoGroup && col("GroupName") >= 0;
-                v.set(f.name, qlonglong(byName ? groupOf(row) : m_req.groupID));
-            } else if (f.lower == QLatin1String("groupname") && m_kind != Kind::Payments) {
-                // the group's name chooses GroupID; it is not stored itself
-            } else if (f.column < 0) {
-                // no column: the table's default
-            } else if (f.lower == QLatin1String("code")) {
-                code = ImpText(cellOf(row, f.column));
-                hasCode = true;
-                v.set(f.name, code);
-                v.codeAt = v.names.indexOf(f.name);
-            } else if (f.lower == QLatin1String("name")) {
-                name = ImpText(cellOf(row, f.column));
-                hasName = true;
-                v.set(f.name, name);
-                v.nameAt = v.names.indexOf(f.name);
-            } else {
+        for (const Slot& slot : std::as_const(m_plan)) {
+            switch (slot.rule) {
+            case Rule::NextID:
+                values << qlonglong(m_nextID);
+                break;
+            case Rule::ObjID:
+                values << qlonglong(m_kind == Kind::Payments ? owner.id : m_req.groupID);
+                break;
+            case Rule::GroupID:
+                values << qlonglong(byGroupName ? groupOf(row) : m_req.groupID);
+                break;
+            case Rule::Code:
+                code = ImpText(cellOf(row, slot.field->column));
+                values << code;
+                break;
+            case Rule::Name:
+                name = ImpText(cellOf(row, slot.field->column));
+                values << name;
+                break;
+            case Rule::OwnerCode:
+                values << owner.code;
+                break;
+            case Rule::OwnerName:
+                values << owner.name;
+                break;
+            case Rule::Constant:
+                values << slot.constant;
+                break;
+            case Rule::Cell: {
                 QString why;
-                const QVariant value = convert(f, cellOf(row, f.column), &why);
+                values << convert(*slot.field, cellOf(row, slot.field->column), &why);
                 if (!why.isEmpty())
                     bad << why;
-                else
-                    v.set(f.name, value);
+                break;
+            }
             }
         }
         if (!bad.isEmpty()) {
             refuse(row, bad.join(QStringLiteral("；")));
             return End::LeftOut;
         }
-        const ImpAnswer a = askDuplicates(row, hasCode ? &code : nullptr, hasName ? &name : nullptr);
+        const ImpAnswer a =
+            askDuplicates(row, m_codeSlot >= 0 ? &code : nullptr, m_nameSlot >= 0 ? &name : nullptr);
+        if (!m_hard)
+            return End::LeftOut;
         if (a == ImpAnswer::Cancel)
             return End::Cancel;
         if (a == ImpAnswer::No) {
@@ -541,26 +601,24 @@ private:
             return End::LeftOut;
         }
 
-        const QString sql = insertSql(v.names);
-        QString why;
-        if (!m_c->TryExecute(sql, v.values)) {
-            why = m_c->LastError();
+        if (!m_c->TryExecute(m_insertSql, values)) {
+            QString why = m_c->LastError();
             if (m_c->LinkLost() || !m_c->InTransaction()) {
                 *failed = Result::Fail(why);
                 return End::LeftOut;
             }
             bool saved = false;
-            if (isUniqueRefusal(why) && curedByRename(why) && (v.codeAt >= 0 || v.nameAt >= 0)) {
+            if (isUniqueRefusal(why) && curedByRename(why) && (m_codeSlot >= 0 || m_nameSlot >= 0)) {
                 for (int n = 1; n <= MaxRenames && !saved; ++n) {
                     const QString suffix = QLatin1Char('_') + QChar(65 + n);
-                    if (v.codeAt >= 0)
-                        v.values[v.codeAt] = code + suffix;
-                    if (v.nameAt >= 0)
-                        v.values[v.nameAt] = name + suffix;
-                    if (m_c->TryExecute(sql, v.values)) {
+                    if (m_codeSlot >= 0)
+                        values[m_codeSlot] = code + suffix;
+                    if (m_nameSlot >= 0)
+                        values[m_nameSlot] = name + suffix;
+                    if (m_c->TryExecute(m_insertSql, values)) {
                         saved = true;
-                        m_out.renamed.push_back({row.sourceRow, code, name, v.codeAt >= 0 ? code + suffix : code,
-                                                 v.nameAt >= 0 ? name + suffix : name});
+                        m_out.renamed.push_back({row.sourceRow, code, name, m_codeSlot >= 0 ? code + suffix : code,
+                                                 m_nameSlot >= 0 ? name + suffix : name});
                         break;
                     }
                     why = m_c->LastError();
@@ -581,20 +639,6 @@ private:
         ++m_nextID;
         ++m_out.inserted;
         return End::Saved;
-    }
-
-    QString insertSql(const QStringList& names)
-    {
-        // One statement text for the rows of a run (the same fields), kept
-        // prepared by the connection.
-        QString marks;
-        for (int i = 0; i < names.size(); ++i)
-            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
-        QString sql = QStringLiteral("Insert Into ") + m_req.table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                      QStringLiteral(") Values (") + marks + QLatin1Char(')');
-        if (sql != m_insertSql)
-            m_insertSql = sql;
-        return m_insertSql;
     }
 
     End mergeRow(const ImpRow& row, Result* failed)
