@@ -42,8 +42,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Recordset; }
 namespace rt { class Feedback; }
 
 // The wizard's import options.
@@ -120,6 +121,7 @@ struct ImpOutcome {
     QVector<ImpRefusal> refused;
     QVector<ImpRenamed> renamed;
     long firstNewID = 0;     // 0 when no record was added
+    long lastNewID = 0;      // the records added have the IDs firstNewID..lastNewID, no gap
     QVector<long> newIDs;    // the records added, in import order (the caller's reload)
     QVector<long> mergedIDs; // the records changed by merge
     // "已成功导入" + count + "记录！对于重复记录系统会自动加上后缀字母"
@@ -129,6 +131,12 @@ struct ImpOutcome {
 
 // Master records (or, with tree, the rows of a type tree).
 ImpOutcome ProcInsDataEx(const ImpRequest& request);
+
+// The records a run added, in ID order, for the caller's reload (only those:
+// rows other workstations add later are not among them); a record set with
+// no row when the run added none; null when the statement fails (the reason
+// in the connection's LastError()).
+std::shared_ptr<db::Recordset> OpenImportedRecords(db::Connection& c, const QString& table, const ImpOutcome& outcome);
 
 // The strict readings of a cell, shared with the payments import.
 // A number: a double cell, or a text that is a number as a whole (blanks

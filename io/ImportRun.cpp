@@ -205,6 +205,7 @@ private:
             return Result::Fail(m_c->LastError());
         m_began = false;
         m_out.firstNewID = m_out.newIDs.isEmpty() ? 0 : m_out.newIDs.first();
+        m_out.lastNewID = m_out.newIDs.isEmpty() ? 0 : m_out.newIDs.last();
         m_out.message = QStringLiteral("已成功导入") + QString::number(m_out.inserted + m_out.merged) +
                         QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
         if (m_kind == Kind::Tree)

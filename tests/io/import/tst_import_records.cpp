@@ -186,6 +186,17 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("ImpT"), QStringLiteral("ID,Code,ObjID,GroupID"), QStringLiteral("ID>40")),
                  (QStringList{QStringLiteral("41|N1|9|9"), QStringLiteral("42|N2|9|9")}));
         QCOMPARE(out.message, QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+
+        // The reload takes the records of the run, not a row stored after it.
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into ImpT (ID, Code, Name) Values (43, 'LATER', 'x')")));
+        db::RecordsetPtr rs = OpenImportedRecords(billtest::Db(), QStringLiteral("ImpT"), out);
+        QVERIFY(rs);
+        QStringList codes;
+        for (; !rs->Eof(); rs->MoveNext())
+            codes << rs->Text(QStringLiteral("Code"));
+        QCOMPARE(codes, (QStringList{QStringLiteral("N1"), QStringLiteral("N2")}));
+        rs = OpenImportedRecords(billtest::Db(), QStringLiteral("ImpT"), ImpOutcome());
+        QVERIFY(rs && rs->Eof());
     }
 
     // The unique index on Code: a Yes to the question, or no question at all,
