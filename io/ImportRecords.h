@@ -33,6 +33,8 @@
 //     stored with "_B" appended to its Code and Name (then "_C" … "_Z" while
 //     it is refused again); only that row is renamed; a row still refused,
 //     or refused for another unique field, is listed;
+//   - a row whose imported cells are all empty (a blank line) is passed
+//     over;
 //   - merge (mergeByCode): a row updates the stored record of its Code
 //     (the first by ID) and writes only the fields it has a column for;
 //     a code not stored leaves the row out (listed as not found).
@@ -118,6 +120,7 @@ struct ImpOutcome {
     int inserted = 0;
     int merged = 0;
     int declined = 0;        // rows left out by a No answer
+    int blank = 0;           // rows whose imported cells were all empty: no record made
     QVector<ImpRefusal> refused;
     QVector<ImpRenamed> renamed;
     long firstNewID = 0;     // 0 when no record was added

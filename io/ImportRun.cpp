@@ -158,6 +158,8 @@ private:
 
         if (Result r = prepare(); !r)
             return r;
+        if (m_req.feedback)
+            m_req.feedback->SetStep(QStringLiteral("正在导入数据！"));
         if (!m_c->BeginTrans())
             return Result::Fail(m_c->LastError());
         m_began = true;
@@ -179,7 +181,7 @@ private:
             if (row.sourceRow <= 0)
                 row.sourceRow = m_rowNo;
             Result failed;
-            const End end = m_merge ? mergeRow(row, &failed) : insertRow(row, &failed);
+            const End end = isBlank(row) ? blank() : m_merge ? mergeRow(row, &failed) : insertRow(row, &failed);
             if (!failed)
                 return failed;
             if (!m_hard)
@@ -211,6 +213,23 @@ private:
         if (m_kind == Kind::Tree)
             m_out.message += QStringLiteral(",请退出后重新加载窗体！");
         return Result::Ok();
+    }
+
+    // A row whose imported cells are all empty (a blank line of the sheet)
+    // makes no record.
+    bool isBlank(const ImpRow& row) const
+    {
+        for (auto it = m_colOf.cbegin(); it != m_colOf.cend(); ++it) {
+            const QVariant cell = cellOf(row, it.value());
+            if (!cell.isNull() && cell.isValid() && !(cell.typeId() == QMetaType::QString && cell.toString().trimmed().isEmpty()))
+                return false;
+        }
+        return true;
+    }
+    End blank()
+    {
+        ++m_out.blank;
+        return End::LeftOut;
     }
 
     Result sourceResult() const { return m_req.sourceError ? m_req.sourceError() : Result::Ok(); }

@@ -454,6 +454,25 @@ private slots:
         QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 0);
     }
 
+    // Blank lines of a sheet (the reader gives them as rows of empty cells)
+    // make no records, not even under a suffix.
+    void blankLines_data() { dbtest::AddKindRows(); }
+    void blankLines()
+    {
+        OPEN_IMPORT_SET();
+        Rows rows{{{QStringLiteral("B1"), QStringLiteral("a")},
+                   {QVariant(), QVariant()},
+                   {QStringLiteral("  "), QVariant(), QStringLiteral("not imported")},
+                   {QStringLiteral("B2"), QStringLiteral("b")}}};
+        const ImpOutcome out =
+            ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name"), QString()}, rows));
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QCOMPARE(out.inserted, 2);
+        QCOMPARE(out.blank, 2);
+        QCOMPARE(Refusals(out), QString());
+        QCOMPARE(Stored(QStringLiteral("ImpT"), QStringLiteral("Code")), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
+    }
+
     // An empty source: nothing done, nothing said.
     void emptySource_data() { dbtest::AddKindRows(); }
     void emptySource()
