@@ -3,6 +3,7 @@
 // index, merge by code, groups by name, the tree variant, and runs that
 // fail half way leaving nothing.
 #include "ImportFixture.h"
+#include "trees/GroupTree.h"
 
 #include <QCoreApplication>
 
@@ -197,6 +198,26 @@ private slots:
         QCOMPARE(codes, (QStringList{QStringLiteral("N1"), QStringLiteral("N2")}));
         rs = OpenImportedRecords(billtest::Db(), QStringLiteral("ImpT"), ImpOutcome());
         QVERIFY(rs && rs->Eof());
+    }
+
+    // On a server set the run numbers from the set's counter: a number
+    // another station took (and never stored) is not taken again.
+    void numbersOfAnotherStation()
+    {
+        if (billtest::SkipKind(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kEmptied);
+        QVERIFY(MakeTable());
+        std::unique_ptr<db::Connection> other = billtest::OpenStation();
+        QVERIFY(other);
+        QVERIFY(other->BeginTrans());
+        const int taken = GetNewID(other.get(), QStringLiteral("ImpT"));
+        QVERIFY(taken > 0);
+        QVERIFY(other->CommitTrans());
+        Rows rows{{{QStringLiteral("S1"), QStringLiteral("a")}}};
+        const ImpOutcome out = ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name")}, rows));
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QVERIFY2(out.firstNewID > taken, qPrintable(QStringLiteral("%1 after %2").arg(out.firstNewID).arg(taken)));
     }
 
     // The unique index on Code: a Yes to the question, or no question at all,
