@@ -38,6 +38,12 @@
 //   - merge (mergeByCode): a row updates the stored record of its Code
 //     (the first by ID) and writes only the fields it has a column for;
 //     a code not stored leaves the row out (listed as not found).
+//
+// Before anything is written the run fails, with the text to show, when a
+// column it needs has no match: "GroupName" with autoGroup, "Name" in the
+// tree variant, "Code" with mergeByCode. A source without data rows ends at
+// once: success, nothing written, no message. A whole-number field takes
+// no fraction (the row is refused).
 #include "core/Result.h"
 #include <QDate>
 #include <QString>
