@@ -43,7 +43,7 @@
 // column it needs has no match: "GroupName" with autoGroup, "Name" in the
 // tree variant, "Code" with mergeByCode. A source without data rows ends at
 // once: success, nothing written, no message. A whole-number field takes
-// no fraction (the row is refused).
+// no fraction and no number beyond its range (the row is refused).
 #include "core/Result.h"
 #include <QDate>
 #include <QString>

@@ -329,8 +329,18 @@ private:
                 return payments ? QVariant(0) : QVariant();
             const double d = v.toDouble();
             if (isIntegerType(f.type)) {
-                if (d != std::floor(d) || std::fabs(d) > 9.0e15) {
+                if (d != std::floor(d)) {
                     *why = caption(f) + QStringLiteral("：“") + ImpText(cell) + QStringLiteral("”不是整数");
+                    return {};
+                }
+                // The field's range, the same on both kinds of set.
+                const double top = f.type == db::adSmallInt ? 32767.0
+                                   : f.type == db::adTinyInt ? 255.0
+                                   : f.type == db::adInteger ? 2147483647.0
+                                                             : 9.0e15;
+                const double bottom = f.type == db::adTinyInt ? 0.0 : -top - (f.type == db::adBigInt ? 0 : 1);
+                if (d > top || d < bottom) {
+                    *why = caption(f) + QStringLiteral("：“") + ImpText(cell) + QStringLiteral("”超出范围");
                     return {};
                 }
                 return QVariant(qlonglong(d));

@@ -114,6 +114,8 @@ private slots:
             {"empty number is null", "Qty", QString(), false, "<null>", ""},
             {"whole number", "Cnt", QStringLiteral("7"), false, "7", ""},
             {"fraction into whole number refused", "Cnt", QStringLiteral("3.5"), false, "", "不是整数"},
+            {"whole number out of range refused", "Cnt", QStringLiteral("3000000000"), false, "", "超出范围"},
+            {"whole number at the range's end", "Cnt", QStringLiteral("-2147483648"), false, "-2147483648", ""},
             {"date", "Born", QStringLiteral("2024/3/5"), false, "2024-03-05 00:00", ""},
             {"date cell", "Born", QDate(2021, 6, 1), false, "2021-06-01 00:00", ""},
             {"impossible date refused", "Born", QStringLiteral("2024-02-30"), false, "", "不是日期"},
