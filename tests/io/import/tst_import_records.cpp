@@ -496,6 +496,35 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("ImpT"), QStringLiteral("Code")), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
     }
 
+    // Table names come from the definitions; one that is not a plain name
+    // is refused before any statement runs.
+    void tableNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("groupTable");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            QTest::addRow("%s/table", qPrintable(dbtest::KindName(kind))) << kind << QStringLiteral("ImpT; Drop Table ImpT") << QString();
+            QTest::addRow("%s/group table", qPrintable(dbtest::KindName(kind)))
+                << kind << QStringLiteral("ImpT") << QStringLiteral("Pub_CusGroup Where 1=1; --");
+        }
+    }
+    void tableNames()
+    {
+        OPEN_IMPORT_SET();
+        QFETCH(QString, table);
+        QFETCH(QString, groupTable);
+        Rows rows{{{QStringLiteral("T1"), QStringLiteral("x"), QStringLiteral("g")}}};
+        ImpRequest r = Request(table, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GroupName")}, rows);
+        r.groupTable = groupTable;
+        r.options.autoGroup = !groupTable.isEmpty();
+        const ImpOutcome out = ProcInsDataEx(r);
+        QVERIFY(!out.result.ok);
+        QVERIFY(out.result.reason.contains(QStringLiteral("无效")));
+        QVERIFY(billtest::Db().TableExists(QStringLiteral("ImpT")));
+        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 0);
+    }
+
     // An empty source: nothing done, nothing said.
     void emptySource_data() { dbtest::AddKindRows(); }
     void emptySource()
