@@ -6,6 +6,7 @@
 #include "trees/GroupTree.h"
 
 #include <QCoreApplication>
+#include <future>
 
 using namespace imptest;
 
@@ -220,6 +221,44 @@ private slots:
         const ImpOutcome out = ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name")}, rows));
         QVERIFY2(out.result.ok, qPrintable(out.result.reason));
         QVERIFY2(out.firstNewID > taken, qPrintable(QStringLiteral("%1 after %2").arg(out.firstNewID).arg(taken)));
+    }
+
+    // Two stations at once: a station that numbers a row of the table while
+    // a run is open waits for the run and takes a number after its rows.
+    void stationDuringRun()
+    {
+        if (billtest::SkipKind(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kEmptied);
+        QVERIFY(MakeTable());
+        std::unique_ptr<db::Connection> other = billtest::OpenStation();
+        QVERIFY(other);
+        Rows rows;
+        for (int i = 1; i <= 20; ++i)
+            rows.rows << Cells{QStringLiteral("R%1").arg(i), QStringLiteral("n")};
+        std::future<int> stored;
+        ImpRequest r = Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name")}, rows);
+        // Once the run has numbered its first row, the other station starts.
+        r.rows = [&, base = rows.Source()](ImpRow* row) mutable {
+            if (rows.given == 2)
+                stored = std::async(std::launch::async, [&other] {
+                    if (!other->BeginTrans())
+                        return -1;
+                    const int id = GetNewID(other.get(), QStringLiteral("ImpT"));
+                    if (id < 1 || !other->Execute(QStringLiteral("Insert Into ImpT (ID, Code, Name) Values (?, 'OTHER', 'o')"), {id}) ||
+                        !other->CommitTrans())
+                        return -1;
+                    return id;
+                });
+            return base(row);
+        };
+        const ImpOutcome out = ProcInsDataEx(r);
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QVERIFY(stored.valid());
+        const int id = stored.get();
+        QVERIFY2(id > out.lastNewID, qPrintable(QStringLiteral("%1 within %2..%3").arg(id).arg(out.firstNewID).arg(out.lastNewID)));
+        QCOMPARE(out.inserted, 20);
+        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 21);
     }
 
     // The unique index on Code: a Yes to the question, or no question at all,
