@@ -213,15 +213,29 @@ QString partPath(const QString& path)
 
 QString ExportFileName(const QString& fileName, int kind)
 {
+    // The base name: a folder part and an extension the operator typed go
+    // (".txt", ".xls"); a dot among digits ("v1.2") is part of the name.
     QString n = fileName.trimmed();
-    const QStringList exts = kind == 0 ? QStringList{QStringLiteral(".xlsx"), QStringLiteral(".xls")}
-                                       : QStringList{QStringLiteral(".csv")};
-    for (const QString& ext : exts)
-        if (n.endsWith(ext, Qt::CaseInsensitive)) {
-            n.chop(ext.size());
-            break;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (const qsizetype dot = n.lastIndexOf(QLatin1Char('.')); dot > 0) {
+        const QString ext = n.mid(dot + 1);
+        bool letter = false, plain = !ext.isEmpty() && ext.size() <= 4;
+        for (QChar ch : ext) {
+            plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
+            letter = letter || (ch.unicode() < 128 && ch.isLetter());
         }
-    return n + (kind == 0 ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
+        if (plain && letter)
+            n.truncate(dot);
+    }
+    switch (kind) {
+    case ExportExcel:
+        return n + QStringLiteral(".xlsx");
+    case ExportExchangeFile:
+        return n + QStringLiteral(".mdb");
+    default:
+        return n + QStringLiteral(".csv");
+    }
 }
 
 Result ExportGridCsv(const grid::GridModel& g, const QString& path, rt::CsvEncoding encoding, rt::Feedback* feedback)
@@ -251,7 +265,8 @@ Result ExportGridCsv(const grid::GridModel& g, const QString& path, rt::CsvEncod
     return Result::Ok();
 }
 
-Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QString& sheetName, rt::Feedback* feedback)
+Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QString& sheetName, rt::Feedback* feedback,
+                      bool gridRowHeight)
 {
     if (path.trimmed().isEmpty())
         return Result::Fail(QStringLiteral("没有指定导出的文件"));
@@ -310,6 +325,8 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
         }
         if (g.FixedRows() > 0 && g.FixedRows() < g.Rows())
             worksheet_freeze_panes(ws, lxw_row_t(g.FixedRows()), 0);
+        if (gridRowHeight && g.FixedRows() < g.Rows())
+            worksheet_set_default_row(ws, g.RowHeight(g.FixedRows()) / 20.0, LXW_FALSE); // twips to points
     }
     const int rows = g.Rows();
     for (int r = 0; ws && failure.isEmpty() && r < rows; ++r) {
@@ -390,5 +407,120 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
         return Result::Fail(QStringLiteral("不能写入文件：") + path);
     }
     progress(feedback, rows, rows);
+    return Result::Ok();
+}
+
+namespace {
+
+// The sheet place of the n-th value (0 up) of a column laid out perRow to a row.
+struct Place {
+    int row, col;
+};
+Place placeOf(int n, int perRow) { return {n / perRow, (n % perRow) * 2}; }
+
+std::vector<int> dataRows(const grid::GridModel& g)
+{
+    std::vector<int> rows;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+} // namespace
+
+Result ExportGridColumnXlsx(const grid::GridModel& g, int col, int perRow, const QString& path, rt::Feedback* feedback)
+{
+    if (col < 0 || col >= g.Cols())
+        return Result::Fail(QStringLiteral("没有选择要导出的字段"));
+    if (path.trimmed().isEmpty())
+        return Result::Fail(QStringLiteral("没有指定导出的文件"));
+    perRow = std::max(1, perRow);
+    if (perRow * 2 - 1 > kMaxSheetCols)
+        return Result::Fail(QStringLiteral("每行的列数超出了Excel工作表的列数(16384列)"));
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        return Result::Fail(QStringLiteral("导出的文件夹不存在：") + target.absolutePath());
+    const std::vector<int> rows = dataRows(g);
+    if (rows.size() / size_t(perRow) >= size_t(kMaxSheetRows))
+        return Result::Fail(QStringLiteral("导出的行数超出了Excel工作表的行数(1048576行)"));
+
+    const QString temp = partPath(target.absoluteFilePath());
+    QFile::remove(temp);
+    const QByteArray tempName = QFile::encodeName(temp);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    if (!book)
+        return Result::Fail(QStringLiteral("不能创建文件：") + path);
+    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    QString failure = ws ? QString() : QStringLiteral("不能创建工作表");
+    bool stopped = false;
+    for (size_t n = 0; ws && failure.isEmpty() && n < rows.size(); ++n) {
+        if (n % kFeedbackRows == 0) {
+            if (canceled(feedback)) {
+                stopped = true;
+                break;
+            }
+            progress(feedback, int(n), int(rows.size()));
+        }
+        const QString text = g.DisplayText(rows[n], col);
+        if (text.isEmpty())
+            continue;
+        const Place at = placeOf(int(n), perRow);
+        const lxw_error e = worksheet_write_string(ws, lxw_row_t(at.row), lxw_col_t(at.col),
+                                                   text.left(kMaxCellText).toUtf8().constData(), nullptr);
+        if (e != LXW_NO_ERROR)
+            failure = QString::fromUtf8(lxw_strerror(e));
+    }
+    if (!stopped && canceled(feedback))
+        stopped = true;
+    const lxw_error closed = workbook_close(book);
+    if (failure.isEmpty() && closed != LXW_NO_ERROR)
+        failure = QString::fromUtf8(lxw_strerror(closed));
+    if (stopped || !failure.isEmpty()) {
+        QFile::remove(temp);
+        return stopped ? Result::Fail() : Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
+    }
+    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        return Result::Fail(QStringLiteral("不能写入文件：") + path);
+    }
+    progress(feedback, int(rows.size()), int(rows.size()));
+    return Result::Ok();
+}
+
+Result ExportGridColumnCsv(const grid::GridModel& g, int col, int perRow, const QString& path, rt::CsvEncoding encoding,
+                           rt::Feedback* feedback)
+{
+    if (col < 0 || col >= g.Cols())
+        return Result::Fail(QStringLiteral("没有选择要导出的字段"));
+    perRow = std::max(1, perRow);
+    rt::CsvFile file(path, encoding);
+    if (!file.Open())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    const std::vector<int> rows = dataRows(g);
+    QStringList line;
+    for (size_t n = 0; n < rows.size(); ++n) {
+        if (n % kFeedbackRows == 0) {
+            if (canceled(feedback))
+                return Result::Fail();
+            progress(feedback, int(n), int(rows.size()));
+        }
+        if (!line.isEmpty())
+            line << QString();
+        line << g.DisplayText(rows[n], col);
+        if (int(n % size_t(perRow)) == perRow - 1) {
+            file.WriteLine(line);
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        file.WriteLine(line);
+    if (canceled(feedback))
+        return Result::Fail();
+    if (!file.Commit())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    progress(feedback, int(rows.size()), int(rows.size()));
     return Result::Ok();
 }
