@@ -325,9 +325,11 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
         }
         if (g.FixedRows() > 0 && g.FixedRows() < g.Rows())
             worksheet_freeze_panes(ws, lxw_row_t(g.FixedRows()), 0);
-        if (gridRowHeight && g.FixedRows() < g.Rows())
-            worksheet_set_default_row(ws, g.RowHeight(g.FixedRows()) / 20.0, LXW_FALSE); // twips to points
     }
+    // Every row as high as the grid's first data row (twips to pixels).
+    const int rowPixels = gridRowHeight && g.FixedRows() < g.Rows()
+                              ? std::max(1, int(std::lround(g.RowHeight(g.FixedRows()) / 15.0)))
+                              : 0;
     const int rows = g.Rows();
     for (int r = 0; ws && failure.isEmpty() && r < rows; ++r) {
         if (r % kFeedbackRows == 0) {
@@ -338,6 +340,8 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
             progress(feedback, r, rows);
         }
         const auto xr = lxw_row_t(r);
+        if (rowPixels > 0)
+            check(worksheet_set_row_pixels(ws, xr, uint32_t(rowPixels), nullptr));
         for (size_t x = 0; x < cols.size() && failure.isEmpty(); ++x) {
             const int c = cols[x];
             const auto xc = lxw_col_t(x);

@@ -372,7 +372,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
             ui::MsgBox(r.reason, ui::vbExclamation);
         return;
     case 2:
-        ShowNotBuilt(QStringLiteral("导出选定字段"));
+        ProcExportByField(this, grdPage, Caption());
         return;
     case 3: {
         int from = grdPage->FixedRows();
