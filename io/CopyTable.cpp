@@ -241,6 +241,21 @@ private:
         const int parentField = fieldOf(p.src.names, QStringLiteral("ParentID"));
         const int groupField = fieldOf(p.src.names, QStringLiteral("GroupID"));
         const int objField = fieldOf(p.src.names, QStringLiteral("ObjID"));
+        // A group's path of identifiers (",1,4" : the parent's path, a comma
+        // and its own ID) follows the new identifiers too.
+        const int pathField = p.role == TablePlan::Group ? fieldOf(p.src.names, QStringLiteral("RelKey")) : -1;
+        auto mappedPath = [](const IdMap& map, const QVariant& v) -> QVariant {
+            if (v.isNull())
+                return v;
+            QStringList parts = v.toString().split(QLatin1Char(','));
+            for (QString& part : parts) {
+                bool ok = false;
+                const qlonglong id = part.trimmed().toLongLong(&ok);
+                if (ok && map.contains(id))
+                    part = QString::number(map.value(id));
+            }
+            return parts.join(QLatin1Char(','));
+        };
         auto mapped = [](const IdMap& map, const QVariant& v) -> QVariant {
             if (v.isNull())
                 return v;
@@ -263,6 +278,8 @@ private:
                 case TablePlan::Group:
                     if (parentField >= 0)
                         values[parentField] = mapped(p.ids, row[parentField]);
+                    if (pathField >= 0)
+                        values[pathField] = mappedPath(p.ids, row[pathField]);
                     break;
                 case TablePlan::Main:
                     if (groupField >= 0 && group)

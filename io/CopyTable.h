@@ -15,7 +15,7 @@
 // identifiers, taken from the target (GetNewIDs) one per row in the order of
 // the source identifiers, and the references inside the set follow them in
 // memory: a group row's ParentID and a main row's GroupID take the new group
-// identifiers, a main row's ParentID the new main identifiers, a detail row's
+// identifiers (and so do the identifiers of a group's path RelKey, ",1,4"), a main row's ParentID the new main identifiers, a detail row's
 // ObjID the new main identifiers (a detail row whose ObjID names no main row
 // of the source is left out and counted). A reference to a row outside the
 // imported set (a ParentID of 0, a GroupID when no group table is imported)

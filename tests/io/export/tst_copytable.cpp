@@ -21,7 +21,7 @@ namespace {
 // detail rows of the records (a unique code as the customers have).
 const QStringList kSchema{
     QStringLiteral("CREATE TABLE Sys_DBInfo (ID INTEGER, DBVer INTEGER)"),
-    QStringLiteral("CREATE TABLE T_Group (ID INTEGER NOT NULL, ParentID INTEGER DEFAULT 0, Name VARCHAR(50))"),
+    QStringLiteral("CREATE TABLE T_Group (ID INTEGER NOT NULL, ParentID INTEGER DEFAULT 0, Name VARCHAR(50), RelKey VARCHAR(255))"),
     QStringLiteral("CREATE TABLE T_Main (ID INTEGER NOT NULL, GroupID INTEGER DEFAULT 0, Code VARCHAR(50) NOT NULL, "
                    "Name VARCHAR(100), Amount FLOAT, Since DATETIME)"),
     QStringLiteral("CREATE UNIQUE INDEX T_Main_Code ON T_Main (Code)"),
@@ -33,7 +33,7 @@ const QStringList kSchema{
 // third in no group; detail rows of records 1 and 3, and one whose record
 // is not in the file.
 const QStringList kFileRows{
-    QStringLiteral("INSERT INTO T_Group (ID, ParentID, Name) VALUES (1, 0, '华东'), (2, 1, '杭州')"),
+    QStringLiteral("INSERT INTO T_Group (ID, ParentID, Name, RelKey) VALUES (1, 0, '华东', ',1'), (2, 1, '杭州', ',1,2')"),
     QStringLiteral("INSERT INTO T_Main (ID, GroupID, Code, Name, Amount, Since) VALUES "
                    "(1, 1, 'C1', 'O''Brien', 1.5, '2024-03-05 08:30:00'), (2, 2, 'C2', '乙', NULL, NULL), "
                    "(3, 0, 'C3', '丙', 3, NULL)"),
@@ -43,7 +43,7 @@ const QStringList kFileRows{
 // The account set's rows before the import: groups up to 3, records up to
 // 120, one detail row.
 const QStringList kSetRows{
-    QStringLiteral("INSERT INTO T_Group (ID, ParentID, Name) VALUES (1, 0, '总部'), (3, 1, '分部')"),
+    QStringLiteral("INSERT INTO T_Group (ID, ParentID, Name, RelKey) VALUES (1, 0, '总部', ',1'), (3, 1, '分部', ',1,3')"),
     QStringLiteral("INSERT INTO T_Main (ID, GroupID, Code, Name) VALUES (5, 1, 'K5', '旧五'), (120, 3, 'K120', '旧一二零')"),
     QStringLiteral("INSERT INTO T_Det (ID, ObjID, Remark) VALUES (7, 120, 'old')"),
 };
@@ -128,9 +128,9 @@ private slots:
         QCOMPARE(digest(file), before);
         QCOMPARE(QDir(m_scratch.dir()).entryList({pattern}, QDir::Files), beside);
 
-        // Groups 1, 2 become 4, 5; 5 stays under the new 4.
-        QCOMPARE(Rows(*set, QStringLiteral("Select ID, ParentID, Name From T_Group Order By ID")),
-                 (QStringList{"1|0|总部", "3|1|分部", "4|0|华东", "5|4|杭州"}));
+        // Groups 1, 2 become 4, 5; 5 stays under the new 4, and the paths say so.
+        QCOMPARE(Rows(*set, QStringLiteral("Select ID, ParentID, Name, RelKey From T_Group Order By ID")),
+                 (QStringList{"1|0|总部|,1", "3|1|分部|,1,3", "4|0|华东|,4", "5|4|杭州|,4,5"}));
         // Records 1..3 become 121..123 in the new groups; no group stays 0.
         QCOMPARE(Rows(*set, QStringLiteral("Select ID, GroupID, Code, Name From T_Main Where ID > 120 Order By ID")),
                  (QStringList{"121|4|C1|O'Brien", "122|5|C2|乙", "123|0|C3|丙"}));
