@@ -202,6 +202,84 @@ QString sheetNameOf(const QString& wanted)
     return name;
 }
 
+// How the data cells of one column are written.
+struct ColumnPlan {
+    int type = 0;
+    bool numeric = false;
+    // The shown text is the stored one: no display format, no coded list.
+    bool shownIsText = true;
+    QString workbookFormat; // of the column's display format, empty: none the workbook reads
+    // A display format the workbook shows alike, with its decimals (percent
+    // counted in): the value rounded to them is the value shown; -1: the
+    // shown text decides.
+    int decimals = -1;
+    lxw_format* format = nullptr;
+};
+
+ColumnPlan planOf(const grid::GridModel& g, int c, Formats& formats)
+{
+    ColumnPlan p;
+    p.type = g.ColDataType(c);
+    p.numeric = p.type == grid::dtShort || p.type == grid::dtLong || p.type == grid::dtSingle ||
+                p.type == grid::dtDouble || p.type == grid::dtCurrency || p.type == grid::dtDecimal;
+    const QString columnFormat = g.ColFormat(c).trimmed();
+    const bool coded = g.ColComboList(c).contains(QLatin1Char('#'));
+    p.shownIsText = columnFormat.isEmpty() && !coded;
+    p.workbookFormat = workbookNumberFormat(columnFormat);
+    const QString& f = p.workbookFormat;
+    if (!coded && !f.isEmpty() && f != QLatin1String("General") && !f.contains(QLatin1Char(';')) &&
+        !f.contains(QLatin1Char('E'))) {
+        const qsizetype dot = f.indexOf(QLatin1Char('.'));
+        int decimals = 0;
+        for (qsizetype i = dot + 1; dot >= 0 && i < f.size() && (f[i] == QLatin1Char('0') || f[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+        p.decimals = decimals + (f.contains(QLatin1Char('%')) ? 2 : 0);
+        p.format = formats.number(f);
+    }
+    return p;
+}
+
+double roundTo(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(v * scale) / scale;
+    return std::isfinite(r) ? r : v;
+}
+
+int digitsAt(const QString& t, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t ch = t[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        n = n * 10 + (ch - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", the texts a date column holds,
+// read without a time zone; false for any other text (read the long way).
+bool plainDate(const QString& t, lxw_datetime& v, bool& withTime)
+{
+    if ((t.size() != 10 && t.size() != 19) || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return false;
+    const int y = digitsAt(t, 0, 4), m = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 1900 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return false;
+    int hh = 0, mm = 0, ss = 0;
+    if (t.size() == 19) {
+        if (t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':'))
+            return false;
+        hh = digitsAt(t, 11, 2), mm = digitsAt(t, 14, 2), ss = digitsAt(t, 17, 2);
+        if (!QTime::isValid(hh, mm, ss))
+            return false;
+    }
+    v = lxw_datetime{y, m, d, hh, mm, double(ss)};
+    withTime = hh != 0 || mm != 0 || ss != 0;
+    return true;
+}
+
 // The hidden file beside the target the workbook is written to first.
 QString partPath(const QString& path)
 {
@@ -330,6 +408,11 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
     const int rowPixels = gridRowHeight && g.FixedRows() < g.Rows()
                               ? std::max(1, int(std::lround(g.RowHeight(g.FixedRows()) / 15.0)))
                               : 0;
+    // What each column's cells need, worked out once.
+    std::vector<ColumnPlan> plans;
+    plans.reserve(cols.size());
+    for (int c : cols)
+        plans.push_back(planOf(g, c, formats));
     const int rows = g.Rows();
     for (int r = 0; ws && failure.isEmpty() && r < rows; ++r) {
         if (r % kFeedbackRows == 0) {
@@ -357,31 +440,45 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
                 writeText(g.TextMatrix(r, c), nullptr);
                 continue;
             }
+            const ColumnPlan& plan = plans[x];
             const QString text = g.TextMatrix(r, c);
-            const int type = g.ColDataType(c);
-            if (type == grid::dtBoolean) {
+            if (plan.type == grid::dtBoolean) {
                 check(worksheet_write_boolean(ws, xr, xc, g.CellChecked(r, c) ? 1 : 0, nullptr));
                 continue;
             }
-            if (type == grid::dtDate && !text.trimmed().isEmpty() && rt::IsDate(text)) {
-                const QDateTime d = rt::CDate(text);
-                if (d.isValid() && d.date().year() >= 1900 && d.date().year() <= 9999) {
-                    lxw_datetime v{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
-                                   d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
-                    const bool withTime = d.time() != QTime(0, 0);
+            if (plan.type == grid::dtDate && !text.isEmpty()) {
+                lxw_datetime v{};
+                bool withTime = false;
+                bool isDate = plainDate(text, v, withTime);
+                if (!isDate && !text.trimmed().isEmpty() && rt::IsDate(text)) {
+                    const QDateTime d = rt::CDate(text);
+                    if (d.isValid() && d.date().year() >= 1900 && d.date().year() <= 9999) {
+                        v = lxw_datetime{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
+                                         d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
+                        withTime = d.time() != QTime(0, 0);
+                        isDate = true;
+                    }
+                }
+                if (isDate) {
                     check(worksheet_write_datetime(ws, xr, xc, &v, withTime ? dateTimeFormat : dateFormat));
                     continue;
                 }
             }
-            const bool numeric = type == grid::dtShort || type == grid::dtLong || type == grid::dtSingle ||
-                                 type == grid::dtDouble || type == grid::dtCurrency || type == grid::dtDecimal;
-            const QString shown = g.DisplayText(r, c);
             NumberShape value;
-            if (numeric && readNumber(text, value)) {
+            if (plan.numeric && readNumber(text, value)) {
                 // The value as the grid shows it (a money cell rounded to its
                 // decimals), in the look the grid gives it: the workbook then
                 // shows and sums the figures of the screen.
-                QString format = workbookNumberFormat(g.ColFormat(c));
+                if (plan.shownIsText) {
+                    check(worksheet_write_number(ws, xr, xc, value.value, formats.number(value.format)));
+                    continue;
+                }
+                if (plan.decimals >= 0) {
+                    check(worksheet_write_number(ws, xr, xc, roundTo(value.value, plan.decimals), plan.format));
+                    continue;
+                }
+                const QString shown = g.DisplayText(r, c);
+                QString format = plan.workbookFormat;
                 NumberShape look;
                 const bool shownNumber = readNumber(shown, look);
                 if (format.isEmpty())
@@ -391,7 +488,7 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
                 check(worksheet_write_number(ws, xr, xc, shownNumber ? look.value : value.value, formats.number(format)));
                 continue;
             }
-            writeText(shown, nullptr);
+            writeText(plan.shownIsText ? text : g.DisplayText(r, c), nullptr);
         }
     }
     if (!stopped && failure.isEmpty() && canceled(feedback))
