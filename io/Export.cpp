@@ -214,6 +214,7 @@ struct ColumnPlan {
     // shown text decides.
     int decimals = -1;
     lxw_format* format = nullptr;
+    bool coded = false; // a coded list: a code shows as its caption
 };
 
 ColumnPlan planOf(const grid::GridModel& g, int c, Formats& formats)
@@ -224,6 +225,7 @@ ColumnPlan planOf(const grid::GridModel& g, int c, Formats& formats)
                 p.type == grid::dtDouble || p.type == grid::dtCurrency || p.type == grid::dtDecimal;
     const QString columnFormat = g.ColFormat(c).trimmed();
     const bool coded = g.ColComboList(c).contains(QLatin1Char('#'));
+    p.coded = coded;
     p.shownIsText = columnFormat.isEmpty() && !coded;
     p.workbookFormat = workbookNumberFormat(columnFormat);
     const QString& f = p.workbookFormat;
@@ -243,7 +245,9 @@ double roundTo(double v, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     const double r = std::round(v * scale) / scale;
-    return std::isfinite(r) ? r : v;
+    if (!std::isfinite(r))
+        return v;
+    return r == 0 ? 0.0 : r; // never a negative zero
 }
 
 int digitsAt(const QString& t, int from, int count)
@@ -465,6 +469,14 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
                 }
             }
             NumberShape value;
+            if (plan.coded) {
+                // A code of the list is written as the caption the grid shows.
+                const QString caption = g.ValueCaption(c, text);
+                if (caption != text) {
+                    writeText(caption, nullptr);
+                    continue;
+                }
+            }
             if (plan.numeric && readNumber(text, value)) {
                 // The value as the grid shows it (a money cell rounded to its
                 // decimals), in the look the grid gives it: the workbook then

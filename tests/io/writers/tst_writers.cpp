@@ -343,6 +343,45 @@ private slots:
         QVERIFY(readAll(path) != QByteArray("the old file"));
     }
 
+    // A number in a formatted column is written as the value shown (rounded
+    // to the format's decimals, percent counted in); a coded list shows its
+    // captions; a date in any written form is a date.
+    void xlsxShownValues()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetRows(1);
+        g.SetFixedCols(0);
+        const QStringList head{"金额", "比例", "类别", "日期"};
+        for (int c = 0; c < 4; ++c)
+            g.SetTextMatrix(0, c, head[c]);
+        g.SetColDataType(0, grid::dtCurrency);
+        g.SetColFormat(0, QStringLiteral("#,##0.00"));
+        g.SetColDataType(1, grid::dtDouble);
+        g.SetColFormat(1, QStringLiteral("0.0%"));
+        g.SetColDataType(2, grid::dtLong);
+        g.SetColComboList(2, QStringLiteral("#0;一般商品类|#1;人工服务类"));
+        g.SetColDataType(3, grid::dtDate);
+        g.AddItem(QStringLiteral("1234.567\t0.12345\t1\t2024/3/5"));
+        g.AddItem(QStringLiteral("-0.004\t1\t7\t2024-03-05 00:00:00"));
+        const QString path = dir.filePath(QStringLiteral("v.xlsx"));
+        QVERIFY(ExportGridXlsx(g, path));
+        READ_XLSX(path, book);
+        const QJsonObject cells = book["cells"].toObject();
+        const QJsonObject formats = book["formats"].toObject();
+        QCOMPARE(cells["A2"].toString(), QStringLiteral("1234.57"));
+        QCOMPARE(formats["A2"].toString(), QStringLiteral("#,##0.00"));
+        QCOMPARE(cells["B2"].toString(), QStringLiteral("0.123"));
+        QCOMPARE(formats["B2"].toString(), QStringLiteral("0.0%"));
+        QCOMPARE(cells["C2"].toString(), QStringLiteral("人工服务类"));
+        QCOMPARE(cells["D2"].toString(), QStringLiteral("datetime.datetime(2024, 3, 5, 0, 0)"));
+        QCOMPARE(cells["A3"].toString(), QStringLiteral("0")); // rounded away, without a sign
+        QCOMPARE(cells["C3"].toString(), QStringLiteral("7")); // no entry of the list: as stored
+        QCOMPARE(cells["D3"].toString(), QStringLiteral("datetime.datetime(2024, 3, 5, 0, 0)"));
+        QCOMPARE(formats["D3"].toString(), QStringLiteral("yyyy-mm-dd"));
+    }
+
     // One column over several sheet columns: the values of the data rows
     // in order, so many to a row, in every other column from A; the
     // captions stay out; an empty grid gives an empty sheet.
