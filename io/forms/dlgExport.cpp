@@ -188,6 +188,10 @@ void dlgExport::cmdOk_Click()
             return;
         }
         const QString folder = QDir::fromNativeSeparators(cmbFilePath->Text().trimmed());
+        // The default output folder is the program's own: made when missing.
+        if (!folder.isEmpty() && !QFileInfo::exists(folder) &&
+            QDir::cleanPath(folder) == QDir::cleanPath(QDir::fromNativeSeparators(SysSetting().DftPathOutput)))
+            QDir().mkpath(folder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             ui::MsgBox(QStringLiteral("文件夹不存在，请重新选择！"), ui::vbExclamation);
             return;
