@@ -332,9 +332,15 @@ CopyTableSet CopyTableSet::Of(const QString& group, const QString& main, const Q
     CopyTableSet s;
     s.group = group.trimmed();
     s.main = main.trimmed();
-    for (const QString& d : detailList.split(QLatin1Char('|')))
-        if (!d.trimmed().isEmpty())
-            s.details << d.trimmed();
+    // A tab may show the main table itself, and several tabs one table:
+    // each table is copied once.
+    for (const QString& d : detailList.split(QLatin1Char('|'))) {
+        const QString t = d.trimmed();
+        if (t.isEmpty() || t.compare(s.main, Qt::CaseInsensitive) == 0 || t.compare(s.group, Qt::CaseInsensitive) == 0 ||
+            s.details.contains(t, Qt::CaseInsensitive))
+            continue;
+        s.details << t;
+    }
     return s;
 }
 

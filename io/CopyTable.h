@@ -38,8 +38,9 @@ struct CopyTableSet {
     QString main;
     QStringList details; // the detail tables, ObjID pointing to the main rows
 
-    // From the browse form's list of detail tables, "A|B|C" (empty names
-    // skipped).
+    // From the browse form's list of detail tables, "A|B|C": empty names,
+    // the main and the group table (a tab that shows the record itself) and
+    // a table named twice are left out.
     static CopyTableSet Of(const QString& group, const QString& main, const QString& detailList);
 };
 

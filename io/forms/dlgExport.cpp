@@ -42,7 +42,7 @@ QString dlgExport::KindNote(int kind)
 dlgExport::dlgExport(QWidget* parent) : forms::Form(QStringLiteral("dlgExport"), parent)
 {
     SetCaption(QStringLiteral("导出向导"));
-    Move(0, 0, 7000, 4300);
+    Move(0, 0, 7000, 4000);
     lblType = Create<forms::Label>(QStringLiteral("lblType"));
     lblType->Move(240, 240, 1200, 300);
     lstType = Create<forms::ComboBox>(QStringLiteral("lstType"));

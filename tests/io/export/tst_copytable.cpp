@@ -277,6 +277,22 @@ private slots:
         QCOMPARE(out.Rows(QStringLiteral("T_Det")), 2);
     }
 
+    // The browse form's tab list may name the main table (a tab showing the
+    // record itself) and one table on several tabs: each table goes once.
+    void tabListTakesEachTableOnce()
+    {
+        const CopyTableSet s = CopyTableSet::Of(QStringLiteral("T_Group"), QStringLiteral("T_Main"),
+                                                QStringLiteral("T_Main|T_Det||t_det|T_Pic|T_GROUP|"));
+        QCOMPARE(s.details, (QStringList{"T_Det", "T_Pic"}));
+        const QString file = makeFile(QStringLiteral("in.mdb"));
+        db::Connection* set = makeSet(db::KindFile);
+        QVERIFY(set);
+        const CopyTableOutcome out = ImportExchangeFile(file, *set, CopyTableSet::Of({}, QStringLiteral("T_Main"), QStringLiteral("T_Main|T_Det|T_Det")));
+        QVERIFY2(out.result, qPrintable(out.result.reason));
+        QCOMPARE(Rows(*set, QStringLiteral("Select Count(*) From T_Main")), QStringList{"5"});
+        QCOMPARE(Rows(*set, QStringLiteral("Select Count(*) From T_Det")), QStringList{"3"});
+    }
+
     // What is no exchange file is told as such and read no further.
     void notAnExchangeFile()
     {
