@@ -302,6 +302,30 @@ private slots:
         QCOMPARE(readAll(old.fileName()), QByteArray("old"));
     }
 
+    // The direct export asks for the file with the save dialog: a cancel
+    // writes nothing and asks nothing; a name chosen (with the old ".xls")
+    // gives the workbook under ".xlsx", rows as high as the grid's.
+    void directExport()
+    {
+        grid::GridModel g;
+        customerGrid(g, 3);
+        forms::Form owner(QStringLiteral("frmGoods"));
+        owner.SetCaption(QStringLiteral("商品资料"));
+        ui::ScriptedDialogsScope dialogs;
+        dialogs->QueueCancel();
+        ProcExportExcel(&owner, &g);
+        QVERIFY(dialogs->messages().isEmpty());
+        QVERIFY(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        dialogs->QueueText(QDir(m_out.path()).filePath(QStringLiteral("goods.xls")));
+        dialogs->QueueMsgResult(ui::vbNo);
+        ProcExportExcel(&owner, &g);
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！")});
+        const QString path = QDir(m_out.path()).filePath(QStringLiteral("goods.xlsx"));
+        READ_XLSX(path, book);
+        QCOMPARE(book["cells"].toObject()["C4"].toString(), QStringLiteral("客户3"));
+    }
+
     // 导出选定字段: the column chosen in the input dialog, so many values to a
     // sheet row in columns A, C, E …; a number box that holds no number or 0
     // gives one value a row.
