@@ -283,6 +283,35 @@ private slots:
         QCOMPARE(first->cmbGroup->ListCount(), 0);
     }
 
+    // From a window shown modally the wizard comes up modal over it (a
+    // modeless one could not be reached); otherwise it leaves its caller free.
+    void modalUnderAModalCaller()
+    {
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        auto list = customerList();
+        bool wizardModal = false;
+        bool wizardSeen = false;
+        forms::Form caller(QStringLiteral("ModalCaller"));
+        forms::ModalHookScope hook([&](forms::Form& f) {
+            if (auto* w = qobject_cast<dlgImpData*>(&f)) {
+                wizardSeen = true;
+                wizardModal = w->IsModal();
+                w->Unload();
+                return;
+            }
+            ProcImport(&caller, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list.get(), "客户资料");
+            f.Unload();
+        });
+        caller.Show(forms::vbModal);
+        QVERIFY(wizardSeen);
+        QVERIFY(wizardModal);
+        QApplication::processEvents();
+        ProcImport(nullptr, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list.get(), "客户资料");
+        QVERIFY(ImpDataWizard()->IsShown());
+        QVERIFY(!ImpDataWizard()->IsModal());
+    }
+
     // The options, the range and the kind come back with the next wizard;
     // merge never does, nor the file name; automatic groups lock the list.
     void optionsAreKept()
