@@ -129,6 +129,8 @@ dlgImpData::dlgImpData(QWidget* parent) : forms::Form(kFormName, parent)
     grdView->setGeometry(4, gridTop, 830, 560 - gridTop - 4);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdTbl"), grdView, grdTbl);
     grdTbl->SetEditable(grid::edKbdMouse);
+    // Rows are picked for "选定行" as in a list: Ctrl adds a row, Shift a range.
+    grdTbl->SetSelectionMode(grid::selListBox);
     grdTbl->SetRows(1);
     grdTbl->SetCols(1);
     grdTbl->SetFixedRows(1);

@@ -146,6 +146,22 @@ public:
     QStringList codes;
 };
 
+// Clicks the rows of the wizard's grid, the later ones with Ctrl held.
+bool ClickRows(dlgImpData& w, const QList<int>& rows)
+{
+    auto* view = grid::GridView::Find(w.grdTbl);
+    if (!view)
+        return false;
+    for (int i = 0; i < rows.size(); ++i) {
+        w.grdTbl->ShowCell(rows[i], 1);
+        QApplication::processEvents();
+        const QPoint at = view->CellRect(rows[i], 1).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier, at);
+    }
+    QApplication::processEvents();
+    return true;
+}
+
 void CloseWizards()
 {
     for (forms::Form* f : forms::OpenForms())
@@ -159,6 +175,8 @@ void CloseWizards()
 // Opens the set of the kind; the test ends when that fails.
 #define OPEN_SET(kind)                     \
     do {                                   \
+        if (billtest::SkipKind(kind))      \
+            QSKIP("VELBO_TEST_PG is not set"); \
         open(kind);                        \
         if (QTest::currentTestFailed())    \
             return;                        \
@@ -520,13 +538,12 @@ private slots:
         QVERIFY2(w->LastOutcome().result.ok, qPrintable(w->LastOutcome().result.reason));
         QCOMPARE(Count(QStringLiteral("Pub_Customer")), rows + 1);
         QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Name"), QStringLiteral("Code = 'N00001'")), QStringList{"改过的名称"});
-        QCOMPARE(Count(QStringLiteral("Pub_Customer"), QStringLiteral("Code = ?"), {QStringLiteral("N%1").arg(rows)}), 1);
+        QCOMPARE(Count(QStringLiteral("Pub_Customer"), QStringLiteral("Code = ?"), {QStringLiteral("N%1").arg(rows, 5, 10, QLatin1Char('0'))}), 1);
         QCOMPARE(list->Rows() - list->FixedRows(), rows);
 
         QVERIFY(Exec(QStringLiteral("Delete From Pub_Customer Where Code Like 'N%'")));
         Click(w->optRang[1]);
-        for (int r = 0; r < w->grdTbl->Rows(); ++r)
-            w->grdTbl->SetIsSelected(r, r == 4 || r == 7);
+        QVERIFY(ClickRows(*w, {4, 7}));
         QVERIFY(ClickTool(*w, QStringLiteral("Import")));
         QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Code"), QStringLiteral("Code Like 'N%'")),
                  (QStringList{"N00003", "N00006"}));
