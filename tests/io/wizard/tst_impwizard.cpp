@@ -15,6 +15,7 @@
 #include "controls/ControlHost.h"
 #include "core/Module.h"
 #include "core/Settings.h"
+#include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ImportEntry.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace billtest;
@@ -510,6 +512,85 @@ private slots:
         QVERIFY(d->messages().value(0).contains(QStringLiteral("已成功导入")));
         // The wizard stays for the next import.
         QVERIFY(w->IsShown());
+    }
+
+    // Rows the import refuses are listed with their row and reason; the
+    // others come in.
+    void refusedRowsAreListed_data() { kinds(); }
+    void refusedRowsAreListed()
+    {
+        QFETCH(int, kind);
+        OPEN_SET(kind);
+        ui::ScriptedDialogsScope d;
+        // The discount as a column of the customer grid, for this test.
+        QVERIFY(gDbSys()->Execute(QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Name, Caption, Width, DataType) "
+                                                 "Values (?, 99, 'Agio', '折扣', '折扣', 800, 5)"),
+                                  {kCustomerGrid}));
+        InitGridDispFromDB();
+        auto restore = qScopeGuard([] {
+            gDbSys()->Execute(QStringLiteral("Delete From GridDisp Where GridType = ? And Key = 'Agio'"), {kCustomerGrid});
+            InitGridDispFromDB();
+        });
+        auto list = customerList();
+        const QString path = WriteCsv(m_dir, "refused.csv", {"编号,名称,折扣", "R1,甲,0.9", "R2,乙,九折", "R3,丙,1"});
+        ProcImport(nullptr, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list.get(), "客户资料");
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        QCOMPARE(Header(*w), (QStringList{"编号=Code", "名称=Name", "折扣=Agio"}));
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        const ImpOutcome& o = w->LastOutcome();
+        QVERIFY2(o.result.ok, qPrintable(o.result.reason));
+        QCOMPARE(o.inserted, 2);
+        QCOMPARE(o.refused.size(), 1);
+        QCOMPARE(o.refused[0].sourceRow, 2);
+        QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Code"), QStringLiteral("Code Like 'R%'")),
+                 (QStringList{"R1", "R3"}));
+        const QString told = d->messages().value(0);
+        QVERIFY2(told.contains(QStringLiteral("第2行：") + o.refused[0].reason), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("以下1行未能导入")), qPrintable(told));
+    }
+
+    // A workbook's sheets are listed; another sheet chosen replaces the grid
+    // and its matches. The sample's customers sheet comes first.
+    void sheetChoice_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("xlsx") << "customers.xlsx" << 0 << 2;
+        QTest::newRow("xls") << "customers.xls" << 0 << -1;
+        QTest::newRow("csv utf-8") << "customers-utf8.csv" << 2 << 1;
+        QTest::newRow("csv gb18030") << "customers-gb18030.csv" << 2 << 1;
+    }
+    void sheetChoice()
+    {
+        QFETCH(QString, sample);
+        QFETCH(int, option);
+        QFETCH(int, sheets);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        auto list = customerList();
+        const QString path = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/samples/") + sample;
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        ProcImport(nullptr, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list.get(), "客户资料");
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, option, path));
+        if (sheets > 0)
+            QCOMPARE(w->cmbSheet->ListCount(), sheets);
+        // The sample's captions: 编码 names no column of the list, the
+        // others do.
+        const QStringList head = Header(*w);
+        QVERIFY2(head.contains(QStringLiteral("名称=Name")) && head.contains(QStringLiteral("联系人=LinkMan")) &&
+                     head.contains(QStringLiteral("分组=GroupName")) && head.contains(QStringLiteral("编码=")),
+                 qPrintable(head.join(u',')));
+        QCOMPARE(w->grdTbl->TextMatrix(3, head.indexOf(QStringLiteral("名称=Name")) + 1), QStringLiteral("O'Brien商行"));
+        if (w->cmbSheet->ListCount() > 1) {
+            w->cmbSheet->SetListIndex(1);
+            QCOMPARE(w->grdTbl->TextMatrix(0, 1), QStringLiteral("项目"));
+            for (int c = 1; c < w->grdTbl->Cols(); ++c)
+                QVERIFY(w->grdTbl->ColKey(c).isEmpty());
+        }
     }
 
     // All rows of a source longer than the grid shows are imported, the
