@@ -26,14 +26,16 @@ endforeach()
 # ---- installation: bin/velbo, share/velbo/ (the program folder's files),
 # the menu entry, the icons and the AppStream metadata ----
 include(GNUInstallDirs)
-# The .xls reader goes beside the program, where the import looks for it.
-install(TARGETS velbo velbo-xlsread RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The .xls reader and the import's workbook reader go beside the program,
+# where the program looks for them.
+install(TARGETS velbo velbo-xlsread velbo-sheetread RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program folder as built, without the executable, the build mark and
 # whatever a run of an older build left there.
 install(DIRECTORY ${VELBO_PROGRAM_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velbo
   USE_SOURCE_PERMISSIONS
   REGEX "^${VELBO_PROGRAM_DIR}/velbo$" EXCLUDE
   REGEX "^${VELBO_PROGRAM_DIR}/velbo-xlsread$" EXCLUDE
+  REGEX "^${VELBO_PROGRAM_DIR}/velbo-sheetread$" EXCLUDE
   REGEX "^${VELBO_PROGRAM_DIR}/\\.build-output$" EXCLUDE
   REGEX "^${VELBO_PROGRAM_DIR}/Log$" EXCLUDE
   REGEX "^${VELBO_PROGRAM_DIR}/(Config|web)\\.ini$" EXCLUDE

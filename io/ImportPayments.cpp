@@ -1,8 +1,4 @@
 #include "io/ImportPayments.h"
+#include "io/ImportRun.h"
 
-ImpOutcome ProcImpProp(const ImpRequest&)
-{
-    ImpOutcome out;
-    out.result = Result::Fail(QStringLiteral("未实现"));
-    return out;
-}
+ImpOutcome ProcImpProp(const ImpRequest& request) { return impdetail::Run(request, impdetail::Kind::Payments); }

@@ -13,7 +13,8 @@
 //   - an empty number gives 0 and an empty date today;
 //   - after the rows, inside the run's transaction, the totals of every
 //     member touched (UpdateMemTotal) are recomputed, in the order the
-//     members first appear.
+//     members first appear; only when the owner table is Member (the rows
+//     of a customer's tab leave the member with the same ID alone).
 // The request's options other than checkCode and checkName are not read.
 #include "io/ImportRecords.h"
 

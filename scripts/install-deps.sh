@@ -15,8 +15,8 @@ PACKAGES=(
   postgresql-client            # pg_dump and pg_restore: backup and restore of a set on the server
   libmuparser-dev
   fonts-noto-cjk               # the faces the font aliases (packaging/fonts.conf) name
-  # report sheet: .xlsx export, .xls template import
-  libxlsxwriter-dev libfreexl-dev
+  # report sheet: .xlsx export, .xls template import; import of .xlsx and .xls workbooks (liborcus)
+  libxlsxwriter-dev libfreexl-dev liborcus-dev
   # the tool-bar and menu pictures (the build copies the ones it uses) and the SVG icon engine that draws them
   breeze-icon-theme libqt6svg6
   xdg-utils                    # opens an exported file or a folder with the desktop's program

@@ -67,7 +67,7 @@ void dlgCustomer::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
         } else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
             ExportList(true);
         } else if (key == QLatin1String("import")) {
-            ShowNotBuilt(QStringLiteral("导入"));
+            WinCmdMsg(1076);
         } else if (moves.contains(key)) {
             GridReOrderNo(grdPage, key, Db(), mstrTableName);
         } else if (key == QLatin1String("searchorder")) {
