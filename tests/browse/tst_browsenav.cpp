@@ -480,7 +480,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("import") << "Import" << "" << QStringList{"「导入」功能模块尚未构建。"};
+        QTest::newRow("import") << "Import" << "" << QStringList{}; // the import wizard opens
         QTest::newRow("design") << "Design" << "" << QStringList{"「单据设计」功能模块尚未构建。"};
         // The table import's file dialog and the column export's input
         // dialog, both cancelled: nothing said, nothing changed.
