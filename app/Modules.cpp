@@ -7,6 +7,7 @@
 #include "core/ui/PrinterSystem.h"
 #include "goods/forms/Module.h"
 #include "grids/forms/Module.h"
+#include "io/forms/Module.h"
 #include "records/forms/Module.h"
 #include "reports/forms/Module.h"
 #include "security/forms/Module.h"
@@ -39,13 +40,14 @@ QList<Module*> BuiltModules()
     static ReportsModule reports;
     static TreesModule trees;
     static SecurityModule security;
+    static IoModule io;
     static GoodsModule goods;
     static BillsModule bills;
     static BrowseModule browse;
     static VerticalsModule verticals;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &verticals, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &io, &goods, &bills, &browse, &verticals, &accounts, &shell};
 }
 
 void InstallBuiltModules()

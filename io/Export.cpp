@@ -202,6 +202,88 @@ QString sheetNameOf(const QString& wanted)
     return name;
 }
 
+// How the data cells of one column are written.
+struct ColumnPlan {
+    int type = 0;
+    bool numeric = false;
+    // The shown text is the stored one: no display format, no coded list.
+    bool shownIsText = true;
+    QString workbookFormat; // of the column's display format, empty: none the workbook reads
+    // A display format the workbook shows alike, with its decimals (percent
+    // counted in): the value rounded to them is the value shown; -1: the
+    // shown text decides.
+    int decimals = -1;
+    lxw_format* format = nullptr;
+    bool coded = false; // a coded list: a code shows as its caption
+};
+
+ColumnPlan planOf(const grid::GridModel& g, int c, Formats& formats)
+{
+    ColumnPlan p;
+    p.type = g.ColDataType(c);
+    p.numeric = p.type == grid::dtShort || p.type == grid::dtLong || p.type == grid::dtSingle ||
+                p.type == grid::dtDouble || p.type == grid::dtCurrency || p.type == grid::dtDecimal;
+    const QString columnFormat = g.ColFormat(c).trimmed();
+    const bool coded = g.ColComboList(c).contains(QLatin1Char('#'));
+    p.coded = coded;
+    p.shownIsText = columnFormat.isEmpty() && !coded;
+    p.workbookFormat = workbookNumberFormat(columnFormat);
+    const QString& f = p.workbookFormat;
+    if (!coded && !f.isEmpty() && f != QLatin1String("General") && !f.contains(QLatin1Char(';')) &&
+        !f.contains(QLatin1Char('E'))) {
+        const qsizetype dot = f.indexOf(QLatin1Char('.'));
+        int decimals = 0;
+        for (qsizetype i = dot + 1; dot >= 0 && i < f.size() && (f[i] == QLatin1Char('0') || f[i] == QLatin1Char('#')); ++i)
+            ++decimals;
+        p.decimals = decimals + (f.contains(QLatin1Char('%')) ? 2 : 0);
+        p.format = formats.number(f);
+    }
+    return p;
+}
+
+double roundTo(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(v * scale) / scale;
+    if (!std::isfinite(r))
+        return v;
+    return r == 0 ? 0.0 : r; // never a negative zero
+}
+
+int digitsAt(const QString& t, int from, int count)
+{
+    int n = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t ch = t[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return -1;
+        n = n * 10 + (ch - u'0');
+    }
+    return n;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss", the texts a date column holds,
+// read without a time zone; false for any other text (read the long way).
+bool plainDate(const QString& t, lxw_datetime& v, bool& withTime)
+{
+    if ((t.size() != 10 && t.size() != 19) || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-'))
+        return false;
+    const int y = digitsAt(t, 0, 4), m = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 1900 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return false;
+    int hh = 0, mm = 0, ss = 0;
+    if (t.size() == 19) {
+        if (t[10] != QLatin1Char(' ') || t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':'))
+            return false;
+        hh = digitsAt(t, 11, 2), mm = digitsAt(t, 14, 2), ss = digitsAt(t, 17, 2);
+        if (!QTime::isValid(hh, mm, ss))
+            return false;
+    }
+    v = lxw_datetime{y, m, d, hh, mm, double(ss)};
+    withTime = hh != 0 || mm != 0 || ss != 0;
+    return true;
+}
+
 // The hidden file beside the target the workbook is written to first.
 QString partPath(const QString& path)
 {
@@ -213,15 +295,29 @@ QString partPath(const QString& path)
 
 QString ExportFileName(const QString& fileName, int kind)
 {
+    // The base name: a folder part and an extension the operator typed go
+    // (".txt", ".xls"); a dot among digits ("v1.2") is part of the name.
     QString n = fileName.trimmed();
-    const QStringList exts = kind == 0 ? QStringList{QStringLiteral(".xlsx"), QStringLiteral(".xls")}
-                                       : QStringList{QStringLiteral(".csv")};
-    for (const QString& ext : exts)
-        if (n.endsWith(ext, Qt::CaseInsensitive)) {
-            n.chop(ext.size());
-            break;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1).trimmed();
+    if (const qsizetype dot = n.lastIndexOf(QLatin1Char('.')); dot > 0) {
+        const QString ext = n.mid(dot + 1);
+        bool letter = false, plain = !ext.isEmpty() && ext.size() <= 4;
+        for (QChar ch : ext) {
+            plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
+            letter = letter || (ch.unicode() < 128 && ch.isLetter());
         }
-    return n + (kind == 0 ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
+        if (plain && letter)
+            n.truncate(dot);
+    }
+    switch (kind) {
+    case ExportExcel:
+        return n + QStringLiteral(".xlsx");
+    case ExportExchangeFile:
+        return n + QStringLiteral(".mdb");
+    default:
+        return n + QStringLiteral(".csv");
+    }
 }
 
 Result ExportGridCsv(const grid::GridModel& g, const QString& path, rt::CsvEncoding encoding, rt::Feedback* feedback)
@@ -251,7 +347,8 @@ Result ExportGridCsv(const grid::GridModel& g, const QString& path, rt::CsvEncod
     return Result::Ok();
 }
 
-Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QString& sheetName, rt::Feedback* feedback)
+Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QString& sheetName, rt::Feedback* feedback,
+                      bool gridRowHeight)
 {
     if (path.trimmed().isEmpty())
         return Result::Fail(QStringLiteral("没有指定导出的文件"));
@@ -311,6 +408,15 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
         if (g.FixedRows() > 0 && g.FixedRows() < g.Rows())
             worksheet_freeze_panes(ws, lxw_row_t(g.FixedRows()), 0);
     }
+    // Every row as high as the grid's first data row (twips to pixels).
+    const int rowPixels = gridRowHeight && g.FixedRows() < g.Rows()
+                              ? std::max(1, int(std::lround(g.RowHeight(g.FixedRows()) / 15.0)))
+                              : 0;
+    // What each column's cells need, worked out once.
+    std::vector<ColumnPlan> plans;
+    plans.reserve(cols.size());
+    for (int c : cols)
+        plans.push_back(planOf(g, c, formats));
     const int rows = g.Rows();
     for (int r = 0; ws && failure.isEmpty() && r < rows; ++r) {
         if (r % kFeedbackRows == 0) {
@@ -321,6 +427,8 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
             progress(feedback, r, rows);
         }
         const auto xr = lxw_row_t(r);
+        if (rowPixels > 0)
+            check(worksheet_set_row_pixels(ws, xr, uint32_t(rowPixels), nullptr));
         for (size_t x = 0; x < cols.size() && failure.isEmpty(); ++x) {
             const int c = cols[x];
             const auto xc = lxw_col_t(x);
@@ -336,31 +444,53 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
                 writeText(g.TextMatrix(r, c), nullptr);
                 continue;
             }
+            const ColumnPlan& plan = plans[x];
             const QString text = g.TextMatrix(r, c);
-            const int type = g.ColDataType(c);
-            if (type == grid::dtBoolean) {
+            if (plan.type == grid::dtBoolean) {
                 check(worksheet_write_boolean(ws, xr, xc, g.CellChecked(r, c) ? 1 : 0, nullptr));
                 continue;
             }
-            if (type == grid::dtDate && !text.trimmed().isEmpty() && rt::IsDate(text)) {
-                const QDateTime d = rt::CDate(text);
-                if (d.isValid() && d.date().year() >= 1900 && d.date().year() <= 9999) {
-                    lxw_datetime v{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
-                                   d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
-                    const bool withTime = d.time() != QTime(0, 0);
+            if (plan.type == grid::dtDate && !text.isEmpty()) {
+                lxw_datetime v{};
+                bool withTime = false;
+                bool isDate = plainDate(text, v, withTime);
+                if (!isDate && !text.trimmed().isEmpty() && rt::IsDate(text)) {
+                    const QDateTime d = rt::CDate(text);
+                    if (d.isValid() && d.date().year() >= 1900 && d.date().year() <= 9999) {
+                        v = lxw_datetime{d.date().year(), d.date().month(), d.date().day(), d.time().hour(),
+                                         d.time().minute(), d.time().second() + d.time().msec() / 1000.0};
+                        withTime = d.time() != QTime(0, 0);
+                        isDate = true;
+                    }
+                }
+                if (isDate) {
                     check(worksheet_write_datetime(ws, xr, xc, &v, withTime ? dateTimeFormat : dateFormat));
                     continue;
                 }
             }
-            const bool numeric = type == grid::dtShort || type == grid::dtLong || type == grid::dtSingle ||
-                                 type == grid::dtDouble || type == grid::dtCurrency || type == grid::dtDecimal;
-            const QString shown = g.DisplayText(r, c);
             NumberShape value;
-            if (numeric && readNumber(text, value)) {
+            if (plan.coded) {
+                // A code of the list is written as the caption the grid shows.
+                const QString caption = g.ValueCaption(c, text);
+                if (caption != text) {
+                    writeText(caption, nullptr);
+                    continue;
+                }
+            }
+            if (plan.numeric && readNumber(text, value)) {
                 // The value as the grid shows it (a money cell rounded to its
                 // decimals), in the look the grid gives it: the workbook then
                 // shows and sums the figures of the screen.
-                QString format = workbookNumberFormat(g.ColFormat(c));
+                if (plan.shownIsText) {
+                    check(worksheet_write_number(ws, xr, xc, value.value, formats.number(value.format)));
+                    continue;
+                }
+                if (plan.decimals >= 0) {
+                    check(worksheet_write_number(ws, xr, xc, roundTo(value.value, plan.decimals), plan.format));
+                    continue;
+                }
+                const QString shown = g.DisplayText(r, c);
+                QString format = plan.workbookFormat;
                 NumberShape look;
                 const bool shownNumber = readNumber(shown, look);
                 if (format.isEmpty())
@@ -370,7 +500,7 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
                 check(worksheet_write_number(ws, xr, xc, shownNumber ? look.value : value.value, formats.number(format)));
                 continue;
             }
-            writeText(shown, nullptr);
+            writeText(plan.shownIsText ? text : g.DisplayText(r, c), nullptr);
         }
     }
     if (!stopped && failure.isEmpty() && canceled(feedback))
@@ -390,5 +520,120 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
         return Result::Fail(QStringLiteral("不能写入文件：") + path);
     }
     progress(feedback, rows, rows);
+    return Result::Ok();
+}
+
+namespace {
+
+// The sheet place of the n-th value (0 up) of a column laid out perRow to a row.
+struct Place {
+    int row, col;
+};
+Place placeOf(int n, int perRow) { return {n / perRow, (n % perRow) * 2}; }
+
+std::vector<int> dataRows(const grid::GridModel& g)
+{
+    std::vector<int> rows;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+} // namespace
+
+Result ExportGridColumnXlsx(const grid::GridModel& g, int col, int perRow, const QString& path, rt::Feedback* feedback)
+{
+    if (col < 0 || col >= g.Cols())
+        return Result::Fail(QStringLiteral("没有选择要导出的字段"));
+    if (path.trimmed().isEmpty())
+        return Result::Fail(QStringLiteral("没有指定导出的文件"));
+    perRow = std::max(1, perRow);
+    if (perRow * 2 - 1 > kMaxSheetCols)
+        return Result::Fail(QStringLiteral("每行的列数超出了Excel工作表的列数(16384列)"));
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        return Result::Fail(QStringLiteral("导出的文件夹不存在：") + target.absolutePath());
+    const std::vector<int> rows = dataRows(g);
+    if (rows.size() / size_t(perRow) >= size_t(kMaxSheetRows))
+        return Result::Fail(QStringLiteral("导出的行数超出了Excel工作表的行数(1048576行)"));
+
+    const QString temp = partPath(target.absoluteFilePath());
+    QFile::remove(temp);
+    const QByteArray tempName = QFile::encodeName(temp);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    if (!book)
+        return Result::Fail(QStringLiteral("不能创建文件：") + path);
+    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    QString failure = ws ? QString() : QStringLiteral("不能创建工作表");
+    bool stopped = false;
+    for (size_t n = 0; ws && failure.isEmpty() && n < rows.size(); ++n) {
+        if (n % kFeedbackRows == 0) {
+            if (canceled(feedback)) {
+                stopped = true;
+                break;
+            }
+            progress(feedback, int(n), int(rows.size()));
+        }
+        const QString text = g.DisplayText(rows[n], col);
+        if (text.isEmpty())
+            continue;
+        const Place at = placeOf(int(n), perRow);
+        const lxw_error e = worksheet_write_string(ws, lxw_row_t(at.row), lxw_col_t(at.col),
+                                                   text.left(kMaxCellText).toUtf8().constData(), nullptr);
+        if (e != LXW_NO_ERROR)
+            failure = QString::fromUtf8(lxw_strerror(e));
+    }
+    if (!stopped && canceled(feedback))
+        stopped = true;
+    const lxw_error closed = workbook_close(book);
+    if (failure.isEmpty() && closed != LXW_NO_ERROR)
+        failure = QString::fromUtf8(lxw_strerror(closed));
+    if (stopped || !failure.isEmpty()) {
+        QFile::remove(temp);
+        return stopped ? Result::Fail() : Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
+    }
+    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(temp);
+        return Result::Fail(QStringLiteral("不能写入文件：") + path);
+    }
+    progress(feedback, int(rows.size()), int(rows.size()));
+    return Result::Ok();
+}
+
+Result ExportGridColumnCsv(const grid::GridModel& g, int col, int perRow, const QString& path, rt::CsvEncoding encoding,
+                           rt::Feedback* feedback)
+{
+    if (col < 0 || col >= g.Cols())
+        return Result::Fail(QStringLiteral("没有选择要导出的字段"));
+    perRow = std::max(1, perRow);
+    rt::CsvFile file(path, encoding);
+    if (!file.Open())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    const std::vector<int> rows = dataRows(g);
+    QStringList line;
+    for (size_t n = 0; n < rows.size(); ++n) {
+        if (n % kFeedbackRows == 0) {
+            if (canceled(feedback))
+                return Result::Fail();
+            progress(feedback, int(n), int(rows.size()));
+        }
+        if (!line.isEmpty())
+            line << QString();
+        line << g.DisplayText(rows[n], col);
+        if (int(n % size_t(perRow)) == perRow - 1) {
+            file.WriteLine(line);
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        file.WriteLine(line);
+    if (canceled(feedback))
+        return Result::Fail();
+    if (!file.Commit())
+        return Result::Fail(QStringLiteral("文件[") + path + QStringLiteral("]无法写入：") + file.ErrorString());
+    progress(feedback, int(rows.size()), int(rows.size()));
     return Result::Ok();
 }

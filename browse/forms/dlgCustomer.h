@@ -22,6 +22,7 @@
 #include "controls/ControlHost.h"
 #include "core/Result.h"
 #include "goods/forms/GoodsReceiver.h"
+#include "io/forms/ProcExport.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/db/Recordset.h"
@@ -87,7 +88,7 @@ private:
 // where that password is empty too).
 bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
 
-class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost, public GoodsReceiver {
+class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost, public GoodsReceiver, public ExportTablesHost {
     Q_OBJECT
 public:
     explicit dlgCustomer(QWidget* parent = nullptr);
@@ -112,11 +113,11 @@ public:
 
     void SetCaption(const QString& strCaption) { mstrCaption = strCaption; }
     void SetParm(const QString& sCaption) { mstrCaption = sCaption; }
-    QString GetTableGroup() const { return mstrTableGroup; }
+    QString GetTableGroup() const override { return mstrTableGroup; }
     long GetGridTye() const { return mlngGridType; }
-    QString GetTableName() const { return mstrTableName; }
+    QString GetTableName() const override { return mstrTableName; }
     // The TableName of every detail tab in order, joined by "|".
-    QString GetTablePropList() const;
+    QString GetTablePropList() const override;
     void SetSqlCont(const QString& strCont) { mstrSqlCont = strCont; }
     void SetGroupList(const QString& strGroupList) { mstrGroupList = strGroupList; }
     void SetAuthState(long l) { mlngAuthState = l; }

@@ -23,6 +23,7 @@
 #include "grids/PinYin.h"
 #include "grids/forms/dlgGridSet.h"
 #include "io/forms/ProcExport.h"
+#include "io/forms/ImportEntry.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
@@ -372,7 +373,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
             ui::MsgBox(r.reason, ui::vbExclamation);
         return;
     case 2:
-        ShowNotBuilt(QStringLiteral("导出选定字段"));
+        ProcExportByField(this, grdPage, Caption());
         return;
     case 3: {
         int from = grdPage->FixedRows();
@@ -435,7 +436,8 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
     case 1076:
         if (BatchRightDenied(QStringLiteral("操作【执行】权限,才能批量导入数据！")))
             return;
-        ShowNotBuilt(QStringLiteral("导入数据"));
+        ProcImport(this, mCurGroupIndex > 0 ? mCurGroupIndex : 0, mlngGridType, mstrTableGroup, mstrTableName, grdPage,
+                   Caption());
         return;
     case 1077:
         Openers().ShowReport(-1, true);

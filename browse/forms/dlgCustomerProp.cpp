@@ -37,6 +37,7 @@
 #include "bills/forms/dlgOrder.h"
 #include "core/SoftParm.h"
 #include "io/forms/ProcExport.h"
+#include "io/forms/ImportEntry.h"
 #include "lookup/BillServices.h"
 #include "records/RecordRules.h"
 #include "lookup/Lists.h"
@@ -1089,7 +1090,11 @@ void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
     } else if (key == QLatin1String("design")) {
         ShowNotBuilt(QStringLiteral("输入框设计"));
     } else if (key == QLatin1String("import")) {
-        ShowNotBuilt(QStringLiteral("导入"));
+        // The current tab's rows of the current record; the rows name their
+        // owners by code among the records of this form's table.
+        if (mcurProp && mcurProp->ControlType == tabGrid)
+            ProcImportProp(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdProp,
+                           mcurProp->TabCaption);
     }
 }
 

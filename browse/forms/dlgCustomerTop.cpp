@@ -67,7 +67,7 @@ void dlgCustomer::tbrTop_ButtonClick(cmdbars::ToolbarButton* button)
         } else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
             ExportList(true);
         } else if (key == QLatin1String("import")) {
-            ShowNotBuilt(QStringLiteral("导入"));
+            WinCmdMsg(1076);
         } else if (moves.contains(key)) {
             GridReOrderNo(grdPage, key, Db(), mstrTableName);
         } else if (key == QLatin1String("searchorder")) {
@@ -120,7 +120,7 @@ void dlgCustomer::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
         if (key == QLatin1String("exportfield")) {
             if (mlngMsgID != 0 && IsOperDeniedMsg(mlngMsgID, 7))
                 return;
-            ShowNotBuilt(QStringLiteral("导出选定字段"));
+            ProcExportByField(this, grdPage, Caption());
         } else if (key == QLatin1String("export")) {
             // 导出所有 exports the same rows as the button: the same rights.
             ExportList(true);
@@ -135,7 +135,14 @@ void dlgCustomer::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
                            ui::vbExclamation);
                 return;
             }
-            ShowNotBuilt(menu->Text());
+            // The entry 导入主表信息 brings the group table too; 导入数据 the
+            // main table and its detail tables only.
+            if (ProcImportTable(key == QLatin1String("impgroup") ? GetTableGroup() : QString(), GetTableName(),
+                                GetTablePropList())) {
+                // The imported groups and records show.
+                InitNav();
+                LoadList(mLastCond, 0);
+            }
         } else if (key == QLatin1String("printset")) {
             // nothing
         } else {

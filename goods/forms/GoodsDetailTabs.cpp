@@ -14,6 +14,7 @@
 #include "grids/GridRows.h"
 #include "grids/GridSetup.h"
 #include "io/forms/ProcExport.h"
+#include "io/forms/ImportEntry.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/GridModel.h"
@@ -639,7 +640,8 @@ void GoodsDetailTabs::BomButtonClick(cmdbars::ToolbarButton* button)
             if (m_goods)
                 Audit(m_goods->CheckFlag != 1 ? 1 : 0);
         } else if (key == QLatin1String("Import")) {
-            ShowNotBuilt(QStringLiteral("导入"));
+            // Components of the goods shown, as lines of its structure list.
+            GridImportMtl(nullptr, &g, 154, QStringLiteral("SC_BOM"), m_goods ? m_goods->ID : 0);
         } else if (key == QLatin1String("Save")) {
             if (SaveBom())
                 ui::MsgBox(QStringLiteral("已经成功保存！"), ui::vbExclamation);

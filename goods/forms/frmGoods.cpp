@@ -19,6 +19,7 @@
 #include "grids/PinYin.h"
 #include "grids/forms/dlgGridSet.h"
 #include "io/forms/ProcExport.h"
+#include "io/forms/ImportEntry.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/CommandBarsView.h"
 #include "goods/rules/GoodsChange.h"
@@ -265,7 +266,9 @@ void frmGoods::RunEditCommand(const QString& key, const QStringList& codes)
             ObjectReCode(*grdPage, kTable, *c, GoodsReCodeUses(),
                          [this](grid::GridModel& g) { ProcExport(this, &g, QStringLiteral("商品资料")); });
     } else if (key == u"Import") {
-        ShowNotBuilt(QStringLiteral("导入"));
+        // The wizard adds the records it imports to this list itself.
+        ProcImport(this, m_curGroup > 0 ? m_curGroup : 0, kGridType, kGroupTable, kTable, grdPage,
+                   QStringLiteral("商品资料"));
     }
     if (changed)
         RefreshList();

@@ -1,107 +1,163 @@
 #include "io/forms/ProcExport.h"
-#include "io/Export.h"
+#include "bills/SysLog.h"
 #include "core/ErrorLog.h"
+#include "core/FileDialogs.h"
+#include "core/Session.h"
+#include "core/Settings.h"
+#include "io/CopyTable.h"
+#include "io/Export.h"
+#include "io/ExchangeFile.h"
+#include "io/forms/dlgExport.h"
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WorkRunner.h"
+#include "records/forms/dlgInput.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
-// The export dialog: kind, folder and file name.
-class frmExport : public forms::Form {
-public:
-    explicit frmExport(const QString& title) : forms::Form(QStringLiteral("frmExport"))
-    {
-        SetCaption(title.isEmpty() ? QStringLiteral("导出") : title);
-        Move(0, 0, 5400, 3300);
-        auto* fra = Create<forms::Frame>(QStringLiteral("fraKind"));
-        fra->SetCaption(QStringLiteral("导出类别："));
-        fra->Move(120, 120, 5100, 700);
-        optKind[0] = Create<forms::OptionButton>(QStringLiteral("optKind"), fra, 0);
-        optKind[0]->SetCaption(QStringLiteral("Excel"));
-        optKind[0]->Move(120, 300, 1500, 300);
-        optKind[1] = Create<forms::OptionButton>(QStringLiteral("optKind"), fra, 1);
-        optKind[1]->SetCaption(QStringLiteral("单机数据库"));
-        optKind[1]->Move(1700, 300, 1500, 300);
-        optKind[2] = Create<forms::OptionButton>(QStringLiteral("optKind"), fra, 2);
-        optKind[2]->SetCaption(QStringLiteral("CSV"));
-        optKind[2]->Move(3300, 300, 1500, 300);
-        optKind[0]->SetValue(true);
-        auto* l1 = Create<forms::Label>(QStringLiteral("lblFolder"));
-        l1->SetCaption(QStringLiteral("文件夹："));
-        l1->Move(120, 960, 900, 300);
-        txtFolder = Create<forms::TextBox>(QStringLiteral("txtFolder"));
-        txtFolder->Move(1080, 900, 3300, 330);
-        txtFolder->SetText(QDir::homePath());
-        cmdBrow = Create<forms::CommandButton>(QStringLiteral("cmdBrow"));
-        cmdBrow->SetCaption(QStringLiteral("..."));
-        cmdBrow->Move(4440, 900, 600, 330);
-        auto* l2 = Create<forms::Label>(QStringLiteral("lblFileName"));
-        l2->SetCaption(QStringLiteral("文件名："));
-        l2->Move(120, 1460, 900, 300);
-        txtFileName = Create<forms::TextBox>(QStringLiteral("txtFileName"));
-        txtFileName->Move(1080, 1400, 3960, 330);
-        txtFileName->SetText(title);
-        chkGB18030 = Create<forms::CheckBox>(QStringLiteral("chkGB18030"));
-        chkGB18030->SetCaption(QStringLiteral("CSV文件用GB18030编码（默认UTF-8）"));
-        chkGB18030->Move(1080, 1860, 3960, 300);
-        cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
-        cmdOK->SetCaption(QStringLiteral("确定(&O)"));
-        cmdOK->Move(2400, 2300, 1200, 400);
-        cmdOK->SetDefault(true);
-        cmdCancel = Create<forms::CommandButton>(QStringLiteral("cmdCancel"));
-        cmdCancel->SetCaption(QStringLiteral("取消(&C)"));
-        cmdCancel->Move(3800, 2300, 1200, 400);
-        cmdCancel->SetCancel(true);
-        connect(cmdBrow, &forms::Control::Click, this, [this] {
-            const QString f = ui::Ui().BrowseFolder(QStringLiteral("浏览其他文件夹："), txtFolder->Text());
-            if (!f.isEmpty())
-                txtFolder->SetText(f);
-        });
-        connect(cmdOK, &forms::Control::Click, this, [this] {
-            if (txtFileName->Text().trimmed().isEmpty()) {
-                ui::MsgBox(QStringLiteral("文件名不能为空！"), ui::vbExclamation);
-                return;
-            }
-            if (txtFolder->Text().trimmed().isEmpty() || !QFileInfo(txtFolder->Text().trimmed()).isDir()) {
-                ui::MsgBox(QStringLiteral("文件夹不存在，请重新选择！"), ui::vbExclamation);
-                return;
-            }
-            choice.ok = true;
-            for (int i = 0; i < 3; ++i)
-                if (optKind[i]->Value())
-                    choice.kind = i;
-            choice.folder = txtFolder->Text().trimmed();
-            choice.fileName = txtFileName->Text().trimmed();
-            choice.encoding = chkGB18030->Value() == forms::CheckBox::vbChecked ? rt::CsvEncoding::Gb18030
-                                                                                 : rt::CsvEncoding::Utf8Bom;
-            Unload();
-        });
-        connect(cmdCancel, &forms::Control::Click, this, [this] { Unload(); });
+const QString kFileQuestion = QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！");
+const QString kFolderQuestion = QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！");
+
+// A failed export: its reason, or nothing for a cancel.
+void tellFailure(const Result& r, const QString& head = QStringLiteral("导出失败！"))
+{
+    if (!r.reason.isEmpty())
+        ui::MsgBox(head + r.reason, ui::vbExclamation);
+}
+
+void askOpenFile(const QString& path, const QString& before = {})
+{
+    if (ui::MsgBox(before + kFileQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
+        ui::OpenWrittenFile(path);
+}
+
+void askOpenFolder(const QString& folder, const QString& before = {})
+{
+    if (ui::MsgBox(before + kFolderQuestion, ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
+        ui::OpenWrittenFile(folder);
+}
+
+// A connection of its own to the database of c, for work on another thread.
+std::unique_ptr<db::Connection> connectionLike(const db::Connection& c)
+{
+    auto own = std::make_unique<db::Connection>();
+    own->SetKind(c.Kind());
+    own->SetSource(c.Source());
+    own->SetDBName(c.DBName());
+    own->SetUser(c.User());
+    own->SetPassword(c.Password());
+    return own;
+}
+
+// Runs the work on a connection of its own to the open account set.
+template <typename Work>
+Result onAccountSet(const QString& title, Work work)
+{
+    db::Connection* set = gDbAdo();
+    if (!set)
+        return Result::Fail(QStringLiteral("没有打开的帐套"));
+    std::unique_ptr<db::Connection> own = connectionLike(*set);
+    return ui::RunLongWork(title, [&](rt::Feedback& feedback) {
+        if (!own->Open())
+            return Result::Fail(own->LastError(), rt::errDatabase);
+        Result r = work(*own, feedback);
+        own->Close();
+        return r;
+    });
+}
+
+// The exchange file of a window's tables.
+void exportTables(forms::Form* form, const QString& path, const QString& folder)
+{
+    auto* host = dynamic_cast<ExportTablesHost*>(form);
+    if (!host || host->GetTableName().isEmpty()) {
+        ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到交换数据库文件 操作！"), ui::vbInformation);
+        return;
     }
-    forms::OptionButton* optKind[3] = {};
-    forms::TextBox* txtFolder = nullptr;
-    forms::TextBox* txtFileName = nullptr;
-    forms::CheckBox* chkGB18030 = nullptr;
-    forms::CommandButton* cmdBrow = nullptr;
-    forms::CommandButton* cmdOK = nullptr;
-    forms::CommandButton* cmdCancel = nullptr;
-    ExportChoice choice;
-};
+    const CopyTableSet set = CopyTableSet::Of(host->GetTableGroup(), host->GetTableName(), host->GetTablePropList());
+    CopyTableOutcome copied;
+    const Result r = onAccountSet(QStringLiteral("正在导出"), [&](db::Connection& c, rt::Feedback& f) {
+        return WriteExchangeFile(c, path, set, &copied, {}, &f);
+    });
+    if (!r) {
+        tellFailure(r);
+        return;
+    }
+    askOpenFolder(folder, QStringLiteral("导出的记录：\n") + copied.Summary() + QStringLiteral("\n\n"));
+}
+
+// The column chosen in the input dialog and the values per row; false when
+// the operator cancelled.
+bool chooseColumn(grid::GridModel& g, int* col, int* perRow)
+{
+    dlgInput dlg;
+    dlg.Init(9, g.Tag());
+    dlg.cmbField->Clear();
+    const int captionRow = g.FixedRows() - 1;
+    for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+        const QString key = g.ColKey(c);
+        if (key.isEmpty())
+            continue; // a column without a key cannot be found again
+        dlg.cmbField->AddItem(key + QLatin1Char('|') + (captionRow >= 0 ? g.TextMatrix(captionRow, c) : QString()));
+    }
+    dlg.RegLoadCmbField();
+    dlg.txtEdit->SetText(QStringLiteral("3"));
+    dlg.Show(forms::vbModal, ui::Ui().Owner());
+    if (dlg.mRet != 1)
+        return false;
+    const QString text = dlg.cmbField->Text();
+    *col = g.ColIndex(text.left(text.indexOf(QLatin1Char('|'))));
+    if (*col < 0) {
+        ui::MsgBox(QStringLiteral("请选择要导出的字段！"), ui::vbExclamation);
+        return false;
+    }
+    *perRow = int(rt::Val(dlg.txtEdit->Text()));
+    if (*perRow < 1)
+        *perRow = 1;
+    return true;
+}
 
 } // namespace
 
 ExportChoice ShowExportDialog(const QString& title)
 {
-    frmExport dlg(title);
+    dlgExport dlg;
+    dlg.Init(1, nullptr, title);
     dlg.Show(forms::vbModal, ui::Ui().Owner());
-    return dlg.choice;
+    return dlg.Choice();
+}
+
+void ProcExportExcel(forms::Form* form, grid::GridModel* grid)
+{
+    try {
+        if (!grid)
+            return;
+        const QString caption = form ? form->Caption() : QString();
+        const QString path = ShowSaveFileDlg(QDir(SysSetting().DftPathOutput).filePath(caption), QStringLiteral("xlsx"));
+        if (path.isEmpty())
+            return; // cancelled: no file, no question
+        const QString file = QFileInfo(path).dir().filePath(ExportFileName(QFileInfo(path).fileName(), ExportExcel));
+        const Result r = ui::RunLongWork(QStringLiteral("正在导出"),
+                                         [&](rt::Feedback& f) { return ExportGridXlsx(*grid, file, caption, &f, true); });
+        if (!r) {
+            tellFailure(r);
+            return;
+        }
+        askOpenFile(file);
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        ui::MsgBox(QStringLiteral("导出失败！") + rt::Err().Description, ui::vbExclamation);
+        WriteErrorLog(form, QStringLiteral("ProcExportExcel"));
+    }
 }
 
 void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
@@ -109,47 +165,134 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
     try {
         if (!grid)
             return;
-        const ExportChoice c = ShowExportDialog(title);
+        dlgExport dlg;
+        dlg.Init(1, form, title);
+        dlg.Show(forms::vbModal, ui::Ui().Owner());
+        const ExportChoice c = dlg.Choice();
         if (!c.ok)
             return;
-        const QString name = form ? form->Name() : QString();
+        const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, c.kind));
         switch (c.kind) {
-        case 0: {
-            const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 0));
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) { return ExportGridXlsx(*grid, path, title, &f); });
+        case ExportExcel: {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
+                return ExportGridXlsx(*grid, path, title, &f, c.excelLook);
+            });
             if (!r) {
-                if (!r.reason.isEmpty())
-                    ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
+                tellFailure(r);
                 return;
             }
-            if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
-                ui::OpenWrittenFile(path);
+            askOpenFile(path);
             break;
         }
-        case 2: {
-            const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, 2));
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) { return ExportGridCsv(*grid, path, c.encoding, &f); });
+        case ExportCsv: {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"),
+                                             [&](rt::Feedback& f) { return ExportGridCsv(*grid, path, c.encoding, &f); });
             if (!r) {
-                if (!r.reason.isEmpty())
-                    ui::MsgBox(QStringLiteral("导出失败！") + r.reason, ui::vbExclamation);
+                tellFailure(r);
                 return;
             }
-            if (ui::MsgBox(QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"), ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
-                ui::OpenWrittenFile(c.folder);
+            askOpenFolder(c.folder);
             break;
         }
+        case ExportExchangeFile:
+            exportTables(form, path, c.folder);
+            break;
         default:
-            if (name != QLatin1String("dlgCustomer") && name != QLatin1String("frmDocument")) {
-                ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！"), ui::vbInformation);
-                return;
-            }
-            // The browse and workspace forms export their tables themselves; this form kind has none here.
-            ui::MsgBox(QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("请选择导出文件类型！"), ui::vbExclamation);
             break;
         }
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         ui::MsgBox(QStringLiteral("导出失败！") + rt::Err().Description, ui::vbExclamation);
         WriteErrorLog("mdlExport", QStringLiteral("ProcExport"), title);
+    }
+}
+
+void ProcExportByField(forms::Form* form, grid::GridModel* grid, const QString& title)
+{
+    try {
+        if (!grid)
+            return;
+        int col = -1, perRow = 1;
+        if (!chooseColumn(*grid, &col, &perRow))
+            return;
+        dlgExport dlg;
+        dlg.Init(1, form, title);
+        dlg.Show(forms::vbModal, ui::Ui().Owner());
+        const ExportChoice c = dlg.Choice();
+        if (!c.ok)
+            return;
+        const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, c.kind));
+        switch (c.kind) {
+        case ExportExcel: {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
+                return ExportGridColumnXlsx(*grid, col, perRow, path, &f);
+            });
+            if (!r) {
+                tellFailure(r);
+                return;
+            }
+            askOpenFile(path);
+            break;
+        }
+        case ExportCsv: {
+            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
+                return ExportGridColumnCsv(*grid, col, perRow, path, c.encoding, &f);
+            });
+            if (!r) {
+                tellFailure(r);
+                return;
+            }
+            askOpenFolder(c.folder);
+            break;
+        }
+        default:
+            // One column makes no table set: nothing is written.
+            ui::MsgBox(QStringLiteral("导出选定字段只能导出到Excel文件或CSV文件，不能导出到交换数据库文件！"), ui::vbInformation);
+            break;
+        }
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        ui::MsgBox(QStringLiteral("导出失败！") + rt::Err().Description, ui::vbExclamation);
+        WriteErrorLog("mdlExport", QStringLiteral("ProcExportByField"), title);
+    }
+}
+
+bool ProcImportTable(const QString& groupTable, const QString& mainTable, const QString& detailList)
+{
+    try {
+        const QString path = ShowOpenFileDlg(QString(), QStringLiteral("mdb"));
+        if (path.isEmpty())
+            return false;
+        {
+            ExchangeFileReader probe;
+            if (!probe.Open(path)) {
+                ui::MsgBox(NotAnExchangeFileText(), ui::vbOKOnly);
+                return false;
+            }
+        }
+        AddLogInfoEx(QStringLiteral("ProcImportTable"), QStringLiteral("导入操作"),
+                     QStringLiteral("导入") + groupTable + QLatin1Char('|') + mainTable);
+        const CopyTableSet set = CopyTableSet::Of(groupTable, mainTable, detailList);
+        if (!set.group.isEmpty() &&
+            ui::MsgBox(QStringLiteral("此次导入操作将把文件中的左边分组信息和主表信息追加到当前帐套中（重新编号，现有的信息保留不变），"
+                                      "操作是不可逆的，建议先备份数据库之后再执行此操作,单击确定开始导入！"),
+                       ui::vbOKCancel | ui::vbQuestion) != ui::vbOK)
+            return false;
+        CopyTableOutcome copied;
+        const Result r = onAccountSet(QStringLiteral("正在导入"), [&](db::Connection& c, rt::Feedback& f) {
+            copied = ImportExchangeFile(path, c, set, &f);
+            return copied.result;
+        });
+        if (!r) {
+            tellFailure(r, QStringLiteral("导入失败，没有导入任何数据：\n"));
+            return false;
+        }
+        ui::MsgBox(QStringLiteral("导入完成：\n") + copied.Summary(), ui::vbInformation);
+        return copied.TotalRows() > 0;
+    } catch (const std::exception& e) {
+        rt::Err().Set(e);
+        WriteErrorLog("mdlIO", QStringLiteral("ProcImportTable"));
+        return false;
     }
 }

@@ -480,10 +480,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("import") << "Import" << "" << QStringList{"「导入」功能模块尚未构建。"};
+        QTest::newRow("import") << "Import" << "" << QStringList{}; // the import wizard opens
         QTest::newRow("design") << "Design" << "" << QStringList{"「单据设计」功能模块尚未构建。"};
-        QTest::newRow("import rows") << "AdvSql" << "ImpTable" << QStringList{"「导入数据」功能模块尚未构建。"};
-        QTest::newRow("export of chosen fields") << "Export" << "ExportField" << QStringList{"「导出选定字段」功能模块尚未构建。"};
+        // The table import's file dialog and the column export's input
+        // dialog, both cancelled: nothing said, nothing changed.
+        QTest::newRow("import rows") << "AdvSql" << "ImpTable" << QStringList{};
+        QTest::newRow("export of chosen fields") << "Export" << "ExportField" << QStringList{};
         QTest::newRow("audit") << "Audit" << "" << QStringList{};
         QTest::newRow("cancel") << "Cancel" << "" << QStringList{};
         QTest::newRow("unaudit") << "UnAudit" << "" << QStringList{};
@@ -495,6 +497,8 @@ private slots:
         QFETCH(QStringList, messages);
         open(db::KindFile);
         ui::ScriptedDialogsScope dialogs;
+        // A window a command opens modally is closed at once.
+        forms::ModalHookScope closeModal([](forms::Form& w) { w.Unload(); });
         dlgCustomer f;
         show(f, 2);
         const QStringList before = Listed(f);

@@ -253,10 +253,12 @@ private slots:
         dialogs->QueueMsgResult(ui::vbNo);
         {
             forms::ModalHookScope hook([&](forms::Form& f) {
-                static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), 2))->SetValue(true);
-                f.Controls().Item(QStringLiteral("txtFolder"))->SetText(out.path());
+                static_cast<forms::ComboBox*>(f.Controls().Item(QStringLiteral("lstType")))->ChooseEntry(2); // CSV
+                auto* folder = static_cast<forms::ComboBox*>(f.Controls().Item(QStringLiteral("cmbFilePath")));
+                folder->AddItem(out.path(), 0);
+                folder->SetListIndex(0);
                 f.Controls().Item(QStringLiteral("txtFileName"))->SetText(QStringLiteral("log"));
-                static_cast<forms::CommandButton*>(f.Controls().Item(QStringLiteral("cmdOK")))->OperatorClick();
+                static_cast<forms::CommandButton*>(f.Controls().Item(QStringLiteral("cmdOk")))->OperatorClick();
             });
             dlg.PopupCommand(2);
         }

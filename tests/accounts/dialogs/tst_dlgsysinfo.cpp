@@ -557,10 +557,12 @@ private slots:
         QVERIFY(g->IsEditing());
         dialogs->QueueMsgResult(ui::vbNo); // do not open the folder
         forms::ModalHookScope hook([&](forms::Form& f) {
-            static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), 2))->SetValue(true); // CSV
-            f.Controls().Item(QStringLiteral("txtFolder"))->SetText(dir.path());
+            static_cast<forms::ComboBox*>(f.Controls().Item(QStringLiteral("lstType")))->ChooseEntry(2); // CSV
+            auto* folder = static_cast<forms::ComboBox*>(f.Controls().Item(QStringLiteral("cmbFilePath")));
+            folder->AddItem(dir.path(), 0);
+            folder->SetListIndex(0);
             f.Controls().Item(QStringLiteral("txtFileName"))->SetText(QStringLiteral("info"));
-            static_cast<forms::CommandButton*>(f.Controls().Item(QStringLiteral("cmdOK")))->OperatorClick();
+            static_cast<forms::CommandButton*>(f.Controls().Item(QStringLiteral("cmdOk")))->OperatorClick();
         });
         if (fromPopup)
             dlg.PopupCommand(3);

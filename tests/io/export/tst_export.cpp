@@ -1,5 +1,7 @@
 // Exporting a grid through the export dialog.
 #include "io/forms/ProcExport.h"
+#include "controls/ComboList.h"
+#include "io/forms/dlgExport.h"
 #include "platform/report/ScriptRunner.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/GridModel.h"
@@ -19,13 +21,14 @@ namespace {
 forms::ModalHook Answer(int kind, const QString& folder, const QString& name, bool ok = true, bool gb18030 = false)
 {
     return [=](forms::Form& f) {
-        auto* opt = static_cast<forms::OptionButton*>(f.Controls().Item(QStringLiteral("optKind"), kind));
-        opt->SetValue(true);
+        auto* d = qobject_cast<dlgExport*>(&f);
+        QVERIFY2(d, qPrintable(f.Name()));
+        d->lstType->ChooseEntry(kind);
         if (gb18030)
-            static_cast<forms::CheckBox*>(f.Controls().Item(QStringLiteral("chkGB18030")))->SetValue(forms::CheckBox::vbChecked);
-        f.Controls().Item(QStringLiteral("txtFolder"))->SetText(folder);
-        f.Controls().Item(QStringLiteral("txtFileName"))->SetText(name);
-        static_cast<forms::CommandButton*>(f.Controls().Item(ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel")))->OperatorClick();
+            d->chkGB18030->SetValue(forms::CheckBox::vbChecked);
+        d->cmbFilePath->SetListIndex(AddToComboBoxList(d->cmbFilePath, folder));
+        d->txtFileName->SetText(name);
+        (ok ? d->cmdOk : d->cmdCancel)->OperatorClick();
     };
 }
 
@@ -164,7 +167,7 @@ private slots:
         {
             forms::ModalHookScope hook(Answer(1, dir.path(), QStringLiteral("x")));
             ProcExport(&owner, &g, QStringLiteral("单位资料"));
-            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("当前窗体的内容不支持导出到单机数据库 操作！")});
+            QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("当前窗体的内容不支持导出到交换数据库文件 操作！")});
         }
         dialogs->clear();
         forms::ModalHookScope hook(Answer(2, dir.path(), QStringLiteral("x"), false));

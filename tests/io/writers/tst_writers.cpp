@@ -8,6 +8,7 @@
 #include "platform/runtime/CsvText.h"
 #include "platform/runtime/Feedback.h"
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,6 +183,11 @@ private slots:
         QTest::newRow("excel, other dots") << "v1.2" << 0 << "v1.2.xlsx";
         QTest::newRow("csv") << "info.csv" << 2 << "info.csv";
         QTest::newRow("csv, no extension") << " info " << 2 << "info.csv";
+        QTest::newRow("csv, other extension") << "info.txt" << 2 << "info.csv";
+        QTest::newRow("a folder typed goes") << "/tmp/sub/info.xlsx" << 2 << "info.csv";
+        QTest::newRow("a windows folder typed goes") << "C:\\out\\info" << 0 << "info.xlsx";
+        QTest::newRow("exchange file") << "客户资料.xls" << 1 << "客户资料.mdb";
+        QTest::newRow("exchange, no extension") << "客户资料20240305" << 1 << "客户资料20240305.mdb";
     }
     void exportFileNames()
     {
@@ -335,6 +341,137 @@ private slots:
         QCOMPARE(watched.Progress(), 100);
         QCOMPARE(filesIn(dir.path()), QStringList{QFileInfo(path).fileName()});
         QVERIFY(readAll(path) != QByteArray("the old file"));
+    }
+
+    // A number in a formatted column is written as the value shown (rounded
+    // to the format's decimals, percent counted in); a coded list shows its
+    // captions; a date in any written form is a date.
+    void xlsxShownValues()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        g.SetCols(4);
+        g.SetRows(1);
+        g.SetFixedCols(0);
+        const QStringList head{"金额", "比例", "类别", "日期"};
+        for (int c = 0; c < 4; ++c)
+            g.SetTextMatrix(0, c, head[c]);
+        g.SetColDataType(0, grid::dtCurrency);
+        g.SetColFormat(0, QStringLiteral("#,##0.00"));
+        g.SetColDataType(1, grid::dtDouble);
+        g.SetColFormat(1, QStringLiteral("0.0%"));
+        g.SetColDataType(2, grid::dtLong);
+        g.SetColComboList(2, QStringLiteral("#0;一般商品类|#1;人工服务类"));
+        g.SetColDataType(3, grid::dtDate);
+        g.AddItem(QStringLiteral("1234.567\t0.12345\t1\t2024/3/5"));
+        g.AddItem(QStringLiteral("-0.004\t1\t7\t2024-03-05 00:00:00"));
+        const QString path = dir.filePath(QStringLiteral("v.xlsx"));
+        QVERIFY(ExportGridXlsx(g, path));
+        READ_XLSX(path, book);
+        const QJsonObject cells = book["cells"].toObject();
+        const QJsonObject formats = book["formats"].toObject();
+        QCOMPARE(cells["A2"].toString(), QStringLiteral("1234.57"));
+        QCOMPARE(formats["A2"].toString(), QStringLiteral("#,##0.00"));
+        QCOMPARE(cells["B2"].toString(), QStringLiteral("0.123"));
+        QCOMPARE(formats["B2"].toString(), QStringLiteral("0.0%"));
+        QCOMPARE(cells["C2"].toString(), QStringLiteral("人工服务类"));
+        QCOMPARE(cells["D2"].toString(), QStringLiteral("datetime.datetime(2024, 3, 5, 0, 0)"));
+        QCOMPARE(cells["A3"].toString(), QStringLiteral("0")); // rounded away, without a sign
+        QCOMPARE(cells["C3"].toString(), QStringLiteral("7")); // no entry of the list: as stored
+        QCOMPARE(cells["D3"].toString(), QStringLiteral("datetime.datetime(2024, 3, 5, 0, 0)"));
+        QCOMPARE(formats["D3"].toString(), QStringLiteral("yyyy-mm-dd"));
+    }
+
+    // One column over several sheet columns: the values of the data rows
+    // in order, so many to a row, in every other column from A; the
+    // captions stay out; an empty grid gives an empty sheet.
+    void columnLayout()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        const QString path = dir.filePath(QStringLiteral("names.xlsx"));
+        QVERIFY(ExportGridColumnXlsx(g, 3, 2, path));
+        READ_XLSX(path, book);
+        const QJsonObject cells = book["cells"].toObject();
+        QCOMPARE(cells.keys(), (QStringList{"A1", "C1"}));      // row 3 has no name: its place stays empty
+        QCOMPARE(cells["A1"].toString(), QStringLiteral("螺丝, 小号"));
+        QCOMPARE(cells["C1"].toString(), QStringLiteral("@SUM(A1)")); // a text, never run
+        QVERIFY(ExportGridColumnXlsx(g, 2, 1, path));          // codes one a row
+        READ_XLSX(path, again);
+        QCOMPARE(again["cells"].toObject()["A1"].toString(), QStringLiteral("0012"));
+        QCOMPARE(again["cells"].toObject()["A2"].toString(), QStringLiteral("=1+2"));
+        QCOMPARE(again["kinds"].toObject()["A2"].toString(), QStringLiteral("s"));
+
+        grid::GridModel empty;
+        empty.SetCols(3);
+        empty.SetRows(1);
+        QVERIFY(ExportGridColumnXlsx(empty, 1, 3, path));
+        READ_XLSX(path, none);
+        QVERIFY(none["cells"].toObject().isEmpty());
+
+        const QString csv = dir.filePath(QStringLiteral("names.csv"));
+        QVERIFY(ExportGridColumnCsv(g, 2, 2, csv));
+        QCOMPARE(QString::fromUtf8(readAll(csv).mid(3)), QStringLiteral("0012,,'=1+2\r\n\r\n"));
+    }
+
+    // A column that is not there, a folder that is not there, too many
+    // values a row: refused with a reason and no file; a cancel leaves the
+    // old file.
+    void columnFailures()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        const QString path = dir.filePath(QStringLiteral("c.xlsx"));
+        QVERIFY(!ExportGridColumnXlsx(g, -1, 3, path));
+        QVERIFY(!ExportGridColumnXlsx(g, 10, 3, path));
+        QVERIFY(!ExportGridColumnCsv(g, 10, 3, dir.filePath(QStringLiteral("c.csv"))));
+        const Result folder = ExportGridColumnXlsx(g, 2, 3, QStringLiteral("/no/such/folder/c.xlsx"));
+        QVERIFY(!folder);
+        QVERIFY(folder.reason.contains(QStringLiteral("/no/such/folder")));
+        QVERIFY(!ExportGridColumnXlsx(g, 2, 9000, path));
+        QVERIFY(filesIn(dir.path()).isEmpty());
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        rt::Feedback canceled;
+        canceled.Cancel();
+        const Result r = ExportGridColumnXlsx(g, 2, 3, path, &canceled);
+        QVERIFY(!r);
+        QVERIFY(r.reason.isEmpty());
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(filesIn(dir.path()), QStringList{QStringLiteral("c.xlsx")});
+    }
+
+    // The format option gives every row the height of the grid's first data
+    // row; without it the workbook keeps its default heights.
+    void rowHeights()
+    {
+        QTemporaryDir dir;
+        grid::GridModel g;
+        goodsGrid(g);
+        g.SetRowHeight(1, 600); // 40 pixels, 30 points
+        const QString path = dir.filePath(QStringLiteral("h.xlsx"));
+        auto heights = [&]() -> QString {
+            QProcess p;
+            p.start(reporttest::pythonProgram(),
+                    {QStringLiteral("-c"), QStringLiteral("import openpyxl,sys\n"
+                                                          "s=openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                                          "print(','.join(str(s.row_dimensions[r].height) for r in range(1,5)))"),
+                     path});
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        };
+        QVERIFY(ExportGridXlsx(g, path, {}, nullptr, true));
+        const QString fitted = heights();
+        if (fitted.isEmpty())
+            QSKIP("python3-openpyxl is not installed; the row heights cannot be read back");
+        QCOMPARE(fitted, QStringLiteral("30.0,30.0,30.0,30.0"));
+        QVERIFY(ExportGridXlsx(g, path));
+        QCOMPARE(heights(), QStringLiteral("None,None,None,None"));
     }
 };
 

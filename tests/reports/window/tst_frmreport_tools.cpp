@@ -574,13 +574,14 @@ private slots:
             const QString folder = m_out.filePath(QStringLiteral("export-%1").arg(kind));
             QVERIFY(QDir().mkpath(folder));
             forms::ModalHookScope hook([folder](forms::Form& form) {
-                auto* csv = qobject_cast<forms::OptionButton*>(form.Controls().Item(QStringLiteral("optKind"), 2));
-                auto* dir = qobject_cast<forms::TextBox*>(form.Controls().Item(QStringLiteral("txtFolder")));
+                auto* kind = qobject_cast<forms::ComboBox*>(form.Controls().Item(QStringLiteral("lstType")));
+                auto* dir = qobject_cast<forms::ComboBox*>(form.Controls().Item(QStringLiteral("cmbFilePath")));
                 auto* file = qobject_cast<forms::TextBox*>(form.Controls().Item(QStringLiteral("txtFileName")));
-                auto* ok = qobject_cast<forms::CommandButton*>(form.Controls().Item(QStringLiteral("cmdOK")));
-                QVERIFY(csv && dir && file && ok);
-                csv->SetValue(true);
-                dir->SetText(folder);
+                auto* ok = qobject_cast<forms::CommandButton*>(form.Controls().Item(QStringLiteral("cmdOk")));
+                QVERIFY(kind && dir && file && ok);
+                kind->ChooseEntry(2); // CSV
+                dir->AddItem(folder, 0);
+                dir->SetListIndex(0);
                 file->SetText(QStringLiteral("rows"));
                 ok->OperatorClick();
             });
