@@ -26,6 +26,7 @@
 #include "platform/ui/Shell.h"
 #include <QApplication>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -192,6 +193,81 @@ private slots:
         QCOMPARE(dlg->grdPage->RowData(dlg->grdPage->Row()).toLongLong(), 5202LL);
         QCOMPARE(dlg->grdField->TextMatrix(3, 3), QStringLiteral("电话"));
         QCOMPARE(dlg->grdField->TextMatrix(7, 1), QStringLiteral("备注"));
+    }
+
+    // What the layout grid shows of rows outside the layout's size.
+    void layoutGridBounds()
+    {
+        QVERIFY(sys().Execute(QStringLiteral("Update DBTblList Set Rows=2, Cols=5 Where ID=8850")));
+        const QList<std::tuple<int, int, QString>> rows{{2, 6, QStringLiteral("@宽外")},   // beyond Cols
+                                                        {3, 2, QStringLiteral("@下一行")}, // Rows + 1: a row is added
+                                                        {5, 2, QStringLiteral("@远行")}};  // Rows + 3: not shown
+        long id = 90000;
+        for (const auto& [r, c, f] : rows)
+            QVERIFY(sys().Execute(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Title, Field) "
+                                                 "Values (?, 8850, 8850, ?, ?, 'x', 't', ?)"),
+                                  {qlonglong(id++), r, c, f}));
+        auto dlg = openTable(8850);
+        grid::GridModel* g = dlg->grdField;
+        QCOMPARE(g->Cols(), 6);
+        QCOMPARE(g->TextMatrix(0, 4), QStringLiteral("内容2"));
+        QCOMPARE(g->TextMatrix(0, 5), QString());
+        QCOMPARE(g->ColKey(5), QString());
+        QCOMPARE(g->Rows(), 4);
+        QCOMPARE(cellOf(g, QStringLiteral("@下一行")), QStringLiteral("3,2"));
+        QCOMPARE(cellOf(g, QStringLiteral("@宽外")), QStringLiteral("none"));
+        QCOMPARE(cellOf(g, QStringLiteral("@远行")), QStringLiteral("none"));
+    }
+
+    // The type list: the entry of the current layout chosen, or none.
+    void typeListEntries()
+    {
+        // A bill type of business area 4 has no entry: nothing listed.
+        QVERIFY(sys().Execute(QStringLiteral("Update OrderList Set SoftID=4 Where ID=1")));
+        auto bill = std::make_unique<dlgDBStyle>();
+        bill->Init(1, 0, QStringLiteral("OrderDftRpt"));
+        bill->Load();
+        QCOMPARE(bill->cmbType->ListCount(), 5);
+        QCOMPARE(bill->cmbType->ListIndex(), -1);
+        QCOMPARE(bill->grdPage->Rows(), bill->grdPage->FixedRows());
+        // Choosing an entry lists its bill types: 所有单据 those of area 0.
+        bill->cmbType->SetListIndex(0);
+        QCOMPARE(bill->mlngSoftID, 0L);
+        QVERIFY(bill->grdPage->Rows() > bill->grdPage->FixedRows());
+        QCOMPARE(bill->grdPage->FindRow(QStringLiteral("1"), bill->grdPage->FixedRows(), bill->grdPage->ColIndex(QStringLiteral("ID"))), -1);
+
+        // Product 117 lists the product 7 only.
+        SoftParm().SoftID = 117;
+        auto only = openTable(8850);
+        QCOMPARE(only->cmbType->ListCount(), 1);
+        QCOMPARE(only->cmbType->ItemData(0), 7);
+        SoftParm().SoftID = 0;
+
+        // No products at all: an empty list and no layout types.
+        QVERIFY(sys().Execute(QStringLiteral("Delete From SoftParm")));
+        auto none = openTable(8850);
+        QCOMPARE(none->cmbType->ListCount(), 0);
+        QCOMPARE(none->grdPage->Rows(), none->grdPage->FixedRows());
+    }
+
+    void toolBarCommands()
+    {
+        auto dlg = openTable(8850);
+        dlg->Show();
+        clickTool(*dlg, dlg->tbrToolBar, QStringLiteral("Help"));
+        QCOMPARE((*m_dialogs)->messages().value(0), QStringLiteral("注意 对于分组ID( GroupID )在设计字段时注意，注意不要随便删除！"));
+        // A report row of the entry, appended to the default report list.
+        dlg->TabPropEx->setCurrentIndex(1);
+        clickTool(*dlg, dlg->tbrTop, QStringLiteral("Add"));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From DBTblDftRpt Where ObjID=8850")), 1);
+        QCOMPARE(scalar(QStringLiteral("Select IsSys From DBTblDftRpt Where ObjID=8850")), QStringLiteral("False"));
+        // 网格设置 without a chosen list row asks for one.
+        dlg->grdPage->SetRows(dlg->grdPage->FixedRows());
+        clickTool(*dlg, dlg->tbrTop2, QStringLiteral("GridSet"));
+        QCOMPARE((*m_dialogs)->messages().value(1), QStringLiteral("请选定要设置的表格！"));
+        clickTool(*dlg, dlg->tbrToolBar, QStringLiteral("Close"));
+        QCOMPARE(dlg->mRet, 2L);
+        QVERIFY(!dlg->IsLoaded());
     }
 
     // Only administrators design: the browse right of either user-management command refused.
