@@ -1,12 +1,15 @@
-// The layout rows engine on a copy of the shipped system database: fields
+// The layout rows engine on the definition tables, in a file and on the
+// server (the statements are the same for both kinds): fields
 // placed, replaced and removed with the operator's text bound, layout rows
 // inserted and deleted, group variants made and deleted whole or not at all,
 // the confirm check, the columns an older database is given.
 #include "TestSupport.h"
-#include "core/SysDb.h"
 #include "designers/LayoutRows.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DbFixture.h"
 #include "platform/db/Recordset.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,7 +17,36 @@ using namespace layout;
 
 namespace {
 
-db::Connection& sys() { return *gDbSys(); }
+db::Connection* g_current = nullptr;
+db::Connection& sys() { return *g_current; }
+
+// The definitions' schema (no rows) loaded into c; the reason on failure.
+QString loadDefinitions(db::Connection& c)
+{
+    QTemporaryDir dir;
+    const QString src = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/definitions/schema.sql");
+    if (!QFile::copy(src, dir.filePath(QStringLiteral("schema.sql"))))
+        return QStringLiteral("cannot copy ") + src;
+    QDir(dir.path()).mkpath(QStringLiteral("rows"));
+    return db::LoadDataSource(c, dir.path());
+}
+
+// A statement that makes every update of the field row with that code fail.
+QStringList refuseUpdates(int kind, const QString& table, const QString& when)
+{
+    if (kind == db::KindFile)
+        return {QStringLiteral("Create Trigger refuse_it Before %1 When %2 Begin Select Raise(Abort, 'refused'); End").arg(table, when)};
+    return {QStringLiteral("Create Function refuse_it() Returns trigger Language plpgsql As 'Begin Raise Exception ''refused''; End'"),
+            QStringLiteral("Create Trigger refuse_it Before %1 For Each Row When (%2) Execute Function refuse_it()").arg(table, when)};
+}
+
+// Adds the kind column and one row per kind for each of the named rows.
+template <class F>
+void perKind(F addRows)
+{
+    for (int kind : {int(db::KindFile), int(db::KindServer)})
+        addRows(kind, dbtest::KindName(kind) + QLatin1Char(' '));
+}
 
 QString scalar(const QString& sql, const QVariantList& params = {})
 {
@@ -69,17 +101,31 @@ QList<QPair<int, int>> placesOf(const LayoutTables& t, long objID)
 class TstLayoutRows : public QObject {
     Q_OBJECT
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    dbtest::Scratch m_scratch;
+    std::unique_ptr<db::Connection> m_db;
+
+    // A fresh set of definition tables of the row's kind becomes sys().
+    bool openKind()
+    {
+        QFETCH(int, kind);
+        m_db = m_scratch.make(kind);
+        if (!m_db)
+            return false;
+        const QString why = loadDefinitions(*m_db);
+        if (!why.isEmpty()) {
+            QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+            return false;
+        }
+        g_current = m_db.get();
+        return true;
+    }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::ProgramFolder>(true);
-        QVERIFY(OpenDbSys());
-        QVERIFY(EnsureLayoutColumns(sys()));
-    }
+    void init() { m_folder = std::make_unique<testsupport::ProgramFolder>(); }
     void cleanup()
     {
-        CloseSysDbs();
+        g_current = nullptr;
+        m_db.reset();
         m_folder.reset();
     }
 
@@ -87,15 +133,21 @@ private slots:
     // fragments are values, never part of the statement.
     void hostileTextIsStoredAsTyped_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("apostrophe") << QStringLiteral("O'Brien的电话");
-        QTest::newRow("closing quote and statement") << QStringLiteral("x'); Delete From DBTblField; --");
-        QTest::newRow("double quotes and brackets") << QStringLiteral("\"[名称]\" ''");
-        QTest::newRow("percent and underscore") << QStringLiteral("100%_折扣");
+        perKind([](int kind, const QString& k) {
+            QTest::newRow(qPrintable(k + QStringLiteral("apostrophe"))) << kind << QStringLiteral("O'Brien的电话");
+            QTest::newRow(qPrintable(k + QStringLiteral("closing quote and statement")))
+                << kind << QStringLiteral("x'); Delete From DBTblField; --");
+            QTest::newRow(qPrintable(k + QStringLiteral("double quotes and brackets"))) << kind << QStringLiteral("\"[名称]\" ''");
+            QTest::newRow(qPrintable(k + QStringLiteral("percent and underscore"))) << kind << QStringLiteral("100%_折扣");
+        });
     }
     void hostileTextIsStoredAsTyped()
     {
         QFETCH(QString, text);
+        if (!openKind())
+            return;
         addTable(8801);
         const int before = count(QStringLiteral("Select Count(*) From DBTblField"));
         const long id = placeAt(LayoutTables::Tables(), 8801, 1, 2, text, text);
@@ -110,8 +162,11 @@ private slots:
     }
 
     // Placing, replacing in place and the remark line, in both modes.
+    void placeReplaceAndRemark_data() { dbtest::AddKindRows(); }
     void placeReplaceAndRemark()
     {
+        if (!openKind())
+            return;
         addTable(8802);
         const LayoutTables t = LayoutTables::Tables();
         const long first = placeAt(t, 8802, 1, 2, QStringLiteral("Code"), QStringLiteral("编号"));
@@ -148,8 +203,11 @@ private slots:
                  QStringLiteral("1,1,1"));
     }
 
+    void tablesOutsideTheModesAreRefused_data() { dbtest::AddKindRows(); }
     void tablesOutsideTheModesAreRefused()
     {
+        if (!openKind())
+            return;
         LayoutTables t;
         t.list = QStringLiteral("DBTblList");
         t.field = QStringLiteral("GridDisp");
@@ -161,8 +219,11 @@ private slots:
 
     // Insert above a row moves it and the rows below; deleting rows 2 and 4
     // moves 3 and 5 up to 2 and 3; another layout is never touched.
+    void insertAndDeleteLayoutRows_data() { dbtest::AddKindRows(); }
     void insertAndDeleteLayoutRows()
     {
+        if (!openKind())
+            return;
         addTable(8803);
         addTable(8804);
         const LayoutTables t = LayoutTables::Tables();
@@ -188,15 +249,19 @@ private slots:
     }
 
     // A failing delete inside the run leaves every row as it was.
+    void deletingRowsIsWholeOrNothing_data() { dbtest::AddKindRows(); }
     void deletingRowsIsWholeOrNothing()
     {
+        if (!openKind())
+            return;
         addTable(8805);
         const LayoutTables t = LayoutTables::Tables();
         for (int r = 1; r <= 3; ++r)
             QVERIFY(placeAt(t, 8805, r, 2, QStringLiteral("F%1").arg(r), QStringLiteral("字段%1").arg(r)) > 0);
         // The trigger refuses the move of row 3, after row 2 was already deleted.
-        QVERIFY(sys().Execute(QStringLiteral("Create Trigger refuse_move Before Update On DBTblField When Old.Code='F3' "
-                                             "Begin Select Raise(Abort, 'refused'); End")));
+        QFETCH(int, kind);
+        for (const QString& statement : refuseUpdates(kind, QStringLiteral("Update On DBTblField"), QStringLiteral("Old.Code='F3'")))
+            QVERIFY2(sys().Execute(statement), qPrintable(sys().LastError()));
         QVERIFY(!DeleteLayoutRows(sys(), t, 8805, {2}));
         QCOMPARE(placesOf(t, 8805).size(), 3);
         QCOMPARE(scalar(QStringLiteral("Select Row From DBTblField Where ObjID=8805 And Code='F3'")), QStringLiteral("3"));
@@ -222,22 +287,25 @@ private slots:
     // then a serial from the number of variants + 1, skipping taken ones.
     void variantIdentifiers_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<long>("parent");
         QTest::addColumn<QList<long>>("existing"); // variants already there
         QTest::addColumn<long>("expected");
-        QTest::newRow("first of 7001") << 7001L << QList<long>{} << 700101L;
-        QTest::newRow("second of 7001") << 7001L << QList<long>{700101} << 700102L;
-        QTest::newRow("01 deleted, 02 left") << 7001L << QList<long>{700102} << 700103L;
-        QTest::newRow("two digits") << 82L << QList<long>{} << 820001L;
-        QTest::newRow("serial 100") << 91L << [] {
-            QList<long> l;
-            for (long i = 1; i <= 99; ++i)
-                l << 910000 + i;
-            return l;
-        }() << 9100100L;
+        QList<long> serials;
+        for (long i = 1; i <= 99; ++i)
+            serials << 910000 + i;
+        perKind([&serials](int kind, const QString& k) {
+            QTest::newRow(qPrintable(k + QStringLiteral("first of 7001"))) << kind << 7001L << QList<long>{} << 700101L;
+            QTest::newRow(qPrintable(k + QStringLiteral("second of 7001"))) << kind << 7001L << QList<long>{700101} << 700102L;
+            QTest::newRow(qPrintable(k + QStringLiteral("01 deleted, 02 left"))) << kind << 7001L << QList<long>{700102} << 700103L;
+            QTest::newRow(qPrintable(k + QStringLiteral("two digits"))) << kind << 82L << QList<long>{} << 820001L;
+            QTest::newRow(qPrintable(k + QStringLiteral("serial 100"))) << kind << 91L << serials << 9100100L;
+        });
     }
     void variantIdentifiers()
     {
+        if (!openKind())
+            return;
         QFETCH(long, parent);
         QFETCH(QList<long>, existing);
         QFETCH(long, expected);
@@ -249,15 +317,21 @@ private slots:
         QCOMPARE(id, expected);
     }
 
+    void variantOfALongParentIsRefused_data() { dbtest::AddKindRows(); }
     void variantOfALongParentIsRefused()
     {
+        if (!openKind())
+            return;
         long id = 7;
         QVERIFY(!NextVariantID(sys(), LayoutTables::Tables(), 12345, &id));
         QCOMPARE(id, 0L);
     }
 
+    void variantCopiesItsParent_data() { dbtest::AddKindRows(); }
     void variantCopiesItsParent()
     {
+        if (!openKind())
+            return;
         addTable(8806, 8, 7);
         long n = 0;
         QVERIFY(MakeVariant(sys(), LayoutTables::Tables(), 8806, &n));
@@ -277,18 +351,25 @@ private slots:
     // A variant is made with all its copies or not at all.
     void variantIsWholeOrNothing_data()
     {
-        QTest::addColumn<QString>("breakIt");
-        QTest::newRow("no GridList row") << QStringLiteral("Delete From GridList Where GridType=8807");
-        QTest::newRow("no list row") << QStringLiteral("Delete From DBTblList Where ID=8807");
-        QTest::newRow("column copy refused")
-            << QStringLiteral("Create Trigger refuse_disp Before Insert On GridDisp When New.GridType=880701 "
-                              "Begin Select Raise(Abort, 'refused'); End");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("breakIt");
+        perKind([](int kind, const QString& k) {
+            QTest::newRow(qPrintable(k + QStringLiteral("no GridList row")))
+                << kind << QStringList{QStringLiteral("Delete From GridList Where GridType=8807")};
+            QTest::newRow(qPrintable(k + QStringLiteral("no list row")))
+                << kind << QStringList{QStringLiteral("Delete From DBTblList Where ID=8807")};
+            QTest::newRow(qPrintable(k + QStringLiteral("column copy refused")))
+                << kind << refuseUpdates(kind, QStringLiteral("Insert On GridDisp"), QStringLiteral("New.GridType=880701"));
+        });
     }
     void variantIsWholeOrNothing()
     {
-        QFETCH(QString, breakIt);
+        QFETCH(QStringList, breakIt);
+        if (!openKind())
+            return;
         addTable(8807);
-        QVERIFY(sys().Execute(breakIt));
+        for (const QString& statement : breakIt)
+            QVERIFY2(sys().Execute(statement), qPrintable(sys().LastError()));
         long n = 5;
         QVERIFY(!MakeVariant(sys(), LayoutTables::Tables(), 8807, &n));
         QCOMPARE(n, 0L);
@@ -296,8 +377,11 @@ private slots:
             QCOMPARE(count(QStringLiteral("Select Count(*) From %1 Where GridType=880701").arg(QLatin1String(table))), 0);
     }
 
+    void deletingVariantsNeverTakesTheBase_data() { dbtest::AddKindRows(); }
     void deletingVariantsNeverTakesTheBase()
     {
+        if (!openKind())
+            return;
         addTable(8808);
         addTable(8809);
         const LayoutTables t = LayoutTables::Tables();
@@ -325,8 +409,11 @@ private slots:
 
     // The list of the designer: group mode lists the group's type and its
     // variants from every product; product 117 only the entry 7001.
+    void listRowsOfTheModes_data() { dbtest::AddKindRows(); }
     void listRowsOfTheModes()
     {
+        if (!openKind())
+            return;
         addTable(8810);
         long v = 0;
         QVERIFY(MakeVariant(sys(), LayoutTables::Tables(), 8810, &v));
@@ -345,15 +432,13 @@ private slots:
     }
 
     // An older system database gets the layout and report columns it lacks.
+    void olderDatabaseGetsTheColumns_data() { dbtest::AddKindRows(); }
     void olderDatabaseGetsTheColumns()
     {
-        QTemporaryDir dir;
-        db::Connection c;
-        c.SetKind(db::KindFile);
-        const QString file = dir.filePath(QStringLiteral("old.sys"));
-        QCOMPARE(c.CreateDatabase(file, {}), QString());
-        c.SetSource(file);
-        QVERIFY(c.Open());
+        QFETCH(int, kind);
+        std::unique_ptr<db::Connection> owned = m_scratch.make(kind);
+        QVERIFY(owned);
+        db::Connection& c = *owned;
         QVERIFY(c.Execute(QStringLiteral("Create Table OrderDftRpt (ID INTEGER, ObjID INTEGER, OrderNo INTEGER, FileName VARCHAR(255))")));
         QVERIFY(c.Execute(QStringLiteral("Create Table OrderList (ID INTEGER, ParentID INTEGER, Name VARCHAR(100))")));
         QVERIFY(c.Execute(QStringLiteral("Create Table DBTblField (ID INTEGER, ObjID INTEGER, Row INTEGER, Col INTEGER)")));
@@ -369,7 +454,6 @@ private slots:
             QVERIFY2(c.OpenRecordset(QStringLiteral("Select %1 From OrderList").arg(QLatin1String(col))), col);
         for (const char* col : {"IsMultiLine", "CmbStyle", "IsLocked", "NotNull", "DataFormat", "DataType"})
             QVERIFY2(c.OpenRecordset(QStringLiteral("Select %1 From DBTblField").arg(QLatin1String(col))), col);
-        c.Close();
     }
 };
 
