@@ -483,12 +483,15 @@ void dlgDBStyle::LoadTableField(long id)
         const int c = f.Col;
         if (r == grdField->Rows())
             grdField->SetRows(grdField->Rows() + 1);
-        // A row two or more beyond the grid, or a column beyond it, is not shown.
-        if (r < grdField->FixedRows() || r >= grdField->Rows() || c < 2 || c >= grdField->Cols())
+        // A row two or more beyond the grid is not shown, nor a field whose
+        // column lies beyond it (its row still gets its number).
+        if (r < grdField->FixedRows() || r >= grdField->Rows())
             continue;
-        grdField->SetTextMatrix(r, c - 1, f.Title);
-        grdField->SetTextMatrix(r, c, f.Field);
-        grdField->SetCell(grid::cpData, qlonglong(f.ID), r, c);
+        if (c >= 2 && c < grdField->Cols()) {
+            grdField->SetTextMatrix(r, c - 1, f.Title);
+            grdField->SetTextMatrix(r, c, f.Field);
+            grdField->SetCell(grid::cpData, qlonglong(f.ID), r, c);
+        }
         grdField->SetTextMatrix(r, 0, QString::number(r));
     }
     grdField->SetRedraw(true);
