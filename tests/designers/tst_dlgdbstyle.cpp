@@ -145,6 +145,8 @@ private slots:
         QVERIFY(OpenDbSys());
         addEntry(8850);
         InitGridDispFromDB();
+        SetRegBase(QStringLiteral("SOFTWARE\\Pelvarin\\velbo"),
+                   {QStringLiteral("Postion"), QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile")});
     }
     void cleanup()
     {
@@ -268,6 +270,19 @@ private slots:
         clickTool(*dlg, dlg->tbrToolBar, QStringLiteral("Close"));
         QCOMPARE(dlg->mRet, 2L);
         QVERIFY(!dlg->IsLoaded());
+    }
+
+    // The tab shown last comes back at the next start.
+    void tabIsKept()
+    {
+        {
+            auto dlg = openTable(8850);
+            dlg->TabPropEx->setCurrentIndex(1);
+            QVERIFY(dlg->Unload());
+        }
+        auto again = openTable(8850);
+        QCOMPARE(again->TabPropEx->currentIndex(), 1);
+        QCOMPARE(GetRegSetting(QStringLiteral("dlgDBStyleTabPropEx")).toString(), QStringLiteral("1"));
     }
 
     // Only administrators design: the browse right of either user-management command refused.
