@@ -5,6 +5,7 @@
 #include "controls/forms/Module.h"
 #include "core/LinkNotice.h"
 #include "core/ui/PrinterSystem.h"
+#include "designers/forms/Module.h"
 #include "goods/forms/Module.h"
 #include "grids/forms/Module.h"
 #include "io/forms/Module.h"
@@ -44,10 +45,11 @@ QList<Module*> BuiltModules()
     static GoodsModule goods;
     static BillsModule bills;
     static BrowseModule browse;
+    static DesignersModule designers;
     static VerticalsModule verticals;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &reports, &trees, &security, &io, &goods, &bills, &browse, &verticals, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &io, &designers, &goods, &bills, &browse, &verticals, &accounts, &shell};
 }
 
 void InstallBuiltModules()
