@@ -5,6 +5,7 @@
 #include "controls/forms/Module.h"
 #include "core/LinkNotice.h"
 #include "core/ui/PrinterSystem.h"
+#include "designers/forms/Module.h"
 #include "goods/forms/Module.h"
 #include "grids/forms/Module.h"
 #include "records/forms/Module.h"
@@ -42,10 +43,11 @@ QList<Module*> BuiltModules()
     static GoodsModule goods;
     static BillsModule bills;
     static BrowseModule browse;
+    static DesignersModule designers;
     static VerticalsModule verticals;
     static AccountsModule accounts;
     static ShellModule shell;
-    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &verticals, &accounts, &shell};
+    return {&core, &grids, &controls, &records, &reports, &trees, &security, &goods, &bills, &browse, &designers, &verticals, &accounts, &shell};
 }
 
 void InstallBuiltModules()
