@@ -345,8 +345,8 @@ Result PlanTemplateCopy(const QString& rptFolder, const QString& parentPath, con
         return Result::Fail(QStringLiteral("没有选择报表文件"));
     QString sub = parentPath.trimmed();
     sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (sub.startsWith(QLatin1Char('/')) || (sub.size() > 1 && sub.at(1) == QLatin1Char(':')))
-        return Result::Fail(QStringLiteral("报表路径“%1”必须是报表文件夹下的文件夹").arg(parentPath));
+    // A leading separator (as older rows were written, "\\Crm") still names a
+    // folder below the report folder; only ".." could leave it.
     const QStringList parts = sub.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts)
         if (part == QLatin1String(".."))

@@ -172,8 +172,9 @@ struct TemplateCopy {
     bool sameFile = false;     // the source is the target: nothing to copy
     bool targetExists = false; // a file of that name is there and will be replaced
 };
-// Plans the copy; refused for an empty source and for a ParentPath that
-// leaves the report folder (an absolute path or a ".." step).
+// Plans the copy; refused for an empty source and for a ParentPath with a
+// ".." step, which would leave the report folder (a leading separator is
+// read as a folder below it).
 Result PlanTemplateCopy(const QString& rptFolder, const QString& parentPath, const QString& source,
                         TemplateCopy* plan);
 // Copies the template: the folder is made when missing, and the file is
