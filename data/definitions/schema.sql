@@ -179,7 +179,8 @@ CREATE TABLE OrderDftRpt (
   ID INTEGER,
   ObjID INTEGER,
   OrderNo INTEGER DEFAULT 0,
-  FileName VARCHAR(255)
+  FileName VARCHAR(255),
+  IsSys BIT DEFAULT 0
 );
 
 -- Report templates offered per record table (ObjID = the DBTblList ID), in
@@ -188,5 +189,6 @@ CREATE TABLE DBTblDftRpt (
   ID INTEGER,
   ObjID INTEGER,
   OrderNo INTEGER DEFAULT 0,
-  FileName VARCHAR(255)
+  FileName VARCHAR(255),
+  IsSys BIT DEFAULT 0
 );
