@@ -109,7 +109,7 @@ bool fullNumber(const QString& text, double* value)
 
 bool isWhole(double v) { return std::floor(v) == v && std::fabs(v) <= 2147483647.0; }
 
-// List columns that hold measures (fractions allowed).
+// List columns that hold measures.
 bool isMeasure(const QString& key)
 {
     return oneOf(key, {"RowHeight", "ColWidth", "lblWidth", "SpaceColWidth", "SpaceRowHeight"});
@@ -185,22 +185,35 @@ Result SaveListProp(db::Connection* c, const QString& listTable, int id, const Q
         return r;
     if (!isIdentifier(key))
         return Result::Fail(QStringLiteral("列“%1”不能修改").arg(key));
-    const QString set = QStringLiteral("Update  %1 Set [%2] =? Where ID =?").arg(listTable, key);
-    switch (ListPropRuleOf(key)) {
-    case ListPropRule::Refused:
+    ListPropRule rule = ListPropRuleOf(key);
+    if (rule == ListPropRule::Refused)
         return Result::Fail(QStringLiteral("列“%1”不能修改").arg(key));
-    case ListPropRule::ButtonOnly:
+    if (rule == ListPropRule::ButtonOnly)
         return Result::Fail(QStringLiteral("报表文件请单击单元格的按钮选择"));
-    case ListPropRule::Text:
+    if (!c)
+        return Result::Fail(QStringLiteral("没有打开系统数据库"));
+    // The column as the table has it: a text or yes/no column that no rule
+    // names (OrderCaption) is written as what it is, and a number column
+    // tells whether it takes fractions.
+    db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select [%1] From %2 Where ID =?").arg(key, listTable), {id});
+    if (!rs)
+        return Result::Fail(c->LastError());
+    if (rs->Eof())
+        return Result::Fail(QStringLiteral("要修改的记录已不存在"));
+    const int type = rs->FieldType(0);
+    rs.reset();
+    if (rule == ListPropRule::Number && (type == db::adVarWChar || type == db::adLongVarWChar))
+        rule = ListPropRule::Text;
+    if (rule == ListPropRule::Number && type == db::adBoolean)
+        rule = ListPropRule::Truth;
+    const QString set = QStringLiteral("Update  %1 Set [%2] =? Where ID =?").arg(listTable, key);
+    if (rule == ListPropRule::Text)
         return updateRow(c, set, {text, id});
-    case ListPropRule::Truth: {
+    if (rule == ListPropRule::Truth) {
         const QString t = text.trimmed();
         double v = 0;
         const bool on = (fullNumber(t, &v) && v == 1) || t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         return updateRow(c, set, {QVariant(on), id});
-    }
-    case ListPropRule::Number:
-        break;
     }
     if (text.trimmed().isEmpty())
         return updateRow(c, set, {QVariant(), id});
@@ -210,7 +223,9 @@ Result SaveListProp(db::Connection* c, const QString& listTable, int id, const Q
     const bool sized = isMeasure(key) || oneOf(key, {"Rows", "Cols"});
     if (sized && v < 0)
         return Result::Fail(QStringLiteral("%1 不能小于0").arg(key));
-    if (isMeasure(key))
+    const bool fractions = type == db::adDouble || type == db::adSingle || type == db::adNumeric ||
+                           type == db::adDecimal || type == db::adCurrency;
+    if (fractions)
         return updateRow(c, set, {v, id});
     if (!isWhole(v))
         return Result::Fail(QStringLiteral("%1 只能输入整数").arg(key));

@@ -96,12 +96,14 @@ inline bool ListPropTypable(const QString& key)
 
 // Writes the typed text of the list-grid column key into the list row id.
 // Text columns take the text as typed; AutoCode is True when the text is the
-// number 1 (or the word True), else False; a number column takes a number
-// written in full ("12", "-3", "1.5"; blanks around it allowed), an empty text
-// clearing it; the whole-number columns (all but RowHeight, ColWidth,
-// lblWidth, SpaceColWidth and SpaceRowHeight) refuse a fraction, Rows, Cols
-// and the measures a number below 0. Refused: the keys of Refused and
-// ButtonOnly columns, a key that is not a plain identifier, a text that is no
+// number 1 (or the word True, as a check-box cell gives it), else False; any
+// other column as the table holds it: a text column the text, a yes/no
+// column as AutoCode, a number column a number written in full ("12", "-3",
+// "1.5"; blanks around it allowed), an empty text clearing it; a
+// whole-number column refuses a fraction, Rows, Cols and the measures
+// (RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight) a number
+// below 0. Refused: the keys of Refused and ButtonOnly columns, a key that is
+// not a plain identifier or not a column of the table, a text that is no
 // such number, and a list row that is not there.
 Result SaveListProp(db::Connection* c, const QString& listTable, int id, const QString& key,
                     const QString& text);

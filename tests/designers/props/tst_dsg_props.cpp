@@ -164,6 +164,10 @@ private slots:
             {"RowHeight", QStringLiteral("-1"), false, QStringLiteral("1000")},
             {"GridType", QStringLiteral("-3"), true, QStringLiteral("-3")},
             {"Rows", QString(), true, QStringLiteral("<null>")},
+            // Columns no rule names, as the table holds them.
+            {"TableGroup", QStringLiteral("Pub_'组"), true, QStringLiteral("Pub_'组")},
+            {"SoftID", QStringLiteral("2"), true, QStringLiteral("2")},
+            {"SoftID", QStringLiteral("2.5"), false, QStringLiteral("2")},
             {"ID", QStringLiteral("99"), false, QStringLiteral("7")},
             {"Name", QStringLiteral("改"), false, QStringLiteral("名")},
             {"RptFileName", QStringLiteral("typed"), false, QStringLiteral("old")},
