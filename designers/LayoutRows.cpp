@@ -298,8 +298,9 @@ Result PlaceField(db::Connection& sys, const LayoutTables& t, long objID, long c
     if (remark && !sys.Execute(QStringLiteral("Delete From ") + t.field + QStringLiteral(" Where Row=? And Col=? And ObjID=?"),
                                {row, col, qlonglong(objID)}, 600))
         return failed(sys, t.field);
+    // A remark line is always a row of its own.
     bool exists = false;
-    if (cellID > 0) {
+    if (cellID > 0 && !remark) {
         db::RecordsetPtr rs = sys.OpenRecordset(QStringLiteral("Select ID From ") + t.field + QStringLiteral(" Where ID=?"),
                                                 {qlonglong(cellID)});
         if (!rs)
