@@ -379,6 +379,8 @@ Result PlanTemplateCopy(const QString& rptFolder, const QString& parentPath, con
     p.sameFile = src == p.target ||
                  (QFileInfo::exists(src) && QFileInfo(src).canonicalFilePath() == QFileInfo(p.target).canonicalFilePath());
     p.targetExists = QFileInfo::exists(p.target);
+    if (!p.sameFile && !QFileInfo(src).isFile())
+        return Result::Fail(QStringLiteral("文件[%1]不存在").arg(src));
     *plan = p;
     return Result::Ok();
 }

@@ -174,7 +174,7 @@ struct TemplateCopy {
     bool sameFile = false;     // the source is the target: nothing to copy
     bool targetExists = false; // a file of that name is there and will be replaced
 };
-// Plans the copy; refused for an empty source and for a ParentPath with a
+// Plans the copy; refused for an empty or missing source and for a ParentPath with a
 // ".." step, which would leave the report folder (a leading separator is
 // read as a folder below it).
 Result PlanTemplateCopy(const QString& rptFolder, const QString& parentPath, const QString& source,

@@ -392,7 +392,12 @@ private slots:
         const QString root = m_folder->file(QStringLiteral("Report"));
         writeFile(root + QStringLiteral("/Crm/a.tab"), "kept");
         dsg::TemplateCopy plan;
+        // A missing file is refused when the copy is planned, before anything is told or done.
+        QVERIFY(!dsg::PlanTemplateCopy(root, QStringLiteral("Crm"), m_folder->file(QStringLiteral("gone/a.tab")), &plan));
+        // One that goes between the plan and the copy.
+        writeFile(m_folder->file(QStringLiteral("gone/a.tab")), "new");
         QVERIFY(dsg::PlanTemplateCopy(root, QStringLiteral("Crm"), m_folder->file(QStringLiteral("gone/a.tab")), &plan));
+        QVERIFY(QFile::remove(m_folder->file(QStringLiteral("gone/a.tab"))));
         const Result r = dsg::CopyTemplate(plan);
         QVERIFY(!r);
         QVERIFY(!r.reason.isEmpty());
