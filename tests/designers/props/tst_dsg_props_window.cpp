@@ -16,6 +16,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QComboBox>
@@ -235,6 +236,41 @@ private slots:
         QCOMPARE(listValue("ID"), QString::number(kTable));
         QCOMPARE(listValue("RptFileName"), QStringLiteral("old"));
         QCOMPARE(value(QStringLiteral("Select Count(*) From DBTblList Where ID = %1").arg(kTable)), QStringLiteral("1"));
+    }
+
+    // Bill-type mode: columns no rule names are written as the table holds
+    // them (a bill caption as text), AutoCode from its check box.
+    void billTypeProperties()
+    {
+        constexpr long kBill = 42902;
+        QVERIFY(sys().Execute(QStringLiteral("Insert Into OrderList (ID, ParentID, GridType, SoftID, Name, Caption, "
+                                             "OrderCaption, BusinessType, Rows, Cols, AutoCode) Values (?, 0, ?, 2, "
+                                             "'测试单', '测试单据', '旧标题', 2, 2, 4, False)"),
+                              {qlonglong(kBill), qlonglong(kBill)}));
+        m_form = new dlgDBStyle;
+        m_form->Init(kBill, 2, QStringLiteral("OrderDftRpt"));
+        m_form->Show();
+        QApplication::processEvents();
+        dlgDBStyle& f = *m_form;
+        grid::GridModel& g = *f.grdPage;
+        const int r = rowOf(g, kBill);
+        QVERIFY(r >= 0);
+        QCOMPARE(f.mlngObjID, kBill);
+        auto stored = [&](const char* column) {
+            return value(QStringLiteral("Select %1 From OrderList Where ID = %2").arg(QLatin1String(column)).arg(kBill));
+        };
+        select(g, *f.viewPage, r, g.ColIndex(QStringLiteral("OrderCaption")));
+        typeIntoCell(*f.viewPage, QStringLiteral("销售's单"));
+        QCOMPARE(stored("OrderCaption"), QStringLiteral("销售's单"));
+        select(g, *f.viewPage, r, g.ColIndex(QStringLiteral("BusinessType")));
+        typeIntoCell(*f.viewPage, QStringLiteral("3"));
+        QCOMPARE(stored("BusinessType"), QStringLiteral("3"));
+        const int autoCol = g.ColIndex(QStringLiteral("AutoCode"));
+        QVERIFY(g.UserToggleCheck(r, autoCol));
+        QVERIFY(rt::StrToBool(stored("AutoCode")));
+        QVERIFY(g.UserToggleCheck(r, autoCol));
+        QVERIFY(!rt::StrToBool(stored("AutoCode")));
+        QVERIFY(dialogs().messages().isEmpty());
     }
 
     // The report file's button: the chosen file's name is recorded, nothing
