@@ -21,6 +21,8 @@ void dlgDBStyle::LoadFieldProp(long id)
         return;
     mlngPropID = id;
     grdPropEx->SetRedraw(false);
+    // The pane is narrow: the row numbers of the fixed column take little.
+    grdPropEx->SetColWidth(0, 240);
     for (const dsg::FieldPropRow& p : rows) {
         const int r = grdPropEx->AddItem();
         grdPropEx->SetTextMatrix(r, 1, p.name);
