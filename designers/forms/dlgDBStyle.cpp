@@ -269,6 +269,19 @@ void dlgDBStyle::LogFailure(const QString& proc, const QString& reason)
     WriteErrorLog(kFormName, proc, {}, reason);
 }
 
+void dlgDBStyle::SetTopMost(bool on)
+{
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool shown = isVisible();
+    const QRect at = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) {
+        setGeometry(at);
+        show();
+    }
+}
+
 bool dlgDBStyle::HasListRow() const
 {
     return grdPage->Row() >= grdPage->FixedRows() && grdPage->Row() < grdPage->Rows();

@@ -82,6 +82,10 @@ public:
     void CmdBars_Execute(long id);
     // The preview of the input form on the current table.
     void ProcPreview();
+    // Enters (true) or leaves the always-on-top band without moving or
+    // sizing the window; a window the designer opens over itself (the
+    // preview, a file dialog) is shown with the band left.
+    void SetTopMost(bool on);
 
     // ---- layout types and layout rows ----
     // 0 adds a variant of the group's layout, any other value deletes the
@@ -183,6 +187,7 @@ private:
     bool HasListRow() const;
 
     bool m_loaded = false;
+    bool m_fillingTypes = false; // LoadTypeList fills cmbType
     QWidget* m_barView = nullptr;
     QWidget* m_topView = nullptr;
     QWidget* m_top2View = nullptr;

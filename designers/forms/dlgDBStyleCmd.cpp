@@ -47,7 +47,11 @@ void dlgDBStyle::LoadTypeList()
     db::Connection* sys = gDbSys();
     if (!sys)
         return;
-    const QSignalBlocker block(cmbType);
+    m_fillingTypes = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_fillingTypes};
     cmbType->Clear();
     if (BillMode()) {
         const std::pair<const char*, int> areas[] = {{"所有单据", 0}, {"进货管理", 1}, {"销售管理", 2}, {"仓库管理", 3}, {"现金银行", 5}};
@@ -77,6 +81,7 @@ void dlgDBStyle::LoadTypeList()
     for (int i = 0; i < cmbType->ListCount(); ++i)
         if (cmbType->ItemData(i) == mlngSoftID) {
             cmbType->SetListIndex(i);
+            m_fillingTypes = false;
             cmbType_Click();
             return;
         }
@@ -84,6 +89,8 @@ void dlgDBStyle::LoadTypeList()
 
 void dlgDBStyle::cmbType_Click()
 {
+    if (m_fillingTypes)
+        return;
     const int i = cmbType->ListIndex();
     if (i < 0)
         return;
@@ -128,7 +135,9 @@ void dlgDBStyle::ProcPreview()
     args.ParentValue = 1;
     args.TableName = mstrTblName;
     args.Owner = this;
+    SetTopMost(false);
     Openers().ObjectAddEdit(args);
+    SetTopMost(true);
 }
 
 void dlgDBStyle::tbrTop_ButtonClick(const QString& key)

@@ -181,6 +181,19 @@ private slots:
         QVERIFY(dlg->tbrToolBar->Buttons().Item(QStringLiteral("PrintPreview"))->Visible());
     }
 
+    // The shipped customers' entry: listed under its product, its layout
+    // in the grid.
+    void opensOnTheShippedCustomerLayout()
+    {
+        auto dlg = std::make_unique<dlgDBStyle>();
+        dlg->InitEx(5202, 2, QStringLiteral("DBTblDftRpt"));
+        dlg->Load();
+        QCOMPARE(dlg->cmbType->Text(), QStringLiteral("客户资料"));
+        QCOMPARE(dlg->grdPage->RowData(dlg->grdPage->Row()).toLongLong(), 5202LL);
+        QCOMPARE(dlg->grdField->TextMatrix(3, 3), QStringLiteral("电话"));
+        QCOMPARE(dlg->grdField->TextMatrix(7, 1), QStringLiteral("备注"));
+    }
+
     // Only administrators design: the browse right of either user-management command refused.
     void nonAdministratorGetsNoDesigner()
     {
