@@ -325,6 +325,43 @@ private slots:
         QCOMPARE(dialogs().messages().size(), 2);
     }
 
+    // A row the database refuses half-way: told, the old layout stays in the
+    // table and in the grid.
+    void automaticLayoutRefused()
+    {
+        QVERIFY(sys().Execute(QStringLiteral("CREATE TRIGGER refuseName BEFORE INSERT ON DBTblField WHEN new.Code = 'Name' "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        dlgDBStyle& f = open();
+        dialogs().QueueMsgResult(ui::vbOK);
+        f.CmdBars_Execute(2);
+        QCOMPARE(dialogs().messages().size(), 2);
+        QVERIFY(dialogs().messages().at(1).startsWith(QStringLiteral("自动填充没有完成，原来的录入样式保持不变。")));
+        QCOMPARE(value(QStringLiteral("Select Code From DBTblField Where ObjID = %1").arg(kTable)), QStringLiteral("Old"));
+        QCOMPARE(value(QStringLiteral("Select Count(*) From DBTblField Where ObjID = %1").arg(kTable)), QStringLiteral("1"));
+        QCOMPARE(f.grdField->TextMatrix(1, 2), QStringLiteral("@旧字段"));
+    }
+
+    // Another column of the same list row reloads nothing; another row does.
+    void sameRowReloadsNothing()
+    {
+        QVERIFY(sys().Execute(QStringLiteral("Insert Into DBTblList (ID, ParentID, GridType, SoftID, Name, Caption, Rows, "
+                                             "Cols) Values (42903, 0, 42903, 2, '另表', '另一资料', 2, 4)")));
+        dlgDBStyle& f = open();
+        grid::GridModel& g = *f.grdPage;
+        const int r = rowOf(g, kTable), other = rowOf(g, 42903);
+        QVERIFY(r >= 0 && other >= 0);
+        QVERIFY(sys().Execute(QStringLiteral("Insert Into DBTblDftRpt (ID, ObjID, OrderNo, FileName) Values (42999, ?, 2, 'b')"),
+                              {qlonglong(kTable)}));
+        select(g, *f.viewPage, r, g.ColIndex(QStringLiteral("Caption")));
+        QCOMPARE(f.grdProp->Rows() - f.grdProp->FixedRows(), 1);
+        select(g, *f.viewPage, other, g.ColIndex(QStringLiteral("Caption")));
+        QCOMPARE(f.mlngObjID, 42903L);
+        QCOMPARE(f.grdProp->Rows() - f.grdProp->FixedRows(), 0);
+        select(g, *f.viewPage, r, g.ColIndex(QStringLiteral("Caption")));
+        QCOMPARE(f.mlngObjID, kTable);
+        QCOMPARE(f.grdProp->Rows() - f.grdProp->FixedRows(), 2);
+    }
+
     // The property grid follows the field cell and stores each edit.
     void fieldPropertiesEdited()
     {
