@@ -18,10 +18,10 @@ Q_DECLARE_METATYPE(QVector<AutoSourceColumn>)
 namespace {
 
 // "Key:Caption[:DataType]" items separated by ","; a key may carry blanks.
-QVector<AutoSourceColumn> columns(const QString& spec)
+QVector<AutoSourceColumn> columns(const QString& text)
 {
     QVector<AutoSourceColumn> out;
-    for (const QString& item : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList p = item.split(QLatin1Char(':'));
         AutoSourceColumn c;
         c.key = p.value(0);
@@ -118,7 +118,7 @@ private slots:
 
     void plan_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("columnSet");
         QTest::addColumn<int>("cols");
         QTest::addColumn<QStringList>("fields");
         const QString example = QStringLiteral("ID:编号,Code:编码,Name:名称,BillDate:日期,GroupID:分组,Remark:备注");
@@ -151,10 +151,10 @@ private slots:
     }
     void plan()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, columnSet);
         QFETCH(int, cols);
         QFETCH(QStringList, fields);
-        QCOMPARE(shown(dsg::PlanAutoLayout(columns(spec), cols, hasList)), fields);
+        QCOMPARE(shown(dsg::PlanAutoLayout(columns(columnSet), cols, hasList)), fields);
     }
 
     // Title and field text come from the caption as it stands; no list at
