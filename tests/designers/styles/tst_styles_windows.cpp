@@ -383,6 +383,62 @@ private slots:
         f.Unload();
     }
 
+    // Asked again while open, for another product: the list shows that
+    // product's tabs; for the same product it stays as it is on screen.
+    void sharedDialogFollowsProduct()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        dlgCustomer f;
+        showCustomers(f);
+        dlgPropSet* d = openTabEditor(f, *popups);
+        QVERIFY(d);
+        const int capCol = d->grdPage->ColIndex(QStringLiteral("TabCaption"));
+        d->grdPage->SetTextMatrix(d->grdPage->FixedRows(), capCol, QStringLiteral("未保存"));
+        QCOMPARE(ShowPropSet(&f, 112, 2), d);
+        QCOMPARE(Column(d->grdPage, "TabCaption").first(), QStringLiteral("未保存"));
+        QObject other;
+        QCOMPARE(ShowPropSet(&other, 112, 1), d);
+        QCOMPARE(d->SoftID(), 1L);
+        QCOMPARE(Column(d->grdPage, "TabCaption"),
+                 SysRows(QStringLiteral("Select TabCaption From TabPropInfo Where SoftID=1 Order By OrderNo")));
+        d->RunCommand(QStringLiteral("Cancel"));
+        f.Unload();
+    }
+
+    // A style save refused on the row change is told; the bill type with
+    // the edits stays current and nothing of it is written.
+    void refusedStyleSaveKeepsRow()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        const QString rows41 = QStringLiteral("Select * From OrderStyle Where OrderType=41 Order By FieldNo");
+        const QStringList before = SysRows(rows41);
+        dlgStyle d;
+        d.Init(41, 2);
+        d.Show(forms::vbModeless);
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        grid::GridView* style = ViewOf(d, "grdStyle");
+        ClickCell(style, d.grdStyle, 2, d.grdStyle->ColIndex(QStringLiteral("Title2")));
+        TypeIntoCell(style, QStringLiteral("Kept"));
+        QVERIFY(Sys().Execute(QStringLiteral("Create Trigger styles_refuse Before Insert On OrderStyle When New.FieldNo=6 "
+                                             "Begin Select Raise(Abort, 'refused by test'); End")));
+        const int row41 = d.grdOrderList->Row();
+        ClickCell(ViewOf(d, "grdOrderList"), d.grdOrderList, RowOf(d.grdOrderList, "OrderType", QStringLiteral("42")),
+                  d.grdOrderList->ColIndex(QStringLiteral("Name")));
+        QVERIFY(Sys().Execute(QStringLiteral("Drop Trigger styles_refuse")));
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY2(dialogs->messages()[0].contains(QStringLiteral("没有保存")), qPrintable(dialogs->messages()[0]));
+        QCOMPARE(d.CurrentOrderType(), 41L);
+        QCOMPARE(d.grdOrderList->Row(), row41);
+        QCOMPARE(d.grdStyle->TextMatrix(2, d.grdStyle->ColIndex(QStringLiteral("Title2"))), QStringLiteral("Kept"));
+        QCOMPARE(SysRows(rows41), before);
+        // Once the database takes it, 确定 stores it.
+        QVERIFY(ClickButton(d, d.tbrToolBar, QStringLiteral("OK")));
+        QCOMPARE(SysRows(QStringLiteral("Select Title From OrderStyle Where OrderType=41 And FieldNo=4")),
+                 QStringList{"Kept"});
+        d.Unload();
+    }
+
     // The bill type's style edited, then another bill type clicked: the
     // twelve rows of the one left are stored, codes of its own fields.
     void styleSavedOnRowChange()
