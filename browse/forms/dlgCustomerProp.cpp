@@ -34,6 +34,7 @@
 #include "grids/GridSum.h"
 #include "grids/GridDisp.h"
 #include "bills/forms/OrderFormOpener.h"
+#include "bills/order/BillWindows.h"
 #include "bills/forms/dlgOrder.h"
 #include "core/SoftParm.h"
 #include "io/forms/ProcExport.h"
@@ -1091,7 +1092,9 @@ void dlgCustomer::tbrPropEx_ButtonClick(cmdbars::ToolbarButton* button)
     } else if (key == QLatin1String("export")) {
         ProcPropCommand(1129);
     } else if (key == QLatin1String("design")) {
-        ShowNotBuilt(QStringLiteral("输入框设计"));
+        // The layout designer on the detail tab's own table.
+        if (mcurProp && mcurProp->GridType != 0)
+            BillWins().ShowDBStyle(this, mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
     } else if (key == QLatin1String("import")) {
         ShowNotBuilt(QStringLiteral("导入"));
     }

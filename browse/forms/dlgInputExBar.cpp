@@ -4,9 +4,10 @@
 // approval controls set.
 #include "browse/forms/InputApproval.h"
 #include "browse/forms/dlgInputEx.h"
+#include "bills/order/BillWindows.h"
+#include "core/SoftParm.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
 #include "grids/GridStyle.h"
@@ -68,8 +69,12 @@ void dlgInputEx::ProcDesign()
         ui::MsgBox(QStringLiteral("您没有权限执行此项操作，需要获得相应的操作执行权限！"), ui::vbExclamation);
         return;
     }
-    // The layout designer belongs to the designers' windows.
-    ShowNotBuilt(QStringLiteral("录入样式设计"));
+    // The layout designer on this table; a confirmed design may have
+    // changed the default reports.
+    if (BillWins().ShowDBStyle(this, m_st.GridType, SoftParm().SoftID, QStringLiteral("DBTblDftRpt"))) {
+        cmbFile->Clear();
+        LoadDftRpt();
+    }
 }
 
 void dlgInputEx::ProcTopMenu(const QString& menuKey)

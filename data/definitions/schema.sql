@@ -179,7 +179,8 @@ CREATE TABLE OrderDftRpt (
   ID INTEGER,
   ObjID INTEGER,
   OrderNo INTEGER DEFAULT 0,
-  FileName VARCHAR(255)
+  FileName VARCHAR(255),
+  IsSys BIT DEFAULT 0
 );
 
 -- Report templates offered per record table (ObjID = the DBTblList ID), in
@@ -188,7 +189,8 @@ CREATE TABLE DBTblDftRpt (
   ID INTEGER,
   ObjID INTEGER,
   OrderNo INTEGER DEFAULT 0,
-  FileName VARCHAR(255)
+  FileName VARCHAR(255),
+  IsSys BIT DEFAULT 0
 );
 
 -- Print styles of the bill types: per OrderType twelve title-and-field pairs,

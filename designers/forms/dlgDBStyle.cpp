@@ -66,17 +66,25 @@ dlgDBStyle::dlgDBStyle(QWidget* parent) : forms::Form(kFormName, parent)
     connect(grdPage, &grid::GridModel::BeforeEdit, this, &dlgDBStyle::grdPage_BeforeEdit);
     connect(grdPage, &grid::GridModel::ValidateEdit, this, &dlgDBStyle::grdPage_ValidateEdit);
     connect(grdPage, &grid::GridModel::CellButtonClick, this, &dlgDBStyle::grdPage_CellButtonClick);
-    connect(grdPage, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
-        if (button == 2)
-            ShowPopupMenu(0);
+    // The right button shows the menu over the current cell and leaves the
+    // cursor and the selection where they are (the commands act on them).
+    connect(grdPage, &grid::GridModel::BeforeMouseDown, this, [this](int button, int, double, double, bool& cancel) {
+        if (button != 2)
+            return;
+        cancel = true;
+        ShowPopupMenu(0);
     });
     connect(grdField, &grid::GridModel::BeforeEdit, this, &dlgDBStyle::grdField_BeforeEdit);
     connect(grdField, &grid::GridModel::ValidateEdit, this, &dlgDBStyle::grdField_ValidateEdit);
     connect(grdField, &grid::GridModel::AfterEdit, this, &dlgDBStyle::grdField_AfterEdit);
     connect(grdField, &grid::GridModel::AfterRowColChange, this, &dlgDBStyle::grdField_AfterRowColChange);
-    connect(grdField, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
-        if (button == 2)
-            ShowPopupMenu(1);
+    // The right button shows the menu over the current cell and leaves the
+    // cursor and the selection where they are (the commands act on them).
+    connect(grdField, &grid::GridModel::BeforeMouseDown, this, [this](int button, int, double, double, bool& cancel) {
+        if (button != 2)
+            return;
+        cancel = true;
+        ShowPopupMenu(1);
     });
     connect(grdPropEx, &grid::GridModel::BeforeEdit, this, &dlgDBStyle::grdPropEx_BeforeEdit);
     connect(grdPropEx, &grid::GridModel::ValidateEdit, this, &dlgDBStyle::grdPropEx_ValidateEdit);
@@ -126,6 +134,8 @@ void dlgDBStyle::BuildControls()
     makeGrid(QStringLiteral("grdField"), grdField, viewField);
     makeGrid(QStringLiteral("grdPropEx"), grdPropEx, viewPropEx);
     makeGrid(QStringLiteral("grdProp"), grdProp, viewProp);
+    grdPage->SetRows(grdPage->FixedRows());
+    grdProp->SetRows(grdProp->FixedRows());
     grdPage->SetEditable(2);
     grdField->SetEditable(2);
     grdPropEx->SetEditable(2);
