@@ -20,6 +20,7 @@
 #include "lookup/Lists.h"
 #include "designers/forms/dlgPropSet.h"
 #include "designers/forms/dlgStyle.h"
+#include "grids/forms/dlgGridSet.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
@@ -380,6 +381,26 @@ private slots:
         QCOMPARE(SysRows(kCustomerTabs).mid(0, 4),
                  (QStringList{"1|1|1|基本信息", "2|2|1|图片及附件", "101|3|1|详细信息", "3|4|1|备注"}));
         QCOMPARE(dialogs->messages(), QStringList{});
+        f.Unload();
+    }
+
+    // 设置 opens the column settings of grid type 112 on the list, beside it.
+    void gridSettings()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        dlgCustomer f;
+        showCustomers(f);
+        dlgPropSet* d = openTabEditor(f, *popups);
+        QVERIFY(d);
+        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Set")));
+        auto* set = qobject_cast<dlgGridSet*>(forms::FindForm(QStringLiteral("dlgGridSet")));
+        QVERIFY(set);
+        QVERIFY(set->IsShown() && !set->IsModal());
+        QCOMPARE(set->GridTypeGiven(), 112L);
+        QVERIFY(OpenPropSet());
+        set->Unload();
+        QApplication::processEvents();
         f.Unload();
     }
 
