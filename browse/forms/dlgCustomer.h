@@ -21,6 +21,7 @@
 #include "browse/BrowseCondition.h"
 #include "controls/ControlHost.h"
 #include "core/Result.h"
+#include "designers/TabProps.h"
 #include "goods/forms/GoodsReceiver.h"
 #include "io/forms/ProcExport.h"
 #include "platform/forms/Form.h"
@@ -88,7 +89,8 @@ private:
 // where that password is empty too).
 bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
 
-class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost, public GoodsReceiver, public ExportTablesHost {
+class dlgCustomer : public forms::Form, public ControlHost, public OrderListHost, public GoodsReceiver,
+                    public ExportTablesHost, public TabPropOwner {
     Q_OBJECT
 public:
     explicit dlgCustomer(QWidget* parent = nullptr);
@@ -200,9 +202,11 @@ public:
     // chosen, or without upper rows at once, the detail strip TabPropEx
     // (mColProp); the remembered tab is loaded.
     void InitTabProp();
-    // The detail tabs of the upper tab lID (0: all of the set; with PropID -1
-    // the DBTblList rows of mstrPropIDList).
-    void InitTabPropEx(long lID = 0);
+    // The detail tabs of the upper tab lID (0: all of the set, or of the
+    // current upper tab when the set has upper tabs; with PropID -1 the
+    // DBTblList rows of mstrPropIDList). The detail-tab editor calls it
+    // after a save.
+    void InitTabPropEx(long lID = 0) override;
     // Tab tabIndex of the record lID into the pane; setUp lays it out first.
     void LoadProp(long tabIndex, long lID, bool setUp);
     // The current tab's rows: 2 add, 3 edit, 4 delete.

@@ -17,6 +17,7 @@
 #include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/ui/ModuleWindows.h"
+#include "designers/forms/dlgPropSet.h"
 #include "grids/GridCombo.h"
 #include "grids/GridMarks.h"
 #include "grids/GridOrder.h"
@@ -479,7 +480,9 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ProcSelect(0);
         return;
     case 1150:
-        ShowNotBuilt(QStringLiteral("属性设置"));
+        // The detail tabs of the set this form reads (its product's, or the
+        // set its PropID names).
+        ShowPropSet(this, 112, mlngPropID > 0 ? mlngPropID : mlngSoftID);
         return;
     case 1151:
         ScrapEquipment();

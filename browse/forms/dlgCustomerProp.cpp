@@ -310,6 +310,10 @@ void dlgCustomer::TabProp_Switch(int oldTab, int newTab, bool& cancel)
 
 void dlgCustomer::InitTabPropEx(long lID)
 {
+    // Asked from outside (the detail-tab editor): the tabs of the upper tab
+    // on screen, not every tab of the set.
+    if (lID == 0 && mlngHasTabPropM > 0 && TabProp->CurrTab() >= 0)
+        lID = long(rt::Val(TabProp->TabData(TabProp->CurrTab()).toString()));
     SavePropRemark();
     mColProp.Clear();
     mcurProp.reset();

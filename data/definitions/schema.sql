@@ -192,3 +192,17 @@ CREATE TABLE DBTblDftRpt (
   FileName VARCHAR(255),
   IsSys BIT DEFAULT 0
 );
+
+-- Print styles of the bill types: per OrderType twelve title-and-field pairs,
+-- FieldNo 0 to 8 the three body rows, 9 to 11 the footer row (three pairs a
+-- row). Field is a field name of the bill type as typed (an "@" before it
+-- allowed), Code that field's OrderField.Code (Null when the bill type has
+-- no field of that name).
+CREATE TABLE OrderStyle (
+  OrderType INTEGER,
+  FieldNo INTEGER,
+  Title VARCHAR(100),
+  Field VARCHAR(100),
+  Code VARCHAR(50)
+);
+CREATE INDEX OrderStyle_OrderType ON OrderStyle (OrderType);

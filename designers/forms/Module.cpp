@@ -2,6 +2,7 @@
 #include "bills/order/BillWindows.h"
 #include "browse/BrowseListLayout.h"
 #include "designers/forms/dlgDBStyle.h"
+#include "designers/forms/dlgStyle.h"
 #include "platform/ui/Shell.h"
 
 namespace {
@@ -88,4 +89,11 @@ void DesignersModule::Install(Services&)
             bills.before = nullptr;
     }
     InstallGroupLayoutChooser(chooseGroupLayout);
+}
+
+void DesignersModule::Commands(CommandTable& table)
+{
+    // Definitions are changed by a logged-in operator only.
+    table.Add(cmdOrderStyle, [](const CommandCall& call) { ShowOrderStyleEditor(call.owner); },
+              CommandTable::NeedsOpenSet);
 }

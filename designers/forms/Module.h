@@ -9,7 +9,11 @@ class DesignersModule : public Module {
 public:
     QString Name() const override { return QStringLiteral("designers"); }
     void Install(Services& services) override;
+    void Commands(CommandTable& table) override;
 };
+
+// The main menu's 单据样式设计 (工具): the bill type and print style editor.
+inline constexpr int cmdOrderStyle = 43100;
 
 class QWidget;
 namespace forms { class Form; }
