@@ -95,11 +95,19 @@ bool ClickTool(dlgImpData& w, const QString& key)
     return false;
 }
 
+// A click on a control; check boxes and option buttons take the space bar
+// (clicks in quick succession on neighbouring boxes could count as a double
+// click and toggle one twice).
 void Click(forms::Control* c)
 {
     QWidget* w = c->View();
     QVERIFY2(w && w->isVisible(), qPrintable(c->Name()));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    if (qobject_cast<forms::CheckBox*>(c) || qobject_cast<forms::OptionButton*>(c)) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
     QApplication::processEvents();
 }
 
@@ -509,6 +517,9 @@ private slots:
         QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Name"), QStringLiteral("GroupID = 3"), {}, QStringLiteral("Code")),
                  (QStringList{"O'Brien 贸易", "南城, 便利店"}));
         QCOMPARE(CodesOf(*list), (QStringList{"K1", "K2"}));
+        const int groupCol = list->ColIndex(QStringLiteral("GroupName"));
+        QVERIFY(groupCol >= 0);
+        QCOMPARE(list->TextMatrix(list->FixedRows(), groupCol), QStringLiteral("上海"));
         QVERIFY(d->messages().value(0).contains(QStringLiteral("已成功导入")));
         // The wizard stays for the next import.
         QVERIFY(w->IsShown());
