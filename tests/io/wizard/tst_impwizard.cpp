@@ -669,6 +669,34 @@ private slots:
         QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
     }
 
+    // The type tree: the rows go into the tree's table, Name is the column
+    // that must be matched; nothing is reloaded, the operator is told to
+    // reopen the window.
+    void typeTreeRows_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("names") << QStringList{"编号,名称", "T1,华南", "T2,华北"} << 2 << "请退出后重新加载窗体";
+        QTest::newRow("no name column") << QStringList{"编号,备注", "T1,x"} << 0 << "还未选定主标识列Name列";
+    }
+    void typeTreeRows()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, added);
+        QFETCH(QString, told);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        const QString path = WriteCsv(m_dir, "tree.csv", lines);
+        ProcImportTree(nullptr, 0, kCustomerGrid, {}, "Pub_VenGroup", nullptr, {});
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(told), qPrintable(d->messages().join(u'|')));
+        QCOMPARE(Count(QStringLiteral("Pub_VenGroup")), 3 + added);
+    }
+
     // A bar-code list goes back to the form that asked, every data row of
     // it selected (the match row never).
     void barCodesGoBackToTheCaller()
