@@ -1,5 +1,7 @@
 #include "io/ImportRecords.h"
 #include "io/ImportRun.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -8,6 +10,17 @@
 ImpOutcome ProcInsDataEx(const ImpRequest& request)
 {
     return impdetail::Run(request, request.tree ? impdetail::Kind::Tree : impdetail::Kind::Records);
+}
+
+std::shared_ptr<db::Recordset> OpenImportedRecords(db::Connection& c, const QString& table, const ImpOutcome& outcome)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plain.match(table).hasMatch())
+        return nullptr;
+    const bool none = outcome.newIDs.isEmpty();
+    const qlonglong first = none ? 1 : outcome.firstNewID, last = none ? 0 : outcome.lastNewID;
+    return c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID>=? And ID<=? Order By ID"),
+                           {first, last});
 }
 
 namespace {

@@ -33,17 +33,26 @@
 //     stored with "_B" appended to its Code and Name (then "_C" … "_Z" while
 //     it is refused again); only that row is renamed; a row still refused,
 //     or refused for another unique field, is listed;
+//   - a row whose imported cells are all empty (a blank line) is passed
+//     over;
 //   - merge (mergeByCode): a row updates the stored record of its Code
 //     (the first by ID) and writes only the fields it has a column for;
 //     a code not stored leaves the row out (listed as not found).
+//
+// Before anything is written the run fails, with the text to show, when a
+// column it needs has no match: "GroupName" with autoGroup, "Name" in the
+// tree variant, "Code" with mergeByCode. A source without data rows ends at
+// once: success, nothing written, no message. A whole-number field takes
+// no fraction and no number beyond its range (the row is refused).
 #include "core/Result.h"
 #include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
-namespace db { class Connection; }
+namespace db { class Connection; class Recordset; }
 namespace rt { class Feedback; }
 
 // The wizard's import options.
@@ -117,9 +126,11 @@ struct ImpOutcome {
     int inserted = 0;
     int merged = 0;
     int declined = 0;        // rows left out by a No answer
+    int blank = 0;           // rows whose imported cells were all empty: no record made
     QVector<ImpRefusal> refused;
     QVector<ImpRenamed> renamed;
     long firstNewID = 0;     // 0 when no record was added
+    long lastNewID = 0;      // the records added have the IDs firstNewID..lastNewID, no gap
     QVector<long> newIDs;    // the records added, in import order (the caller's reload)
     QVector<long> mergedIDs; // the records changed by merge
     // "已成功导入" + count + "记录！对于重复记录系统会自动加上后缀字母"
@@ -129,6 +140,12 @@ struct ImpOutcome {
 
 // Master records (or, with tree, the rows of a type tree).
 ImpOutcome ProcInsDataEx(const ImpRequest& request);
+
+// The records a run added, in ID order, for the caller's reload (only those:
+// rows other workstations add later are not among them); a record set with
+// no row when the run added none; null when the statement fails (the reason
+// in the connection's LastError()).
+std::shared_ptr<db::Recordset> OpenImportedRecords(db::Connection& c, const QString& table, const ImpOutcome& outcome);
 
 // The strict readings of a cell, shared with the payments import.
 // A number: a double cell, or a text that is a number as a whole (blanks

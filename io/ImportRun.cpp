@@ -158,6 +158,8 @@ private:
 
         if (Result r = prepare(); !r)
             return r;
+        if (m_req.feedback)
+            m_req.feedback->SetStep(QStringLiteral("正在导入数据！"));
         if (!m_c->BeginTrans())
             return Result::Fail(m_c->LastError());
         m_began = true;
@@ -179,7 +181,7 @@ private:
             if (row.sourceRow <= 0)
                 row.sourceRow = m_rowNo;
             Result failed;
-            const End end = m_merge ? mergeRow(row, &failed) : insertRow(row, &failed);
+            const End end = isBlank(row) ? blank() : m_merge ? mergeRow(row, &failed) : insertRow(row, &failed);
             if (!failed)
                 return failed;
             if (!m_hard)
@@ -205,11 +207,29 @@ private:
             return Result::Fail(m_c->LastError());
         m_began = false;
         m_out.firstNewID = m_out.newIDs.isEmpty() ? 0 : m_out.newIDs.first();
+        m_out.lastNewID = m_out.newIDs.isEmpty() ? 0 : m_out.newIDs.last();
         m_out.message = QStringLiteral("已成功导入") + QString::number(m_out.inserted + m_out.merged) +
                         QStringLiteral("记录！对于重复记录系统会自动加上后缀字母");
         if (m_kind == Kind::Tree)
             m_out.message += QStringLiteral(",请退出后重新加载窗体！");
         return Result::Ok();
+    }
+
+    // A row whose imported cells are all empty (a blank line of the sheet)
+    // makes no record.
+    bool isBlank(const ImpRow& row) const
+    {
+        for (auto it = m_colOf.cbegin(); it != m_colOf.cend(); ++it) {
+            const QVariant cell = cellOf(row, it.value());
+            if (!cell.isNull() && cell.isValid() && !(cell.typeId() == QMetaType::QString && cell.toString().trimmed().isEmpty()))
+                return false;
+        }
+        return true;
+    }
+    End blank()
+    {
+        ++m_out.blank;
+        return End::LeftOut;
     }
 
     Result sourceResult() const { return m_req.sourceError ? m_req.sourceError() : Result::Ok(); }
@@ -309,8 +329,18 @@ private:
                 return payments ? QVariant(0) : QVariant();
             const double d = v.toDouble();
             if (isIntegerType(f.type)) {
-                if (d != std::floor(d) || std::fabs(d) > 9.0e15) {
+                if (d != std::floor(d)) {
                     *why = caption(f) + QStringLiteral("：“") + ImpText(cell) + QStringLiteral("”不是整数");
+                    return {};
+                }
+                // The field's range, the same on both kinds of set.
+                const double top = f.type == db::adSmallInt ? 32767.0
+                                   : f.type == db::adTinyInt ? 255.0
+                                   : f.type == db::adInteger ? 2147483647.0
+                                                             : 9.0e15;
+                const double bottom = f.type == db::adTinyInt ? 0.0 : -top - (f.type == db::adBigInt ? 0 : 1);
+                if (d > top || d < bottom) {
+                    *why = caption(f) + QStringLiteral("：“") + ImpText(cell) + QStringLiteral("”超出范围");
                     return {};
                 }
                 return QVariant(qlonglong(d));

@@ -39,6 +39,7 @@ enum Refusal : std::uint32_t {
     NoSuchSheet = 3,   // the sheet named is not in the workbook
     TooLarge = 4,      // beyond 1048576 rows or 16384 columns
     NoSheets = 5,      // a workbook without worksheets
+    OutOfMemory = 6,   // the reader ran out of the memory it may take
 };
 
 } // namespace io::frames

@@ -12,10 +12,11 @@
 // source.
 //
 // Cells come typed: QString for text, double for numbers, bool, QDate for a
-// date cell without time, QDateTime for one with it; an empty cell is a null
-// QVariant. A CSV file gives texts only (its fields carry no types); an
-// exchange file gives what its columns hold (texts, numbers, dates as the
-// file stores them, texts for anything else).
+// date cell without time, QDateTime for one with it, QTime for a time of day
+// alone; an empty cell is a null QVariant. A CSV file gives texts only (its fields carry no types); an
+// exchange file gives what its columns hold (texts; whole numbers as
+// qlonglong, others as double; the texts of date columns as dates; null for
+// anything else). Its first row is the column names.
 #include "core/Result.h"
 #include <QString>
 #include <QStringList>
@@ -62,7 +63,8 @@ Result ListSheets(const QString& path, SourceKind kind, QStringList* names, cons
 // captions, typed as any row). Every row has ColumnCount() cells at the time
 // it is given: shorter rows are filled up with null cells; a row wider than
 // those before raises ColumnCount(). Empty rows between used rows of a sheet
-// come as rows of null cells; empty rows after the last used one do not come.
+// come as rows of null cells; empty rows before the first and after the last
+// used one do not come. Blank lines of a CSV file are passed over.
 class SheetReader {
 public:
     SheetReader();
@@ -86,6 +88,10 @@ public:
     int ColumnCount() const;
     // How many rows Next has given.
     qint64 RowsRead() const;
+    // Where the row Next gave last stands in the source (1-based): its row
+    // in a workbook sheet, its record (blank lines counted) in a CSV file,
+    // its place in a table (the column names being 1).
+    qint64 SourceRow() const;
     // The sheet being read (the name, also when Open chose the first).
     QString SheetName() const;
     bool IsOpen() const;

@@ -58,6 +58,9 @@ desktop-file-validate /usr/share/applications/org.velbo.Velbo.desktop
 # The .xls import reads workbooks through its helper program beside the program.
 [ -x /usr/bin/velbo-xlsread ] || { echo "velbo-xlsread is not installed beside the program" >&2; exit 1; }
 [ ! -e /usr/share/velbo/velbo-xlsread ] || { echo "velbo-xlsread left in the program folder" >&2; exit 1; }
+# So does the import, for .xlsx and .xls sources.
+[ -x /usr/bin/velbo-sheetread ] || { echo "velbo-sheetread is not installed beside the program" >&2; exit 1; }
+[ ! -e /usr/share/velbo/velbo-sheetread ] || { echo "velbo-sheetread left in the program folder" >&2; exit 1; }
 EXEC=$(sed -n 's/^Exec=//p' /usr/share/applications/org.velbo.Velbo.desktop | head -n 1)
 
 id "$USER_NAME" >/dev/null 2>&1 || useradd -m -s /bin/bash "$USER_NAME"

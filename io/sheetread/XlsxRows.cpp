@@ -12,6 +12,7 @@
 #include <orcus/zip_archive_stream.hpp>
 #include <cstdlib>
 #include <map>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -512,6 +513,8 @@ void run(const std::string& path, const std::string& sheet, FrameOut& out, bool 
         out.End();
     } catch (const Refused& r) {
         out.Refuse(r.code, r.what());
+    } catch (const std::bad_alloc&) {
+        out.Refuse(io::frames::OutOfMemory, "out of memory");
     } catch (const std::exception& e) {
         out.Refuse(io::frames::Damaged, e.what());
     }

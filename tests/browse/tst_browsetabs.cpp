@@ -300,7 +300,8 @@ private slots:
     }
 
     // The members' tabs come in two levels, the first naming the second
-    // through its TabData; employees list their material issues.
+    // through its TabData (sales bills and payments); employees list their
+    // material issues.
     void shippedLevels()
     {
         testsupport::ProgramFolder folder(true);
@@ -312,7 +313,8 @@ private slots:
         QVERIFY(ReadDetailTabs(*shipped, 3, upper[0].TabData, {}, tabs).ok);
         QCOMPARE(Captions(tabs), (QStringList{"0K=基本信息", "1K=详细信息", "2K=图片及附件"}));
         QVERIFY(ReadDetailTabs(*shipped, 3, upper[1].TabData, {}, tabs).ok);
-        QCOMPARE(Captions(tabs), QStringList{"0K=销售单据"});
+        QCOMPARE(Captions(tabs), (QStringList{"0K=销售单据", "1K=充值记录"}));
+        QCOMPARE(tabs[1].TableName, QStringLiteral("Mem_Pay"));
         QCOMPARE(tabs[0].OrderType, 41L);
         QVERIFY(ReadDetailTabs(*shipped, 7, 0, {}, tabs).ok);
         QCOMPARE(Captions(tabs), (QStringList{"0K=基本信息", "1K=详细信息", "2K=领料单据", "3K=图片及附件"}));

@@ -3,8 +3,10 @@
 // index, merge by code, groups by name, the tree variant, and runs that
 // fail half way leaving nothing.
 #include "ImportFixture.h"
+#include "trees/GroupTree.h"
 
 #include <QCoreApplication>
+#include <future>
 
 using namespace imptest;
 
@@ -113,6 +115,8 @@ private slots:
             {"empty number is null", "Qty", QString(), false, "<null>", ""},
             {"whole number", "Cnt", QStringLiteral("7"), false, "7", ""},
             {"fraction into whole number refused", "Cnt", QStringLiteral("3.5"), false, "", "不是整数"},
+            {"whole number out of range refused", "Cnt", QStringLiteral("3000000000"), false, "", "超出范围"},
+            {"whole number at the range's end", "Cnt", QStringLiteral("-2147483648"), false, "-2147483648", ""},
             {"date", "Born", QStringLiteral("2024/3/5"), false, "2024-03-05 00:00", ""},
             {"date cell", "Born", QDate(2021, 6, 1), false, "2021-06-01 00:00", ""},
             {"impossible date refused", "Born", QStringLiteral("2024-02-30"), false, "", "不是日期"},
@@ -186,6 +190,75 @@ private slots:
         QCOMPARE(Stored(QStringLiteral("ImpT"), QStringLiteral("ID,Code,ObjID,GroupID"), QStringLiteral("ID>40")),
                  (QStringList{QStringLiteral("41|N1|9|9"), QStringLiteral("42|N2|9|9")}));
         QCOMPARE(out.message, QStringLiteral("已成功导入2记录！对于重复记录系统会自动加上后缀字母"));
+
+        // The reload takes the records of the run, not a row stored after it.
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into ImpT (ID, Code, Name) Values (43, 'LATER', 'x')")));
+        db::RecordsetPtr rs = OpenImportedRecords(billtest::Db(), QStringLiteral("ImpT"), out);
+        QVERIFY(rs);
+        QStringList codes;
+        for (; !rs->Eof(); rs->MoveNext())
+            codes << rs->Text(QStringLiteral("Code"));
+        QCOMPARE(codes, (QStringList{QStringLiteral("N1"), QStringLiteral("N2")}));
+        rs = OpenImportedRecords(billtest::Db(), QStringLiteral("ImpT"), ImpOutcome());
+        QVERIFY(rs && rs->Eof());
+    }
+
+    // On a server set the run numbers from the set's counter: a number
+    // another station took (and never stored) is not taken again.
+    void numbersOfAnotherStation()
+    {
+        if (billtest::SkipKind(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kEmptied);
+        QVERIFY(MakeTable());
+        std::unique_ptr<db::Connection> other = billtest::OpenStation();
+        QVERIFY(other);
+        QVERIFY(other->BeginTrans());
+        const int taken = GetNewID(other.get(), QStringLiteral("ImpT"));
+        QVERIFY(taken > 0);
+        QVERIFY(other->CommitTrans());
+        Rows rows{{{QStringLiteral("S1"), QStringLiteral("a")}}};
+        const ImpOutcome out = ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name")}, rows));
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QVERIFY2(out.firstNewID > taken, qPrintable(QStringLiteral("%1 after %2").arg(out.firstNewID).arg(taken)));
+    }
+
+    // Two stations at once: a station that numbers a row of the table while
+    // a run is open waits for the run and takes a number after its rows.
+    void stationDuringRun()
+    {
+        if (billtest::SkipKind(db::KindServer))
+            QSKIP("VELBO_TEST_PG is not set");
+        OPEN_REUSED_BILL_SET(m_scratch, int(db::KindServer), kEmptied);
+        QVERIFY(MakeTable());
+        std::unique_ptr<db::Connection> other = billtest::OpenStation();
+        QVERIFY(other);
+        Rows rows;
+        for (int i = 1; i <= 20; ++i)
+            rows.rows << Cells{QStringLiteral("R%1").arg(i), QStringLiteral("n")};
+        std::future<int> stored;
+        ImpRequest r = Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name")}, rows);
+        // Once the run has numbered its first row, the other station starts.
+        r.rows = [&, base = rows.Source()](ImpRow* row) mutable {
+            if (rows.given == 2)
+                stored = std::async(std::launch::async, [&other] {
+                    if (!other->BeginTrans())
+                        return -1;
+                    const int id = GetNewID(other.get(), QStringLiteral("ImpT"));
+                    if (id < 1 || !other->Execute(QStringLiteral("Insert Into ImpT (ID, Code, Name) Values (?, 'OTHER', 'o')"), {id}) ||
+                        !other->CommitTrans())
+                        return -1;
+                    return id;
+                });
+            return base(row);
+        };
+        const ImpOutcome out = ProcInsDataEx(r);
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QVERIFY(stored.valid());
+        const int id = stored.get();
+        QVERIFY2(id > out.lastNewID, qPrintable(QStringLiteral("%1 within %2..%3").arg(id).arg(out.firstNewID).arg(out.lastNewID)));
+        QCOMPARE(out.inserted, 20);
+        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 21);
     }
 
     // The unique index on Code: a Yes to the question, or no question at all,
@@ -440,6 +513,54 @@ private slots:
         QCOMPARE(out.refused.size(), 2);
         QVERIFY2(out.refused.first().reason.contains(QStringLiteral("injected failure")), qPrintable(Refusals(out)));
         QVERIFY(out.renamed.isEmpty());
+        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 0);
+    }
+
+    // Blank lines of a sheet (the reader gives them as rows of empty cells)
+    // make no records, not even under a suffix.
+    void blankLines_data() { dbtest::AddKindRows(); }
+    void blankLines()
+    {
+        OPEN_IMPORT_SET();
+        Rows rows{{{QStringLiteral("B1"), QStringLiteral("a")},
+                   {QVariant(), QVariant()},
+                   {QStringLiteral("  "), QVariant(), QStringLiteral("not imported")},
+                   {QStringLiteral("B2"), QStringLiteral("b")}}};
+        const ImpOutcome out =
+            ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Code"), QStringLiteral("Name"), QString()}, rows));
+        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
+        QCOMPARE(out.inserted, 2);
+        QCOMPARE(out.blank, 2);
+        QCOMPARE(Refusals(out), QString());
+        QCOMPARE(Stored(QStringLiteral("ImpT"), QStringLiteral("Code")), (QStringList{QStringLiteral("B1"), QStringLiteral("B2")}));
+    }
+
+    // Table names come from the definitions; one that is not a plain name
+    // is refused before any statement runs.
+    void tableNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("groupTable");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            QTest::addRow("%s/table", qPrintable(dbtest::KindName(kind))) << kind << QStringLiteral("ImpT; Drop Table ImpT") << QString();
+            QTest::addRow("%s/group table", qPrintable(dbtest::KindName(kind)))
+                << kind << QStringLiteral("ImpT") << QStringLiteral("Pub_CusGroup Where 1=1; --");
+        }
+    }
+    void tableNames()
+    {
+        OPEN_IMPORT_SET();
+        QFETCH(QString, table);
+        QFETCH(QString, groupTable);
+        Rows rows{{{QStringLiteral("T1"), QStringLiteral("x"), QStringLiteral("g")}}};
+        ImpRequest r = Request(table, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("GroupName")}, rows);
+        r.groupTable = groupTable;
+        r.options.autoGroup = !groupTable.isEmpty();
+        const ImpOutcome out = ProcInsDataEx(r);
+        QVERIFY(!out.result.ok);
+        QVERIFY(out.result.reason.contains(QStringLiteral("无效")));
+        QVERIFY(billtest::Db().TableExists(QStringLiteral("ImpT")));
         QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 0);
     }
 
