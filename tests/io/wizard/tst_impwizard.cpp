@@ -432,7 +432,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("无") << "无" << "无" << "";
         QTest::newRow("caption") << "电话" << "电话" << "LinkCall";
-        QTest::newRow("no caption") << "传真" << "传真" << "";
+        QTest::newRow("no caption") << "未知列" << "未知列" << "";
         QTest::newRow("empty") << "" << "" << "";
     }
     void matchByHand()
