@@ -480,7 +480,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("import") << "Import" << "" << QStringList{"「导入」功能模块尚未构建。"};
+        // 导入 opens the import wizard (modeless, nothing to tell).
+        QTest::newRow("import") << "Import" << "" << QStringList{};
         QTest::newRow("design") << "Design" << "" << QStringList{"「单据设计」功能模块尚未构建。"};
         QTest::newRow("import rows") << "AdvSql" << "ImpTable" << QStringList{"「导入数据」功能模块尚未构建。"};
         QTest::newRow("export of chosen fields") << "Export" << "ExportField" << QStringList{"「导出选定字段」功能模块尚未构建。"};
