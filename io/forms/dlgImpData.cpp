@@ -97,7 +97,7 @@ dlgImpData::dlgImpData(QWidget* parent) : forms::Form(kFormName, parent)
 
     FrameRange = Create<forms::Frame>(QStringLiteral("FrameRange"));
     FrameRange->SetCaption(QStringLiteral("范围："));
-    FrameRange->Move(7200, top, 2600, 620);
+    FrameRange->Move(7120, top, 2600, 620);
     optRang[0] = Create<forms::OptionButton>(QStringLiteral("optRang"), FrameRange, 0);
     optRang[0]->SetCaption(QStringLiteral("全部行"));
     optRang[0]->Move(120, 260, 1100, 300);
@@ -105,9 +105,10 @@ dlgImpData::dlgImpData(QWidget* parent) : forms::Form(kFormName, parent)
     optRang[1]->SetCaption(QStringLiteral("选定行"));
     optRang[1]->Move(1300, 260, 1100, 300);
 
+    // The options in a band of two rows below the file and sheet lines.
     FrameP = Create<forms::Frame>(QStringLiteral("FrameP"));
     FrameP->SetCaption(QStringLiteral("选项："));
-    FrameP->Move(9900, top, 2600, 2600);
+    FrameP->Move(60, top + 1560, 12420, 960);
     struct Opt { forms::CheckBox** box; const char* name; const char* caption; };
     const Opt opts[] = {
         {&chkCheck, "chkCheck", "编码相同时弹出提示"},       {&chkCheckName, "chkCheckName", "名称相同时弹出提示"},
@@ -115,15 +116,15 @@ dlgImpData::dlgImpData(QWidget* parent) : forms::Form(kFormName, parent)
         {&chkImpCol, "chkImpCol", "编码相同时合并导入内容"},   {&chkImpRowPos, "chkImpRowPos", "导入内容插入到选定行之后"},
         {&chkAutoGroup, "chkAutoGroup", "自动匹配分组"},
     };
-    int y = 260;
+    int at = 0;
     for (const Opt& o : opts) {
         *o.box = Create<forms::CheckBox>(QString::fromLatin1(o.name), FrameP);
         (*o.box)->SetCaption(QString::fromUtf8(o.caption));
-        (*o.box)->Move(120, y, 2400, 300);
-        y += 320;
+        (*o.box)->Move(120 + (at % 4) * 3060, 260 + (at / 4) * 330, 3000, 300);
+        ++at;
     }
 
-    const int gridTop = (top + 1560) / 15;
+    const int gridTop = (top + 2580) / 15;
     grdTbl = new grid::GridModel(this);
     grdView = new grid::GridView(grdTbl);
     grdView->setGeometry(4, gridTop, 830, 560 - gridTop - 4);

@@ -200,10 +200,19 @@ void dlgImpData::ReloadCallerGrid(const QVector<long>& ids, long firstID, bool a
                 marks << QStringLiteral("?");
                 params << qlonglong(ids[i]);
             }
-            db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select * From ") + mstrTable +
-                                                       QStringLiteral(" Where ID In (") + marks.join(QLatin1Char(',')) +
-                                                       QStringLiteral(") Order By ID"),
-                                                   params);
+            const QString in = marks.join(QLatin1Char(','));
+            // With the group's name, as the list shows it beside the group.
+            db::RecordsetPtr rs;
+            if (!mstrTableGroup.isEmpty() && mlImpType != 2 && mGrid->ColIndex(QStringLiteral("GroupName")) >= 0)
+                rs = c->OpenRecordset(QStringLiteral("Select t.*, g.Name As GroupName From ") + mstrTable +
+                                          QStringLiteral(" t Left Join ") + mstrTableGroup +
+                                          QStringLiteral(" g On g.ID = t.GroupID Where t.ID In (") + in +
+                                          QStringLiteral(") Order By t.ID"),
+                                      params);
+            if (!rs)
+                rs = c->OpenRecordset(QStringLiteral("Select * From ") + mstrTable + QStringLiteral(" Where ID In (") + in +
+                                          QStringLiteral(") Order By ID"),
+                                      params);
             if (!rs)
                 return;
             const int insertAt = atRow && mGrid->Row() >= mGrid->FixedRows() ? mGrid->Row() : 0;

@@ -95,11 +95,19 @@ bool ClickTool(dlgImpData& w, const QString& key)
     return false;
 }
 
+// A click on a control; check boxes and option buttons take the space bar
+// (clicks in quick succession on neighbouring boxes could count as a double
+// click and toggle one twice).
 void Click(forms::Control* c)
 {
     QWidget* w = c->View();
     QVERIFY2(w && w->isVisible(), qPrintable(c->Name()));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    if (qobject_cast<forms::CheckBox*>(c) || qobject_cast<forms::OptionButton*>(c)) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
     QApplication::processEvents();
 }
 
@@ -424,7 +432,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("无") << "无" << "无" << "";
         QTest::newRow("caption") << "电话" << "电话" << "LinkCall";
-        QTest::newRow("no caption") << "传真" << "传真" << "";
+        QTest::newRow("no caption") << "未知列" << "未知列" << "";
         QTest::newRow("empty") << "" << "" << "";
     }
     void matchByHand()
@@ -509,6 +517,9 @@ private slots:
         QCOMPARE(billtest::Column(QStringLiteral("Pub_Customer"), QStringLiteral("Name"), QStringLiteral("GroupID = 3"), {}, QStringLiteral("Code")),
                  (QStringList{"O'Brien 贸易", "南城, 便利店"}));
         QCOMPARE(CodesOf(*list), (QStringList{"K1", "K2"}));
+        const int groupCol = list->ColIndex(QStringLiteral("GroupName"));
+        QVERIFY(groupCol >= 0);
+        QCOMPARE(list->TextMatrix(list->FixedRows(), groupCol), QStringLiteral("上海"));
         QVERIFY(d->messages().value(0).contains(QStringLiteral("已成功导入")));
         // The wizard stays for the next import.
         QVERIFY(w->IsShown());
@@ -656,6 +667,34 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("成功导入1条记录")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("已经存在，不能重复导入")), qPrintable(told));
         QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
+    }
+
+    // The type tree: the rows go into the tree's table, Name is the column
+    // that must be matched; nothing is reloaded, the operator is told to
+    // reopen the window.
+    void typeTreeRows_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("names") << QStringList{"编号,名称", "T1,华南", "T2,华北"} << 2 << "请退出后重新加载窗体";
+        QTest::newRow("no name column") << QStringList{"编号,备注", "T1,x"} << 0 << "还未选定主标识列Name列";
+    }
+    void typeTreeRows()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, added);
+        QFETCH(QString, told);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        const QString path = WriteCsv(m_dir, "tree.csv", lines);
+        ProcImportTree(nullptr, 0, kCustomerGrid, {}, "Pub_VenGroup", nullptr, {});
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(told), qPrintable(d->messages().join(u'|')));
+        QCOMPARE(Count(QStringLiteral("Pub_VenGroup")), 3 + added);
     }
 
     // A bar-code list goes back to the form that asked, every data row of
