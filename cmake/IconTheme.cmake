@@ -8,7 +8,7 @@
 # every name in every folder section, and the theme has some ninety.
 set(VELBO_ICON_THEME_SOURCE /usr/share/icons/breeze CACHE PATH "The installed Breeze icon theme")
 file(GLOB_RECURSE VELBO_ICON_TABLES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/controls/*IconTable.h ${PROJECT_SOURCE_DIR}/shell/*IconTable.h ${PROJECT_SOURCE_DIR}/trees/*IconTable.h
+  ${PROJECT_SOURCE_DIR}/controls/*IconTable.h ${PROJECT_SOURCE_DIR}/shell/*IconTable.h ${PROJECT_SOURCE_DIR}/trees/*IconTable.h ${PROJECT_SOURCE_DIR}/designers/*IconTable.h
   ${PROJECT_SOURCE_DIR}/platform/report/*IconTable.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELBO_ICON_TABLES})
 set(icon_out ${VELBO_PROGRAM_DIR}/icons/breeze)

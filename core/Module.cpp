@@ -18,6 +18,12 @@ Result CommandTable::Add(int id, Handler run, Need need, const QString& module)
     return Result::Ok();
 }
 
+void CommandTable::SetIcon(int id, const QString& iconName)
+{
+    if (const auto it = m_entries.find(id); it != m_entries.end())
+        it->second.icon = iconName;
+}
+
 const CommandTable::Entry* CommandTable::Find(int id) const
 {
     const auto it = m_entries.find(id);
@@ -60,6 +66,8 @@ Result InstallModules(const QList<Module*>& modules)
             const CommandTable::Entry* e = counting.Find(id);
             if (const Result r = InstalledCommands().Add(id, e->run, e->need, e->module); !r)
                 refused << r.reason;
+            else
+                InstalledCommands().SetIcon(id, e->icon);
         }
     }
     if (refused.isEmpty())

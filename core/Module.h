@@ -84,10 +84,16 @@ public:
         Handler run;
         Need need = Nothing;
         QString module;
+        QString icon; // the picture's name in the program's icon theme; empty: none of its own
     };
 
     // The handler of id for the module named; fails when id is taken.
     Result Add(int id, Handler run, Need need = Nothing, const QString& module = {});
+    // The picture of a command the module adds to a menu (the name of an
+    // icon of the program's theme, listed in the module's *IconTable.h so the
+    // build copies it); the main window shows it beside the entry. No effect
+    // for an identifier not added.
+    void SetIcon(int id, const QString& iconName);
     // The entry of id; null when no module serves it.
     const Entry* Find(int id) const;
     QList<int> Ids() const;

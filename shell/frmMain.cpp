@@ -266,6 +266,12 @@ void frmMain::BuildBars()
         if (!m_icons->HasKey(key))
             m_icons->Add(ui::ThemeIcon(QString::fromLatin1(e.icon)), key);
     }
+    // The pictures of the commands the modules add.
+    for (const int id : InstalledCommands().Ids()) {
+        const CommandTable::Entry* e = InstalledCommands().Find(id);
+        if (e && !e->icon.isEmpty() && !m_icons->HasKey(QString::number(id)))
+            m_icons->Add(ui::ThemeIcon(e->icon), QString::number(id));
+    }
     m_bars->SetIcons(m_icons.get());
     // The definitions: the system database of the run, else the one of the
     // program folder.

@@ -1,4 +1,5 @@
 #include "designers/forms/Module.h"
+#include "designers/forms/DesignerIconTable.h"
 #include "bills/order/BillWindows.h"
 #include "browse/BrowseListLayout.h"
 #include "designers/forms/dlgDBStyle.h"
@@ -96,4 +97,5 @@ void DesignersModule::Commands(CommandTable& table)
     // Definitions are changed by a logged-in operator only.
     table.Add(cmdOrderStyle, [](const CommandCall& call) { ShowOrderStyleEditor(call.owner); },
               CommandTable::NeedsOpenSet);
+    table.SetIcon(cmdOrderStyle, QString::fromLatin1(designericons::kTable[0].icon));
 }

@@ -137,14 +137,15 @@ private slots:
         testsupport::ProgramFolder prog;
         Uninstalled clean;
         InstallBuiltModules();
-        QCOMPARE(InstalledModules(), (QStringList{"core", "grids", "controls", "records", "reports", "trees", "security", "goods",
-                                                  "bills", "browse", "verticals", "accounts", "shell"}));
+        QCOMPARE(InstalledModules(), (QStringList{"core", "grids", "controls", "records", "reports", "trees", "security", "io",
+                                                  "designers", "goods", "bills", "browse", "verticals", "accounts", "shell"}));
         const QList<QPair<QString, QList<int>>> commands = {
             {"records", {1043, 1161, 1182, 1189, 1192, 1198, 1199, 1205, 1207, 1208, 1219, 1902}},
             {"goods", {1175}},
             {"reports", {1203, 1204}},
             {"security", {1031, 1073, 1074}},
             {"accounts", {1184, 1186, 1187, 1191, 1193}},
+            {"designers", {43100}},
         };
         int count = 0;
         for (const auto& [module, ids] : commands)
@@ -154,7 +155,7 @@ private slots:
                 ++count;
             }
         QCOMPARE(InstalledCommands().Ids().size(), count);
-        for (const int id : {1031, 1073, 1074, 1184, 1186, 1187, 1191, 1193})
+        for (const int id : {1031, 1073, 1074, 1184, 1186, 1187, 1191, 1193, 43100})
             QCOMPARE(InstalledCommands().Find(id)->need, CommandTable::NeedsOpenSet);
         QVERIFY(InstalledServices().Find<BillWindowService>());
         QVERIFY(InstalledServices().Find<RecordWindowService>());
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(InstalledServices().Find<VerticalWindowService>(), nullptr);
         QCOMPARE(ReadLog(), QString());
         InstallBuiltModules();
-        QCOMPARE(InstalledModules().size(), 13);
+        QCOMPARE(InstalledModules().size(), 15);
     }
 
     // Without the module of a window the stand-in names the window, through

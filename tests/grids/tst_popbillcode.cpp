@@ -230,7 +230,8 @@ private slots:
             QCOMPARE(text, QStringLiteral("旧"));
             QCOMPARE(keys, (QStringList{"ID", "Code", "Name", "SName", "XHType", "Unit", "BarCode", "MtlType", "GroupName",
                                         "SalePrice", "BuyPrice", "CostPrice", "FZUnit", "ProductArea", "SizeGroupID",
-                                        "ColorGroupID", "BillDate", "Remark"}));
+                                        "ColorGroupID", "BillDate", "Remark", "PinPai", "Color", "SizeEx", "Cess", "UpAmount",
+                                        "DownAmount", "CodeEx"}));
             QCOMPARE(cost, QStringLiteral("10.5"));
             QCOMPARE(costHidden, denied);
         }
