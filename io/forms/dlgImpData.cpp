@@ -799,7 +799,12 @@ void dlgImpData::ImportGridLines()
     // Goods from the master by code, temporary IDs below the line table's
     // smallest, the owner of the lines, after the current row, and refusing
     // codes the grid holds already.
+    const int before = mGrid->Rows();
     GridCopySrcToDst(src, mGrid, chkCodeAuto->Value() == forms::CheckBox::vbChecked ? 1 : 0, mstrTableEx, mlObjID,
                      chkImpRowPos->Value() == forms::CheckBox::vbChecked ? 1 : 0,
                      chkCheck->Value() == forms::CheckBox::vbChecked ? 1 : 0);
+    // The caller takes the new lines as its own (a bill its totals).
+    if (mGrid && mGrid->Rows() != before)
+        if (auto* host = dynamic_cast<BarCodeImportHost*>(mfrmParent.data()))
+            host->GridLinesImported(*mGrid);
 }

@@ -11,6 +11,7 @@
 #include "../../bills/forms/FormTestSupport.h"
 #include "../../controls/SettingsHome.h"
 #include "app/Modules.h"
+#include "bills/forms/dlgOrder.h"
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ControlHost.h"
 #include "core/Module.h"
@@ -18,6 +19,7 @@
 #include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "grids/GridSetup.h"
+#include "platform/runtime/Convert.h"
 #include "io/forms/ImportEntry.h"
 #include "io/forms/dlgImpData.h"
 #include "platform/commandbars/Toolbar.h"
@@ -170,6 +172,14 @@ bool ClickRows(dlgImpData& w, const QList<int>& rows)
     }
     QApplication::processEvents();
     return true;
+}
+
+// Ticks or clears a check box as the operator does.
+void SetTicked(forms::CheckBox* b, bool on)
+{
+    if ((b->Value() == forms::CheckBox::vbChecked) != on)
+        Click(b);
+    QCOMPARE(b->Value() == forms::CheckBox::vbChecked, on);
 }
 
 void CloseWizards()
@@ -667,6 +677,65 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("成功导入1条记录")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("已经存在，不能重复导入")), qPrintable(told));
         QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
+    }
+
+    // Goods lines imported into an open bill: the bill is changed and its
+    // total is the lines' sum, the lines made from the goods by code or
+    // from the cells as read (the deal price and the discount then read
+    // as well).
+    void billTotalsFollowImportedLines_data()
+    {
+        QTest::addColumn<bool>("byCode");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("head");
+        QTest::newRow("goods by code") << true << QStringList{"商品编号,数量,含税单价", "G1,2,3", "G2,4,5"}
+                                       << QStringList{"商品编号=CLCode", "数量=Amount", "含税单价=Price"};
+        QTest::newRow("cells as read") << false << QStringList{"商品编号,数量,折后单价,折扣", "G1,2,3,1", "G2,4,5,1"}
+                                       << QStringList{"商品编号=CLCode", "数量=Amount", "折后单价=CJPrice", "折扣=Agio"};
+    }
+    void billTotalsFollowImportedLines()
+    {
+        QFETCH(bool, byCode);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, head);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                    "(90001, 'G1', '螺丝', '个', 1, 3), (90002, 'G2', '螺母', '个', 1, 5)")));
+        auto cleanGoods = qScopeGuard([] { Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")); });
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        QVERIFY(f.Context().Order);
+        f.Show();
+        QApplication::processEvents();
+        f.Context().Changed = false;
+        const QString path = WriteCsv(m_dir, "bill-lines.csv", lines);
+        // 导入 of the line tool bar.
+        f.tbrProp_ButtonClick(QStringLiteral("Import"));
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(w->IsShown());
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        QCOMPARE(Header(*w), head);
+        SetTicked(w->chkCodeAuto, byCode);
+        SetTicked(w->chkCheck, false);
+        SetTicked(w->chkImpRowPos, false);
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(QStringLiteral("成功导入2条记录")), qPrintable(d->messages().join(u'|')));
+        QStringList codes;
+        for (int r = f.grdPage->FixedRows(); r < f.grdPage->Rows(); ++r)
+            if (!f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode"))).isEmpty())
+                codes << f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode")));
+        QCOMPARE(codes, (QStringList{"G1", "G2"}));
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 26.0);
+        const QString shown = formtest::headerText(f, "TotalPrice");
+        QVERIFY2(shown == QStringLiteral("<no field>") || rt::Val(shown) == 26.0, qPrintable(shown));
+        f.Context().Changed = false;
+        f.Unload();
     }
 
     // The type tree: the rows go into the tree's table, Name is the column
