@@ -599,12 +599,11 @@ private slots:
         QVERIFY(ChooseFile(*w, *d, option, path));
         if (sheets > 0)
             QCOMPARE(w->cmbSheet->ListCount(), sheets);
-        // The sample's captions: 编码 names no column of the list, the
-        // others do.
+        // The sample's captions are the list's: each column matched by
+        // itself, the code column too; 日期 and 信用额度 name no column.
         const QStringList head = Header(*w);
-        QVERIFY2(head.contains(QStringLiteral("名称=Name")) && head.contains(QStringLiteral("联系人=LinkMan")) &&
-                     head.contains(QStringLiteral("分组=GroupName")) && head.contains(QStringLiteral("编码=")),
-                 qPrintable(head.join(u',')));
+        QCOMPARE(head, (QStringList{"编号=Code", "名称=Name", "分组=GroupName", "地址=Address", "电话=LinkCall",
+                                    "联系人=LinkMan", "日期=", "信用额度="}));
         QCOMPARE(w->grdTbl->TextMatrix(3, head.indexOf(QStringLiteral("名称=Name")) + 1), QStringLiteral("O'Brien商行"));
         if (w->cmbSheet->ListCount() > 1) {
             w->cmbSheet->SetListIndex(1);
