@@ -678,6 +678,79 @@ private slots:
         QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
     }
 
+    // The caller's list takes the imported records in the order of the
+    // source, also past the first chunk of records read back and when they
+    // go in after the list's current row.
+    void reloadKeepsTheSourceOrder_data()
+    {
+        QTest::addColumn<bool>("afterRow");
+        QTest::addColumn<bool>("browse");
+        QTest::newRow("after the current row") << true << false;
+        QTest::newRow("appended") << false << false;
+        QTest::newRow("browse list, after the current row") << true << true;
+    }
+    void reloadKeepsTheSourceOrder()
+    {
+        QFETCH(bool, afterRow);
+        QFETCH(bool, browse);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        auto own = customerList();
+        grid::GridModel* list = own.get();
+        dlgCustomer* form = nullptr;
+        if (browse) {
+            // The browse form's own list, its customers A and Z.
+            QVERIFY(Exec(QStringLiteral("Update Pub_Customer Set Code = 'A' Where ID = 1")));
+            QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (2, 2, 'Z', '末尾客户')")));
+            if (const CommandTable::Entry* e = InstalledCommands().Find(1242))
+                e->run(CommandCall{1242, QStringLiteral("客户资料"), CurrentSession(), nullptr});
+            else
+                WinCmdMsg(1242);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<dlgCustomer*>(top); f && f->IsLoaded())
+                    form = f;
+            QVERIFY2(form, qPrintable(d->messages().join(u'|')));
+            list = form->grdPage;
+            QCOMPARE(CodesOf(*list), (QStringList{"A", "Z"}));
+        } else {
+            const int fixed = list->FixedRows(), code = list->ColIndex(QStringLiteral("Code"));
+            list->SetRows(fixed + 2);
+            list->SetTextMatrix(fixed, code, QStringLiteral("A"));
+            list->SetTextMatrix(fixed + 1, code, QStringLiteral("Z"));
+        }
+        auto closeForm = qScopeGuard([&] {
+            if (form)
+                form->Unload();
+        });
+        list->SetRow(list->FixedRows());
+        const int rows = 1205; // three chunks of records read back
+        QStringList lines{QStringLiteral("编号,名称")}, imported;
+        for (int i = 1; i <= rows; ++i) {
+            imported << QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+            lines << imported.last() + QStringLiteral(",客户%1").arg(i);
+        }
+        const QString path = WriteCsv(m_dir, "order.csv", lines);
+        if (form)
+            form->WinCmdMsg(1076);
+        else
+            ProcImport(nullptr, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list, "客户资料");
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        SetTicked(w->chkImpRowPos, afterRow);
+        SetTicked(w->chkCheck, false);
+        SetTicked(w->chkCheckName, false);
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(w->LastOutcome().result.ok, qPrintable(w->LastOutcome().result.reason));
+        QCOMPARE(w->LastOutcome().inserted, rows);
+        const QStringList expected = afterRow ? QStringList{"A"} + imported + QStringList{"Z"}
+                                              : QStringList{"A", "Z"} + imported;
+        const QStringList shown = CodesOf(*list);
+        QCOMPARE(shown.size(), expected.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown[i] == expected[i], qPrintable(QStringLiteral("row %1: %2, not %3").arg(i).arg(shown[i], expected[i])));
+    }
+
     // Goods lines imported into an open bill: the bill is changed and its
     // total is the lines' sum, the lines made from the goods by code or
     // from the cells as read (the deal price and the discount then read
