@@ -480,6 +480,9 @@ private slots:
         QTest::newRow("no data row") << QStringList{"编号,名称"} << false << false << kNoData;
         QTest::newRow("nothing selected") << QStringList{"编号,名称", "K1,甲"} << true << false << kNoSelection;
         QTest::newRow("nothing matched") << QStringList{"编号,名称", "K1,甲"} << false << true << kNoMatch;
+        // The code is required: asked for by its caption, not with the database's words.
+        QTest::newRow("no code column") << QStringList{"名称,联系人", "甲,张"} << false << false
+                                        << QStringLiteral("导入失败，没有导入任何记录：请匹配「编号」列！");
     }
     void importRefusesWhatItCannotImport()
     {
