@@ -6,9 +6,12 @@
 #include "core/FileDialogs.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SysDb.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridSelect.h"
 #include "io/SheetSource.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
@@ -208,6 +211,29 @@ void dlgImpData::InitEx(forms::Form* frmP, grid::GridModel* Grid, long lngGridTy
     }
     mlImpType = 1;
     mstrField = strField;
+    // The column the caller reads the list by (a bill's bar codes) is
+    // offered for matching even where the caller's grid type lacks it, under
+    // the caption the definitions give that key.
+    if (!strField.isEmpty() && !mdicField.Exists(strField)) {
+        QString caption;
+        try {
+            if (db::Connection* sys = gDbSys())
+                if (db::RecordsetPtr rs = sys->OpenRecordset(
+                        QStringLiteral("Select Caption From GridDisp Where Key = ? And Caption <> '' Order By GridType, OrderNo"),
+                        {strField}))
+                    if (!rs->Eof())
+                        caption = rs->Text(QStringLiteral("Caption"));
+        } catch (...) {
+            rt::Err().Clear();
+        }
+        if (caption.isEmpty())
+            caption = strField;
+        auto item = std::make_shared<clsCalcParm>();
+        item->Key = strField;
+        item->Name = caption;
+        mdicField.Add(strField, item);
+        mstrFieldList += QLatin1Char('|') + caption;
+    }
     ModalResult = 2;
     mstrTableEx = strTable;
     mlObjID = lObjID;

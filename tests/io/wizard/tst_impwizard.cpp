@@ -813,6 +813,43 @@ private slots:
         f.Unload();
     }
 
+    // A bill's 导入卡号: the codes are matched by their caption although the
+    // bill's line grid has no bar-code column, each becomes a line of the
+    // goods in the entry boxes, the bill changed and its total their sum.
+    void barCodeListIntoABill()
+    {
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        SysSetting().DftPathLog = m_dir.filePath(QStringLiteral("scanlog"));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code = 'G1'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                    "(90001, 'G1', '螺丝', '个', 1, 3)")));
+        auto cleanGoods = qScopeGuard([] { Exec(QStringLiteral("Delete From Pub_CJB Where Code = 'G1'")); });
+        dlgOrder f;
+        f.Init(nullptr, 31); // a receipt: the goods of the codes chosen in the entry boxes
+        f.Load();
+        QVERIFY(f.Context().Order);
+        f.Show();
+        QApplication::processEvents();
+        f.Context().Changed = false;
+        f.txtCLCode->SetText(QStringLiteral("G1"));
+        f.txtAmount->SetText(QStringLiteral("1"));
+        f.txtPrice->SetText(QStringLiteral("3"));
+        const QString path = WriteCsv(m_dir, "bill-codes.csv", {"条码,备注", "6901000000011,甲", "6901000000028,乙"});
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ImpBarCode"));
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(w->IsShown());
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        QCOMPARE(Header(*w).value(0), QStringLiteral("条码=BarCode"));
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(QStringLiteral("成功导入2条记录")), qPrintable(d->messages().join(u'|')));
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 6.0);
+        f.Context().Changed = false;
+        f.Unload();
+    }
+
     // The type tree: the rows go into the tree's table, Name is the column
     // that must be matched; nothing is reloaded, the operator is told to
     // reopen the window.
