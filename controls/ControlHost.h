@@ -49,9 +49,12 @@ public:
 };
 
 // What a form offers the import dialog: the chosen rows of its grid, read
-// as bar codes and quantities.
+// as bar codes and quantities; and the word that the dialog put lines into
+// the form's grid itself, so the form takes them as any other lines (its
+// totals, its changed mark).
 class BarCodeImportHost {
 public:
     virtual ~BarCodeImportHost() = default;
     virtual void GridImpMtlByBarCode(grid::GridModel& grdSrc) = 0;
+    virtual void GridLinesImported(grid::GridModel& grid) { (void)grid; }
 };

@@ -69,6 +69,7 @@ struct Field {
     int type = 0;
     int kind = 0;  // db::GetFieldKind
     int column = -1;
+    bool required = false; // NOT NULL without a default: a new record must name it
 };
 
 struct Owner {
@@ -255,6 +256,7 @@ private:
             m_fields << f;
         }
         loadCaptions();
+        markRequired();
 
         if (m_kind != Kind::Payments && m_req.options.autoGroup) {
             if (col("GroupName") < 0)
@@ -271,7 +273,50 @@ private:
         if (m_kind == Kind::Payments && !isPlainName(m_req.groupTable))
             return Result::Fail(QStringLiteral("所属记录的表名无效：") + m_req.groupTable);
         buildPlan();
+        // A required field neither matched nor filled by the run would make
+        // every new record fail: asked for before anything is written.
+        if (!m_merge) {
+            QStringList unmatched;
+            for (const Field& f : std::as_const(m_fields)) {
+                if (!f.required)
+                    continue;
+                bool planned = false;
+                for (const Slot& slot : std::as_const(m_plan))
+                    planned = planned || slot.field == &f;
+                if (!planned)
+                    unmatched << QStringLiteral("「") + caption(f) + QStringLiteral("」");
+            }
+            if (!unmatched.isEmpty())
+                return Result::Fail(QStringLiteral("请匹配") + unmatched.join(QStringLiteral("、")) + QStringLiteral("列！"));
+        }
         return Result::Ok();
+    }
+
+    // The fields a new record cannot leave empty: NOT NULL and no default,
+    // as the file's table description or the server's column list says
+    // (none when it cannot be read; the database then refuses the rows).
+    void markRequired()
+    {
+        QSet<QString> required;
+        const bool server = m_c->Kind() == db::KindServer;
+        db::RecordsetPtr rs =
+            server ? m_c->OpenRecordset(QStringLiteral("Select column_name, is_nullable, column_default From "
+                                                       "information_schema.columns Where table_schema = current_schema() "
+                                                       "And table_name = ?"),
+                                        {m_req.table.toLower()})
+                   : m_c->OpenRecordset(QStringLiteral("PRAGMA table_info(") + m_req.table + QLatin1Char(')'));
+        for (; rs && !rs->Eof(); rs->MoveNext()) {
+            if (server) {
+                if (rs->Text(QStringLiteral("is_nullable")).compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0 &&
+                    rs->Value(QStringLiteral("column_default")).isNull())
+                    required.insert(rs->Text(QStringLiteral("column_name")).toLower());
+            } else if (rs->Value(QStringLiteral("notnull")).toInt() != 0 && rs->Value(QStringLiteral("dflt_value")).isNull() &&
+                       rs->Value(QStringLiteral("pk")).toInt() == 0) {
+                required.insert(rs->Text(QStringLiteral("name")).toLower());
+            }
+        }
+        for (Field& f : m_fields)
+            f.required = required.contains(f.lower);
     }
 
     // The captions of the target grid's columns, for the reasons of refused
@@ -593,10 +638,14 @@ private:
             case Rule::Code:
                 code = ImpText(cellOf(row, slot.field->column));
                 values << code;
+                if (slot.field->required && code.trimmed().isEmpty())
+                    bad << caption(*slot.field) + QStringLiteral("不能为空");
                 break;
             case Rule::Name:
                 name = ImpText(cellOf(row, slot.field->column));
                 values << name;
+                if (slot.field->required && name.trimmed().isEmpty())
+                    bad << caption(*slot.field) + QStringLiteral("不能为空");
                 break;
             case Rule::OwnerCode:
                 values << owner.code;
@@ -612,6 +661,8 @@ private:
                 values << convert(*slot.field, cellOf(row, slot.field->column), &why);
                 if (!why.isEmpty())
                     bad << why;
+                else if (slot.field->required && values.last().isNull())
+                    bad << caption(*slot.field) + QStringLiteral("不能为空");
                 break;
             }
             }

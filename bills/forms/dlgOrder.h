@@ -313,6 +313,7 @@ public:
     void ProcEditMtlAmount();
     void ProcImpBarCodeList();
     void GridImpMtlByBarCode(grid::GridModel& grdSrc) override;
+    void GridLinesImported(grid::GridModel& grid) override;
     bool PickInputCode(QString& code, const QString& search) override;
     // What the operator typed into the manual quick-entry boxes.
     struct QuickEntry QuickBoxes() const;

@@ -3,6 +3,8 @@
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/BarCodeInput.h"
 #include "bills/order/BillWindows.h"
+#include "bills/order/OrderCalc.h"
+#include "bills/order/OrderSetup.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "grids/GridPop.h"
@@ -143,6 +145,20 @@ void dlgOrder::ProcImpBarCodeList()
 void dlgOrder::GridImpMtlByBarCode(grid::GridModel& grdSrc)
 {
     ::GridImpMtlByBarCode(m_ctx, *this, grdSrc, QuickBoxes());
+}
+
+void dlgOrder::GridLinesImported(grid::GridModel& grid)
+{
+    // Lines the import wizard put into the line grid: the bill changed and
+    // its totals follow, as after lines handed in by a picker.
+    if (&grid != grdPage)
+        return;
+    m_ctx.Changed = true;
+    if (IsGoodsLineBill(m_ctx.OrderType))
+        CalcOrderMtlPrice();
+    else
+        ::CalcOrderFeePrice(m_ctx, QString());
+    m_ctx.LinesImported = false;
 }
 
 void dlgOrder::lstProp_DblClick()

@@ -20,8 +20,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Customers: a duplicate code (C002), a bad date (C005), an apostrophe in a
 # name (C002), quotes and a comma in texts, an embedded line break in an
-# address (C003), an empty group and date (C006).
-CUSTOMER_HEAD = ["编码", "名称", "分组", "地址", "电话", "联系人", "日期", "信用额度"]
+# address (C003), an empty group and date (C006). The captions are those of
+# the customer list's columns (grid type 5202), so the import wizard matches
+# them by itself; 日期 and 信用额度 name no column of the list and stay
+# unmatched (the readers' dates and numbers).
+CUSTOMER_HEAD = ["编号", "名称", "分组", "地址", "电话", "联系人", "日期", "信用额度"]
 CUSTOMERS = [
     ["C001", "华东贸易有限公司", "批发客户", "上海市浦东新区世纪大道1号", "021-55550101", "张三",
      datetime.date(2024, 1, 15), 5000],

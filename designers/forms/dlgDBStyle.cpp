@@ -8,6 +8,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
+#include "designers/DesignProps.h"
 #include "grids/GridSetup.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
@@ -29,10 +30,6 @@
 namespace {
 
 const QString kFormName = QStringLiteral("dlgDBStyle");
-
-// The code formats the list column "Format" offers (the eleventh is empty).
-const QString kCodeFormats =
-    QStringLiteral("|yyyymmdd|yymmdd|yyyy0000|_yyyymmdd_|yyyymm0000|yyyymm-0000|yyyymmdd-0000|00000|000000|00000000||000000000");
 
 QWidget* barViewOf(cmdbars::Toolbar* bar)
 {
@@ -315,7 +312,7 @@ void dlgDBStyle::Form_Load()
     step("format", [this] {
         const int c = grdPage->ColIndex(QStringLiteral("Format"));
         if (c >= 0)
-            grdPage->SetColComboList(c, kCodeFormats);
+            grdPage->SetColComboList(c, dsg::CodeFormatListText());
     });
     step("grdProp", [this] { GridInitByType(grdProp, 116, true); });
     step("types", [this] { LoadTypeList(); });

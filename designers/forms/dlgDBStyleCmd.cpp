@@ -5,6 +5,7 @@
 #include "core/FileDialogs.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
+#include "designers/DesignProps.h"
 #include "core/ui/ModuleWindows.h"
 #include "grids/GridOrder.h"
 #include "grids/GridRows.h"
@@ -54,10 +55,9 @@ void dlgDBStyle::LoadTypeList()
     } done{m_fillingTypes};
     cmbType->Clear();
     if (BillMode()) {
-        const std::pair<const char*, int> areas[] = {{"所有单据", 0}, {"进货管理", 1}, {"销售管理", 2}, {"仓库管理", 3}, {"现金银行", 5}};
-        for (const auto& [text, n] : areas) {
-            cmbType->AddItem(QString::fromUtf8(text));
-            cmbType->SetItemData(cmbType->ListCount() - 1, n);
+        for (const dsg::TypeEntry& a : dsg::BusinessAreas()) {
+            cmbType->AddItem(a.text);
+            cmbType->SetItemData(cmbType->ListCount() - 1, a.number);
         }
     } else {
         db::RecordsetPtr rs = SoftParm().SoftID == 117

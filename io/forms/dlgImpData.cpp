@@ -6,9 +6,12 @@
 #include "core/FileDialogs.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "core/SysDb.h"
 #include "core/ui/WinPos.h"
 #include "grids/GridSelect.h"
 #include "io/SheetSource.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
@@ -208,6 +211,29 @@ void dlgImpData::InitEx(forms::Form* frmP, grid::GridModel* Grid, long lngGridTy
     }
     mlImpType = 1;
     mstrField = strField;
+    // The column the caller reads the list by (a bill's bar codes) is
+    // offered for matching even where the caller's grid type lacks it, under
+    // the caption the definitions give that key.
+    if (!strField.isEmpty() && !mdicField.Exists(strField)) {
+        QString caption;
+        try {
+            if (db::Connection* sys = gDbSys())
+                if (db::RecordsetPtr rs = sys->OpenRecordset(
+                        QStringLiteral("Select Caption From GridDisp Where Key = ? And Caption <> '' Order By GridType, OrderNo"),
+                        {strField}))
+                    if (!rs->Eof())
+                        caption = rs->Text(QStringLiteral("Caption"));
+        } catch (...) {
+            rt::Err().Clear();
+        }
+        if (caption.isEmpty())
+            caption = strField;
+        auto item = std::make_shared<clsCalcParm>();
+        item->Key = strField;
+        item->Name = caption;
+        mdicField.Add(strField, item);
+        mstrFieldList += QLatin1Char('|') + caption;
+    }
     ModalResult = 2;
     mstrTableEx = strTable;
     mlObjID = lObjID;
@@ -799,7 +825,12 @@ void dlgImpData::ImportGridLines()
     // Goods from the master by code, temporary IDs below the line table's
     // smallest, the owner of the lines, after the current row, and refusing
     // codes the grid holds already.
+    const int before = mGrid->Rows();
     GridCopySrcToDst(src, mGrid, chkCodeAuto->Value() == forms::CheckBox::vbChecked ? 1 : 0, mstrTableEx, mlObjID,
                      chkImpRowPos->Value() == forms::CheckBox::vbChecked ? 1 : 0,
                      chkCheck->Value() == forms::CheckBox::vbChecked ? 1 : 0);
+    // The caller takes the new lines as its own (a bill its totals).
+    if (mGrid && mGrid->Rows() != before)
+        if (auto* host = dynamic_cast<BarCodeImportHost*>(mfrmParent.data()))
+            host->GridLinesImported(*mGrid);
 }

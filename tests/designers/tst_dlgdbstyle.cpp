@@ -13,6 +13,7 @@
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
 #include "core/ui/ModuleWindows.h"
+#include "designers/DesignProps.h"
 #include "designers/forms/Module.h"
 #include "designers/forms/dlgDBStyle.h"
 #include "grids/GridDisp.h"
@@ -231,6 +232,16 @@ private slots:
         bill->Load();
         QCOMPARE(bill->cmbType->ListCount(), 5);
         QCOMPARE(bill->cmbType->ListIndex(), -1);
+        // The areas and the code formats are the engine's.
+        const QList<dsg::TypeEntry> areas = dsg::BusinessAreas();
+        QCOMPARE(bill->cmbType->ListCount(), int(areas.size()));
+        for (int i = 0; i < int(areas.size()); ++i) {
+            QCOMPARE(bill->cmbType->List(i), areas[i].text);
+            QCOMPARE(bill->cmbType->ItemData(i), areas[i].number);
+        }
+        const int format = bill->grdPage->ColIndex(QStringLiteral("Format"));
+        QVERIFY(format >= 0);
+        QCOMPARE(bill->grdPage->ColComboList(format), dsg::CodeFormatListText());
         QCOMPARE(bill->grdPage->Rows(), bill->grdPage->FixedRows());
         // Choosing an entry lists its bill types: 所有单据 those of area 0.
         bill->cmbType->SetListIndex(0);

@@ -417,21 +417,47 @@ private slots:
         QCOMPARE(billtest::Count(QStringLiteral("Pub_Customer")), 5);
     }
 
-    // A row that leaves a required field empty (ImpT's Code is NOT NULL and
-    // the import has no Code column) is refused with the database's reason,
-    // not renamed, and the run goes on.
-    void valueTheFieldCannotTake_data() { dbtest::AddKindRows(); }
+    // A required field (ImpT's Code is NOT NULL without a default): with no
+    // column matched to it the run is refused before anything is written,
+    // naming the field; a row whose cell of it is empty is refused with the
+    // field named (not the database's message, not renamed), the others
+    // come in.
+    void valueTheFieldCannotTake_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("inserted");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const QString k = dbtest::KindName(kind);
+            QTest::addRow("%s/no code column", qPrintable(k))
+                << kind << QStringList{QString(), QStringLiteral("Name")} << false << QStringLiteral("请匹配「Code」列！") << 0;
+            QTest::addRow("%s/an empty code", qPrintable(k))
+                << kind << QStringList{QStringLiteral("Code"), QStringLiteral("Name")} << true
+                << QStringLiteral("1: Code不能为空") << 1;
+        }
+    }
     void valueTheFieldCannotTake()
     {
         OPEN_IMPORT_SET();
-        Rows rows{{{QStringLiteral("甲")}, {QStringLiteral("乙")}}};
-        const ImpOutcome out = ProcInsDataEx(Request(QStringLiteral("ImpT"), {QStringLiteral("Name")}, rows));
-        QVERIFY2(out.result.ok, qPrintable(out.result.reason));
-        QCOMPARE(out.inserted, 0);
-        QCOMPARE(out.refused.size(), 2);
-        QCOMPARE(out.refused.at(1).sourceRow, 2);
+        QFETCH(QStringList, keys);
+        QFETCH(bool, runs);
+        QFETCH(QString, told);
+        QFETCH(int, inserted);
+        Rows rows{{{QStringLiteral(" "), QStringLiteral("甲")}, {QStringLiteral("K2"), QStringLiteral("乙")}}};
+        const ImpOutcome out = ProcInsDataEx(Request(QStringLiteral("ImpT"), keys, rows));
+        QCOMPARE(out.result.ok, runs);
+        QVERIFY2(!out.result.reason.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive) &&
+                     !Refusals(out).contains(QLatin1String("null"), Qt::CaseInsensitive),
+                 qPrintable(out.result.reason + Refusals(out)));
+        // Without captions the field is named as the table spells it (the server folds names to lower case).
+        QCOMPARE((runs ? Refusals(out) : out.result.reason).toLower(), told.toLower());
+        QCOMPARE(out.inserted, inserted);
         QVERIFY(out.renamed.isEmpty());
-        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), 0);
+        QCOMPARE(billtest::Count(QStringLiteral("ImpT")), inserted);
+        if (!runs)
+            QCOMPARE(rows.given, 1); // only the first row was read: the refusal came before any write
     }
 
     // The tree variant: rows of a type tree keyed by Name; without a Name

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 using namespace imptest;
 
@@ -57,6 +58,26 @@ ImpOutcome importFile(const QString& file, ImpRequest r, const QHash<QString, QS
     return payments ? ProcImpProp(r) : ProcInsDataEx(r);
 }
 
+// The caption → key of each column of a grid type as the definitions ship
+// it (data/definitions/rows/GridDisp*.csv), the first of a caption kept.
+QHash<QString, QString> gridCaptions(int gridType)
+{
+    QHash<QString, QString> out;
+    const QDir rows(QDir(qEnvironmentVariable("VELBO_SOURCE_DIR", QStringLiteral(VELBO_SOURCE_DIR)))
+                        .filePath(QStringLiteral("data/definitions/rows")));
+    for (const QString& name : rows.entryList({QStringLiteral("GridDisp*.csv")}, QDir::Files, QDir::Name)) {
+        QFile f(rows.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        while (!f.atEnd()) {
+            const QStringList cells = QString::fromUtf8(f.readLine()).trimmed().split(u',');
+            if (cells.size() > 4 && cells[0] == QString::number(gridType) && !out.contains(cells[4]))
+                out.insert(cells[4], cells[2]);
+        }
+    }
+    return out;
+}
+
 void addFileRows(const QStringList& files)
 {
     QTest::addColumn<int>("kind");
@@ -92,12 +113,29 @@ private slots:
         r.groupTable = QStringLiteral("Pub_CusGroup");
         r.groupID = 2;
         r.options.autoGroup = true;
-        const QHash<QString, QString> fields = {{QStringLiteral("编码"), QStringLiteral("Code")},
-                                                {QStringLiteral("名称"), QStringLiteral("Name")},
-                                                {QStringLiteral("分组"), QStringLiteral("GroupName")},
-                                                {QStringLiteral("地址"), QStringLiteral("Address")},
-                                                {QStringLiteral("电话"), QStringLiteral("LinkCall")},
-                                                {QStringLiteral("联系人"), QStringLiteral("LinkMan")}};
+        // The captions of the customer list (grid type 5202), as the wizard
+        // matches them: every column of the sample but 日期 and 信用额度.
+        const QHash<QString, QString> fields = gridCaptions(5202);
+        const QHash<QString, QString> sampleKeys = {{QStringLiteral("编号"), QStringLiteral("Code")},
+                                                    {QStringLiteral("名称"), QStringLiteral("Name")},
+                                                    {QStringLiteral("分组"), QStringLiteral("GroupName")},
+                                                    {QStringLiteral("地址"), QStringLiteral("Address")},
+                                                    {QStringLiteral("电话"), QStringLiteral("LinkCall")},
+                                                    {QStringLiteral("联系人"), QStringLiteral("LinkMan")}};
+        for (auto it = sampleKeys.cbegin(); it != sampleKeys.cend(); ++it)
+            QCOMPARE(fields.value(it.key()), it.value());
+        QVERIFY(!fields.contains(QStringLiteral("日期")) && !fields.contains(QStringLiteral("信用额度")));
+        {
+            io::SheetReader head;
+            QVERIFY(head.Open(sample(file), io::SourceKindOfPath(sample(file))));
+            QVector<QVariant> captions;
+            QVERIFY(head.Next(&captions));
+            QStringList matched;
+            for (const QString& k : keysOf(captions, fields))
+                if (!k.isEmpty())
+                    matched << k;
+            QCOMPARE(matched, (QStringList{"Code", "Name", "GroupName", "Address", "LinkCall", "LinkMan"}));
+        }
         const ImpOutcome out = importFile(sample(file), r, fields, false);
         QVERIFY2(out.result.ok, qPrintable(out.result.reason));
         QCOMPARE(Refusals(out), QString());

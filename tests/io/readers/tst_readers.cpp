@@ -83,7 +83,7 @@ QString script(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     return path;
 }
 
-const QStringList kCustomerHead{"编码", "名称", "分组", "地址", "电话", "联系人", "日期", "信用额度"};
+const QStringList kCustomerHead{"编号", "名称", "分组", "地址", "电话", "联系人", "日期", "信用额度"};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "../../bills/forms/FormTestSupport.h"
 #include "../../controls/SettingsHome.h"
 #include "app/Modules.h"
+#include "bills/forms/dlgOrder.h"
 #include "browse/forms/dlgCustomer.h"
 #include "controls/ControlHost.h"
 #include "core/Module.h"
@@ -18,6 +19,7 @@
 #include "core/SysDb.h"
 #include "core/SysParm.h"
 #include "grids/GridSetup.h"
+#include "platform/runtime/Convert.h"
 #include "io/forms/ImportEntry.h"
 #include "io/forms/dlgImpData.h"
 #include "platform/commandbars/Toolbar.h"
@@ -170,6 +172,14 @@ bool ClickRows(dlgImpData& w, const QList<int>& rows)
     }
     QApplication::processEvents();
     return true;
+}
+
+// Ticks or clears a check box as the operator does.
+void SetTicked(forms::CheckBox* b, bool on)
+{
+    if ((b->Value() == forms::CheckBox::vbChecked) != on)
+        Click(b);
+    QCOMPARE(b->Value() == forms::CheckBox::vbChecked, on);
 }
 
 void CloseWizards()
@@ -470,6 +480,9 @@ private slots:
         QTest::newRow("no data row") << QStringList{"编号,名称"} << false << false << kNoData;
         QTest::newRow("nothing selected") << QStringList{"编号,名称", "K1,甲"} << true << false << kNoSelection;
         QTest::newRow("nothing matched") << QStringList{"编号,名称", "K1,甲"} << false << true << kNoMatch;
+        // The code is required: asked for by its caption, not with the database's words.
+        QTest::newRow("no code column") << QStringList{"名称,联系人", "甲,张"} << false << false
+                                        << QStringLiteral("导入失败，没有导入任何记录：请匹配「编号」列！");
     }
     void importRefusesWhatItCannotImport()
     {
@@ -589,12 +602,11 @@ private slots:
         QVERIFY(ChooseFile(*w, *d, option, path));
         if (sheets > 0)
             QCOMPARE(w->cmbSheet->ListCount(), sheets);
-        // The sample's captions: 编码 names no column of the list, the
-        // others do.
+        // The sample's captions are the list's: each column matched by
+        // itself, the code column too; 日期 and 信用额度 name no column.
         const QStringList head = Header(*w);
-        QVERIFY2(head.contains(QStringLiteral("名称=Name")) && head.contains(QStringLiteral("联系人=LinkMan")) &&
-                     head.contains(QStringLiteral("分组=GroupName")) && head.contains(QStringLiteral("编码=")),
-                 qPrintable(head.join(u',')));
+        QCOMPARE(head, (QStringList{"编号=Code", "名称=Name", "分组=GroupName", "地址=Address", "电话=LinkCall",
+                                    "联系人=LinkMan", "日期=", "信用额度="}));
         QCOMPARE(w->grdTbl->TextMatrix(3, head.indexOf(QStringLiteral("名称=Name")) + 1), QStringLiteral("O'Brien商行"));
         if (w->cmbSheet->ListCount() > 1) {
             w->cmbSheet->SetListIndex(1);
@@ -667,6 +679,175 @@ private slots:
         QVERIFY2(told.contains(QStringLiteral("成功导入1条记录")), qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("已经存在，不能重复导入")), qPrintable(told));
         QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
+    }
+
+    // The caller's list takes the imported records in the order of the
+    // source, also past the first chunk of records read back and when they
+    // go in after the list's current row.
+    void reloadKeepsTheSourceOrder_data()
+    {
+        QTest::addColumn<bool>("afterRow");
+        QTest::addColumn<bool>("browse");
+        QTest::newRow("after the current row") << true << false;
+        QTest::newRow("appended") << false << false;
+        QTest::newRow("browse list, after the current row") << true << true;
+    }
+    void reloadKeepsTheSourceOrder()
+    {
+        QFETCH(bool, afterRow);
+        QFETCH(bool, browse);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        auto own = customerList();
+        grid::GridModel* list = own.get();
+        dlgCustomer* form = nullptr;
+        if (browse) {
+            // The browse form's own list, its customers A and Z.
+            QVERIFY(Exec(QStringLiteral("Update Pub_Customer Set Code = 'A' Where ID = 1")));
+            QVERIFY(Exec(QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (2, 2, 'Z', '末尾客户')")));
+            if (const CommandTable::Entry* e = InstalledCommands().Find(1242))
+                e->run(CommandCall{1242, QStringLiteral("客户资料"), CurrentSession(), nullptr});
+            else
+                WinCmdMsg(1242);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<dlgCustomer*>(top); f && f->IsLoaded())
+                    form = f;
+            QVERIFY2(form, qPrintable(d->messages().join(u'|')));
+            list = form->grdPage;
+            QCOMPARE(CodesOf(*list), (QStringList{"A", "Z"}));
+        } else {
+            const int fixed = list->FixedRows(), code = list->ColIndex(QStringLiteral("Code"));
+            list->SetRows(fixed + 2);
+            list->SetTextMatrix(fixed, code, QStringLiteral("A"));
+            list->SetTextMatrix(fixed + 1, code, QStringLiteral("Z"));
+        }
+        auto closeForm = qScopeGuard([&] {
+            if (form)
+                form->Unload();
+        });
+        list->SetRow(list->FixedRows());
+        const int rows = 1205; // three chunks of records read back
+        QStringList lines{QStringLiteral("编号,名称")}, imported;
+        for (int i = 1; i <= rows; ++i) {
+            imported << QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+            lines << imported.last() + QStringLiteral(",客户%1").arg(i);
+        }
+        const QString path = WriteCsv(m_dir, "order.csv", lines);
+        if (form)
+            form->WinCmdMsg(1076);
+        else
+            ProcImport(nullptr, 2, kCustomerGrid, "Pub_CusGroup", "Pub_Customer", list, "客户资料");
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        SetTicked(w->chkImpRowPos, afterRow);
+        SetTicked(w->chkCheck, false);
+        SetTicked(w->chkCheckName, false);
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(w->LastOutcome().result.ok, qPrintable(w->LastOutcome().result.reason));
+        QCOMPARE(w->LastOutcome().inserted, rows);
+        const QStringList expected = afterRow ? QStringList{"A"} + imported + QStringList{"Z"}
+                                              : QStringList{"A", "Z"} + imported;
+        const QStringList shown = CodesOf(*list);
+        QCOMPARE(shown.size(), expected.size());
+        for (int i = 0; i < shown.size(); ++i)
+            QVERIFY2(shown[i] == expected[i], qPrintable(QStringLiteral("row %1: %2, not %3").arg(i).arg(shown[i], expected[i])));
+    }
+
+    // Goods lines imported into an open bill: the bill is changed and its
+    // total is the lines' sum, the lines made from the goods by code or
+    // from the cells as read (the deal price and the discount then read
+    // as well).
+    void billTotalsFollowImportedLines_data()
+    {
+        QTest::addColumn<bool>("byCode");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("head");
+        QTest::newRow("goods by code") << true << QStringList{"商品编号,数量,含税单价", "G1,2,3", "G2,4,5"}
+                                       << QStringList{"商品编号=CLCode", "数量=Amount", "含税单价=Price"};
+        QTest::newRow("cells as read") << false << QStringList{"商品编号,数量,折后单价,折扣", "G1,2,3,1", "G2,4,5,1"}
+                                       << QStringList{"商品编号=CLCode", "数量=Amount", "折后单价=CJPrice", "折扣=Agio"};
+    }
+    void billTotalsFollowImportedLines()
+    {
+        QFETCH(bool, byCode);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, head);
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                    "(90001, 'G1', '螺丝', '个', 1, 3), (90002, 'G2', '螺母', '个', 1, 5)")));
+        auto cleanGoods = qScopeGuard([] { Exec(QStringLiteral("Delete From Pub_CJB Where Code In ('G1', 'G2')")); });
+        dlgOrder f;
+        f.Init(nullptr, 41);
+        f.SetMsgID(1084);
+        f.Load();
+        QVERIFY(f.Context().Order);
+        f.Show();
+        QApplication::processEvents();
+        f.Context().Changed = false;
+        const QString path = WriteCsv(m_dir, "bill-lines.csv", lines);
+        // 导入 of the line tool bar.
+        f.tbrProp_ButtonClick(QStringLiteral("Import"));
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(w->IsShown());
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        QCOMPARE(Header(*w), head);
+        SetTicked(w->chkCodeAuto, byCode);
+        SetTicked(w->chkCheck, false);
+        SetTicked(w->chkImpRowPos, false);
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(QStringLiteral("成功导入2条记录")), qPrintable(d->messages().join(u'|')));
+        QStringList codes;
+        for (int r = f.grdPage->FixedRows(); r < f.grdPage->Rows(); ++r)
+            if (!f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode"))).isEmpty())
+                codes << f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode")));
+        QCOMPARE(codes, (QStringList{"G1", "G2"}));
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 26.0);
+        const QString shown = formtest::headerText(f, "TotalPrice");
+        QVERIFY2(shown == QStringLiteral("<no field>") || rt::Val(shown) == 26.0, qPrintable(shown));
+        f.Context().Changed = false;
+        f.Unload();
+    }
+
+    // A bill's 导入卡号: the codes are matched by their caption although the
+    // bill's line grid has no bar-code column, each becomes a line of the
+    // goods in the entry boxes, the bill changed and its total their sum.
+    void barCodeListIntoABill()
+    {
+        OPEN_SET(db::KindFile);
+        ui::ScriptedDialogsScope d;
+        SysSetting().DftPathLog = m_dir.filePath(QStringLiteral("scanlog"));
+        QVERIFY(Exec(QStringLiteral("Delete From Pub_CJB Where Code = 'G1'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                    "(90001, 'G1', '螺丝', '个', 1, 3)")));
+        auto cleanGoods = qScopeGuard([] { Exec(QStringLiteral("Delete From Pub_CJB Where Code = 'G1'")); });
+        dlgOrder f;
+        f.Init(nullptr, 31); // a receipt: the goods of the codes chosen in the entry boxes
+        f.Load();
+        QVERIFY(f.Context().Order);
+        f.Show();
+        QApplication::processEvents();
+        f.Context().Changed = false;
+        f.txtCLCode->SetText(QStringLiteral("G1"));
+        f.txtAmount->SetText(QStringLiteral("1"));
+        f.txtPrice->SetText(QStringLiteral("3"));
+        const QString path = WriteCsv(m_dir, "bill-codes.csv", {"条码,备注", "6901000000011,甲", "6901000000028,乙"});
+        f.tbrProp_ButtonMenuClick(QStringLiteral("ImpBarCode"));
+        dlgImpData* w = ImpDataWizard();
+        QVERIFY(w->IsShown());
+        QVERIFY(ChooseFile(*w, *d, 2, path));
+        QCOMPARE(Header(*w).value(0), QStringLiteral("条码=BarCode"));
+        Click(w->optRang[0]);
+        QVERIFY(ClickTool(*w, QStringLiteral("Import")));
+        QVERIFY2(d->messages().join(u'|').contains(QStringLiteral("成功导入2条记录")), qPrintable(d->messages().join(u'|')));
+        QVERIFY(f.Context().Changed);
+        QCOMPARE(f.Context().Order->TotalPrice, 6.0);
+        f.Context().Changed = false;
+        f.Unload();
     }
 
     // The type tree: the rows go into the tree's table, Name is the column
