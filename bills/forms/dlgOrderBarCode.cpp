@@ -7,6 +7,7 @@
 #include "bills/order/OrderSetup.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "goods/line/MtlGrid.h"
 #include "grids/GridPop.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
@@ -153,6 +154,39 @@ void dlgOrder::GridLinesImported(grid::GridModel& grid)
     // its totals follow, as after lines handed in by a picker.
     if (&grid != grdPage)
         return;
+    // The free row the operator types the next goods into stays last, as
+    // after lines a picker hands in: a free row the lines were appended
+    // below moves to the end.
+    const auto isFree = [&grid](int r) {
+        if (grid.IsTotalsRow(r))
+            return false;
+        const clsMtlPtr m = grid.HasRowObject(r) ? RowMtl(grid, r) : nullptr;
+        if (grid.HasRowObject(r) && !(m && m->Code.isEmpty()))
+            return false;
+        for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+            if (!grid.TextMatrix(r, c).trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    int last = grid.Rows() - 1;
+    while (last >= grid.FixedRows() && grid.IsTotalsRow(last))
+        --last;
+    int lastLine = last;
+    while (lastLine >= grid.FixedRows() && isFree(lastLine))
+        --lastLine;
+    bool moved = false;
+    for (int r = lastLine - 1; r >= grid.FixedRows(); --r)
+        if (isFree(r)) {
+            grid.RemoveItem(r);
+            --last;
+            moved = true;
+        }
+    if (moved && !isFree(last))
+        grid.AddItem(QString(), last + 1);
+    if (moved && grid.FixedCols() > 0)
+        for (int r = grid.FixedRows(); r <= last; ++r)
+            if (!grid.TextMatrix(r, 0).isEmpty())
+                grid.SetTextMatrix(r, 0, QString::number(r - grid.FixedRows() + 1));
     m_ctx.Changed = true;
     if (IsGoodsLineBill(m_ctx.OrderType))
         CalcOrderMtlPrice();

@@ -805,6 +805,12 @@ private slots:
             if (!f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode"))).isEmpty())
                 codes << f.grdPage->TextMatrix(r, f.grdPage->ColIndex(QStringLiteral("CLCode")));
         QCOMPARE(codes, (QStringList{"G1", "G2"}));
+        // The free row the operator types the next goods into stays last.
+        const int codeCol = f.grdPage->ColIndex(QStringLiteral("CLCode"));
+        QCOMPARE(f.grdPage->TextMatrix(f.grdPage->FixedRows(), codeCol), QStringLiteral("G1"));
+        QCOMPARE(f.grdPage->TextMatrix(f.grdPage->FixedRows() + 1, codeCol), QStringLiteral("G2"));
+        if (f.grdPage->FixedCols() > 0 && !f.grdPage->TextMatrix(f.grdPage->FixedRows(), 0).isEmpty())
+            QCOMPARE(f.grdPage->TextMatrix(f.grdPage->FixedRows() + 1, 0), QStringLiteral("2"));
         QVERIFY(f.Context().Changed);
         QCOMPARE(f.Context().Order->TotalPrice, 26.0);
         const QString shown = formtest::headerText(f, "TotalPrice");
