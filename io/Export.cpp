@@ -291,6 +291,48 @@ QString partPath(const QString& path)
     return fi.absoluteDir().filePath(QStringLiteral(".velbo-tmp-") + fi.fileName());
 }
 
+// A workbook written under the hidden name beside its target; the target's
+// name is taken in one step when the workbook is whole (an old file under it
+// is replaced), and nothing is left behind when it is not.
+class PartBook {
+public:
+    explicit PartBook(const QFileInfo& target)
+        : m_target(target.absoluteFilePath()), m_temp(partPath(m_target)), m_tempName(QFile::encodeName(m_temp))
+    {
+    }
+
+    lxw_workbook* Open()
+    {
+        QFile::remove(m_temp);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.use_zip64 = LXW_TRUE;
+        return workbook_new_opt(m_tempName.constData(), &options);
+    }
+
+    // Closes the book; a failure seen while writing, one of the closing or a
+    // stop makes the export fail (a stop without a reason).
+    Result Finish(lxw_workbook* book, QString failure, bool stopped, const QString& path)
+    {
+        const lxw_error closed = workbook_close(book);
+        if (failure.isEmpty() && closed != LXW_NO_ERROR)
+            failure = QString::fromUtf8(lxw_strerror(closed));
+        if (stopped || !failure.isEmpty()) {
+            QFile::remove(m_temp);
+            return stopped ? Result::Fail() : Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
+        }
+        if (std::rename(m_tempName.constData(), QFile::encodeName(m_target).constData()) != 0) {
+            QFile::remove(m_temp);
+            return Result::Fail(QStringLiteral("不能写入文件：") + path);
+        }
+        return Result::Ok();
+    }
+
+private:
+    QString m_target, m_temp;
+    QByteArray m_tempName;
+};
+
 } // namespace
 
 QString ExportFileName(const QString& fileName, int kind)
@@ -373,13 +415,8 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
     if (int(cols.size()) > kMaxSheetCols)
         return Result::Fail(QStringLiteral("表格的列数超出了Excel工作表的列数(16384列)"));
 
-    const QString temp = partPath(target.absoluteFilePath());
-    QFile::remove(temp);
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    PartBook part(target);
+    lxw_workbook* book = part.Open();
     if (!book)
         return Result::Fail(QStringLiteral("不能创建文件：") + path);
     lxw_worksheet* ws = workbook_add_worksheet(book, sheetNameOf(sheetName).toUtf8().constData());
@@ -505,20 +542,8 @@ Result ExportGridXlsx(const grid::GridModel& g, const QString& path, const QStri
     }
     if (!stopped && failure.isEmpty() && canceled(feedback))
         stopped = true;
-    const lxw_error closed = workbook_close(book);
-    if (failure.isEmpty() && closed != LXW_NO_ERROR)
-        failure = QString::fromUtf8(lxw_strerror(closed));
-    if (stopped || !failure.isEmpty()) {
-        QFile::remove(temp);
-        if (stopped)
-            return Result::Fail();
-        return Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
-    }
-    // The finished file takes the name in one step (an old file under it is replaced).
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        return Result::Fail(QStringLiteral("不能写入文件：") + path);
-    }
+    if (const Result r = part.Finish(book, failure, stopped, path); !r)
+        return r;
     progress(feedback, rows, rows);
     return Result::Ok();
 }
@@ -557,13 +582,8 @@ Result ExportGridColumnXlsx(const grid::GridModel& g, int col, int perRow, const
     if (rows.size() / size_t(perRow) >= size_t(kMaxSheetRows))
         return Result::Fail(QStringLiteral("导出的行数超出了Excel工作表的行数(1048576行)"));
 
-    const QString temp = partPath(target.absoluteFilePath());
-    QFile::remove(temp);
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.use_zip64 = LXW_TRUE;
-    lxw_workbook* book = workbook_new_opt(tempName.constData(), &options);
+    PartBook part(target);
+    lxw_workbook* book = part.Open();
     if (!book)
         return Result::Fail(QStringLiteral("不能创建文件：") + path);
     lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
@@ -588,17 +608,8 @@ Result ExportGridColumnXlsx(const grid::GridModel& g, int col, int perRow, const
     }
     if (!stopped && canceled(feedback))
         stopped = true;
-    const lxw_error closed = workbook_close(book);
-    if (failure.isEmpty() && closed != LXW_NO_ERROR)
-        failure = QString::fromUtf8(lxw_strerror(closed));
-    if (stopped || !failure.isEmpty()) {
-        QFile::remove(temp);
-        return stopped ? Result::Fail() : Result::Fail(QStringLiteral("导出Excel文件出错：") + failure);
-    }
-    if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        return Result::Fail(QStringLiteral("不能写入文件：") + path);
-    }
+    if (const Result r = part.Finish(book, failure, stopped, path); !r)
+        return r;
     progress(feedback, int(rows.size()), int(rows.size()));
     return Result::Ok();
 }

@@ -126,15 +126,29 @@ bool chooseColumn(grid::GridModel& g, int* col, int* perRow)
     return true;
 }
 
-} // namespace
-
-ExportChoice ShowExportDialog(const QString& title)
+// The export dialog over the form: the operator's choice.
+ExportChoice chooseExport(forms::Form* form, const QString& title)
 {
     dlgExport dlg;
-    dlg.Init(1, nullptr, title);
+    dlg.Init(1, form, title);
     dlg.Show(forms::vbModal, ui::Ui().Owner());
     return dlg.Choice();
 }
+
+// Writes a file under the progress window; false, the operator told why,
+// when it failed or was stopped.
+template <typename Work>
+bool written(Work work)
+{
+    const Result r = ui::RunLongWork(QStringLiteral("正在导出"), work);
+    if (!r)
+        tellFailure(r);
+    return bool(r);
+}
+
+} // namespace
+
+ExportChoice ShowExportDialog(const QString& title) { return chooseExport(nullptr, title); }
 
 void ProcExportExcel(forms::Form* form, grid::GridModel* grid)
 {
@@ -146,12 +160,8 @@ void ProcExportExcel(forms::Form* form, grid::GridModel* grid)
         if (path.isEmpty())
             return; // cancelled: no file, no question
         const QString file = QFileInfo(path).dir().filePath(ExportFileName(QFileInfo(path).fileName(), ExportExcel));
-        const Result r = ui::RunLongWork(QStringLiteral("正在导出"),
-                                         [&](rt::Feedback& f) { return ExportGridXlsx(*grid, file, caption, &f, true); });
-        if (!r) {
-            tellFailure(r);
+        if (!written([&](rt::Feedback& f) { return ExportGridXlsx(*grid, file, caption, &f, true); }))
             return;
-        }
         askOpenFile(file);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -165,32 +175,20 @@ void ProcExport(forms::Form* form, grid::GridModel* grid, const QString& title)
     try {
         if (!grid)
             return;
-        dlgExport dlg;
-        dlg.Init(1, form, title);
-        dlg.Show(forms::vbModal, ui::Ui().Owner());
-        const ExportChoice c = dlg.Choice();
+        const ExportChoice c = chooseExport(form, title);
         if (!c.ok)
             return;
         const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, c.kind));
         switch (c.kind) {
         case ExportExcel: {
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
-                return ExportGridXlsx(*grid, path, title, &f, c.excelLook);
-            });
-            if (!r) {
-                tellFailure(r);
+            if (!written([&](rt::Feedback& f) { return ExportGridXlsx(*grid, path, title, &f, c.excelLook); }))
                 return;
-            }
             askOpenFile(path);
             break;
         }
         case ExportCsv: {
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"),
-                                             [&](rt::Feedback& f) { return ExportGridCsv(*grid, path, c.encoding, &f); });
-            if (!r) {
-                tellFailure(r);
+            if (!written([&](rt::Feedback& f) { return ExportGridCsv(*grid, path, c.encoding, &f); }))
                 return;
-            }
             askOpenFolder(c.folder);
             break;
         }
@@ -216,33 +214,22 @@ void ProcExportByField(forms::Form* form, grid::GridModel* grid, const QString& 
         int col = -1, perRow = 1;
         if (!chooseColumn(*grid, &col, &perRow))
             return;
-        dlgExport dlg;
-        dlg.Init(1, form, title);
-        dlg.Show(forms::vbModal, ui::Ui().Owner());
-        const ExportChoice c = dlg.Choice();
+        const ExportChoice c = chooseExport(form, title);
         if (!c.ok)
             return;
         const QString path = QDir(c.folder).filePath(ExportFileName(c.fileName, c.kind));
         switch (c.kind) {
         case ExportExcel: {
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
-                return ExportGridColumnXlsx(*grid, col, perRow, path, &f);
-            });
-            if (!r) {
-                tellFailure(r);
+            if (!written([&](rt::Feedback& f) { return ExportGridColumnXlsx(*grid, col, perRow, path, &f); }))
                 return;
-            }
             askOpenFile(path);
             break;
         }
         case ExportCsv: {
-            const Result r = ui::RunLongWork(QStringLiteral("正在导出"), [&](rt::Feedback& f) {
-                return ExportGridColumnCsv(*grid, col, perRow, path, c.encoding, &f);
-            });
-            if (!r) {
-                tellFailure(r);
+            if (!written([&](rt::Feedback& f) {
+                    return ExportGridColumnCsv(*grid, col, perRow, path, c.encoding, &f);
+                }))
                 return;
-            }
             askOpenFolder(c.folder);
             break;
         }

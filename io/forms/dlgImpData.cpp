@@ -173,13 +173,7 @@ void dlgImpData::Init(forms::Form* frmP, long lngParentID, long lngGridType, con
     mTree = nullptr;
     mbTree = false;
     mstrField.clear();
-    mdicField.Clear();
-    try {
-        mstrFieldList = kNone + QLatin1Char('|') + GetGridDispList(int(lngGridType), mdicField, QStringLiteral("Caption"));
-    } catch (...) {
-        rt::Err().Clear();
-        mstrFieldList = kNone + QLatin1Char('|');
-    }
+    LoadFieldList(lngGridType, kNone + QLatin1Char('|'));
     ModalResult = 2;
     if (strCaption != mstrCaption) {
         mstrCaption = strCaption;
@@ -187,11 +181,7 @@ void dlgImpData::Init(forms::Form* frmP, long lngParentID, long lngGridType, con
     }
     // A wizard that is loaded already gets the group list of the new target
     // (the form load does it for a new one).
-    if (IsLoaded()) {
-        LoadGroupList();
-        cmbGroup->SetVisible(mlImpType != 1);
-        lblGroup->SetVisible(mlImpType != 1);
-    }
+    ShowGroupChoice(mlImpType != 1);
 }
 
 void dlgImpData::InitEx(forms::Form* frmP, grid::GridModel* Grid, long lngGridType, const QString& strTable,
@@ -202,13 +192,7 @@ void dlgImpData::InitEx(forms::Form* frmP, grid::GridModel* Grid, long lngGridTy
     mGrid = Grid;
     mTree = nullptr;
     mbTree = false;
-    mdicField.Clear();
-    try {
-        mstrFieldList = GetGridDispList(int(lngGridType), mdicField, QStringLiteral("Caption"));
-    } catch (...) {
-        rt::Err().Clear();
-        mstrFieldList.clear();
-    }
+    LoadFieldList(lngGridType, QString());
     mlImpType = 1;
     mstrField = strField;
     // The column the caller reads the list by (a bill's bar codes) is
@@ -242,11 +226,7 @@ void dlgImpData::InitEx(forms::Form* frmP, grid::GridModel* Grid, long lngGridTy
     mstrTable.clear();
     mstrTableGroup.clear();
     mlngParentID = mlngGroupID = 0;
-    if (IsLoaded()) {
-        LoadGroupList();
-        cmbGroup->SetVisible(false);
-        lblGroup->SetVisible(false);
-    }
+    ShowGroupChoice(false);
 }
 
 void dlgImpData::InitTree(forms::Form* frmP, tree::TreeModel* tree, long lngGridType, const QString& strTable)
@@ -259,21 +239,31 @@ void dlgImpData::InitTree(forms::Form* frmP, tree::TreeModel* tree, long lngGrid
     mstrTableGroup.clear();
     mlngParentID = mlngGroupID = 0;
     mstrField.clear();
-    mdicField.Clear();
-    try {
-        mstrFieldList = GetGridDispList(int(lngGridType), mdicField, QStringLiteral("Caption"));
-    } catch (...) {
-        rt::Err().Clear();
-        mstrFieldList.clear();
-    }
+    LoadFieldList(lngGridType, QString());
     mlImpType = 1;
     mbTree = true;
     ModalResult = 2;
-    if (IsLoaded()) {
-        LoadGroupList();
-        cmbGroup->SetVisible(false);
-        lblGroup->SetVisible(false);
+    ShowGroupChoice(false);
+}
+
+void dlgImpData::LoadFieldList(long gridType, const QString& head)
+{
+    mdicField.Clear();
+    try {
+        mstrFieldList = head + GetGridDispList(int(gridType), mdicField, QStringLiteral("Caption"));
+    } catch (...) {
+        rt::Err().Clear();
+        mstrFieldList = head;
     }
+}
+
+void dlgImpData::ShowGroupChoice(bool shown)
+{
+    if (!IsLoaded())
+        return;
+    LoadGroupList();
+    cmbGroup->SetVisible(shown);
+    lblGroup->SetVisible(shown);
 }
 
 void dlgImpData::Form_Load()

@@ -140,6 +140,11 @@ private:
     void ProcCancel();
     void SetImportEnabled(bool on);
     void LoadGroupList();
+    // The columns of the grid type offered in the match row, after head.
+    void LoadFieldList(long gridType, const QString& head);
+    // A wizard loaded already takes the group list of a new target; the
+    // group box shows when the mode has one.
+    void ShowGroupChoice(bool shown);
     int SourceKindIndex() const;
     QString SourcePath() const;
 
@@ -151,6 +156,8 @@ private:
     // longer than the preview), keys as in grdTbl, all data rows selected.
     bool FillFullGrid(grid::GridModel& g);
     bool ColumnKeyed(const QString& key) const;
+    // The target, its group and the duplicate checks of a run.
+    ImpRequest BaseRequest() const;
     ImpOutcome RunImport(ImpRequest& req, bool payments);
     void TellOutcome(const ImpOutcome& o);
     void ReloadCallerGrid(const QVector<long>& ids, long firstID, bool atRow);

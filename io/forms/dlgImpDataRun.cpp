@@ -70,7 +70,7 @@ QString Report(const ImpOutcome& o)
 
 } // namespace
 
-void dlgImpData::ImportRecords()
+ImpRequest dlgImpData::BaseRequest() const
 {
     ImpRequest req;
     req.table = mstrTable;
@@ -78,10 +78,16 @@ void dlgImpData::ImportRecords()
     req.gridType = int(mlngGridType);
     req.groupID = mlngGroupID;
     req.parentID = mlngParentID;
+    req.options.checkCode = chkCheck->Value() == forms::CheckBox::vbChecked;
+    req.options.checkName = chkCheckName->Value() == forms::CheckBox::vbChecked;
+    return req;
+}
+
+void dlgImpData::ImportRecords()
+{
+    ImpRequest req = BaseRequest();
     req.tree = mbTree;
     const auto ticked = [](forms::CheckBox* b) { return b->Value() == forms::CheckBox::vbChecked; };
-    req.options.checkCode = ticked(chkCheck);
-    req.options.checkName = ticked(chkCheckName);
     req.options.codeAuto = ticked(chkCodeAuto);
     req.options.dftDate = ticked(chkDftDate);
     req.options.mergeByCode = ticked(chkImpCol);
@@ -109,14 +115,7 @@ void dlgImpData::ImportRecords()
 
 void dlgImpData::ImportPayments()
 {
-    ImpRequest req;
-    req.table = mstrTable;
-    req.groupTable = mstrTableGroup;
-    req.gridType = int(mlngGridType);
-    req.groupID = mlngGroupID;
-    req.parentID = mlngParentID;
-    req.options.checkCode = chkCheck->Value() == forms::CheckBox::vbChecked;
-    req.options.checkName = chkCheckName->Value() == forms::CheckBox::vbChecked;
+    ImpRequest req = BaseRequest();
     const ImpOutcome o = RunImport(req, true);
     if (o.result.ok && !o.newIDs.isEmpty())
         ReloadCallerGrid(o.newIDs, o.firstNewID, false);

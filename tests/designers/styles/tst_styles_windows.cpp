@@ -595,6 +595,45 @@ private slots:
         d.RunCommand(QStringLiteral("Close"));
     }
 
+    // Each area of the list shows the shipped bill types of its kind: the
+    // cash and bank bills under 现金银行, the purchase ones under 进货管理.
+    void shippedBillsByArea_data()
+    {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("notShown");
+        QTest::newRow("现金银行") << QStringLiteral("现金银行")
+                              << QStringList{"费用开支", "银行存取款", "其他收入", "其他支出", "采购付款", "销售收款"}
+                              << QStringList{"生产订单", "生产指令单"};
+        QTest::newRow("进货管理") << QStringLiteral("进货管理") << QStringList{"采购订单"}
+                              << QStringList{"费用开支", "销售订单"};
+        QTest::newRow("销售管理") << QStringLiteral("销售管理") << QStringList{"销售订单"}
+                              << QStringList{"银行存取款", "采购订单"};
+    }
+    void shippedBillsByArea()
+    {
+        QFETCH(QString, area);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, notShown);
+        dlgStyle d;
+        d.Init(41, 2);
+        d.Show(forms::vbModeless);
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        int item = -1;
+        for (int i = 0; i < d.cmbType->ListCount(); ++i)
+            if (d.cmbType->List(i) == area)
+                item = i;
+        QVERIFY(item >= 0);
+        d.cmbType->SetListIndex(item);
+        QApplication::processEvents();
+        const QStringList names = Column(d.grdOrderList, "Name");
+        for (const QString& n : shown)
+            QVERIFY2(names.contains(n), qPrintable(n + QStringLiteral(" 不在 ") + area + QStringLiteral("：") + names.join(u',')));
+        for (const QString& n : notShown)
+            QVERIFY2(!names.contains(n), qPrintable(n + QStringLiteral(" 在 ") + area));
+        d.RunCommand(QStringLiteral("Close"));
+    }
+
     // The main menu's entry reaches the editor through the module's command.
     void menuCommand()
     {
