@@ -51,6 +51,7 @@ ListRow listRowOf(const db::Recordset& rs)
     r.ParentID = number(value("ParentID"));
     r.GridType = number(value("GridType"));
     r.SoftID = number(value("SoftID"));
+    r.BusinessType = number(value("BusinessType"));
     r.tblName = value("tblName").toString();
     r.Caption = value("Caption").toString();
     r.Rows = int(number(value("Rows")));
@@ -200,6 +201,9 @@ Result ReadListRows(db::Connection& sys, const LayoutTables& t, long softID, lon
         rs = sys.OpenRecordset(QStringLiteral("Select * From ") + t.list +
                                    QStringLiteral(" Where (GridType=? Or ParentID=?) Order By ID"),
                                {qlonglong(groupGridType), qlonglong(groupGridType)});
+    else if (t.BillMode())
+        rs = sys.OpenRecordset(QStringLiteral("Select * From ") + t.list + QStringLiteral(" Where BusinessType=? Order By ID"),
+                               {qlonglong(softID)});
     else if (productID == 117)
         rs = sys.OpenRecordset(QStringLiteral("Select * From ") + t.list + QStringLiteral(" Where SoftID=? And ID=7001 Order By ID"),
                                {qlonglong(softID)});

@@ -52,6 +52,7 @@ struct ListRow {
     long ParentID = 0;
     long GridType = 0;
     long SoftID = 0;
+    long BusinessType = 0; // of a bill type: its business area
     QString tblName;
     QString Caption;
     int Rows = 0;
@@ -61,7 +62,9 @@ struct ListRow {
 
 // The layout types the list grid shows: group mode (groupGridType > 0) the
 // group's own type and its variants, whatever the filter; otherwise the rows
-// of the filter softID (product 117: only the entry 7001). Ordered by ID.
+// of the filter softID: for tables a product (product 117: only the entry
+// 7001), for bill types a business area, the bill type's BusinessType (a
+// bill type of one product only stands in its area too). Ordered by ID.
 Result ReadListRows(db::Connection& sys, const LayoutTables& t, long softID, long groupGridType, long productID,
                     QList<ListRow>* rows);
 // One list row; found false when there is none.

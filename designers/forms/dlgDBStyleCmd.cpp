@@ -77,7 +77,7 @@ void dlgDBStyle::LoadTypeList()
     layout::ListRow row;
     bool found = false;
     if (const Result r = layout::ReadListRow(*sys, Tables(), mlngObjID, &row, &found); r && found)
-        mlngSoftID = row.SoftID;
+        mlngSoftID = Tables().BillMode() ? row.BusinessType : row.SoftID;
     for (int i = 0; i < cmbType->ListCount(); ++i)
         if (cmbType->ItemData(i) == mlngSoftID) {
             cmbType->SetListIndex(i);

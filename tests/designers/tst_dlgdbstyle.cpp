@@ -222,11 +222,40 @@ private slots:
         QCOMPARE(cellOf(g, QStringLiteral("@远行")), QStringLiteral("none"));
     }
 
+    // Opened from a bill, the designer lists the bill types of that bill's
+    // business area (also a bill type of one product only), and each area
+    // of the type list its own bill types.
+    void billAreas()
+    {
+        auto bill = std::make_unique<dlgDBStyle>();
+        bill->Init(4841, 2, QStringLiteral("OrderDftRpt"));
+        bill->Load();
+        const int idCol = bill->grdPage->ColIndex(QStringLiteral("ID"));
+        const auto listed = [&](const char* id) {
+            return bill->grdPage->FindRow(QString::fromLatin1(id), bill->grdPage->FixedRows(), idCol) >= 0;
+        };
+        QVERIFY(bill->cmbType->ListIndex() >= 0);
+        QCOMPARE(bill->cmbType->Text(), QStringLiteral("销售管理"));
+        QVERIFY(listed("4841"));
+        QVERIFY(listed("41"));
+        QVERIFY(!listed("1"));
+        QCOMPARE(bill->grdPage->TextMatrix(bill->grdPage->Row(), idCol), QStringLiteral("4841"));
+
+        for (int i = 0; i < bill->cmbType->ListCount(); ++i)
+            if (bill->cmbType->List(i) == QStringLiteral("现金银行"))
+                bill->cmbType->SetListIndex(i);
+        QCOMPARE(bill->cmbType->Text(), QStringLiteral("现金银行"));
+        QVERIFY(listed("61"));
+        QVERIFY(listed("62"));
+        QVERIFY(!listed("41"));
+        QVERIFY(!listed("6"));
+    }
+
     // The type list: the entry of the current layout chosen, or none.
     void typeListEntries()
     {
         // A bill type of business area 4 has no entry: nothing listed.
-        QVERIFY(sys().Execute(QStringLiteral("Update OrderList Set SoftID=4 Where ID=1")));
+        QVERIFY(sys().Execute(QStringLiteral("Update OrderList Set BusinessType=4 Where ID=1")));
         auto bill = std::make_unique<dlgDBStyle>();
         bill->Init(1, 0, QStringLiteral("OrderDftRpt"));
         bill->Load();
@@ -486,7 +515,11 @@ private slots:
             seen = true;
             QVERIFY(dlg.BillMode());
             QCOMPARE(dlg.mstrRptTable, QStringLiteral("OrderDftRpt"));
-            QCOMPARE(dlg.cmbType->Text(), QStringLiteral("所有单据"));
+            // It opens on the bill type's own business area (采购订单: 进货管理).
+            const QString area = dlg.cmbType->Text();
+            if (area != QStringLiteral("进货管理"))
+                clickTool(dlg, dlg.tbrToolBar, QStringLiteral("Close"));
+            QCOMPARE(area, QStringLiteral("进货管理"));
             QCOMPARE(dlg.grdPage->RowData(dlg.grdPage->Row()).toLongLong(), 1LL);
             QCOMPARE(dlg.grdField->TextMatrix(1, 3), QStringLiteral("供应商"));
             QCOMPARE(dlg.grdField->TextMatrix(1, 4), QStringLiteral("Vender"));
