@@ -1,4 +1,5 @@
 #include "designers/forms/dlgPropSet.h"
+#include <QApplication>
 #include "controls/forms/DlgToolBar.h"
 #include "core/ErrorLog.h"
 #include "core/SysDb.h"
@@ -206,6 +207,16 @@ dlgPropSet* OpenPropSet()
     return gShared && gShared->IsLoaded() ? gShared.data() : nullptr;
 }
 
+namespace {
+// Modeless over the main window; modal when a modal window is up (a browse
+// form shown as a picker), which would otherwise block the editor's input.
+int PropSetMode(const QWidget* self)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != self && modal->isVisible() ? forms::vbModal : forms::vbModeless;
+}
+} // namespace
+
 dlgPropSet* ShowPropSet(QObject* owner, long gridType, long softID)
 {
     if (dlgPropSet* open = OpenPropSet()) {
@@ -215,7 +226,7 @@ dlgPropSet* ShowPropSet(QObject* owner, long gridType, long softID)
         if (!same)
             open->LoadList();
         if (!open->IsShown())
-            open->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+            open->Show(PropSetMode(open), ui::MainShell().OwnerWindow());
         open->raise();
         open->activateWindow();
         return open;
@@ -225,6 +236,6 @@ dlgPropSet* ShowPropSet(QObject* owner, long gridType, long softID)
     QObject::connect(dlg, &forms::Form::Unloaded, dlg, &QObject::deleteLater);
     gShared = dlg;
     dlg->Init(owner, gridType, softID);
-    dlg->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
-    return dlg;
+    dlg->Show(PropSetMode(dlg), ui::MainShell().OwnerWindow());
+    return gShared.data();
 }

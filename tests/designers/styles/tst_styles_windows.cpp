@@ -8,6 +8,8 @@
 // alone too; 关闭 drops edits; 确定 writes twelve rows; list cells and the
 // report button write at once, quotes included.
 #include "TestSupport.h"
+#include <QTimer>
+#include <QDialog>
 #include "bills/BillTestSupport.h"
 #include "bills/forms/FormTestSupport.h"
 #include "app/Modules.h"
@@ -425,6 +427,30 @@ private slots:
                  SysRows(QStringLiteral("Select TabCaption From TabPropInfo Where SoftID=1 Order By OrderNo")));
         d->RunCommand(QStringLiteral("Cancel"));
         f.Unload();
+    }
+
+    // Asked for from a modal window (a browse form shown as a picker), the
+    // editor comes up modal too, so its input is not blocked.
+    void modalFromAModalWindow()
+    {
+        QDialog picker;
+        picker.setModal(true);
+        bool modal = false;
+        bool shown = false;
+        QTimer::singleShot(0, &picker, [&] {
+            QTimer::singleShot(50, [&] {
+                dlgPropSet* open = OpenPropSet();
+                shown = open && open->IsShown();
+                modal = shown && QApplication::activeModalWidget() == open;
+                if (open)
+                    open->RunCommand(QStringLiteral("Cancel"));
+            });
+            ShowPropSet(&picker, 112, 2);
+            picker.reject();
+        });
+        picker.exec();
+        QVERIFY(shown);
+        QVERIFY(modal);
     }
 
     // A style save refused on the row change is told; the bill type with
