@@ -18,7 +18,7 @@ namespace {
 constexpr int kCols = 10;
 
 struct RawRow {
-    QByteArray code, name, spec, unit, remark;
+    QByteArray code, name, model, unit, remark;
     double amount, price, sum;
     lxw_datetime date;
     bool stopped;
@@ -47,7 +47,7 @@ void fillGrid(grid::GridModel& g, std::vector<RawRow>& raw, int rows)
         RawRow& w = raw[size_t(r - 1)];
         const QString code = QStringLiteral("A%1").arg(r, 6, 10, QLatin1Char('0'));
         const QString name = QStringLiteral("商品%1").arg(r);
-        const QString spec = QStringLiteral("%1x%2").arg(r % 97).arg(r % 13);
+        const QString model = QStringLiteral("%1x%2").arg(r % 97).arg(r % 13);
         const QString unit = r % 2 ? QStringLiteral("个") : QStringLiteral("箱");
         const QString remark = QStringLiteral("备注 %1").arg(r % 1000);
         const double amount = (r % 50) + 0.5;
@@ -57,7 +57,7 @@ void fillGrid(grid::GridModel& g, std::vector<RawRow>& raw, int rows)
         const bool stopped = r % 7 == 0;
         g.SetTextMatrix(r, 0, code);
         g.SetTextMatrix(r, 1, name);
-        g.SetTextMatrix(r, 2, spec);
+        g.SetTextMatrix(r, 2, model);
         g.SetTextMatrix(r, 3, unit);
         g.SetTextMatrix(r, 4, QString::number(amount));
         g.SetTextMatrix(r, 5, QString::number(price, 'f', 2));
@@ -65,7 +65,7 @@ void fillGrid(grid::GridModel& g, std::vector<RawRow>& raw, int rows)
         g.SetTextMatrix(r, 7, d.toString(QStringLiteral("yyyy-MM-dd")));
         g.SetTextMatrix(r, 8, remark);
         g.SetCellChecked(r, 9, stopped);
-        w = {code.toUtf8(), name.toUtf8(), spec.toUtf8(), unit.toUtf8(), remark.toUtf8(), amount, price, sum,
+        w = {code.toUtf8(), name.toUtf8(), model.toUtf8(), unit.toUtf8(), remark.toUtf8(), amount, price, sum,
              lxw_datetime{d.year(), d.month(), d.day(), 0, 0, 0}, stopped};
     }
 }
@@ -95,7 +95,7 @@ double rawExport(const grid::GridModel& g, const std::vector<RawRow>& rows, cons
     for (const RawRow& w : rows) {
         worksheet_write_string(ws, r, 0, w.code.constData(), nullptr);
         worksheet_write_string(ws, r, 1, w.name.constData(), nullptr);
-        worksheet_write_string(ws, r, 2, w.spec.constData(), nullptr);
+        worksheet_write_string(ws, r, 2, w.model.constData(), nullptr);
         worksheet_write_string(ws, r, 3, w.unit.constData(), nullptr);
         worksheet_write_number(ws, r, 4, w.amount, nullptr);
         worksheet_write_number(ws, r, 5, w.price, money);
