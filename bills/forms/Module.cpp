@@ -67,51 +67,14 @@ public:
 
 // The bill form's windows that this module builds: the bill finder of the
 // related-bill bar; every other window is the one installed before.
-class FinderBillWindows : public BillWindows {
+class FinderBillWindows : public ForwardingBillWindows {
 public:
-    BillWindows* before = nullptr;
-
-    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override
-    {
-        Before().ShowGoodsFinder(caller, line, modal);
-    }
-    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override
-    {
-        return Before().ShowDBStyle(owner, id, id2, table);
-    }
-    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override
-    {
-        Before().GridImportMtl(parent, grid, gridType, table, objID);
-    }
-    bool AnlyPDCKCJB(forms::Form* caller, grid::GridModel* grid, const QString& warehouse) override
-    {
-        return Before().AnlyPDCKCJB(caller, grid, warehouse);
-    }
-    void ShowCustomerPicker(forms::Form* caller, int kind) override { Before().ShowCustomerPicker(caller, kind); }
-    void ShowTechnicianPicker(forms::Form* caller) override { Before().ShowTechnicianPicker(caller); }
-    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
-                         QString& picked) override
-    {
-        return Before().ShowTypeSetPick(caller, listKey, table, showTree, picked);
-    }
     // The finder in its related-orders mode over the bill form, modeless.
     void ShowFindOrder(forms::Form* caller, long orderType) override
     {
         dlgFindOrder* f = dlgFindOrder::instance();
         f->InitEx(caller, orderType);
         f->Show(forms::vbModeless, ui::MainShell().OwnerWindow());
-    }
-    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
-                     const QString& keyColumn) override
-    {
-        Before().ShowImpData(caller, grid, gridType, table, objID, keyColumn);
-    }
-
-private:
-    BillWindows& Before()
-    {
-        static BillWindows plain;
-        return before ? *before : plain;
     }
 };
 

@@ -79,6 +79,29 @@ public:
                              const QString& keyColumn);
 };
 
+// A module's service: it opens the windows its own folder builds (the
+// methods it overrides) and leaves every other window to the service that
+// was installed before it (before; null: the default service).
+class ForwardingBillWindows : public BillWindows {
+public:
+    BillWindows* before = nullptr;
+
+    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override;
+    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override;
+    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override;
+    bool AnlyPDCKCJB(forms::Form* caller, grid::GridModel* grid, const QString& warehouse) override;
+    void ShowCustomerPicker(forms::Form* caller, int kind) override;
+    void ShowTechnicianPicker(forms::Form* caller) override;
+    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
+                         QString& picked) override;
+    void ShowFindOrder(forms::Form* caller, long orderType) override;
+    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
+                     const QString& keyColumn) override;
+
+protected:
+    BillWindows& Before();
+};
+
 // The installed service (the default one unless another is installed).
 BillWindows& BillWins();
 // Installs a service (null: the default again); returns the one before.

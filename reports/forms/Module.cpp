@@ -41,22 +41,8 @@ public:
 
 // The bill form's windows that this module builds: the stock-take base of
 // a stock-count bill; every other window is the one installed before.
-class StockTakeBillWindows : public BillWindows {
+class StockTakeBillWindows : public ForwardingBillWindows {
 public:
-    BillWindows* before = nullptr;
-
-    void ShowGoodsFinder(forms::Form* caller, const clsMtlPtr& line, bool modal) override
-    {
-        Before().ShowGoodsFinder(caller, line, modal);
-    }
-    bool ShowDBStyle(forms::Form* owner, long id, long id2, const QString& table) override
-    {
-        return Before().ShowDBStyle(owner, id, id2, table);
-    }
-    void GridImportMtl(forms::Form* parent, grid::GridModel* grid, long gridType, const QString& table, long objID) override
-    {
-        Before().GridImportMtl(parent, grid, gridType, table, objID);
-    }
     // Asks before typed lines are replaced; a failure is logged and told.
     bool AnlyPDCKCJB(forms::Form*, grid::GridModel* grid, const QString& warehouse) override
     {
@@ -83,26 +69,6 @@ public:
             ui::MsgBox(r.reason, ui::vbExclamation);
         }
         return replaced;
-    }
-    void ShowCustomerPicker(forms::Form* caller, int kind) override { Before().ShowCustomerPicker(caller, kind); }
-    void ShowTechnicianPicker(forms::Form* caller) override { Before().ShowTechnicianPicker(caller); }
-    bool ShowTypeSetPick(forms::Form* caller, const QString& listKey, const QString& table, bool showTree,
-                         QString& picked) override
-    {
-        return Before().ShowTypeSetPick(caller, listKey, table, showTree, picked);
-    }
-    void ShowFindOrder(forms::Form* caller, long orderType) override { Before().ShowFindOrder(caller, orderType); }
-    void ShowImpData(forms::Form* caller, grid::GridModel* grid, long gridType, const QString& table, long objID,
-                     const QString& keyColumn) override
-    {
-        Before().ShowImpData(caller, grid, gridType, table, objID, keyColumn);
-    }
-
-private:
-    BillWindows& Before()
-    {
-        static BillWindows plain;
-        return before ? *before : plain;
     }
 };
 
