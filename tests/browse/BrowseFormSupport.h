@@ -12,10 +12,10 @@
 
 namespace browsetest {
 
-// A mouse click on a tool bar button where the bar shows it (after the bar
+// A mouse click on a tool bar button of a form where the bar shows it (after the bar
 // has laid out the buttons it shows); false when the bar has no such button
 // or does not show it.
-inline bool ClickToolButton(dlgCustomer& f, cmdbars::Toolbar* bar, const QString& key)
+inline bool ClickToolButton(forms::Form& f, cmdbars::Toolbar* bar, const QString& key)
 {
     if (!bar->Buttons().Exists(key))
         return false;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include "bills/BillTestSupport.h"
 #include "bills/forms/FormTestSupport.h"
+#include "browse/BrowseFormSupport.h"
 #include "app/Modules.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Module.h"
@@ -126,29 +127,6 @@ void TypeIntoCell(grid::GridView* view, const QString& text)
     KeyText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
-}
-
-// A click on the tool-bar button of the key where the form's bar shows it.
-bool ClickButton(forms::Form& f, cmdbars::Toolbar* bar, const QString& key)
-{
-    if (!bar->Buttons().Exists(key))
-        return false;
-    for (auto* v : f.findChildren<cmdbars::ToolbarView*>()) {
-        if (v->model() != bar)
-            continue;
-        QWidget* w = nullptr;
-        for (int i = 0; i < 20 && !(w && w->isVisible()); ++i) {
-            QApplication::processEvents();
-            QAction* action = v->actionFor(bar->Buttons().Item(key));
-            w = action ? v->widgetForAction(action) : nullptr;
-        }
-        if (!w || !w->isVisible())
-            return false;
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
 }
 
 // The captions of the shown tabs of the browse form's detail strip.
@@ -277,13 +255,13 @@ private slots:
         // Moved to the top: written at once.
         const int contacts = RowOf(d->grdPage, "TabCaption", QStringLiteral("联系记录"));
         ClickCell(view, d->grdPage, contacts, d->grdPage->ColIndex(QStringLiteral("TabCaption")));
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Top")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Top")));
         QCOMPARE(Column(d->grdPage, "TabCaption").first(), QStringLiteral("联系记录"));
         QCOMPARE(d->grdPage->Row(), d->grdPage->FixedRows());
         QCOMPARE(SysRows(QStringLiteral("Select TabCaption From TabPropInfo Where SoftID=2 Order By OrderNo")).first(),
                  QStringLiteral("联系记录"));
 
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("OK")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("OK")));
         QVERIFY(!OpenPropSet());
         QCOMPARE(dialogs->messages(), QStringList{});
         QCOMPARE(SysRows(kCustomerTabs),
@@ -319,7 +297,7 @@ private slots:
         // Someone else changes a caption meanwhile: an Apply without edits
         // writes nothing, and the strip shows what the table holds.
         QVERIFY(Sys().Execute(QStringLiteral("Update TabPropInfo Set TabCaption='别处改的' Where ID=3")));
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Apply")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Apply")));
         QVERIFY(OpenPropSet());
         QCOMPARE(SysRows(QStringLiteral("Select TabCaption From TabPropInfo Where ID=3")), QStringList{"别处改的"});
         QVERIFY(ShownTabs(f).contains(QStringLiteral("别处改的")));
@@ -343,7 +321,7 @@ private slots:
         TypeIntoCell(view, QStringLiteral("Renamed"));
         QVERIFY(Sys().Execute(QStringLiteral("Create Trigger styles_refuse Before Update On TabPropInfo When New.ID=104 "
                                              "Begin Select Raise(Abort, 'refused by test'); End")));
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("OK")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("OK")));
         QVERIFY(Sys().Execute(QStringLiteral("Drop Trigger styles_refuse")));
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY2(dialogs->messages()[0].contains(QStringLiteral("业务员")), qPrintable(dialogs->messages()[0]));
@@ -368,17 +346,17 @@ private slots:
         const int capCol = d->grdPage->ColIndex(QStringLiteral("TabCaption"));
         const QStringList before = SysRows(kCustomerTabs);
         ClickCell(view, d->grdPage, d->grdPage->FixedRows(), capCol);
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Up")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Up")));
         ClickCell(view, d->grdPage, d->grdPage->Rows() - 1, capCol);
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Down")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Down")));
         QCOMPARE(SysRows(kCustomerTabs), before);
 
         // 备注 (third) down one, then a caption typed and 取消.
         ClickCell(view, d->grdPage, d->grdPage->FixedRows() + 2, capCol);
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Down")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Down")));
         QCOMPARE(Column(d->grdPage, "TabCaption").mid(0, 4), (QStringList{"基本信息", "图片及附件", "详细信息", "备注"}));
         TypeIntoCell(view, QStringLiteral("Dropped"));
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Cancel")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Cancel")));
         QVERIFY(!OpenPropSet());
         QCOMPARE(SysRows(kCustomerTabs).mid(0, 4),
                  (QStringList{"1|1|1|基本信息", "2|2|1|图片及附件", "101|3|1|详细信息", "3|4|1|备注"}));
@@ -395,7 +373,7 @@ private slots:
         showCustomers(f);
         dlgPropSet* d = openTabEditor(f, *popups);
         QVERIFY(d);
-        QVERIFY(ClickButton(*d, d->tbrTop, QStringLiteral("Set")));
+        QVERIFY(browsetest::ClickToolButton(*d, d->tbrTop, QStringLiteral("Set")));
         auto* set = qobject_cast<dlgGridSet*>(forms::FindForm(QStringLiteral("dlgGridSet")));
         QVERIFY(set);
         QVERIFY(set->IsShown() && !set->IsModal());
@@ -480,7 +458,7 @@ private slots:
         QCOMPARE(d.grdStyle->TextMatrix(2, d.grdStyle->ColIndex(QStringLiteral("Title2"))), QStringLiteral("Kept"));
         QCOMPARE(SysRows(rows41), before);
         // Once the database takes it, 确定 stores it.
-        QVERIFY(ClickButton(d, d.tbrToolBar, QStringLiteral("OK")));
+        QVERIFY(browsetest::ClickToolButton(d, d.tbrToolBar, QStringLiteral("OK")));
         QCOMPARE(SysRows(QStringLiteral("Select Title From OrderStyle Where OrderType=41 And FieldNo=4")),
                  QStringList{"Kept"});
         d.Unload();
@@ -554,7 +532,7 @@ private slots:
             ClickCell(style, d.grdStyle, 1, d.grdStyle->ColIndex(QStringLiteral("Title1")));
             TypeIntoCell(style, QStringLiteral("Dropped"));
             QVERIFY(d.StyleChanged());
-            QVERIFY(ClickButton(d, d.tbrToolBar, QStringLiteral("Close")));
+            QVERIFY(browsetest::ClickToolButton(d, d.tbrToolBar, QStringLiteral("Close")));
             QCOMPARE(d.mRet, 2);
             QVERIFY(!d.IsLoaded());
             QCOMPARE(SysRows(QStringLiteral("Select Count(*) From OrderStyle Where OrderType=43")), QStringList{"0"});
@@ -563,7 +541,7 @@ private slots:
         d.Init(44, 2);
         d.Show(forms::vbModeless);
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        QVERIFY(ClickButton(d, d.tbrToolBar, QStringLiteral("OK")));
+        QVERIFY(browsetest::ClickToolButton(d, d.tbrToolBar, QStringLiteral("OK")));
         QCOMPARE(d.mRet, 1);
         QVERIFY(d.IsLoaded());
         QVERIFY(!d.isVisible());
