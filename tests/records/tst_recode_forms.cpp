@@ -3,6 +3,7 @@
 // their widgets: what each shows, what comes back, and that a close through
 // the frame is a cancel.
 #include "TestSupport.h"
+#include "ControlInput.h"
 #include "controls/SettingsHome.h"
 #include "core/Session.h"
 #include "core/Settings.h"
@@ -24,31 +25,8 @@
 
 namespace {
 
-// A click on the control's widget, as the operator's mouse gives it.
-void click(forms::Control* control)
-{
-    QWidget* w = control->View();
-    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-}
-
-// Typed into a text box over what it held.
-void typeInto(forms::Control* control, const QString& text)
-{
-    QWidget* w = control->View();
-    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    QApplication::processEvents();
-}
+using controlinput::click;
+using controlinput::typeInto;
 
 // One key on the widget that has the keyboard.
 void strike(forms::Control* control, Qt::Key key)

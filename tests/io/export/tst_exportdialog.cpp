@@ -3,6 +3,7 @@
 // one column over several sheet columns, and the exchange database file of a
 // browse form's tables out of an account set and back into it, on both
 // engines.
+#include "ControlInput.h"
 #include "bills/BillTestSupport.h"
 #include "controls/ComboList.h"
 #include "controls/SettingsHome.h"
@@ -37,31 +38,8 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
 
-// A click on the control's widget, as the operator's mouse gives it.
-void click(forms::Control* control)
-{
-    QWidget* w = control->View();
-    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-}
-
-// Typed into a text box over what it held.
-void typeInto(forms::Control* control, const QString& text)
-{
-    QWidget* w = control->View();
-    QVERIFY2(w && w->isVisible(), qPrintable(control->Name()));
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    QApplication::processEvents();
-}
+using controlinput::click;
+using controlinput::typeInto;
 
 QStringList items(const forms::ComboBox* c)
 {
