@@ -31,15 +31,6 @@ Result EnsureOrderStyleTable(db::Connection& sys)
     return Result::Ok();
 }
 
-QList<BusinessArea> BusinessAreas()
-{
-    return {{QStringLiteral("所有单据"), 0},
-            {QStringLiteral("进货管理"), 1},
-            {QStringLiteral("销售管理"), 2},
-            {QStringLiteral("仓库管理"), 3},
-            {QStringLiteral("现金银行"), 5}};
-}
-
 Result ReadOrderTypes(db::Connection& sys, long businessType, QList<OrderTypeRow>& rows)
 {
     rows.clear();

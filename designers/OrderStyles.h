@@ -25,12 +25,8 @@ namespace db { class Connection; }
 // before the print styles were kept).
 Result EnsureOrderStyleTable(db::Connection& sys);
 
-// The business areas offered, in their order: caption and code.
-struct BusinessArea {
-    QString caption;
-    int code = 0;
-};
-QList<BusinessArea> BusinessAreas();
+// The business areas offered are the designers' (dsg::BusinessAreas in
+// designers/DesignProps.h).
 
 // The bill-type list rows of one area, by ID.
 struct OrderTypeRow {

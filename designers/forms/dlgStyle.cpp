@@ -1,4 +1,5 @@
 #include "designers/forms/dlgStyle.h"
+#include "designers/DesignProps.h"
 #include "controls/forms/DlgToolBar.h"
 #include "core/ErrorLog.h"
 #include "core/FileDialogs.h"
@@ -184,9 +185,9 @@ void dlgStyle::Form_Load()
 void dlgStyle::InitBusinessTypes()
 {
     cmbType->Clear();
-    for (const BusinessArea& a : BusinessAreas()) {
-        cmbType->AddItem(a.caption);
-        cmbType->SetItemData(cmbType->NewIndex(), a.code);
+    for (const dsg::TypeEntry& a : dsg::BusinessAreas()) {
+        cmbType->AddItem(a.text);
+        cmbType->SetItemData(cmbType->NewIndex(), a.number);
     }
     for (int i = 0; i < cmbType->ListCount(); ++i)
         if (cmbType->ItemData(i) == m_businessType) {

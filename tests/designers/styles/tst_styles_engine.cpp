@@ -4,6 +4,7 @@
 // midway leaving every row as it was; the bill-type list of an area, its
 // cell writes, the style saved whole or not at all, field codes looked up
 // within the bill type.
+#include "designers/DesignProps.h"
 #include "designers/OrderStyles.h"
 #include "designers/TabProps.h"
 #include "platform/db/Connection.h"
@@ -241,8 +242,8 @@ private slots:
     void businessAreas()
     {
         QStringList areas;
-        for (const BusinessArea& a : BusinessAreas())
-            areas << a.caption + QLatin1Char('=') + QString::number(a.code);
+        for (const dsg::TypeEntry& a : dsg::BusinessAreas())
+            areas << a.text + QLatin1Char('=') + QString::number(a.number);
         QCOMPARE(areas, (QStringList{"所有单据=0", "进货管理=1", "销售管理=2", "仓库管理=3", "现金银行=5"}));
     }
 
