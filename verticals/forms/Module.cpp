@@ -5,7 +5,9 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/HotelBilling.h"
 #include "verticals/HotelTables.h"
+#include "verticals/forms/HotelJFPage.h"
 #include <cmath>
 #include <limits>
 
@@ -34,6 +36,8 @@ void VerticalsModule::Install(Services&)
 {
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The time-billing settings' page of the options dialog.
+    AddHotelJFPage();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
@@ -52,6 +56,12 @@ void VerticalsModule::Install(Services&)
                 if (const Result r = LoadHotelRateTypes(*c); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelRateTypes"), {}, r.reason);
             }
+        });
+        // The time-billing settings of the set opened.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = LoadHotelJF(*c); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelJF"), {}, r.reason);
         });
     }
 }
