@@ -45,7 +45,7 @@ void HotelJFPage::Build(forms::Form& dialog, forms::Frame& page)
     frame->Move(60, 60, 7200, 4200);
     for (int i = 0; i < kShown; ++i) {
         const int top = 320 + i * 400;
-        auto* label = dialog.Create<forms::Label>(QStringLiteral("lblJF"), frame, i);
+        auto* label = dialog.Create<forms::Label>(QStringLiteral("lblJF%1").arg(i), frame);
         label->SetCaption(QString::fromUtf8(kItems[i].caption));
         label->Move(180, top + 30, 3600, 300);
         auto* box = dialog.Create<forms::TextBox>(QStringLiteral("txtJF"), frame, i);
