@@ -189,6 +189,11 @@ private slots:
         QVERIFY(addLine(*c, {2, "K1", "G01", "啤酒", 0, 3, 10, "2026-03-10 20:00"}));
         QVERIFY(addStay(*c, 2, QStringLiteral("K2"), QStringLiteral("102"), "2026-03-11 11:00"));
         QVERIFY(addLine(*c, {3, "K2", "102", "主房间费", 6, 1, 300, "2026-03-10 14:00"}));
+        // A room line returned while it ran, and its counter-line: they
+        // cancel out, whatever the clock says.
+        QVERIFY(addLine(*c, {4, "K1", "V02", "房间费", 2, 1, 80, "2026-03-10 15:00"}));
+        QVERIFY(addLine(*c, {5, "K1", "V02", "房间费", 2, -1, 80, "2026-03-10 15:00"}));
+        QVERIFY(exec(*c, QStringLiteral("Update Hotel_XFMX Set TDFlag=1, Remark='已退单' Where ID=4")));
         testsupport::FixedClock clock(at("2026-03-12 13:00"));
         clsHotel rec;
         QVERIFY(CalcHotel(*c, QStringLiteral("K1"), &rec));
