@@ -156,6 +156,27 @@ private slots:
         QVERIFY(!HourRoomTurnsToDay(off, at("2026-03-10 10:00"), at("2026-03-11 10:00")));
     }
 
+    // The next step after a save: open leads to adding consumption, adding
+    // consumption to the check-out, in the hotel numbering of a hotel room;
+    // anything else only closes the bill form.
+    void nextStep()
+    {
+        QList<QPair<long, long>> opened;
+        InstallHotelNextOpener([&](long next, long type, std::shared_ptr<clsHotel>) {
+            opened << qMakePair(next, type);
+            return Result::Ok();
+        });
+        auto rec = std::make_shared<clsHotel>();
+        rec->IsHotel = 1;
+        QVERIFY(OpenHotelOrderNext(1162, rec));
+        QVERIFY(OpenHotelOrderNext(1164, rec));
+        QVERIFY(OpenHotelOrderNext(1166, rec));
+        QVERIFY(OpenHotelOrderNext(1162, nullptr));
+        InstallHotelNextOpener({});
+        const QList<QPair<long, long>> expected{{1164, 2103}, {1166, 2105}, {0, 0}, {0, 0}};
+        QCOMPARE(opened, expected);
+    }
+
     void settings_data() { dbtest::AddKindRows(); }
     // The settings kept in the set: written once, read back; a set without
     // them works with the design values.

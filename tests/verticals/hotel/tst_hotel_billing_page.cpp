@@ -12,6 +12,7 @@
 #include "verticals/HotelBilling.h"
 #include "verticals/forms/HotelJFPage.h"
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 
 namespace {
@@ -74,6 +75,11 @@ private slots:
         QVERIFY(d->modulePages[0].frame->Visible());
         QVERIFY(!d->fraPage[0]->Visible());
         QCOMPARE(d->lblCaption->Caption(), QStringLiteral("计时计费设置"));
+        // With VELBO_TEST_SHOTS set, the page as shown goes there as a picture.
+        if (const QString dir = qEnvironmentVariable("VELBO_TEST_SHOTS"); !dir.isEmpty() && QDir().mkpath(dir)) {
+            QApplication::processEvents();
+            d->grab().save(QDir(dir).filePath(QStringLiteral("options-hoteljf-") + dbtest::KindName(kind) + QStringLiteral(".png")));
+        }
 
         auto* page = dynamic_cast<HotelJFPage*>(d->modulePages[0].page.get());
         QVERIFY(page);

@@ -345,6 +345,50 @@ private slots:
         o.check(*c);
     }
 
+    // The state a check-out leaves the rooms in: cleaning while the cleaning
+    // minutes read above 0, else free; a receipt settled before leaves the
+    // rooms alone; a cancelled bill takes the handed-in stay's lines.
+    void checkOutStates_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("clean");
+        QTest::addColumn<int>("flagF");
+        QTest::addColumn<QString>("jsState");
+        QTest::addColumn<QString>("states");
+        QTest::addColumn<int>("lines");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind ? "pg" : "sqlite";
+            QTest::addRow("%s: cleaning 20", k) << kind << "20" << 0 << "" << "3,3" << 2;
+            QTest::addRow("%s: cleaning empty", k) << kind << "" << 0 << "" << "0,0" << 2;
+            QTest::addRow("%s: cleaning 0", k) << kind << "0" << 0 << "" << "0,0" << 2;
+            QTest::addRow("%s: settled before", k) << kind << "20" << 3 << "" << "1,1" << 2;
+            QTest::addRow("%s: cancelled bill", k) << kind << "20" << 0 << "退单" << "3,3" << 1;
+        }
+    }
+    void checkOutStates()
+    {
+        HOTELBILL_SET(c);
+        QFETCH(QString, clean);
+        QFETCH(int, flagF);
+        QFETCH(QString, jsState);
+        QFETCH(QString, states);
+        QFETCH(int, lines);
+        testsupport::FixedClock clock(at("2026-03-11 13:00"));
+        Operation o;
+        QVERIFY(prepare(*c, QStringLiteral("check out"), o));
+        gstrHotelJF()[8] = clean;
+        o.ctx.FlagFAtEntry = flagF;
+        o.ctx.Working->JSState = jsState;
+        const Result r = SavePropEx(*c, o.ctx);
+        QVERIFY2(r, qPrintable(r.reason));
+        QStringList got;
+        if (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select State From Hotel Order By ID")))
+            for (; !rs->Eof(); rs->MoveNext())
+                got << rs->Text(QStringLiteral("State"));
+        QCOMPARE(got.join(QLatin1Char(',')), states);
+        QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX")), double(lines));
+    }
+
     void refusals_data() { dbtest::AddKindRows(); }
     // A resource that is not free is neither reserved nor opened, and nothing
     // of the operation is written; a room reserved for this very stay opens
