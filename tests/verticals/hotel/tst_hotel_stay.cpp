@@ -389,6 +389,34 @@ private slots:
         QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX")), double(lines));
     }
 
+    void moveResource_data() { dbtest::AddKindRows(); }
+    // The resource moves of a change of room: the new room takes the stay,
+    // the old one is freed, a room merged into the old one follows, only the
+    // old room's line stops (with its figures), and a new room that is not
+    // free is refused with nothing moved.
+    void moveResource()
+    {
+        HOTELBILL_SET(c);
+        testsupport::FixedClock clock(at("2026-03-11 13:00"));
+        Operation o;
+        QVERIFY(prepare(*c, QStringLiteral("change room"), o));
+        QVERIFY(addRoom(*c, 4, "104", "标准间", 1, QStringLiteral("K4"), 1, QStringLiteral("101")));
+        QVERIFY(addRoom(*c, 5, "105", "标准间", 1, QStringLiteral("K5")));
+        const QString before = snapshot(*c);
+        Result r = MoveStayResource(*c, QStringLiteral("Hotel"), QStringLiteral("Hotel_XFMX"), *o.ctx.Caller,
+                                    *stay(5, "105", {}));
+        QVERIFY(!r);
+        QCOMPARE(snapshot(*c), before);
+        r = MoveStayResource(*c, QStringLiteral("Hotel"), QStringLiteral("Hotel_XFMX"), *o.ctx.Caller, *o.ctx.Working);
+        QVERIFY2(r, qPrintable(r.reason));
+        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select BillCode From Hotel Where Code='103'")), QStringLiteral("K1"));
+        QCOMPARE(number(*c, QStringLiteral("Select State From Hotel Where Code='101'")), 0.0);
+        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select ParentCode From Hotel Where Code='104'")), QStringLiteral("103"));
+        QCOMPARE(number(*c, QStringLiteral("Select StopJS From Hotel_XFMX Where ID=1")), 1.0);
+        QCOMPARE(number(*c, QStringLiteral("Select Amount From Hotel_XFMX Where ID=1")), 1.5);
+        QCOMPARE(number(*c, QStringLiteral("Select StopJS From Hotel_XFMX Where ID=2")), 0.0);
+    }
+
     void refusals_data() { dbtest::AddKindRows(); }
     // A resource that is not free is neither reserved nor opened, and nothing
     // of the operation is written; a room reserved for this very stay opens
