@@ -106,6 +106,8 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : forms::Form(kName, parent)
 
     grdPage = new grid::GridModel(this);
     grdPage->SetEditable(grid::edKbdMouse);
+    // Rows are chosen for deletion as in a list box.
+    grdPage->SetSelectionMode(grid::selListBox);
     m_gridView = new grid::GridView(grdPage);
     Host(QStringLiteral("VSFlexGrid"), QStringLiteral("grdPage"), m_gridView, grdPage);
 
@@ -471,7 +473,8 @@ void dlgTypeSet::LoadItems(const tree::Node&)
                           c->LastError());
             grdPage->SetRows(grdPage->FixedRows());
         } else {
-            LoadGridByRs(grdPage, rs.get(), true, 0, false);
+            // Each row an outline node, so that moves go among the siblings.
+            LoadGridByRs(grdPage, rs.get(), true, 0, true);
             rs->Close();
         }
     }
