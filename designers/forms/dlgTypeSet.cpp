@@ -862,6 +862,7 @@ void dlgTypeSet::AddItem()
     if (nameCol > 0)
         grdPage->SetCol(nameCol);
     grdPage->ShowCell(row, grdPage->Col());
+    SelectCurrentRowOnly();
 }
 
 bool dlgTypeSet::IsNotCanDel(grid::GridModel* g, long lCurTypeID)
@@ -911,6 +912,17 @@ void dlgTypeSet::MoveRow(int how)
         grdPage->FinishEdit();
     if (const Result r = ProcGridMove(grdPage, how, true, mDbAdo, m_itemTable); !r)
         Tell(QStringLiteral("移动"), r);
+    SelectCurrentRowOnly();
+}
+
+void dlgTypeSet::SelectCurrentRowOnly()
+{
+    // The rows a delete takes are the selected ones: after a move or an
+    // add the selection is the row the cursor is on, not the one it left.
+    const int cur = grdPage->Row();
+    for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
+        if (grdPage->IsSelected(r) != (r == cur))
+            grdPage->SetIsSelected(r, r == cur);
 }
 
 void dlgTypeSet::Import()

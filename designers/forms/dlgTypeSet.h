@@ -121,6 +121,7 @@ private:
     void AddItem();
     void DeleteItems();
     void MoveRow(int how);
+    void SelectCurrentRowOnly();
     void Export();
     void Import();
     void RefreshLists();

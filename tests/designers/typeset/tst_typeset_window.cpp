@@ -219,6 +219,10 @@ private slots:
         QCOMPARE(Rows(QStringLiteral("Select Name From Pub_TypeDetail Where ObjID=86 Order By OrderNo")),
                  (QStringList{"北京", "赵敏", "李娜"}));
 
+        // The selection follows the moved row: 删除 now would ask about 赵敏 only.
+        QCOMPARE(f.grdPage->SelectedRows(), 1);
+        QCOMPARE(f.grdPage->SelectedRow(0), RowOf(f.grdPage, "Name", QStringLiteral("赵敏")));
+
         // The custodian rule: 李娜 keeps an asset, the delete is refused before the question.
         QVERIFY(gDbAdo()->Execute(QStringLiteral("Delete From EquipMent Where BGMan In ('李娜', '赵敏')")));
         QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into EquipMent (ID, Code, Name, BGMan) Values (900, 'E1', '车床', '李娜')")));
