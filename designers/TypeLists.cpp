@@ -63,6 +63,21 @@ long TypeKeyNumber(const QString& key)
     return m.hasMatch() ? m.captured(1).toLong() : 0;
 }
 
+Result TypeListIdByCode(db::Connection& c, const QString& key, long* id)
+{
+    *id = 0;
+    const QString code = key.trimmed();
+    if (code.isEmpty() || TypeKeyNumber(code) != 0 || code.at(0).isDigit())
+        return Result::Ok();
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ID From Pub_TypeList Where Code=? Order By ID"), {code});
+    if (!rs)
+        return Failed(c, QStringLiteral("读取类别"));
+    if (rs->RecordCount() > 0 && !rs->Eof())
+        *id = long(rs->Value(0).toLongLong());
+    rs->Close();
+    return Result::Ok();
+}
+
 Result ReadTypeListDef(db::Connection& c, long n, TypeListDef* def)
 {
     *def = TypeListDef{};

@@ -40,6 +40,10 @@ bool IsTypeDetailTable(const QString& table);
 // The leading number of a key ("82K", "82k" -> 82; "Bank" -> 0).
 long TypeKeyNumber(const QString& key);
 
+// The list a key names by its code ("Bank"): its ID, or 0 when no list has
+// that code (or the key starts with a number already).
+Result TypeListIdByCode(db::Connection& c, const QString& key, long* id);
+
 // Reads the definition of list n (one statement; IsTree read with the row
 // when the column exists). No row: def->found false, the rest defaults.
 Result ReadTypeListDef(db::Connection& c, long n, TypeListDef* def);

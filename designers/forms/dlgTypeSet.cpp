@@ -200,9 +200,9 @@ void dlgTypeSet::Init(const QString& strKey, db::Connection* conn, const QString
     }
 }
 
-void dlgTypeSet::SetParm(int bShowCheck, const QString& strNavIndex)
+void dlgTypeSet::SetParm(bool bShowCheck, const QString& strNavIndex)
 {
-    m_check = bShowCheck;
+    m_check = bShowCheck ? -1 : 0;
     mstrNavIndex = strNavIndex;
     ModalResult = 2;
 }
@@ -270,6 +270,14 @@ void dlgTypeSet::Form_Load()
 
 void dlgTypeSet::OpeningSteps()
 {
+    // A list named by its code ("Bank") opens as its number's key.
+    if (!m_grouped && mDbAdo && !m_curKey.isEmpty() && CurrentList() == 0) {
+        long id = 0;
+        if (const Result r = TypeListIdByCode(*mDbAdo, m_curKey, &id); !r)
+            WriteErrorLog(this, QStringLiteral("Form_Load"), m_curKey, r.reason);
+        else if (id != 0)
+            m_curKey = QString::number(id) + QLatin1Char('K');
+    }
     TreeFormTest(CurrentList());
     treeNavigate->Nodes().Clear();
     treeNavigate->SetTag(m_navTable);
@@ -309,7 +317,7 @@ void dlgTypeSet::OpeningSteps()
     treeNavigate->SetCheckboxes(m_check != 0);
     if (m_check != 0)
         SetSelectNodeIndex(treeNavigate, mstrNavIndex);
-    tbrTop->Buttons().Item(QStringLiteral("OK"))->SetVisible(m_check == -1 || m_check == 1 ? m_check == -1 : false);
+    tbrTop->Buttons().Item(QStringLiteral("OK"))->SetVisible(m_check != 0);
     tbrTop->Buttons().Item(QStringLiteral("Select"))->SetVisible(m_picker);
     if (m_readMode)
         for (const char* k : {"Add", "Edit", "Delete"})

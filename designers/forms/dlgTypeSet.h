@@ -45,7 +45,9 @@ public:
 
     void Init(const QString& strKey, db::Connection* conn, const QString& strTableName, bool bShowNav);
     void SetMsgID(long lMsgID) { mlngMsgID = lMsgID; }
-    void SetParm(int bShowCheck, const QString& strNavIndex);
+    // Check boxes on the navigation nodes (with the OK button that reads
+    // them back into mstrNavIndex), the lists checked at opening.
+    void SetParm(bool bShowCheck, const QString& strNavIndex);
     void SetReadMode() { m_readMode = true; }
     void SetGridShowTree(int lGridShowTree) { m_treeForm = lGridShowTree; }
     int GetGridShowTree() const { return m_treeForm; }

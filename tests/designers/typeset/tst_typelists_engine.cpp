@@ -166,6 +166,13 @@ private slots:
         QVERIFY(ReadTypeListDef(*c, 999, &d).ok);
         QVERIFY(!d.found);
         QCOMPARE(d.gridType, 12L);
+        long id = -1;
+        QVERIFY(TypeListIdByCode(*c, QStringLiteral("Bank"), &id).ok);
+        QCOMPARE(id, 82L);
+        QVERIFY(TypeListIdByCode(*c, QStringLiteral("Bank' Or '1'='1"), &id).ok);
+        QCOMPARE(id, 0L);
+        QVERIFY(TypeListIdByCode(*c, QStringLiteral("82K"), &id).ok);
+        QCOMPARE(id, 0L);
         QVERIFY(MakeLists(*c, false));
         QVERIFY(ReadTypeListDef(*c, 90, &d).ok);
         QCOMPARE(d.isTree, -1);

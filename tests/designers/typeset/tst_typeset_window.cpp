@@ -243,6 +243,27 @@ private slots:
         f.Unload();
     }
 
+    // Choosing navigation lists: the lists given come checked, OK reads the
+    // checked ones back and hides the window.
+    void chooseLists()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        dlgTypeSet f;
+        f.SetParm(true, QStringLiteral("1,86"));
+        openEditor(f, QStringLiteral("1K"), true);
+        QVERIFY(f.treeNavigate->Checkboxes());
+        QVERIFY(f.treeNavigate->Nodes().Item(QStringLiteral("86K")).Checked());
+        QVERIFY(!f.treeNavigate->Nodes().Item(QStringLiteral("3K")).Checked());
+        QVERIFY(f.tbrTop->Buttons().Item(QStringLiteral("OK"))->Visible());
+        f.treeNavigate->OperatorCheck(f.treeNavigate->Nodes().Item(QStringLiteral("86K")));
+        f.treeNavigate->OperatorCheck(f.treeNavigate->Nodes().Item(QStringLiteral("3K")));
+        QVERIFY(browsetest::ClickToolButton(f, f.tbrTop, QStringLiteral("OK")));
+        QCOMPARE(f.ModalResult, 1);
+        QCOMPARE(f.mstrNavIndex, QStringLiteral("1,3"));
+        QVERIFY(!f.IsShown());
+        f.Unload();
+    }
+
     // As a picker on a grid list: a row clicked, 选择 confirms.
     void pickFromGrid()
     {
