@@ -15,6 +15,7 @@
 #include "core/Session.h"
 #include "designers/forms/Module.h"
 #include "designers/forms/dlgTypeSet.h"
+#include "grids/GridSetup.h"
 #include "lookup/Lists.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
@@ -264,6 +265,47 @@ private slots:
         f.Unload();
     }
 
+    // A colour cell: a cancelled picker changes nothing, black is stored as 0.
+    void colourCell()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        db::Connection& sys = *gDbSys();
+        QVERIFY(sys.Execute(QStringLiteral("Delete From GridList Where GridType=44050")));
+        QVERIFY(sys.Execute(QStringLiteral("Delete From GridDisp Where GridType=44050")));
+        QVERIFY(sys.Execute(QStringLiteral("Insert Into GridList (GridType, SoftID, FixRows, RowHeight, WordWrap, TblName, "
+                                           "ChineseName) Values (44050, 0, 1, 300, 0, 'Pub_TypeDetail', '颜色列表')")));
+        const QString disp = QStringLiteral("Insert Into GridDisp (GridType, OrderNo, Key, Name, Caption, Width, DataType, "
+                                            "Alignment, Format, IsHidden, SqlNo, SQLFlag, SortMode, EditType, DBNotExist, FlagC) "
+                                            "Values (44050, ?, ?, ?, ?, 1200, ?, 1, '', ?, 0, 0, '', '', 0, 0)");
+        QVERIFY(sys.Execute(disp, {1, QStringLiteral("Name"), QStringLiteral("名称"), QStringLiteral("名称"), 8, 0}));
+        QVERIFY(sys.Execute(disp, {2, QStringLiteral("BackColor"), QStringLiteral("颜色"), QStringLiteral("颜色"), 3, 0}));
+        QVERIFY(sys.Execute(disp, {3, QStringLiteral("ID"), QStringLiteral("ID"), QStringLiteral("ID"), 3, 1}));
+        InitGridDispFromDB();
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Update Pub_TypeList Set GridType=44050 Where ID=2")));
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Update Pub_TypeDetail Set BackColor=255 Where ObjID=2")));
+        dlgTypeSet f;
+        openEditor(f, QStringLiteral("2K"), false);
+        const int col = f.grdPage->ColIndex(QStringLiteral("BackColor"));
+        QVERIFY(col > 0);
+        const int row = f.grdPage->FixedRows();
+        const long id = long(f.grdPage->ValueMatrix(row, f.grdPage->ColIndex(QStringLiteral("ID"))));
+        const QString stored = QStringLiteral("Select BackColor From Pub_TypeDetail Where ID=?");
+        dialogs->QueueCancel();
+        f.grdPage->UserCellButton(row, col);
+        QCOMPARE(Rows(stored, {qlonglong(id)}), QStringList{"255"});
+        QCOMPARE(f.grdPage->TextMatrix(row, col), QStringLiteral("255"));
+        dialogs->QueueColor(0);
+        f.grdPage->UserCellButton(row, col);
+        QCOMPARE(Rows(stored, {qlonglong(id)}), QStringList{"0"});
+        QCOMPARE(f.grdPage->TextMatrix(row, col), QStringLiteral("0"));
+        dialogs->QueueColor(0x00FF00);
+        f.grdPage->UserCellButton(row, col);
+        QCOMPARE(Rows(stored, {qlonglong(id)}), QStringList{QString::number(0x00FF00)});
+        QCOMPARE(dialogs->pending(), 0);
+        f.Unload();
+        QVERIFY(gDbAdo()->Execute(QStringLiteral("Update Pub_TypeList Set GridType=12 Where ID=2")));
+    }
+
     // As a picker on a grid list: a row clicked, 选择 confirms.
     void pickFromGrid()
     {
@@ -355,6 +397,13 @@ private slots:
         tree::Node added = f.treeRight->Nodes().Item(key);
         QCOMPARE(added.Text(), QStringLiteral("0202|南京市"));
         QCOMPARE(added.Parent().Key(), QStringLiteral("44013K"));
+        // 向右: 江苏省 under 广东省, its previous sibling; 向左: back to the top.
+        QVERIFY(browsetest::ClickNode(f.treeRight, tv, QStringLiteral("44013K")));
+        QVERIFY(browsetest::ClickToolButton(f, f.tbrTop, QStringLiteral("Right")));
+        QCOMPARE(Rows(QStringLiteral("Select ParentID From Pub_TypeDetail Where ID=44013")), QStringList{"44010"});
+        QCOMPARE(f.treeRight->Nodes().Item(QStringLiteral("44013K")).Parent().Key(), QStringLiteral("44010K"));
+        QVERIFY(browsetest::ClickToolButton(f, f.tbrTop, QStringLiteral("Left")));
+        QCOMPARE(Rows(QStringLiteral("Select ParentID From Pub_TypeDetail Where ID=44013")), QStringList{"0"});
         // Cancelled: nothing added.
         const QStringList before = Rows(QStringLiteral("Select Count(*) From Pub_TypeDetail"));
         {
