@@ -417,9 +417,7 @@ bool dlgTypeSet::SelectListByKey(const QString& key)
 void dlgTypeSet::treeNavigate_NodeClick(tree::Node node)
 {
     try {
-        if (node && node.Key() != m_curKey)
-            SelectList(node);
-        else if (node)
+        if (node)
             SelectList(node);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
