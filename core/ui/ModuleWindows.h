@@ -132,6 +132,14 @@ public:
     virtual Result Init(const QString& strKey, db::Connection* conn, const QString& strDetailTable, bool bShowNav) = 0;
     virtual void SetMsgID(long lMsgID) = 0;
     virtual void Show(int modal, QWidget* owner) = 0;
+    // The grouped-table mode on a TypeList row of the system database (28:
+    // the report list), starting on the key strCu; the stand-in keeps nothing.
+    virtual Result InitEx(long lTypeID, const QString& strCu)
+    {
+        (void)lTypeID;
+        (void)strCu;
+        return Result::Ok();
+    }
 };
 
 // The grouped type-list editor dlgTypeSetEx, one shared instance.

@@ -130,6 +130,7 @@ CREATE TABLE Pub_TypeDetail (
   OrderNo INTEGER,
   Code VARCHAR(50),
   Name VARCHAR(100),
+  SName VARCHAR(50),
   Data INTEGER,
   InOutType INTEGER,
   Agio FLOAT,

@@ -1,6 +1,8 @@
 #include "io/forms/Module.h"
 #include "bills/order/BillWindows.h"
+#include "controls/forms/ListImport.h"
 #include "io/forms/ImportEntry.h"
+#include "io/forms/ProcExport.h"
 
 namespace {
 
@@ -30,4 +32,10 @@ void IoModule::Install(Services&)
         if (bills.before == &bills)
             bills.before = nullptr;
     }
+    // The import and export of the list windows beside this folder (the type-list editor).
+    ListImportTools tools;
+    tools.importProp = ::ProcImportProp;
+    tools.importTree = ::ProcImportTree;
+    tools.exportGrid = ::ProcExport;
+    InstallListImportTools(std::move(tools));
 }

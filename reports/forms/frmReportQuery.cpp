@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
+#include "core/ui/ModuleWindows.h"
 #include "grids/GridMarks.h"
 #include "grids/GridReport.h"
 #include "grids/GridSum.h"
@@ -439,8 +440,13 @@ void frmReport::tbrTop_Click(const QString& key)
             else
                 ShowNotBuilt(QStringLiteral("导出"));
         } else if (k == QLatin1String("set")) {
-            // The editor of the default report templates (type list 28) is not part of this build.
-            ShowNotBuilt(QStringLiteral("缺省报表设置"));
+            // The report list in the type-list editor (grouped table 28), on the report in use.
+            TypeSetWindow& w = Openers().TypeSet();
+            const QString key = m_id > 0 ? QString::number(m_id) + QLatin1Char('K') : QString();
+            if (const Result r = w.InitEx(28, key); r)
+                w.Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+            else if (!r.reason.isEmpty())
+                ui::MsgBox(r.reason, ui::vbExclamation);
         } else if (k == QLatin1String("printpreview") || k == QLatin1String("print")) {
             ProcPrintPreview(0);
         } else if (k == QLatin1String("exit")) {

@@ -878,7 +878,6 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1067, NotBuiltCaption("dlgTypeSet")},
             {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},
             {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
@@ -887,6 +886,17 @@ private slots:
             QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(caption)});
         }
         QCOMPARE(ReadLog(), QString());
+        // The type-list editor of the designers module.
+        dialogs->clear();
+        WinCmdMsg(1067);
+        QCOMPARE(dialogs->messages(), QStringList{});
+        int editors = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<forms::Form*>(w); f && f->Name() == QLatin1String("dlgTypeSet") && f->IsShown()) {
+                ++editors;
+                f->Unload();
+            }
+        QCOMPARE(editors, 1);
         // The report window of the reports module (采购分析), and through its
         // report opener (统计查询).
         for (int cmd : {1237, 1077}) {
