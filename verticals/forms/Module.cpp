@@ -5,6 +5,7 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/PayrollData.h"
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,12 @@ void VerticalsModule::Install(Services&)
             if (db::Connection* c = gDbAdo())
                 if (const Result r = UpgradeAssetTables(*c, AssetSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeAssetTables"), {}, r.reason);
+        });
+        // Likewise the payroll tables for a set made before payroll.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = UpgradePayrollTables(*c, PayrollSchemaFile()); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("UpgradePayrollTables"), {}, r.reason);
         });
     }
 }
