@@ -4,6 +4,7 @@
 #include "browse/BrowseListLayout.h"
 #include "designers/forms/dlgDBStyle.h"
 #include "designers/forms/dlgStyle.h"
+#include "designers/forms/dlgTypeSetEx.h"
 #include "platform/ui/Shell.h"
 
 namespace {
@@ -47,8 +48,9 @@ bool ShowLayoutDesigner(QWidget* owner, long id, long id2, const QString& report
     return form.mRet == 1;
 }
 
-void DesignersModule::Install(Services&)
+void DesignersModule::Install(Services& services)
 {
+    InstallTypeSetExWindow(services);
     static DesignerBillWindows bills;
     if (&BillWins() != &bills) {
         bills.before = InstallBillWindows(&bills);
