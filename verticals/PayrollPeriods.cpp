@@ -65,29 +65,42 @@ struct Employee {
 };
 
 // The account set's employees on the staff, in the order they were added to
-// it; only those without a row in the sheet when missingOf is given.
+// it; only those without a row in the sheet when missingOf is given. Each
+// table is read once by itself: a join on the staff table, which has no
+// index, would be a scan of it per employee.
 Result staffOf(db::Connection& c, long ztID, long missingOf, QList<Employee>* out)
 {
-    QString sql = QStringLiteral(
-        "Select Z.EmpID, E.Code, E.Name, E.NewDepartMent From GZ_ZTRYB Z Inner Join RS_Employee E On E.ID = Z.EmpID "
-        "Where Z.ZTID=?");
-    QVariantList params{qlonglong(ztID)};
-    if (missingOf) {
-        sql += QStringLiteral(" And Not Exists (Select 1 From GZ_GZDetail G Where G.ObjID=? And G.EmpID=Z.EmpID)");
-        params << qlonglong(missingOf);
+    db::RecordsetPtr staff = c.OpenRecordset(QStringLiteral("Select ID, Code, Name, NewDepartMent From RS_Employee"));
+    if (!staff)
+        return failed(c);
+    QHash<qlonglong, Employee> onStaff;
+    onStaff.reserve(staff->RecordCount());
+    for (; !staff->Eof(); staff->MoveNext()) {
+        const qlonglong id = qlonglong(std::llround(numberOf(staff->Value(0))));
+        if (!onStaff.contains(id))
+            onStaff.insert(id, {id, staff->Value(1), staff->Value(2), staff->Value(3)});
     }
-    sql += QStringLiteral(" Order By Z.ID, Z.EmpID");
-    db::RecordsetPtr rs = c.OpenRecordset(sql, params);
+    QSet<qlonglong> seen;
+    if (missingOf) {
+        db::RecordsetPtr sheet =
+            c.OpenRecordset(QStringLiteral("Select EmpID From GZ_GZDetail Where ObjID=?"), {qlonglong(missingOf)});
+        if (!sheet)
+            return failed(c);
+        for (; !sheet->Eof(); sheet->MoveNext())
+            seen.insert(qlonglong(std::llround(numberOf(sheet->Value(0)))));
+    }
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select EmpID From GZ_ZTRYB Where ZTID=? Order By ID, EmpID"),
+                                          {qlonglong(ztID)});
     if (!rs)
         return failed(c);
-    QSet<qlonglong> seen;
     for (; !rs->Eof(); rs->MoveNext()) {
         const qlonglong emp = qlonglong(std::llround(numberOf(rs->Value(0))));
         // An employee listed twice in the account set gets one row.
-        if (seen.contains(emp))
+        const auto it = onStaff.constFind(emp);
+        if (it == onStaff.constEnd() || seen.contains(emp))
             continue;
         seen.insert(emp);
-        out->append({emp, rs->Value(1), rs->Value(2), rs->Value(3)});
+        out->append(*it);
     }
     return Result::Ok();
 }
@@ -271,15 +284,13 @@ Result CountPayrollSheet(db::Connection& c, long ztID, long gzztID, PayrollSheet
 {
     PayrollSheetCounts n;
     db::RecordsetPtr a = c.OpenRecordset(
-        QStringLiteral("Select Count(*) From RS_Employee Inner Join GZ_ZTRYB On RS_Employee.ID = GZ_ZTRYB.EmpID "
-                       "Where GZ_ZTRYB.ZTID=?"),
+        QStringLiteral("Select Count(*) From GZ_ZTRYB Where ZTID=? And EmpID In (Select ID From RS_Employee)"),
         {qlonglong(ztID)});
     if (!a)
         return failed(c);
     n.employees = a->Eof() ? 0 : long(std::llround(numberOf(a->Value(0))));
     db::RecordsetPtr b = c.OpenRecordset(
-        QStringLiteral("Select Count(*) From RS_Employee Inner Join GZ_GZDetail On RS_Employee.ID = GZ_GZDetail.EmpID "
-                       "Where GZ_GZDetail.ObjID=?"),
+        QStringLiteral("Select Count(*) From GZ_GZDetail Where ObjID=? And EmpID In (Select ID From RS_Employee)"),
         {qlonglong(gzztID)});
     if (!b)
         return failed(c);
