@@ -91,7 +91,7 @@ void dlgImpSet::Form_Load()
     }
     try {
         cmbZT->Clear();
-        LoadComboListByTable(cmbZT, gDbAdo(), QStringLiteral("GZ_ZTB"), QStringLiteral("Name"), {}, true);
+        LoadComboListByTable(cmbZT, gDbAdo(), QStringLiteral("GZ_ZTB"), QStringLiteral("Name"), Name() + cmbZT->Name(), true);
         cmbZT_Click();
     } catch (...) {
         rt::Err().Clear();

@@ -100,7 +100,7 @@ void dlgWzdGZ::Form_Load()
             tbrTop->Buttons().Item(QString::fromLatin1(key))->SetVisible(!opening);
         cmbZT->Clear();
         mlngZTID = 0;
-        LoadComboListByTable(cmbZT, gDbAdo(), QStringLiteral("GZ_ZTB"), QStringLiteral("Name"), {}, true);
+        LoadComboListByTable(cmbZT, gDbAdo(), QStringLiteral("GZ_ZTB"), QStringLiteral("Name"), Name() + cmbZT->Name(), true);
         cmbZT_Click();
     } catch (const std::exception& e) {
         rt::Err().Set(e);
@@ -204,7 +204,8 @@ void dlgWzdGZ::ProcOpenFile()
         return;
     mlngGZZTID = rowID(row);
     const int jz = grdPage->ColIndex(QStringLiteral("IsJZ"));
-    mlngIsJZ = jz < 0 ? 0 : cellNumber(grdPage->TextMatrix(row, jz));
+    // A tick column shows the flag as its check mark.
+    mlngIsJZ = jz < 0 ? 0 : grdPage->CellChecked(row, jz) ? 1 : cellNumber(grdPage->TextMatrix(row, jz));
     if (const Result r = RemoveUnnumberedSheetRows(*c); !r)
         return tell(QStringLiteral("ProcOpenFile"), r);
     const int name = grdPage->ColIndex(QStringLiteral("Name"));
