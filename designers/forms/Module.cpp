@@ -13,6 +13,7 @@
 #include "grids/GridLoad.h"
 #include "platform/grid/GridModel.h"
 #include "platform/tree/TreeModel.h"
+#include "designers/forms/dlgTypeSetEx.h"
 #include "platform/ui/Shell.h"
 
 namespace {
@@ -267,6 +268,7 @@ void DesignersModule::Install(Services& services)
             pickers.before = nullptr;
     }
 
+    InstallTypeSetExWindow(services);
     static DesignerBillWindows bills;
     if (&BillWins() != &bills) {
         bills.before = InstallBillWindows(&bills);

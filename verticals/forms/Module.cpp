@@ -1,6 +1,7 @@
 #include "verticals/forms/Module.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
+#include "core/ui/ModuleWindows.h"
 #include "records/InputEquipment.h"
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
@@ -8,6 +9,8 @@
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelTables.h"
 #include "verticals/forms/HotelJFPage.h"
+#include "verticals/PayrollData.h"
+#include "verticals/forms/dlgWzdGZ.h"
 #include <cmath>
 #include <limits>
 
@@ -30,10 +33,22 @@ public:
     }
 };
 
+// The windows of the verticals that the main window's commands open: the
+// payroll period window (command 1308).
+class VerticalWindows : public VerticalWindowService {
+public:
+    WzdGZWindow& WzdGZ() override { return wzdGZ; }
+
+private:
+    WzdGZOfPayroll wzdGZ;
+};
+
 } // namespace
 
-void VerticalsModule::Install(Services&)
+void VerticalsModule::Install(Services& services)
 {
+    static VerticalWindows windows;
+    services.Provide<VerticalWindowService>(&windows);
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
@@ -62,6 +77,12 @@ void VerticalsModule::Install(Services&)
             if (db::Connection* c = gDbAdo())
                 if (const Result r = LoadHotelJF(*c); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelJF"), {}, r.reason);
+        });
+        // Likewise the payroll tables for a set made before payroll.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = UpgradePayrollTables(*c, PayrollSchemaFile()); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("UpgradePayrollTables"), {}, r.reason);
         });
     }
 }

@@ -878,7 +878,7 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1357, NotBuiltCaption("dlgTypeSetEx")}, {1308, NotBuiltCaption("dlgWzdGZ")},
+            {1357, NotBuiltCaption("dlgTypeSetEx")},
             {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
             dialogs->clear();
