@@ -308,8 +308,10 @@ void dlgTypeSetEx::ArrangePanes()
     m_elastic->SetCellWidget(treeMode ? 0 : 1, treeMode ? 1 : 0, m_itemPane);
     if (treeMode)
         elcMain->SetColWidth(0, 3000);
-    else
+    else {
+        elcMain->SetRowHeight(0, 2400);
         elcMain->SetRowHeight(1, 5000);
+    }
     m_elastic->setGeometry(rect());
     m_elastic->show();
 }
