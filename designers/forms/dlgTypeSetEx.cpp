@@ -212,8 +212,14 @@ Result dlgTypeSetEx::Init(long lTypeID, db::Connection* db, long lShowType)
     mlngShowType = lShowType;
     mDbAdo = db ? db : CurrentSession().Db();
     mlngCurTypeID = 0;
-    if (!mDbAdo)
-        return Result::Fail(QStringLiteral("没有打开帐套。"));
+    if (!mDbAdo || !mDbAdo->IsOpen())
+        return Result::Fail(db ? QStringLiteral("[%1]的数据库没有打开。").arg(m_def.name) : QStringLiteral("没有打开帐套。"));
+    // An entry whose tables the connection lacks (the language texts when the
+    // language database is not open, a set made before the tables) would show
+    // empty grids whose writes all fail: it is refused with the reason.
+    for (const QString& t : {m_def.tableGroup, m_def.tableName})
+        if (!mDbAdo->TableExists(t))
+            return Result::Fail(QStringLiteral("数据库中没有表[%1]，无法打开[%2]。").arg(t, m_def.name));
     return Result::Ok();
 }
 

@@ -14,6 +14,7 @@
 #include "core/Module.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
+#include "core/System.h"
 #include "core/ui/ModuleWindows.h"
 #include "designers/PayrollItems.h"
 #include "designers/forms/dlgTypeSetEx.h"
@@ -352,6 +353,61 @@ private slots:
         QVERIFY(!first || !first->IsLoaded());
         QCOMPARE(Column(g->grdLeft, "Name"), QStringList{"工商银行代发"});
         QCOMPARE(Column(g->ItemGrid(), "Code"), (QStringList{"GZBankNumber", "EmpMan", "SJ"}));
+    }
+
+    // 流程设置 through the router: the flows and the steps of the clicked flow;
+    // 语言翻译 from the main window's command on the language database.
+    void flowsAndLanguageTexts()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, kTables);
+        LoginUser().LoggedIn = true;
+        dlgTypeSetEx* f = command(1218);
+        QVERIFY2(f, qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(f->Caption(), QStringLiteral("流程设置"));
+        QCOMPARE(f->Db(), gDbAdo());
+        const QStringList flows = Rows(Db(), QStringLiteral("Select ID From OA_FlowList Order By OrderNo"));
+        QCOMPARE(f->grdLeft->Rows() - f->grdLeft->FixedRows(), int(flows.size()));
+        if (!flows.isEmpty()) {
+            QCOMPARE(f->mlngCurTypeID, flows.first().toLong());
+            QCOMPARE(f->ItemGrid()->Rows() - f->ItemGrid()->FixedRows(),
+                     billtest::Count(QStringLiteral("OA_FlowStep"), QStringLiteral("ObjID=?"), {flows.first()}));
+        }
+        f->Unload();
+
+        // On a connection without the language tables (the account set) the
+        // entry is refused with the reason.
+        const CommandTable::Entry* e = InstalledCommands().Find(1902);
+        QVERIFY(e);
+        {
+            TypeSetExWindow& w = Openers().TypeSetEx();
+            const Result r = w.Init(81, nullptr, 0);
+            QVERIFY(!r.ok);
+            QVERIFY2(r.reason.contains(QStringLiteral("FrmList")), qPrintable(r.reason));
+        }
+        const int lanMul = SysIni().LanMul;
+        if (!gDbLan() || !gDbLan()->IsOpen()) {
+            QVERIFY(!Openers().TypeSetEx().Init(81, gDbLan(), 0).ok);
+            SysIni().LanMul = 1;
+            QVERIFY(OpenDbLan());
+        }
+        {
+            const Result r = Openers().TypeSetEx().Init(81, gDbLan(), 0);
+            QVERIFY2(r.ok, qPrintable(r.reason));
+        }
+        e->run(CommandCall{1902, QStringLiteral("语言翻译"), CurrentSession(), nullptr});
+        QApplication::processEvents();
+        f = OpenTypeSetEx();
+        QVERIFY2(f, qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(f->Caption(), QStringLiteral("语言翻译"));
+        QCOMPARE(f->Db(), gDbLan());
+        const int login = RowOf(f->grdLeft, "Code", QStringLiteral("frmLogin"));
+        QVERIFY(login > 0);
+        ClickCell(ViewOf(*f, f->grdLeft), f->grdLeft, login, f->grdLeft->ColIndex(QStringLiteral("Name")));
+        QVERIFY(Column(f->ItemGrid(), "Code").contains(QStringLiteral("lblNote")));
+        QCOMPARE(dialogs->messages(), QStringList{});
+        f->Unload();
+        SysIni().LanMul = lanMul;
     }
 
     // Without the browse right of the list maintenance the window is not shown.
