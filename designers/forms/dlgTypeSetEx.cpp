@@ -232,6 +232,10 @@ void dlgTypeSetEx::Form_Load()
         Unload();
         return;
     }
+    // Without the edit right the cells are shown, not edited.
+    if (IsOperDenied(kRightsObject, 3))
+        for (grid::GridModel* g : {grdLeft, grdPage[0], grdPage[1]})
+            g->SetEditable(grid::edNone);
     rt::PassOver([&] {
         for (cmdbars::Toolbar* bar : {tbrGroup, tbrTop[0], tbrTop[1]})
             SetDlgToolBar(bar);
@@ -365,8 +369,8 @@ void dlgTypeSetEx::LoadItems(long groupID)
     g->SetRows(g->FixedRows());
     if (m_def.tableName.isEmpty() || !mDbAdo)
         return;
-    const QString order = TreeMode() ? QString() : QStringLiteral(" Order By OrderNo");
-    const QString sql = QStringLiteral("Select * From %1 Where ObjID=?").arg(m_def.tableName) + order;
+    // In OrderNo order in both modes, so that the moves renumber what is shown.
+    const QString sql = QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo").arg(m_def.tableName);
     db::RecordsetPtr rs = mDbAdo->OpenRecordset(sql, {qlonglong(groupID)});
     if (!rs) {
         WriteErrorLog(this, QStringLiteral("LoadGridInfo"), sql, mDbAdo->LastError());

@@ -424,6 +424,25 @@ private slots:
         QVERIFY(!OpenTypeSetEx());
         QCOMPARE(dialogs->messages().size(), 1);
         QVERIFY(dialogs->messages()[0].contains(QStringLiteral("没有对该操作的权限")));
+
+        // Browse alone: the cells are not editable, the pop-up 增加 of the
+        // groups is refused as the tool bar's is, and nothing is written.
+        testsupport::GrantOpers(9999, 1246, {1});
+        dialogs->clear();
+        cmdbars::ScriptedPopupsScope popups;
+        QVERIFY(w.Init(21, nullptr, 0).ok);
+        w.Show(0, nullptr);
+        dlgTypeSetEx* f = OpenTypeSetEx();
+        QVERIFY(f);
+        QCOMPARE(f->grdLeft->Editable(), int(grid::edNone));
+        QCOMPARE(f->ItemGrid()->Editable(), int(grid::edNone));
+        popups->QueueChoice(11);
+        QTest::mouseClick(ViewOf(*f, f->grdLeft)->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+        QApplication::processEvents();
+        QCOMPARE(dialogs->messages().size(), 1);
+        QVERIFY(dialogs->messages()[0].contains(QStringLiteral("没有对该操作的权限")));
+        QCOMPARE(billtest::Count(QStringLiteral("GZ_ZTB")), 0);
+        f->Unload();
         UserPerms().Clear();
     }
 };
