@@ -1,11 +1,13 @@
 #include "verticals/forms/Module.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
+#include "core/ui/ModuleWindows.h"
 #include "records/InputEquipment.h"
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
 #include "verticals/PayrollData.h"
+#include "verticals/forms/dlgWzdGZ.h"
 #include <cmath>
 #include <limits>
 
@@ -28,10 +30,22 @@ public:
     }
 };
 
+// The windows of the verticals that the main window's commands open: the
+// payroll period window (command 1308).
+class VerticalWindows : public VerticalWindowService {
+public:
+    WzdGZWindow& WzdGZ() override { return wzdGZ; }
+
+private:
+    WzdGZOfPayroll wzdGZ;
+};
+
 } // namespace
 
-void VerticalsModule::Install(Services&)
+void VerticalsModule::Install(Services& services)
 {
+    static VerticalWindows windows;
+    services.Provide<VerticalWindowService>(&windows);
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // A set made before the asset sheets gets their tables when it is opened.
