@@ -175,6 +175,8 @@ private slots:
     void payrollItems()
     {
         QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         open(kind);
         ui::ScriptedDialogsScope dialogs;
         cmdbars::ScriptedPopupsScope popups;
@@ -276,6 +278,8 @@ private slots:
     void occupiedHandTag()
     {
         QFETCH(int, kind);
+        if (billtest::SkipKind(kind))
+            QSKIP("VELBO_TEST_PG is not set");
         open(kind);
         QVERIFY(EnsureHandTags());
         QVERIFY(Exec(QStringLiteral("Insert Into YL_SPGroup (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, 'A', 'A区')")));
