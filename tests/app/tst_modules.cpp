@@ -164,8 +164,7 @@ private slots:
         QVERIFY(InstalledServices().Find<OptionsWindowService>());
         QVERIFY(InstalledServices().Find<GoodsWindowService>());
         QVERIFY(InstalledServices().Find<ReportWindowService>());
-        // Not built: their stand-ins answer.
-        QCOMPARE(InstalledServices().Find<VerticalWindowService>(), nullptr);
+        QVERIFY(InstalledServices().Find<VerticalWindowService>());
         QCOMPARE(ReadLog(), QString());
         InstallBuiltModules();
         QCOMPARE(InstalledModules().size(), 15);

@@ -879,7 +879,6 @@ private slots:
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
             {1067, NotBuiltCaption("dlgTypeSet")},
-            {1308, NotBuiltCaption("dlgWzdGZ")},
             {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
             dialogs->clear();
