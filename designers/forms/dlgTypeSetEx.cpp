@@ -17,7 +17,7 @@
 #include "grids/GridSetup.h"
 #include "grids/GridTree.h"
 #include "grids/forms/dlgGridSet.h"
-#include "io/forms/ProcExport.h"
+#include "controls/forms/ListImport.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/CommandBarsView.h"
 #include "platform/commandbars/Toolbar.h"
@@ -212,8 +212,14 @@ Result dlgTypeSetEx::Init(long lTypeID, db::Connection* db, long lShowType)
     mlngShowType = lShowType;
     mDbAdo = db ? db : CurrentSession().Db();
     mlngCurTypeID = 0;
-    if (!mDbAdo)
-        return Result::Fail(QStringLiteral("没有打开帐套。"));
+    if (!mDbAdo || !mDbAdo->IsOpen())
+        return Result::Fail(db ? QStringLiteral("[%1]的数据库没有打开。").arg(m_def.name) : QStringLiteral("没有打开帐套。"));
+    // An entry whose tables the connection lacks (the language texts when the
+    // language database is not open, a set made before the tables) would show
+    // empty grids whose writes all fail: it is refused with the reason.
+    for (const QString& t : {m_def.tableGroup, m_def.tableName})
+        if (!mDbAdo->TableExists(t))
+            return Result::Fail(QStringLiteral("数据库中没有表[%1]，无法打开[%2]。").arg(t, m_def.name));
     return Result::Ok();
 }
 
@@ -226,6 +232,10 @@ void dlgTypeSetEx::Form_Load()
         Unload();
         return;
     }
+    // Without the edit right the cells are shown, not edited.
+    if (IsOperDenied(kRightsObject, 3))
+        for (grid::GridModel* g : {grdLeft, grdPage[0], grdPage[1]})
+            g->SetEditable(grid::edNone);
     rt::PassOver([&] {
         for (cmdbars::Toolbar* bar : {tbrGroup, tbrTop[0], tbrTop[1]})
             SetDlgToolBar(bar);
@@ -308,8 +318,10 @@ void dlgTypeSetEx::ArrangePanes()
     m_elastic->SetCellWidget(treeMode ? 0 : 1, treeMode ? 1 : 0, m_itemPane);
     if (treeMode)
         elcMain->SetColWidth(0, 3000);
-    else
+    else {
+        elcMain->SetRowHeight(0, 2400);
         elcMain->SetRowHeight(1, 5000);
+    }
     m_elastic->setGeometry(rect());
     m_elastic->show();
 }
@@ -357,8 +369,8 @@ void dlgTypeSetEx::LoadItems(long groupID)
     g->SetRows(g->FixedRows());
     if (m_def.tableName.isEmpty() || !mDbAdo)
         return;
-    const QString order = TreeMode() ? QString() : QStringLiteral(" Order By OrderNo");
-    const QString sql = QStringLiteral("Select * From %1 Where ObjID=?").arg(m_def.tableName) + order;
+    // In OrderNo order in both modes, so that the moves renumber what is shown.
+    const QString sql = QStringLiteral("Select * From %1 Where ObjID=? Order By OrderNo").arg(m_def.tableName);
     db::RecordsetPtr rs = mDbAdo->OpenRecordset(sql, {qlonglong(groupID)});
     if (!rs) {
         WriteErrorLog(this, QStringLiteral("LoadGridInfo"), sql, mDbAdo->LastError());
@@ -473,7 +485,7 @@ void dlgTypeSetEx::GroupCommand(const QString& keyIn)
         else if (key == u"last" || key == u"bottom")
             MoveRow(grdLeft, m_def.tableGroup, grid::nmLast);
         else if (key == u"export" || key == u"excel")
-            ProcExport(this, grdLeft, Caption());
+            ListExport(this, grdLeft, Caption());
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog(this, QStringLiteral("tbrGroup_ButtonClick"), key);
@@ -581,7 +593,7 @@ void dlgTypeSetEx::ItemCommand(const QString& key)
             MoveRow(g, m_def.tableName, grid::nmLast);
         } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
             if (!IsOperDeniedMsg(kRightsObject, 7))
-                ProcExport(this, g, Caption());
+                ListExport(this, g, Caption());
         } else if (key == QLatin1String("Exit")) {
             Unload();
         }

@@ -878,7 +878,6 @@ private slots:
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
         const QList<QPair<int, QString>> notBuilt = {
-            {1357, NotBuiltCaption("dlgTypeSetEx")},
             {1906, NotBuiltCaption("ProcSysLock")}};
         for (const auto& [cmd, caption] : notBuilt) {
             dialogs->clear();
@@ -897,6 +896,17 @@ private slots:
                 f->Unload();
             }
         QCOMPARE(editors, 1);
+        // The grouped type-list editor of the designers module (地区设置).
+        dialogs->clear();
+        WinCmdMsg(1357);
+        QCOMPARE(dialogs->messages(), QStringList{});
+        int grouped = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<forms::Form*>(w); f && f->Name() == QLatin1String("dlgTypeSetEx") && f->IsShown()) {
+                ++grouped;
+                f->Unload();
+            }
+        QCOMPARE(grouped, 1);
         // The report window of the reports module (采购分析), and through its
         // report opener (统计查询).
         for (int cmd : {1237, 1077}) {
