@@ -11,6 +11,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/Twips.h"
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 #include "accounts/Accounts.h"
 #include "accounts/forms/ShowWzdFile.h"
@@ -744,14 +745,17 @@ private slots:
                 QFileInfo::exists(inst.program(QStringLiteral("Data/pgsql/tmpvq"))));
         QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/dbmng"),
                             inst.program(QStringLiteral("Data/pgsql/dbmng"))));
-        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/goods"),
-                            inst.program(QStringLiteral("Data/pgsql/goods")))); // the goods tables tmpvq uses
-        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/stock"),
-                            inst.program(QStringLiteral("Data/pgsql/stock")))); // the stock tables tmpvq uses
-        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/bills"),
-                            inst.program(QStringLiteral("Data/pgsql/bills")))); // the bill tables tmpvq uses
-        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/equipment"),
-                            inst.program(QStringLiteral("Data/pgsql/equipment")))); // the equipment sheets tmpvq uses
+        // The folders whose tables the template names in its uses list.
+        QFile uses(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/tmpvq/uses.txt"));
+        QVERIFY(uses.open(QIODevice::ReadOnly | QIODevice::Text));
+        for (const QString& line : QString::fromUtf8(uses.readAll()).split(u'\n')) {
+            const QString folder = line.trimmed().section(u'/', -1);
+            if (folder.isEmpty() || line.trimmed().startsWith(u'#'))
+                continue;
+            const QString link = inst.program(QStringLiteral("Data/pgsql/") + folder);
+            QVERIFY(QFileInfo::exists(link) ||
+                    QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/") + folder, link));
+        }
         DBSettingValues& s = DBSetting();
         s.DBType = 1;
         s.DBSource = srv.source;
