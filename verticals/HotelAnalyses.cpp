@@ -65,14 +65,11 @@ Result Exec(db::Connection& c, const QString& sql, const QVariantList& params = 
     return Result::Ok();
 }
 
-// The rows of a work table read back for the grid: the groups in their
-// order, the totals row last.
+// The rows of a work table read back for the grid, in the order they were
+// written (ID 1, 2, ...).
 db::RecordsetPtr ReadBack(db::Connection& c, const QString& table, Result& r)
 {
-    db::RecordsetPtr rs =
-        c.OpenRecordset(QStringLiteral("Select * From ") + table +
-                            QStringLiteral(" Order By Case When Name=? Then 1 Else 0 End, Name"),
-                        {kTotal}, 300);
+    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From ") + table + QStringLiteral(" Order By ID"), 300);
     r = rs ? Result::Ok() : Result::Fail(c.LastError());
     return rs;
 }
@@ -135,13 +132,13 @@ Result GroupFigures(db::Connection& c, const AnlyArgs& a, const QString& source,
     return Result::Ok();
 }
 
-Result InsertOcc(db::Connection& c, const QString& table, const OccRow& row)
+Result InsertOcc(db::Connection& c, const QString& table, qlonglong id, const OccRow& row)
 {
     return Exec(c,
                 QStringLiteral("Insert Into ") + table +
-                    QStringLiteral(" (Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL)"
-                                   " Values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {row.name, row.mon.count, row.mon.sum, row.mon.avg, row.monKFL, row.day.count, row.day.sum,
+                    QStringLiteral(" (ID, Name, MonFJS, MonSJSR, MonPerPrice, MonKFL, DayFJS, DaySJSR, DayPerPrice, DayKFL)"
+                                   " Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {id, row.name, row.mon.count, row.mon.sum, row.mon.avg, row.monKFL, row.day.count, row.day.sum,
                  row.day.avg, row.dayKFL});
 }
 
@@ -228,8 +225,9 @@ Result OccTable(db::Connection& c, const AnlyArgs& a, const OccWindow& w, const 
                     rows[i].dayKFL = Ratio(f.count * 100, w.rooms * w.dayDays);
                 }
     }
+    qlonglong id = 0;
     for (const OccRow& row : rows)
-        if (Result r = InsertOcc(c, table, row); !r)
+        if (Result r = InsertOcc(c, table, ++id, row); !r)
             return r;
     return Result::Ok();
 }
@@ -405,18 +403,19 @@ Result AnlyHotelPHB(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid:
         if (!rs)
             return Result::Fail(r.reason);
         double n = 0, jz = 0, price = 0;
+        qlonglong id = 0;
         const QString ins = QStringLiteral("Insert Into ") + table +
-                            QStringLiteral(" (Name, SumCount, SumJZ, SumYHMoney, SumPrice) Values (?, ?, ?, ?, ?)");
+                            QStringLiteral(" (ID, Name, SumCount, SumJZ, SumYHMoney, SumPrice) Values (?, ?, ?, ?, ?, ?)");
         for (; !rs->Eof(); rs->MoveNext()) {
             const double rn = Num(*rs, "SumCount"), rjz = Num(*rs, "SumJZ"), rp = Num(*rs, "SumPrice");
-            if (r = Exec(c, ins, {rs->Text(QStringLiteral("Name")), rn, rjz, rjz - rp, rp}); !r)
+            if (r = Exec(c, ins, {++id, rs->Text(QStringLiteral("Name")), rn, rjz, rjz - rp, rp}); !r)
                 return r;
             n += rn;
             jz += rjz;
             price += rp;
         }
         if (totals)
-            return Exec(c, ins, {kTotal, n, jz, jz - price, price});
+            return Exec(c, ins, {++id, kTotal, n, jz, jz - price, price});
         return Result::Ok();
     };
     db::Transaction t(c);
@@ -506,7 +505,9 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
         if (Result r = Single(c, n, rooms); !r)
             return r;
     }
-    // Both years in one pass over the lines of the two years.
+    // Both years in one pass over the lines of the two years. The figures
+    // are the lines' own columns, read from the line table itself (the view
+    // of the lines adds the stay's columns, which nothing here needs).
     MonthFigures figures[2][13];
     {
         AnlySql q(c.Kind());
@@ -514,7 +515,7 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
              " Sum(Case When IsRoom = 1 Then 1 Else 0 End) As SumFJS,"
              " Sum(Case When IsRoom = 1 Then SumP Else 0 End) As SumFJFY,"
              " Sum(Case When IsRoom = 1 Then Amount Else 0 End) As SumAmount,"
-             " Sum(SumP) As SumPrice From v_HotelXF Where ";
+             " Sum(SumP) As SumPrice From Hotel_XFMX Where ";
         q.DateFrom(QStringLiteral("XFDate"), Midnight(QDate(year - 1, 1, 1)));
         q << " And ";
         q.DateBeforeNext(QStringLiteral("XFDate"), QDate(year, 12, 31));
@@ -539,10 +540,11 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
         if (Result r = Exec(c, QStringLiteral("Delete From Anly_Hotel_Year")); !r)
             return r;
         AnlySql ins(c.Kind());
-        ins << "Insert Into Anly_Hotel_Year (MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice,"
+        ins << "Insert Into Anly_Hotel_Year (ID, MonthEx, SumFJS, SumKFL, SumFJFY, PerPrice, SumPrice,"
                " SumFJSPre, SumKFLPre, SumFJFYPre, PerPricePre, SumPricePre) Values ";
         for (int m = 1; m <= 12; ++m) {
             ins << (m > 1 ? ", (" : "(");
+            ins.Value(m) << ", ";
             ins.Value(m);
             for (int k = 0; k < 2; ++k) {
                 const MonthFigures& f = figures[k][m];
