@@ -510,8 +510,13 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
     // of the lines adds the stay's columns, which nothing here needs).
     MonthFigures figures[2][13];
     {
+        // The month of a line: on the file kind the stored text of its date
+        // ("yyyy-MM-dd HH:mm:ss") gives it without reading the date, which
+        // over a year of lines is most of the work.
+        const QString month = c.Kind() == db::KindServer ? QStringLiteral("Year(XFDate) * 100 + Month(XFDate)")
+                                                         : QStringLiteral("Substr(XFDate, 1, 7)");
         AnlySql q(c.Kind());
-        q << "Select Year(XFDate) As Y, Month(XFDate) As M,"
+        q << "Select " << month << " As YM,"
              " Sum(Case When IsRoom = 1 Then 1 Else 0 End) As SumFJS,"
              " Sum(Case When IsRoom = 1 Then SumP Else 0 End) As SumFJFY,"
              " Sum(Case When IsRoom = 1 Then Amount Else 0 End) As SumAmount,"
@@ -519,13 +524,22 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
         q.DateFrom(QStringLiteral("XFDate"), Midnight(QDate(year - 1, 1, 1)));
         q << " And ";
         q.DateBeforeNext(QStringLiteral("XFDate"), QDate(year, 12, 31));
-        q << " Group By Year(XFDate), Month(XFDate)";
+        q << " Group By " << month;
         Result r;
         db::RecordsetPtr rs = q.Open(c, &r);
         if (!rs)
             return Result::Fail(r.reason);
         for (; !rs->Eof(); rs->MoveNext()) {
-            const int y = int(Num(*rs, "Y")), m = int(Num(*rs, "M"));
+            const QString ym = rs->Text(QStringLiteral("YM")).trimmed();
+            int y = 0, m = 0;
+            if (ym.contains(QLatin1Char('-'))) {
+                y = ym.left(4).toInt();
+                m = ym.mid(5, 2).toInt();
+            } else {
+                const int n = int(rt::Val(ym));
+                y = n / 100;
+                m = n % 100;
+            }
             if ((y != year && y != year - 1) || m < 1 || m > 12)
                 continue;
             MonthFigures& f = figures[y == year ? 0 : 1][m];
