@@ -33,10 +33,18 @@ QDateTime Midnight(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 // A share that is 0 when there is nothing to share over.
 double Ratio(double part, double whole) { return whole > 0 ? part / whole : 0.0; }
 
-// A field of the current record as a number (the leading number of its text; empty 0).
+// A field of the current record as a number: a number as it is, a text by
+// its leading number (an empty field 0).
 double Num(const db::Recordset& rs, const char* field)
 {
-    return rt::Val(rs.Text(QString::fromLatin1(field)));
+    const QString name = QString::fromLatin1(field);
+    const QVariant v = rs.Value(name);
+    if (v.isNull())
+        return 0.0;
+    const int t = v.metaType().id();
+    if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Float)
+        return v.toDouble();
+    return rt::Val(v.toString());
 }
 
 // "col >= from And col < the day after last".
@@ -47,14 +55,14 @@ void Window(AnlySql& q, const QString& col, const QDate& first, const QDate& las
     q.DateBeforeNext(col, last);
 }
 
-// The single number of an aggregate statement (0 for no row or an empty sum).
+// The single number V of an aggregate statement (0 for no row or an empty sum).
 Result Single(db::Connection& c, const AnlySql& q, double& value)
 {
     Result r;
     db::RecordsetPtr rs = q.Open(c, &r);
     if (!rs)
         return Result::Fail(r.reason);
-    value = rs->Eof() ? 0.0 : rt::Val(rs->Value(0).toString());
+    value = rs->Eof() ? 0.0 : Num(*rs, "V");
     return Result::Ok();
 }
 
@@ -365,7 +373,7 @@ Result AnlyHotel(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::Gr
         for (; !rs->Eof(); rs->MoveNext())
             roomsOfType.insert(rs->Text(QStringLiteral("G")), Num(*rs, "N"));
         AnlySql n(c.Kind());
-        n << "Select Count(*) As N From Hotel";
+        n << "Select Count(*) As V From Hotel";
         if (r = Single(c, n, w.rooms); !r)
             return r;
     }
@@ -501,7 +509,7 @@ Result AnlyHotelYear(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid
     double rooms = 0;
     {
         AnlySql n(c.Kind());
-        n << "Select Count(*) As N From Hotel";
+        n << "Select Count(*) As V From Hotel";
         if (Result r = Single(c, n, rooms); !r)
             return r;
     }
