@@ -12,9 +12,9 @@
 
 namespace {
 
-const std::vector<AnlyEntry>& Entries()
+std::vector<AnlyEntry>& Entries()
 {
-    static const std::vector<AnlyEntry> entries = [] {
+    static std::vector<AnlyEntry> entries = [] {
         std::vector<AnlyEntry> e;
         auto add = [&e](std::initializer_list<long> types, AnlyBuilder b, int direction, const QString& status,
                         const char* name, int kind = 0) {
@@ -67,14 +67,35 @@ const std::vector<AnlyEntry>& Entries()
     return entries;
 }
 
-} // namespace
-
-const AnlyEntry* AnlyCatalogue(long gridType)
+AnlyEntry* FindEntry(long gridType)
 {
-    const auto& e = Entries();
+    auto& e = Entries();
     const auto it = std::lower_bound(e.begin(), e.end(), gridType,
                                      [](const AnlyEntry& x, long t) { return x.gridType < t; });
     return it != e.end() && it->gridType == gridType ? &*it : nullptr;
+}
+
+} // namespace
+
+bool InstallAnlyBuilder(long gridType, AnlyBuilder builder, const QString& name, const QString& status)
+{
+    AnlyEntry* e = FindEntry(gridType);
+    // A module's entry stays its own once installed: kind 0 with a name.
+    const bool modules = e && (e->kind == 2 || (e->kind == 0 && e->moduleEntry));
+    if (!modules || !builder)
+        return false;
+    e->builder = builder;
+    e->kind = 0;
+    e->moduleEntry = true;
+    e->name = name;
+    if (!status.isEmpty())
+        e->status = status;
+    return true;
+}
+
+const AnlyEntry* AnlyCatalogue(long gridType)
+{
+    return FindEntry(gridType);
 }
 
 QList<long> AnlyGridTypes()

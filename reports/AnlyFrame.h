@@ -12,6 +12,7 @@
 #include "core/Result.h"
 #include "platform/db/Recordset.h"
 #include "reports/RptDefs.h"
+#include "reports/RptParms.h"
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -70,6 +71,9 @@ struct AnlyOutput {
     db::RecordsetPtr header;  // the print-header rows (contract plans)
     // The grid was loaded by the builder (otherwise the window loads rs).
     bool gridLoaded = false;
+    // The analysis values the builder leaves for the report's print (the
+    // window's analysis dictionary; empty: none).
+    RptParms parms;
 };
 
 using AnlyBuilder = Result (*)(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::GridModel* grid);
@@ -84,7 +88,17 @@ struct AnlyEntry {
     // 0 a builder; 1 an empty builder (an empty grid); 2 a builder of another
     // module that is not built yet (its module name in status).
     int kind = 0;
+    // A builder a module installed (InstallAnlyBuilder).
+    bool moduleEntry = false;
 };
+
+// A module provides the builder of a grid type that the catalogue lists as
+// another module's (kind 2): from then on the entry runs it (kind 0) under
+// the given procedure name, with the given progress text (empty: the
+// entry's own). False, and nothing changed, for a grid type the catalogue
+// does not list as another module's or for a null builder. Installing
+// again replaces the builder.
+bool InstallAnlyBuilder(long gridType, AnlyBuilder builder, const QString& name, const QString& status = {});
 
 // The entry of a grid type; nullptr for one the catalogue does not list.
 const AnlyEntry* AnlyCatalogue(long gridType);

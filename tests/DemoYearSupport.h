@@ -2,7 +2,7 @@
 // The account-set template ships a demo year of bills (tools/demo-year.py):
 // tests whose meaning needs a set without bills take it out right after the
 // set is made, and get the set as it was before the demo year: no stock
-// bills, money bills or their lines, the template's stock
+// bills, money bills or their lines, no stays, the template's stock
 // rows at 0 (the demo's own rows, which have no limits, gone) and the
 // parties' running totals at 0.
 #include "platform/db/Connection.h"
@@ -18,6 +18,10 @@ inline const QStringList& TakeOutStatements()
         QStringLiteral("Delete From JXC_IOCK"),
         QStringLiteral("Delete From JXC_SFDetail"),
         QStringLiteral("Delete From JXC_SFB"),
+        // The demo stays of the hospitality analyses, their lines and receipts.
+        QStringLiteral("Delete From Hotel_XFMX"),
+        QStringLiteral("Delete From Hotel_BKKD"),
+        QStringLiteral("Delete From Hotel_SFB"),
         QStringLiteral("Delete From JXC_CKCJB Where UpAmount = 0 And DownAmount = 0"),
         QStringLiteral("Update JXC_CKCJB Set Amount = 0"),
         QStringLiteral("Update Pub_Customer Set TotalJE = 0, TotalYSFMoney = 0, TotalWSFMoney = 0"),

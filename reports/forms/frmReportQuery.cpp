@@ -257,6 +257,8 @@ bool frmReport::RunAnlyReport(bool xj, bool zj, ui::BusyScope& busy)
         }
         return false;
     }
+    // The values the analysis leaves for the print (the builder's own dictionary).
+    m_parmDict = m_anlyOut.parms;
     if (!m_anlyOut.pagedQuery.IsEmpty())
         return true;
     m_reportRs = m_anlyOut.rs;

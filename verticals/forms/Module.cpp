@@ -7,6 +7,7 @@
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
 #include "verticals/HotelBilling.h"
+#include "verticals/HotelAnalyses.h"
 #include "verticals/HotelTables.h"
 #include "verticals/forms/HotelJFPage.h"
 #include "verticals/PayrollData.h"
@@ -53,6 +54,9 @@ void VerticalsModule::Install(Services& services)
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
     AddHotelJFPage();
+    // The report window's hospitality analyses.
+    InstallHotelAnalyses();
+    SetHotelAnlySettingsSource([](db::Connection&) { return gstrHotelJF(); });
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
