@@ -9,7 +9,6 @@
 #include "bills/order/OrderOps.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
-#include "core/NotBuilt.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
@@ -54,10 +53,10 @@ void dlgOrder::WireInsert()
             return;
         switch (GoodsTreeDblClick(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString())) {
         case TreeDblClickResult::PickTechnician:
-            BillWins().ShowTechnicianPicker(this);
+            HotelModeWins().ShowTechnicianPicker(m_ctx, *this);
             break;
-        case TreeDblClickResult::NotBuilt:
-            ShowNotBuilt(QStringLiteral("餐饮客房"));
+        case TreeDblClickResult::Resource:
+            HotelModeWins().TreeDblClickResource(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString());
             break;
         default:
             break;

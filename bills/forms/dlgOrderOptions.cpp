@@ -21,7 +21,6 @@
 #include "controls/PanePos.h"
 #include "controls/Pickers.h"
 #include "controls/ValueLists.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "platform/db/Connection.h"
@@ -481,7 +480,7 @@ void dlgOrder::tbrProp_ButtonClick(const QString& keyIn)
     if (key == QLatin1String("add")) {
         goods ? ::ProcAddDelMtl(m_ctx, *this, 2) : ::ProcAddDelFee(m_ctx, *this, 2);
     } else if (key == QLatin1String("addlike")) {
-        ShowNotBuilt(QStringLiteral("消费退单"));
+        HotelModeWins().ReturnLine(m_ctx, *this);
     } else if (key == QLatin1String("delete")) {
         goods ? ::ProcAddDelMtl(m_ctx, *this, 4) : ::ProcAddDelFee(m_ctx, *this, 4);
     } else if (key == QLatin1String("excel")) {
