@@ -283,6 +283,7 @@ public:
     void SetMtl(const clsMtl& cMtl) override;
     void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;
     void ReplaceMtl(const clsMtl& tMtl) override;
+    void InsertMtlEx(const QString& code, const QString& name, const QString& queue = {}) override;
     bool InsertRelOrderInfo(grid::GridModel& grdSrc) override;
     bool InsertMtlByRelOrder(const QString& sCode, long lngOrderType, const QString& sCLCode = {}, long lID = 0) override;
     bool InsertFeeBySQD(const QString& sCode, long lngOrderType) override;

@@ -159,6 +159,11 @@ void dlgOrder::InsertMtl(const clsMtl& tMtl, bool bAddRow)
     ::CalcOrderMtlPrice(m_ctx);
 }
 
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QString& queue)
+{
+    HotelModeWins().InsertMtlEx(m_ctx, *this, code, name, queue);
+}
+
 void dlgOrder::ReplaceMtl(const clsMtl& tMtl)
 {
     ::ReplaceMtl(m_ctx, *this, tMtl);

@@ -44,6 +44,11 @@ void HotelMode::StopTiming(OrderContext&, OrderView&) { ShowNotBuilt(QStringLite
 
 void HotelMode::ShowTechnicianPicker(OrderContext&, OrderView&) { ShowNotBuilt(QStringLiteral("技师选择")); }
 
+void HotelMode::InsertMtlEx(OrderContext&, OrderView&, const QString&, const QString&, const QString&)
+{
+    ShowNotBuilt(QStringLiteral("餐饮娱乐"));
+}
+
 void HotelMode::PrintPreview(OrderContext&, OrderView&, long, long, long, long)
 {
     ShowNotBuilt(QStringLiteral("餐饮客房打印"));
@@ -107,6 +112,12 @@ void ForwardingHotelMode::StopTiming(OrderContext& ctx, OrderView& form) { Befor
 void ForwardingHotelMode::ShowTechnicianPicker(OrderContext& ctx, OrderView& form)
 {
     Before().ShowTechnicianPicker(ctx, form);
+}
+
+void ForwardingHotelMode::InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
+                                      const QString& queue)
+{
+    Before().InsertMtlEx(ctx, form, code, name, queue);
 }
 
 void ForwardingHotelMode::PrintPreview(OrderContext& ctx, OrderView& form, long mode, long direct, long merge,

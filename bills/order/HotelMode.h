@@ -23,6 +23,8 @@ using clsHotelPtr = std::shared_ptr<clsHotel>;
 class HotelModeState {
 public:
     virtual ~HotelModeState() = default;
+    // The working stay record of the form (null: none yet).
+    virtual clsHotelPtr WorkingStay() const { return nullptr; }
 };
 
 class HotelMode {
@@ -69,6 +71,10 @@ public:
     virtual void StopTiming(OrderContext& ctx, OrderView& form);
     // The technician list of a labour service picked in the goods tree.
     virtual void ShowTechnicianPicker(OrderContext& ctx, OrderView& form);
+    // A technician (with his queue number) or a room chosen in the picker of
+    // the header field ctx.PickField: a technician or room line.
+    virtual void InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
+                             const QString& queue);
     // The print of the mode: the stay's bill, the check-out bill, the new
     // consumption's tickets per printer (arguments as ProcPrintPreview's).
     virtual void PrintPreview(OrderContext& ctx, OrderView& form, long mode, long direct, long merge, long newOnly);
@@ -94,6 +100,8 @@ public:
     void ReturnLine(OrderContext& ctx, OrderView& form) override;
     void StopTiming(OrderContext& ctx, OrderView& form) override;
     void ShowTechnicianPicker(OrderContext& ctx, OrderView& form) override;
+    void InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
+                     const QString& queue) override;
     void PrintPreview(OrderContext& ctx, OrderView& form, long mode, long direct, long merge, long newOnly) override;
 
 protected:

@@ -5,6 +5,7 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/forms/HotelOrderLines.h"
 #include "verticals/HotelTables.h"
 #include <cmath>
 #include <limits>
@@ -34,6 +35,8 @@ void VerticalsModule::Install(Services&)
 {
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The consumption-line commands and prints of the bill form's hospitality mode.
+    InstallHotelLineCommands();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
