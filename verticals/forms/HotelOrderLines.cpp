@@ -62,6 +62,7 @@ void ShowTechnicianList(forms::Form* caller)
         f->SetParm(QStringLiteral("技师资料"));
     f->SetHideToolBar(1);
     f->SetShowProp(false);
+    f->SetLoadAll(1); // every technician at once: the queue is read from the whole list
     QPointer<dlgCustomer> keep(f);
     f->Show(forms::vbModal, caller ? static_cast<QWidget*>(caller) : ui::MainShell().OwnerWindow());
     if (keep && keep->IsLoaded())
