@@ -23,6 +23,11 @@
 #include "platform/grid/GridView.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInput.h"
+#include "reports/forms/frmPreview.h"
+#include "core/Settings.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include "verticals/clsHotel.h"
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/HotelTickets.h"
@@ -125,7 +130,7 @@ class TstHotelLinesWindow : public QObject {
     {
         OPEN_REUSED_BILL_SET(m_scratch, kind,
                              (QStringList{QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJGroup"), QStringLiteral("Hotel_XFMX"),
-                                          QStringLiteral("Hotel_JS")}));
+                                          QStringLiteral("Hotel_JS"), QStringLiteral("Hotel_BKKD")}));
         InitSysParms();
         ParmSet().MoneyLen = 2;
         ParmSet().AllowZeroKC = 1;
@@ -151,6 +156,12 @@ private slots:
     {
         m_program.Open();
         InstallHotelLineCommands();
+        // The sales bill's template stands in for the stay's ticket and bill template.
+        const QString rpt = m_program.Folder().file(QStringLiteral("Report/销售"));
+        QDir().mkpath(rpt);
+        QVERIFY(QFile::copy(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/Report/销售/销售开单.tab"),
+                            rpt + QStringLiteral("/销售开单.tab")));
+        SysSetting().DftPathRpt.clear();
     }
     void cleanupTestCase() { m_program.Close(); }
 
@@ -324,6 +335,68 @@ private slots:
         QVERIFY(!missing);
         QCOMPARE(missing.reason, MissingTemplateMessage(req.templatePath));
         QVERIFY(done.printed.isEmpty());
+    }
+
+    // The print of added consumption: with PrintByType the tickets go out
+    // first, one per printer, then the bill; only a print that went out
+    // marks the stay's lines printed, a preview closed unprinted leaves them.
+    void consumptionPrintMarksLinesWhenSent_data() { dbtest::AddKindRows(); }
+    void consumptionPrintMarksLinesWhenSent()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, Name) Values (1, '8101-1', '8101', '标准间')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJGroup (ID, Code, Name, DftPrint) Values (1, 'K', '厨房', 'Kitchen-1'), (2, 'B', '吧台', 'Bar-1')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name) Values (1, 1, 'K1', '宫保鸡丁'), (2, 2, 'B1', '柠檬茶')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, CJPrice, PrintFlag) Values "
+                                    "(1, '8101-1', 'K1', '宫保鸡丁', 1, 38, 0), (2, '8101-1', 'B1', '柠檬茶', 2, 12, 0), "
+                                    "(3, '8102-1', 'B1', '柠檬茶', 1, 12, 0)")));
+        QTemporaryDir out;
+        const TicketFileOf before = SetTicketFileOf(
+            [&](const QString& printer) { return out.filePath(printer + QStringLiteral(".pdf")); });
+        const int byType = SysSetting().PrintByType, after = SysSetting().PrintAfter;
+        SysSetting().PrintByType = 1;
+        SysSetting().PrintAfter = 0;
+        ui::ScriptedDialogsScope dialogs;
+        {
+            dlgOrder f;
+            openForm(f);
+            EnterStay(f, QStringLiteral("8101"), QStringLiteral("8101-1"));
+            f.Context().MsgID = 1164;
+            f.Context().LineTable = QStringLiteral("Hotel_XFMX");
+            f.Context().Changed = false;
+
+            // The preview closed without printing: tickets out, lines not marked.
+            int shown = 0;
+            {
+                forms::ModalHookScope hook([&](forms::Form& w) {
+                    if (&w == frmPreview::instance()) {
+                        ++shown;
+                        w.Unload();
+                    }
+                });
+                f.ProcPrintPreview(0, 0, 0, 0);
+            }
+            QVERIFY2(shown == 1, qPrintable(dialogs->messages().join(u'|')));
+            QVERIFY2(QFileInfo::exists(out.filePath(QStringLiteral("Kitchen-1.pdf"))), qPrintable(dialogs->messages().join(u'|')));
+            QVERIFY(QFileInfo::exists(out.filePath(QStringLiteral("Bar-1.pdf"))));
+            QCOMPARE(Column(QStringLiteral("Hotel_XFMX"), QStringLiteral("PrintFlag"), {}, {}, QStringLiteral("ID")),
+                     (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+
+            // Straight to the printer (a PDF file here): the stay's lines are marked, another stay's are not.
+            const QString pdf = out.filePath(QStringLiteral("bill.pdf"));
+            dialogs->QueueMsgResult(ui::vbYes);
+            dialogs->QueueText(pdf);
+            f.ProcPrintPreview(0, 1, 0, 0);
+            QVERIFY2(frmPreview::instance()->PrintSent(), qPrintable(dialogs->messages().join(u'|')));
+            QVERIFY(pdfsupport::PdfText(pdf).contains(QStringLiteral("宫保鸡丁")));
+            QCOMPARE(Column(QStringLiteral("Hotel_XFMX"), QStringLiteral("PrintFlag"), {}, {}, QStringLiteral("ID")),
+                     (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+            f.Context().Changed = false;
+        }
+        SysSetting().PrintByType = byType;
+        SysSetting().PrintAfter = after;
+        SetTicketFileOf(before);
     }
 };
 
