@@ -12,7 +12,9 @@
 #include "core/Result.h"
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace db { class Connection; }
 namespace grid { class GridModel; }
@@ -36,6 +38,12 @@ struct HotelSaveContext {
     bool HeaderHasSKMode = true;        // the header shows an item "SKMode"
     QString UserName;                   // empty: the logged-in user
     QString Warehouse;                  // gstrDftCK
+    // Change of room to another room type: the operator's answer to "delete
+    // the old room's lines" (yes: they go; no: they stay, closed).
+    bool DropOldRoomLines = false;
+    // Expense: writes the fee lines of the bill form's document (SaveFee);
+    // without it the fee lines are read from Page.
+    std::function<Result(db::Connection&)> SaveFees;
 };
 
 // Writes the operation of ctx.MsgID (see the file comment); modes that write
@@ -66,6 +74,20 @@ Result SavePropEx(db::Connection& c, HotelSaveContext& ctx);
 // lines of the stay run on. Refused when the new resource is not free.
 Result MoveStayResource(db::Connection& c, const QString& resourceTable, const QString& lineTable,
                         const clsHotel& oldStay, const clsHotel& newResource);
+
+// The saved marks (IsSaved, ID, PrintFlag, BillCode) of the lines of a grid,
+// for a caller whose own transaction around SavePropEx fails after it: put
+// back, nothing reads as saved that was not written.
+class HotelLineMarks {
+public:
+    explicit HotelLineMarks(grid::GridModel* g);
+    ~HotelLineMarks();
+    void Restore();
+
+private:
+    struct Mark;
+    std::vector<Mark> m_marks;
+};
 
 // Test hook: a statement whose text contains the fragment fails (with the
 // reason "injected failure") for the life of the object.

@@ -5,8 +5,10 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/HotelBilling.h"
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/HotelTables.h"
+#include "verticals/forms/HotelJFPage.h"
 #include <cmath>
 #include <limits>
 
@@ -35,6 +37,8 @@ void VerticalsModule::Install(Services&)
 {
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The time-billing settings' page of the options dialog.
+    AddHotelJFPage();
     // The consumption-line commands and prints of the bill form's hospitality mode.
     InstallHotelLineCommands();
     // A set made before the asset sheets gets their tables when it is opened.
@@ -46,11 +50,21 @@ void VerticalsModule::Install(Services&)
                 if (const Result r = UpgradeAssetTables(*c, AssetSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeAssetTables"), {}, r.reason);
         });
-        // And a set made before the hospitality tables gets those.
+        // And a set made before the hospitality tables gets those; the rate
+        // kinds of the "ratetype" list are read from the set.
         QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
-            if (db::Connection* c = gDbAdo())
+            if (db::Connection* c = gDbAdo()) {
                 if (const Result r = UpgradeHotelTables(*c, HotelSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeHotelTables"), {}, r.reason);
+                if (const Result r = LoadHotelRateTypes(*c); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelRateTypes"), {}, r.reason);
+            }
+        });
+        // The time-billing settings of the set opened.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = LoadHotelJF(*c); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelJF"), {}, r.reason);
         });
     }
 }
