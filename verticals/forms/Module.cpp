@@ -5,6 +5,7 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/HotelTables.h"
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,12 @@ void VerticalsModule::Install(Services&)
             if (db::Connection* c = gDbAdo())
                 if (const Result r = UpgradeAssetTables(*c, AssetSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeAssetTables"), {}, r.reason);
+        });
+        // And a set made before the hospitality tables gets those.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = UpgradeHotelTables(*c, HotelSchemaFile()); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeHotelTables"), {}, r.reason);
         });
     }
 }

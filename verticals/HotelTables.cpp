@@ -1,0 +1,44 @@
+#include "verticals/HotelTables.h"
+#include "core/System.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
+#include <QDir>
+#include <QFile>
+
+bool HasHotelTables(db::Connection& c)
+{
+    // The last piece of each kind the schema adds: tables, the views, the
+    // receipt's new columns and the analyses' work tables.
+    for (const char* probe :
+         {"Select ID, PriceBed From Hotel Where 1=0", "Select ID From CY_Table Where 1=0", "Select ID From YL_Hotel Where 1=0",
+          "Select ID From YL_SP Where 1=0", "Select ID, RelBillCode From Hotel_BKKD Where 1=0",
+          "Select ID, JSMinutes From Hotel_XFMX Where 1=0", "Select ID, RZState, RelBillCode From v_HotelXF Where 1=0",
+          "Select ID From v_Hotel Where 1=0", "Select ID From v_YL_SP Where 1=0",
+          "Select Custom5, RelBillCode From Hotel_SFB Where 1=0", "Select ID From Hotel_YJGL Where 1=0",
+          "Select ID From Hotel_Order Where 1=0", "Select ID From Hotel_YDGL Where 1=0", "Select ID From YL_JS Where 1=0",
+          "Select SumPricePre From Anly_Hotel_Year Where 1=0"})
+        if (!c.OpenRecordset(QString::fromLatin1(probe)))
+            return false;
+    return true;
+}
+
+Result UpgradeHotelTables(db::Connection& c, const QString& schemaFile)
+{
+    if (HasHotelTables(c))
+        return Result::Ok();
+    QFile f(schemaFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return Result::Fail(QStringLiteral("无法读取 %1").arg(QDir::toNativeSeparators(schemaFile)));
+    // Each statement on its own: a table or column the set has already makes
+    // its statement fail and the others go on.
+    for (const QString& st : db::SplitSchema(QString::fromUtf8(f.readAll())))
+        c.TryExecute(st);
+    if (!HasHotelTables(c))
+        return Result::Fail(QStringLiteral("帐套缺少客房餐饮的表或字段：%1").arg(c.LastError()));
+    return Result::Ok();
+}
+
+QString HotelSchemaFile()
+{
+    return QDir(DataRoot()).filePath(QStringLiteral("Data/pgsql/hotel/schema.sql"));
+}
