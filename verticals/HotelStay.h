@@ -12,6 +12,7 @@
 #include "core/Result.h"
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db { class Connection; }
@@ -36,6 +37,12 @@ struct HotelSaveContext {
     bool HeaderHasSKMode = true;        // the header shows an item "SKMode"
     QString UserName;                   // empty: the logged-in user
     QString Warehouse;                  // gstrDftCK
+    // Change of room to another room type: the operator's answer to "delete
+    // the old room's lines" (yes: they go; no: they stay, closed).
+    bool DropOldRoomLines = false;
+    // Expense: writes the fee lines of the bill form's document (SaveFee);
+    // without it the fee lines are read from Page.
+    std::function<Result(db::Connection&)> SaveFees;
 };
 
 // Writes the operation of ctx.MsgID (see the file comment); modes that write

@@ -1,7 +1,10 @@
 #include "verticals/HotelTables.h"
+#include "controls/ValueLists.h"
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
 #include <QDir>
 #include <QFile>
 
@@ -41,4 +44,21 @@ Result UpgradeHotelTables(db::Connection& c, const QString& schemaFile)
 QString HotelSchemaFile()
 {
     return QDir(DataRoot()).filePath(QStringLiteral("Data/pgsql/hotel/schema.sql"));
+}
+
+Result LoadHotelRateTypes(db::Connection& c)
+{
+    QList<RateTypeItem> items;
+    const db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("Select D.Name, D.Data From Pub_TypeDetail AS D Inner Join Pub_TypeList AS L On L.ID = D.ObjID "
+                       "Where L.Code = ? Order By D.OrderNo, D.ID"),
+        QVariantList{QStringLiteral("RateType")});
+    if (!rs) {
+        gdicRateType().clear();
+        return Result::Fail(c.LastError());
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+        items.append({rs->Text(QStringLiteral("Name")), int(rt::Val(rs->Text(QStringLiteral("Data"))))});
+    gdicRateType() = items;
+    return Result::Ok();
 }

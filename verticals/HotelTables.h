@@ -12,3 +12,8 @@ bool HasHotelTables(db::Connection& c);
 Result UpgradeHotelTables(db::Connection& c, const QString& schemaFile);
 // The hospitality schema shipped with the program.
 QString HotelSchemaFile();
+
+// The rate kinds of the "ratetype" value list (gdicRateType): the entries of
+// the classification list "RateType" in their order, each with its Data as
+// the kind. The list is emptied first; a set without the list leaves it empty.
+Result LoadHotelRateTypes(db::Connection& c);

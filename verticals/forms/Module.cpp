@@ -61,11 +61,15 @@ void VerticalsModule::Install(Services&)
                 if (const Result r = UpgradeAssetTables(*c, AssetSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeAssetTables"), {}, r.reason);
         });
-        // And a set made before the hospitality tables gets those.
+        // And a set made before the hospitality tables gets those; the rate
+        // kinds of the "ratetype" list are read from the set.
         QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
-            if (db::Connection* c = gDbAdo())
+            if (db::Connection* c = gDbAdo()) {
                 if (const Result r = UpgradeHotelTables(*c, HotelSchemaFile()); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradeHotelTables"), {}, r.reason);
+                if (const Result r = LoadHotelRateTypes(*c); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelRateTypes"), {}, r.reason);
+            }
         });
     }
 }
