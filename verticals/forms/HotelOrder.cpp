@@ -175,7 +175,10 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
                 w.YZDays = 1;
                 w.YJMoney = w.YZDays * w.PriceYJ;
             }
-            w.OriginPrice = (softID != 21 || w.HourJF != 0) ? w.PriceHour : w.PriceDay;
+            // A hotel room (the hotel product, or a room of another product) is
+            // priced by the day unless billed by the hour.
+            const bool hotelRoom = softID == 21 || w.IsHotel == 1;
+            w.OriginPrice = (!hotelRoom || w.HourJF != 0) ? w.PriceHour : w.PriceDay;
             w.Price = w.OriginPrice;
             w.Agio = 1;
             w.CusCount = 1;
@@ -186,6 +189,7 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
             f.grdPage->SetRows(f.grdPage->FixedRows());
             if (c)
                 appendResource(*f.grdPage, w.Code, ctx.TableGroupEx, c);
+            HotelMainRowPrices(*f.grdPage, w);
             if (softID == 22 || softID == 24 || softID == 26 || softID == 27 || softID == 29) {
                 f.chkRelOper->SetVisible(true);
                 f.chkRelOper->SetCaption(QStringLiteral("开单后立即增加消费"));
@@ -414,6 +418,23 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
 }
 
 } // namespace
+
+void HotelMainRowPrices(grid::GridModel& g, const clsHotel& w)
+{
+    const int codeCol = g.ColIndex(QStringLiteral("Code"));
+    for (int r = g.FixedRows(); codeCol >= 0 && r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, codeCol) != w.Code)
+            continue;
+        auto set = [&](const char* key, const QString& text) {
+            if (const int c = g.ColIndex(QString::fromLatin1(key)); c >= 0)
+                g.SetTextMatrix(r, c, text);
+        };
+        set("OriginPrice", rt::NumText(w.OriginPrice));
+        set("Agio", rt::NumText(w.Agio));
+        set("Price", rt::NumText(w.Price));
+        set("HourJF", w.HourJF != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
 
 HotelFormState* HotelStateOf(dlgOrder& form)
 {

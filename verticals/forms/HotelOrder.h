@@ -18,6 +18,7 @@
 
 class dlgOrder;
 class QWidget;
+namespace grid { class GridModel; }
 namespace forms { class CheckBox; class Frame; class TextBox; class CommandButton; class Label; }
 
 // The per-form state of the mode.
@@ -59,6 +60,10 @@ public:
     void TreeDblClickResource(OrderContext& ctx, OrderView& form, const QString& key, const QString& text,
                               const QString& tag) override;
 };
+
+// The row of the stay's own resource in the line grid takes the record's
+// list price, discount, price and hourly flag (what the open writes).
+void HotelMainRowPrices(grid::GridModel& g, const clsHotel& w);
 
 // The payment-kind boxes (0 签单, 1 挂账, 2 免费, 3 退单, 4 退押金, 5 开发票)
 // and the confirm button of the signed-bill frame.

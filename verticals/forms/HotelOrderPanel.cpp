@@ -279,10 +279,21 @@ bool HotelOrderMode::SaveOrderEx(OrderContext& ctx, OrderView& view, int)
     dlgOrder& f = *s->form;
     try {
         clsHotel& w = *s->working;
+        const double shownPrice = w.Price, shownAgio = w.Agio;
         if (ctx.MsgID != hoUnmerge && ctx.mCtrlItems && !w.SerialControls(false, ctx.mCtrlItems))
             return false;
         if (ctx.MsgID == hoAddConsume && !IsValidMtl(ctx, view))
             return false;
+        // The price typed into the header is the one the opened room is billed at.
+        // (a typed price gives the discount against the list price, a typed
+        // discount the price).
+        if (ctx.MsgID == hoOpen) {
+            if (w.Price != shownPrice && w.OriginPrice != 0)
+                w.Agio = w.Price / w.OriginPrice;
+            else if (w.Agio != shownAgio)
+                w.Price = w.OriginPrice * (w.Agio == 0 ? 1 : w.Agio);
+            HotelMainRowPrices(*f.grdPage, w);
+        }
         HotelOpRequest req;
         HotelSaveContext& sc = req.save;
         sc.MsgID = ctx.MsgID;
