@@ -8,11 +8,26 @@
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
 #include "verticals/HotelDeposit.h"
+#include "verticals/HotelSql.h"
 #include "verticals/HotelTexts.h"
 #include "verticals/clsHotel.h"
 #include <functional>
 
 QString HotelNumText(double v) { return rt::NumText(v); }
+
+long HotelKindOf(long softID, long orderType)
+{
+    switch (softID) {
+    case 21: case 22: case 24: case 26: case 27: case 28: case 29: case 32:
+        return softID;
+    default:
+        break;
+    }
+    if (orderType == 2209)
+        return 21; // the quick bill of the hotel rooms
+    const long column = orderType / 100;
+    return column == 21 || column == 22 || column == 24 || column == 26 ? column : softID;
+}
 
 bool IsCanJZ(const clsHotel& working)
 {
@@ -31,35 +46,29 @@ void warn(const QString& text) { ui::MsgBox(text, ui::vbExclamation); }
 // The stay header rows of the bill code get the working record (their own ID kept).
 Result rewriteStayHeader(db::Connection& c, clsHotel& working)
 {
-    db::RecordsetPtr rs =
-        c.OpenRecordset(QStringLiteral("Select * From Hotel_BKKD Where BillCode = ?"), {working.BillCode});
-    if (!rs)
-        return Result::Fail(c.LastError());
+    db::RecordsetPtr rs;
+    if (Result r = hotelsql::Open(c, QStringLiteral("Select * From Hotel_BKKD Where BillCode = ?"), {working.BillCode}, rs);
+        !r)
+        return r;
     if (rs->Eof())
         return Result::Ok();
     const QVariant id = rs->Value(QStringLiteral("ID"));
     working.Serial(false, *rs);
     rs->SetValue(QStringLiteral("ID"), id);
-    QString why;
-    if (!rs->TryUpdate(&why))
-        return Result::Fail(why.isEmpty() ? c.LastError() : why);
-    return Result::Ok();
+    return hotelsql::Store(c, *rs, QStringLiteral("Hotel_BKKD"));
 }
 
 // The receipt of an expense: saved again it replaces its earlier row.
 Result writeExpenseReceipt(db::Connection& c, clsHotel& working)
 {
-    if (!c.Execute(QStringLiteral("Delete From Hotel_SFB Where BillCode = ?"), {working.BillCode}))
-        return Result::Fail(c.LastError());
-    db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select * From Hotel_SFB Where 1=-1"));
-    if (!rs)
-        return Result::Fail(c.LastError());
+    if (Result r = hotelsql::Exec(c, QStringLiteral("Delete From Hotel_SFB Where BillCode = ?"), {working.BillCode}); !r)
+        return r;
+    db::RecordsetPtr rs;
+    if (Result r = hotelsql::Open(c, QStringLiteral("Select * From Hotel_SFB Where 1=-1"), {}, rs); !r)
+        return r;
     rs->AddNew();
     working.Serial(false, *rs);
-    QString why;
-    if (!rs->TryUpdate(&why))
-        return Result::Fail(why.isEmpty() ? c.LastError() : why);
-    return Result::Ok();
+    return hotelsql::Store(c, *rs, QStringLiteral("Hotel_SFB"));
 }
 
 struct Run {
@@ -80,11 +89,10 @@ struct Run {
         return refuse();
     }
 
-    // The preparations and the persistence in one transaction; on failure the
-    // working record is put back as it was.
+    // The preparations and the persistence in one transaction (SaveOrderEx
+    // puts the working record back when it fails).
     Result persist(const std::function<Result()>& prepare = {})
     {
-        const clsHotelPtr before = w.Clone();
         const clsHotelPtr callerBefore = o.Clone();
         Result r;
         {
@@ -96,10 +104,8 @@ struct Run {
             if (r && !t.Commit())
                 r = Result::Fail(c.LastError().isEmpty() ? QStringLiteral("事务提交失败") : c.LastError());
         }
-        if (!r) {
-            w = *before;
+        if (!r)
             const_cast<clsHotel&>(o) = *callerBefore;
-        }
         return r;
     }
 
@@ -209,6 +215,9 @@ struct Run {
         } else if (!ask(QStringLiteral("确认要换") + word + QStringLiteral("吗？"))) {
             return refuse();
         }
+        if (target->GroupName != o.GroupName)
+            req.save.DropOldRoomLines =
+                ask(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"));
         w = *target;
         return persist([&] {
             return MoveStayResource(c, req.save.ResourceTable, req.save.TableProp, o, w);
@@ -257,6 +266,11 @@ Result SaveOrderEx(db::Connection& c, HotelOpRequest& req, HotelOpOutcome* outco
     out = {};
     if (!req.save.Working || !req.save.Caller)
         return Result::Fail(QStringLiteral("没有住宿记录"));
+    // A refused or failed operation leaves the working record as the form had it.
+    const clsHotelPtr before = req.save.Working->Clone();
     Run run{c, req, out, *req.save.Working, *req.save.Caller};
-    return run.dispatch();
+    const Result r = run.dispatch();
+    if (!r)
+        *req.save.Working = *before;
+    return r;
 }

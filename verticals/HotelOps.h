@@ -62,5 +62,11 @@ Result SaveOrderEx(db::Connection& c, HotelOpRequest& req, HotelOpOutcome* out =
 // other mode passes.
 bool IsCanJZ(const clsHotel& working);
 
+// The hospitality product kind an operation runs as: the running product's
+// own kind (21, 22, 24, 26 .. 32); on a product that is none of them, the
+// kind of the bill type's column (21 for the hotel rooms it keeps, 26 for
+// hand tags), so that a room there is billed as a hotel room.
+long HotelKindOf(long softID, long orderType);
+
 // A number as the messages show it: its plain decimal text.
 QString HotelNumText(double v);

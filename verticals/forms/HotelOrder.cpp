@@ -139,7 +139,7 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
     dlgOrder& f = *s.form;
     clsHotel& w = *s.working;
     db::Connection* c = gDbAdo();
-    const long softID = SoftParm().SoftID;
+    const long softID = HotelKindOf(SoftParm().SoftID, ctx.OrderType);
     const long msg = ctx.MsgID;
     try {
         // Common start.

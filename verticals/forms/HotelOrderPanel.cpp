@@ -4,6 +4,7 @@
 #include "bills/forms/OrderFormOpener.h"
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/OrderOps.h"
+#include "bills/record/StoredLines.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -307,13 +308,17 @@ bool HotelOrderMode::SaveOrderEx(OrderContext& ctx, OrderView& view, int)
         sc.PreCode = ctx.PreCode;
         sc.Format = ctx.Format;
         sc.OrderType = ctx.OrderType;
-        sc.SoftID = SoftParm().SoftID;
+        sc.SoftID = int(HotelKindOf(SoftParm().SoftID, ctx.OrderType));
         sc.Page = f.grdPage;
         sc.Left = f.grdLeft;
         sc.BillDay = f.dtpDate->Value().toDate();
         sc.HeaderHasSKMode = item(ctx, "SKMode") != nullptr;
         sc.UserName = LoginUser().UserName;
         sc.Warehouse = SysSetting().DftCK;
+        if (ctx.MsgID == hoExpense)
+            sc.SaveFees = [&ctx, s](db::Connection& conn) {
+                return SaveFee(conn, s->working->BillCode, ctx.Doc(), ctx.OrderType, ctx.LineTable);
+            };
         req.ResourceWord = s->word;
         req.TableGroupEx = ctx.TableGroupEx;
         req.RelOperBox = f.chkRelOper->Value() == 1 ? 1 : 0;
