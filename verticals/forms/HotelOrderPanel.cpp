@@ -376,6 +376,7 @@ void HotelOrderMode::ProcOrderOK(OrderContext& ctx, OrderView& view, bool)
         f.Hide();
     else
         f.Unload();
+    ReloadHotelRooms();
     if (next)
         if (const Result r = OpenHotelOrderNext(msg, rec); !r)
             WriteErrorLog("mdlHotel", QStringLiteral("OpenHotelOrderNext"), QString::number(msg), r.reason);

@@ -194,8 +194,11 @@ void frmHotelRooms::Form_Load()
         cmbKind->SetListIndex(0);
         QPointer<frmHotelRooms> self(this);
         SetHotelRoomsReload([self] {
-            if (self && self->IsLoaded())
-                self->LoadMainRs();
+            if (!self || !self->IsLoaded())
+                return;
+            self->LoadMainRs();
+            // The list comes to the front again after the operation's messages.
+            self->raise();
         });
         LoadMainRs();
     } catch (const std::exception& e) {
