@@ -834,8 +834,15 @@ void dlgOrder::SetToolBarState()
         SetVisible(t, "Audit", false);
     SetVisible(t, "Oper", Button(t, "Oper")->Visible() && !m_ctx.HotelMode);
     if (m_ctx.HotelMode) {
+        // One operation on one stay: confirm, save, print, close; no browsing
+        // of bills.
         SetVisible(t, "Audit", false);
         SetVisible(t, "Oper", false);
+        for (const char* k : {"Add", "Edit", "Delete", "First", "Pre", "Next", "Last", "sep1", "Excel", "Attach", "Cancel"})
+            SetVisible(t, k, false);
+        SetVisible(t, "OK", true);
+        SetVisible(t, "Save", true);
+        SetVisible(tbrTop[1], "SaveAdd", false);
     }
     SetVisible(t, "Card", false);
     // The drop-down entry "preorder" (引用出入库商品) stays shown: it opens the bill finder.

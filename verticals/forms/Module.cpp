@@ -9,6 +9,9 @@
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/HotelTables.h"
 #include "verticals/forms/HotelJFPage.h"
+#include "verticals/forms/HotelOrder.h"
+#include "verticals/forms/frmHotelRooms.h"
+#include "platform/ui/Shell.h"
 #include <cmath>
 #include <limits>
 
@@ -35,6 +38,20 @@ public:
 
 void VerticalsModule::Install(Services&)
 {
+    // The bill form's hospitality mode; what it does not build itself goes
+    // to the service installed before it.
+    static HotelOrderMode hotelMode;
+    static bool hotelInstalled = false;
+    if (!hotelInstalled) {
+        hotelInstalled = true;
+        hotelMode.before = InstallHotelMode(&hotelMode);
+    }
+    // The next step of a stay (open -> add consumption -> check out).
+    InstallHotelNextOpener([](long next, long orderType, std::shared_ptr<clsHotel> rec) -> Result {
+        if (!rec || next == 0)
+            return Result::Ok();
+        return OpenHotelOrderOfType(next, orderType, rec);
+    });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
@@ -67,4 +84,20 @@ void VerticalsModule::Install(Services&)
                     WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelJF"), {}, r.reason);
         });
     }
+}
+
+void VerticalsModule::Commands(CommandTable& table)
+{
+    table.Add(
+        cmdHotelRooms,
+        [](const CommandCall& call) {
+            frmHotelRooms* f = frmHotelRooms::instance();
+            if (f->IsLoaded()) {
+                f->LoadMainRs();
+                f->Show(forms::vbModeless, call.owner);
+                return;
+            }
+            f->Show(forms::vbModeless, call.owner ? call.owner : ui::MainShell().OwnerWindow());
+        },
+        CommandTable::NeedsOpenSet);
 }
