@@ -845,6 +845,7 @@ private slots:
         } caller;
         dlgCustomer f;
         f.Init(262, &caller);
+        f.SetHideTreeGroup(1); // the whole list, whatever group was chosen last
         f.SetLoadAll(1);
         f.Show(forms::vbModeless);
         QVERIFY(ClickRows(f, {code}));

@@ -17,6 +17,7 @@
 #include "records/forms/dlgInput.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/clsHotel.h"
+#include "verticals/forms/HotelOrder.h"
 #include "verticals/forms/HotelTickets.h"
 #include <QPointer>
 
@@ -50,7 +51,18 @@ clsHotel* WorkingStayOf(const OrderContext& ctx)
 {
     if (!ctx.HotelMode || !ctx.HotelState)
         return nullptr;
+    if (const auto* st = dynamic_cast<const HotelFormState*>(ctx.HotelState.get()))
+        return st->working.get();
     return ctx.HotelState->WorkingStay().get();
+}
+
+const clsHotel* CallerStayOf(const OrderContext& ctx)
+{
+    if (!ctx.HotelMode || !ctx.HotelState)
+        return nullptr;
+    if (const auto* st = dynamic_cast<const HotelFormState*>(ctx.HotelState.get()))
+        return st->caller.get();
+    return nullptr;
 }
 
 void ShowTechnicianList(forms::Form* caller)
@@ -62,7 +74,10 @@ void ShowTechnicianList(forms::Form* caller)
         f->SetParm(QStringLiteral("技师资料"));
     f->SetHideToolBar(1);
     f->SetShowProp(false);
-    f->SetLoadAll(1); // every technician at once: the queue is read from the whole list
+    // Every technician at once, whatever group was chosen last: the queue
+    // runs over the whole list.
+    f->SetHideTreeGroup(1);
+    f->SetLoadAll(1);
     QPointer<dlgCustomer> keep(f);
     f->Show(forms::vbModal, caller ? static_cast<QWidget*>(caller) : ui::MainShell().OwnerWindow());
     if (keep && keep->IsLoaded())
@@ -158,7 +173,7 @@ public:
             Before().PrintPreview(ctx, form, mode, direct, merge, newOnly);
             return;
         }
-        HotelPrintPreview(*f, WorkingStayOf(ctx), mode, direct, merge, newOnly);
+        HotelPrintPreview(*f, WorkingStayOf(ctx), CallerStayOf(ctx), mode, direct, merge, newOnly);
     }
 };
 

@@ -22,6 +22,8 @@ public:
 // The working stay record of the context (null outside the mode or before
 // the mode made it).
 clsHotel* WorkingStayOf(const OrderContext& ctx);
+// The stay record the form was opened with (null when none is kept).
+const clsHotel* CallerStayOf(const OrderContext& ctx);
 
 // The technician list (the browse form's list of product 262) as a modal
 // picker over the calling form; a free technician goes back to the

@@ -156,7 +156,8 @@ Result PrintTickets(db::Connection& c, const TicketRequest& req, TicketOutcome* 
     return Result::Ok();
 }
 
-void HotelPrintPreview(dlgOrder& f, const clsHotel* stay, long mode, long direct, long merge, long newOnly)
+void HotelPrintPreview(dlgOrder& f, const clsHotel* stay, const clsHotel* caller, long mode, long direct, long merge,
+                       long newOnly)
 {
     QString lineSql;
     try {
@@ -166,10 +167,12 @@ void HotelPrintPreview(dlgOrder& f, const clsHotel* stay, long mode, long direct
             return;
         clsHotel none;
         const PrintHotel hotel = PrintHotelOf(stay ? *stay : none, ctx, *c);
+        const PrintHotel callerHotel = caller ? PrintHotelOf(*caller, ctx, *c) : hotel;
         PrintSource src;
         src.MsgID = ctx.MsgID;
         src.Saved = ctx.Saved;
         src.Hotel = &hotel;
+        src.CallerHotel = &callerHotel;
 
         PrintParms built;
         BuildRptParm(*c, built, *ctx.Order, ctx.OrderType, ctx.LineTable);

@@ -51,5 +51,7 @@ QString MissingTemplateMessage(const QString& path);
 Result PrintTickets(db::Connection& c, const TicketRequest& req, TicketOutcome* out = nullptr);
 
 // The hospitality print of the form (arguments as dlgOrder::ProcPrintPreview),
-// for the working stay record stay.
-void HotelPrintPreview(dlgOrder& f, const clsHotel* stay, long mode, long direct, long merge, long newOnly);
+// for the working stay record stay and the one the form was opened with
+// (caller; null: the working one stands in).
+void HotelPrintPreview(dlgOrder& f, const clsHotel* stay, const clsHotel* caller, long mode, long direct, long merge,
+                       long newOnly);
