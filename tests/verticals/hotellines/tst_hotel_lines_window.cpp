@@ -25,6 +25,7 @@
 #include "records/forms/dlgInput.h"
 #include "reports/forms/frmPreview.h"
 #include "core/Settings.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -397,6 +398,58 @@ private slots:
         SysSetting().PrintByType = byType;
         SysSetting().PrintAfter = after;
         SetTicketFileOf(before);
+    }
+
+    // The line menu's 停止计时 on a room line: asked first, the stop stored
+    // and told, the same command then restarts it; a line not saved yet is
+    // refused before the question, a cancelled question changes nothing.
+    void stopAndRestartTiming_data() { dbtest::AddKindRows(); }
+    void stopAndRestartTiming()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, Name) Values (1, '8101-1', '8101', '标准间')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, CJPrice, OriginPrice, IsRoom, MtlType, "
+                                    "StopJS, XFDate, JSBeginDate) Values (7, '8101-1', 'V01', '包厢', 1, 80, 80, 1, 2, 0, ?, ?)"),
+                     {QDateTime::currentDateTime().addSecs(-7200), QDateTime::currentDateTime().addSecs(-7200)}));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        openForm(f);
+        EnterStay(f, QStringLiteral("8101"), QStringLiteral("8101-1"));
+        clsMtlPtr room = AddLine(f, QStringLiteral("V01"), 1, 80, 1, 2);
+        QVERIFY(room);
+        room->ID = 7;
+        room->BillCode = QStringLiteral("8101-1");
+        clsMtlPtr fresh = AddLine(f, QStringLiteral("V02"), 1, 80, 1, 2);
+        QVERIFY(fresh);
+        fresh->IsSaved = false;
+        auto stored = [] { return Value(QStringLiteral("Hotel_XFMX"), QStringLiteral("StopJS"), QStringLiteral("ID=7")); };
+
+        ClickRow(f, QStringLiteral("V02"));
+        QVERIFY(f.CmdBars->ExecuteCommand(1057));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("还未保存，不能停止计费！")});
+
+        dialogs->clear();
+        ClickRow(f, QStringLiteral("V01"));
+        dialogs->QueueMsgResult(ui::vbCancel);
+        QVERIFY(f.CmdBars->ExecuteCommand(1057));
+        QCOMPARE(stored(), QStringLiteral("0"));
+        QCOMPARE(room->StopJS, 0);
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbOK);
+        QVERIFY(f.CmdBars->ExecuteCommand(1057));
+        QCOMPARE(dialogs->messages(), (QStringList{QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？"),
+                                                   QStringLiteral("信息修改成功!")}));
+        QCOMPARE(stored(), QStringLiteral("1"));
+        QCOMPARE(RowMtl(*f.grdPage, f.grdPage->Row())->StopJS, 1);
+
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbOK);
+        QVERIFY(f.CmdBars->ExecuteCommand(1057));
+        QCOMPARE(dialogs->messages().first(), QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"));
+        QCOMPARE(stored(), QStringLiteral("0"));
+        f.Context().Changed = false;
     }
 };
 
