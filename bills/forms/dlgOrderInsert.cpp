@@ -55,6 +55,9 @@ void dlgOrder::WireInsert()
         case TreeDblClickResult::PickTechnician:
             HotelModeWins().ShowTechnicianPicker(m_ctx, *this);
             break;
+        case TreeDblClickResult::PickRoom:
+            HotelModeWins().ShowRoomPicker(m_ctx, *this);
+            break;
         case TreeDblClickResult::Resource:
             HotelModeWins().TreeDblClickResource(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString());
             break;

@@ -44,6 +44,8 @@ void HotelMode::StopTiming(OrderContext&, OrderView&) { ShowNotBuilt(QStringLite
 
 void HotelMode::ShowTechnicianPicker(OrderContext&, OrderView&) { ShowNotBuilt(QStringLiteral("技师选择")); }
 
+void HotelMode::ShowRoomPicker(OrderContext&, OrderView&) { ShowNotBuilt(QStringLiteral("房间选择")); }
+
 void HotelMode::InsertMtlEx(OrderContext&, OrderView&, const QString&, const QString&, const QString&)
 {
     ShowNotBuilt(QStringLiteral("餐饮娱乐"));
@@ -113,6 +115,8 @@ void ForwardingHotelMode::ShowTechnicianPicker(OrderContext& ctx, OrderView& for
 {
     Before().ShowTechnicianPicker(ctx, form);
 }
+
+void ForwardingHotelMode::ShowRoomPicker(OrderContext& ctx, OrderView& form) { Before().ShowRoomPicker(ctx, form); }
 
 void ForwardingHotelMode::InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
                                       const QString& queue)

@@ -71,6 +71,9 @@ public:
     virtual void StopTiming(OrderContext& ctx, OrderView& form);
     // The technician list of a labour service picked in the goods tree.
     virtual void ShowTechnicianPicker(OrderContext& ctx, OrderView& form);
+    // The room list of a room service picked in the goods tree (the room
+    // chosen completes the line).
+    virtual void ShowRoomPicker(OrderContext& ctx, OrderView& form);
     // A technician (with his queue number) or a room chosen in the picker of
     // the header field ctx.PickField: a technician or room line.
     virtual void InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
@@ -100,6 +103,7 @@ public:
     void ReturnLine(OrderContext& ctx, OrderView& form) override;
     void StopTiming(OrderContext& ctx, OrderView& form) override;
     void ShowTechnicianPicker(OrderContext& ctx, OrderView& form) override;
+    void ShowRoomPicker(OrderContext& ctx, OrderView& form) override;
     void InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,
                      const QString& queue) override;
     void PrintPreview(OrderContext& ctx, OrderView& form, long mode, long direct, long merge, long newOnly) override;

@@ -65,17 +65,20 @@ const clsHotel* CallerStayOf(const OrderContext& ctx)
     return nullptr;
 }
 
-void ShowTechnicianList(forms::Form* caller)
+namespace {
+
+// The browse form's list of product softID as a modal picker over the caller.
+void ShowPickList(forms::Form* caller, long softID, const QString& caption)
 {
     auto* f = new dlgCustomer;
     QObject::connect(f, &forms::Form::Unloaded, f, &QObject::deleteLater);
-    f->Init(262, caller);
+    f->Init(softID, caller);
     if (f->mstrCaption.isEmpty())
-        f->SetParm(QStringLiteral("技师资料"));
+        f->SetParm(caption);
     f->SetHideToolBar(1);
     f->SetShowProp(false);
-    // Every technician at once, whatever group was chosen last: the queue
-    // runs over the whole list.
+    // Every entry at once, whatever group was chosen last: the technicians'
+    // queue runs over the whole list, a free room may be in any group.
     f->SetHideTreeGroup(1);
     f->SetLoadAll(1);
     QPointer<dlgCustomer> keep(f);
@@ -85,6 +88,12 @@ void ShowTechnicianList(forms::Form* caller)
     else if (keep)
         keep->deleteLater();
 }
+
+} // namespace
+
+void ShowTechnicianList(forms::Form* caller) { ShowPickList(caller, 262, QStringLiteral("技师资料")); }
+
+void ShowRoomList(forms::Form* caller) { ShowPickList(caller, 264, QStringLiteral("房间资料")); }
 
 namespace {
 
@@ -145,6 +154,12 @@ public:
     {
         (void)ctx;
         ShowTechnicianList(dynamic_cast<forms::Form*>(&form));
+    }
+
+    void ShowRoomPicker(OrderContext& ctx, OrderView& form) override
+    {
+        (void)ctx;
+        ShowRoomList(dynamic_cast<forms::Form*>(&form));
     }
 
     void InsertMtlEx(OrderContext& ctx, OrderView& form, const QString& code, const QString& name,

@@ -29,6 +29,9 @@ const clsHotel* CallerStayOf(const OrderContext& ctx);
 // picker over the calling form; a free technician goes back to the
 // caller's InsertMtlEx with his queue number.
 void ShowTechnicianList(forms::Form* caller);
+// The room list (product 264) the same way; a free room (state 0) goes back
+// to the caller's InsertMtlEx.
+void ShowRoomList(forms::Form* caller);
 
 // Installs the service once (later calls do nothing); the bill windows'
 // technician picker is installed with it.

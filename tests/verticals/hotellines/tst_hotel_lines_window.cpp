@@ -131,7 +131,7 @@ class TstHotelLinesWindow : public QObject {
     {
         OPEN_REUSED_BILL_SET(m_scratch, kind,
                              (QStringList{QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJGroup"), QStringLiteral("Hotel_XFMX"),
-                                          QStringLiteral("Hotel_JS"), QStringLiteral("Hotel_BKKD")}));
+                                          QStringLiteral("Hotel_JS"), QStringLiteral("Hotel_BKKD"), QStringLiteral("Hotel_Room")}));
         InitSysParms();
         ParmSet().MoneyLen = 2;
         ParmSet().AllowZeroKC = 1;
@@ -288,6 +288,70 @@ private slots:
         QCOMPARE(line->OrderNo, 4);
         QCOMPARE(st->stay->Remark, QStringLiteral("技师:T01预离:16:45"));
         QCOMPARE(st->stay->YDLKDate, service->XQDate);
+        f.Context().Changed = false;
+    }
+
+    // A room service double-clicked in the goods tree opens the room list;
+    // Enter on a free room asks the billing method and adds the room's line.
+    void roomFromTheList_data() { dbtest::AddKindRows(); }
+    void roomFromTheList()
+    {
+        QFETCH(int, kind);
+        openSet(kind);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_Room (ID, GroupID, OrderNo, Code, Name, State) Values "
+                                    "(1, 0, 1, 'R01', '包厢一', 0)")));
+        ui::ScriptedDialogsScope dialogs;
+        dlgOrder f;
+        openForm(f);
+        EnterStay(f, QStringLiteral("8101"), QStringLiteral("8101-1"));
+        auto service = std::make_shared<clsMtl>();
+        service->Code = QStringLiteral("KTV1H");
+        service->MtlType = 2;
+        service->SalePrice = 88;
+        f.Context().HeaderMtl = service;
+        f.Context().PickField = QStringLiteral("fj");
+        int listed = 0, asked = 0, rate = -1;
+        {
+            forms::ModalHookScope hook([&](forms::Form& form) {
+                if (auto* d = qobject_cast<dlgInput*>(&form)) {
+                    ++asked;
+                    QCOMPARE(d->Caption(), QStringLiteral("请选择计费方法"));
+                    if (d->cmbEdit->ListCount() > 0) {
+                        d->cmbEdit->SetListIndex(0);
+                        rate = d->cmbEdit->ItemData(0);
+                    }
+                    controlinput::click(d->cmdOK);
+                    return;
+                }
+                auto* list = qobject_cast<dlgCustomer*>(&form);
+                if (!list)
+                    return;
+                ++listed;
+                grid::GridModel& g = *list->grdPage;
+                const int c = g.ColIndex(QStringLiteral("Code"));
+                for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                    if (c >= 0 && g.TextMatrix(r, c) == QLatin1String("R01"))
+                        g.Select(r, c);
+                QTest::keyClick(list->grdPageView, Qt::Key_Return);
+                if (list->IsLoaded())
+                    list->Unload();
+            });
+            HotelModeWins().ShowRoomPicker(f.Context(), f);
+        }
+        QCOMPARE(listed, 1);
+        QCOMPARE(asked, 1);
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        clsMtlPtr line;
+        for (int r = f.grdPage->FixedRows(); r < f.grdPage->Rows(); ++r)
+            if (clsMtlPtr m = RowMtl(*f.grdPage, r); m && m->Code == QLatin1String("R01"))
+                line = m;
+        QVERIFY(line);
+        QCOMPARE(line->Name, QStringLiteral("房间费"));
+        QCOMPARE(line->IsRoom, 1);
+        QCOMPARE(line->MtlType, 2);
+        QCOMPARE(line->HourJF, 1);
+        if (rate >= 0)
+            QCOMPARE(line->RateType, rate);
         f.Context().Changed = false;
     }
 
