@@ -1,10 +1,12 @@
 #include "shell/dlgSysSet.h"
+#include <algorithm>
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/SysParm.h"
 #include "core/ui/FolderDialogs.h"
 #include "core/ui/Language.h"
+#include "core/ui/OptionPages.h"
 #include "core/ui/PrinterSystem.h"
 #include "core/ui/WinPos.h"
 #include "grids/forms/ColorSetPage.h"
@@ -66,6 +68,7 @@ dlgSysSet::dlgSysSet(QWidget* parent) : forms::Form(QStringLiteral("dlgSysSet"),
     }
     m_currentPage = 0;
     buildPages();
+    buildModulePages();
 
     cmdOK = Create<forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->SetCaption(QStringLiteral("确  定"));
@@ -325,6 +328,40 @@ void dlgSysSet::buildPages()
     grdPrint->SetEditable(grid::edKbdMouse);
 }
 
+void dlgSysSet::buildModulePages()
+{
+    int i = 0;
+    for (const OptionPageMaker& make : OptionPageMakers()) {
+        std::shared_ptr<OptionPage> page = make();
+        if (!page)
+            continue;
+        auto* frame = Create<forms::Frame>(QStringLiteral("fraModulePage"), nullptr, i);
+        frame->Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+        frame->SetVisible(false);
+        page->Build(*this, *frame);
+        modulePages << ModulePage{QStringLiteral("%1K").arg(101 + i), page, frame};
+        ++i;
+    }
+}
+
+void dlgSysSet::listModulePages()
+{
+    tree::TreeModel& t = *treeNavigate;
+    if (modulePages.isEmpty() || t.Nodes().Find(QStringLiteral("1K")).IsNothing())
+        return;
+    for (const ModulePage& m : std::as_const(modulePages)) {
+        if (!t.Nodes().Find(m.key).IsNothing())
+            continue;
+        tree::Node node = t.Nodes().Add(QStringLiteral("1K"), tree::tvwChild, m.key, m.page->Caption());
+        node.SetTag(kPageCount + int(&m - modulePages.constData()));
+    }
+    // The stored page may be one of these.
+    if (tree::Node open = t.Nodes().Find(mstrSysKey); open && PageOfKey(mstrSysKey) < 0) {
+        t.SetSelectedItem(open);
+        ShowPageOfNode(open);
+    }
+}
+
 int dlgSysSet::PageOfKey(const QString& key)
 {
     int digits = 0;
@@ -352,11 +389,21 @@ void dlgSysSet::ShowPageOfNode(const tree::Node& node)
 {
     if (node.IsNothing() || node.Tag().toInt() == -1)
         return;
-    const int page = PageOfKey(node.Key());
-    if (page < 0)
+    int page = PageOfKey(node.Key());
+    forms::Frame* modulePage = nullptr;
+    for (const ModulePage& m : std::as_const(modulePages))
+        if (m.key == node.Key())
+            modulePage = m.frame;
+    if (page < 0 && !modulePage)
         return;
     for (int i = 0; i < fraPage.size(); ++i)
         fraPage[i]->SetVisible(i == page);
+    for (const ModulePage& m : std::as_const(modulePages))
+        m.frame->SetVisible(m.frame == modulePage);
+    if (modulePage)
+        page = kPageCount + int(std::find_if(modulePages.cbegin(), modulePages.cend(),
+                                             [&](const ModulePage& m) { return m.frame == modulePage; }) -
+                                modulePages.cbegin());
     m_currentPage = page;
     lblCaption->SetCaption(node.Text());
     mstrSysKey = node.Key();
@@ -381,7 +428,13 @@ void dlgSysSet::Form_Load()
             cmbBarCodeMode->AddItem(QString::fromLatin1(mask));
         cmbBarCodeMode->SetText(ParmSet().StrBarCodeMode);
         pageColor->InitPage();
-        const bool filled = InitSetting(*this).ok;
+        bool filled = InitSetting(*this).ok;
+        listModulePages();
+        for (const ModulePage& m : std::as_const(modulePages))
+            if (const Result r = m.page->Load(); !r) {
+                filled = false;
+                WriteErrorLog(this, QStringLiteral("Form_Load"), m.page->Caption(), r.reason);
+            }
         LoadFormPos(this);
         cmbFontSize->Clear();
         LoadCmbFontSize(cmbFontSize);
@@ -420,9 +473,13 @@ void dlgSysSet::cmdApply_Click()
     SaveDBSetting(*this);
     const Result saved = SaveSysSetting(*this);
     SaveRegSetting(QStringLiteral("grdFontSize"), cmbFontSize->Text());
-    if (!saved)
-        ui::MsgBox(QStringLiteral("系统选项没有全部保存：") + saved.reason, ui::vbExclamation);
-    m_applyOk = saved.ok;
+    Result all = saved;
+    for (const ModulePage& m : std::as_const(modulePages))
+        if (const Result r = m.page->Save(); !r && all)
+            all = Result::Fail(m.page->Caption() + QStringLiteral("：") + r.reason);
+    if (!all)
+        ui::MsgBox(QStringLiteral("系统选项没有全部保存：") + all.reason, ui::vbExclamation);
+    m_applyOk = all.ok;
 }
 
 void dlgSysSet::cmdOK_Click()

@@ -17,8 +17,10 @@
 // the open one by its name "dlgSysSet".
 #include "platform/forms/Form.h"
 #include <QList>
+#include <memory>
 
 class ColorSetPage;
+class OptionPage;
 namespace tree { class TreeModel; class Node; }
 namespace grid { class GridModel; }
 
@@ -113,8 +115,19 @@ public:
     forms::Frame* fraPrintByType = nullptr;
     grid::GridModel* grdPrint = nullptr;
 
+    // The pages modules add (core/ui/OptionPages.h), each in a frame of its
+    // own, listed under 高级选项 with the keys "101K", "102K", ...
+    struct ModulePage {
+        QString key;
+        std::shared_ptr<OptionPage> page;
+        forms::Frame* frame = nullptr;
+    };
+    QList<ModulePage> modulePages;
+
 private:
     void buildPages();
+    void buildModulePages();
+    void listModulePages();
     int m_currentPage = 0;
     bool m_loadOk = false;
     bool m_applyOk = false;

@@ -105,7 +105,7 @@ void readLine(db::Connection& c, db::Recordset& rs, clsMtl& m, const QDateTime& 
 {
     m.Serial(true, rs);
     m.IsSaved = true;
-    if (m.StopJS != 0 || kindOf(m) == TimeBilling::None)
+    if (m.StopJS != 0 || m.TDFlag != 0 || m.Amount() < 0 || kindOf(m) == TimeBilling::None)
         return;
     double dayPrice = 0;
     if (kindOf(m) == TimeBilling::HourRoom) {
@@ -282,7 +282,9 @@ Accrual Accrue(const HotelJFRules& r, TimeBilling kind, const QDateTime& start, 
 void ApplyAccrual(clsMtl& line, const QDateTime& billingStart, const QDateTime& end, double dayPrice,
                   const HotelJFRules& r)
 {
-    if (line.StopJS != 0)
+    // Stopped lines, returned lines and their negative counter-lines stand
+    // as stored: a return takes back what the line had billed.
+    if (line.StopJS != 0 || line.TDFlag != 0 || line.Amount() < 0)
         return;
     const TimeBilling kind = kindOf(line);
     if (kind == TimeBilling::None || !billingStart.isValid())

@@ -105,7 +105,8 @@ struct Accrual {
 Accrual Accrue(const HotelJFRules& r, TimeBilling kind, const QDateTime& start, const QDateTime& end);
 
 // Puts the running figures into a line read from Hotel_XFMX or v_HotelXF: when
-// its StopJS is 0 and it is time-billed, Amount becomes the accrual from
+// its StopJS is 0, it is time-billed and it is neither returned (TDFlag) nor
+// a return's negative counter-line, Amount becomes the accrual from
 // billingStart to end (and an hourly room turned into a day takes dayPrice as
 // its list price, at its discount). Other lines are left as they are.
 void ApplyAccrual(clsMtl& line, const QDateTime& billingStart, const QDateTime& end, double dayPrice,

@@ -153,37 +153,6 @@ Result checkResource(db::Connection& c, const QString& table, const QString& cod
                   QStringLiteral("），请选择可供的") + word + QStringLiteral("！"));
 }
 
-// The saved marks of the grid's lines, put back when the operation fails, so
-// that nothing reads as saved that was not written.
-class LineMarks {
-public:
-    explicit LineMarks(grid::GridModel* g)
-    {
-        for (int r : rowsOf(g))
-            if (clsMtlPtr m = RowMtl(*g, r))
-                m_marks.push_back({m, m->IsSaved, m->ID, m->PrintFlag, m->BillCode});
-    }
-    void restore()
-    {
-        for (Mark& k : m_marks) {
-            k.line->IsSaved = k.saved;
-            k.line->ID = k.id;
-            k.line->PrintFlag = k.print;
-            k.line->BillCode = k.billCode;
-        }
-    }
-
-private:
-    struct Mark {
-        clsMtlPtr line;
-        bool saved;
-        int id;
-        int print;
-        QString billCode;
-    };
-    std::vector<Mark> m_marks;
-};
-
 QString userOf(const HotelSaveContext& ctx) { return ctx.UserName.isEmpty() ? LoginUser().UserName : ctx.UserName; }
 
 // ---- The operations --------------------------------------------------------------
@@ -561,7 +530,7 @@ Result SavePropEx(db::Connection& c, HotelSaveContext& ctx)
     };
     // The records as they were, for a failed operation to leave them so.
     const clsHotel workingBefore = *ctx.Working;
-    LineMarks marks(ctx.Page);
+    HotelLineMarks marks(ctx.Page);
     db::WholeTransaction tr(c);
     Result done = Result::Ok();
     switch (ctx.MsgID) {
@@ -608,7 +577,7 @@ Result SavePropEx(db::Connection& c, HotelSaveContext& ctx)
         done = Result::Fail(c.LastError().isEmpty() ? QStringLiteral("保存失败") : c.LastError());
     if (!done) {
         *ctx.Working = workingBefore;
-        marks.restore();
+        marks.Restore();
     }
     return done;
 }
@@ -638,6 +607,33 @@ Result MoveStayResource(db::Connection& c, const QString& resourceTable, const Q
     if (!tr.Commit())
         return Result::Fail(c.LastError());
     return Result::Ok();
+}
+
+struct HotelLineMarks::Mark {
+    clsMtlPtr line;
+    bool saved;
+    int id;
+    int print;
+    QString billCode;
+};
+
+HotelLineMarks::HotelLineMarks(grid::GridModel* g)
+{
+    for (int r : rowsOf(g))
+        if (clsMtlPtr m = RowMtl(*g, r))
+            m_marks.push_back({m, m->IsSaved, m->ID, m->PrintFlag, m->BillCode});
+}
+
+HotelLineMarks::~HotelLineMarks() = default;
+
+void HotelLineMarks::Restore()
+{
+    for (Mark& k : m_marks) {
+        k.line->IsSaved = k.saved;
+        k.line->ID = k.id;
+        k.line->PrintFlag = k.print;
+        k.line->BillCode = k.billCode;
+    }
 }
 
 HotelStayFailAt::HotelStayFailAt(const QString& fragment) { hotelsql::FailFragment() = fragment; }

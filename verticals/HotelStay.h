@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db { class Connection; }
 namespace grid { class GridModel; }
@@ -73,6 +74,20 @@ Result SavePropEx(db::Connection& c, HotelSaveContext& ctx);
 // lines of the stay run on. Refused when the new resource is not free.
 Result MoveStayResource(db::Connection& c, const QString& resourceTable, const QString& lineTable,
                         const clsHotel& oldStay, const clsHotel& newResource);
+
+// The saved marks (IsSaved, ID, PrintFlag, BillCode) of the lines of a grid,
+// for a caller whose own transaction around SavePropEx fails after it: put
+// back, nothing reads as saved that was not written.
+class HotelLineMarks {
+public:
+    explicit HotelLineMarks(grid::GridModel* g);
+    ~HotelLineMarks();
+    void Restore();
+
+private:
+    struct Mark;
+    std::vector<Mark> m_marks;
+};
 
 // Test hook: a statement whose text contains the fragment fails (with the
 // reason "injected failure") for the life of the object.

@@ -15,7 +15,7 @@ bool HasHotelTables(db::Connection& c)
     for (const char* probe :
          {"Select ID, PriceBed From Hotel Where 1=0", "Select ID From CY_Table Where 1=0", "Select ID From YL_Hotel Where 1=0",
           "Select ID From YL_SP Where 1=0", "Select ID, RelBillCode From Hotel_BKKD Where 1=0",
-          "Select ID, JSMinutes From Hotel_XFMX Where 1=0", "Select ID, RZState, RelBillCode From v_HotelXF Where 1=0",
+          "Select ID, JSMinutes, HourJF, XQDate From Hotel_XFMX Where 1=0", "Select ID, RZState, RelBillCode From v_HotelXF Where 1=0",
           "Select ID From v_Hotel Where 1=0", "Select ID From v_YL_SP Where 1=0",
           "Select Custom5, RelBillCode From Hotel_SFB Where 1=0", "Select ID From Hotel_YJGL Where 1=0",
           "Select ID From Hotel_Order Where 1=0", "Select ID From Hotel_YDGL Where 1=0", "Select ID From YL_JS Where 1=0",

@@ -234,7 +234,8 @@ CREATE INDEX Hotel_BKKD_EndDate ON Hotel_BKKD (EndDate);
 -- a returned line; CodeEx, CusText1 and CusText2 the technician's code, way of
 -- assignment (轮单) and name. The time billing of a running line: JSBeginDate
 -- the start of the span running now, JSStopDate when it was last stopped and
--- JSMinutes the minutes billed by the spans before (kept by the billing).
+-- JSMinutes the minutes billed by the spans before (kept by the billing); HourJF
+-- 1 on a line billed by the hour. The other columns are those of a goods line.
 CREATE TABLE Hotel_XFMX (
   ID INTEGER,
   BillCode VARCHAR(50),
@@ -266,7 +267,13 @@ CREATE TABLE Hotel_XFMX (
   CusText2 VARCHAR(100),
   JSBeginDate DATETIME,
   JSStopDate DATETIME,
-  JSMinutes FLOAT DEFAULT 0
+  JSMinutes FLOAT DEFAULT 0,
+  HourJF INTEGER DEFAULT 0,
+  XHType VARCHAR(100),
+  Cess FLOAT DEFAULT 0,
+  SumHK MONEYDEC DEFAULT 0,
+  SumYH MONEYDEC DEFAULT 0,
+  XQDate DATETIME
 );
 CREATE INDEX Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
 CREATE INDEX Hotel_XFMX_XFDate ON Hotel_XFMX (XFDate);

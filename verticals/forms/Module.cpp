@@ -7,6 +7,7 @@
 #include "verticals/EquipServices.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelTables.h"
+#include "verticals/forms/HotelJFPage.h"
 #include "verticals/forms/HotelOrder.h"
 #include "verticals/forms/frmHotelRooms.h"
 #include "platform/ui/Shell.h"
@@ -52,6 +53,8 @@ void VerticalsModule::Install(Services&)
     });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The time-billing settings' page of the options dialog.
+    AddHotelJFPage();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
@@ -70,6 +73,12 @@ void VerticalsModule::Install(Services&)
                 if (const Result r = LoadHotelRateTypes(*c); !r)
                     WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelRateTypes"), {}, r.reason);
             }
+        });
+        // The time-billing settings of the set opened.
+        QObject::connect(&CurrentSession(), &Session::SetOpened, [] {
+            if (db::Connection* c = gDbAdo())
+                if (const Result r = LoadHotelJF(*c); !r)
+                    WriteErrorLog("mdlVerticals", QStringLiteral("LoadHotelJF"), {}, r.reason);
         });
     }
 }

@@ -5,7 +5,7 @@
 // EndDate, stop and restart (the stopped span never billed), the line rewrite
 // in one transaction with the technician queue, and the minimum-consumption
 // top-up.
-#include "tst_hotel_billing_support.h"
+#include "HotelSupport.h"
 #include "../../TestSupport.h"
 #include "core/Session.h"
 #include "goods/line/MtlGrid.h"
@@ -34,7 +34,7 @@ bool exec(db::Connection& c, const QString& sql, const QVariantList& params = {}
 
 double number(db::Connection& c, const QString& sql, const QVariantList& params = {})
 {
-    return rt::Val(hotelbilltest::text(c, sql, params));
+    return rt::Val(hoteltest::text(c, sql, params));
 }
 
 // A stored line of a stay.
@@ -71,7 +71,7 @@ bool addStay(db::Connection& c, int id, const QString& bill, const QString& code
 class TstHotelBilling : public QObject {
     Q_OBJECT
 
-    hotelbilltest::Sets m_sets;
+    hoteltest::Sets m_sets;
     std::unique_ptr<testsupport::ProgramFolder> m_program;
 
     bool reset(db::Connection& c)
@@ -156,12 +156,33 @@ private slots:
         QVERIFY(!HourRoomTurnsToDay(off, at("2026-03-10 10:00"), at("2026-03-11 10:00")));
     }
 
+    // The next step after a save: open leads to adding consumption, adding
+    // consumption to the check-out, in the hotel numbering of a hotel room;
+    // anything else only closes the bill form.
+    void nextStep()
+    {
+        QList<QPair<long, long>> opened;
+        InstallHotelNextOpener([&](long next, long type, std::shared_ptr<clsHotel>) {
+            opened << qMakePair(next, type);
+            return Result::Ok();
+        });
+        auto rec = std::make_shared<clsHotel>();
+        rec->IsHotel = 1;
+        QVERIFY(OpenHotelOrderNext(1162, rec));
+        QVERIFY(OpenHotelOrderNext(1164, rec));
+        QVERIFY(OpenHotelOrderNext(1166, rec));
+        QVERIFY(OpenHotelOrderNext(1162, nullptr));
+        InstallHotelNextOpener({});
+        const QList<QPair<long, long>> expected{{1164, 2103}, {1166, 2105}, {0, 0}, {0, 0}};
+        QCOMPARE(opened, expected);
+    }
+
     void settings_data() { dbtest::AddKindRows(); }
     // The settings kept in the set: written once, read back; a set without
     // them works with the design values.
     void settings()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         gstrHotelJF() = QStringList(HotelJFCount, QStringLiteral("x"));
         QVERIFY(LoadHotelJF(*c));
@@ -182,13 +203,18 @@ private slots:
     // stored; a stay with an EndDate bills no further than it.
     void totals()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         QVERIFY(addStay(*c, 1, QStringLiteral("K1"), QStringLiteral("101")));
         QVERIFY(addLine(*c, {1, "K1", "101", "主房间费", 6, 1, 200, "2026-03-10 14:00"}));
         QVERIFY(addLine(*c, {2, "K1", "G01", "啤酒", 0, 3, 10, "2026-03-10 20:00"}));
         QVERIFY(addStay(*c, 2, QStringLiteral("K2"), QStringLiteral("102"), "2026-03-11 11:00"));
         QVERIFY(addLine(*c, {3, "K2", "102", "主房间费", 6, 1, 300, "2026-03-10 14:00"}));
+        // A room line returned while it ran, and its counter-line: they
+        // cancel out, whatever the clock says.
+        QVERIFY(addLine(*c, {4, "K1", "V02", "房间费", 2, 1, 80, "2026-03-10 15:00"}));
+        QVERIFY(addLine(*c, {5, "K1", "V02", "房间费", 2, -1, 80, "2026-03-10 15:00"}));
+        QVERIFY(exec(*c, QStringLiteral("Update Hotel_XFMX Set TDFlag=1, Remark='已退单' Where ID=4")));
         testsupport::FixedClock clock(at("2026-03-12 13:00"));
         clsHotel rec;
         QVERIFY(CalcHotel(*c, QStringLiteral("K1"), &rec));
@@ -207,7 +233,7 @@ private slots:
     // busy again at the restart.
     void stopRestart()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         QVERIFY(exec(*c, QStringLiteral("Insert Into YL_JS (ID, OrderNo, Code, Name, JSState) Values (1, 1, 'JS01', '小王', '忙')")));
         QVERIFY(addStay(*c, 1, QStringLiteral("K1"), QStringLiteral("V01")));
@@ -226,7 +252,7 @@ private slots:
             }
             QCOMPARE(number(*c, QStringLiteral("Select Amount From Hotel_XFMX Where ID=1")), 2.0);
             QCOMPARE(number(*c, QStringLiteral("Select SumP From Hotel_XFMX Where ID=1")), 120.0);
-            QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS01'")), QStringLiteral("闲"));
+            QCOMPARE(hoteltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS01'")), QStringLiteral("闲"));
         }
         {
             // Stopped: the clock moves, the amount does not.
@@ -236,7 +262,7 @@ private slots:
             QCOMPARE(rec.TotalPrice, 120.0 + 200.0);
             for (const clsMtlPtr& m : lines)
                 QVERIFY(ProcEditStopJS(*c, *m, 0));
-            QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS01'")), QStringLiteral("忙"));
+            QCOMPARE(hoteltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS01'")), QStringLiteral("忙"));
         }
         {
             // 1:30 before the stop and 1:10 after the restart: 2:40 -> 3 hours.
@@ -251,7 +277,7 @@ private slots:
     // A line not saved is refused; a goods line changes nothing.
     void stopRefusals()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         clsMtl fresh;
         fresh.MtlType = 6;
@@ -275,7 +301,7 @@ private slots:
     // place in the queue now (not the one he was picked at).
     void saveLines()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         for (int i = 1; i <= 5; ++i)
             QVERIFY(exec(*c, QStringLiteral("Insert Into YL_JS (ID, OrderNo, Code, Name, JSState) Values (?, ?, ?, ?, '闲')"),
@@ -324,14 +350,14 @@ private slots:
         QVERIFY(!tech->IsSaved);
         QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode='K1'")), 1.0);
         QCOMPARE(order(), QStringLiteral("JS01,JS03,JS04,JS02,JS05"));
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS02'")), QStringLiteral("闲"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS02'")), QStringLiteral("闲"));
 
         const Result r = SaveXFMX(*c, g, &rec);
         QVERIFY2(r, qPrintable(r.reason));
         QVERIFY(tech->IsSaved);
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select OrderNo From Hotel_XFMX Where CLCode='T01'")), QStringLiteral("2"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select OrderNo From Hotel_XFMX Where CLCode='T01'")), QStringLiteral("2"));
         QCOMPARE(order(), QStringLiteral("JS01,JS03,JS04,JS05,JS02"));
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS02'")), QStringLiteral("忙"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS02'")), QStringLiteral("忙"));
         QCOMPARE(number(*c, QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode='K1'")), 130.0);
         // Saved again: a saved technician line does not move him again.
         QVERIFY(SaveXFMX(*c, g, &rec));
@@ -344,7 +370,7 @@ private slots:
     // preparation tops up to the minimum again instead of by nothing or twice.
     void topUp()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         QVERIFY(exec(*c, QStringLiteral("Delete From YL_SP")));
         QVERIFY(exec(*c, QStringLiteral("Insert Into YL_SP (ID, Code, State, BillCode, ParentID) Values (7, 'S001', 1, 'K1', 0)")));

@@ -9,8 +9,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/runtime/App.h"
+#include "verticals/HotelTables.h"
 #include "verticals/HotelTexts.h"
 #include "verticals/clsHotel.h"
+#include "controls/ValueLists.h"
 #include <variant>
 
 namespace {
@@ -71,6 +73,7 @@ struct Header : forms::Form {
 class TstHotelRecord : public QObject {
     Q_OBJECT
     hoteltest::Sets m_sets;
+    dbtest::Scratch m_scratch;
 
 private slots:
     void initTestCase() { rt::FixClock(Now0); }
@@ -408,6 +411,48 @@ private slots:
         copy->TotalPrice = 1;
         QCOMPARE(h.Code, QStringLiteral("v8"));
         QCOMPARE(h.TotalPrice, 120.0);
+    }
+
+    // A set made before the hospitality tables (its receipts in their old
+    // shape) gets every table, view and receipt column when it is opened;
+    // a set that has them is left alone.
+    void olderSetGetsTheTables_data() { dbtest::AddKindRows(); }
+    void olderSetGetsTheTables()
+    {
+        QFETCH(int, kind);
+        if (hoteltest::noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        DB_OPEN(c, m_scratch, kind);
+        QVERIFY(c->Execute(QStringLiteral("CREATE TABLE Hotel_SFB (ID INTEGER, Code VARCHAR(50), BillCode VARCHAR(50), "
+                                          "BillDate TIMESTAMP, CustomerCode VARCHAR(50), SKMode VARCHAR(50), "
+                                          "TotalPrice FLOAT, BillMan VARCHAR(50), Remark VARCHAR(255))")));
+        QVERIFY(c->Execute(QStringLiteral("Insert Into Hotel_SFB (ID, BillCode, TotalPrice) Values (1, 'SF1', 88)")));
+        QVERIFY(!HasHotelTables(*c));
+        const QString schema = qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/hotel/schema.sql");
+        const Result r = UpgradeHotelTables(*c, schema);
+        QVERIFY2(r.ok, qPrintable(r.reason));
+        QVERIFY(HasHotelTables(*c));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select TotalPrice From Hotel_SFB Where BillCode='SF1'")).toDouble(), 88.0);
+        QVERIFY(c->Execute(QStringLiteral("Update Hotel_SFB Set JSState='已结账', Custom5='x', RelBillCode='BK' Where ID=1")));
+        QVERIFY(UpgradeHotelTables(*c, QStringLiteral("/no/such/schema.sql")).ok); // nothing to do
+        // A set without them and no schema to read: the reason is told.
+        const std::unique_ptr<db::Connection> bare = m_scratch.make(kind);
+        QVERIFY(bare);
+        const Result missing = UpgradeHotelTables(*bare, QStringLiteral("/no/such/schema.sql"));
+        QVERIFY(!missing.ok);
+        QVERIFY(missing.reason.contains(QStringLiteral("schema.sql")));
+    }
+
+    void rateKindsFromTheSet_data() { dbtest::AddKindRows(); }
+    void rateKindsFromTheSet()
+    {
+        HOTEL_SET(c);
+        QVERIFY(LoadHotelRateTypes(*c).ok);
+        QCOMPARE(gdicRateType().size(), 4);
+        QCOMPARE(gdicRateType().at(1).Name, QStringLiteral("按小时计费"));
+        QCOMPARE(gdicRateType().at(1).ID, 1);
+        QCOMPARE(gdicRateType().at(3).ID, 3);
+        gdicRateType().clear();
     }
 
     void controlsWithoutCollection()

@@ -5,7 +5,7 @@
 // change of room closes only the old room's line; a check-out freezes every
 // running line of the group; a deposit saved again adds no days again; the
 // member totals.
-#include "tst_hotel_billing_support.h"
+#include "HotelSupport.h"
 #include "../../TestSupport.h"
 #include "core/Session.h"
 #include "goods/line/clsMtl.h"
@@ -35,7 +35,7 @@ bool exec(db::Connection& c, const QString& sql, const QVariantList& params = {}
 
 double number(db::Connection& c, const QString& sql, const QVariantList& params = {})
 {
-    return rt::Val(hotelbilltest::text(c, sql, params));
+    return rt::Val(hoteltest::text(c, sql, params));
 }
 
 const char* const kTables[] = {"Hotel", "Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB", "Hotel_YJGL", "Hotel_Order", "YL_JS"};
@@ -120,7 +120,7 @@ std::shared_ptr<clsHotel> stay(long id, const char* code, const QString& bill, c
 class TstHotelStay : public QObject {
     Q_OBJECT
 
-    hotelbilltest::Sets m_sets;
+    hoteltest::Sets m_sets;
     std::unique_ptr<testsupport::ProgramFolder> m_program;
 
     bool reset(db::Connection& c)
@@ -183,11 +183,11 @@ class TstHotelStay : public QObject {
                                     QStringLiteral("200"), QStringLiteral("180"), QStringLiteral("True")}});
             o.check = [](db::Connection& c) {
                 QCOMPARE(number(c, QStringLiteral("Select Count(*) From Hotel_BKKD Where BillCode='KD001'")), 2.0);
-                QCOMPARE(hotelbilltest::text(c, QStringLiteral("Select CLName From Hotel_XFMX Where CLCode='101'")),
+                QCOMPARE(hoteltest::text(c, QStringLiteral("Select CLName From Hotel_XFMX Where CLCode='101'")),
                          QStringLiteral("主房间费"));
-                QCOMPARE(hotelbilltest::text(c, QStringLiteral("Select CLName From Hotel_XFMX Where CLCode='102'")),
+                QCOMPARE(hoteltest::text(c, QStringLiteral("Select CLName From Hotel_XFMX Where CLCode='102'")),
                          QStringLiteral("钟点房"));
-                QCOMPARE(hotelbilltest::text(c, QStringLiteral("Select ParentCode From Hotel Where Code='102'")),
+                QCOMPARE(hoteltest::text(c, QStringLiteral("Select ParentCode From Hotel Where Code='102'")),
                          QStringLiteral("101"));
                 QCOMPARE(number(c, QStringLiteral("Select Count(*) From Hotel Where State=1 And BillCode='KD001'")), 2.0);
                 QCOMPARE(number(c, QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL Where RelBillCode='KD001'")), 300.0);
@@ -214,7 +214,7 @@ class TstHotelStay : public QObject {
                 QCOMPARE(number(c, QStringLiteral("Select Amount From Hotel_XFMX Where ID=2")), 1.5);
                 QCOMPARE(number(c, QStringLiteral("Select SumP From Hotel_XFMX Where ID=2")), 225.0);
                 QCOMPARE(number(c, QStringLiteral("Select Count(*) From Hotel Where State=3 And BillCode='' And ParentID=0")), 2.0);
-                QCOMPARE(hotelbilltest::text(c, QStringLiteral("Select JSState From Hotel_SFB Where BillCode='JZ001'")),
+                QCOMPARE(hoteltest::text(c, QStringLiteral("Select JSState From Hotel_SFB Where BillCode='JZ001'")),
                          QStringLiteral("已结账"));
             };
         } else if (op == u"change room") {
@@ -229,7 +229,7 @@ class TstHotelStay : public QObject {
             x.Working = stay(3, "103", {}, "豪华间");
             x.Working->PriceDay = 380;
             o.check = [](db::Connection& c) {
-                QCOMPARE(hotelbilltest::text(c, QStringLiteral("Select Code From Hotel_BKKD Where BillCode='K1'")),
+                QCOMPARE(hoteltest::text(c, QStringLiteral("Select Code From Hotel_BKKD Where BillCode='K1'")),
                          QStringLiteral("103"));
                 // The old room's line closed with its figures, the technician runs on.
                 QCOMPARE(number(c, QStringLiteral("Select StopJS From Hotel_XFMX Where ID=1")), 1.0);
@@ -318,7 +318,7 @@ private slots:
     }
     void operations()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QFETCH(QString, op);
         QFETCH(QString, failAt);
         testsupport::FixedClock clock(at("2026-03-11 13:00"));
@@ -345,13 +345,85 @@ private slots:
         o.check(*c);
     }
 
+    // The state a check-out leaves the rooms in: cleaning while the cleaning
+    // minutes read above 0, else free; a receipt settled before leaves the
+    // rooms alone; a cancelled bill takes the handed-in stay's lines.
+    void checkOutStates_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("clean");
+        QTest::addColumn<int>("flagF");
+        QTest::addColumn<QString>("jsState");
+        QTest::addColumn<QString>("states");
+        QTest::addColumn<int>("lines");
+        for (int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind ? "pg" : "sqlite";
+            QTest::addRow("%s: cleaning 20", k) << kind << "20" << 0 << "" << "3,3" << 2;
+            QTest::addRow("%s: cleaning empty", k) << kind << "" << 0 << "" << "0,0" << 2;
+            QTest::addRow("%s: cleaning 0", k) << kind << "0" << 0 << "" << "0,0" << 2;
+            QTest::addRow("%s: settled before", k) << kind << "20" << 3 << "" << "1,1" << 2;
+            QTest::addRow("%s: cancelled bill", k) << kind << "20" << 0 << "退单" << "3,3" << 1;
+        }
+    }
+    void checkOutStates()
+    {
+        HOTEL_SET(c);
+        QFETCH(QString, clean);
+        QFETCH(int, flagF);
+        QFETCH(QString, jsState);
+        QFETCH(QString, states);
+        QFETCH(int, lines);
+        testsupport::FixedClock clock(at("2026-03-11 13:00"));
+        Operation o;
+        QVERIFY(prepare(*c, QStringLiteral("check out"), o));
+        gstrHotelJF()[8] = clean;
+        o.ctx.FlagFAtEntry = flagF;
+        o.ctx.Working->JSState = jsState;
+        const Result r = SavePropEx(*c, o.ctx);
+        QVERIFY2(r, qPrintable(r.reason));
+        QStringList got;
+        if (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select State From Hotel Order By ID")))
+            for (; !rs->Eof(); rs->MoveNext())
+                got << rs->Text(QStringLiteral("State"));
+        QCOMPARE(got.join(QLatin1Char(',')), states);
+        QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX")), double(lines));
+    }
+
+    void moveResource_data() { dbtest::AddKindRows(); }
+    // The resource moves of a change of room: the new room takes the stay,
+    // the old one is freed, a room merged into the old one follows, only the
+    // old room's line stops (with its figures), and a new room that is not
+    // free is refused with nothing moved.
+    void moveResource()
+    {
+        HOTEL_SET(c);
+        testsupport::FixedClock clock(at("2026-03-11 13:00"));
+        Operation o;
+        QVERIFY(prepare(*c, QStringLiteral("change room"), o));
+        QVERIFY(addRoom(*c, 4, "104", "标准间", 1, QStringLiteral("K4"), 1, QStringLiteral("101")));
+        QVERIFY(addRoom(*c, 5, "105", "标准间", 1, QStringLiteral("K5")));
+        const QString before = snapshot(*c);
+        Result r = MoveStayResource(*c, QStringLiteral("Hotel"), QStringLiteral("Hotel_XFMX"), *o.ctx.Caller,
+                                    *stay(5, "105", {}));
+        QVERIFY(!r);
+        QCOMPARE(snapshot(*c), before);
+        r = MoveStayResource(*c, QStringLiteral("Hotel"), QStringLiteral("Hotel_XFMX"), *o.ctx.Caller, *o.ctx.Working);
+        QVERIFY2(r, qPrintable(r.reason));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select BillCode From Hotel Where Code='103'")), QStringLiteral("K1"));
+        QCOMPARE(number(*c, QStringLiteral("Select State From Hotel Where Code='101'")), 0.0);
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select ParentCode From Hotel Where Code='104'")), QStringLiteral("103"));
+        QCOMPARE(number(*c, QStringLiteral("Select StopJS From Hotel_XFMX Where ID=1")), 1.0);
+        QCOMPARE(number(*c, QStringLiteral("Select Amount From Hotel_XFMX Where ID=1")), 1.5);
+        QCOMPARE(number(*c, QStringLiteral("Select StopJS From Hotel_XFMX Where ID=2")), 0.0);
+    }
+
     void refusals_data() { dbtest::AddKindRows(); }
     // A resource that is not free is neither reserved nor opened, and nothing
     // of the operation is written; a room reserved for this very stay opens
     // and its reservation row goes.
     void refusals()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         testsupport::FixedClock clock(at("2026-03-11 13:00"));
         Operation o;
         QVERIFY(prepare(*c, QStringLiteral("reserve"), o));
@@ -374,7 +446,7 @@ private slots:
         r = SavePropEx(*c, p.ctx);
         QVERIFY2(r, qPrintable(r.reason));
         QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_Order")), 0.0);
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select BillCode From Hotel Where Code='102'")), QStringLiteral("KD001"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select BillCode From Hotel Where Code='102'")), QStringLiteral("KD001"));
     }
 
     void deposits_data() { dbtest::AddKindRows(); }
@@ -382,7 +454,7 @@ private slots:
     // refund is a negative cash entry; the stay's deposit is their sum.
     void deposits()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         QVERIFY(addStay(*c, 1, QStringLiteral("K1"), "101"));
         clsHotel w;
@@ -394,7 +466,7 @@ private slots:
         QVERIFY(HotelAddYJ(*c, w, QStringLiteral("K1")));
         QCOMPARE(number(*c, QStringLiteral("Select YZDays From Hotel_BKKD Where BillCode='K1'")), 3.0);
         QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_YJGL")), 1.0);
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL")), QStringLiteral("现金"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL")), QStringLiteral("现金"));
         // Saved again with three days: one more, not three.
         w.XZDays = 3;
         w.YJMoney = 500;
@@ -406,14 +478,14 @@ private slots:
         second.SKMode = QStringLiteral("刷卡");
         QVERIFY(HotelAddYJ(*c, second, QStringLiteral("K1")));
         QCOMPARE(second.YJMoney, 800.0);
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL Where BillCode='YJ002'")), QStringLiteral("刷卡"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL Where BillCode='YJ002'")), QStringLiteral("刷卡"));
         clsHotel refund;
         refund.BillCode = QStringLiteral("JZ001");
         refund.YJMoney = -800;
         refund.SKMode = QStringLiteral("刷卡");
         QVERIFY(HotelAddYJ(*c, refund, QStringLiteral("K1")));
         QCOMPARE(refund.YJMoney, 0.0);
-        QCOMPARE(hotelbilltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL Where BillCode='JZ001'")), QStringLiteral("现金"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select SKMode From Hotel_YJGL Where BillCode='JZ001'")), QStringLiteral("现金"));
         QCOMPARE(number(*c, QStringLiteral("Select YJMoney From Hotel_BKKD Where BillCode='K1'")), 0.0);
         // A failure leaves the deposit and the days as they were.
         clsHotel more;
@@ -434,7 +506,7 @@ private slots:
     // cash: balance 800, consumption 300 of which 200 by card.
     void memberTotals()
     {
-        HOTELBILL_SET(c);
+        HOTEL_SET(c);
         QVERIFY(reset(*c));
         QVERIFY(exec(*c, QStringLiteral("Delete From Mem_Pay")));
         QVERIFY(exec(*c, QStringLiteral("Insert Into Member (ID, Code, Name) Values (41, 'M001', '张三')")));

@@ -206,6 +206,49 @@ private slots:
         QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("3"));
         list.Unload();
     }
+
+    // 合并账单: the other open room is chosen in the side list and moved with
+    // ">>"; F8 asks, and the chosen room points to the stay's room.
+    void mergeFromList_data() { dbtest::AddKindRows(); }
+    void mergeFromList()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB'||Code Where Code In ('T01','T02')")));
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1167));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QVERIFY(f->cmdSelect[0] && f->cmdSelect[0]->Visible());
+        grid::GridModel& left = *f->grdLeft;
+        const int codeCol = left.ColIndex(QStringLiteral("Code"));
+        int row = -1;
+        for (int r = left.FixedRows(); r < left.Rows(); ++r)
+            if (left.TextMatrix(r, codeCol) == QStringLiteral("T02"))
+                row = r;
+        QVERIFY2(row > 0, "the other open room is a candidate");
+        for (int r = left.FixedRows(); r < left.Rows(); ++r)
+            QVERIFY(left.TextMatrix(r, codeCol) != QStringLiteral("T01"));
+        left.Select(row, 1);
+        controlinput::click(f->cmdSelect[0]);
+        QCOMPARE(f->grdPage->Rows() - f->grdPage->FixedRows(), 1);
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->messages().value(0), QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("ParentCode"), QStringLiteral("Code='T02'")),
+                 QStringLiteral("T01"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("ParentID"), QStringLiteral("Code='T02'")),
+                 QStringLiteral("1"));
+        QCOMPARE(list.grdRooms->TextMatrix(list.RowOfCode(QStringLiteral("T02")),
+                                           list.grdRooms->ColIndex(QStringLiteral("ParentCode"))),
+                 QStringLiteral("T01"));
+        list.Unload();
+    }
 };
 
 QTEST_MAIN(TstHotelFormWindow)
