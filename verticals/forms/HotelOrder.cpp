@@ -226,6 +226,7 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
             showButton(f.tbrTop[1], QStringLiteral("SaveAdd"), false);
             showButton(f.tbrTop[1], QStringLiteral("JZ"), true);
             f.chkShowCode->SetVisible(true);
+            f.chkShowFZInPut->SetVisible(true);
             consumptionButtons(f, true, QStringLiteral("删除消费"));
             f.lblFlag->SetCaption(s.word + QStringLiteral("号：") + w.Code);
             if (c) {
@@ -294,7 +295,7 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
                                         QStringLiteral("ID"), false);
                     }
                     CalcHotels(*c, w, true, table);
-                    if (softID == 21 || softID == 22 || softID == 24 || softID == 29 || w.IsHotel == 1)
+                    if (softID == 21 || softID == 22 || softID == 24 || softID == 29)
                         ApplyMinConsume(*c, w, table);
                 }
                 f.lblFlag->SetCaption(QStringLiteral("消费金额：") + rt::NumText(w.TotalSumHK));
