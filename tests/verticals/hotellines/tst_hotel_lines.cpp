@@ -8,6 +8,8 @@
 #include "core/Passwords.h"
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
+#include "verticals/HotelBilling.h"
+#include "verticals/clsHotel.h"
 #include <QCoreApplication>
 #include <QTest>
 
@@ -16,7 +18,8 @@ using hltest::Stay;
 
 namespace {
 
-const QStringList kTables{QStringLiteral("Hotel_XFMX"), QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJGroup")};
+const QStringList kTables{QStringLiteral("Hotel_XFMX"), QStringLiteral("Pub_CJB"), QStringLiteral("Pub_CJGroup"),
+                          QStringLiteral("Hotel_BKKD")};
 
 void kinds()
 {
@@ -315,6 +318,49 @@ private slots:
         s.ctx.PickField = QStringLiteral("CustomerCode");
         QVERIFY(!InsertMtlEx(s.ctx, s.view, QStringLiteral("X"), QStringLiteral("X"), {}, ask));
         QCOMPARE(s.Lines(), 3);
+    }
+
+    // A returned technician line and its counter-line written by the stay's
+    // line rewrite: the technician keeps his state and his place in the
+    // queue (the counter-line is no new service); a returned room line's
+    // counter-line takes no room.
+    void returnedLinesSaveWithoutResources_data() { kinds(); }
+    void returnedLinesSaveWithoutResources()
+    {
+        QFETCH(int, kind);
+        if (!open(kind))
+            QSKIP("no set of this kind");
+        ui::ScriptedDialogsScope dialogs;
+        QVERIFY(billtest::Exec(QStringLiteral("Delete From YL_JS")));
+        QVERIFY(billtest::Exec(QStringLiteral("Delete From YL_Hotel")));
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, Name) Values (1, '8101-2609', '8101', '标准间')")));
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into YL_JS (ID, OrderNo, Code, Name, JSState) Values "
+                                              "(1, 1, 'T01', '小王', '忙'), (2, 2, 'T02', '小李', '闲'), (3, 3, 'T03', '小张', '闲')")));
+        QVERIFY(billtest::Exec(QStringLiteral("Insert Into YL_Hotel (ID, Code, Name, State) Values (1, 'V01', '包厢一', 0)")));
+        Stay s;
+        auto t = s.Add(QStringLiteral("AM60"), 1, 98, 1, 0, 1);
+        t->CodeEx = QStringLiteral("T01");
+        t->CusText1 = QStringLiteral("轮单");
+        auto v = s.Add(QStringLiteral("V01"), 1, 80, 1, 1, 2);
+        s.Select(0);
+        QVERIFY(ProcTDMtl(s.ctx, s.view, s.code));
+        s.Select(2);
+        dialogs->QueueText(QStringLiteral("换包厢"));
+        QVERIFY(ProcTDMtl(s.ctx, s.view, s.code));
+        QCOMPARE(s.Lines(), 4);
+        clsHotel rec;
+        rec.Code = s.code;
+        rec.BillCode = QStringLiteral("8101-2609");
+        const Result r = SaveXFMX(billtest::Db(), s.page, &rec);
+        QVERIFY2(r, qPrintable(r.reason));
+        QCOMPARE(billtest::Count(QStringLiteral("Hotel_XFMX"), QStringLiteral("BillCode=?"), {rec.BillCode}), 4);
+        QCOMPARE(billtest::Column(QStringLiteral("YL_JS"), QStringLiteral("Code") + QStringLiteral(" || ':' || JSState"),
+                                  {}, {}, QStringLiteral("OrderNo")),
+                 (QStringList{QStringLiteral("T01:忙"), QStringLiteral("T02:闲"), QStringLiteral("T03:闲")}));
+        QCOMPARE(billtest::Value(QStringLiteral("YL_Hotel"), QStringLiteral("State"), QStringLiteral("Code='V01'")),
+                 QStringLiteral("0"));
+        QCOMPARE(billtest::Column(QStringLiteral("Hotel_XFMX"), QStringLiteral("Amount"), QStringLiteral("BillCode=?"),
+                                  {rec.BillCode}, QStringLiteral("OrderNo")).size(), 4);
     }
 
     // The stay's stored lines by the printer of their goods group: distinct
