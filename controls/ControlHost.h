@@ -23,6 +23,13 @@ public:
     // the current line.
     virtual void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) { (void)tMtl; (void)bAddRow; }
     virtual void ReplaceMtl(const clsMtl& tMtl) { (void)tMtl; }
+    // A technician (with his queue number) or a resource chosen in the
+    // hospitality lists of the browse form, for the header field whose picker
+    // is open.
+    virtual void InsertMtlEx(const QString& code, const QString& name, const QString& queue = {})
+    {
+        (void)code; (void)name; (void)queue;
+    }
     // The form's command identifier (handed to the group-tree picker).
     virtual int GetMsgID() const { return 0; }
 };

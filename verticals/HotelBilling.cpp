@@ -614,7 +614,8 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
             written << Written{m, id};
             switch (w.MtlType) {
             case 1:
-                if (!m->IsSaved) {
+                // A return's counter-line (and the returned line) serves no one.
+                if (!m->IsSaved && w.Amount() > 0 && w.TDFlag == 0) {
                     if (Result r = SetJSBusy(c, w.CodeEx); !r)
                         return r;
                     if (Result r = RotateJS(c, w.CodeEx, w.CusText1); !r)
@@ -622,6 +623,8 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
                 }
                 break;
             case 2:
+                if (w.Amount() <= 0 || w.TDFlag != 0)
+                    break; // a returned room line or its counter-line takes no room
                 if (Result r = Exec(c, QStringLiteral("Update YL_Hotel Set State=1, BillCode=? Where Code=? And State=0"),
                                     {rec->BillCode, w.Code});
                     !r)

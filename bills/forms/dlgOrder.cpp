@@ -20,7 +20,6 @@
 #include "controls/Layout.h"
 #include "controls/forms/DlgToolBar.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "core/SysParm.h"
@@ -388,12 +387,12 @@ void dlgOrder::Init(const clsOrderPtr& cOrder, long lngID, int lngModal, long ln
     }
 }
 
-void dlgOrder::InitEx(const clsOrderPtr& cOrder, long lngID)
+void dlgOrder::InitEx(const clsHotelPtr& cHotle, long lngOrderType, int lngModal, long lngObjID, const QString& strMsg)
 {
-    (void)cOrder;
-    (void)lngID;
-    ShowNotBuilt(QStringLiteral("餐饮客房"));
+    HotelModeWins().InitEx(m_ctx, *this, cHotle, lngOrderType, lngModal, lngObjID, strMsg);
 }
+
+void dlgOrder::SetKDModal(long lType) { HotelModeWins().SetKDModal(m_ctx, lType); }
 
 // ---- load and unload -------------------------------------------------------
 
@@ -442,7 +441,7 @@ void dlgOrder::Form_Load()
         LoadReportFiles();
         InitDynamicControl();
         if (m_ctx.HotelMode)
-            ShowNotBuilt(QStringLiteral("餐饮客房"));
+            HotelModeWins().InitFormEx(m_ctx, *this);
         else
             LoadOrder();
         UpdateToolBarState();
@@ -835,8 +834,15 @@ void dlgOrder::SetToolBarState()
         SetVisible(t, "Audit", false);
     SetVisible(t, "Oper", Button(t, "Oper")->Visible() && !m_ctx.HotelMode);
     if (m_ctx.HotelMode) {
+        // One operation on one stay: confirm, save, print, close; no browsing
+        // of bills.
         SetVisible(t, "Audit", false);
         SetVisible(t, "Oper", false);
+        for (const char* k : {"Add", "Edit", "Delete", "First", "Pre", "Next", "Last", "sep1", "Excel", "Attach", "Cancel"})
+            SetVisible(t, k, false);
+        SetVisible(t, "OK", true);
+        SetVisible(t, "Save", true);
+        SetVisible(tbrTop[1], "SaveAdd", false);
     }
     SetVisible(t, "Card", false);
     // The drop-down entry "preorder" (引用出入库商品) stays shown: it opens the bill finder.

@@ -28,6 +28,7 @@
 //
 // Failures of the load and of the tool-bar commands are written to the
 // error log under the form; the form goes on with what it has.
+#include "bills/order/HotelMode.h"
 #include "bills/order/OrderContext.h"
 #include "controls/ControlHost.h"
 #include "goods/forms/GoodsReceiver.h"
@@ -58,8 +59,12 @@ public:
     void SetSeeMode(int lSeeMode);
     int GetMsgID() const override;
     void Init(const clsOrderPtr& cOrder, long lngID, int lngModal = 0, long lngObjID = 0, const QString& strMsg = {});
-    // The hospitality opening: not built in this system yet (tells so).
-    void InitEx(const clsOrderPtr& cOrder, long lngID);
+    // The hospitality opening (bills/order/HotelMode.h): one operation on a
+    // copy of the stay; lngOrderType is the hospitality bill type.
+    void InitEx(const clsHotelPtr& cHotle, long lngOrderType, int lngModal = 0, long lngObjID = 0,
+                const QString& strMsg = {});
+    // The stay is handled as a hotel room (1) or not (0).
+    void SetKDModal(long lType);
     void SetModal();
     // Outcome read by a caller after the form closed: 2 cancelled, 1 confirmed.
     int mRet() const { return m_ctx.mRet; }
@@ -278,6 +283,7 @@ public:
     void SetMtl(const clsMtl& cMtl) override;
     void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;
     void ReplaceMtl(const clsMtl& tMtl) override;
+    void InsertMtlEx(const QString& code, const QString& name, const QString& queue = {}) override;
     bool InsertRelOrderInfo(grid::GridModel& grdSrc) override;
     bool InsertMtlByRelOrder(const QString& sCode, long lngOrderType, const QString& sCLCode = {}, long lID = 0) override;
     bool InsertFeeBySQD(const QString& sCode, long lngOrderType) override;

@@ -16,7 +16,6 @@
 #include "controls/ControlItems.h"
 #include "controls/Pickers.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SoftParm.h"
 #include "core/System.h"
@@ -131,7 +130,10 @@ void dlgOrder::RunButton(const QString& key, const QString& caption)
         ProcOrderOK();
     } else if (key == QLatin1String("JZ")) {
         m_ctx.mlngRelOper = 1;
-        ProcOrderOK();
+        if (m_ctx.HotelMode)
+            HotelModeWins().ProcOrderOK(m_ctx, *this, true);
+        else
+            ProcOrderOK();
     } else if (key == QLatin1String("PrintPreview")) {
         const bool audited = m_ctx.Order && m_ctx.Order->CheckFlag == 1;
         if (m_ctx.Changed && (!audited || m_ctx.HotelMode))
@@ -218,7 +220,7 @@ void dlgOrder::UpdateToolBarState() { SetToolBarState(); }
 void dlgOrder::ProcOrderOK()
 {
     if (m_ctx.HotelMode) {
-        ShowNotBuilt(QStringLiteral("餐饮客房"));
+        HotelModeWins().ProcOrderOK(m_ctx, *this, false);
         return;
     }
     const long operType = m_ctx.Order && m_ctx.Order->ID == 0 ? 2 : 3;
@@ -329,7 +331,7 @@ void dlgOrder::CmdBars_Execute(int id)
             ProcPrintPreview(0, m_ctx.PrintDirect, m_ctx.PrintMergeCode, 0);
             break;
         case 4:
-            ShowNotBuilt(QStringLiteral("消费赠单"));
+            HotelModeWins().GiftLine(m_ctx, *this);
             break;
         case 5:
         case 6:
@@ -346,7 +348,7 @@ void dlgOrder::CmdBars_Execute(int id)
             break;
         case 11:
             if (m_ctx.HotelMode)
-                ShowNotBuilt(QStringLiteral("消费退单"));
+                HotelModeWins().ReturnLine(m_ctx, *this);
             else
                 ::ProcAddDelFee(m_ctx, *this, 2);
             break;
@@ -417,7 +419,7 @@ void dlgOrder::CmdBars_Execute(int id)
             EnsureInputRow();
             break;
         case 1057:
-            ShowNotBuilt(QStringLiteral("停止计时"));
+            HotelModeWins().StopTiming(m_ctx, *this);
             break;
         case 1060:
             ::ProcAddDelMtl(m_ctx, *this, 2);

@@ -9,7 +9,6 @@
 #include "bills/order/OrderOps.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
-#include "core/NotBuilt.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
@@ -54,10 +53,13 @@ void dlgOrder::WireInsert()
             return;
         switch (GoodsTreeDblClick(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString())) {
         case TreeDblClickResult::PickTechnician:
-            BillWins().ShowTechnicianPicker(this);
+            HotelModeWins().ShowTechnicianPicker(m_ctx, *this);
             break;
-        case TreeDblClickResult::NotBuilt:
-            ShowNotBuilt(QStringLiteral("餐饮客房"));
+        case TreeDblClickResult::PickRoom:
+            HotelModeWins().ShowRoomPicker(m_ctx, *this);
+            break;
+        case TreeDblClickResult::Resource:
+            HotelModeWins().TreeDblClickResource(m_ctx, *this, node.Key(), node.Text(), node.Tag().toString());
             break;
         default:
             break;
@@ -158,6 +160,11 @@ void dlgOrder::InsertMtl(const clsMtl& tMtl, bool bAddRow)
 {
     ::InsertMtl(m_ctx, *this, tMtl, bAddRow);
     ::CalcOrderMtlPrice(m_ctx);
+}
+
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QString& queue)
+{
+    HotelModeWins().InsertMtlEx(m_ctx, *this, code, name, queue);
 }
 
 void dlgOrder::ReplaceMtl(const clsMtl& tMtl)

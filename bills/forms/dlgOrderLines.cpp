@@ -171,6 +171,10 @@ int dlgOrder::LinePopupKind() const
     const long msg = m_ctx.MsgID;
     if (msg == 1162 || msg == 1163 || msg == 1167 || msg == 1168)
         return 7;
+    // The consumption lines of a stay, whatever grid layout the stay's bill
+    // type names: the consumption menu (return, gift, stop timing).
+    if (m_ctx.HotelMode && m_ctx.PropType == 1)
+        return 6;
     switch (m_ctx.ChildGridType) {
     case 7: case 8: case 157: case 158:
         return 1;

@@ -21,7 +21,6 @@
 #include "controls/PanePos.h"
 #include "controls/Pickers.h"
 #include "controls/ValueLists.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
 #include "platform/db/Connection.h"
@@ -469,6 +468,22 @@ void dlgOrder::PlaceInPanes()
         move(lblAuthDate, x + 554, by + 3, 60, 20);
         move(txtAuthDate, x + 616, by, 150, 22);
     }
+    // Hospitality: the payment panel beside the header, the signed-bill frame
+    // over the lines, the side list's transfer buttons under it.
+    if (m_ctx.HotelMode) {
+        const QRect p = rectOf(slotPay);
+        if (frameFkType->Visible() && open(p))
+            move(frameFkType, p.x() + 2, p.y() + 2, p.width() - 4, p.height() - 4);
+        if (frameQD->Visible() && open(g))
+            move(frameQD, g.x() + 40, g.y() + 30, 280, 170);
+        const bool buttons = cmdSelect[0] && (cmdSelect[0]->Visible() || cmdSelect[1]->Visible());
+        if (buttons && open(l) && l.height() > 60) {
+            if (QWidget* v = viewOf(this, "grdLeft"))
+                v->setGeometry(l.adjusted(0, 0, 0, -30));
+            move(cmdSelect[0], l.x() + 4, l.bottom() - 26, 44, 24);
+            move(cmdSelect[1], l.x() + 52, l.bottom() - 26, 44, 24);
+        }
+    }
     m_placing = false;
 }
 
@@ -481,7 +496,7 @@ void dlgOrder::tbrProp_ButtonClick(const QString& keyIn)
     if (key == QLatin1String("add")) {
         goods ? ::ProcAddDelMtl(m_ctx, *this, 2) : ::ProcAddDelFee(m_ctx, *this, 2);
     } else if (key == QLatin1String("addlike")) {
-        ShowNotBuilt(QStringLiteral("消费退单"));
+        HotelModeWins().ReturnLine(m_ctx, *this);
     } else if (key == QLatin1String("delete")) {
         goods ? ::ProcAddDelMtl(m_ctx, *this, 4) : ::ProcAddDelFee(m_ctx, *this, 4);
     } else if (key == QLatin1String("excel")) {

@@ -5,7 +5,6 @@
 #include "bills/record/PrintData.h"
 #include "core/ErrorLog.h"
 #include "core/FileDialogs.h"
-#include "core/NotBuilt.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
 #include "platform/db/Connection.h"
@@ -83,7 +82,7 @@ void dlgOrder::ProcPrintPreview(long mode, long direct, long merge, long newOnly
         if (IsOperDeniedMsg(m_ctx.MsgID, operPrint))
             return;
         if (m_ctx.HotelMode) {
-            ShowNotBuilt(QStringLiteral("餐饮客房打印"));
+            HotelModeWins().PrintPreview(m_ctx, *this, mode, direct, merge, newOnly);
             return;
         }
         db::Connection* c = gDbAdo();

@@ -9,7 +9,6 @@
 #include "bills/order/RelOrder.h"
 #include "controls/ControlItem.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridSize.h"
 #include "platform/commandbars/Toolbar.h"
@@ -32,7 +31,7 @@ void relButtonClick(dlgOrder& f, const QString& keyIn)
         else
             ProcAddDelFee(ctx, f, how);
     } else if (key == QLatin1String("addlike")) {
-        ShowNotBuilt(QStringLiteral("餐饮客房"));
+        HotelModeWins().ReturnLine(ctx, f);
     } else if (key == QLatin1String("relorder")) {
         long relType = 0;
         f.ProcRelOrder(relType);

@@ -19,7 +19,7 @@ TreeDblClickResult GoodsTreeDblClick(OrderContext& ctx, OrderView& view, const Q
     if (!key.endsWith(QLatin1Char('C')))
         return TreeDblClickResult::None;
     if (ctx.PropType == 3)
-        return TreeDblClickResult::NotBuilt;
+        return TreeDblClickResult::Resource;
     if (ctx.PropType != 1)
         return TreeDblClickResult::None;
     const QString code = GoodsTreeCode(key, text, tag);

@@ -20,7 +20,7 @@ enum class TreeDblClickResult {
     Inserted,        // a goods line was inserted after the current line
     PickTechnician,  // a labour service: the technician list is to be opened (PickField "js")
     PickRoom,        // a room or booth: the room chosen next completes the line (PickField "fj")
-    NotBuilt,        // a hospitality item list, not part of this system
+    Resource,        // a member of a hospitality resource list (HotelMode's TreeDblClickResource)
 };
 
 // A goods member: a plain goods goes in as a new line of quantity 1 after

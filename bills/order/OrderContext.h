@@ -23,9 +23,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class ControlItems;
 class ControlItem;
+class HotelModeState;
 namespace forms { class Form; }
 namespace grid { class GridModel; }
 
@@ -62,7 +64,7 @@ struct OpenMode {
     int AuthMode = 0;        // 1 = opened for an approval decision (OperType 5)
     int NeedAuth = 0;
     long MsgID = 0;          // permission object (SetMsgID)
-    bool HotelMode = false;  // InitEx (hospitality; not built)
+    bool HotelMode = false;  // InitEx: one hospitality operation (bills/order/HotelMode.h)
     int mRet = 2;            // 2 cancelled, 1 confirmed
     int mlngRelOper = 0;
 };
@@ -117,6 +119,8 @@ struct OrderContext : BillDocument, BillType, OpenMode, BillGrids {
     int GCLInPutType = 1;       // "显示尺码" (shared by every bill type)
     bool LinesImported = false; // lines were imported since the totals were last recomputed
     long AttachObjID = 0;       // owner of the bill's attachment rows (the bill's ID)
+    // The hospitality mode's state (HotelMode.h), made by its InitEx.
+    std::shared_ptr<HotelModeState> HotelState;
 
     // ---- header keys and fill-in ----
     // Keys were typed into the header goods code or quantity since it was

@@ -10,7 +10,7 @@
 #include "bills/record/RelExec.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
-#include "core/NotBuilt.h"
+#include "bills/order/HotelMode.h"
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "goods/rules/MtlStock.h"
@@ -371,10 +371,8 @@ bool IsValidMtl(const BillType& type, const OpenMode& mode, BillDocument& doc, O
 
 bool ProcSaveOrder(OrderContext& ctx, OrderView& view, int mode)
 {
-    if (ctx.HotelMode) {
-        ShowNotBuilt(QStringLiteral("餐饮酒店"));
-        return false;
-    }
+    if (ctx.HotelMode)
+        return HotelModeWins().SaveOrderEx(ctx, view, mode);
     if (!ctx.Order) {
         ui::MsgBox(QStringLiteral("还未选定单据，请先增加或选择单据！"), ui::vbExclamation);
         return false;

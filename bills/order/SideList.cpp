@@ -2,7 +2,7 @@
 #include "bills/order/LineInsert.h"
 #include "bills/order/OrderCalc.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
+#include "bills/order/HotelMode.h"
 #include "core/Session.h"
 #include "goods/line/MtlGrid.h"
 #include "grids/GridSelect.h"
@@ -44,7 +44,7 @@ void SideListAfterRowColChange(OrderContext& ctx, int oldRow, int newRow)
         const int c = g->ColIndex(QStringLiteral("ID"));
         if (c >= 0 && newRow >= g->FixedRows() && newRow < g->Rows())
             ctx.ObjID = long(rt::Val(g->TextMatrix(newRow, c)));
-        ShowNotBuilt(QStringLiteral("餐饮客房"));
+        HotelModeWins().SideListAfterRowColChange(ctx, oldRow, newRow);
     } catch (const std::exception& e) {
         rt::Err().Set(e);
         WriteErrorLog("dlgOrder", QStringLiteral("grdLeft_AfterRowColChange"));

@@ -22,7 +22,6 @@
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/SysDb.h"
-#include "core/NotBuilt.h"
 #include "core/Result.h"
 #include "core/ui/ModuleWindows.h"
 #include "grids/GridAuth.h"
@@ -628,7 +627,13 @@ void dlgCustomer::ProcSelect(int mode)
             ui::MsgBox(QStringLiteral("该房间已经处于占用状态，非可供状态，不能选用！"), ui::vbExclamation);
             return;
         }
-        ShowNotBuilt(QStringLiteral("餐饮娱乐"));
+        // The technician or room goes back to the form's header field.
+        if (host)
+            host->InsertMtlEx(Cell(grdPage, row, QStringLiteral("Code")), Cell(grdPage, row, QStringLiteral("Name")),
+                              mlngSoftID == 262 ? Cell(grdPage, row, QStringLiteral("OrderNo")) : QString());
+        emit Picked(1);
+        if (mlngMulInsert == 0 && IsLoaded())
+            Unload();
         return;
     }
     QList<int> rows;

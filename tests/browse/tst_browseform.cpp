@@ -815,32 +815,43 @@ private slots:
     }
 
     // The technician list as picker: a technician whose state is "闲" goes
-    // on to the hospitality hand-over (not part of this build), any other
-    // is refused, Enter on the row as the operator picks.
+    // back to the calling form (code, name, queue number), any other is
+    // refused, Enter on the row as the operator picks.
     void technicianPickTakesTheFreeOnes_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("told");
-        QTest::newRow("free") << "J1" << NotBuiltText(QStringLiteral("餐饮娱乐"));
-        QTest::newRow("busy") << "J2" << "只有处于闲状态的技师才能够上钟！";
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("free") << "J1" << "" << "J1|小李|1";
+        QTest::newRow("busy") << "J2" << "只有处于闲状态的技师才能够上钟！" << "";
     }
     void technicianPickTakesTheFreeOnes()
     {
         QFETCH(QString, code);
         QFETCH(QString, told);
+        QFETCH(QString, handed);
         open(db::KindFile);
         QVERIFY(Exec(QStringLiteral("Delete From Hotel_JS")));
         QVERIFY(Exec(QStringLiteral("Insert Into Hotel_JS (ID, GroupID, OrderNo, Code, Name, JSState) Values "
                                     "(1, 0, 1, 'J1', '小李', '闲'), (2, 0, 2, 'J2', '小王', '上钟')")));
         ui::ScriptedDialogsScope dialogs;
-        forms::Form caller;
+        struct Caller : forms::Form, ControlHost {
+            QString handed;
+            void SetControlText(const QString&, const QString&, int) override {}
+            void InsertMtlEx(const QString& c, const QString& n, const QString& q) override
+            {
+                handed = c + u'|' + n + u'|' + q;
+            }
+        } caller;
         dlgCustomer f;
         f.Init(262, &caller);
+        f.SetHideTreeGroup(1); // the whole list, whatever group was chosen last
         f.SetLoadAll(1);
         f.Show(forms::vbModeless);
         QVERIFY(ClickRows(f, {code}));
         QTest::keyClick(f.grdPageView, Qt::Key_Return);
-        QCOMPARE(dialogs->messages(), QStringList{told});
+        QCOMPARE(dialogs->messages(), told.isEmpty() ? QStringList{} : QStringList{told});
+        QCOMPARE(caller.handed, handed);
         if (f.IsLoaded())
             f.Unload();
     }

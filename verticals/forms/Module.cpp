@@ -12,6 +12,10 @@
 #include "verticals/forms/HotelJFPage.h"
 #include "verticals/PayrollData.h"
 #include "verticals/forms/dlgWzdGZ.h"
+#include "verticals/forms/HotelOrderLines.h"
+#include "verticals/forms/HotelOrder.h"
+#include "verticals/forms/frmHotelRooms.h"
+#include "platform/ui/Shell.h"
 #include <cmath>
 #include <limits>
 
@@ -50,6 +54,20 @@ void VerticalsModule::Install(Services& services)
 {
     static VerticalWindows windows;
     services.Provide<VerticalWindowService>(&windows);
+    // The bill form's hospitality mode; what it does not build itself goes
+    // to the service installed before it.
+    static HotelOrderMode hotelMode;
+    static bool hotelInstalled = false;
+    if (!hotelInstalled) {
+        hotelInstalled = true;
+        hotelMode.before = InstallHotelMode(&hotelMode);
+    }
+    // The next step of a stay (open -> add consumption -> check out).
+    InstallHotelNextOpener([](long next, long orderType, std::shared_ptr<clsHotel> rec) -> Result {
+        if (!rec || next == 0)
+            return Result::Ok();
+        return OpenHotelOrderOfType(next, orderType, rec);
+    });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
@@ -57,6 +75,8 @@ void VerticalsModule::Install(Services& services)
     // The report window's hospitality analyses.
     InstallHotelAnalyses();
     SetHotelAnlySettingsSource([](db::Connection&) { return gstrHotelJF(); });
+    // The consumption-line commands and prints of the bill form's hospitality mode.
+    InstallHotelLineCommands();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
@@ -89,4 +109,20 @@ void VerticalsModule::Install(Services& services)
                     WriteErrorLog("mdlVerticals", QStringLiteral("UpgradePayrollTables"), {}, r.reason);
         });
     }
+}
+
+void VerticalsModule::Commands(CommandTable& table)
+{
+    table.Add(
+        cmdHotelRooms,
+        [](const CommandCall& call) {
+            frmHotelRooms* f = frmHotelRooms::instance();
+            if (f->IsLoaded()) {
+                f->LoadMainRs();
+                f->Show(forms::vbModeless, call.owner);
+                return;
+            }
+            f->Show(forms::vbModeless, call.owner ? call.owner : ui::MainShell().OwnerWindow());
+        },
+        CommandTable::NeedsOpenSet);
 }

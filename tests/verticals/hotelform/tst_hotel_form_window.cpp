@@ -1,0 +1,256 @@
+// The resource list and the bill form's hospitality mode as the operator
+// drives them, on sets of both kinds: the list's tool bar opens a free room
+// in the bill form (its header from the room, the room row in the lines),
+// F8 confirms and the list shows the room open; an operation the room's
+// state does not allow is refused; the check-out panel's payment kinds
+// exclude each other as clicked, keep the user texts and take the credit
+// typed; a free check-out without a reason is refused and writes nothing.
+#include "bills/forms/dlgOrder.h"
+#include "../../bills/forms/FormTestSupport.h"
+#include "../../bills/BillTestSupport.h"
+#include "../../ControlInput.h"
+#include "controls/ControlItem.h"
+#include "controls/ControlItems.h"
+#include "core/SoftParm.h"
+#include "platform/commandbars/CommandBars.h"
+#include "platform/commandbars/Toolbar.h"
+#include "platform/forms/Intrinsics.h"
+#include "platform/grid/GridModel.h"
+#include "platform/runtime/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/KeyCodes.h"
+#include "verticals/HotelBilling.h"
+#include "verticals/HotelOps.h"
+#include "verticals/forms/HotelOrder.h"
+#include "verticals/forms/frmHotelRooms.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace billtest;
+
+namespace {
+
+bool rooms()
+{
+    for (const char* t : {"Hotel", "Hotel_BKKD", "Hotel_XFMX", "Hotel_SFB", "Hotel_YJGL", "Hotel_Order"})
+        if (!Exec(QStringLiteral("Delete From %1").arg(QString::fromLatin1(t))))
+            return false;
+    return Exec(QStringLiteral("Insert Into Hotel (ID, ObjID, OrderNo, Code, Name, GroupName, State, BillCode, ParentID, "
+                               "ParentCode, PriceDay, PriceHour, PriceYJ, MinConsume) Values "
+                               "(1, 1, 1, 'T01', 'T01房', '标准间', 0, '', 0, '', 100, 20, 50, 0), "
+                               "(2, 1, 2, 'T02', 'T02房', '标准间', 0, '', 0, '', 100, 20, 50, 0)"));
+}
+
+forms::Control* field(dlgOrder& f, const char* key)
+{
+    return f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(key)) : nullptr;
+}
+
+QString fieldText(dlgOrder& f, const char* key)
+{
+    forms::Control* c = field(f, key);
+    return c ? c->Text() : QStringLiteral("<no field>");
+}
+
+} // namespace
+
+class TstHotelFormWindow : public QObject {
+    Q_OBJECT
+    dbtest::Scratch m_scratch;
+    formtest::WindowProgram m_program;
+    HotelOrderMode m_mode;
+    HotelMode* m_before = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_program.Open();
+        m_before = InstallHotelMode(&m_mode);
+        gstrHotelJF() = HotelJFDesignValues();
+    }
+    void cleanupTestCase()
+    {
+        InstallHotelMode(m_before);
+        m_program.Close();
+    }
+
+    // 开单 from the list: the form shows the room; F8 confirms; the list
+    // reloads with the room open; a second 开单 on it is refused.
+    void openFromList_data() { dbtest::AddKindRows(); }
+    void openFromList()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        QVERIFY(list.IsLoaded());
+        const int row = list.RowOfCode(QStringLiteral("T01"));
+        QVERIFY(row > 0);
+        list.grdRooms->SetRow(row);
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1162")));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f);
+        QVERIFY(f->Context().HotelMode);
+        QCOMPARE(f->Context().MsgID, 1162L);
+        QCOMPARE(fieldText(*f, "Code"), QStringLiteral("T01"));
+        QCOMPARE(fieldText(*f, "Price"), QStringLiteral("100"));
+        QCOMPARE(fieldText(*f, "YJMoney"), QStringLiteral("50"));
+        QCOMPARE(f->grdPage->Rows() - f->grdPage->FixedRows(), 1);
+        QCOMPARE(f->grdPage->TextMatrix(f->grdPage->FixedRows(), f->grdPage->ColIndex(QStringLiteral("Code"))),
+                 QStringLiteral("T01"));
+        QVERIFY(!f->txtCode->Text().isEmpty());
+        const QString bill = f->txtCode->Text();
+        // The operator types the guest and a price of 90, then confirms.
+        controlinput::typeInto(field(*f, "Customer"), QStringLiteral("王五"));
+        controlinput::typeInto(field(*f, "Price"), QStringLiteral("90"));
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("1"));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("Customer"), QStringLiteral("BillCode=?"), {bill}),
+                 QStringLiteral("王五"));
+        QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_XFMX"), QStringLiteral("CJPrice"), QStringLiteral("BillCode=?"), {bill})),
+                 90.0);
+        QCOMPARE(Count(QStringLiteral("Hotel_YJGL"), QStringLiteral("RelBillCode=?"), {bill}), 1);
+        QCOMPARE(list.grdRooms->TextMatrix(list.RowOfCode(QStringLiteral("T01")),
+                                           list.grdRooms->ColIndex(QStringLiteral("StateName"))),
+                 QStringLiteral("开单"));
+
+        dialogs->clear();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1162")));
+        QCOMPARE(dialogs->messages(), QStringList{QStringLiteral("客房T01处于开单状态，不能执行该操作！")});
+        QVERIFY(list.LastOpened() == f); // nothing opened
+        list.Unload();
+    }
+
+    // The check-out panel: 免费 ticks 退押金 and clears the tendered amount;
+    // 挂账 then unticks both, shows the credit frame with the open amount and
+    // keeps the user text; the credit typed becomes GZMoney; 退单 without a
+    // reason is refused at F8 and nothing is written.
+    void checkOutPanel_data() { dbtest::AddKindRows(); }
+    void checkOutPanel()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                     {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                                    "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1166));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        HotelFormState* s = HotelStateOf(*f);
+        QVERIFY(s && s->chkFkType[0]);
+        QVERIFY(f->frameFkType->Visible());
+        QCOMPARE(s->working->TotalPrice, 80.0);
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("50"));
+        QCOMPARE(fieldText(*f, "BKZFMoney"), QStringLiteral("50"));
+        QCOMPARE(f->grdLeft->Rows() - f->grdLeft->FixedRows(), 1);
+        controlinput::typeInto(field(*f, "Custom1"), QStringLiteral("VIP"));
+
+        controlinput::click(s->chkFkType[2]); // 免费
+        QCOMPARE(s->chkFkType[2]->Value(), 1);
+        QCOMPARE(s->chkFkType[4]->Value(), 1);
+        QVERIFY(s->chkFkType[4]->Enabled());
+        QCOMPARE(s->working->JSState, QStringLiteral("免费"));
+        QCOMPARE(fieldText(*f, "BKZFMoney"), QStringLiteral("0"));
+
+        controlinput::click(s->chkFkType[1]); // 挂账
+        QCOMPARE(s->chkFkType[1]->Value(), 1);
+        QCOMPARE(s->chkFkType[2]->Value(), 0);
+        QCOMPARE(s->chkFkType[4]->Value(), 0);
+        QCOMPARE(s->working->JSState, QStringLiteral("挂账"));
+        QVERIFY(s->frameGZ->Visible());
+        QCOMPARE(s->txtGZMoney->Text(), QStringLiteral("50"));
+        QCOMPARE(fieldText(*f, "Custom1"), QStringLiteral("VIP"));
+        controlinput::typeInto(s->txtGZMoney, QStringLiteral("45"));
+        QCOMPARE(s->working->GZMoney, 45.0);
+
+        controlinput::click(s->chkFkType[3]); // 退单
+        QCOMPARE(s->working->JSState, QStringLiteral("退单"));
+        QCOMPARE(s->chkFkType[1]->Value(), 0);
+        QVERIFY(!s->frameGZ->Visible());
+        const QStringList before = Snapshot({QStringLiteral("Hotel"), QStringLiteral("Hotel_BKKD"),
+                                             QStringLiteral("Hotel_XFMX"), QStringLiteral("Hotel_SFB")});
+        dialogs->clear();
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY(dialogs->messages().contains(QStringLiteral("请在备注处输入免费或退单的原因!")));
+        QVERIFY(f->IsLoaded());
+        QCOMPARE(Snapshot({QStringLiteral("Hotel"), QStringLiteral("Hotel_BKKD"), QStringLiteral("Hotel_XFMX"),
+                           QStringLiteral("Hotel_SFB")}),
+                 before);
+
+        // Unticked again, the bill is paid in cash: the receipt, the room in cleaning.
+        controlinput::click(s->chkFkType[3]);
+        QVERIFY(s->working->JSState.isEmpty());
+        dialogs->clear();
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("RZState"), QStringLiteral("BillCode='SB1'")),
+                 QStringLiteral("已经离店"));
+        QCOMPARE(Count(QStringLiteral("Hotel_SFB"), QStringLiteral("JSState='已结账'")), 1);
+        QCOMPARE(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("Custom1"), QStringLiteral("JSState='已结账'")),
+                 QStringLiteral("VIP"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("3"));
+        list.Unload();
+    }
+
+    // 合并账单: the other open room is chosen in the side list and moved with
+    // ">>"; F8 asks, and the chosen room points to the stay's room.
+    void mergeFromList_data() { dbtest::AddKindRows(); }
+    void mergeFromList()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB'||Code Where Code In ('T01','T02')")));
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1167));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QVERIFY(f->cmdSelect[0] && f->cmdSelect[0]->Visible());
+        grid::GridModel& left = *f->grdLeft;
+        const int codeCol = left.ColIndex(QStringLiteral("Code"));
+        int row = -1;
+        for (int r = left.FixedRows(); r < left.Rows(); ++r)
+            if (left.TextMatrix(r, codeCol) == QStringLiteral("T02"))
+                row = r;
+        QVERIFY2(row > 0, "the other open room is a candidate");
+        for (int r = left.FixedRows(); r < left.Rows(); ++r)
+            QVERIFY(left.TextMatrix(r, codeCol) != QStringLiteral("T01"));
+        left.Select(row, 1);
+        controlinput::click(f->cmdSelect[0]);
+        QCOMPARE(f->grdPage->Rows() - f->grdPage->FixedRows(), 1);
+        dialogs->QueueMsgResult(ui::vbYes);
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->messages().value(0), QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("ParentCode"), QStringLiteral("Code='T02'")),
+                 QStringLiteral("T01"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("ParentID"), QStringLiteral("Code='T02'")),
+                 QStringLiteral("1"));
+        QCOMPARE(list.grdRooms->TextMatrix(list.RowOfCode(QStringLiteral("T02")),
+                                           list.grdRooms->ColIndex(QStringLiteral("ParentCode"))),
+                 QStringLiteral("T01"));
+        list.Unload();
+    }
+};
+
+QTEST_MAIN(TstHotelFormWindow)
+
+#include "tst_hotel_form_window.moc"

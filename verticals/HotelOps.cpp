@@ -1,0 +1,276 @@
+#include "verticals/HotelOps.h"
+#include "core/NotBuilt.h"
+#include "core/Settings.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/Convert.h"
+#include "platform/ui/Dialogs.h"
+#include "security/Permissions.h"
+#include "verticals/HotelDeposit.h"
+#include "verticals/HotelSql.h"
+#include "verticals/HotelTexts.h"
+#include "verticals/clsHotel.h"
+#include <functional>
+
+QString HotelNumText(double v) { return rt::NumText(v); }
+
+long HotelKindOf(long softID, long orderType)
+{
+    switch (softID) {
+    case 21: case 22: case 24: case 26: case 27: case 28: case 29: case 32:
+        return softID;
+    default:
+        break;
+    }
+    if (orderType == 2209)
+        return 21; // the quick bill of the hotel rooms
+    const long column = orderType / 100;
+    return column == 21 || column == 22 || column == 24 || column == 26 ? column : softID;
+}
+
+bool IsCanJZ(const clsHotel& working)
+{
+    if (working.SKMode == QStringLiteral("储值卡扣除")) {
+        ShowNotBuilt(QStringLiteral("储值卡扣除"));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ask(const QString& text) { return ui::MsgBox(text, ui::vbYesNo + ui::vbQuestion) == ui::vbYes; }
+void warn(const QString& text) { ui::MsgBox(text, ui::vbExclamation); }
+
+// The stay header rows of the bill code get the working record (their own ID kept).
+Result rewriteStayHeader(db::Connection& c, clsHotel& working)
+{
+    db::RecordsetPtr rs;
+    if (Result r = hotelsql::Open(c, QStringLiteral("Select * From Hotel_BKKD Where BillCode = ?"), {working.BillCode}, rs);
+        !r)
+        return r;
+    if (rs->Eof())
+        return Result::Ok();
+    const QVariant id = rs->Value(QStringLiteral("ID"));
+    working.Serial(false, *rs);
+    rs->SetValue(QStringLiteral("ID"), id);
+    return hotelsql::Store(c, *rs, QStringLiteral("Hotel_BKKD"));
+}
+
+// The receipt of an expense: saved again it replaces its earlier row.
+Result writeExpenseReceipt(db::Connection& c, clsHotel& working)
+{
+    if (Result r = hotelsql::Exec(c, QStringLiteral("Delete From Hotel_SFB Where BillCode = ?"), {working.BillCode}); !r)
+        return r;
+    db::RecordsetPtr rs;
+    if (Result r = hotelsql::Open(c, QStringLiteral("Select * From Hotel_SFB Where 1=-1"), {}, rs); !r)
+        return r;
+    rs->AddNew();
+    working.Serial(false, *rs);
+    return hotelsql::Store(c, *rs, QStringLiteral("Hotel_SFB"));
+}
+
+struct Run {
+    db::Connection& c;
+    HotelOpRequest& req;
+    HotelOpOutcome& out;
+    clsHotel& w;        // working
+    const clsHotel& o;  // caller's (the state before the operation)
+
+    Result refuse()
+    {
+        out.refused = true;
+        return Result::Fail();
+    }
+    Result refuse(const QString& warning)
+    {
+        warn(warning);
+        return refuse();
+    }
+
+    // The preparations and the persistence in one transaction (SaveOrderEx
+    // puts the working record back when it fails).
+    Result persist(const std::function<Result()>& prepare = {})
+    {
+        const clsHotelPtr callerBefore = o.Clone();
+        Result r;
+        {
+            db::Transaction t(c);
+            if (prepare)
+                r = prepare();
+            if (r)
+                r = SavePropEx(c, req.save);
+            if (r && !t.Commit())
+                r = Result::Fail(c.LastError().isEmpty() ? QStringLiteral("事务提交失败") : c.LastError());
+        }
+        if (!r)
+            const_cast<clsHotel&>(o) = *callerBefore;
+        return r;
+    }
+
+    Result open()
+    {
+        const int kind = req.save.SoftID;
+        if (kind == 21 || req.save.HotelRoomFlag != 0)
+            w.IsHotel = 1;
+        w.FlagF = 2;
+        w.RZState = QStringLiteral("正在消费");
+        if (kind == 22 || kind == 24 || (kind == 29 && req.save.HotelRoomFlag == 0)) {
+            out.RelOper = req.RelOperBox;
+            SaveRegSetting(QStringLiteral("chkRelOper") + QString::number(hoOpen), out.RelOper);
+        }
+        return persist();
+    }
+
+    Result checkOut()
+    {
+        w.EndDate = HotelDateText(rt::Now());
+        out.RelOper = req.RelOperBox;
+        SaveRegSetting(QStringLiteral("chkRelOper") + QString::number(hoCheckOut), out.RelOper);
+        if (w.TotalPrice < w.MinConsume &&
+            !ask(QStringLiteral("当前消费小于最低消费[") + HotelNumText(w.MinConsume) + QStringLiteral("]，是否确定结账？")))
+            return refuse();
+        const bool freeOrReturn = w.JSState == QStringLiteral("退单") || w.JSState == QStringLiteral("免费");
+        if (freeOrReturn && w.Remark.trimmed().isEmpty())
+            return refuse(QStringLiteral("请在备注处输入免费或退单的原因!"));
+        if ((w.JSState.isEmpty() || w.JSState == QStringLiteral("已结账")) && w.SKMode.isEmpty())
+            w.SKMode = QStringLiteral("现金");
+        else if (freeOrReturn)
+            w.SKMode = w.JSState;
+        if (w.JSState == QStringLiteral("挂账")) {
+            if (!(req.GZMoneyText > 0))
+                return refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
+            w.GZMoney = req.GZMoneyText;
+        }
+        if (req.GZMoneyText + w.GetZLMoney() < 0)
+            return refuse(QStringLiteral("付款金额不足!"));
+        // A signed amount needs a user who may authorise it, with his password.
+        if (w.QDMoney != 0) {
+            if (req.SignUser.trimmed().isEmpty())
+                return refuse(QStringLiteral("签单需要授权人：请输入签单人的用户名和密码！"));
+            bool granted = false;
+            if (!CheckUserPwdPerm(req.SignUser.trimmed(), req.SignPwd, HotelSignPermObject, 1, &granted))
+                return refuse();
+            if (!granted)
+                return refuse(QStringLiteral("用户") + req.SignUser.trimmed() + QStringLiteral("没有签单的权限！"));
+        }
+        if (!IsCanJZ(w))
+            return refuse();
+        return persist();
+    }
+
+    Result merge()
+    {
+        if (!ask(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！")))
+            return refuse();
+        if (w.Code != o.Code) {
+            clsHotelPtr master;
+            const Result r = GetHotelByCode(w.Code, req.save.TableName, QStringLiteral("Code"), &c, master);
+            if (!r)
+                return r;
+            // A typed master that names no resource keeps nothing to merge into.
+            if (!master)
+                return refuse(req.ResourceWord + QStringLiteral("号") + w.Code + QStringLiteral(" 不存在，请重新输入！"));
+            w = *master;
+        }
+        return persist();
+    }
+
+    Result changeRoom()
+    {
+        const QString& word = req.ResourceWord;
+        const double typedPrice = w.Price;
+        if (w.Code == o.Code)
+            return refuse(QStringLiteral("新") + word + QStringLiteral("号跟原") + word + QStringLiteral("号相同！"));
+        clsHotelPtr target;
+        const Result found = GetHotelByCode(w.Code, req.TableGroupEx, QStringLiteral("Code"), &c, target);
+        if (!found)
+            return found;
+        if (!target || target->GroupName.isEmpty())
+            return refuse(word + QStringLiteral("号") + w.Code + QStringLiteral(" 不存在，请重新输入！"));
+        if (target->State != 0)
+            return refuse(QStringLiteral("新") + word + QStringLiteral("是非可供状态，请选择可供的") + word +
+                          QStringLiteral("！"));
+        // The new resource is billed the way the stay was, at its own list price.
+        target->HourJF = o.HourJF;
+        target->RateType = o.RateType;
+        target->UpdatePrice();
+        const int kind = req.save.SoftID;
+        if (kind == 21 || kind == 29) {
+            if (target->GroupName == o.GroupName) {
+                if (!ask(QStringLiteral("新") + word + QStringLiteral("跟原") + word +
+                         QStringLiteral("号类型相同，房价相同，确认要换房吗？")))
+                    return refuse();
+            } else {
+                target->Price = typedPrice != 0 ? typedPrice : target->PriceDay;
+                const QString q = QStringLiteral("原房间号：") + o.Code + QStringLiteral(" 类型：") + o.GroupName +
+                                  QStringLiteral(" 房价：") + HotelNumText(o.Price) + QStringLiteral("\r") +
+                                  QStringLiteral("新房间号：") + target->Code + QStringLiteral(" 类型：") +
+                                  target->GroupName + QStringLiteral(" 房价：") + HotelNumText(target->Price) +
+                                  QStringLiteral("\r") + QStringLiteral("确认要换房吗？");
+                if (!ask(q))
+                    return refuse();
+            }
+        } else if (!ask(QStringLiteral("确认要换") + word + QStringLiteral("吗？"))) {
+            return refuse();
+        }
+        if (target->GroupName != o.GroupName)
+            req.save.DropOldRoomLines =
+                ask(QStringLiteral("您已经选择了不同类型的房间，是否删除原房间的开房及消费信息？"));
+        w = *target;
+        return persist([&] {
+            return MoveStayResource(c, req.save.ResourceTable, req.save.TableProp, o, w);
+        });
+    }
+
+    Result dispatch()
+    {
+        switch (req.save.MsgID) {
+        case hoOpen:
+            return open();
+        case hoReserve:
+            return persist();
+        case hoAddConsume:
+        case hoEditStay:
+            return persist([&] { return rewriteStayHeader(c, w); });
+        case hoDeposit:
+            if (w.YJMoney == 0)
+                w.YJMoney = w.TotalPrice;
+            return persist([&] { return HotelAddYJ(c, w, o.BillCode); });
+        case hoCheckOut:
+            return checkOut();
+        case hoMerge:
+            return merge();
+        case hoChangeRoom:
+            return changeRoom();
+        case hoQuickBill:
+            if (w.GetZLMoney() < 0)
+                return refuse(QStringLiteral("付款金额不足!"));
+            return persist();
+        case hoExpense:
+            w.OrderCaption = QStringLiteral("费用开支");
+            return persist([&] { return writeExpenseReceipt(c, w); });
+        default:
+            return persist();
+        }
+    }
+};
+
+} // namespace
+
+Result SaveOrderEx(db::Connection& c, HotelOpRequest& req, HotelOpOutcome* outcome)
+{
+    HotelOpOutcome local;
+    HotelOpOutcome& out = outcome ? *outcome : local;
+    out = {};
+    if (!req.save.Working || !req.save.Caller)
+        return Result::Fail(QStringLiteral("没有住宿记录"));
+    // A refused or failed operation leaves the working record as the form had it.
+    const clsHotelPtr before = req.save.Working->Clone();
+    Run run{c, req, out, *req.save.Working, *req.save.Caller};
+    const Result r = run.dispatch();
+    if (!r)
+        *req.save.Working = *before;
+    return r;
+}
