@@ -752,6 +752,8 @@ private slots:
                             inst.program(QStringLiteral("Data/pgsql/bills")))); // the bill tables tmpvq uses
         QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/equipment"),
                             inst.program(QStringLiteral("Data/pgsql/equipment")))); // the equipment sheets tmpvq uses
+        QVERIFY(QFile::link(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/hotel"),
+                            inst.program(QStringLiteral("Data/pgsql/hotel")))); // the hospitality tables tmpvq uses
         DBSettingValues& s = DBSetting();
         s.DBType = 1;
         s.DBSource = srv.source;
