@@ -832,6 +832,9 @@ private slots:
         QFETCH(QString, handed);
         open(db::KindFile);
         QVERIFY(Exec(QStringLiteral("Delete From Hotel_JS")));
+        // The technicians stand outside any group: no group of the set's
+        // own (the demo room types) to start the list on.
+        QVERIFY(Exec(QStringLiteral("Delete From Hotel_Group")));
         QVERIFY(Exec(QStringLiteral("Insert Into Hotel_JS (ID, GroupID, OrderNo, Code, Name, JSState) Values "
                                     "(1, 0, 1, 'J1', '小李', '闲'), (2, 0, 2, 'J2', '小王', '上钟')")));
         ui::ScriptedDialogsScope dialogs;
