@@ -146,6 +146,7 @@ private slots:
             {"security", {1031, 1073, 1074}},
             {"accounts", {1184, 1186, 1187, 1191, 1193}},
             {"designers", {43100}},
+            {"verticals", {44700}},
         };
         int count = 0;
         for (const auto& [module, ids] : commands)
@@ -155,7 +156,7 @@ private slots:
                 ++count;
             }
         QCOMPARE(InstalledCommands().Ids().size(), count);
-        for (const int id : {1031, 1073, 1074, 1184, 1186, 1187, 1191, 1193, 43100})
+        for (const int id : {1031, 1073, 1074, 1184, 1186, 1187, 1191, 1193, 43100, 44700})
             QCOMPARE(InstalledCommands().Find(id)->need, CommandTable::NeedsOpenSet);
         QVERIFY(InstalledServices().Find<BillWindowService>());
         QVERIFY(InstalledServices().Find<RecordWindowService>());

@@ -436,8 +436,11 @@ private slots:
             return keys;
         };
         LOADED(c, kind, QStringLiteral("tmpvq"));
-        db::RecordsetPtr rows = cfg->OpenRecordset(
-            QStringLiteral("Select OrderType, RelGridType From OrderList Where RelGridType<>0 Order By ID"));
+        // The hospitality bill types (2101 .. 2699) keep the grid of their side
+        // list there, not a related-bill picker.
+        db::RecordsetPtr rows = cfg->OpenRecordset(QStringLiteral(
+            "Select OrderType, RelGridType From OrderList Where RelGridType<>0 And (OrderType<2101 Or OrderType>2699) "
+            "Order By ID"));
         QVERIFY(rows);
         QSet<long> types;
         for (; !rows->Eof(); rows->MoveNext()) {

@@ -741,7 +741,7 @@ private slots:
                  (QStringList{"切换用户", "用户设置", "密码修改", "|导入数据", "导出数据", "|备份数据", "恢复数据",
                               "|压缩数据", "数据库升级", "|清空数据", "|退出(&C)"}));
         QCOMPARE(captions(menu->Controls().Item(4)->CommandBar()),
-                 (QStringList{"计算器", "|记事本", "万年历", "公司信息", "系统选项", "|单据样式设计"}));
+                 (QStringList{"计算器", "|记事本", "万年历", "公司信息", "系统选项", "|单据样式设计", "|客房管理"}));
         for (int gone : {1079, 1035, 1036, 1037, 1038, 1027, 1028, 1104, 1160})
             QVERIFY2(!m->FindCommand(gone), qPrintable(QString::number(gone)));
         QVERIFY(!menu->FindControl(0, 1042, false, true)); // on the tool bar only
@@ -789,8 +789,8 @@ private slots:
         frmMain* m = frmMain::instance();
         cmdbars::CommandBar* tools = m->FindCommand(1025)->CommandBar();
         QStringList tail;
-        // The shipped entries (five and the bill style editor) come first.
-        for (int i = 7; i <= tools->Controls().Count(); ++i)
+        // The shipped entries (five, the bill style editor and the rooms) come first.
+        for (int i = 8; i <= tools->Controls().Count(); ++i)
             tail << QString::number(tools->Controls().Item(i)->Id()) + ' ' + tools->Controls().Item(i)->Caption();
         QCOMPARE(tail, added);
         frmMain::destroy();

@@ -147,7 +147,8 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
         f.chkShowFZInPut->SetVisible(false);
         f.dtpDate->SetValue(rt::Now().date());
         f.dtpDate->SetVisible(false);
-        showHosted(f, "lblDate", false);
+        if (forms::Control* l = f.Controls().Find(QStringLiteral("lblDate")))
+            l->SetCaption(QStringLiteral("时间:\r") + HotelDateText(rt::Now()));
         s.lineKind = 1;
         if (msg == hoReserve && (softID == 26 || softID == 27 || softID == 29)) {
             w.IsHotel = 1;

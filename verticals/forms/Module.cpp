@@ -125,4 +125,6 @@ void VerticalsModule::Commands(CommandTable& table)
             f->Show(forms::vbModeless, call.owner ? call.owner : ui::MainShell().OwnerWindow());
         },
         CommandTable::NeedsOpenSet);
+    // A picture the program's icon theme copy holds already.
+    table.SetIcon(cmdHotelRooms, QStringLiteral("go-home"));
 }
