@@ -576,7 +576,8 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
             // A stored line keeps its identifier (its rows are gone, so it is
             // free), so stops and restarts find it after the rewrite; one
             // marked unsaved again (a gift) is still the stored line.
-            const bool stored = m->ID > 0 && kept.contains(m->ID);
+            // (A copy of it further down the grid is a new line.)
+            const bool stored = m->ID > 0 && kept.contains(m->ID) && !usedIDs.contains(m->ID);
             int id = (m->IsSaved || stored) && m->ID > 0 && !usedIDs.contains(m->ID) ? m->ID : 0;
             if (id == 0) {
                 id = GetNewID(&c, QStringLiteral("Hotel_XFMX"));
