@@ -166,7 +166,7 @@ Result CellValue(const CellWrite& w, QVariant* value)
     }
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return Result::Fail(QStringLiteral("[%1]必须是数字，[%2]不是有效的数字！")
                                 .arg(w.caption.isEmpty() ? w.key : w.caption, w.text));
     if (v == double(qlonglong(v)) && std::abs(v) < 9e15)

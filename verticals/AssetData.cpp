@@ -2,8 +2,8 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "verticals/SchemaUpgrade.h"
 #include <QDir>
-#include <QFile>
 
 bool HasAssetTables(db::Connection& c)
 {
@@ -20,16 +20,7 @@ bool HasAssetTables(db::Connection& c)
 
 Result UpgradeAssetTables(db::Connection& c, const QString& schemaFile)
 {
-    if (HasAssetTables(c))
-        return Result::Ok();
-    QFile f(schemaFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::Fail(QStringLiteral("无法读取 %1").arg(QDir::toNativeSeparators(schemaFile)));
-    for (const QString& st : db::SplitSchema(QString::fromUtf8(f.readAll())))
-        c.TryExecute(st);
-    if (!HasAssetTables(c))
-        return Result::Fail(QStringLiteral("帐套缺少设备单据的表或字段：%1").arg(c.LastError()));
-    return Result::Ok();
+    return UpgradeSchemaTables(c, schemaFile, HasAssetTables, QStringLiteral("设备单据的表或字段"));
 }
 
 QString AssetSchemaFile()

@@ -573,9 +573,12 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
                 UpdateGridRowToMtl(g, i, *m);
                 g.SetRowObject<clsMtl>(i, m);
             }
-            // A saved line keeps its identifier (its rows are gone, so it is
-            // free), so stops and restarts find it after the rewrite.
-            int id = m->IsSaved && m->ID > 0 && !usedIDs.contains(m->ID) ? m->ID : 0;
+            // A stored line keeps its identifier (its rows are gone, so it is
+            // free), so stops and restarts find it after the rewrite; one
+            // marked unsaved again (a gift) is still the stored line.
+            // (A copy of it further down the grid is a new line.)
+            const bool stored = m->ID > 0 && kept.contains(m->ID) && !usedIDs.contains(m->ID);
+            int id = (m->IsSaved || stored) && m->ID > 0 && !usedIDs.contains(m->ID) ? m->ID : 0;
             if (id == 0) {
                 id = GetNewID(&c, QStringLiteral("Hotel_XFMX"));
                 while (usedIDs.contains(id) || kept.contains(id))
@@ -597,7 +600,7 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
                 return Result::Fail(QStringLiteral("消费明细没有完整写入：") + w.Name);
             rs->SetValue(QStringLiteral("ID"), id);
             if (kindOf(w) != TimeBilling::None) {
-                if (m->IsSaved && kept.contains(m->ID)) {
+                if (stored) {
                     const BillingColumns& b = kept[m->ID];
                     rs->SetValue(QStringLiteral("JSBeginDate"), b.begin);
                     rs->SetValue(QStringLiteral("JSStopDate"), b.stop);
@@ -615,7 +618,7 @@ Result SaveXFMX(db::Connection& c, grid::GridModel& g, clsHotel* rec, const QStr
             switch (w.MtlType) {
             case 1:
                 // A return's counter-line (and the returned line) serves no one.
-                if (!m->IsSaved && w.Amount() > 0 && w.TDFlag == 0) {
+                if (!m->IsSaved && !stored && w.Amount() > 0 && w.TDFlag == 0) {
                     if (Result r = SetJSBusy(c, w.CodeEx); !r)
                         return r;
                     if (Result r = RotateJS(c, w.CodeEx, w.CusText1); !r)

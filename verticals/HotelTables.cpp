@@ -3,10 +3,10 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "verticals/SchemaUpgrade.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Convert.h"
 #include <QDir>
-#include <QFile>
 
 bool HasHotelTables(db::Connection& c)
 {
@@ -27,18 +27,7 @@ bool HasHotelTables(db::Connection& c)
 
 Result UpgradeHotelTables(db::Connection& c, const QString& schemaFile)
 {
-    if (HasHotelTables(c))
-        return Result::Ok();
-    QFile f(schemaFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::Fail(QStringLiteral("无法读取 %1").arg(QDir::toNativeSeparators(schemaFile)));
-    // Each statement on its own: a table or column the set has already makes
-    // its statement fail and the others go on.
-    for (const QString& st : db::SplitSchema(QString::fromUtf8(f.readAll())))
-        c.TryExecute(st);
-    if (!HasHotelTables(c))
-        return Result::Fail(QStringLiteral("帐套缺少客房餐饮的表或字段：%1").arg(c.LastError()));
-    return Result::Ok();
+    return UpgradeSchemaTables(c, schemaFile, HasHotelTables, QStringLiteral("客房餐饮的表或字段"));
 }
 
 QString HotelSchemaFile()

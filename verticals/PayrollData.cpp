@@ -2,8 +2,8 @@
 #include "core/System.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSource.h"
+#include "verticals/SchemaUpgrade.h"
 #include <QDir>
-#include <QFile>
 
 bool HasPayrollTables(db::Connection& c)
 {
@@ -18,16 +18,7 @@ bool HasPayrollTables(db::Connection& c)
 
 Result UpgradePayrollTables(db::Connection& c, const QString& schemaFile)
 {
-    if (HasPayrollTables(c))
-        return Result::Ok();
-    QFile f(schemaFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return Result::Fail(QStringLiteral("无法读取 %1").arg(QDir::toNativeSeparators(schemaFile)));
-    for (const QString& st : db::SplitSchema(QString::fromUtf8(f.readAll())))
-        c.TryExecute(st);
-    if (!HasPayrollTables(c))
-        return Result::Fail(QStringLiteral("帐套缺少工资的表：%1").arg(c.LastError()));
-    return Result::Ok();
+    return UpgradeSchemaTables(c, schemaFile, HasPayrollTables, QStringLiteral("工资的表"));
 }
 
 QString PayrollSchemaFile()

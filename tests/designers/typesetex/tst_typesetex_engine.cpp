@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("number") << "Width" << num << " 1200 " << "" << true << "JBGZ|基本工资|1200|1|0|1";
         QTest::newRow("not a number") << "Width" << num << "12a" << "" << false << "JBGZ|基本工资|1005|1|0|1";
         QTest::newRow("empty number") << "Width" << num << "" << "" << true << "JBGZ|基本工资|0|1|0|1";
+        QTest::newRow("infinite number") << "Width" << num << "inf" << "" << false << "JBGZ|基本工资|1005|1|0|1";
         QTest::newRow("caption typed") << "Alignment" << num << "右对齐" << "" << true << "JBGZ|基本工资|1005|7|0|1";
         QTest::newRow("entry chosen") << "TypeF" << num << "所得税项目" << "-1" << true << "JBGZ|基本工资|1005|1|-1|1";
         QTest::newRow("caption unknown") << "TypeF" << num << "随便" << "" << false << "JBGZ|基本工资|1005|1|0|1";

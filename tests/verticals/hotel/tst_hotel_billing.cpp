@@ -363,6 +363,19 @@ private slots:
         QVERIFY(SaveXFMX(*c, g, &rec));
         QCOMPARE(order(), QStringLiteral("JS01,JS03,JS04,JS05,JS02"));
         QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode='K1'")), 2.0);
+        // Given away later (the gift marks the stored line unsaved again) after
+        // the queue moved on and he was stopped: written again, he keeps his
+        // place and stays free, and the line keeps its identifier.
+        const QString techID = hoteltest::text(*c, QStringLiteral("Select ID From Hotel_XFMX Where CLCode='T01'"));
+        QVERIFY(exec(*c, QStringLiteral("Update YL_JS Set OrderNo=4, JSState='闲' Where Code='JS02'")));
+        QVERIFY(exec(*c, QStringLiteral("Update YL_JS Set OrderNo=5 Where Code='JS05'")));
+        tech->SetCJPrice(0);
+        tech->IsSaved = false;
+        QVERIFY(SaveXFMX(*c, g, &rec));
+        QCOMPARE(order(), QStringLiteral("JS01,JS03,JS04,JS02,JS05"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select JSState From YL_JS Where Code='JS02'")), QStringLiteral("闲"));
+        QCOMPARE(hoteltest::text(*c, QStringLiteral("Select ID From Hotel_XFMX Where CLCode='T01'")), techID);
+        QCOMPARE(number(*c, QStringLiteral("Select Count(*) From Hotel_XFMX Where BillCode='K1'")), 2.0);
     }
 
     void topUp_data() { dbtest::AddKindRows(); }
