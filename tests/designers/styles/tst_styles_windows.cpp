@@ -34,6 +34,7 @@
 #include "platform/panes/TabControl.h"
 #include "platform/ui/Dialogs.h"
 #include <QAction>
+#include "GridInput.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -88,46 +89,9 @@ grid::GridView* ViewOf(forms::Form& f, const char* name)
     return c ? qobject_cast<grid::GridView*>(c->View()) : nullptr;
 }
 
-// A mouse click on a cell where the view shows it.
-void ClickCell(grid::GridView* view, grid::GridModel* g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-{
-    QVERIFY(view);
-    g->ShowCell(row, col);
-    QApplication::processEvents();
-    const QRect r = view->CellRect(row, col);
-    QVERIFY2(r.isValid(), qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(col)));
-    QTest::mouseClick(view->viewport(), button, {}, r.center());
-    QApplication::processEvents();
-}
-
-// Types text into the widget key by key (characters beyond Latin-1 as key
-// events carrying their text, as an input method delivers them).
-void KeyText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    QApplication::processEvents();
-}
-
-// Types over the current cell of the view (the first key opens the
-// editor) and ends the edit with Enter.
-void TypeIntoCell(grid::GridView* view, const QString& text)
-{
-    KeyText(view, text.left(1));
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    KeyText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
+using gridinput::ClickCell;
+using gridinput::KeyText;
+using gridinput::TypeIntoCell;
 
 // The captions of the shown tabs of the browse form's detail strip.
 QStringList ShownTabs(dlgCustomer& f)

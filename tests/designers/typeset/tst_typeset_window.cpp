@@ -27,6 +27,7 @@
 #include "platform/tree/TreeView.h"
 #include "platform/ui/Dialogs.h"
 #include "records/forms/dlgInputDB.h"
+#include "GridInput.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -76,41 +77,9 @@ V* ViewOf(forms::Form& f, const char* name)
     return c ? qobject_cast<V*>(c->View()) : nullptr;
 }
 
-void ClickCell(grid::GridView* view, grid::GridModel* g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-{
-    QVERIFY(view);
-    g->ShowCell(row, col);
-    QApplication::processEvents();
-    const QRect r = view->CellRect(row, col);
-    QVERIFY2(r.isValid(), qPrintable(QStringLiteral("cell %1,%2").arg(row).arg(col)));
-    QTest::mouseClick(view->viewport(), button, {}, r.center());
-    QApplication::processEvents();
-}
-
-void KeyText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    QApplication::processEvents();
-}
-
-void TypeIntoCell(grid::GridView* view, const QString& text)
-{
-    KeyText(view, text.left(1));
-    QWidget* editor = QApplication::focusWidget();
-    QVERIFY(editor);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        line->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    KeyText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
+using gridinput::ClickCell;
+using gridinput::KeyText;
+using gridinput::TypeIntoCell;
 
 void DblClickNode(tree::TreeModel* model, tree::TreeView* view, const QString& key)
 {
