@@ -8,6 +8,8 @@ function(velbo_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
+option(VELBO_TEST_DEBUG_INFO "Keep the debug information in the test programs" OFF)
+
 # velbo_test(NAME SOURCES ... LIBS ... [DATA]): a Qt Test executable run headless
 # under ctest; DATA builds the program folder's Data/ before it. Each test
 # program works on its own copy of the built program folder (VELBO_PROGRAM_DIR,
@@ -21,6 +23,12 @@ function(velbo_test name)
   endif()
   target_link_libraries(${name} PRIVATE Qt6::Test ${A_LIBS} velbo_runtime)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # Hundreds of test programs link the same libraries; with their debug
+  # information each would be a copy of all of it (over 20 GB in all). They
+  # keep their symbols; VELBO_TEST_DEBUG_INFO=ON keeps the rest for a debugger.
+  if(NOT VELBO_TEST_DEBUG_INFO AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(${name} PRIVATE -Wl,--strip-debug)
+  endif()
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -DSRC=${VELBO_PROGRAM_DIR} -DDST=${CMAKE_CURRENT_BINARY_DIR}/${name}-program
             -P ${PROJECT_SOURCE_DIR}/cmake/TestInProgramCopy.cmake -- $<TARGET_FILE:${name}>)
