@@ -418,8 +418,11 @@ void WinCmdMsg(int iMsgID, const QString& wParam, const QString&)
         if (IsOperDeniedMsg(iMsgID, 1))
             return;
         const CmdEntry* e = FindCmdEntry(iMsgID);
-        if (!e)
+        if (!e) {
+            // A command a module registers (a workspace picture of its window).
+            RunModuleCommand(iMsgID, QString(), Owner());
             return;
+        }
         RunEntry(*e, wParam, steps);
     } catch (const std::exception& e) {
         steps.Note(QString::fromUtf8(e.what()));

@@ -118,6 +118,8 @@ const int kWorkspaceIconIds[] = {
     1475,
     // The equipment issue and stock-in sheets of the fixed-assets page.
     1804, 1805,
+    // The approval flows, hand tags and interface texts of the maintenance page.
+    1218, 1199, 1902,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square

@@ -26,6 +26,7 @@
 #include "shell/CmdTable.h"
 #include "core/ui/ModuleWindows.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -652,7 +653,7 @@ private slots:
     void unknownIdentifiersDoNothing_data()
     {
         QTest::addColumn<int>("command");
-        for (int id : {0, -1, 999999, 1030, 1203, 1304, 1319, 1829, 1834, 1850, 1907, 8110})
+        for (int id : {0, -1, 999999, 1030, 1304, 1319, 1829, 1834, 1850, 1907, 8110})
             QTest::newRow(QByteArray::number(id)) << id;
     }
     void unknownIdentifiersDoNothing()
@@ -668,6 +669,30 @@ private slots:
         testsupport::GrantOpers(kUser, command, {});
         WinCmdMsg(command);
         QVERIFY(scope.rec.log.isEmpty());
+        QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
+    }
+
+    // A command the router has no row for goes to the module that registered
+    // it (a workspace picture of a module's window), once.
+    void moduleCommandsWithoutARowReachTheirModule()
+    {
+        RecorderScope scope;
+        ui::ScriptedDialogsScope dialogs;
+        int runs = 0;
+        static int* counter = nullptr;
+        counter = &runs;
+        if (!InstalledCommands().Find(44990))
+            QVERIFY(InstalledCommands().Add(44990, [](const CommandCall& call) {
+                if (call.id == 44990 && counter)
+                    ++*counter;
+            }).ok);
+        WinCmdMsg(44990);
+        QCOMPARE(runs, 1);
+        QVERIFY(dialogs->messages().isEmpty());
+        // Its right is tested first, as for the router's own.
+        testsupport::GrantOpers(kUser, 44990, {});
+        WinCmdMsg(44990);
+        QCOMPARE(runs, 1);
         QCOMPARE(dialogs->messages(), QStringList{DeniedText()});
     }
 
