@@ -65,6 +65,8 @@ inline constexpr Entry kTable[] = {
     {1244, "preferences-desktop-user"},
     {1245, "package-x-generic"},
     {1246, "view-list-tree"},
+    {1199, "mail-flag"},
+    {1902, "applications-education"},
     {1247, "preferences-system-backup"},
     {1248, "document-revert"},
     {1249, "preferences-system-users"},

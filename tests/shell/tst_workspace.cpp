@@ -3,12 +3,14 @@
 // of database.
 #include "controls/forms/CommandIconTable.h"
 #include "controls/forms/frmPubRes.h"
+#include "core/Module.h"
 #include "core/SysDb.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbFixture.h"
 #include "platform/listview/ListViewModel.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
+#include "records/forms/Module.h"
 #include "shell/CmdTable.h"
 #include "shell/NavCatalog.h"
 #include "shell/WorkspacePos.h"
@@ -223,8 +225,9 @@ private slots:
     }
 
     // Every icon of a page the workspace's tabs show, as shipped, is served by
-    // the command router: a click opens a window, says that its module is not
-    // built yet, or runs an action; no shipped icon is dead.
+    // the command router or a module's command: a click opens a window, says
+    // that its module is not built yet, or runs an action; no shipped icon is
+    // dead.
     void shippedIconsReachTheRouter()
     {
         testsupport::ProgramFolder folder(true);
@@ -235,6 +238,14 @@ private slots:
         QHash<int, QString> kindOf;
         for (const CmdEntry& e : std::as_const(table))
             kindOf.insert(e.CmdID, e.Kind);
+        // A picture of a command the router has no row for reaches the
+        // module that registered it (the type lists of the records module).
+        CommandTable moduleCommands;
+        RecordsModule records;
+        records.Commands(moduleCommands);
+        for (int id : moduleCommands.Ids())
+            if (!kindOf.contains(id))
+                kindOf.insert(id, QStringLiteral("module"));
         QStringList dead;
         for (int page : {2, 3, 4, 5, 6, 107, 108, 109}) {
             for (const QString& tableName : {QStringLiteral("ListViewPos"), QStringLiteral("ListRelViewPos")}) {

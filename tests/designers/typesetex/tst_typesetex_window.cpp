@@ -255,15 +255,12 @@ private slots:
                                     "(1, 1, 1, 'S01', '一号', 0), (2, 1, 2, 'S02', '二号', 2)")));
         ui::ScriptedDialogsScope dialogs;
         cmdbars::ScriptedPopupsScope popups;
-        dlgTypeSetEx* f = command(1199);
-        // 1199 is modal: it opens over the main window and waits; here the
-        // shown window is driven from the event queue instead.
-        if (!f) {
-            TypeSetExWindow& w = Openers().TypeSetEx();
-            QVERIFY(w.Init(261, nullptr, 0).ok);
-            w.Show(0, nullptr);
-            f = OpenTypeSetEx();
-        }
+        // Command 1199 opens the list modally over the main window and waits;
+        // here the same window is opened modeless and driven by the test.
+        TypeSetExWindow& w = Openers().TypeSetEx();
+        QVERIFY(w.Init(261, nullptr, 0).ok);
+        w.Show(0, nullptr);
+        dlgTypeSetEx* f = OpenTypeSetEx();
         QVERIFY2(f, qPrintable(dialogs->messages().join(u'|')));
         QCOMPARE(f->Caption(), QStringLiteral("手牌管理"));
         grid::GridModel* items = f->ItemGrid();
