@@ -69,6 +69,9 @@ void HotelMainRowPrices(grid::GridModel& g, const clsHotel& w);
 // and the confirm button of the signed-bill frame.
 void chkFkType_Click(dlgOrder& form, int index);
 void cmdOK_Click(dlgOrder& form);
+// The change (ZLMoney) shown for the amount paid (BKZFMoney) against what
+// is due (SSMoney, or TotalPrice where the header has no SSMoney).
+void HotelShowChange(dlgOrder& form);
 // The credit amount typed into txtGZMoney becomes the record's GZMoney.
 void txtGZMoney_Change(dlgOrder& form);
 

@@ -144,14 +144,20 @@ void BuildHotelPanel(HotelFormState& s)
     for (int i = 0; i < 6; ++i) {
         auto* box = f.Create<forms::CheckBox>(QStringLiteral("chkFkType"), f.frameFkType, i);
         box->SetCaption(QString::fromUtf8(kFkCaptions[i]));
-        box->Move(120 + (i % 2) * 800, 300 + (i / 2) * 330, 780, 300);
+        // The four kinds of two characters in two columns, 退押金 and 开发票
+        // each on a row of its own: the panel is too narrow for two
+        // captions of three characters side by side.
+        if (i < 4)
+            box->Move(30 + (i % 2) * 840, 300 + (i / 2) * 330, 840, 300);
+        else
+            box->Move(30, 300 + (i - 2) * 330, 1680, 300);
         QObject::connect(box, &forms::Control::Click, &f, [&f, i] { chkFkType_Click(f, i); });
         s.chkFkType[i] = box;
     }
     s.chkFkType[4]->SetEnabled(false);
     s.frameGZ = f.Create<forms::Frame>(QStringLiteral("FrameGZ"), f.frameFkType);
     s.frameGZ->SetCaption(QStringLiteral("请输入挂账金额"));
-    s.frameGZ->Move(60, 1300, 1640, 620);
+    s.frameGZ->Move(60, 1650, 1640, 620);
     s.frameGZ->SetVisible(false);
     s.txtGZMoney = f.Create<forms::TextBox>(QStringLiteral("txtGZMoney"), s.frameGZ);
     s.txtGZMoney->Move(100, 260, 1400, 300);

@@ -25,6 +25,7 @@
 #include "verticals/forms/frmHotelRooms.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace billtest;
@@ -205,6 +206,116 @@ private slots:
                  QStringLiteral("VIP"));
         QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("3"));
         list.Unload();
+    }
+
+    // 预订 from the list: the guest typed shows on the reserved room; 开单 on
+    // it brings the reservation's guest, phone and head count into the form,
+    // the open keeps them, and the reservation row goes.
+    void reserveThenOpen_data() { dbtest::AddKindRows(); }
+    void reserveThenOpen()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T02")));
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1163")));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QCOMPARE(f->Context().MsgID, 1163L);
+        controlinput::typeInto(field(*f, "Customer"), QStringLiteral("张三"));
+        controlinput::typeInto(field(*f, "Tel"), QStringLiteral("13800000000"));
+        controlinput::typeInto(field(*f, "CusCount"), QStringLiteral("2"));
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        const QString reservation = Value(QStringLiteral("Hotel"), QStringLiteral("BillCode"), QStringLiteral("Code='T02'"));
+        QVERIFY(!reservation.isEmpty());
+        QCOMPARE(Count(QStringLiteral("Hotel_Order"), QStringLiteral("BillCode=?"), {reservation}), 1);
+        int row = list.RowOfCode(QStringLiteral("T02"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("StateName"))),
+                 QStringLiteral("预订"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("Customer"))),
+                 QStringLiteral("张三"));
+
+        list.grdRooms->SetRow(row);
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1162")));
+        dlgOrder* g = list.LastOpened();
+        QVERIFY(g && g != f && g->IsShown());
+        QCOMPARE(g->Context().MsgID, 1162L);
+        QCOMPARE(fieldText(*g, "Customer"), QStringLiteral("张三"));
+        QCOMPARE(fieldText(*g, "Tel"), QStringLiteral("13800000000"));
+        QCOMPARE(fieldText(*g, "CusCount"), QStringLiteral("2"));
+        QCOMPARE(fieldText(*g, "Price"), QStringLiteral("100"));
+        QVERIFY(g->txtCode->Text() != reservation);
+        QVERIFY(g->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!g->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        const QString stay = Value(QStringLiteral("Hotel"), QStringLiteral("BillCode"), QStringLiteral("Code='T02'"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T02'")), QStringLiteral("1"));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("Customer"), QStringLiteral("BillCode=?"), {stay}),
+                 QStringLiteral("张三"));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("Tel"), QStringLiteral("BillCode=?"), {stay}),
+                 QStringLiteral("13800000000"));
+        QCOMPARE(Count(QStringLiteral("Hotel_Order"), QStringLiteral("BillCode=?"), {reservation}), 0);
+        row = list.RowOfCode(QStringLiteral("T02"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("Customer"))),
+                 QStringLiteral("张三"));
+        list.Unload();
+    }
+
+    // The check-out panel as shown: every payment kind's caption fits its
+    // box; the change follows the amount paid as it is typed, against what is
+    // due after the deposit (a deposit above the consumption is given back).
+    void checkOutChange_data() { dbtest::AddKindRows(); }
+    void checkOutChange()
+    {
+        QFETCH(int, kind);
+        struct Case {
+            double deposit;
+            const char* paid;  // typed into 实付金额; null: as the form shows it
+            const char* due;   // 应付金额
+            const char* change;
+        };
+        const Case cases[] = {
+            {30, nullptr, "50", "0"}, {30, "100", "50", "50"}, {30, "20", "50", "-30"}, {200, nullptr, "-120", "120"},
+        };
+        for (const Case& k : cases) {
+            OPEN_BILL_SET(m_scratch, kind);
+            QVERIFY(rooms());
+            QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+            QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                        "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                        "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, ?)"),
+                         {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600),
+                          k.deposit}));
+            QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                        "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                                        "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+            ui::ScriptedDialogsScope dialogs;
+            frmHotelRooms list;
+            list.Show();
+            list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+            QVERIFY(list.RunOperation(1166));
+            dlgOrder* f = list.LastOpened();
+            QVERIFY(f && f->IsShown());
+            HotelFormState* s = HotelStateOf(*f);
+            QVERIFY(s && s->chkFkType[5]);
+            for (forms::CheckBox* box : s->chkFkType) {
+                auto* w = qobject_cast<QCheckBox*>(box->View());
+                QVERIFY(w && w->isVisible());
+                QVERIFY2(w->sizeHint().width() <= w->width(),
+                         qPrintable(w->text() + QStringLiteral(" %1 > %2").arg(w->sizeHint().width()).arg(w->width())));
+            }
+            if (k.paid)
+                controlinput::typeInto(field(*f, "BKZFMoney"), QString::fromLatin1(k.paid));
+            const QString at = QStringLiteral("deposit %1 paid %2").arg(k.deposit).arg(QString::fromLatin1(k.paid));
+            QVERIFY2(fieldText(*f, "SSMoney") == QString::fromLatin1(k.due), qPrintable(at + u' ' + fieldText(*f, "SSMoney")));
+            QVERIFY2(fieldText(*f, "ZLMoney") == QString::fromLatin1(k.change),
+                     qPrintable(at + u' ' + fieldText(*f, "ZLMoney")));
+            f->Unload();
+            list.Unload();
+        }
     }
 
     // 合并账单: the other open room is chosen in the side list and moved with
