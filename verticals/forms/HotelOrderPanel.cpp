@@ -22,6 +22,8 @@
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <exception>
 #include <functional>
 
@@ -63,6 +65,10 @@ void applyBox(HotelFormState& s, int i)
     case 0:
         if (on) {
             s.form->frameQD->SetVisible(true);
+            // The form places the frame over the lines when it lays out its
+            // views: shown now, it is laid out now, not at the next resize.
+            QResizeEvent relayout(s.form->size(), s.form->size());
+            QCoreApplication::sendEvent(s.form, &relayout);
             s.form->frameQD->ZOrder(0);
             w.BKZFMoney = 0;
         } else {
@@ -243,14 +249,16 @@ void chkFkType_Click(dlgOrder& form, int index)
     applyBox(s, index);
     if (s.chkFkType[4])
         s.chkFkType[4]->SetEnabled(!s.working->JSState.isEmpty());
-    // The user texts survive the header being shown again.
-    QString custom[4];
-    const char* keys[4] = {"Custom1", "Custom2", "Custom3", "Custom4"};
-    for (int i = 0; i < 4; ++i)
+    // The user texts and the account chosen survive the header being shown
+    // again.
+    constexpr int kept = 5;
+    QString custom[kept];
+    const char* keys[kept] = {"Custom1", "Custom2", "Custom3", "Custom4", "InAccount"};
+    for (int i = 0; i < kept; ++i)
         if (ControlItem* it = item(ctx, keys[i]))
             custom[i] = it->Text();
     s.working->SerialControls(true, ctx.mCtrlItems);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kept; ++i)
         if (ControlItem* it = item(ctx, keys[i]))
             it->SetText(custom[i]);
     showMoney(s, ctx);

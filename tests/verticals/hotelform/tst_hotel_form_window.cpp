@@ -318,6 +318,53 @@ private slots:
         }
     }
 
+    // 签单 ticked: the signed-bill frame shows over the lines at once (not at
+    // the form's next resize), its fields reachable; the header shown again
+    // keeps the account chosen.
+    void signedFrame_data() { dbtest::AddKindRows(); }
+    void signedFrame()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                     {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1166));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        HotelFormState* s = HotelStateOf(*f);
+        QVERIFY(s && s->chkFkType[0]);
+        const QString account = fieldText(*f, "InAccount");
+        QVERIFY2(!account.isEmpty(), "the first account is chosen");
+        // The form shown and laid out before the box is ticked.
+        QApplication::processEvents();
+        controlinput::click(s->chkFkType[0]);
+        QVERIFY(f->frameQD->Visible());
+        QWidget* frame = f->frameQD->View();
+        forms::Control* lines = f->Controls().Find(QStringLiteral("grdPage"));
+        QVERIFY(frame && lines && lines->View());
+        const QRect linesRect(lines->View()->mapTo(f, QPoint(0, 0)), lines->View()->size());
+        const QRect frameRect(frame->mapTo(f, QPoint(0, 0)), frame->size());
+        QVERIFY2(linesRect.contains(frameRect.topLeft()),
+                 qPrintable(QStringLiteral("frame at %1,%2").arg(frameRect.x()).arg(frameRect.y())));
+        QCOMPARE(fieldText(*f, "InAccount"), account);
+        controlinput::typeInto(s->txtQDMoney, QStringLiteral("20"));
+        controlinput::typeInto(s->txtUser, QStringLiteral("Admin"));
+        controlinput::click(s->cmdOK);
+        QVERIFY(!f->frameQD->Visible());
+        QCOMPARE(s->working->QDMoney, 20.0);
+        QCOMPARE(fieldText(*f, "InAccount"), account);
+        f->Unload();
+        list.Unload();
+    }
+
     // 合并账单: the other open room is chosen in the side list and moved with
     // ">>"; F8 asks, and the chosen room points to the stay's room.
     void mergeFromList_data() { dbtest::AddKindRows(); }
