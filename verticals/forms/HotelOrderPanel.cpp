@@ -72,8 +72,15 @@ void applyBox(HotelFormState& s, int i)
             s.form->frameQD->ZOrder(0);
             w.BKZFMoney = 0;
         } else {
+            // Unticked, nothing is signed any more: the amount goes with it
+            // (it no longer lowers what is due, nor asks for an authoriser);
+            // a credit still ticked keeps its settlement state.
             s.form->frameQD->SetVisible(false);
-            w.JSState.clear();
+            w.QDMoney = 0;
+            if (s.txtQDMoney)
+                s.txtQDMoney->SetText(QString());
+            if (!ticked(s, 1))
+                w.JSState.clear();
         }
         break;
     case 1:
@@ -279,8 +286,15 @@ void cmdOK_Click(dlgOrder& form)
 
 void txtGZMoney_Change(dlgOrder& form)
 {
-    if (HotelFormState* s = HotelStateOf(form))
-        s->working->GZMoney = rt::Val(s->txtGZMoney->Text());
+    HotelFormState* s = HotelStateOf(form);
+    if (!s)
+        return;
+    s->working->GZMoney = rt::Val(s->txtGZMoney->Text());
+    // What is due follows the credit typed, the change the amount paid.
+    if (s->clicking)
+        return;
+    setItemText(form.Context(), "SSMoney", rt::NumText(s->working->SSMoney()));
+    HotelShowChange(form);
 }
 
 // ---- save and confirm --------------------------------------------------------------

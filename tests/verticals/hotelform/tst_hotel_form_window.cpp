@@ -320,7 +320,8 @@ private slots:
 
     // 签单 ticked: the signed-bill frame shows over the lines at once (not at
     // the form's next resize), its fields reachable; the header shown again
-    // keeps the account chosen.
+    // keeps the account chosen. With 挂账 beside it, what is due follows the
+    // credit typed; 签单 unticked again takes its amount away, 挂账 stays.
     void signedFrame_data() { dbtest::AddKindRows(); }
     void signedFrame()
     {
@@ -332,6 +333,9 @@ private slots:
                                     "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
                                     "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
                      {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                                    "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
         ui::ScriptedDialogsScope dialogs;
         frmHotelRooms list;
         list.Show();
@@ -361,6 +365,21 @@ private slots:
         QVERIFY(!f->frameQD->Visible());
         QCOMPARE(s->working->QDMoney, 20.0);
         QCOMPARE(fieldText(*f, "InAccount"), account);
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("30")); // 80 - 30 deposit - 20 signed
+
+        controlinput::click(s->chkFkType[1]); // 挂账: the open amount on credit
+        QCOMPARE(s->txtGZMoney->Text(), QStringLiteral("30"));
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("0"));
+        controlinput::typeInto(s->txtGZMoney, QStringLiteral("10"));
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("20"));
+        controlinput::typeInto(field(*f, "BKZFMoney"), QStringLiteral("25"));
+        QCOMPARE(fieldText(*f, "ZLMoney"), QStringLiteral("5"));
+
+        controlinput::click(s->chkFkType[0]); // 签单 off
+        QCOMPARE(s->working->QDMoney, 0.0);
+        QCOMPARE(s->working->JSState, QStringLiteral("挂账"));
+        QCOMPARE(s->chkFkType[1]->Value(), 1);
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("40")); // 80 - 30 - 10 on credit
         f->Unload();
         list.Unload();
     }
