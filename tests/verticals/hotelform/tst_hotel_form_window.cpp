@@ -9,19 +9,24 @@
 #include "../../bills/forms/FormTestSupport.h"
 #include "../../bills/BillTestSupport.h"
 #include "../../ControlInput.h"
+#include "../../GridInput.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/SoftParm.h"
+#include "goods/line/MtlGrid.h"
+#include "goods/line/clsMtl.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
+#include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/frmHotelRooms.h"
 
 #include <QApplication>
@@ -68,6 +73,8 @@ private slots:
     {
         m_program.Open();
         m_before = InstallHotelMode(&m_mode);
+        // The line commands over the mode, as the module installs them.
+        InstallHotelLineCommands();
         gstrHotelJF() = HotelJFDesignValues();
     }
     void cleanupTestCase()
@@ -380,6 +387,69 @@ private slots:
         QCOMPARE(s->working->JSState, QStringLiteral("挂账"));
         QCOMPARE(s->chkFkType[1]->Value(), 1);
         QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("40")); // 80 - 30 - 10 on credit
+        f->Unload();
+        list.Unload();
+    }
+
+    // 增加消费 on an open room: the room line clicked, a right click offers
+    // 停止计时; chosen and confirmed, the line stops and the stay's total
+    // keeps what it billed; the menu then offers 重新计时, which restarts it.
+    void stopTimingFromMenu_data() { dbtest::AddKindRows(); }
+    void stopTimingFromMenu()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 100, 100, 0)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, JSBeginDate, OrderNo) Values "
+                                    "(1, 'SB1', 'T01', '主房间费', 6, 1, 1, 100, 1, 100, 100, 100, 0, ?, ?, 1)"),
+                     {begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        int row = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(g, r); m && m->MtlType == 6)
+                row = r;
+        QVERIFY2(row > 0, "the room line is listed");
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto stored = [] { return Value(QStringLiteral("Hotel_XFMX"), QStringLiteral("StopJS"), QStringLiteral("ID=1")); };
+
+        // The line chosen first: the bill form's menu is that of the current line.
+        gridinput::ClickCell(view, &g, row, 2);
+        popups->QueueChoice(1057);
+        dialogs->QueueMsgResult(ui::vbOK);
+        gridinput::ClickCell(view, &g, row, 2, Qt::RightButton);
+        QVERIFY2(!popups->shown().isEmpty(), "the line menu shows");
+        QVERIFY2(popups->shown().last().items.contains(QStringLiteral("停止计时")),
+                 qPrintable(popups->shown().last().items.join(QLatin1Char('|'))));
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(QLatin1Char('|'))));
+        QVERIFY2(stored() == QStringLiteral("1"), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->messages().value(1), QStringLiteral("信息修改成功!"));
+        QCOMPARE(RowMtl(g, row)->StopJS, 1);
+
+        dialogs->clear();
+        popups->QueueChoice(1057);
+        dialogs->QueueMsgResult(ui::vbOK);
+        gridinput::ClickCell(view, &g, row, 2, Qt::RightButton);
+        QVERIFY2(popups->shown().last().items.contains(QStringLiteral("重新计时")),
+                 qPrintable(popups->shown().last().items.join(QLatin1Char('|'))));
+        QCOMPARE(stored(), QStringLiteral("0"));
+        f->Context().Changed = false;
         f->Unload();
         list.Unload();
     }
