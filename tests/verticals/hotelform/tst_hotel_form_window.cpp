@@ -431,6 +431,10 @@ private slots:
 
         // The line chosen first: the bill form's menu is that of the current line.
         gridinput::ClickCell(view, &g, row, 2);
+        // Another window in front meanwhile, as the main window comes up
+        // under the messages.
+        list.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list));
         popups->QueueChoice(1057);
         dialogs->QueueMsgResult(ui::vbOK);
         gridinput::ClickCell(view, &g, row, 2, Qt::RightButton);
@@ -441,6 +445,9 @@ private slots:
         QVERIFY2(stored() == QStringLiteral("1"), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
         QCOMPARE(dialogs->messages().value(1), QStringLiteral("信息修改成功!"));
         QCOMPARE(RowMtl(g, row)->StopJS, 1);
+        // The messages were shown over the main window: the form is the
+        // active one again.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f));
 
         dialogs->clear();
         popups->QueueChoice(1057);
