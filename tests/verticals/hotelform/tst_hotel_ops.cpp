@@ -418,12 +418,22 @@ private slots:
         {
             Op op(hoExpense, QStringLiteral("Hotel_SFB"));
             op.req.save.TableProp = QStringLiteral("JXC_SFDetail");
-            op.req.save.SaveFees = [](db::Connection&) { return Result::Ok(); };
+            // Two fee lines written by the bill form's save of its fee grid.
+            op.req.save.SaveFees = [](db::Connection& conn) {
+                if (!conn.Execute(QStringLiteral("Delete From JXC_SFDetail Where BillCode='FY1'")) ||
+                    !conn.Execute(QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode, OrderNo, FeeType, FeeName, BCSFMoney) "
+                                                 "Values (901, 'FY1', 1, '办公费', '打印纸', 120.5), "
+                                                 "(902, 'FY1', 2, '办公费', '墨盒', 30)")))
+                    return Result::Fail(conn.LastError());
+                return Result::Ok();
+            };
             op.w().ID = 5;
             op.w().BillCode = QStringLiteral("FY1");
-            op.w().TotalPrice = 80;
+            op.w().TotalPrice = 0; // the header's amount, not yet summed
             QVERIFY(SaveOrderEx(*c, op.req));
             QVERIFY(SaveOrderEx(*c, op.req));
+            QCOMPARE(rt::Val(value(*c, QStringLiteral("Select TotalPrice From Hotel_SFB Where BillCode='FY1'"))), 150.5);
+            QCOMPARE(op.w().TotalPrice, 150.5);
             QCOMPARE(value(*c, QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode='FY1'")), QStringLiteral("1"));
             QCOMPARE(value(*c, QStringLiteral("Select OrderCaption From Hotel_SFB Where BillCode='FY1'")),
                      QStringLiteral("费用开支"));
