@@ -330,9 +330,12 @@ bool frmHotelRooms::RunOperation(long msgID)
     if (m_kinds.isEmpty())
         return false;
     const HotelRoomKind& kind = m_kinds[m_kind];
-    clsHotelPtr rec = RecordOfRow(grdRooms->Row());
+    // A quick bill and an expense belong to no resource: the chosen row's
+    // room would be written into them and counted as its consumption.
+    const bool noResource = msgID == hoQuickBill || msgID == hoExpense;
+    clsHotelPtr rec = noResource ? nullptr : RecordOfRow(grdRooms->Row());
     if (!rec) {
-        if (msgID != hoQuickBill && msgID != hoExpense) {
+        if (!noResource) {
             ui::MsgBox(QStringLiteral("请先选择") + kind.caption + QStringLiteral("！"), ui::vbExclamation);
             return false;
         }

@@ -461,6 +461,37 @@ private slots:
         list.Unload();
     }
 
+    // 快速结账 and 费用开支 with a room chosen in the list: neither takes the
+    // room (the bill would count as its consumption); the expense's fee tool
+    // bar is there to add its lines.
+    void noResourceBills_data() { dbtest::AddKindRows(); }
+    void noResourceBills()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        for (long msg : {1180L, 1194L}) {
+            QVERIFY(list.RunOperation(msg));
+            dlgOrder* f = list.LastOpened();
+            QVERIFY(f && f->IsShown());
+            QCOMPARE(f->Context().MsgID, msg);
+            HotelFormState* s = HotelStateOf(*f);
+            QVERIFY(s);
+            QVERIFY2(s->working->Code.isEmpty(), qPrintable(s->working->Code));
+            QVERIFY(!f->lblFlag->Caption().contains(QStringLiteral("T01")));
+            if (msg == 1194)
+                QVERIFY(f->tbrProp->Visible());
+            f->Context().Changed = false;
+            f->Unload();
+        }
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        list.Unload();
+    }
+
     // 合并账单: the other open room is chosen in the side list and moved with
     // ">>"; F8 asks, and the chosen room points to the stay's room.
     void mergeFromList_data() { dbtest::AddKindRows(); }
