@@ -400,8 +400,23 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
         case hoExpense:
             s.lineKind = 2;
             showButton(f.tbrTop[0], QStringLiteral("Audit"), false);
-            // The fee lines are added and deleted through the line tool bar.
+            // The fee lines are added and deleted through the line tool bar;
+            // the header's amount follows them as they are typed (the save
+            // writes their sum into the receipt).
             f.tbrProp->SetVisible(true);
+            if (!s.expenseWired) {
+                s.expenseWired = true;
+                QObject::connect(f.grdPage, &grid::GridModel::AfterEdit, &f, [&f](int, int) {
+                    grid::GridModel& g = *f.grdPage;
+                    const int col = g.ColIndex(QStringLiteral("BCSFMoney"));
+                    if (col < 0)
+                        return;
+                    double total = 0;
+                    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                        total += rt::Val(g.TextMatrix(r, col));
+                    setItemText(f.Context(), "TotalPrice", rt::NumText(rt::Round(total, 2)));
+                });
+            }
             f.lblFlag->SetCaption(QString());
             w.ID = c ? GetNewID(c, ctx.HeadTable) : 0;
             w.BillCode = newBillCode(ctx, view);

@@ -43,6 +43,7 @@ struct HotelFormState : HotelModeState {
     forms::CommandButton* cmdOK = nullptr;
     forms::Label* lblTipMsg = nullptr;
     bool clicking = false;       // a payment-kind click is being applied
+    bool expenseWired = false;   // the expense's amount follows its fee lines
 };
 
 // The state of a form in the mode (null for any other form).

@@ -483,8 +483,19 @@ private slots:
             QVERIFY(s);
             QVERIFY2(s->working->Code.isEmpty(), qPrintable(s->working->Code));
             QVERIFY(!f->lblFlag->Caption().contains(QStringLiteral("T01")));
-            if (msg == 1194)
+            if (msg == 1194) {
+                // A fee line added and its amount typed: the header's amount follows.
                 QVERIFY(f->tbrProp->Visible());
+                QVERIFY(f->tbrProp->ClickButton(QStringLiteral("Add")));
+                grid::GridModel& g = *f->grdPage;
+                QCOMPARE(g.Rows() - g.FixedRows(), 1);
+                auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+                QVERIFY(view);
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney")));
+                gridinput::TypeIntoCell(view, QStringLiteral("120.5"));
+                QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney"))), QStringLiteral("120.5"));
+                QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("120.5"));
+            }
             f->Context().Changed = false;
             f->Unload();
         }
