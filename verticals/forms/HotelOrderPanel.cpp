@@ -4,7 +4,9 @@
 #include "bills/forms/OrderFormOpener.h"
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/OrderOps.h"
+#include "bills/record/BillDocument.h"
 #include "bills/record/StoredLines.h"
+#include "bills/record/clsFee.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -345,7 +347,23 @@ bool HotelOrderMode::SaveOrderEx(OrderContext& ctx, OrderView& view, int)
         sc.Warehouse = SysSetting().DftCK;
         if (ctx.MsgID == hoExpense)
             sc.SaveFees = [&ctx, s](db::Connection& conn) {
-                return SaveFee(conn, s->working->BillCode, ctx.Doc(), ctx.OrderType, ctx.LineTable);
+                // The line tool bar of a hospitality bill adds its rows as
+                // goods rows: a fee line's kind and item are then only in its
+                // cells, and go into the fee record the save writes.
+                BillDocument& doc = ctx.Doc();
+                const int typeCol = doc.ColumnIndex(QStringLiteral("FeeType"));
+                const int nameCol = doc.ColumnIndex(QStringLiteral("FeeName"));
+                for (BillLine& line : doc.Lines) {
+                    if (!line.fee) {
+                        line.fee = std::make_shared<clsFee>();
+                        line.mtl.reset();
+                    }
+                    if (line.fee->FeeType.isEmpty() && typeCol >= doc.FixedColumns)
+                        line.fee->FeeType = line.Cell(typeCol).trimmed();
+                    if (line.fee->FeeName.isEmpty() && nameCol >= doc.FixedColumns)
+                        line.fee->FeeName = line.Cell(nameCol).trimmed();
+                }
+                return SaveFee(conn, s->working->BillCode, doc, ctx.OrderType, ctx.LineTable);
             };
         req.ResourceWord = s->word;
         req.TableGroupEx = ctx.TableGroupEx;

@@ -495,6 +495,20 @@ private slots:
                 gridinput::TypeIntoCell(view, QStringLiteral("120.5"));
                 QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney"))), QStringLiteral("120.5"));
                 QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("120.5"));
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeType")));
+                gridinput::TypeIntoCell(view, QStringLiteral("办公费"));
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeName")));
+                gridinput::TypeIntoCell(view, QStringLiteral("打印纸"));
+                const QString bill = f->txtCode->Text();
+                QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+                QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=?"), {bill}),
+                         QStringLiteral("打印纸"));
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=?"), {bill}),
+                         QStringLiteral("办公费"));
+                QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("TotalPrice"), QStringLiteral("BillCode=?"), {bill})),
+                         120.5);
+                continue;
             }
             f->Context().Changed = false;
             f->Unload();
