@@ -7,6 +7,7 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "security/Permissions.h"
+#include "verticals/HotelBilling.h"
 #include "verticals/HotelDeposit.h"
 #include "verticals/HotelSql.h"
 #include "verticals/HotelTexts.h"
@@ -56,6 +57,28 @@ Result rewriteStayHeader(db::Connection& c, clsHotel& working)
     working.Serial(false, *rs);
     rs->SetValue(QStringLiteral("ID"), id);
     return hotelsql::Store(c, *rs, QStringLiteral("Hotel_BKKD"));
+}
+
+// A price or discount edited on the stay bills its room from now on: the
+// running room line of the stay's own resource takes them (the time billed
+// follows), and the stay's totals are recomputed. A stopped line keeps what
+// it billed.
+Result repriceRoomLine(db::Connection& c, const QString& lineTable, clsHotel& working, const clsHotel& before)
+{
+    if (working.Price == before.Price && working.Agio == before.Agio)
+        return Result::Ok();
+    const QString table = lineTable.isEmpty() ? QStringLiteral("Hotel_XFMX") : lineTable;
+    if (!hotelsql::SafeName(table))
+        return Result::Fail(QStringLiteral("消费明细表名称无效：") + table);
+    if (Result r = hotelsql::Exec(c,
+                                  QStringLiteral("Update %1 Set Agio=?, CJPrice=?, Price=? Where BillCode=? And CLCode=? "
+                                                 "And MtlType=6 And StopJS=0")
+                                      .arg(table),
+                                  {working.Agio == 0 ? 1.0 : working.Agio, working.Price, working.Price,
+                                   working.BillCode, working.Code});
+        !r)
+        return r;
+    return CalcHotel(c, working.BillCode, nullptr);
 }
 
 // The receipt of an expense: saved again it replaces its earlier row.
@@ -232,8 +255,17 @@ struct Run {
         case hoReserve:
             return persist();
         case hoAddConsume:
-        case hoEditStay:
             return persist([&] { return rewriteStayHeader(c, w); });
+        case hoEditStay:
+            if (w.Price != o.Price && w.OriginPrice != 0)
+                w.Agio = w.Price / w.OriginPrice;
+            else if (w.Agio != o.Agio && w.Price == o.Price)
+                w.Price = w.OriginPrice * (w.Agio == 0 ? 1 : w.Agio);
+            return persist([&] {
+                if (Result r = rewriteStayHeader(c, w); !r)
+                    return r;
+                return repriceRoomLine(c, req.save.TableProp, w, o);
+            });
         case hoDeposit:
             if (w.YJMoney == 0)
                 w.YJMoney = w.TotalPrice;
@@ -250,6 +282,9 @@ struct Run {
             return persist();
         case hoExpense:
             w.OrderCaption = QStringLiteral("费用开支");
+            // The receipt is dated: the reports find an expense by its date.
+            if (w.BillDate.isEmpty())
+                w.BillDate = HotelDateText(rt::Now());
             return persist([&] { return writeExpenseReceipt(c, w); });
         default:
             return persist();

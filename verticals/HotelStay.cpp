@@ -404,18 +404,39 @@ Result quickBill(db::Connection& c, HotelSaveContext& ctx)
     return storeHotel(c, QStringLiteral("Hotel_SFB"), w, id);
 }
 
+// The receipt of an expense carries what its fee lines add up to.
+Result expenseTotal(db::Connection& c, HotelSaveContext& ctx)
+{
+    clsHotel& w = *ctx.Working;
+    const QString lines = ctx.TableProp.isEmpty() ? QStringLiteral("JXC_SFDetail") : ctx.TableProp;
+    db::RecordsetPtr rs;
+    if (Result r = Open(c, QStringLiteral("Select Sum(BCSFMoney) From %1 Where BillCode=?").arg(lines), {w.BillCode}, rs);
+        !r)
+        return r;
+    const double total = rs->Eof() ? 0 : rt::Round(rt::Val(rt::CStr(rs->Value(0))), 2);
+    if (Result r = Exec(c, QStringLiteral("Update Hotel_SFB Set TotalPrice=? Where BillCode=?"), {total, w.BillCode}); !r)
+        return r;
+    w.TotalPrice = total;
+    return Result::Ok();
+}
+
 Result expense(db::Connection& c, HotelSaveContext& ctx)
 {
-    if (ctx.SaveFees)
-        return ctx.SaveFees(c);
+    if (ctx.SaveFees) {
+        if (Result r = ctx.SaveFees(c); !r)
+            return r;
+        return expenseTotal(c, ctx);
+    }
     if (!ctx.Page)
-        return Result::Ok();
+        return expenseTotal(c, ctx);
     BillDocument doc;
     grid::GridModel* g = ctx.Page;
     new LineGridSync(doc, [g] { return g; }, [] { return static_cast<grid::GridModel*>(nullptr); });
     doc.Flush();
     BillContent work = doc.CopyContent();
-    const Result r = SaveFee(c, ctx.Working->BillCode, work, ctx.OrderType, ctx.TableProp);
+    Result r = SaveFee(c, ctx.Working->BillCode, work, ctx.OrderType, ctx.TableProp);
+    if (r)
+        r = expenseTotal(c, ctx);
     if (r)
         doc.Adopt(std::move(work));
     return r;

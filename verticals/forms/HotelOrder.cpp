@@ -182,7 +182,9 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
             w.OriginPrice = (!hotelRoom || w.HourJF != 0) ? w.PriceHour : w.PriceDay;
             w.Price = w.OriginPrice;
             w.Agio = 1;
-            w.CusCount = 1;
+            // A reservation's head count comes with it.
+            if (w.State != hrsReserved || w.CusCount <= 0)
+                w.CusCount = 1;
             show(s, ctx);
             leftPane(f, false, true);
             if (c)
@@ -398,8 +400,27 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
         case hoExpense:
             s.lineKind = 2;
             showButton(f.tbrTop[0], QStringLiteral("Audit"), false);
+            // The fee lines are added and deleted through the line tool bar;
+            // the header's amount follows them as they are typed (the save
+            // writes their sum into the receipt).
+            f.tbrProp->SetVisible(true);
+            if (!s.expenseWired) {
+                s.expenseWired = true;
+                QObject::connect(f.grdPage, &grid::GridModel::AfterEdit, &f, [&f](int, int) {
+                    grid::GridModel& g = *f.grdPage;
+                    const int col = g.ColIndex(QStringLiteral("BCSFMoney"));
+                    if (col < 0)
+                        return;
+                    double total = 0;
+                    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                        total += rt::Val(g.TextMatrix(r, col));
+                    setItemText(f.Context(), "TotalPrice", rt::NumText(rt::Round(total, 2)));
+                });
+            }
+            f.lblFlag->SetCaption(QString());
             w.ID = c ? GetNewID(c, ctx.HeadTable) : 0;
             w.BillCode = newBillCode(ctx, view);
+            w.BillDate = HotelDateText(rt::Now());
             show(s, ctx);
             break;
         default:
@@ -537,8 +558,28 @@ void HotelOrderMode::InitFormEx(OrderContext& ctx, OrderView& view)
             it->txtBox->SetSelLength(int(it->txtBox->Text().size()));
         }
         setItemText(ctx, "ZLMoney", rt::NumText(w.ZLMoney));
+        // The change follows the amount paid as it is typed.
+        if (it->txtBox && item(ctx, "ZLMoney"))
+            QObject::connect(it->txtBox, &forms::Control::Change, &f, [&f] { HotelShowChange(f); });
     }
     ctx.Changed = false;
+}
+
+void HotelShowChange(dlgOrder& f)
+{
+    OrderContext& ctx = f.Context();
+    ControlItem* paid = item(ctx, "BKZFMoney");
+    ControlItem* change = item(ctx, "ZLMoney");
+    if (!paid || !change)
+        return;
+    // What is due as the header shows it: the amount to pay, or without
+    // that field the amount receivable.
+    ControlItem* due = item(ctx, "SSMoney");
+    if (!due)
+        due = item(ctx, "TotalPrice");
+    if (!due)
+        return;
+    change->SetText(rt::NumText(rt::Round(rt::Val(paid->Text()) - rt::Val(due->Text()), 2)));
 }
 
 void HotelOrderMode::SideListAfterRowColChange(OrderContext& ctx, int, int newRow)

@@ -43,6 +43,7 @@ struct HotelFormState : HotelModeState {
     forms::CommandButton* cmdOK = nullptr;
     forms::Label* lblTipMsg = nullptr;
     bool clicking = false;       // a payment-kind click is being applied
+    bool expenseWired = false;   // the expense's amount follows its fee lines
 };
 
 // The state of a form in the mode (null for any other form).
@@ -69,6 +70,9 @@ void HotelMainRowPrices(grid::GridModel& g, const clsHotel& w);
 // and the confirm button of the signed-bill frame.
 void chkFkType_Click(dlgOrder& form, int index);
 void cmdOK_Click(dlgOrder& form);
+// The change (ZLMoney) shown for the amount paid (BKZFMoney) against what
+// is due (SSMoney, or TotalPrice where the header has no SSMoney).
+void HotelShowChange(dlgOrder& form);
 // The credit amount typed into txtGZMoney becomes the record's GZMoney.
 void txtGZMoney_Change(dlgOrder& form);
 

@@ -115,7 +115,18 @@ public:
 
     void StopTiming(OrderContext& ctx, OrderView& form) override
     {
-        (void)form;
+        // The question and the message are shown over the main window; the
+        // form the operator works in comes back to the front after them.
+        struct FrontAgain {
+            QPointer<QWidget> w;
+            ~FrontAgain()
+            {
+                if (w && w->isVisible()) {
+                    w->raise();
+                    w->activateWindow();
+                }
+            }
+        } front{dynamic_cast<QWidget*>(&form)};
         grid::GridModel* g = ctx.grdPage;
         const int row = g ? g->Row() : -1;
         if (!g || row < g->FixedRows() || row >= g->Rows())

@@ -4,7 +4,9 @@
 #include "bills/forms/OrderFormOpener.h"
 #include "bills/forms/dlgOrder.h"
 #include "bills/order/OrderOps.h"
+#include "bills/record/BillDocument.h"
 #include "bills/record/StoredLines.h"
+#include "bills/record/clsFee.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/ErrorLog.h"
@@ -22,6 +24,8 @@
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <exception>
 #include <functional>
 
@@ -63,11 +67,22 @@ void applyBox(HotelFormState& s, int i)
     case 0:
         if (on) {
             s.form->frameQD->SetVisible(true);
+            // The form places the frame over the lines when it lays out its
+            // views: shown now, it is laid out now, not at the next resize.
+            QResizeEvent relayout(s.form->size(), s.form->size());
+            QCoreApplication::sendEvent(s.form, &relayout);
             s.form->frameQD->ZOrder(0);
             w.BKZFMoney = 0;
         } else {
+            // Unticked, nothing is signed any more: the amount goes with it
+            // (it no longer lowers what is due, nor asks for an authoriser);
+            // a credit still ticked keeps its settlement state.
             s.form->frameQD->SetVisible(false);
-            w.JSState.clear();
+            w.QDMoney = 0;
+            if (s.txtQDMoney)
+                s.txtQDMoney->SetText(QString());
+            if (!ticked(s, 1))
+                w.JSState.clear();
         }
         break;
     case 1:
@@ -144,14 +159,20 @@ void BuildHotelPanel(HotelFormState& s)
     for (int i = 0; i < 6; ++i) {
         auto* box = f.Create<forms::CheckBox>(QStringLiteral("chkFkType"), f.frameFkType, i);
         box->SetCaption(QString::fromUtf8(kFkCaptions[i]));
-        box->Move(120 + (i % 2) * 800, 300 + (i / 2) * 330, 780, 300);
+        // The four kinds of two characters in two columns, 退押金 and 开发票
+        // each on a row of its own: the panel is too narrow for two
+        // captions of three characters side by side.
+        if (i < 4)
+            box->Move(30 + (i % 2) * 840, 300 + (i / 2) * 330, 840, 300);
+        else
+            box->Move(30, 300 + (i - 2) * 330, 1680, 300);
         QObject::connect(box, &forms::Control::Click, &f, [&f, i] { chkFkType_Click(f, i); });
         s.chkFkType[i] = box;
     }
     s.chkFkType[4]->SetEnabled(false);
     s.frameGZ = f.Create<forms::Frame>(QStringLiteral("FrameGZ"), f.frameFkType);
     s.frameGZ->SetCaption(QStringLiteral("请输入挂账金额"));
-    s.frameGZ->Move(60, 1300, 1640, 620);
+    s.frameGZ->Move(60, 1650, 1640, 620);
     s.frameGZ->SetVisible(false);
     s.txtGZMoney = f.Create<forms::TextBox>(QStringLiteral("txtGZMoney"), s.frameGZ);
     s.txtGZMoney->Move(100, 260, 1400, 300);
@@ -237,14 +258,16 @@ void chkFkType_Click(dlgOrder& form, int index)
     applyBox(s, index);
     if (s.chkFkType[4])
         s.chkFkType[4]->SetEnabled(!s.working->JSState.isEmpty());
-    // The user texts survive the header being shown again.
-    QString custom[4];
-    const char* keys[4] = {"Custom1", "Custom2", "Custom3", "Custom4"};
-    for (int i = 0; i < 4; ++i)
+    // The user texts and the account chosen survive the header being shown
+    // again.
+    constexpr int kept = 5;
+    QString custom[kept];
+    const char* keys[kept] = {"Custom1", "Custom2", "Custom3", "Custom4", "InAccount"};
+    for (int i = 0; i < kept; ++i)
         if (ControlItem* it = item(ctx, keys[i]))
             custom[i] = it->Text();
     s.working->SerialControls(true, ctx.mCtrlItems);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kept; ++i)
         if (ControlItem* it = item(ctx, keys[i]))
             it->SetText(custom[i]);
     showMoney(s, ctx);
@@ -265,8 +288,15 @@ void cmdOK_Click(dlgOrder& form)
 
 void txtGZMoney_Change(dlgOrder& form)
 {
-    if (HotelFormState* s = HotelStateOf(form))
-        s->working->GZMoney = rt::Val(s->txtGZMoney->Text());
+    HotelFormState* s = HotelStateOf(form);
+    if (!s)
+        return;
+    s->working->GZMoney = rt::Val(s->txtGZMoney->Text());
+    // What is due follows the credit typed, the change the amount paid.
+    if (s->clicking)
+        return;
+    setItemText(form.Context(), "SSMoney", rt::NumText(s->working->SSMoney()));
+    HotelShowChange(form);
 }
 
 // ---- save and confirm --------------------------------------------------------------
@@ -317,7 +347,23 @@ bool HotelOrderMode::SaveOrderEx(OrderContext& ctx, OrderView& view, int)
         sc.Warehouse = SysSetting().DftCK;
         if (ctx.MsgID == hoExpense)
             sc.SaveFees = [&ctx, s](db::Connection& conn) {
-                return SaveFee(conn, s->working->BillCode, ctx.Doc(), ctx.OrderType, ctx.LineTable);
+                // The line tool bar of a hospitality bill adds its rows as
+                // goods rows: a fee line's kind and item are then only in its
+                // cells, and go into the fee record the save writes.
+                BillDocument& doc = ctx.Doc();
+                const int typeCol = doc.ColumnIndex(QStringLiteral("FeeType"));
+                const int nameCol = doc.ColumnIndex(QStringLiteral("FeeName"));
+                for (BillLine& line : doc.Lines) {
+                    if (!line.fee) {
+                        line.fee = std::make_shared<clsFee>();
+                        line.mtl.reset();
+                    }
+                    if (line.fee->FeeType.isEmpty() && typeCol >= doc.FixedColumns)
+                        line.fee->FeeType = line.Cell(typeCol).trimmed();
+                    if (line.fee->FeeName.isEmpty() && nameCol >= doc.FixedColumns)
+                        line.fee->FeeName = line.Cell(nameCol).trimmed();
+                }
+                return SaveFee(conn, s->working->BillCode, doc, ctx.OrderType, ctx.LineTable);
             };
         req.ResourceWord = s->word;
         req.TableGroupEx = ctx.TableGroupEx;

@@ -240,10 +240,12 @@ void frmHotelRooms::LoadMainRs()
     grdRooms->SetRows(grdRooms->FixedRows());
     // The table name is one of the kinds' fixed names, never operator text.
     db::RecordsetPtr rs = c->OpenRecordset(
-        QStringLiteral("Select R.ID, R.Code, R.Name, R.GroupName, R.State, R.BillCode, R.ParentCode, B.Customer, "
+        QStringLiteral("Select R.ID, R.Code, R.Name, R.GroupName, R.State, R.BillCode, R.ParentCode, "
+                       "Case When R.State = 2 Then O.Customer Else B.Customer End As Customer, "
                        "B.BeginDate, B.TotalPrice From ") +
         table +
         QStringLiteral(" R Left Join Hotel_BKKD B On B.BillCode = R.BillCode And B.Code = R.Code And R.State = 1 "
+                       "Left Join Hotel_Order O On O.BillCode = R.BillCode And O.Code = R.Code And R.State = 2 "
                        "Order By R.ObjID, R.OrderNo, R.Code"));
     if (!rs) {
         WriteErrorLog(this, QStringLiteral("LoadMainRs"), table, c->LastError());
@@ -289,12 +291,16 @@ clsHotelPtr frmHotelRooms::RecordOfRow(int row) const
     if (!c || !GetHotelByCode(code, kind.table, QStringLiteral("Code"), c, rec) || !rec)
         return nullptr;
     rec->IsHotel = kind.isHotel;
-    if (rec->State == hrsOpen && !rec->BillCode.isEmpty()) {
-        // The stay on the resource over the resource's own values; the
-        // resource keeps its identity, state, links and prices.
+    if ((rec->State == hrsOpen || rec->State == hrsReserved) && !rec->BillCode.isEmpty()) {
+        // The stay (or the reservation) on the resource over the resource's
+        // own values: the guest, the phone and the head count come with it to
+        // the next operation; the resource keeps its identity, state, links
+        // and prices.
         const clsHotel resource = *rec;
+        const QString source = rec->State == hrsOpen ? QStringLiteral("Hotel_BKKD") : QStringLiteral("Hotel_Order");
         db::RecordsetPtr rs = c->OpenRecordset(
-            QStringLiteral("Select * From Hotel_BKKD Where BillCode = ? And Code = ? Order By ID"), {rec->BillCode, code});
+            QStringLiteral("Select * From ") + source + QStringLiteral(" Where BillCode = ? And Code = ? Order By ID"),
+            {rec->BillCode, code});
         if (rs && !rs->Eof()) {
             rec->Serial(true, *rs);
             rec->ID = resource.ID;
@@ -307,6 +313,13 @@ clsHotelPtr frmHotelRooms::RecordOfRow(int row) const
             rec->PriceYJ = resource.PriceYJ;
             rec->MinConsume = resource.MinConsume;
             rec->IsHotel = kind.isHotel;
+            if (resource.State == hrsReserved) {
+                // The reservation's code names it for the open; its own
+                // settlement state is none of the stay's.
+                rec->BillCode = resource.BillCode;
+                rec->OrderType = resource.OrderType;
+                rec->FlagF = resource.FlagF;
+            }
         }
     }
     return rec;
@@ -317,9 +330,12 @@ bool frmHotelRooms::RunOperation(long msgID)
     if (m_kinds.isEmpty())
         return false;
     const HotelRoomKind& kind = m_kinds[m_kind];
-    clsHotelPtr rec = RecordOfRow(grdRooms->Row());
+    // A quick bill and an expense belong to no resource: the chosen row's
+    // room would be written into them and counted as its consumption.
+    const bool noResource = msgID == hoQuickBill || msgID == hoExpense;
+    clsHotelPtr rec = noResource ? nullptr : RecordOfRow(grdRooms->Row());
     if (!rec) {
-        if (msgID != hoQuickBill && msgID != hoExpense) {
+        if (!noResource) {
             ui::MsgBox(QStringLiteral("请先选择") + kind.caption + QStringLiteral("！"), ui::vbExclamation);
             return false;
         }

@@ -9,22 +9,28 @@
 #include "../../bills/forms/FormTestSupport.h"
 #include "../../bills/BillTestSupport.h"
 #include "../../ControlInput.h"
+#include "../../GridInput.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
 #include "core/SoftParm.h"
+#include "goods/line/MtlGrid.h"
+#include "goods/line/clsMtl.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridView.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
+#include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/frmHotelRooms.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 using namespace billtest;
@@ -67,6 +73,8 @@ private slots:
     {
         m_program.Open();
         m_before = InstallHotelMode(&m_mode);
+        // The line commands over the mode, as the module installs them.
+        InstallHotelLineCommands();
         gstrHotelJF() = HotelJFDesignValues();
     }
     void cleanupTestCase()
@@ -204,6 +212,308 @@ private slots:
         QCOMPARE(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("Custom1"), QStringLiteral("JSState='已结账'")),
                  QStringLiteral("VIP"));
         QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("3"));
+        list.Unload();
+    }
+
+    // 预订 from the list: the guest typed shows on the reserved room; 开单 on
+    // it brings the reservation's guest, phone and head count into the form,
+    // the open keeps them, and the reservation row goes.
+    void reserveThenOpen_data() { dbtest::AddKindRows(); }
+    void reserveThenOpen()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T02")));
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1163")));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QCOMPARE(f->Context().MsgID, 1163L);
+        controlinput::typeInto(field(*f, "Customer"), QStringLiteral("张三"));
+        controlinput::typeInto(field(*f, "Tel"), QStringLiteral("13800000000"));
+        controlinput::typeInto(field(*f, "CusCount"), QStringLiteral("2"));
+        QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        const QString reservation = Value(QStringLiteral("Hotel"), QStringLiteral("BillCode"), QStringLiteral("Code='T02'"));
+        QVERIFY(!reservation.isEmpty());
+        QCOMPARE(Count(QStringLiteral("Hotel_Order"), QStringLiteral("BillCode=?"), {reservation}), 1);
+        int row = list.RowOfCode(QStringLiteral("T02"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("StateName"))),
+                 QStringLiteral("预订"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("Customer"))),
+                 QStringLiteral("张三"));
+
+        list.grdRooms->SetRow(row);
+        QVERIFY(list.tbrTop->ClickButton(QStringLiteral("op1162")));
+        dlgOrder* g = list.LastOpened();
+        QVERIFY(g && g != f && g->IsShown());
+        QCOMPARE(g->Context().MsgID, 1162L);
+        QCOMPARE(fieldText(*g, "Customer"), QStringLiteral("张三"));
+        QCOMPARE(fieldText(*g, "Tel"), QStringLiteral("13800000000"));
+        QCOMPARE(fieldText(*g, "CusCount"), QStringLiteral("2"));
+        QCOMPARE(fieldText(*g, "Price"), QStringLiteral("100"));
+        QVERIFY(g->txtCode->Text() != reservation);
+        QVERIFY(g->CmdBars->PressKey(ui::vbKeyF8));
+        QVERIFY2(!g->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        const QString stay = Value(QStringLiteral("Hotel"), QStringLiteral("BillCode"), QStringLiteral("Code='T02'"));
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T02'")), QStringLiteral("1"));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("Customer"), QStringLiteral("BillCode=?"), {stay}),
+                 QStringLiteral("张三"));
+        QCOMPARE(Value(QStringLiteral("Hotel_BKKD"), QStringLiteral("Tel"), QStringLiteral("BillCode=?"), {stay}),
+                 QStringLiteral("13800000000"));
+        QCOMPARE(Count(QStringLiteral("Hotel_Order"), QStringLiteral("BillCode=?"), {reservation}), 0);
+        row = list.RowOfCode(QStringLiteral("T02"));
+        QCOMPARE(list.grdRooms->TextMatrix(row, list.grdRooms->ColIndex(QStringLiteral("Customer"))),
+                 QStringLiteral("张三"));
+        list.Unload();
+    }
+
+    // The check-out panel as shown: every payment kind's caption fits its
+    // box; the change follows the amount paid as it is typed, against what is
+    // due after the deposit (a deposit above the consumption is given back).
+    void checkOutChange_data() { dbtest::AddKindRows(); }
+    void checkOutChange()
+    {
+        QFETCH(int, kind);
+        struct Case {
+            double deposit;
+            const char* paid;  // typed into 实付金额; null: as the form shows it
+            const char* due;   // 应付金额
+            const char* change;
+        };
+        const Case cases[] = {
+            {30, nullptr, "50", "0"}, {30, "100", "50", "50"}, {30, "20", "50", "-30"}, {200, nullptr, "-120", "120"},
+        };
+        for (const Case& k : cases) {
+            OPEN_BILL_SET(m_scratch, kind);
+            QVERIFY(rooms());
+            QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+            QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                        "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                        "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, ?)"),
+                         {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600),
+                          k.deposit}));
+            QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                        "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                                        "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+            ui::ScriptedDialogsScope dialogs;
+            frmHotelRooms list;
+            list.Show();
+            list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+            QVERIFY(list.RunOperation(1166));
+            dlgOrder* f = list.LastOpened();
+            QVERIFY(f && f->IsShown());
+            HotelFormState* s = HotelStateOf(*f);
+            QVERIFY(s && s->chkFkType[5]);
+            for (forms::CheckBox* box : s->chkFkType) {
+                auto* w = qobject_cast<QCheckBox*>(box->View());
+                QVERIFY(w && w->isVisible());
+                QVERIFY2(w->sizeHint().width() <= w->width(),
+                         qPrintable(w->text() + QStringLiteral(" %1 > %2").arg(w->sizeHint().width()).arg(w->width())));
+            }
+            if (k.paid)
+                controlinput::typeInto(field(*f, "BKZFMoney"), QString::fromLatin1(k.paid));
+            const QString at = QStringLiteral("deposit %1 paid %2").arg(k.deposit).arg(QString::fromLatin1(k.paid));
+            QVERIFY2(fieldText(*f, "SSMoney") == QString::fromLatin1(k.due), qPrintable(at + u' ' + fieldText(*f, "SSMoney")));
+            QVERIFY2(fieldText(*f, "ZLMoney") == QString::fromLatin1(k.change),
+                     qPrintable(at + u' ' + fieldText(*f, "ZLMoney")));
+            f->Unload();
+            list.Unload();
+        }
+    }
+
+    // 签单 ticked: the signed-bill frame shows over the lines at once (not at
+    // the form's next resize), its fields reachable; the header shown again
+    // keeps the account chosen. With 挂账 beside it, what is due follows the
+    // credit typed; 签单 unticked again takes its amount away, 挂账 stays.
+    void signedFrame_data() { dbtest::AddKindRows(); }
+    void signedFrame()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                     {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                                    "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1166));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        HotelFormState* s = HotelStateOf(*f);
+        QVERIFY(s && s->chkFkType[0]);
+        const QString account = fieldText(*f, "InAccount");
+        QVERIFY2(!account.isEmpty(), "the first account is chosen");
+        // The form shown and laid out before the box is ticked.
+        QApplication::processEvents();
+        controlinput::click(s->chkFkType[0]);
+        QVERIFY(f->frameQD->Visible());
+        QWidget* frame = f->frameQD->View();
+        forms::Control* lines = f->Controls().Find(QStringLiteral("grdPage"));
+        QVERIFY(frame && lines && lines->View());
+        const QRect linesRect(lines->View()->mapTo(f, QPoint(0, 0)), lines->View()->size());
+        const QRect frameRect(frame->mapTo(f, QPoint(0, 0)), frame->size());
+        QVERIFY2(linesRect.contains(frameRect.topLeft()),
+                 qPrintable(QStringLiteral("frame at %1,%2").arg(frameRect.x()).arg(frameRect.y())));
+        QCOMPARE(fieldText(*f, "InAccount"), account);
+        controlinput::typeInto(s->txtQDMoney, QStringLiteral("20"));
+        controlinput::typeInto(s->txtUser, QStringLiteral("Admin"));
+        controlinput::click(s->cmdOK);
+        QVERIFY(!f->frameQD->Visible());
+        QCOMPARE(s->working->QDMoney, 20.0);
+        QCOMPARE(fieldText(*f, "InAccount"), account);
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("30")); // 80 - 30 deposit - 20 signed
+
+        controlinput::click(s->chkFkType[1]); // 挂账: the open amount on credit
+        QCOMPARE(s->txtGZMoney->Text(), QStringLiteral("30"));
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("0"));
+        controlinput::typeInto(s->txtGZMoney, QStringLiteral("10"));
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("20"));
+        controlinput::typeInto(field(*f, "BKZFMoney"), QStringLiteral("25"));
+        QCOMPARE(fieldText(*f, "ZLMoney"), QStringLiteral("5"));
+
+        controlinput::click(s->chkFkType[0]); // 签单 off
+        QCOMPARE(s->working->QDMoney, 0.0);
+        QCOMPARE(s->working->JSState, QStringLiteral("挂账"));
+        QCOMPARE(s->chkFkType[1]->Value(), 1);
+        QCOMPARE(fieldText(*f, "SSMoney"), QStringLiteral("40")); // 80 - 30 - 10 on credit
+        f->Unload();
+        list.Unload();
+    }
+
+    // 增加消费 on an open room: the room line clicked, a right click offers
+    // 停止计时; chosen and confirmed, the line stops and the stay's total
+    // keeps what it billed; the menu then offers 重新计时, which restarts it.
+    void stopTimingFromMenu_data() { dbtest::AddKindRows(); }
+    void stopTimingFromMenu()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 100, 100, 0)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, JSBeginDate, OrderNo) Values "
+                                    "(1, 'SB1', 'T01', '主房间费', 6, 1, 1, 100, 1, 100, 100, 100, 0, ?, ?, 1)"),
+                     {begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        int row = -1;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(g, r); m && m->MtlType == 6)
+                row = r;
+        QVERIFY2(row > 0, "the room line is listed");
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto stored = [] { return Value(QStringLiteral("Hotel_XFMX"), QStringLiteral("StopJS"), QStringLiteral("ID=1")); };
+
+        // The line chosen first: the bill form's menu is that of the current line.
+        gridinput::ClickCell(view, &g, row, 2);
+        // Another window in front meanwhile, as the main window comes up
+        // under the messages.
+        list.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list));
+        popups->QueueChoice(1057);
+        dialogs->QueueMsgResult(ui::vbOK);
+        gridinput::ClickCell(view, &g, row, 2, Qt::RightButton);
+        QVERIFY2(!popups->shown().isEmpty(), "the line menu shows");
+        QVERIFY2(popups->shown().last().items.contains(QStringLiteral("停止计时")),
+                 qPrintable(popups->shown().last().items.join(QLatin1Char('|'))));
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(QLatin1Char('|'))));
+        QVERIFY2(stored() == QStringLiteral("1"), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+        QCOMPARE(dialogs->messages().value(1), QStringLiteral("信息修改成功!"));
+        QCOMPARE(RowMtl(g, row)->StopJS, 1);
+        // The messages were shown over the main window: the form is the
+        // active one again.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f));
+
+        dialogs->clear();
+        popups->QueueChoice(1057);
+        dialogs->QueueMsgResult(ui::vbOK);
+        gridinput::ClickCell(view, &g, row, 2, Qt::RightButton);
+        QVERIFY2(popups->shown().last().items.contains(QStringLiteral("重新计时")),
+                 qPrintable(popups->shown().last().items.join(QLatin1Char('|'))));
+        QCOMPARE(stored(), QStringLiteral("0"));
+        f->Context().Changed = false;
+        f->Unload();
+        list.Unload();
+    }
+
+    // 快速结账 and 费用开支 with a room chosen in the list: neither takes the
+    // room (the bill would count as its consumption); the expense's fee tool
+    // bar is there to add its lines.
+    void noResourceBills_data() { dbtest::AddKindRows(); }
+    void noResourceBills()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        ui::ScriptedDialogsScope dialogs;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        for (long msg : {1180L, 1194L}) {
+            QVERIFY(list.RunOperation(msg));
+            dlgOrder* f = list.LastOpened();
+            QVERIFY(f && f->IsShown());
+            QCOMPARE(f->Context().MsgID, msg);
+            HotelFormState* s = HotelStateOf(*f);
+            QVERIFY(s);
+            QVERIFY2(s->working->Code.isEmpty(), qPrintable(s->working->Code));
+            QVERIFY(!f->lblFlag->Caption().contains(QStringLiteral("T01")));
+            if (msg == 1194) {
+                // A fee line added and its amount typed: the header's amount follows.
+                QVERIFY(f->tbrProp->Visible());
+                QVERIFY(f->tbrProp->ClickButton(QStringLiteral("Add")));
+                grid::GridModel& g = *f->grdPage;
+                QCOMPARE(g.Rows() - g.FixedRows(), 1);
+                auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+                QVERIFY(view);
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney")));
+                gridinput::TypeIntoCell(view, QStringLiteral("120.5"));
+                QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney"))), QStringLiteral("120.5"));
+                QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("120.5"));
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeType")));
+                gridinput::TypeIntoCell(view, QStringLiteral("办公费"));
+                gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeName")));
+                gridinput::TypeIntoCell(view, QStringLiteral("打印纸"));
+                const QString bill = f->txtCode->Text();
+                QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
+                QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=?"), {bill}),
+                         QStringLiteral("打印纸"));
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=?"), {bill}),
+                         QStringLiteral("办公费"));
+                QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("TotalPrice"), QStringLiteral("BillCode=?"), {bill})),
+                         120.5);
+                continue;
+            }
+            f->Context().Changed = false;
+            f->Unload();
+        }
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
         list.Unload();
     }
 

@@ -418,15 +418,28 @@ private slots:
         {
             Op op(hoExpense, QStringLiteral("Hotel_SFB"));
             op.req.save.TableProp = QStringLiteral("JXC_SFDetail");
-            op.req.save.SaveFees = [](db::Connection&) { return Result::Ok(); };
+            // Two fee lines written by the bill form's save of its fee grid.
+            op.req.save.SaveFees = [](db::Connection& conn) {
+                if (!conn.Execute(QStringLiteral("Delete From JXC_SFDetail Where BillCode='FY1'")) ||
+                    !conn.Execute(QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode, OrderNo, FeeType, FeeName, BCSFMoney) "
+                                                 "Values (901, 'FY1', 1, '办公费', '打印纸', 120.5), "
+                                                 "(902, 'FY1', 2, '办公费', '墨盒', 30)")))
+                    return Result::Fail(conn.LastError());
+                return Result::Ok();
+            };
             op.w().ID = 5;
             op.w().BillCode = QStringLiteral("FY1");
-            op.w().TotalPrice = 80;
+            op.w().TotalPrice = 0; // the header's amount, not yet summed
             QVERIFY(SaveOrderEx(*c, op.req));
             QVERIFY(SaveOrderEx(*c, op.req));
+            QCOMPARE(rt::Val(value(*c, QStringLiteral("Select TotalPrice From Hotel_SFB Where BillCode='FY1'"))), 150.5);
+            QCOMPARE(op.w().TotalPrice, 150.5);
             QCOMPARE(value(*c, QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode='FY1'")), QStringLiteral("1"));
             QCOMPARE(value(*c, QStringLiteral("Select OrderCaption From Hotel_SFB Where BillCode='FY1'")),
                      QStringLiteral("费用开支"));
+            // Dated, so that the reports find it.
+            QCOMPARE(value(*c, QStringLiteral("Select Count(*) From Hotel_SFB Where BillCode='FY1' And BillDate Is Not Null")),
+                     QStringLiteral("1"));
         }
         {
             Op op(hoOpen, QStringLiteral("Hotel_BKKD"));
@@ -458,6 +471,58 @@ private slots:
             QCOMPARE(value(*c, QStringLiteral("Select State From Hotel Where Code='102'")), QStringLiteral("1"));
             QCOMPARE(out.RelOper, -1); // the hotel kind keeps no "continue" choice
         }
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
+    }
+
+    // 修改开单 with a price or a discount typed: the running room line bills
+    // at them from then on and the stay's total follows; a stopped room line
+    // keeps what it billed; a guest's name alone leaves the line.
+    void editStayPrice_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("agio");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<double>("linePrice");
+        QTest::addColumn<double>("total");
+        struct Row {
+            const char* name;
+            double price, agio;
+            bool stopped;
+            double linePrice, total;
+        };
+        const Row rows[] = {{"price typed", 150, 1, false, 150, 170},
+                            {"discount typed", 168, 0.5, false, 84, 104},
+                            {"name only", 168, 1, false, 168, 188},
+                            {"line stopped", 150, 1, true, 168, 188}};
+        for (int kind : {db::KindFile, db::KindServer})
+            for (const Row& r : rows)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kind).arg(QString::fromLatin1(r.name))))
+                    << kind << r.price << r.agio << r.stopped << r.linePrice << r.total;
+    }
+    void editStayPrice()
+    {
+        HOTEL_SET(c);
+        QFETCH(double, price);
+        QFETCH(double, agio);
+        QFETCH(bool, stopped);
+        QFETCH(double, linePrice);
+        QFETCH(double, total);
+        QVERIFY(fixture(*c));
+        if (stopped)
+            QVERIFY(exec(*c, QStringLiteral("Update Hotel_XFMX Set StopJS=1 Where ID=1")));
+        ui::ScriptedDialogsScope dialogs;
+        Op op(hoEditStay, QStringLiteral("Hotel_BKKD"));
+        op.w().Customer = QStringLiteral("李四");
+        op.w().Price = price;
+        op.w().Agio = agio;
+        const Result r = SaveOrderEx(*c, op.req);
+        QVERIFY2(r, qPrintable(r.reason));
+        QCOMPARE(rt::Val(value(*c, QStringLiteral("Select CJPrice From Hotel_XFMX Where ID=1"))), linePrice);
+        QCOMPARE(rt::Val(value(*c, QStringLiteral("Select CJPrice From Hotel_XFMX Where ID=2"))), 20.0);
+        QCOMPARE(rt::Round(rt::Val(value(*c, QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode='B1'"))), 2),
+                 total);
+        QCOMPARE(value(*c, QStringLiteral("Select Customer From Hotel_BKKD Where BillCode='B1'")), QStringLiteral("李四"));
         QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
     }
 
