@@ -200,12 +200,14 @@ Result WriteLines(db::Connection& c, const BillType& type, BillContent& doc, boo
     QList<StockMove> moves;
     LineSaveState state;
     state.noStoredLines = noStoredLines;
+    // The figures the lines' stock writes leave, for the closing check.
+    const StockFigures figures(c);
     Result r = SaveProp(c, type, doc, details, &out.generated, &moves, state);
     if (!r.ok)
         return r;
     // The party totals follow the header (bills/record/OrderStore.h).
     if (IsStockBill(type))
-        return CheckStockInTransaction(c, doc.Order->Code, moves, state.movesComplete);
+        return CheckStockInTransaction(c, doc.Order->Code, moves, state.movesComplete, &figures);
     return Result::Ok();
 }
 

@@ -2,17 +2,28 @@
 
 #include "platform/runtime/Convert.h"
 
+#include <QSet>
 #include <algorithm>
+
+namespace {
+
+// The line's records made its own.
+void ownRecords(BillLine& l)
+{
+    if (l.mtl)
+        l.mtl = std::make_shared<clsMtl>(*l.mtl);
+    if (l.fee)
+        l.fee = std::make_shared<clsFee>(*l.fee);
+    if (l.cellsMtl)
+        l.cellsMtl = std::make_shared<clsMtl>(*l.cellsMtl);
+}
+
+} // namespace
 
 BillLine BillLine::Copy() const
 {
     BillLine l = *this;
-    if (mtl)
-        l.mtl = std::make_shared<clsMtl>(*mtl);
-    if (fee)
-        l.fee = std::make_shared<clsFee>(*fee);
-    if (cellsMtl)
-        l.cellsMtl = std::make_shared<clsMtl>(*cellsMtl);
+    ownRecords(l);
     return l;
 }
 
@@ -24,7 +35,7 @@ BillContent BillContent::Copy() const
     if (ProductLine)
         c.ProductLine = std::make_shared<clsMtl>(*ProductLine);
     for (BillLine& l : c.Lines)
-        l = l.Copy();
+        ownRecords(l);
     return c;
 }
 
@@ -72,10 +83,11 @@ void BillDocument::Restore(const BillContent& before)
 void BillDocument::Adopt(BillContent&& saved)
 {
     // The rows the save dropped: those of the lines before it that no saved line names.
-    QList<int> kept, dropped;
+    QSet<int> kept;
+    QList<int> dropped;
     for (const BillLine& l : saved.Lines)
         if (l.row >= 0)
-            kept << l.row;
+            kept.insert(l.row);
     for (const BillLine& l : Lines)
         if (l.row >= 0 && !kept.contains(l.row))
             dropped << l.row;

@@ -88,7 +88,7 @@ public:
         return -1;
     }
     // Writes the row: the values of the columns marked in set, which are
-    // moved out of values (a row sets again every column it marks).
+    // taken out of values (a row sets again every column it marks).
     bool Insert(db::Connection& c, QVariantList& values, const std::vector<char>& set)
     {
         // Rows of a bill mostly share one shape: the last one is tried first.
@@ -117,12 +117,16 @@ public:
     }
 
 private:
+    // The marked values change places with the parameters of the row before.
     bool insertAs(db::Connection& c, const QString& sql, QVariantList& values, const std::vector<char>& set)
     {
-        m_params.clear();
+        const qsizetype marked = std::count(set.begin(), set.end(), char(1));
+        if (m_params.size() != marked)
+            m_params.resize(marked);
+        QVariant* out = m_params.data();
         for (int i = 0; i < m_names.size(); ++i)
             if (set[size_t(i)])
-                m_params.push_back(std::move(values[i]));
+                (out++)->swap(values[i]);
         return c.Execute(sql, m_params);
     }
 

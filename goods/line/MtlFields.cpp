@@ -382,8 +382,9 @@ bool onPlaces(double v, int places)
 
 QVariant MtlStoredValue(const MtlField& f, const QVariant& value)
 {
-    if ((f.kind != FieldKind::Money && f.kind != FieldKind::Price) || value.isNull() || !value.isValid())
+    if (f.kind != FieldKind::Money && f.kind != FieldKind::Price)
         return value;
+    // Only numbers are rounded (a variant of these types is never a null one).
     const int t = value.typeId();
     if (t != QMetaType::Double && t != QMetaType::Float)
         return value;

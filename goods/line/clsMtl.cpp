@@ -338,8 +338,7 @@ namespace {
 // gives back unchanged): a number or text already of the column's form.
 bool keptAsIs(int type, const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return false;
+    // A variant of these types is never a null one.
     switch (type) {
     case db::adSingle:
     case db::adDouble:

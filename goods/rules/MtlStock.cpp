@@ -30,9 +30,83 @@ const QString kBillShareSql =
 
 Result dbFail(const db::Connection& c) { return Result::Fail(c.LastError()); }
 
+// A pair as the database compares its keys (case-free text: every letter
+// on the server, the ASCII letters in the file): goods code, then warehouse.
+using PairKey = QPair<QString, QString>;
+PairKey pairKey(const db::Connection& c, const QString& warehouse, const QString& code)
+{
+    const auto fold = [&c](const QString& text) {
+        if (c.Kind() == db::KindServer)
+            return text.toLower();
+        QString out = text;
+        for (QChar& ch : out)
+            if (ch.unicode() < 128)
+                ch = ch.toLower();
+        return out;
+    };
+    return {fold(code), fold(warehouse.trimmed())};
+}
+
+
+// The figures alive, innermost first (StockFigures).
+thread_local StockFigures* figuresAlive = nullptr;
+
+} // namespace
+
+struct StockFiguresAccess {
+    // A write of the pair's rows: figure is the pair's kept figure as the
+    // write left it, nullopt when the write does not tell it.
+    static void pairWritten(const db::Connection& c, const PairKey& key, std::optional<double> figure)
+    {
+        for (StockFigures* f = figuresAlive; f; f = f->m_outer) {
+            if (f->m_c != &c)
+                continue;
+            if (figure && !key.first.isEmpty() && !key.second.isEmpty())
+                f->m_kept.insert(key, *figure);
+            else
+                f->m_kept.remove(key);
+        }
+    }
+    // A write of rows at large.
+    static void rowsWritten(const db::Connection& c)
+    {
+        for (StockFigures* f = figuresAlive; f; f = f->m_outer)
+            if (f->m_c == &c)
+                f->m_kept.clear();
+    }
+    static const double* figureOf(const StockFigures* f, const db::Connection& c, const PairKey& key)
+    {
+        if (!f || f->m_c != &c)
+            return nullptr;
+        const auto it = f->m_kept.constFind(key);
+        return it == f->m_kept.constEnd() ? nullptr : &*it;
+    }
+};
+
+StockFigures::StockFigures(const db::Connection& c) : m_c(&c), m_outer(figuresAlive)
+{
+    figuresAlive = this;
+}
+
+StockFigures::~StockFigures()
+{
+    // Made and ended on the stack: the innermost ends first.
+    figuresAlive = m_outer;
+}
+
+namespace {
+
+void pairWritten(const db::Connection& c, const QString& warehouse, const QString& code)
+{
+    StockFiguresAccess::pairWritten(c, pairKey(c, warehouse, code), std::nullopt);
+}
+
+void rowsWritten(const db::Connection& c) { StockFiguresAccess::rowsWritten(c); }
+
 // The pair's stock row(s) given the balance.
 bool writeAmount(db::Connection& c, const QString& warehouse, const QString& code, double amount)
 {
+    pairWritten(c, warehouse, code);
     return c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where CKName=? And CLCode=?"),
                      QVariantList{amount, warehouse, code});
 }
@@ -103,6 +177,7 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
     const std::optional<double> balance = stockSum(c, warehouse, code);
     if (!balance)
         return dbFail(c);
+    pairWritten(c, warehouse, code);
     if (c.TryExecute(QStringLiteral("Insert Into JXC_CKCJB (CKName, CLCode, Amount, UpAmount, DownAmount, GG) "
                                     "Values (?, ?, ?, 0, 0, '1')"),
                      QVariantList{warehouse, code, *balance})) {
@@ -121,7 +196,8 @@ Result ensureRow(db::Connection& c, const QString& warehouse, const QString& cod
 // (with its parameters) holds; rowsTouched gets how many rows took it. The
 // server adds in the statement, under the row's lock. The file engine has
 // no typed "+" (the SQL translation sends it through a function): the one
-// writer of the file reads the figure and writes the sum at StockScale.
+// writer of the file reads the figure and writes the sum at StockScale, and
+// the figure written goes to the StockFigures alive.
 bool addToRows(db::Connection& c, const QString& warehouse, const QString& code, double quantity, const QString& extra,
                const QVariantList& extraParams, int& rowsTouched)
 {
@@ -129,6 +205,7 @@ bool addToRows(db::Connection& c, const QString& warehouse, const QString& code,
     QVariantList params{warehouse, code};
     params += extraParams;
     if (c.Kind() == db::KindServer) {
+        pairWritten(c, warehouse, code);
         params.prepend(quantity);
         if (!c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=Coalesce(Amount, 0) + ? Where CKName=? And "
                                       "CLCode=?") +
@@ -144,8 +221,11 @@ bool addToRows(db::Connection& c, const QString& warehouse, const QString& code,
         return false;
     QList<QPair<QVariant, double>> rows;
     for (; !rs->Eof(); rs->MoveNext())
-        rows << qMakePair(rs->Value(QStringLiteral("ID")), rt::Val(rs->Text(QStringLiteral("Amount"))));
+        rows << qMakePair(rs->Value(0), rt::Val(rt::CStr(rs->Value(1))));
     rs->Close();
+    // The first row by ID holds the pair's figure, as the check reads it.
+    qlonglong first = 0;
+    std::optional<double> figure;
     for (const auto& [id, amount] : rows) {
         const double sum = StockRound(amount + quantity);
         const bool ok = rows.size() == 1
@@ -153,10 +233,18 @@ bool addToRows(db::Connection& c, const QString& warehouse, const QString& code,
                                         QVariantList{sum, warehouse, code})
                             : c.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount=? Where ID=?"),
                                         QVariantList{sum, id});
-        if (!ok)
+        if (!ok) {
+            pairWritten(c, warehouse, code);
             return false;
+        }
+        const qlonglong at = id.toLongLong();
+        if (!figure || at < first) {
+            first = at;
+            figure = StockRound(rt::Val(rt::NumText(sum)));
+        }
     }
     rowsTouched = int(rows.size());
+    StockFiguresAccess::pairWritten(c, pairKey(c, warehouse, code), figure);
     return true;
 }
 
@@ -198,23 +286,6 @@ std::optional<double> keptAmount(db::Connection& c, const QString& warehouse, co
     }
     rs->Close();
     return StockRound(amount);
-}
-
-// A pair as the database compares its keys (case-free text: every letter
-// on the server, the ASCII letters in the file): goods code, then warehouse.
-using PairKey = QPair<QString, QString>;
-PairKey pairKey(const db::Connection& c, const QString& warehouse, const QString& code)
-{
-    const auto fold = [&c](const QString& text) {
-        if (c.Kind() == db::KindServer)
-            return text.toLower();
-        QString out = text;
-        for (QChar& ch : out)
-            if (ch.unicode() < 128)
-                ch = ch.toLower();
-        return out;
-    };
-    return {fold(code), fold(warehouse.trimmed())};
 }
 
 // The kept figures (first row by ID) of the pairs, read together instead of
@@ -342,6 +413,7 @@ Result collapsePair(db::Connection& c, const QString& warehouse, const QString& 
         return Result::Ok();
     }
     const QVariant keep = rs->Value(QStringLiteral("ID"));
+    pairWritten(c, warehouse, code);
     double up = 0, down = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         if (up == 0)
@@ -614,11 +686,17 @@ Result BillLinesStored(db::Connection& c, const QString& billCode, bool& stored)
 
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves)
 {
-    return CheckStockInTransaction(c, billCode, moves, false);
+    return CheckStockInTransaction(c, billCode, moves, false, nullptr);
 }
 
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
                                bool storedGiven)
+{
+    return CheckStockInTransaction(c, billCode, moves, storedGiven, nullptr);
+}
+
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
+                               bool storedGiven, const StockFigures* figures)
 {
     // The pairs the bill's stored lines move as well: a transfer's stored
     // rows move two warehouses while its line records name one.
@@ -631,9 +709,19 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
     }
     const QList<StockMove> pairs = sortedPairs(all);
     // Every row is taken (server) before the first figure is judged; the
-    // rows are read together.
+    // rows are read together. In the file the figures the bill's own writes
+    // gave back stand for the rows they wrote.
     QHash<PairKey, double> together;
-    if (!readKeptRows(c, pairs, &together))
+    QList<StockMove> unread;
+    const bool given = figures && c.Kind() != db::KindServer;
+    for (const StockMove& m : pairs) {
+        const PairKey key = pairKey(c, m.warehouse, m.code);
+        if (const double* figure = given ? StockFiguresAccess::figureOf(figures, c, key) : nullptr)
+            together.insert(key, *figure);
+        else
+            unread << m;
+    }
+    if (!readKeptRows(c, given ? unread : pairs, &together))
         return dbFail(c);
     QList<double> now;
     for (const StockMove& m : pairs) {
@@ -1129,6 +1217,7 @@ bool readDiffs(db::Connection& c, QList<StockDiff>* diffs, RebuildProgress& prog
 
 Result fixPair(db::Connection& c, const StockDiff& d)
 {
+    pairWritten(c, d.warehouse, d.code);
     if (d.rows > 1)
         if (Result r = collapsePair(c, d.warehouse, d.code); !r)
             return r;
@@ -1144,6 +1233,7 @@ Result fixPair(db::Connection& c, const StockDiff& d)
 // statements over all pairs.
 Result fixAll(db::Connection& c, const QList<StockDiff>& found, RebuildProgress& progress)
 {
+    rowsWritten(c);
     for (const StockDiff& d : found)
         if (d.rows > 1)
             if (Result r = collapsePair(c, d.warehouse, d.code); !r)

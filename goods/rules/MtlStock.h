@@ -39,7 +39,9 @@
 // exception): the caller rolls back on !ok.
 #include "core/Result.h"
 #include "goods/line/clsMtl.h"
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 
@@ -147,6 +149,34 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
 // that the stored lines are not read again.
 Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
                                bool storedGiven);
+// The kept figures a bill's own writes leave, so that the closing check
+// takes them as written instead of reading the rows again (in the file; the
+// server reads the rows the transaction holds). While one lives it follows
+// every write of the stock rows this file makes on its connection: the
+// write of a line's quantity gives back the figures it wrote, and the pair
+// takes the figure of its first row (by ID) as the check would read it; any
+// other write of a pair forgets the pair, a write of the rows at large
+// forgets them all. Made on the stack around the writes and the check; the
+// writes of a nested save are followed by every one alive.
+class StockFigures {
+public:
+    explicit StockFigures(const db::Connection& c);
+    ~StockFigures();
+    StockFigures(const StockFigures&) = delete;
+    StockFigures& operator=(const StockFigures&) = delete;
+    // How many pairs have a figure now.
+    int Count() const { return int(m_kept.size()); }
+
+private:
+    friend struct StockFiguresAccess;
+    const db::Connection* m_c;
+    StockFigures* m_outer;
+    QHash<QPair<QString, QString>, double> m_kept;
+};
+// CheckStockInTransaction taking the figures the bill's writes left for the
+// pairs that have one (null: every pair is read).
+Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const QList<StockMove>& moves,
+                               bool storedGiven, const StockFigures* figures);
 // Whether any stock-bill line (JXC_IOCKCJB) is stored under the number.
 Result BillLinesStored(db::Connection& c, const QString& billCode, bool& stored);
 

@@ -137,7 +137,7 @@ inline bool RefuseNul(const QString& sql, const QVariantList& params, QString* e
     for (qsizetype i = 0; i < params.size() && !nul; ++i) {
         const QVariant& v = params[i];
         switch (v.typeId()) {
-        case QMetaType::QString: nul = v.toString().contains(QChar(0)); break;
+        case QMetaType::QString: nul = static_cast<const QString*>(v.constData())->contains(QChar(0)); break;
         case QMetaType::UnknownType: case QMetaType::Nullptr: case QMetaType::Bool: case QMetaType::Int:
         case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Double:
         case QMetaType::Float: case QMetaType::QDateTime: case QMetaType::QDate: case QMetaType::QByteArray:

@@ -9,8 +9,10 @@
 // and clear: a full cache is never emptied whole. A pointer or reference to a kept value stays valid until that
 // entry is dropped, replaced or the cache cleared.
 #include <QHash>
+#include <QString>
 #include <QtGlobal>
 #include <list>
+#include <type_traits>
 #include <utility>
 
 namespace db::detail {
@@ -25,6 +27,9 @@ public:
     // The value kept for key, made the most recently used; nullptr when none is kept.
     Value* find(const Key& key)
     {
+        // The same text as the last one found (a caller running one
+        // statement again and again): neither hashed nor compared.
+        if (!m_order.empty() && sameText(key, m_order.front().first)) return &m_order.front().second;
         const auto it = m_index.constFind(key);
         if (it == m_index.constEnd()) return nullptr;
         m_order.splice(m_order.begin(), m_order, *it);
@@ -75,6 +80,22 @@ public:
     qsizetype bound() const { return m_bound; }
 
 private:
+    // A text sharing the kept key's own characters (its data block, which the
+    // kept key holds, so it cannot change or go): the same text.
+    static bool sameText(const Key& a, const Key& b)
+    {
+        if constexpr (std::is_same_v<Key, QString>) {
+            // data_ptr() of a non-const text only gives its block away.
+            const QArrayData* block = const_cast<Key&>(b).data_ptr().d_ptr();
+            return block && const_cast<Key&>(a).data_ptr().d_ptr() == block && a.constData() == b.constData() &&
+                   a.size() == b.size();
+        } else {
+            (void)a;
+            (void)b;
+            return false;
+        }
+    }
+
     using Entries = std::list<std::pair<Key, Value>>;
     qsizetype m_bound;
     Entries m_order; // most recently used first

@@ -445,7 +445,10 @@ private:
     {
         const bool logFits = SideNamesFit(m_path);
         if (!logFits) LeaveLogForm(m_path);
-        const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        // A connection is used by one thread at a time (a long work opens its
+        // own): sqlite3 need not lock it at every call.
+        const int rc =
+            sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             *err = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("无法打开数据库");
             close();
@@ -547,17 +550,28 @@ private:
     // texts, which outlives the statement's run (runPrepared).
     static void bind(sqlite3_stmt* st, int i, const QVariant& v, std::vector<QByteArray>& texts)
     {
-        if (!v.isValid() || v.isNull()) {
-            sqlite3_bind_null(st, i);
-            return;
-        }
+        // The usual forms are read in place; a value of another type is
+        // Null when the variant says so (an empty one, a null pointer).
         switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(st, i);
+            break;
+        case QMetaType::QString:
+            bindText(st, i, *static_cast<const QString*>(v.constData()), texts);
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i, *static_cast<const double*>(v.constData()));
+            break;
+        case QMetaType::Int:
+            sqlite3_bind_int64(st, i, *static_cast<const int*>(v.constData()));
+            break;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(st, i, *static_cast<const qlonglong*>(v.constData()));
+            break;
         case QMetaType::Bool:
             sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
             break;
-        case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
@@ -568,7 +582,6 @@ private:
         case QMetaType::ULong:
             sqlite3_bind_int64(st, i, v.toLongLong());
             break;
-        case QMetaType::Double:
         case QMetaType::Float:
             sqlite3_bind_double(st, i, v.toDouble());
             break;
@@ -583,11 +596,11 @@ private:
             sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        case QMetaType::QString:
-            bindText(st, i, *static_cast<const QString*>(v.constData()), texts);
-            break;
         default:
-            bindText(st, i, v.toString(), texts);
+            if (v.isNull())
+                sqlite3_bind_null(st, i);
+            else
+                bindText(st, i, v.toString(), texts);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "platform/runtime/App.h"
+#include <limits>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -124,10 +125,17 @@ QDateTime Now()
 {
     if (clockFn())
         return clockFn()();
-    QDateTime t = QDateTime::currentDateTime();
-    QTime tm = t.time();
-    t.setTime(QTime(tm.hour(), tm.minute(), tm.second())); // whole seconds, as the date type keeps them
-    return t;
+    // Whole seconds, as the date type keeps them: the local time of a second
+    // is made once for the calls within it.
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QDateTime at;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 s = now >= 0 ? now / 1000 : (now - 999) / 1000;
+    if (s != second) {
+        at = QDateTime::fromSecsSinceEpoch(s);
+        second = s;
+    }
+    return at;
 }
 
 QDate Date() { return Now().date(); }

@@ -547,6 +547,65 @@ private slots:
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 0.0);
     }
 
+    // The closing check of a save takes the figures its own line writes left
+    // (the file; the server reads its rows): the same verdict and message as
+    // a check that reads the rows, and a pair written afterwards by any other
+    // way (a rebuild of the pair, another bill's stock out) is read again.
+    void checkTakesTheLinesFigures_data() { dbtest::AddKindRows(); }
+    void checkTakesTheLinesFigures()
+    {
+        OPEN_SET(c);
+        QVERIFY(saveBill(*c, 31, QStringLiteral("RK1"), {{ZC, "010101", 5, 1}, {ZC, "010102", 5, 1}}).ok);
+        const bool file = c->Kind() == db::KindFile;
+        const QList<StockMove> one{{ZC, QStringLiteral("010101"), QStringLiteral("商品010101"), 0}};
+        {
+            // Refused from the figure, with the figures a read gives.
+            db::Transaction t(*c);
+            const StockFigures figures(*c);
+            QVERIFY(writeBill(*c, 41, QStringLiteral("CK1"), {{ZC, "010101", 6, -1}}));
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK1"), ZC, QStringLiteral("010101"), -6).ok);
+            QCOMPARE(figures.Count(), file ? 1 : 0);
+            const Result given = CheckStockInTransaction(*c, QStringLiteral("CK1"), one, true, &figures);
+            const Result read = CheckStockInTransaction(*c, QStringLiteral("CK1"), one, true);
+            QVERIFY(!given.ok);
+            QCOMPARE(given.reason, read.reason);
+            QCOMPARE(given.reason, NegativeStockText(QStringLiteral("010101"), QStringLiteral("商品010101"), ZC, 5, -1));
+        }
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
+        {
+            // The pair's figure (2) goes stale: the pair rebuilt from its
+            // lines after another bill's lines came in (-2) must refuse.
+            db::Transaction t(*c);
+            const StockFigures figures(*c);
+            QVERIFY(writeBill(*c, 41, QStringLiteral("CK2"), {{ZC, "010101", 3, -1}}));
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK2"), ZC, QStringLiteral("010101"), -3).ok);
+            QVERIFY(writeBill(*c, 41, QStringLiteral("CK3"), {{ZC, "010101", 4, -1}}));
+            clsMtl line;
+            line.Code = QStringLiteral("010101");
+            QVERIFY(UpdateCkCLAmount(*c, ZC, line).ok);
+            QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), -2.0);
+            QCOMPARE(figures.Count(), 0);
+            QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK2"), one, true, &figures).ok);
+        }
+        {
+            // Another bill's stock taken out after the line's write (the
+            // stock-in bill leaves; its write gives its own figures): 5 - 3 - 5 < 0.
+            db::Transaction t(*c);
+            const StockFigures figures(*c);
+            QVERIFY(writeBill(*c, 41, QStringLiteral("CK4"), {{ZC, "010101", 3, -1}}));
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK4"), ZC, QStringLiteral("010101"), -3).ok);
+            QVERIFY(TakeBillStockOut(*c, QStringLiteral("RK1")).ok);
+            QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), -3.0);
+            QVERIFY(!CheckStockInTransaction(*c, QStringLiteral("CK4"), one, true, &figures).ok);
+            // A nested save's writes reach the figures of the outer one.
+            const StockFigures inner(*c);
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK4"), ZC, QStringLiteral("010101"), 10).ok);
+            QCOMPARE(inner.Count(), file ? 1 : 0);
+            QVERIFY(CheckStockInTransaction(*c, QStringLiteral("CK4"), one, true, &figures).ok);
+        }
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
+    }
+
     // Many pairs in one save (the server reads and takes their rows in one
     // statement): pairs without a row get one, a code stored in other
     // letters is its stored row, and the one pair that would go below zero

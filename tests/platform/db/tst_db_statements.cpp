@@ -20,6 +20,7 @@ private slots:
 
     void lruCache_data();
     void lruCache();
+    void lruCacheSameText();
     void schemaChanges();
     void manyStatements();
     void parametersOnReuse_data();
@@ -66,6 +67,35 @@ void TstDbStatements::lruCache_data()
     QTest::newRow("missing find changes nothing") << 2 << QStringList{"+a", "+b", "?z", "+c"} << QStringList{"b", "c"};
     QTest::newRow("never emptied whole") << 3 << QStringList{"+a", "+b", "+c", "+d", "+e"} << QStringList{"c", "d", "e"};
     QTest::newRow("bound one") << 1 << QStringList{"+a", "+b"} << QStringList{"b"};
+}
+
+// A text that shares the characters of the entry found last is that entry
+// without a lookup; one that shares the characters of a dropped or replaced
+// entry is not, and an equal text of its own finds its entry the usual way.
+void TstDbStatements::lruCacheSameText()
+{
+    db::detail::LruCache<QString, int> cache(2);
+    const QString a = QStringLiteral("Insert Into T (A, B) Values (?, ?)").repeated(2);
+    const QString b = QStringLiteral("Update T Set A = ? Where B = ?");
+    const QString sameAsA = a; // the same characters
+    QString equalToA = a;
+    equalToA.detach(); // characters of its own
+    cache.insert(a, 1);
+    QCOMPARE(*cache.find(sameAsA), 1);
+    QCOMPARE(*cache.find(equalToA), 1);
+    cache.insert(a, 2); // replaced
+    QCOMPARE(*cache.find(sameAsA), 2);
+    cache.insert(b, 3);
+    QCOMPARE(*cache.find(b), 3);
+    QCOMPARE(*cache.find(sameAsA), 2);
+    cache.insert(QStringLiteral("Delete From T"), 4); // b goes, a was used last
+    QVERIFY(!cache.find(b));
+    QCOMPARE(*cache.find(sameAsA), 2);
+    cache.remove(a);
+    QVERIFY(!cache.find(sameAsA));
+    cache.insert(a, 5);
+    cache.clear();
+    QVERIFY(!cache.find(sameAsA));
 }
 
 void TstDbStatements::lruCache()

@@ -1,8 +1,10 @@
 // Date arithmetic, parts, weekdays and date conversion.
 #include "RtErrorCheck.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/runtime/DateTime.h"
 #include <QTest>
+#include <QThread>
 
 using namespace rt;
 
@@ -29,6 +31,7 @@ private slots:
     void isDateAndCDate();
     void cdateValues_data();
     void cdateValues();
+    void nowIsTheCurrentWholeSecond();
 };
 
 void TestDateTime::dateAdd_data()
@@ -224,6 +227,35 @@ void TestDateTime::cdateValues()
     } else {
         QVERIFY_RT_ERROR(CDate(value), errTypeMismatch);
     }
+}
+
+// The clock in whole seconds of local time: the current one, also after a
+// second has passed and after a fixed clock was let go.
+void TestDateTime::nowIsTheCurrentWholeSecond()
+{
+    const auto wholeNow = [] {
+        const QDateTime t = QDateTime::currentDateTime();
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    };
+    QDateTime first;
+    for (int round = 0; round < 2; ++round) {
+        const QDateTime before = wholeNow();
+        const QDateTime now = Now();
+        const QDateTime after = wholeNow();
+        QVERIFY2(before <= now && now <= after, qPrintable(now.toString(Qt::ISODateWithMs)));
+        QCOMPARE(now.time().msec(), 0);
+        QCOMPARE(now.timeSpec(), Qt::LocalTime);
+        if (round == 0)
+            first = now;
+        else
+            QVERIFY(now > first); // a second later, not the second kept
+        QThread::msleep(1100);
+    }
+    const QDateTime fixed(QDate(2020, 2, 29), QTime(23, 59, 58));
+    FixClock(fixed);
+    QCOMPARE(Now(), fixed);
+    SetClock({});
+    QVERIFY(Now().secsTo(wholeNow()) <= 1 && Now() >= fixed.addYears(1));
 }
 
 QTEST_GUILESS_MAIN(TestDateTime)
