@@ -550,12 +550,14 @@ private:
     // texts, which outlives the statement's run (runPrepared).
     static void bind(sqlite3_stmt* st, int i, const QVariant& v, std::vector<QByteArray>& texts)
     {
-        // The usual forms are read in place; a value of another type is
-        // Null when the variant says so (an empty one, a null pointer).
-        switch (v.typeId()) {
-        case QMetaType::UnknownType:
+        // A variant made of a type without a value (QVariant(QMetaType(...)),
+        // the form of a Null date or number) or a null pointer is Null; the
+        // usual forms are then read in place.
+        if (v.isNull()) {
             sqlite3_bind_null(st, i);
-            break;
+            return;
+        }
+        switch (v.typeId()) {
         case QMetaType::QString:
             bindText(st, i, *static_cast<const QString*>(v.constData()), texts);
             break;
@@ -597,10 +599,7 @@ private:
             break;
         }
         default:
-            if (v.isNull())
-                sqlite3_bind_null(st, i);
-            else
-                bindText(st, i, v.toString(), texts);
+            bindText(st, i, v.toString(), texts);
         }
     }
 

@@ -31,6 +31,8 @@ private slots:
     void storedDates();
     void boundDates_data();
     void boundDates();
+    void boundNulls_data();
+    void boundNulls();
     void expressionTypes_data();
     void expressionTypes();
     void doubleQuotedTexts_data();
@@ -371,6 +373,32 @@ void TstDbStatements::boundDates()
     EXEC(*c, QStringLiteral("Delete From B"));
     QVERIFY(c->Execute(QStringLiteral("Insert Into B (T) Values (?)"), {value}));
     QCOMPARE(Scalar(*c, QStringLiteral("Select T From B")).toString(), stored);
+}
+
+void TstDbStatements::boundNulls_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("null");
+    // A variant of a type without a value is the program's Null of that
+    // type (an approval's open end date, a number left empty).
+    for (QMetaType::Type t : {QMetaType::QDateTime, QMetaType::QDate, QMetaType::QString, QMetaType::Double,
+                              QMetaType::Int, QMetaType::LongLong, QMetaType::Bool, QMetaType::QByteArray})
+        QTest::newRow(QMetaType(t).name()) << QVariant(QMetaType(t)) << true;
+    QTest::newRow("invalid") << QVariant() << true;
+    QTest::newRow("empty text") << QVariant(QString()) << false;
+    QTest::newRow("zero") << QVariant(0.0) << false;
+    QTest::newRow("integer zero") << QVariant(0) << false;
+}
+
+void TstDbStatements::boundNulls()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, null);
+    DB_OPEN(c, m_db, db::KindFile);
+    if (!c->TableExists(QStringLiteral("N"))) EXEC(*c, QStringLiteral("Create Table N (V VARCHAR(30))"));
+    EXEC(*c, QStringLiteral("Delete From N"));
+    QVERIFY(c->Execute(QStringLiteral("Insert Into N (V) Values (?)"), {value}));
+    QCOMPARE(Scalar(*c, QStringLiteral("Select Count(*) From N Where V Is Null")).toInt(), null ? 1 : 0);
 }
 
 void TstDbStatements::expressionTypes_data()
