@@ -461,6 +461,77 @@ private slots:
         list.Unload();
     }
 
+    // A right click on a line that is not the current one: that line becomes
+    // current and the menu is its own (a goods line's 停止计时 disabled, the
+    // room line's enabled); 消费退单 chosen there returns the clicked line
+    // and leaves the one that was current before.
+    void rightClickActsOnClickedLine_data() { dbtest::AddKindRows(); }
+    void rightClickActsOnClickedLine()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB2' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB2', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 128, 128, 0)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, JSBeginDate, OrderNo) Values "
+                                    "(1, 'SB2', 'T01', '主房间费', 6, 1, 1, 100, 1, 100, 100, 100, 0, ?, ?, 1), "
+                                    "(2, 'SB2', 'B10', '啤酒', 0, 0, 2, 10, 1, 10, 10, 20, 0, ?, ?, 2), "
+                                    "(3, 'SB2', 'T18', '茶水', 0, 0, 1, 8, 1, 8, 8, 8, 0, ?, ?, 3)"),
+                     {begin, begin, begin, begin, begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        auto rowOf = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code && m->Amount() > 0)
+                    return r;
+            return -1;
+        };
+        const int room = rowOf(QStringLiteral("T01")), beer = rowOf(QStringLiteral("B10")), tea = rowOf(QStringLiteral("T18"));
+        QVERIFY2(room > 0 && beer > 0 && tea > 0, "the three lines are listed");
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto lastMenu = [&popups] { return popups->shown().isEmpty() ? QString() : popups->shown().last().items.join(u'|'); };
+
+        gridinput::ClickCell(view, &g, tea, 2);
+        QCOMPARE(g.Row(), tea);
+        // On the room line: its own menu, 停止计时 offered.
+        popups->QueueDismiss();
+        gridinput::ClickCell(view, &g, room, 2, Qt::RightButton);
+        QCOMPARE(g.Row(), room);
+        QVERIFY2(lastMenu().contains(QStringLiteral("停止计时")) && !lastMenu().contains(QStringLiteral("停止计时(x)")),
+                 qPrintable(lastMenu()));
+
+        // Back on the tea, then the beer's menu: 停止计时 disabled, 消费退单 returns the beer.
+        gridinput::ClickCell(view, &g, tea, 2);
+        popups->QueueChoice(11);
+        gridinput::ClickCell(view, &g, beer, 2, Qt::RightButton);
+        QVERIFY2(lastMenu().contains(QStringLiteral("停止计时(x)")), qPrintable(lastMenu()));
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(u'|')));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        QStringList lines;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(g, r); m && !m->Code.isEmpty())
+                lines << QStringLiteral("%1 %2 %3").arg(m->Code, rt::NumText(m->Amount()), m->Remark);
+        QCOMPARE(lines, (QStringList{QStringLiteral("T01 1 "), QStringLiteral("B10 2 已退单"), QStringLiteral("B10 -2 退单"),
+                                     QStringLiteral("T18 1 ")}));
+        f->Context().Changed = false;
+        f->Unload();
+        list.Unload();
+    }
+
     // 快速结账 and 费用开支 with a room chosen in the list: neither takes the
     // room (the bill would count as its consumption); the expense's fee tool
     // bar is there to add its lines.
