@@ -23,6 +23,8 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
+#include "core/Passwords.h"
+#include "records/forms/dlgInput.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
@@ -529,6 +531,131 @@ private slots:
                                      QStringLiteral("T18 1 ")}));
         f->Context().Changed = false;
         f->Unload();
+        list.Unload();
+    }
+
+    // On a set as made new the administrator authorises out of the box: the
+    // gift from the line menu with Admin and his empty password gives the
+    // line away, and so does a signed check-out; a user without the right
+    // of the user editor gives nothing away and his signature is refused.
+    void administratorAuthorisesOnNewSet_data() { dbtest::AddKindRows(); }
+    void administratorAuthorisesOnNewSet()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (60, 1, 60, 'Clerk', ?, 0)"),
+                     {EncodePwd(QStringLiteral("c1"))}));
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB4' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB4', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, OrderNo) Values "
+                                    "(1, 'SB4', 'B10', '啤酒', 0, 0, 2, 10, 1, 10, 10, 20, 0, ?, 1), "
+                                    "(2, 'SB4', 'T18', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, ?, 2)"),
+                     {begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+
+        // The gifts from the line menu, answered in the supervisor box.
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto lineText = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code)
+                    return QStringLiteral("%1 %2 %3").arg(rt::NumText(m->Amount()), rt::NumText(m->CJPrice()), m->Remark);
+            return QStringLiteral("<none>");
+        };
+        auto rowOf = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code)
+                    return r;
+            return -1;
+        };
+        int boxes = 0;
+        auto gift = [&](const QString& code, const QString& user, const QString& pwd) {
+            forms::ModalHookScope hook([&](forms::Form& form) {
+                auto* d = qobject_cast<dlgInput*>(&form);
+                if (!d)
+                    return;
+                ++boxes;
+                for (int i = 0; i < d->cmbField->ListCount(); ++i)
+                    if (d->cmbField->List(i) == user)
+                        d->cmbField->SetListIndex(i);
+                controlinput::typeInto(d->txtEdit, pwd);
+                controlinput::click(d->cmdOK);
+            });
+            popups->QueueChoice(4);
+            gridinput::ClickCell(view, &g, rowOf(code), 2, Qt::RightButton);
+        };
+        gift(QStringLiteral("T18"), QStringLiteral("Clerk"), QStringLiteral("c1"));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(lineText(QStringLiteral("T18")), QStringLiteral("1 80 "));
+        gift(QStringLiteral("T18"), QStringLiteral("Admin"), QString());
+        QCOMPARE(boxes, 2);
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(u'|')));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(lineText(QStringLiteral("T18")), QStringLiteral("1 0 赠"));
+        QCOMPARE(lineText(QStringLiteral("B10")), QStringLiteral("2 10 "));
+        f->Context().Changed = false;
+        f->Unload();
+
+        // The check-out with 20 signed: the clerk is refused, Admin passes.
+        auto checkOut = [&](const QString& user, const QString& pwd) -> dlgOrder* {
+            list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+            if (!list.RunOperation(1166))
+                return nullptr;
+            dlgOrder* co = list.LastOpened();
+            if (!co || !co->IsShown())
+                return nullptr;
+            HotelFormState* s = HotelStateOf(*co);
+            if (!s || !s->chkFkType[0])
+                return nullptr;
+            QApplication::processEvents();
+            controlinput::click(s->chkFkType[0]);
+            controlinput::typeInto(s->txtQDMoney, QStringLiteral("20"));
+            controlinput::typeInto(s->txtUser, user);
+            if (s->txtPwd)
+                controlinput::typeInto(s->txtPwd, pwd);
+            controlinput::click(s->cmdOK);
+            controlinput::typeInto(field(*co, "BKZFMoney"), QStringLiteral("100"));
+            for (int i = 0; i < 4; ++i)
+                dialogs->QueueMsgResult(ui::vbYes);
+            co->CmdBars->PressKey(ui::vbKeyF8);
+            return co;
+        };
+        dialogs->clear();
+        dlgOrder* refused = checkOut(QStringLiteral("Clerk"), QStringLiteral("c1"));
+        QVERIFY(refused);
+        QVERIFY2(dialogs->messages().contains(QStringLiteral("用户Clerk没有签单的权限！")),
+                 qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(Count(QStringLiteral("Hotel_SFB")), 0);
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("1"));
+        if (refused->IsLoaded()) {
+            refused->Context().Changed = false;
+            refused->Unload();
+        }
+        dialogs->clear();
+        dlgOrder* signedOut = checkOut(QStringLiteral("Admin"), QString());
+        QVERIFY(signedOut);
+        QVERIFY2(!dialogs->messages().join(u'|').contains(QStringLiteral("权限")), qPrintable(dialogs->messages().join(u'|')));
+        QVERIFY2(Count(QStringLiteral("Hotel_SFB")) == 1, qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("QDMoney"), QStringLiteral("1=1"))), 20.0);
+        if (signedOut->IsLoaded()) {
+            signedOut->Context().Changed = false;
+            signedOut->Unload();
+        }
         list.Unload();
     }
 
