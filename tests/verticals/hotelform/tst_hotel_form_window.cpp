@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 using namespace billtest;
@@ -108,6 +109,20 @@ private slots:
         QCOMPARE(fieldText(*f, "Code"), QStringLiteral("T01"));
         QCOMPARE(fieldText(*f, "Price"), QStringLiteral("100"));
         QCOMPARE(fieldText(*f, "YJMoney"), QStringLiteral("50"));
+        {
+            // The two-line time at the top shows whole.
+            QApplication::processEvents();
+            forms::Control* date = f->Controls().Find(QStringLiteral("lblDate"));
+            QVERIFY(date && date->Caption().startsWith(QStringLiteral("时间:")));
+            auto* label = qobject_cast<QLabel*>(date->View());
+            QVERIFY(label && label->isVisible());
+            const int lines = int(date->Caption().count(u'\r')) + 1;
+            QCOMPARE(lines, 2);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()) &&
+                         label->height() >= lines * label->fontMetrics().lineSpacing(),
+                     qPrintable(QStringLiteral("%1x%2 for %3").arg(label->width()).arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+        }
         QCOMPARE(f->grdPage->Rows() - f->grdPage->FixedRows(), 1);
         QCOMPARE(f->grdPage->TextMatrix(f->grdPage->FixedRows(), f->grdPage->ColIndex(QStringLiteral("Code"))),
                  QStringLiteral("T01"));
@@ -693,6 +708,16 @@ private slots:
                 gridinput::TypeIntoCell(view, QStringLiteral("120.5"));
                 QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney"))), QStringLiteral("120.5"));
                 QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("120.5"));
+                // The fee grid's totals row sums the amounts, a second line included.
+                const int money = g.ColIndex(QStringLiteral("BCSFMoney"));
+                QVERIFY(money < f->grdSum->Cols());
+                QCOMPARE(rt::Val(f->grdSum->TextMatrix(0, money)), 120.5);
+                QVERIFY(f->tbrProp->ClickButton(QStringLiteral("Add")));
+                QCOMPARE(g.Rows() - g.FixedRows(), 2);
+                gridinput::ClickCell(view, &g, g.FixedRows() + 1, money);
+                gridinput::TypeIntoCell(view, QStringLiteral("30"));
+                QCOMPARE(rt::Val(f->grdSum->TextMatrix(0, money)), 150.5);
+                QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("150.5"));
                 gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeType")));
                 gridinput::TypeIntoCell(view, QStringLiteral("办公费"));
                 gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeName")));
@@ -700,12 +725,12 @@ private slots:
                 const QString bill = f->txtCode->Text();
                 QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
                 QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
-                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=?"), {bill}),
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=? And BCSFMoney>100"), {bill}),
                          QStringLiteral("打印纸"));
-                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=?"), {bill}),
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=? And BCSFMoney>100"), {bill}),
                          QStringLiteral("办公费"));
                 QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("TotalPrice"), QStringLiteral("BillCode=?"), {bill})),
-                         120.5);
+                         150.5);
                 continue;
             }
             f->Context().Changed = false;
