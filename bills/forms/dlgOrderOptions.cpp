@@ -373,7 +373,7 @@ void dlgOrder::PlaceInPanes()
         if (m_ctx.HotelMode)
             // The stay's time in two lines ("时间:" over the date and time)
             // where the hidden date box would be.
-            move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry - 10, 232, 36);
+            move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry - 8, 160, 36);
         else
             move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry + 3, 60, 20);
         move(dtpDate, x + 308, ry, 170, 22);

@@ -118,6 +118,7 @@ private slots:
             QVERIFY(label && label->isVisible());
             const int lines = int(date->Caption().count(u'\r')) + 1;
             QCOMPARE(lines, 2);
+            QCOMPARE(label->text().count(u'\n'), 1);
             QVERIFY2(label->height() >= label->heightForWidth(label->width()) &&
                          label->height() >= lines * label->fontMetrics().lineSpacing(),
                      qPrintable(QStringLiteral("%1x%2 for %3").arg(label->width()).arg(label->height())
