@@ -269,6 +269,11 @@ public:
     void grdPage_ValidateEdit(int row, int col, bool& cancel);
     void grdPage_BeforeMouseDown(int button, int shift, double x, double y, bool& cancel);
     void grdPage_MouseDown(int button, int shift, double x, double y);
+    // A right click makes the row under the pointer current first, as a left
+    // click would (an open edit finished, the row-change handling run), so
+    // that the grid's menu is built for and acts on that row. False when the
+    // edit could not be finished: no menu then.
+    static bool TakeRowUnderMouse(grid::GridModel& g);
     void grdPage_KeyDown(int& keyCode, int shift);
     void grdPage_KeyUp(int& keyCode, int shift);
     // The pop-up menu kind of the line grid (by the command and grid type).

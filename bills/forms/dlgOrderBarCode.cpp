@@ -45,7 +45,7 @@ void dlgOrder::WireBarCode()
             cancel = true;
     });
     connect(grdDetail, &grid::GridModel::MouseDown, this, [this](int button, int, double, double) {
-        if (button == 2)
+        if (button == 2 && TakeRowUnderMouse(*grdDetail))
             ShowPopupMenu(DetailPopupKind(m_ctx.DetailGridType));
     });
     connect(grdSum, &grid::GridModel::AfterScroll, this, [this](int, int, int, int newLeftCol) {

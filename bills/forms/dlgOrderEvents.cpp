@@ -50,7 +50,10 @@ void dlgOrder::WireSideList()
     connect(grdLeft, &grid::GridModel::StartEdit, this, [](int, int, bool& cancel) { cancel = !SideListCanEdit(); });
     connect(grdLeft, &grid::GridModel::DblClick, this, [this] { cmdSelect_Click(0); });
     connect(grdLeft, &grid::GridModel::MouseDown, this,
-            [this](int button, int, double, double) { SideListMouseDown(m_ctx, *this, button); });
+            [this](int button, int, double, double) {
+                if (button != 2 || TakeRowUnderMouse(*grdLeft))
+                    SideListMouseDown(m_ctx, *this, button);
+            });
     connect(grdLeft, &grid::GridModel::AfterCollapse, this,
             [this](int row, int state) { SideListAfterCollapse(m_ctx, row, state); });
     connect(grdLeft, &grid::GridModel::AfterRowColChange, this,

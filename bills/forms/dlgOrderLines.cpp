@@ -194,11 +194,41 @@ int dlgOrder::LinePopupKind() const
     }
 }
 
+bool dlgOrder::TakeRowUnderMouse(grid::GridModel& g)
+{
+    const int r = g.MouseRow();
+    int c = g.MouseCol();
+    if (r < g.FixedRows() || r >= g.Rows() || c < 0 || c >= g.Cols() || !g.AllowSelection())
+        return true; // not on a row: the menu of the current one
+    if (c < g.FixedCols())
+        c = g.Col() >= g.FixedCols() ? g.Col() : g.FixedCols();
+    if (c >= g.Cols())
+        return true;
+    if (g.IsEditing() && !g.FinishEdit())
+        return false;
+    if (r == g.Row())
+        return true;
+    if (g.SelectionMode() == grid::selListBox) {
+        // One of the rows chosen already stays with the others.
+        if (g.IsSelected(r)) {
+            g.Select(r, c);
+            return true;
+        }
+        for (int s : g.SelectedRowList())
+            g.SetIsSelected(s, false);
+        g.SetIsSelected(r, true);
+    }
+    g.Select(r, c, r, g.SelectionMode() == grid::selByRow ? g.Cols() - 1 : c);
+    return true;
+}
+
 void dlgOrder::grdPage_MouseDown(int button, int, double, double)
 {
     if (button != ui::vbRightButton)
         return;
     try {
+        if (!TakeRowUnderMouse(*grdPage))
+            return;
         ShowPopupMenu(LinePopupKind());
     } catch (const std::exception&) {
         // a failing menu shows nothing

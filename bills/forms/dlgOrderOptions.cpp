@@ -370,7 +370,12 @@ void dlgOrder::PlaceInPanes()
         const int ry = y + 32;
         move(Controls().Find(QStringLiteral("lblCode")), x + 8, ry + 3, 60, 20);
         move(txtCode, x + 70, ry, 160, 22);
-        move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry + 3, 60, 20);
+        if (m_ctx.HotelMode)
+            // The stay's time in two lines ("时间:" over the date and time)
+            // where the hidden date box would be.
+            move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry - 8, 160, 36);
+        else
+            move(Controls().Find(QStringLiteral("lblDate")), x + 246, ry + 3, 60, 20);
         move(dtpDate, x + 308, ry, 170, 22);
         move(lblFlag, x + w - 330, ry + 3, 150, 20);
         move(lblFlagF, x + w - 170, ry + 3, 80, 20);

@@ -383,7 +383,10 @@ private:
         switch (c.ControlKind()) {
         case Kind::Label: {
             auto* w = static_cast<QLabel*>(m_widget.data());
-            w->setText(c.Caption());
+            // A caption's line breaks (CR LF, or CR alone) start new lines.
+            QString text = ViewText(c.Caption());
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+            w->setText(text);
             w->setAlignment(QtAlignment(static_cast<Label&>(c).Alignment()) | Qt::AlignTop);
             break;
         }

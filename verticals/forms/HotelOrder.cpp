@@ -14,6 +14,7 @@
 #include "core/SoftParm.h"
 #include "grids/GridLoad.h"
 #include "grids/GridSetup.h"
+#include "bills/order/LineGridSync.h"
 #include "grids/GridSum.h"
 #include "grids/GridTree.h"
 #include "lookup/OrderCode.h"
@@ -415,6 +416,8 @@ void loadOrderEx(HotelFormState& s, OrderContext& ctx, OrderView& view)
                     for (int r = g.FixedRows(); r < g.Rows(); ++r)
                         total += rt::Val(g.TextMatrix(r, col));
                     setItemText(f.Context(), "TotalPrice", rt::NumText(rt::Round(total, 2)));
+                    // The totals row under the fee grid counts the same cells.
+                    ShowTotalsRow(f.grdPage, f.grdSum);
                 });
             }
             f.lblFlag->SetCaption(QString());

@@ -23,6 +23,8 @@
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyCodes.h"
+#include "core/Passwords.h"
+#include "records/forms/dlgInput.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelOps.h"
 #include "verticals/forms/HotelOrder.h"
@@ -31,6 +33,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 using namespace billtest;
@@ -106,6 +109,21 @@ private slots:
         QCOMPARE(fieldText(*f, "Code"), QStringLiteral("T01"));
         QCOMPARE(fieldText(*f, "Price"), QStringLiteral("100"));
         QCOMPARE(fieldText(*f, "YJMoney"), QStringLiteral("50"));
+        {
+            // The two-line time at the top shows whole.
+            QApplication::processEvents();
+            forms::Control* date = f->Controls().Find(QStringLiteral("lblDate"));
+            QVERIFY(date && date->Caption().startsWith(QStringLiteral("时间:")));
+            auto* label = qobject_cast<QLabel*>(date->View());
+            QVERIFY(label && label->isVisible());
+            const int lines = int(date->Caption().count(u'\r')) + 1;
+            QCOMPARE(lines, 2);
+            QCOMPARE(label->text().count(u'\n'), 1);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()) &&
+                         label->height() >= lines * label->fontMetrics().lineSpacing(),
+                     qPrintable(QStringLiteral("%1x%2 for %3").arg(label->width()).arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+        }
         QCOMPARE(f->grdPage->Rows() - f->grdPage->FixedRows(), 1);
         QCOMPARE(f->grdPage->TextMatrix(f->grdPage->FixedRows(), f->grdPage->ColIndex(QStringLiteral("Code"))),
                  QStringLiteral("T01"));
@@ -461,6 +479,202 @@ private slots:
         list.Unload();
     }
 
+    // A right click on a line that is not the current one: that line becomes
+    // current and the menu is its own (a goods line's 停止计时 disabled, the
+    // room line's enabled); 消费退单 chosen there returns the clicked line
+    // and leaves the one that was current before.
+    void rightClickActsOnClickedLine_data() { dbtest::AddKindRows(); }
+    void rightClickActsOnClickedLine()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB2' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-3600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB2', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 128, 128, 0)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, JSBeginDate, OrderNo) Values "
+                                    "(1, 'SB2', 'T01', '主房间费', 6, 1, 1, 100, 1, 100, 100, 100, 0, ?, ?, 1), "
+                                    "(2, 'SB2', 'B10', '啤酒', 0, 0, 2, 10, 1, 10, 10, 20, 0, ?, ?, 2), "
+                                    "(3, 'SB2', 'T18', '茶水', 0, 0, 1, 8, 1, 8, 8, 8, 0, ?, ?, 3)"),
+                     {begin, begin, begin, begin, begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        auto rowOf = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code && m->Amount() > 0)
+                    return r;
+            return -1;
+        };
+        const int room = rowOf(QStringLiteral("T01")), beer = rowOf(QStringLiteral("B10")), tea = rowOf(QStringLiteral("T18"));
+        QVERIFY2(room > 0 && beer > 0 && tea > 0, "the three lines are listed");
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto lastMenu = [&popups] { return popups->shown().isEmpty() ? QString() : popups->shown().last().items.join(u'|'); };
+
+        gridinput::ClickCell(view, &g, tea, 2);
+        QCOMPARE(g.Row(), tea);
+        // On the room line: its own menu, 停止计时 offered.
+        popups->QueueDismiss();
+        gridinput::ClickCell(view, &g, room, 2, Qt::RightButton);
+        QCOMPARE(g.Row(), room);
+        QVERIFY2(lastMenu().contains(QStringLiteral("停止计时")) && !lastMenu().contains(QStringLiteral("停止计时(x)")),
+                 qPrintable(lastMenu()));
+
+        // Back on the tea, then the beer's menu: 停止计时 disabled, 消费退单 returns the beer.
+        gridinput::ClickCell(view, &g, tea, 2);
+        popups->QueueChoice(11);
+        gridinput::ClickCell(view, &g, beer, 2, Qt::RightButton);
+        QVERIFY2(lastMenu().contains(QStringLiteral("停止计时(x)")), qPrintable(lastMenu()));
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(u'|')));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        QStringList lines;
+        for (int r = g.FixedRows(); r < g.Rows(); ++r)
+            if (const clsMtlPtr m = RowMtl(g, r); m && !m->Code.isEmpty())
+                lines << QStringLiteral("%1 %2 %3").arg(m->Code, rt::NumText(m->Amount()), m->Remark);
+        QCOMPARE(lines, (QStringList{QStringLiteral("T01 1 "), QStringLiteral("B10 2 已退单"), QStringLiteral("B10 -2 退单"),
+                                     QStringLiteral("T18 1 ")}));
+        f->Context().Changed = false;
+        f->Unload();
+        list.Unload();
+    }
+
+    // On a set as made new the administrator authorises out of the box: the
+    // gift from the line menu with Admin and his empty password gives the
+    // line away, and so does a signed check-out; a user without the right
+    // of the user editor gives nothing away and his signature is refused.
+    void administratorAuthorisesOnNewSet_data() { dbtest::AddKindRows(); }
+    void administratorAuthorisesOnNewSet()
+    {
+        QFETCH(int, kind);
+        OPEN_BILL_SET(m_scratch, kind);
+        QVERIFY(rooms());
+        QVERIFY(Exec(QStringLiteral("Insert Into Sys_Users (ID, ParentID, OrderNo, Name, Pwd, IsGroup) Values (60, 1, 60, 'Clerk', ?, 0)"),
+                     {EncodePwd(QStringLiteral("c1"))}));
+        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB4' Where Code='T01'")));
+        const QDateTime begin = QDateTime::currentDateTime().addSecs(-600);
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                                    "(1, 'SB4', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                     {begin, begin}));
+        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, XFDate, OrderNo) Values "
+                                    "(1, 'SB4', 'B10', '啤酒', 0, 0, 2, 10, 1, 10, 10, 20, 0, ?, 1), "
+                                    "(2, 'SB4', 'T18', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, ?, 2)"),
+                     {begin, begin}));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        frmHotelRooms list;
+        list.Show();
+
+        // The gifts from the line menu, answered in the supervisor box.
+        list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+        QVERIFY(list.RunOperation(1164));
+        dlgOrder* f = list.LastOpened();
+        QVERIFY(f && f->IsShown());
+        QApplication::processEvents();
+        grid::GridModel& g = *f->grdPage;
+        auto* view = qobject_cast<grid::GridView*>(f->Controls().Find(QStringLiteral("grdPage"))->View());
+        QVERIFY(view);
+        auto lineText = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code)
+                    return QStringLiteral("%1 %2 %3").arg(rt::NumText(m->Amount()), rt::NumText(m->CJPrice()), m->Remark);
+            return QStringLiteral("<none>");
+        };
+        auto rowOf = [&g](const QString& code) {
+            for (int r = g.FixedRows(); r < g.Rows(); ++r)
+                if (const clsMtlPtr m = RowMtl(g, r); m && m->Code == code)
+                    return r;
+            return -1;
+        };
+        int boxes = 0;
+        auto gift = [&](const QString& code, const QString& user, const QString& pwd) {
+            forms::ModalHookScope hook([&](forms::Form& form) {
+                auto* d = qobject_cast<dlgInput*>(&form);
+                if (!d)
+                    return;
+                ++boxes;
+                for (int i = 0; i < d->cmbField->ListCount(); ++i)
+                    if (d->cmbField->List(i) == user)
+                        d->cmbField->SetListIndex(i);
+                controlinput::typeInto(d->txtEdit, pwd);
+                controlinput::click(d->cmdOK);
+            });
+            popups->QueueChoice(4);
+            gridinput::ClickCell(view, &g, rowOf(code), 2, Qt::RightButton);
+        };
+        gift(QStringLiteral("T18"), QStringLiteral("Clerk"), QStringLiteral("c1"));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(lineText(QStringLiteral("T18")), QStringLiteral("1 80 "));
+        gift(QStringLiteral("T18"), QStringLiteral("Admin"), QString());
+        QCOMPARE(boxes, 2);
+        QVERIFY2(popups->problems().isEmpty(), qPrintable(popups->problems().join(u'|')));
+        QVERIFY2(dialogs->messages().isEmpty(), qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(lineText(QStringLiteral("T18")), QStringLiteral("1 0 赠"));
+        QCOMPARE(lineText(QStringLiteral("B10")), QStringLiteral("2 10 "));
+        f->Context().Changed = false;
+        f->Unload();
+
+        // The check-out with 20 signed: the clerk is refused, Admin passes.
+        auto checkOut = [&](const QString& user, const QString& pwd) -> dlgOrder* {
+            list.grdRooms->SetRow(list.RowOfCode(QStringLiteral("T01")));
+            if (!list.RunOperation(1166))
+                return nullptr;
+            dlgOrder* co = list.LastOpened();
+            if (!co || !co->IsShown())
+                return nullptr;
+            HotelFormState* s = HotelStateOf(*co);
+            if (!s || !s->chkFkType[0])
+                return nullptr;
+            QApplication::processEvents();
+            controlinput::click(s->chkFkType[0]);
+            controlinput::typeInto(s->txtQDMoney, QStringLiteral("20"));
+            controlinput::typeInto(s->txtUser, user);
+            if (s->txtPwd)
+                controlinput::typeInto(s->txtPwd, pwd);
+            controlinput::click(s->cmdOK);
+            controlinput::typeInto(field(*co, "BKZFMoney"), QStringLiteral("100"));
+            for (int i = 0; i < 4; ++i)
+                dialogs->QueueMsgResult(ui::vbYes);
+            co->CmdBars->PressKey(ui::vbKeyF8);
+            return co;
+        };
+        dialogs->clear();
+        dlgOrder* refused = checkOut(QStringLiteral("Clerk"), QStringLiteral("c1"));
+        QVERIFY(refused);
+        QVERIFY2(dialogs->messages().contains(QStringLiteral("用户Clerk没有签单的权限！")),
+                 qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(Count(QStringLiteral("Hotel_SFB")), 0);
+        QCOMPARE(Value(QStringLiteral("Hotel"), QStringLiteral("State"), QStringLiteral("Code='T01'")), QStringLiteral("1"));
+        if (refused->IsLoaded()) {
+            refused->Context().Changed = false;
+            refused->Unload();
+        }
+        dialogs->clear();
+        dlgOrder* signedOut = checkOut(QStringLiteral("Admin"), QString());
+        QVERIFY(signedOut);
+        QVERIFY2(!dialogs->messages().join(u'|').contains(QStringLiteral("权限")), qPrintable(dialogs->messages().join(u'|')));
+        QVERIFY2(Count(QStringLiteral("Hotel_SFB")) == 1, qPrintable(dialogs->messages().join(u'|')));
+        QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("QDMoney"), QStringLiteral("1=1"))), 20.0);
+        if (signedOut->IsLoaded()) {
+            signedOut->Context().Changed = false;
+            signedOut->Unload();
+        }
+        list.Unload();
+    }
+
     // 快速结账 and 费用开支 with a room chosen in the list: neither takes the
     // room (the bill would count as its consumption); the expense's fee tool
     // bar is there to add its lines.
@@ -495,6 +709,16 @@ private slots:
                 gridinput::TypeIntoCell(view, QStringLiteral("120.5"));
                 QCOMPARE(g.TextMatrix(g.FixedRows(), g.ColIndex(QStringLiteral("BCSFMoney"))), QStringLiteral("120.5"));
                 QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("120.5"));
+                // The fee grid's totals row sums the amounts, a second line included.
+                const int money = g.ColIndex(QStringLiteral("BCSFMoney"));
+                QVERIFY(money < f->grdSum->Cols());
+                QCOMPARE(rt::Val(f->grdSum->TextMatrix(0, money)), 120.5);
+                QVERIFY(f->tbrProp->ClickButton(QStringLiteral("Add")));
+                QCOMPARE(g.Rows() - g.FixedRows(), 2);
+                gridinput::ClickCell(view, &g, g.FixedRows() + 1, money);
+                gridinput::TypeIntoCell(view, QStringLiteral("30"));
+                QCOMPARE(rt::Val(f->grdSum->TextMatrix(0, money)), 150.5);
+                QCOMPARE(fieldText(*f, "TotalPrice"), QStringLiteral("150.5"));
                 gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeType")));
                 gridinput::TypeIntoCell(view, QStringLiteral("办公费"));
                 gridinput::ClickCell(view, &g, g.FixedRows(), g.ColIndex(QStringLiteral("FeeName")));
@@ -502,12 +726,12 @@ private slots:
                 const QString bill = f->txtCode->Text();
                 QVERIFY(f->CmdBars->PressKey(ui::vbKeyF8));
                 QVERIFY2(!f->IsLoaded(), qPrintable(dialogs->messages().join(QLatin1Char('|'))));
-                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=?"), {bill}),
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeName"), QStringLiteral("BillCode=? And BCSFMoney>100"), {bill}),
                          QStringLiteral("打印纸"));
-                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=?"), {bill}),
+                QCOMPARE(Value(QStringLiteral("JXC_SFDetail"), QStringLiteral("FeeType"), QStringLiteral("BillCode=? And BCSFMoney>100"), {bill}),
                          QStringLiteral("办公费"));
                 QCOMPARE(rt::Val(Value(QStringLiteral("Hotel_SFB"), QStringLiteral("TotalPrice"), QStringLiteral("BillCode=?"), {bill})),
-                         120.5);
+                         150.5);
                 continue;
             }
             f->Context().Changed = false;
