@@ -54,6 +54,16 @@ thread_local StockFigures* figuresAlive = nullptr;
 } // namespace
 
 struct StockFiguresAccess {
+    // The figures dropped when a level of the connection's transaction was
+    // taken back since they were kept (its writes went with it).
+    static void forgetTakenBack(StockFigures& f)
+    {
+        const quint64 now = f.m_c->LevelsTakenBack();
+        if (now == f.m_takenBack)
+            return;
+        f.m_kept.clear();
+        f.m_takenBack = now;
+    }
     // A write of the pair's rows: figure is the pair's kept figure as the
     // write left it, nullopt when the write does not tell it.
     static void pairWritten(const db::Connection& c, const PairKey& key, std::optional<double> figure)
@@ -61,6 +71,7 @@ struct StockFiguresAccess {
         for (StockFigures* f = figuresAlive; f; f = f->m_outer) {
             if (f->m_c != &c)
                 continue;
+            forgetTakenBack(*f);
             if (figure && !key.first.isEmpty() && !key.second.isEmpty())
                 f->m_kept.insert(key, *figure);
             else
@@ -76,14 +87,15 @@ struct StockFiguresAccess {
     }
     static const double* figureOf(const StockFigures* f, const db::Connection& c, const PairKey& key)
     {
-        if (!f || f->m_c != &c)
+        if (!f || f->m_c != &c || f->m_takenBack != c.LevelsTakenBack())
             return nullptr;
         const auto it = f->m_kept.constFind(key);
         return it == f->m_kept.constEnd() ? nullptr : &*it;
     }
 };
 
-StockFigures::StockFigures(const db::Connection& c) : m_c(&c), m_outer(figuresAlive)
+StockFigures::StockFigures(const db::Connection& c)
+    : m_c(&c), m_outer(figuresAlive), m_takenBack(c.LevelsTakenBack())
 {
     figuresAlive = this;
 }

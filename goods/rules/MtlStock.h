@@ -156,8 +156,10 @@ Result CheckStockInTransaction(db::Connection& c, const QString& billCode, const
 // write of a line's quantity gives back the figures it wrote, and the pair
 // takes the figure of its first row (by ID) as the check would read it; any
 // other write of a pair forgets the pair, a write of the rows at large
-// forgets them all. Made on the stack around the writes and the check; the
-// writes of a nested save are followed by every one alive.
+// forgets them all, and a transaction level taken back on the connection
+// (a savepoint rolled back) forgets every figure. Made on the stack around
+// the writes and the check; the writes of a nested save are followed by
+// every one alive.
 class StockFigures {
 public:
     explicit StockFigures(const db::Connection& c);
@@ -172,6 +174,9 @@ private:
     const db::Connection* m_c;
     StockFigures* m_outer;
     QHash<QPair<QString, QString>, double> m_kept;
+    // The connection's count of levels taken back when the figures were
+    // last good: a savepoint rolled back since takes its writes with it.
+    quint64 m_takenBack;
 };
 // CheckStockInTransaction taking the figures the bill's writes left for the
 // pairs that have one (null: every pair is read).

@@ -130,6 +130,7 @@ struct Connection::Impl {
     };
     detail::LruCache<QString, KeptTranslation> translations{1024};
     int depth = 0;       // transaction nesting
+    quint64 levelsTakenBack = 0; // levels whose work was taken back (LevelsTakenBack)
     // The levels begun by BeginWholeTrans, innermost last: the plain levels
     // inside the innermost are no savepoints.
     QList<int> wholeLevels;
@@ -266,6 +267,7 @@ struct Connection::Impl {
     // Takes back the work of the innermost level (the engine's statement).
     bool rollbackLevel(QString* err)
     {
+        ++levelsTakenBack;
         tablesFoundInTransaction.clear();
         columnsFound.clear();
         const QString sql = depth == 1 ? QStringLiteral("ROLLBACK")
@@ -966,6 +968,8 @@ bool Connection::RollbackTrans()
 }
 
 bool Connection::InTransaction() const { return d->depth > 0; }
+
+quint64 Connection::LevelsTakenBack() const { return d->levelsTakenBack; }
 
 Transaction::Transaction(Connection& c) : m_conn(c), m_active(c.BeginTrans()) {}
 

@@ -147,6 +147,10 @@ public:
     bool CommitTrans();
     bool RollbackTrans();
     bool InTransaction() const;
+    // How many transaction levels (savepoints or whole transactions) have had
+    // their work taken back on this connection: a value that remembers what
+    // was written inside a transaction is stale once this count moves.
+    quint64 LevelsTakenBack() const;
 
     // The statement as the engine of this connection receives it.
     QString Translate(const QString& sql) const;

@@ -1,5 +1,7 @@
 #include "platform/runtime/App.h"
+#include <cstdlib>
 #include <limits>
+#include <string>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -126,14 +128,20 @@ QDateTime Now()
     if (clockFn())
         return clockFn()();
     // Whole seconds, as the date type keeps them: the local time of a second
-    // is made once for the calls within it.
+    // is made once for the calls within it in one time zone (a zone given
+    // anew makes it again at once).
     thread_local qint64 second = std::numeric_limits<qint64>::min();
     thread_local QDateTime at;
+    thread_local std::string zone;
+    thread_local bool zoneGiven = false;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const qint64 s = now >= 0 ? now / 1000 : (now - 999) / 1000;
-    if (s != second) {
+    const char* tz = std::getenv("TZ");
+    if (s != second || zoneGiven != (tz != nullptr) || (tz && zone != tz)) {
         at = QDateTime::fromSecsSinceEpoch(s);
         second = s;
+        zoneGiven = tz != nullptr;
+        zone = tz ? tz : "";
     }
     return at;
 }

@@ -604,6 +604,26 @@ private slots:
             QVERIFY(CheckStockInTransaction(*c, QStringLiteral("CK4"), one, true, &figures).ok);
         }
         QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
+        {
+            // A write taken back with its savepoint (a nested step of the
+            // save that failed and was dropped while the save goes on): the
+            // figure it gave (-1 + 10) is not the row's any more (-1).
+            db::Transaction t(*c);
+            const StockFigures figures(*c);
+            QVERIFY(writeBill(*c, 41, QStringLiteral("CK5"), {{ZC, "010101", 6, -1}}));
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK5"), ZC, QStringLiteral("010101"), -6).ok);
+            QVERIFY(c->BeginTrans());
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK5"), ZC, QStringLiteral("010101"), 10).ok);
+            QVERIFY(c->RollbackTrans());
+            QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), -1.0);
+            const Result given = CheckStockInTransaction(*c, QStringLiteral("CK5"), one, true, &figures);
+            QVERIFY(!given.ok);
+            QCOMPARE(given.reason, CheckStockInTransaction(*c, QStringLiteral("CK5"), one, true).reason);
+            // The pair written again after the rollback has its figure again.
+            QVERIFY(AddLineStock(*c, QStringLiteral("CK5"), ZC, QStringLiteral("010101"), 2).ok);
+            QVERIFY(CheckStockInTransaction(*c, QStringLiteral("CK5"), one, true, &figures).ok);
+        }
+        QCOMPARE(stored(*c, ZC, QStringLiteral("010101")), 5.0);
     }
 
     // Many pairs in one save (the server reads and takes their rows in one

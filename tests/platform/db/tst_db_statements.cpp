@@ -21,6 +21,8 @@ private slots:
     void lruCache_data();
     void lruCache();
     void lruCacheSameText();
+    void lruCacheTextChangedAfterFind_data();
+    void lruCacheTextChangedAfterFind();
     void schemaChanges();
     void manyStatements();
     void parametersOnReuse_data();
@@ -98,6 +100,46 @@ void TstDbStatements::lruCacheSameText()
     cache.insert(a, 5);
     cache.clear();
     QVERIFY(!cache.find(sameAsA));
+}
+
+// A text found (sharing the entry's characters) and then changed in place
+// (its start, its end or a character, its block kept when it can be) is
+// another text: it finds the entry of its own characters or none, never
+// the one it was found as.
+void TstDbStatements::lruCacheTextChangedAfterFind_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("end cut") << 0 << QStringLiteral("Select A From T Wh");
+    QTest::newRow("last char gone") << 1 << QStringLiteral("Select A From T Where B = ");
+    QTest::newRow("start gone") << 2 << QStringLiteral("A From T Where B = ?");
+    QTest::newRow("char written") << 3 << QStringLiteral("Xelect A From T Where B = ?");
+    QTest::newRow("text added") << 4 << QStringLiteral("Select A From T Where B = ? Or C = ?");
+}
+
+void TstDbStatements::lruCacheTextChangedAfterFind()
+{
+    QFETCH(int, change);
+    QFETCH(QString, expected);
+    db::detail::LruCache<QString, int> cache(4);
+    QString kept = QStringLiteral("Select A From T Where B = ?");
+    kept.reserve(64); // room to grow in place
+    cache.insert(kept, 1);
+    QString text = kept;
+    QCOMPARE(*cache.find(text), 1);
+    kept = QString(); // the cache holds the only other reference
+    switch (change) {
+    case 0: text.truncate(18); break;
+    case 1: text.chop(1); break;
+    case 2: text.remove(0, 7); break;
+    case 3: text[0] = u'X'; break;
+    case 4: text += QStringLiteral(" Or C = ?"); break;
+    }
+    QCOMPARE(text, expected);
+    QVERIFY(!cache.find(text));
+    cache.insert(expected, 2);
+    QCOMPARE(*cache.find(text), 2);
+    QCOMPARE(*cache.find(QStringLiteral("Select A From T Where B = ?")), 1);
 }
 
 void TstDbStatements::lruCache()

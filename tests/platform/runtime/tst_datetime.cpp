@@ -5,6 +5,7 @@
 #include "platform/runtime/DateTime.h"
 #include <QTest>
 #include <QThread>
+#include <ctime>
 
 using namespace rt;
 
@@ -32,6 +33,7 @@ private slots:
     void cdateValues_data();
     void cdateValues();
     void nowIsTheCurrentWholeSecond();
+    void nowFollowsTheZone();
 };
 
 void TestDateTime::dateAdd_data()
@@ -259,4 +261,35 @@ void TestDateTime::nowIsTheCurrentWholeSecond()
 }
 
 QTEST_GUILESS_MAIN(TestDateTime)
+// The time zone changed while the program runs (the operator's setting, a
+// zone rule): the clock gives the local time of the new zone at once, not
+// the one worked out for the same second before.
+void TestDateTime::nowFollowsTheZone()
+{
+    const QByteArray was = qgetenv("TZ");
+    const bool had = qEnvironmentVariableIsSet("TZ");
+    const auto zone = [](const char* tz) {
+        qputenv("TZ", tz);
+        tzset();
+    };
+    // Start early in a second, so that the calls below share it.
+    while (QDateTime::currentMSecsSinceEpoch() % 1000 > 300)
+        QThread::msleep(20);
+    zone("UTC0");
+    const QDateTime inUtc = Now();
+    zone("CST-8");
+    const QDateTime inShanghai = Now();
+    const QDateTime t = QDateTime::currentDateTime();
+    // (Local times are compared by their fields: the zone is put back below.)
+    if (had)
+        zone(was.constData());
+    else {
+        qunsetenv("TZ");
+        tzset();
+    }
+    QVERIFY2(qAbs(inShanghai.secsTo(QDateTime(t.date(), t.time()))) <= 1,
+             qPrintable(inShanghai.toString(Qt::ISODate) + QStringLiteral(" / ") + t.toString(Qt::ISODate)));
+    QCOMPARE(inShanghai.time().hour(), (inUtc.time().hour() + 8) % 24);
+}
+
 #include "tst_datetime.moc"
