@@ -51,6 +51,20 @@ bool rooms()
                                "(2, 1, 2, 'T02', 'T02房', '标准间', 0, '', 0, '', 100, 20, 50, 0)"));
 }
 
+// Room T01 in a stay of ten minutes (SB1, deposit 30) with one tea line of 80.
+bool servedRoom()
+{
+    const QDateTime begun = QDateTime::currentDateTime().addSecs(-600);
+    return rooms() && Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")) &&
+           Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
+                               "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
+                               "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
+                {begun, begun}) &&
+           Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
+                               "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
+                               "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)"));
+}
+
 forms::Control* field(dlgOrder& f, const char* key)
 {
     return f.Context().mCtrlItems ? f.Context().mCtrlItems->GetItemCtrl(QString::fromLatin1(key)) : nullptr;
@@ -161,15 +175,7 @@ private slots:
     {
         QFETCH(int, kind);
         OPEN_BILL_SET(m_scratch, kind);
-        QVERIFY(rooms());
-        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
-        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
-                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
-                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
-                     {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
-        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
-                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
-                                    "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+        QVERIFY(servedRoom());
         ui::ScriptedDialogsScope dialogs;
         frmHotelRooms list;
         list.Show();
@@ -352,15 +358,7 @@ private slots:
     {
         QFETCH(int, kind);
         OPEN_BILL_SET(m_scratch, kind);
-        QVERIFY(rooms());
-        QVERIFY(Exec(QStringLiteral("Update Hotel Set State=1, BillCode='SB1' Where Code='T01'")));
-        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_BKKD (ID, BillCode, Code, GroupName, IsHotel, RZState, BillDate, "
-                                    "BeginDate, YZDays, TotalPrice, TotalSumHK, YJMoney) Values "
-                                    "(1, 'SB1', 'T01', '标准间', 1, '正在消费', ?, ?, 1, 0, 0, 30)"),
-                     {QDateTime::currentDateTime().addSecs(-600), QDateTime::currentDateTime().addSecs(-600)}));
-        QVERIFY(Exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, MtlType, IsRoom, Amount, "
-                                    "OriginPrice, Agio, CJPrice, Price, SumP, StopJS, OrderNo) Values "
-                                    "(1, 'SB1', 'G1', '茶水', 0, 0, 1, 80, 1, 80, 80, 80, 0, 1)")));
+        QVERIFY(servedRoom());
         ui::ScriptedDialogsScope dialogs;
         frmHotelRooms list;
         list.Show();
