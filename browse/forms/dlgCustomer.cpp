@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
+#include "platform/forms/Stacks.h"
 #include "platform/ui/Dialogs.h"
 #include "grids/GridAuth.h"
 #include "grids/GridSetup.h"
@@ -48,18 +49,6 @@ QWidget* Strip(std::initializer_list<QWidget*> widgets)
         if (c)
             l->addWidget(c);
     l->addStretch(1);
-    return w;
-}
-
-QWidget* Column(std::initializer_list<QWidget*> widgets, int stretchIndex)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    int i = 0;
-    for (QWidget* c : widgets)
-        l->addWidget(c, i++ == stretchIndex ? 1 : 0);
     return w;
 }
 
@@ -235,8 +224,8 @@ void dlgCustomer::BuildWidgets()
     stkProp->addWidget(rtfProp->View());                      // 2 remark
     stkProp->addWidget(WebBrowser1);                            // 3 thumbnail page
     stkProp->addWidget(fraPropInput);                           // 4 input controls
-    stkProp->addWidget(Column({tbrPropView, picPhoto->View()}, 1)); // 5 picture
-    QWidget* propPane = Column({tabView, tabExView, tbrPropExView, stkProp}, 3);
+    stkProp->addWidget(forms::StackedColumn({tbrPropView, picPhoto->View()}, 1)); // 5 picture
+    QWidget* propPane = forms::StackedColumn({tabView, tabExView, tbrPropExView, stkProp}, 3);
 
     QWidget* search = Strip({lblField->View(), cmbField->View(), lblValue->View(), txtValue->View(),
                              cmbValue->View(), lblStart->View(), dtpStart->View(), lblEnd->View(),
@@ -247,7 +236,7 @@ void dlgCustomer::BuildWidgets()
     elcRight->SetGridRows(3);
     elcRight->SetGridCols(1);
     auto* right = new panes::Elastic(elcRight);
-    right->SetCellWidget(0, 0, Column({tbrTopView, search}, -1));
+    right->SetCellWidget(0, 0, forms::StackedColumn({tbrTopView, search}, -1));
     right->SetCellWidget(1, 0, gridEx);
     right->SetCellWidget(2, 0, propPane);
     elcRight->SetFixed(panes::elcRowHeight, 0, true);
@@ -260,7 +249,7 @@ void dlgCustomer::BuildWidgets()
     elcLeft->SetGridCols(1);
     auto* left = new panes::Elastic(elcLeft);
     left->SetCellWidget(0, 0, lblNav->View());
-    left->SetCellWidget(1, 0, Column({tbrGroupView, treeGroupView, chkSqlUnion->View()}, 1));
+    left->SetCellWidget(1, 0, forms::StackedColumn({tbrGroupView, treeGroupView, chkSqlUnion->View()}, 1));
     left->SetCellWidget(2, 0, treeNavigateView);
     elcLeft->SetRowHeight(0, 1);
 

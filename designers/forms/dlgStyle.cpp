@@ -18,22 +18,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Twips.h"
+#include <QScopedValueRollback>
 #include <QResizeEvent>
 
 namespace {
-
-// Sets a flag for the life of the object.
-class FlagOn {
-public:
-    explicit FlagOn(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagOn() { m_flag = m_before; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
 
 struct ColDef {
     const char* key;
@@ -202,7 +190,7 @@ void dlgStyle::cmbType_Click()
         return;
     // The edits of the bill type on screen are its own, whatever area comes next.
     if (!SavePending()) {
-        FlagOn quiet(m_filling);
+        const QScopedValueRollback quiet(m_filling, true);
         for (int i = 0; i < cmbType->ListCount(); ++i)
             if (cmbType->ItemData(i) == m_businessType)
                 cmbType->SetListIndex(i);
@@ -216,7 +204,7 @@ void dlgStyle::LoadOrderList(long businessType)
 {
     int current = -1;
     {
-        FlagOn quiet(m_filling);
+        const QScopedValueRollback quiet(m_filling, true);
         grdOrderList->SetRows(grdOrderList->FixedRows());
         db::Connection* sys = gDbSys();
         if (!sys)
@@ -277,7 +265,7 @@ void dlgStyle::grdOrderList_AfterRowColChange(int oldRow, int /*oldCol*/, int ne
     // The style and caption edits belong to the bill type being left: saved
     // for it, or, when the save is refused, that bill type stays current.
     if (!SavePending()) {
-        FlagOn quiet(m_filling);
+        const QScopedValueRollback quiet(m_filling, true);
         if (oldRow >= grdOrderList->FixedRows() && oldRow < grdOrderList->Rows())
             grdOrderList->SetRow(oldRow);
         return;
@@ -310,7 +298,7 @@ void dlgStyle::LoadOrderStyle(long orderType)
     }
     if (!style.found)
         return;
-    FlagOn quiet(m_filling);
+    const QScopedValueRollback quiet(m_filling, true);
     txtCaption->SetText(style.caption);
     ClearStyleGrid();
     for (int n = 0; n < style.cells.size(); ++n) {

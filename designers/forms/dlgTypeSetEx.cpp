@@ -18,6 +18,7 @@
 #include "grids/GridTree.h"
 #include "grids/forms/dlgGridSet.h"
 #include "controls/forms/ListImport.h"
+#include "platform/forms/Stacks.h"
 #include "platform/commandbars/CommandBars.h"
 #include "platform/commandbars/CommandBarsView.h"
 #include "platform/commandbars/Toolbar.h"
@@ -38,6 +39,7 @@
 #include "security/Permissions.h"
 #include "trees/forms/TreeIndex.h"
 #include "trees/forms/TreeMaint.h"
+#include <QScopedValueRollback>
 #include <QPointer>
 #include <algorithm>
 #include <QResizeEvent>
@@ -47,31 +49,6 @@ namespace {
 
 constexpr long kRightsObject = 1246;
 const QString kForm = QStringLiteral("dlgTypeSetEx");
-
-// Sets a flag for the life of the object.
-class FlagOn {
-public:
-    explicit FlagOn(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
-    ~FlagOn() { m_flag = m_before; }
-    FlagOn(const FlagOn&) = delete;
-    FlagOn& operator=(const FlagOn&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_before;
-};
-
-QWidget* Column(std::initializer_list<QWidget*> widgets, int stretchIndex)
-{
-    auto* w = new QWidget;
-    auto* l = new QVBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    int i = 0;
-    for (QWidget* c : widgets)
-        l->addWidget(c, i++ == stretchIndex ? 1 : 0);
-    return w;
-}
 
 cmdbars::Toolbar* MakeBar(const QString& name, QObject* owner, bool withSame, bool group)
 {
@@ -262,7 +239,7 @@ void dlgTypeSetEx::Form_Load()
             tbrGroup->Buttons().Item(QStringLiteral("GroupAddChild"))->SetVisible(false);
             tbrGroup->Buttons().Item(QStringLiteral("Edit"))->SetVisible(false);
             GridInitByType(grdLeft, int(m_def.gridTypeG), true);
-            FlagOn quiet(m_filling);
+            const QScopedValueRollback quiet(m_filling, true);
             LoadGridBySQL(grdLeft, mDbAdo, QStringLiteral("Select * From %1 Order By OrderNo").arg(m_def.tableGroup));
         });
     }
@@ -304,8 +281,8 @@ void dlgTypeSetEx::ArrangePanes()
         m_topBarView[i]->setVisible(i == mlngPage);
     }
     QWidget* label = lblMsg->View();
-    m_groupPane = Column({m_groupBarView, treeMode ? static_cast<QWidget*>(m_treeView) : m_leftView}, 1);
-    m_itemPane = Column({m_topBarView[mlngPage], label, m_pageView[mlngPage]}, 2);
+    m_groupPane = forms::StackedColumn({m_groupBarView, treeMode ? static_cast<QWidget*>(m_treeView) : m_leftView}, 1);
+    m_itemPane = forms::StackedColumn({m_topBarView[mlngPage], label, m_pageView[mlngPage]}, 2);
     if (treeMode) {
         elcMain->SetGridRows(1);
         elcMain->SetGridCols(2);
@@ -376,7 +353,7 @@ void dlgTypeSetEx::LoadItems(long groupID)
         WriteErrorLog(this, QStringLiteral("LoadGridInfo"), sql, mDbAdo->LastError());
         return;
     }
-    FlagOn quiet(m_filling);
+    const QScopedValueRollback quiet(m_filling, true);
     LoadGridByRs(g, rs.get(), true);
 }
 
