@@ -268,3 +268,13 @@ CREATE TABLE Equip_PDD (
 CREATE INDEX Equip_PDD_PID ON Equip_PDD (PID);
 CREATE VIEW v_Equip_PDD AS
 SELECT D.*, E.UseState, E.UseDepartMent FROM Equip_PDD D LEFT JOIN EquipMent E ON E.ID = D.ObjID;
+
+-- Equipment movements, hand-overs, transfers and cost tables.
+
+-- Statistics of days and hours.
+
+-- Batches of printed asset documents.
+
+-- Plans.
+
+-- Analysis work tables.

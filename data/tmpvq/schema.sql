@@ -1011,3 +1011,13 @@ SELECT S.ID AS ID, S.ObjID AS HTID, S.SFKName AS SFKName, S.SSDate AS SSDate, S.
   H.Code AS Code, H.Name AS Name, H.XMName AS XMName, H.GCLBCode AS GCLBCode, H.GCLB AS GCLB,
   H.Vender AS Vender, H.BillDate AS BillDate
 FROM HT_SFB AS S INNER JOIN HTB AS H ON H.ID = S.ObjID;
+
+-- Contract detail tables of the roll-ups.
+
+-- Contract progress, acceptance, approval and archive tables.
+
+-- Staff, personnel-file, customer-service and vendor detail tables.
+
+-- Member cards at check-out.
+
+-- Daily calculations.
