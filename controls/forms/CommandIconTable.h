@@ -50,6 +50,7 @@ inline constexpr Entry kTable[] = {
     {1204, "dialog-ok-apply"},
     {1205, "bookmarks"},
     {1206, "view-list-details"},
+    {1208, "document-new"},
     {1210, "x-office-calendar"},
     {1218, "view-list-tree"},
     {1219, "view-list-details"},
