@@ -28,7 +28,7 @@ const char* const kFixture[] = {
     "Delete From HTB", "Delete From HT_ZLZW", "Delete From RS_Employee", "Delete From RS_DDGL", "Delete From rs_kqb",
     "Delete From RS_DAB", "Delete From RS_DAIO", "Delete From Pub_Customer", "Delete From CRM_NOTE",
     "Delete From Crm_SaleSvc", "Delete From CRM_SALEBY", "Delete From CRM_SALEBY2", "Delete From Pub_Vender",
-    "Delete From VEN_GRADE", "Delete From Equip_LSM",
+    "Delete From VEN_GRADE", "Delete From Equip_LSM", "Delete From Equip_RY", "Delete From Equip_FYM",
     "Insert Into EquipMent (ID, Code, Name, BeginDate, WXPeriod, UseState, UseDepartMent, BGMan, Address, BillMan) Values "
     "(1, 'SB001', '挖掘机', #2016-01-31#, 6, '完好', '工程部', '张建国', '滨江路18号', '王芳'),"
     "(2, 'SB002', '装载机', #2016-02-10#, 3, '完好', '工程部', '张建国', '滨江路18号', '王芳'),"
@@ -129,6 +129,19 @@ private slots:
              {"Update EquipMent Set EditDate=#2016-05-10# Where ID=1", "Insert Into Equip_WX (ID, ObjID) Values (3, 1)"}, asset,
              "2016-05-10|2016-11-10"},
             {"repair of another asset", "EQUIP_WX", 2, 1, {repairs}, asset, "|"},
+            // Fuel records and fee allocations: their cost rows only.
+            {"fuel record saved", "EQUIP_RY", 1, 5,
+             {"Insert Into Equip_RY (ID, ObjID, JYDate, SumP) Values (5, 1, #2016-03-02#, 60)"},
+             "Select RYID, ObjID, TJDate, RANYOU, FYLY From Equip_FY", "5|1|2016-03-02|60|燃油费"},
+            {"fuel record deleted", "EQUIP_RY", 1, 0,
+             {"Insert Into Equip_FY (ID, RYID, ObjID, RANYOU) Values (1, 5, 1, 60), (2, 0, 1, 9)"},
+             "Select ID From Equip_FY", "2"},
+            {"fee allocation saved", "EQUIP_FYM", 0, 4,
+             {"Insert Into Equip_FYM (ID, RYFY, TJDate) Values (4, 10, #2016-06-30#)",
+              "Insert Into Equip_FY (ID, PID, ObjID) Values (1, 4, 1), (2, 4, 2), (3, 4, 3)"},
+             "Select RYFY From Equip_FY Order By ID", "3.34;3.33;3.33"},
+            {"fee allocation deleted", "EQUIP_FYM", 0, 0,
+             {"Insert Into Equip_FY (ID, PID, ObjID) Values (1, 4, 1), (2, 4, 2)"}, "Select Count(*) From Equip_FY", "0"},
             // Maintenance.
             {"maintenance saved", "EQUIP_BY", 1, 2,
              {"Insert Into Equip_BY (ID, ObjID, BYDateN) Values (1, 1, #2016-04-01#), (2, 1, #2016-10-01#)"},
@@ -200,6 +213,8 @@ private slots:
              {"Insert Into RS_DAIO (ID, ObjID, JCDate, ZCIOType, EmpMan) Values (1, 1, #2016-04-02#, '借出', '孙伟'),"
               "(2, 1, #2016-03-02#, '归还', '刘洋')"},
              "Select ZCIOType, JYManL, JYDate From RS_DAB Where ID=1", "借出|孙伟|2016-04-02"},
+            {"file returned, lending rows deleted", "RS_DAIO", 1, 0, {},
+             "Select ZCIOType, JYManL From RS_DAB Where ID=1", "在库|"},
             // Customer service.
             {"contact note", "CRM_NOTE", 1, 2,
              {"Insert Into CRM_NOTE (ID, ObjID, RelDate) Values (1, 1, #2016-02-01#), (2, 1, #2016-01-15#)"},
