@@ -21,6 +21,8 @@ const QString kProc = QStringLiteral("RunContractRollup");
 const QString kLent = QStringLiteral("借出");
 const QString kOut = QStringLiteral("出库");
 const QString kDone = QStringLiteral("已完成");
+// The empty text a field gets when no detail row is left (not Null).
+const QString kEmpty = QStringLiteral("");
 
 // The approved amount stands for the contract amount once it is set (0.1 or more).
 double OpenAmount(double contractAmount, double approvedAmount, double settled)
@@ -35,7 +37,8 @@ QString itemText(ControlItems* items, const QString& field, bool* found = nullpt
     ControlItem* it = items ? items->GetItem(field) : nullptr;
     if (found)
         *found = it != nullptr;
-    return it ? it->Text() : QString();
+    const QString text = it ? it->Text() : QString();
+    return text.isNull() ? kEmpty : text;
 }
 
 // A project was saved: its contracts carry its name and ten custom values.
@@ -45,7 +48,7 @@ void projectSaved(RollupCall& call)
     db::RecordsetPtr rs = Open(c, kProc, QStringLiteral("Select * From HT_XMB Where ID=?"), {qlonglong(call.ID)});
     const bool found = rs && !rs->Eof();
     Exec(c, kProc, QStringLiteral("Update HTB Set XMName=? Where XMID=?"),
-         {found ? Text(*rs, QStringLiteral("Name")) : QString(), qlonglong(call.ID)});
+         {found ? Text(*rs, QStringLiteral("Name")) : kEmpty, qlonglong(call.ID)});
     if (found) {
         QVariantList values;
         for (int i = 1; i <= 5; ++i)
@@ -151,7 +154,7 @@ void settlement(RollupCall& call)
 {
     db::Connection& c = call.Conn;
     const QVariant id = qlonglong(call.ObjID);
-    QString status;
+    QString status = kEmpty;
     if (db::RecordsetPtr rs = Open(
             c, kProc, QStringLiteral("Select Top 1 * From HT_YJS Where ObjID=? Order By JSDate Desc, ID Desc"), {id});
         rs && !rs->Eof())
@@ -220,7 +223,7 @@ void receipt(RollupCall& call)
     if (db::RecordsetPtr rs = Open(
             c, kProc, QStringLiteral("Select Top 1 * From HT_SFB Where ObjID=? Order By SSDate Desc, ID Desc"), {id})) {
         Exec(c, kProc, QStringLiteral("Update HTB Set GCJSState=? Where ID=?"),
-             {rs->Eof() ? QString() : Text(*rs, QStringLiteral("GCJSState")), id});
+             {rs->Eof() ? kEmpty : Text(*rs, QStringLiteral("GCJSState")), id});
     }
     if (db::RecordsetPtr plan = Open(c, kProc, QStringLiteral("Select * From HT_SFJH Where HTID=?"), {id})) {
         for (; !plan->Eof(); plan->MoveNext()) {
@@ -244,7 +247,7 @@ void materialIssues(RollupCall& call)
         Open(c, kProc, QStringLiteral("Select Top 1 * From HT_CLGY Where ObjID=? Order By CLDate Desc, ID Desc"), {id});
     if (!rs)
         return;
-    const QString latest = rs->Eof() ? QString() : Text(*rs, QStringLiteral("CLGY"));
+    const QString latest = rs->Eof() ? kEmpty : Text(*rs, QStringLiteral("CLGY"));
     Exec(c, kProc, QStringLiteral("Update HTB Set CLGY=? Where ID=?"), {latest, id});
     const double sum = Number(c, kProc, QStringLiteral("Select Sum(SumP) From HT_CLGY Where ObjID=?"), {id});
     Exec(c, kProc, QStringLiteral("Update HTB Set SumCLCB=? Where ID=?"), {sum, id});
@@ -261,7 +264,7 @@ void settlementRecords(RollupCall& call)
         return;
     const bool any = !rs->Eof();
     Exec(c, kProc, QStringLiteral("Update HTB Set CusVal1=?, CusVal2=? Where ID=?"),
-         {any ? Text(*rs, QStringLiteral("CusVal1")) : QString(), any ? Text(*rs, QStringLiteral("CusVal2")) : QString(),
+         {any ? Text(*rs, QStringLiteral("CusVal1")) : kEmpty, any ? Text(*rs, QStringLiteral("CusVal2")) : kEmpty,
           id});
 }
 

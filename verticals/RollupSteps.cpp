@@ -61,9 +61,11 @@ double Number(db::Connection& c, const QString& proc, const QString& sql, const 
 
 QString Text(const db::Recordset& rs, const QString& field)
 {
+    // A Null gives the empty text, which goes into a statement as such.
     if (rs.Eof() || !rs.HasField(field))
-        return {};
-    return rt::CStr(rs.Value(field));
+        return QStringLiteral("");
+    const QString text = rt::CStr(rs.Value(field));
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 double Num(const db::Recordset& rs, const QString& field) { return rt::Val(Text(rs, field)); }

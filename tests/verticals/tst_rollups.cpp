@@ -455,7 +455,7 @@ private slots:
             // A saved project hands its name and custom values to its contracts only.
             {"project saved", kContract + project, {}, "HT_XMB", 0, 7,
              QStringLiteral("Select ID, XMName, HTCust1, HTCust2, HTCust5, XMVal1, XMVal2, XMVal5 From HTB Order By ID"),
-             "1|滨江花园|甲方||监理|5|0|2.5;2|滨江花园|甲方||监理|5|0|2.5;3||||||0|0|0"},
+             "1|滨江花园|甲方||监理|5|0|2.5;2|滨江花园|甲方||监理|5|0|2.5;3|||||0|0|0"},
         };
         for (const Row& r : rows)
             addKinds(r.name, [&](QTestData& row) {
