@@ -291,6 +291,7 @@ private slots:
             chooseTab(f, QStringLiteral("联系记录"));
             const int row = RowOf(f.grdProp, "RelContent", QStringLiteral("订货意向"));
             QVERIFY(row > 0);
+            clickCell(propView(f), f.grdProp, row, "RelContent");
             dialogs->QueueMsgResult(ui::vbYes);
             popups->QueueChoice(1126);
             clickCell(propView(f), f.grdProp, row, "RelContent", Qt::RightButton);
