@@ -34,9 +34,10 @@ namespace grid { class GridModel; }
 // The roll-ups and automatic calculations of the vertical modules after a
 // record of their tables was saved (member totals, contract and project
 // sums, equipment dates ...): inside the save's transaction, with the
-// record's key (0 for the tables that roll up by owner only). The module
-// that builds them installs them; the stand-in does nothing and writes one
-// log line.
+// record's key (0 for the tables that roll up by owner only). The browse
+// form runs them too after it deleted rows of a property tab (no controls,
+// key 0, the selected record as OwnerID). The module that builds them
+// installs them; the stand-in does nothing and writes one log line.
 class InputRollups {
 public:
     virtual ~InputRollups() = default;

@@ -390,6 +390,9 @@ public:
     // The current record read again after its detail rows changed (the
     // customer or vendor totals of a bill first).
     void RefreshCurRow(const QString& table, const clsOrderPtr& order);
+    // The roll-ups of the selected record after rows of table (a property
+    // tab's, or "jxc_iock" for a bill) were written or deleted.
+    void RollUpDetail(const QString& table);
     // The report templates of the grid type (DBTblDftRpt) into cmbFile, the
     // remembered one chosen; mstrRptFileName follows it.
     void LoadDftRpt();

@@ -11,6 +11,8 @@
 #include "core/ErrorLog.h"
 #include "platform/tree/TreeModel.h"
 #include "platform/ui/DesktopOpen.h"
+#include "records/InputContext.h"
+#include "records/InputSave.h"
 #include "records/RecordInputForm.h"
 #include "records/RecordOpsEdit.h"
 #include "platform/db/Connection.h"
@@ -237,10 +239,46 @@ void dlgCustomer::DeleteRecords(bool emptyNames)
 {
     int deleted = 0;
     const DeleteCall call = DeleteCallOf();
+    // The records the rows to delete belong to (ObjID), when the table has
+    // owners: their roll-ups follow the delete.
+    QList<long> owners;
+    if (db::Connection* c = Db(); c && IsBrowseName(mstrTableName) && !c->InTransaction()) {
+        const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+        const int nameCol = grdPage->ColIndex(QStringLiteral("Name"));
+        QList<qlonglong> ids;
+        for (int r = grdPage->FixedRows(); idCol >= 0 && r < grdPage->Rows(); ++r) {
+            const bool gone = emptyNames ? nameCol >= 0 && grdPage->TextMatrix(r, nameCol).trimmed().isEmpty()
+                                         : grdPage->IsSelected(r);
+            if (gone && rt::Val(grdPage->TextMatrix(r, idCol)) > 0)
+                ids << qlonglong(rt::Val(grdPage->TextMatrix(r, idCol)));
+        }
+        for (qlonglong id : ids)
+            if (db::RecordsetPtr rs = c->OpenRecordset(QStringLiteral("Select ObjID From ") + mstrTableName +
+                                                           QStringLiteral(" Where ID=?"),
+                                                       {id});
+                rs && !rs->Eof()) {
+                const long owner = long(rt::Val(rs->Text(QStringLiteral("ObjID"))));
+                if (owner > 0 && !owners.contains(owner))
+                    owners << owner;
+            } else if (!rs) {
+                break; // a table without owners
+            }
+    }
     if (emptyNames)
         ObjectDelNull(call, QStringLiteral("Name"), &deleted);
     else
         ObjectDel(call, &deleted);
+    if (deleted > 0)
+        for (long owner : owners) {
+            InputContext ctx;
+            ctx.Conn = Db();
+            ctx.TableName = mstrTableName;
+            ctx.OwnerID = owner;
+            ctx.ParentID = owner;
+            if (ctx.Conn)
+                if (const Result r = Rollups().AfterSave(ctx, 0); !r)
+                    WriteErrorLog(this, QStringLiteral("DeleteRecords"), mstrTableName, r.reason);
+        }
     // The operation has told its refusals and failures; what went is gone
     // from the list, which is read again for the rows and the totals.
     if (deleted > 0)

@@ -785,6 +785,7 @@ void dlgCustomer::LoadOrderToGridByRow(const clsOrderPtr& order, long operType)
             if (found)
                 bill = std::make_shared<clsOrder>(stored);
         }
+        RollUpDetail(QStringLiteral("jxc_iock"));
         RefreshCurRow(QStringLiteral("jxc_iock"), bill);
     } catch (const std::exception& e) {
         rt::Err().Set(e);

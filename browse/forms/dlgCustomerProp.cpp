@@ -20,6 +20,8 @@
 #include "controls/Transfer.h"
 #include "core/ErrorLog.h"
 #include "core/NotBuilt.h"
+#include "records/InputContext.h"
+#include "records/InputSave.h"
 #include "records/RecordOpsEdit.h"
 #include "records/RecordInputForm.h"
 #include "core/Session.h"
@@ -810,6 +812,8 @@ void dlgCustomer::ProcPropGrid(const clsProp& tab, int oper)
                 args.RecordID = idCol >= 0 ? long(rt::Val(grdProp->TextMatrix(row, idCol))) : 0;
             Openers().ObjectAddEdit(args);
             LoadProp(mcurPropPage, mlngCurID, false);
+            // The input form's save rolled the record up: the selected row shows it.
+            RefreshCurRow(tab.TableName, nullptr);
         }
     } else if (oper == 4) {
         if (tab.OrderType != 0) {
@@ -829,10 +833,31 @@ void dlgCustomer::ProcPropGrid(const clsProp& tab, int oper)
         call.DetailTable = tab.ChildTableName;
         int deleted = 0;
         ObjectDel(call, &deleted);
-        if (deleted > 0)
+        if (deleted > 0) {
+            RollUpDetail(tab.TableName);
             LoadProp(mcurPropPage, mlngCurID, false);
+            RefreshCurRow(tab.TableName, nullptr);
+        }
     }
     GridCalcSumRow(grdProp, grdPropSum);
+}
+
+void dlgCustomer::RollUpDetail(const QString& table)
+{
+    db::Connection* c = Db();
+    if (!c || mlngCurID <= 0)
+        return;
+    // The bills of a browse roll up to a member card only in the member browse.
+    if (table.compare(QLatin1String("jxc_iock"), Qt::CaseInsensitive) == 0 &&
+        mstrTableName.compare(QLatin1String("Member"), Qt::CaseInsensitive) != 0)
+        return;
+    InputContext ctx;
+    ctx.Conn = c;
+    ctx.TableName = table;
+    ctx.OwnerID = mlngCurID;
+    ctx.ParentID = mlngCurID;
+    if (const Result r = Rollups().AfterSave(ctx, 0); !r)
+        WriteErrorLog(this, QStringLiteral("RollUpDetail"), table, r.reason);
 }
 
 namespace {

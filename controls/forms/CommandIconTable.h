@@ -222,6 +222,7 @@ inline constexpr Entry kTable[] = {
     {1855, "view-list-details"},
     {1906, "system-lock-screen"},
     {8111, "folder-documents"},
+    {46100, "view-list-details"},
 };
 
 } // namespace cmdicons

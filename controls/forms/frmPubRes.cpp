@@ -120,6 +120,8 @@ const int kWorkspaceIconIds[] = {
     1804, 1805, 1208,
     // The approval flows, hand tags and interface texts of the maintenance page.
     1218, 1199, 1902,
+    // The contracts' receipts and settlements of the master-data page.
+    46100,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square

@@ -4,12 +4,14 @@
 // detail grid's menu and its 增加 starts a bill for the customer; a bill is
 // not deleted from the pane; the contact records are edited in the grid and
 // written to their rows by ID, a date cell through its date editor;
-// the main list's menu and its 删除, which leaves bills alone; the summary tab.
+// the main list's menu and its 删除, which leaves bills alone; the summary tab;
+// the roll-ups after a detail tab's delete.
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
 #include "BrowseFormSupport.h"
 #include "app/Modules.h"
+#include "bills/record/clsOrder.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Session.h"
 #include "core/SysParm.h"
@@ -22,6 +24,8 @@
 #include "platform/grid/GridView.h"
 #include "platform/panes/TabControl.h"
 #include "platform/ui/Dialogs.h"
+#include "records/InputContext.h"
+#include "records/InputSave.h"
 #include <QApplication>
 #include <QDateEdit>
 #include <QTabBar>
@@ -245,6 +249,66 @@ private slots:
         clickCell(f.grdPageView, f.grdPage, RowOf(f.grdPage, "Name", QStringLiteral("乙")), "Name");
         QCOMPARE(Column(f.grdProp, "Code"), QStringList{"XS003"});
         f.Unload();
+    }
+
+    // Rows deleted on a detail tab: the record input form's roll-ups run for
+    // the tab's table and the selected record, without controls or a saved
+    // record; a bill reporting back on the customers' list rolls up no
+    // member card.
+    void tabDeleteRollsUp_data() { dbtest::AddKindRows(); }
+    void tabDeleteRollsUp()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        fill();
+        struct Seen {
+            QString table;
+            long owner = 0, key = -1;
+            bool controls = false;
+            int rows = -1;
+        };
+        struct Recorder : InputRollups {
+            QList<Seen> seen;
+            Result AfterSave(InputContext& ctx, long key) override
+            {
+                int rows = -1;
+                if (db::RecordsetPtr rs = ctx.Conn ? ctx.Conn->OpenRecordset(
+                                                         QStringLiteral("Select Count(*) From CRM_RelInfo Where ObjID=1"))
+                                                   : nullptr)
+                    rows = rs->Value(0).toInt();
+                seen.append({ctx.TableName, ctx.OwnerID, key, ctx.Ctrls != nullptr, rows});
+                return Result::Ok();
+            }
+        };
+        auto owned = std::make_unique<Recorder>();
+        Recorder* rec = owned.get();
+        InstallInputRollups(std::move(owned));
+        ui::ScriptedDialogsScope dialogs;
+        cmdbars::ScriptedPopupsScope popups;
+        dlgCustomer f;
+        show(f);
+        if (!QTest::currentTestFailed()) {
+            chooseTab(f, QStringLiteral("联系记录"));
+            const int row = RowOf(f.grdProp, "RelContent", QStringLiteral("订货意向"));
+            QVERIFY(row > 0);
+            clickCell(propView(f), f.grdProp, row, "RelContent");
+            dialogs->QueueMsgResult(ui::vbYes);
+            popups->QueueChoice(1126);
+            clickCell(propView(f), f.grdProp, row, "RelContent", Qt::RightButton);
+            QCOMPARE(Column(f.grdProp, "RelContent"), QStringList{"送样品"});
+            QCOMPARE(rec->seen.size(), 1);
+            QCOMPARE(rec->seen[0].table.toLower(), QStringLiteral("crm_relinfo"));
+            QCOMPARE(rec->seen[0].owner, 1L);
+            QCOMPARE(rec->seen[0].key, 0L);
+            QVERIFY(!rec->seen[0].controls);
+            QCOMPARE(rec->seen[0].rows, 1); // after the delete
+            auto bill = std::make_shared<clsOrder>();
+            bill->Code = QStringLiteral("XS001");
+            f.LoadOrderToGridByRow(bill, 3);
+            QCOMPARE(rec->seen.size(), 1);
+            f.Unload();
+        }
+        InstallInputRollups(nullptr);
     }
 
     // The contact records: a cell typed over is written into its row by the

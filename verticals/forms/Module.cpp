@@ -11,6 +11,7 @@
 #include "verticals/HotelTables.h"
 #include "verticals/forms/HotelJFPage.h"
 #include "verticals/PayrollData.h"
+#include "verticals/Rollups.h"
 #include "verticals/forms/dlgWzdGZ.h"
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/HotelOrder.h"
@@ -69,6 +70,8 @@ void VerticalsModule::Install(Services& services)
         return OpenHotelOrderOfType(next, orderType, rec);
     });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
+    // The roll-ups after saves and deletes of detail records.
+    InstallRollups();
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
     AddHotelJFPage();
