@@ -226,52 +226,29 @@ CREATE TABLE HTB (
   Custom1 VARCHAR(255),
   Custom2 VARCHAR(255),
   Custom3 VARCHAR(255),
-  -- The contract's project (HT_XMB), its subcontract and material budgets
-  -- and its summed costs, which the progress and profit figures read.
   XMID INTEGER DEFAULT 0,
-  FBF MONEYDEC DEFAULT 0,
-  CLF MONEYDEC DEFAULT 0,
+  HTCust1 VARCHAR(255),
+  HTCust2 VARCHAR(255),
+  HTCust3 VARCHAR(255),
+  HTCust4 VARCHAR(255),
+  HTCust5 VARCHAR(255),
+  XMVal1 MONEYDEC DEFAULT 0,
+  XMVal2 MONEYDEC DEFAULT 0,
+  XMVal3 MONEYDEC DEFAULT 0,
+  XMVal4 MONEYDEC DEFAULT 0,
+  XMVal5 MONEYDEC DEFAULT 0,
+  SumJSMoney MONEYDEC DEFAULT 0,
+  SumWJSMoney MONEYDEC DEFAULT 0,
+  GCJSQK VARCHAR(255),
+  GCJSState VARCHAR(50),
   SumCost MONEYDEC DEFAULT 0,
-  -- Copied from the newest progress report (KGDate and JDMemo from the
-  -- first one by start date; WGDate from a report of state 竣工).
-  PerExec FLOAT DEFAULT 0,
-  GCState VARCHAR(50),
-  JDMemo VARCHAR(255),
-  CurCont MONEYDEC DEFAULT 0,
-  CurExec MONEYDEC DEFAULT 0,
-  WGDate DATETIME,
-  KGDate DATETIME,
-  -- The newest approval record, the approver list, the newest change and
-  -- archive records.
-  AuthResult VARCHAR(50),
-  FlowState VARCHAR(50),
-  FlowCurStep VARCHAR(100),
-  AuthManList VARCHAR(400),
-  BGDate DATETIME,
-  GDCode VARCHAR(50),
-  GDDate DATETIME,
-  -- Executed progress and receipts (HT_JDGL, HT_SFB) in all, this month and
-  -- this year, and the share received.
-  SumExec MONEYDEC DEFAULT 0,
-  CurMonExec MONEYDEC DEFAULT 0,
-  CurYearExec MONEYDEC DEFAULT 0,
-  CurMonYSF MONEYDEC DEFAULT 0,
-  CurYearYSF MONEYDEC DEFAULT 0,
-  PerYSF FLOAT DEFAULT 0,
-  -- Receipts (HT_SKB) and concluded payments (HT_FKB), what is left of the
-  -- budgets, the shares paid, the profit and its rate.
-  SumYSMoney MONEYDEC DEFAULT 0,
-  SumWSMoney MONEYDEC DEFAULT 0,
-  SumFKMoneySQ MONEYDEC DEFAULT 0,
-  SumFKMoneySJ MONEYDEC DEFAULT 0,
-  SumYFFBF MONEYDEC DEFAULT 0,
-  SumYFCLF MONEYDEC DEFAULT 0,
-  SumWFFBF MONEYDEC DEFAULT 0,
-  SumWFCLF MONEYDEC DEFAULT 0,
-  PerYFFBF FLOAT DEFAULT 0,
-  PerYFCLF FLOAT DEFAULT 0,
-  LR MONEYDEC DEFAULT 0,
-  LRL FLOAT DEFAULT 0
+  CLGY VARCHAR(255),
+  SumCLCB MONEYDEC DEFAULT 0,
+  CusVal1 VARCHAR(255),
+  CusVal2 VARCHAR(255),
+  SumRGF MONEYDEC DEFAULT 0,
+  SumCLF MONEYDEC DEFAULT 0,
+  SumFBF MONEYDEC DEFAULT 0
 );
 
 CREATE TABLE HT_SFJH (
@@ -290,7 +267,10 @@ CREATE TABLE HT_YZB (
   Code VARCHAR(50),
   Name VARCHAR(100),
   YZState VARCHAR(50),
-  ProjName VARCHAR(255)
+  ProjName VARCHAR(255),
+  DepartMent VARCHAR(100),
+  JCDate DATETIME,
+  LYMan VARCHAR(50)
 );
 
 CREATE TABLE Equip_TypeX (
@@ -1071,6 +1051,102 @@ SELECT S.ID AS ID, S.ObjID AS HTID, S.SFKName AS SFKName, S.SSDate AS SSDate, S.
 FROM HT_SFB AS S INNER JOIN HTB AS H ON H.ID = S.ObjID;
 
 -- Contract detail tables of the roll-ups.
+-- Every row names its contract in ObjID. Settlements (HT_YJS), cost rows
+-- (HT_COST), product rows (HT_PRODUCT), invoices (HT_FPGL), material issues
+-- (HT_CLGY), settlement records (HT_JSGL), the cost sheet (HT_CBF: labour,
+-- material and subcontract costs, each may be left empty) and the seal use
+-- records (HT_FJ_YZSP: YZCode the seal, ZCIOType "出库" or another movement,
+-- JCState "已完成" once the seal is out).
+CREATE TABLE HT_YJS (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JSDate DATETIME,
+  JSMoney MONEYDEC DEFAULT 0,
+  GCJSQK VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_YJS_ObjID ON HT_YJS (ObjID);
+
+CREATE TABLE HT_COST (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  CBDate DATETIME,
+  CBName VARCHAR(100),
+  CBMoney MONEYDEC DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_COST_ObjID ON HT_COST (ObjID);
+
+CREATE TABLE HT_PRODUCT (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  CLCode VARCHAR(50),
+  CLName VARCHAR(100),
+  Amount FLOAT DEFAULT 0,
+  Price MONEYDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_PRODUCT_ObjID ON HT_PRODUCT (ObjID);
+
+CREATE TABLE HT_FPGL (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  FPCode VARCHAR(50),
+  FPDate DATETIME,
+  FPMoney MONEYDEC DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_FPGL_ObjID ON HT_FPGL (ObjID);
+
+CREATE TABLE HT_CLGY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  CLDate DATETIME,
+  CLGY VARCHAR(255),
+  SumP MONEYDEC DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_CLGY_ObjID ON HT_CLGY (ObjID);
+
+CREATE TABLE HT_JSGL (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  BookinDate DATETIME,
+  CusVal1 VARCHAR(255),
+  CusVal2 VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_JSGL_ObjID ON HT_JSGL (ObjID);
+
+CREATE TABLE HT_CBF (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  CBDate DATETIME,
+  RGF MONEYDEC,
+  CLF MONEYDEC,
+  FBF MONEYDEC,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_CBF_ObjID ON HT_CBF (ObjID);
+
+CREATE TABLE HT_FJ_YZSP (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  ZCIOType VARCHAR(50),
+  YZCode VARCHAR(50),
+  YZName VARCHAR(100),
+  DepartMent VARCHAR(100),
+  JCState VARCHAR(50),
+  JCDate DATETIME,
+  LYMan VARCHAR(50),
+  ProjName VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_FJ_YZSP_ObjID ON HT_FJ_YZSP (ObjID);
+CREATE INDEX HT_FJ_YZSP_YZCode ON HT_FJ_YZSP (YZCode);
 
 -- Contract progress, acceptance, approval and archive tables.
 -- Every row belongs to its contract through ObjID (HTB.ID).
