@@ -1151,6 +1151,52 @@ CREATE INDEX HT_FJ_YZSP_YZCode ON HT_FJ_YZSP (YZCode);
 -- Contract progress, acceptance, approval and archive tables.
 -- Every row belongs to its contract through ObjID (HTB.ID).
 
+-- The contract's columns the progress, receipt and profit figures fill (its
+-- project XMID and summed costs SumCost come with the roll-ups' columns).
+-- The subcontract and material budgets, which the shares paid are taken of.
+ALTER TABLE HTB ADD COLUMN FBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CLF MONEYDEC DEFAULT 0;
+-- Copied from the newest progress report (KGDate and JDMemo from the
+-- first one by start date; WGDate from a report of state 竣工).
+ALTER TABLE HTB ADD COLUMN PerExec FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN GCState VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN JDMemo VARCHAR(255);
+ALTER TABLE HTB ADD COLUMN CurCont MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN WGDate DATETIME;
+ALTER TABLE HTB ADD COLUMN KGDate DATETIME;
+-- The newest approval record, the approver list, the newest change and
+-- archive records.
+ALTER TABLE HTB ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN FlowState VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN FlowCurStep VARCHAR(100);
+ALTER TABLE HTB ADD COLUMN AuthManList VARCHAR(400);
+ALTER TABLE HTB ADD COLUMN BGDate DATETIME;
+ALTER TABLE HTB ADD COLUMN GDCode VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN GDDate DATETIME;
+-- Executed progress and receipts (HT_JDGL, HT_SFB) in all, this month and
+-- this year, and the share received.
+ALTER TABLE HTB ADD COLUMN SumExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurMonExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurYearExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurMonYSF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurYearYSF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYSF FLOAT DEFAULT 0;
+-- Receipts (HT_SKB) and concluded payments (HT_FKB), what is left of the
+-- budgets, the shares paid, the profit and its rate.
+ALTER TABLE HTB ADD COLUMN SumYSMoney MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWSMoney MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumFKMoneySQ MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumFKMoneySJ MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumYFFBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumYFCLF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWFFBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWFCLF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYFFBF FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYFCLF FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN LR MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN LRL FLOAT DEFAULT 0;
+
 -- Progress reports: the report date, the work's start and end, its state
 -- (竣工 once finished), the share done, the amount executed in the period,
 -- the work contracted in the period and in all, and a memo.
@@ -1302,19 +1348,6 @@ CREATE TABLE HT_FKB (
   AuthDate DATETIME
 );
 CREATE INDEX HT_FKB_ObjID ON HT_FKB (ObjID);
-
--- Invoices of a contract.
-CREATE TABLE HT_FPGL (
-  ID INTEGER,
-  ObjID INTEGER DEFAULT 0,
-  Code VARCHAR(50),
-  FPCode VARCHAR(50),
-  FPDate DATETIME,
-  FPMoney MONEYDEC DEFAULT 0,
-  BillMan VARCHAR(50),
-  Remark VARCHAR(255)
-);
-CREATE INDEX HT_FPGL_ObjID ON HT_FPGL (ObjID);
 
 -- Staff, personnel-file, customer-service and vendor detail tables.
 
