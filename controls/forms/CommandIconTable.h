@@ -221,6 +221,7 @@ inline constexpr Entry kTable[] = {
     {1855, "view-list-details"},
     {1906, "system-lock-screen"},
     {8111, "folder-documents"},
+    {46200, "folder-documents"},
 };
 
 } // namespace cmdicons

@@ -120,6 +120,8 @@ const int kWorkspaceIconIds[] = {
     1804, 1805,
     // The approval flows, hand tags and interface texts of the maintenance page.
     1218, 1199, 1902,
+    // The contracts of the basic-data page.
+    46200,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square
