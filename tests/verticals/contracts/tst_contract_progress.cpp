@@ -566,6 +566,13 @@ private slots:
         const QStringList lines = m_program->logLines().mid(logged);
         QVERIFY2(!lines.isEmpty() && lines.join(u'\n').contains(QStringLiteral("UpdateHTXMB")), qPrintable(lines.join(u'\n')));
         QCOMPARE(rowsText(*c, QStringLiteral("Select SumExec From HT_XMB Where ID=1")), QStringLiteral("0"));
+        // A query the database refuses leaves the save's transaction able to
+        // commit (dispatch fails the test when the commit fails).
+        QVERIFY(exec(*c, QStringLiteral("Alter Table HT_SCS Rename To HT_SCS_away")));
+        const int before = int(m_program->logLines().size());
+        QVERIFY(dispatch(*c, QStringLiteral("HT_SCS"), 10));
+        QVERIFY(exec(*c, QStringLiteral("Alter Table HT_SCS_away Rename To HT_SCS")));
+        QCOMPARE(m_program->logLines().size(), before + 1);
     }
 
     // A missing contract: the totals fail, told and logged; profit has
