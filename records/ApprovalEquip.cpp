@@ -179,6 +179,16 @@ bool CheckEquipAuthEnd(db::Connection& c, db::Connection* sys, long tableID, con
     return true;
 }
 
+namespace {
+PaymentConcludedHook& paymentHook()
+{
+    static PaymentConcludedHook hook;
+    return hook;
+}
+} // namespace
+
+void InstallPaymentConcluded(PaymentConcludedHook hook) { paymentHook() = std::move(hook); }
+
 Result SaveAuthInfoOneAfter(db::Connection& c, long tableID, const QString& table, long recordID)
 {
     const QVariant id = qlonglong(recordID);
@@ -233,6 +243,17 @@ Result SaveAuthInfoOneAfter(db::Connection& c, long tableID, const QString& tabl
         set << equip;
         if (!run(sql + where, withIds(set, units)))
             return dbFail(c);
+        break;
+    }
+    case 4249: {
+        if (!paymentHook())
+            break;
+        db::RecordsetPtr rs = c.OpenRecordset(QStringLiteral("Select ObjID From HT_FKB Where ID=?"), QVariantList{id});
+        if (!rs)
+            return dbFail(c);
+        const long contract = rs->Eof() || rs->IsNull(QStringLiteral("ObjID")) ? 0 : long(rt::Val(rs->Text(QStringLiteral("ObjID"))));
+        if (const Result r = paymentHook()(c, contract, QStringLiteral("HT_FKB"), recordID); !r)
+            return r;
         break;
     }
     default:

@@ -9,6 +9,7 @@
 #include "core/Result.h"
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace db { class Connection; }
 
@@ -39,8 +40,17 @@ bool CheckEquipSubmit(db::Connection& c, long tableID, const RecordRow& record);
 // operator itself when it refuses.
 bool CheckEquipAuthEnd(db::Connection& c, db::Connection* sys, long tableID, const RecordRow& record);
 // The effects of a concluded approval, on c inside the approval's
-// transaction; a failing statement fails the whole.
+// transaction; a failing statement fails the whole. A contract payment
+// record (table 4249, HT_FKB) goes to the payment hook with its contract
+// (the row's ObjID, 0 when the row is gone).
 Result SaveAuthInfoOneAfter(db::Connection& c, long tableID, const QString& table, long recordID);
+
+// What the contract module does when a payment record's approval concluded:
+// the contract's totals, on c inside the approval's transaction; its failure
+// fails the approval. Installed by that module (empty: nothing is done).
+using PaymentConcludedHook =
+    std::function<Result(db::Connection& c, long contractID, const QString& table, long recordID)>;
+void InstallPaymentConcluded(PaymentConcludedHook hook);
 
 // The totals of one equipment from its sheets.
 struct EquipTotals {

@@ -8,6 +8,10 @@
 
 namespace db { class Connection; }
 
+// The amount a contract's balances, share received and profit are taken
+// of: its approved amount once that is above 0, else its contract amount.
+double ContractBasis(double totalPrice, double authMoney);
+
 // The project's totals over its contracts.
 Result UpdateHTXMB(db::Connection& c, long projectID);
 // The contract's receipt, payment and profit fields; detailTable and
@@ -18,3 +22,8 @@ Result UpdateHTLR(db::Connection& c, const QString& contractTable, long contract
 // totals ("HT_SFB" or "HTB") overall, for the month and for the year, then
 // the totals of its project.
 Result UpdateJDFK(db::Connection& c, const QString& table, long contractID);
+
+// Plugs the contract totals into the engines below: a payment record whose
+// approval concluded refreshes its contract (UpdateHTLR). A failure there is
+// logged and does not refuse the approval.
+void InstallContractProgress();

@@ -223,6 +223,7 @@ inline constexpr Entry kTable[] = {
     {1906, "system-lock-screen"},
     {8111, "folder-documents"},
     {46100, "view-list-details"},
+    {46200, "folder-documents"},
 };
 
 } // namespace cmdicons

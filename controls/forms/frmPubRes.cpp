@@ -122,6 +122,8 @@ const int kWorkspaceIconIds[] = {
     1218, 1199, 1902,
     // The contracts' receipts and settlements of the master-data page.
     46100,
+    // The contracts of the basic-data page.
+    46200,
 };
 
 // A stand-in for a command whose picture the theme lacks: a rounded square

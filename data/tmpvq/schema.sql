@@ -1012,7 +1012,19 @@ CREATE TABLE HT_XMB (
   GCJZMJ FLOAT DEFAULT 0,
   GCJRMJ FLOAT DEFAULT 0,
   GCKGJZMJ FLOAT DEFAULT 0,
-  GCKGJRMJ FLOAT DEFAULT 0
+  GCKGJRMJ FLOAT DEFAULT 0,
+  -- The year's plan (executed, received) and the sums over the project's
+  -- contracts in units of ten thousand, with the shares of the plan.
+  YearJHExec MONEYDEC DEFAULT 0,
+  YearJHTZ MONEYDEC DEFAULT 0,
+  SumExec MONEYDEC DEFAULT 0,
+  MonthExec MONEYDEC DEFAULT 0,
+  MonthYSF MONEYDEC DEFAULT 0,
+  YearSJExec MONEYDEC DEFAULT 0,
+  YearSJTZ MONEYDEC DEFAULT 0,
+  SumYSF MONEYDEC DEFAULT 0,
+  PerYearExec FLOAT DEFAULT 0,
+  PerYearTZ FLOAT DEFAULT 0
 );
 
 CREATE TABLE HT_SFB (
@@ -1140,6 +1152,205 @@ CREATE INDEX HT_FJ_YZSP_ObjID ON HT_FJ_YZSP (ObjID);
 CREATE INDEX HT_FJ_YZSP_YZCode ON HT_FJ_YZSP (YZCode);
 
 -- Contract progress, acceptance, approval and archive tables.
+-- Every row belongs to its contract through ObjID (HTB.ID).
+
+-- The contract's columns the progress, receipt and profit figures fill (its
+-- project XMID and summed costs SumCost come with the roll-ups' columns).
+-- The subcontract and material budgets, which the shares paid are taken of.
+ALTER TABLE HTB ADD COLUMN FBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CLF MONEYDEC DEFAULT 0;
+-- Copied from the newest progress report (KGDate and JDMemo from the
+-- first one by start date; WGDate from a report of state 竣工).
+ALTER TABLE HTB ADD COLUMN PerExec FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN GCState VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN JDMemo VARCHAR(255);
+ALTER TABLE HTB ADD COLUMN CurCont MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN WGDate DATETIME;
+ALTER TABLE HTB ADD COLUMN KGDate DATETIME;
+-- The newest approval record, the approver list, the newest change and
+-- archive records.
+ALTER TABLE HTB ADD COLUMN AuthResult VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN FlowState VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN FlowCurStep VARCHAR(100);
+ALTER TABLE HTB ADD COLUMN AuthManList VARCHAR(400);
+ALTER TABLE HTB ADD COLUMN BGDate DATETIME;
+ALTER TABLE HTB ADD COLUMN GDCode VARCHAR(50);
+ALTER TABLE HTB ADD COLUMN GDDate DATETIME;
+-- Executed progress and receipts (HT_JDGL, HT_SFB) in all, this month and
+-- this year, and the share received.
+ALTER TABLE HTB ADD COLUMN SumExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurMonExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurYearExec MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurMonYSF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN CurYearYSF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYSF FLOAT DEFAULT 0;
+-- Receipts (HT_SKB) and concluded payments (HT_FKB), what is left of the
+-- budgets, the shares paid, the profit and its rate.
+ALTER TABLE HTB ADD COLUMN SumYSMoney MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWSMoney MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumFKMoneySQ MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumFKMoneySJ MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumYFFBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumYFCLF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWFFBF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN SumWFCLF MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYFFBF FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN PerYFCLF FLOAT DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN LR MONEYDEC DEFAULT 0;
+ALTER TABLE HTB ADD COLUMN LRL FLOAT DEFAULT 0;
+
+-- Progress reports: the report date, the work's start and end, its state
+-- (竣工 once finished), the share done, the amount executed in the period,
+-- the work contracted in the period and in all, and a memo.
+CREATE TABLE HT_JDGL (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JDDate DATETIME,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState VARCHAR(50),
+  PerExec FLOAT DEFAULT 0,
+  CurExec MONEYDEC DEFAULT 0,
+  CurCont MONEYDEC DEFAULT 0,
+  LJCont MONEYDEC DEFAULT 0,
+  JDMemo VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_JDGL_ObjID ON HT_JDGL (ObjID);
+
+-- Weekly work reports, kept like the progress reports.
+CREATE TABLE HT_FJ_GZZB (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JDDate DATETIME,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState VARCHAR(50),
+  PerExec FLOAT DEFAULT 0,
+  CurExec MONEYDEC DEFAULT 0,
+  CurCont MONEYDEC DEFAULT 0,
+  LJCont MONEYDEC DEFAULT 0,
+  JDMemo VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_FJ_GZZB_ObjID ON HT_FJ_GZZB (ObjID);
+
+-- Completion records: one per required item, 通过 once agreed.
+CREATE TABLE HT_XMJS (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_XMJS_ObjID ON HT_XMJS (ObjID);
+
+-- Approval records of a contract.
+CREATE TABLE OA_AUTH (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  AuthDate DATETIME,
+  AuthMan VARCHAR(50),
+  AuthResult VARCHAR(50),
+  FlowState VARCHAR(50),
+  FlowCurStep VARCHAR(100),
+  AuthNote VARCHAR(255)
+);
+CREATE INDEX OA_AUTH_ObjID ON OA_AUTH (ObjID);
+
+-- The approvers of a contract, up to seven.
+CREATE TABLE HT_SCS (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  EmpMan1 VARCHAR(50),
+  EmpMan2 VARCHAR(50),
+  EmpMan3 VARCHAR(50),
+  EmpMan4 VARCHAR(50),
+  EmpMan5 VARCHAR(50),
+  EmpMan6 VARCHAR(50),
+  EmpMan7 VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_SCS_ObjID ON HT_SCS (ObjID);
+
+-- Change records.
+CREATE TABLE HT_CBG (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  BGDate DATETIME,
+  BGMan VARCHAR(50),
+  BGContent VARCHAR(255),
+  BGMoney MONEYDEC DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_CBG_ObjID ON HT_CBG (ObjID);
+
+-- Archive records.
+CREATE TABLE HT_GD (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  GDCode VARCHAR(50),
+  GDDate DATETIME,
+  GDMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_GD_ObjID ON HT_GD (ObjID);
+
+-- Receipts against a contract: every row counts, whatever its state.
+CREATE TABLE HT_SKB (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  SSDate DATETIME,
+  SSMoney MONEYDEC DEFAULT 0,
+  SKMode VARCHAR(50),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_SKB_ObjID ON HT_SKB (ObjID);
+
+-- Payments of a contract: subcontract (FKFBF) and material (FKCLF) shares,
+-- the amount asked (FKMoneySQ) and paid (FKMoneySJ = FKFBF + FKCLF); they
+-- count once their approval is concluded (办理审结), the paid ones once
+-- executed (FlagE 1).
+CREATE TABLE HT_FKB (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  FKDate DATETIME,
+  FKFBF MONEYDEC DEFAULT 0,
+  FKCLF MONEYDEC DEFAULT 0,
+  FKMoneySQ MONEYDEC DEFAULT 0,
+  FKMoneySJ MONEYDEC DEFAULT 0,
+  FlagE INTEGER DEFAULT 0,
+  ExecMan VARCHAR(50),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255),
+  FlowID INTEGER DEFAULT 0,
+  AuthStepNo INTEGER DEFAULT 0,
+  AuthStepName VARCHAR(100),
+  AuthStatus VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(50),
+  AuthTime DATETIME,
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowSDate DATETIME,
+  FlowEDate DATETIME,
+  CheckFlag INTEGER DEFAULT 0,
+  AuthDate DATETIME
+);
+CREATE INDEX HT_FKB_ObjID ON HT_FKB (ObjID);
 
 -- Staff, personnel-file, customer-service and vendor detail tables.
 

@@ -4,6 +4,7 @@
 #include "core/ui/ModuleWindows.h"
 #include "records/InputEquipment.h"
 #include "verticals/AssetData.h"
+#include "verticals/ContractProgress.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
 #include "verticals/HotelBilling.h"
@@ -69,6 +70,8 @@ void VerticalsModule::Install(Services& services)
             return Result::Ok();
         return OpenHotelOrderOfType(next, orderType, rec);
     });
+    // Contract progress and profit: a concluded payment approval refreshes its contract.
+    InstallContractProgress();
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     // The roll-ups after saves and deletes of detail records.
     InstallRollups();

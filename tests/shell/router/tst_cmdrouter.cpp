@@ -27,11 +27,13 @@
 #include "core/ui/ModuleWindows.h"
 #include <QApplication>
 #include <QScopeGuard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -134,6 +136,7 @@ public:
         void SetAuthState(int v) override { r->add(name + QStringLiteral(".SetAuthState(%1)").arg(v)); CustomerBrowse::SetAuthState(v); }
         void SetAuthAuthBatch(int v) override { r->add(name + QStringLiteral(".SetAuthAuthBatch(%1)").arg(v)); CustomerBrowse::SetAuthAuthBatch(v); }
         void SetBrowState(int v) override { r->add(name + QStringLiteral(".SetBrowState(%1)").arg(v)); CustomerBrowse::SetBrowState(v); }
+        void SetLoadAll(int v) override { r->add(name + QStringLiteral(".SetLoadAll(%1)").arg(v)); CustomerBrowse::SetLoadAll(v); }
         void Show(int modal, QWidget* owner) override
         {
             r->shown(name, modal, owner);
@@ -340,6 +343,8 @@ QMap<int, QStringList> ExpectedCalls(const QString& rptIndex, int debug, const Q
     shared(1206, "InitEx(610,)", {"SetShowProp(1)"}, {});
     shared(1220, "InitEx(4139,DBTblList)", {}, {"SetShowNav(1)"});
     shared(46100, "InitEx(46100,DBTblList)", {}, {"SetShowProp(1)"}, 1133);
+    // The contracts (rows file of the contract module).
+    shared(46200, "InitEx(46200,DBTblList)", {"SetPropID(-1)", "SetLoadAll(1)"}, {"SetShowNav(1)"});
     x[1242] = {"dlgCustomer*.Init(2)", "dlgCustomer*.SetMsgID(1242)", "dlgCustomer*.SetPropID(2)", "dlgCustomer*.Show(0)"};
     x[1243] = {"dlgCustomer*.Init(1)", "dlgCustomer*.SetPropID(1)", "dlgCustomer*.SetMsgID(1243)", "dlgCustomer*.Show(0)"};
     shared(1244, "Init(7)", {}, {"SetShowProp(0)"});
@@ -505,19 +510,28 @@ private slots:
     }
     void cleanupTestCase() { CloseSysDbs(); }
 
-    // The table of the system database and its rows file under data/ are
-    // one table: 192 identifiers in their groups.
+    // The table of the system database and its rows files under data/ (the
+    // program's CmdTable.csv, 191 identifiers in their groups, and the
+    // modules' CmdTable.<module>.csv) are one table.
     void tableIsWholeInBothPlaces()
     {
-        QList<CmdEntry> fromDb, fromRows;
+        QList<CmdEntry> fromDb, fromRows, fromMain;
         QVERIFY(gDbSys());
         const Result r = ReadCmdTable(*gDbSys(), &fromDb);
         QVERIFY2(r.ok, qPrintable(r.reason));
-        QFile rows(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/vqcfg/rows/CmdTable.csv"));
-        QVERIFY2(rows.open(QIODevice::ReadOnly), qPrintable(rows.fileName()));
-        const Result r2 = ReadCmdTableCsv(QString::fromUtf8(rows.readAll()), &fromRows);
-        QVERIFY2(r2.ok, qPrintable(r2.reason));
-        QCOMPARE(fromDb.size(), 192);
+        const QDir dir(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/vqcfg/rows"));
+        for (const QString& name : dir.entryList({QStringLiteral("CmdTable*.csv")}, QDir::Files, QDir::Name)) {
+            QFile rows(dir.filePath(name));
+            QVERIFY2(rows.open(QIODevice::ReadOnly), qPrintable(rows.fileName()));
+            QList<CmdEntry> entries;
+            const Result r2 = ReadCmdTableCsv(QString::fromUtf8(rows.readAll()), &entries);
+            QVERIFY2(r2.ok, qPrintable(name + QStringLiteral(": ") + r2.reason));
+            if (name == QLatin1String("CmdTable.csv"))
+                fromMain = entries;
+            fromRows += entries;
+        }
+        std::sort(fromRows.begin(), fromRows.end(), [](const CmdEntry& a, const CmdEntry& b) { return a.CmdID < b.CmdID; });
+        QCOMPARE(fromMain.size(), 191);
         QCOMPARE(fromRows.size(), fromDb.size());
         QMap<int, int> perPattern;
         for (int i = 0; i < fromDb.size(); ++i) {
@@ -531,13 +545,14 @@ private slots:
             QCOMPARE(a.MsgID, b.MsgID);
             QCOMPARE(a.Before, b.Before);
             QCOMPARE(a.After, b.After);
-            ++perPattern[a.Pattern];
         }
+        for (const CmdEntry& a : std::as_const(fromMain))
+            ++perPattern[a.Pattern];
         // bills, finders, browse forms, type lists, grouped lists, reports,
         // record additions, tool dialogs and actions, no effect
         QCOMPARE(perPattern.value(1), 41);
         QCOMPARE(perPattern.value(2), 8);
-        QCOMPARE(perPattern.value(3), 41);
+        QCOMPARE(perPattern.value(3), 40);
         QCOMPARE(perPattern.value(4), 17);
         QCOMPARE(perPattern.value(5), 4);
         QCOMPARE(perPattern.value(6), 8);
