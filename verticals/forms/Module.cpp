@@ -5,6 +5,7 @@
 #include "records/InputEquipment.h"
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
+#include "verticals/EquipAnalyses.h"
 #include "verticals/EquipServices.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelAnalyses.h"
@@ -77,6 +78,8 @@ void VerticalsModule::Install(Services& services)
     SetHotelAnlySettingsSource([](db::Connection&) { return gstrHotelJF(); });
     // The consumption-line commands and prints of the bill form's hospitality mode.
     InstallHotelLineCommands();
+    // The report window's equipment analyses: costs and the asset registers.
+    InstallEquipAnalyses();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
