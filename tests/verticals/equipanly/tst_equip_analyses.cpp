@@ -6,16 +6,19 @@
 // with their running balances (restarting per article for stock goods, over
 // the whole list for fixed assets, entries without an article first), the
 // entries left out (not approved, another kind, outside the days), the
-// remark, subtotals and totals of the grid; and two operators of one server
+// remark, subtotals and totals of the grid, the operator's user groups; the
+// shipped reminder statements of the plans; and two operators of one server
 // set working at once without touching each other's figures; on both kinds.
 #include "TestSupport.h"
 #include "bills/BillTestSupport.h"
 #include "platform/grid/GridModel.h"
 #include "platform/ui/Shell.h"
 #include "core/SoftParm.h"
+#include "platform/db/DataSource.h"
 #include "security/Permissions.h"
 #include "verticals/EquipAnalyses.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
 #include <cmath>
 
@@ -23,7 +26,7 @@ using namespace billtest;
 
 namespace {
 
-const QStringList kTables{QStringLiteral("EquipMent"), QStringLiteral("Equip_YX"), QStringLiteral("HT_SBJS"),
+const QStringList kTables{QStringLiteral("EquipMent"), QStringLiteral("Equip_WXJH"), QStringLiteral("Equip_JYJH"), QStringLiteral("Equip_YX"), QStringLiteral("HT_SBJS"),
                           QStringLiteral("Equip_ZCIO"), QStringLiteral("Equip_ZCCZ")};
 
 const QString kApproved = QStringLiteral("办理审结");
@@ -431,6 +434,44 @@ private slots:
         for (const RegRow& row : Register(out.rs.get()))
             names << row.nameX;
         QCOMPARE(names, (QStringList{QStringLiteral("Alpha_M"), QStringLiteral("Gamma_M")}));
+    }
+
+    // The reminder reports of the equipment node, as shipped: each plan
+    // table's statement lists the plans due, overdue or over their hours,
+    // never a plan switched off (0) or one due later (6).
+    void reminders_data() { dbtest::AddKindRows(); }
+    void reminders()
+    {
+        QFETCH(int, kind);
+        OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
+        QFile file(qEnvironmentVariable("VELBO_SOURCE_DIR") + QStringLiteral("/data/vqcfg/rows/AnlyList.equipanly.csv"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QList<QList<db::CsvField>> records;
+        QString why;
+        QVERIFY2(db::ParseCsv(QString::fromUtf8(file.readAll()), &records, &why), qPrintable(why));
+        QMap<long, QString> queries;
+        for (const auto& rec : records.mid(1))
+            if (rec.size() > 15 && rec[15].text == QLatin1String("1"))
+                queries.insert(rec[0].text.toLong(), rec[7].text);
+        QCOMPARE(queries.keys(), (QList<long>{6032, 6036}));
+        QVERIFY(Asset(1, "SB1", QStringLiteral("挖掘机"), QStringLiteral("PC200"), EquipKindFixed(), 1));
+        for (const QString& table : {QStringLiteral("Equip_WXJH"), QStringLiteral("Equip_JYJH")}) {
+            QVERIFY(Exec(QStringLiteral("Delete From ") + table));
+            int id = 0;
+            for (int state : {0, 2, 3, 6, 7})
+                QVERIFY(Exec(QStringLiteral("Insert Into ") + table +
+                                 QStringLiteral(" (ID, ObjID, Code, JHType, JHState, DateN) Values (?, 1, ?, 0, ?, ?)"),
+                             {++id, QStringLiteral("P%1").arg(id), state, At("2026-03-01")}));
+        }
+        for (auto it = queries.cbegin(); it != queries.cend(); ++it) {
+            db::RecordsetPtr rs = Db().OpenRecordset(it.value());
+            QVERIFY2(rs, qPrintable(Db().LastError()));
+            QStringList states;
+            for (; !rs->Eof(); rs->MoveNext())
+                states << rs->Text(QStringLiteral("JHState"));
+            states.sort();
+            QCOMPARE(states, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("7")}));
+        }
     }
 
     // Two operators of one server set at once, each on his own connection:
