@@ -42,7 +42,7 @@ bool fill(db::Connection& c, int rows)
                       : QStringLiteral("With Recursive s(g) As (Select 0 Union All Select g + 1 From s Where g < %1) ").arg(last)
                             + insert + u' ' + select + QStringLiteral(" From s");
     };
-    const QString bought = server ? QStringLiteral("(timestamp '2025-01-01' + make_interval(0, 0, 0, g % 365))")
+    const QString bought = server ? QStringLiteral("(make_timestamp(2025, 1, 1, 0, 0, 0) + make_interval(0, 0, 0, g % 365))")
                                   : QStringLiteral("datetime('2025-01-01', '+' || (g % 365) || ' days')");
     if (!run(c, series(9999,
                        QStringLiteral("Insert Into EquipMent (ID, Code, Name, XHType, EquipType, Price, Unit, Vender, EmpMan, "
@@ -52,7 +52,7 @@ bool fill(db::Connection& c, int rows)
                                       "'保管员' || (g % 30), 0")
                            .arg(bought))))
         return false;
-    const QString day = server ? QStringLiteral("(timestamp '2026-01-01' + make_interval(0, 0, 0, g % 365, 0, g % 600))")
+    const QString day = server ? QStringLiteral("(make_timestamp(2026, 1, 1, 0, 0, 0) + make_interval(0, 0, 0, g % 365, 0, g % 600))")
                                : QStringLiteral("datetime('2026-01-01', '+' || (g % 365) || ' days', '+' || (g % 600) || ' minutes')");
     if (!run(c, series(rows - 1,
                        QStringLiteral("Insert Into Equip_ZCIO (ID, ObjID, Code, ZCIOType, AmountEx, BillDate, AuthStatus, SumMary)"),
@@ -143,11 +143,14 @@ int main(int argc, char** argv)
         if (!c) {
             results.Failed(QStringLiteral("register, SQLite"), QStringLiteral("≤ 1.5× raw"));
         } else {
-            const QStringList pragmas = bench::ProgramPragmas(*c);
-            const QString raw = rawStatement(*c);
+            // The session's set: the operator's data scope is read from it.
+            gDbAdoRef() = std::move(c);
+            const QStringList pragmas = bench::ProgramPragmas(*gDbAdo());
+            const QString raw = rawStatement(*gDbAdo());
             std::printf("SQLite (%s):\n  %s\n", qPrintable(file), qPrintable(raw));
-            measure(results, QStringLiteral("SQLite"), *c, rows, o.reps,
+            measure(results, QStringLiteral("SQLite"), *gDbAdo(), rows, o.reps,
                     [&] { return bench::RawTextRows(file, pragmas, raw, true, &sink); }, &sink);
+            gDbAdoRef().reset();
         }
     }
     const QString pg = qEnvironmentVariable("VELBO_TEST_PG").trimmed();
@@ -158,11 +161,12 @@ int main(int argc, char** argv)
             results.Failed(QStringLiteral("register, PostgreSQL"), QStringLiteral("≤ 1.5× raw"));
         } else {
             const QString conninfo = pg + QStringLiteral(" dbname=") + name.toLower();
-            const QString raw = rawStatement(*c);
+            gDbAdoRef() = std::move(c);
+            const QString raw = rawStatement(*gDbAdo());
             std::printf("PostgreSQL (database %s):\n  %s\n", qPrintable(name), qPrintable(raw));
-            measure(results, QStringLiteral("PostgreSQL"), *c, rows, o.reps,
+            measure(results, QStringLiteral("PostgreSQL"), *gDbAdo(), rows, o.reps,
                     [&] { return bench::RawPgTextRows(conninfo, raw, &sink); }, &sink);
-            bench::DropServerSet(std::move(c), name);
+            bench::DropServerSet(std::move(gDbAdoRef()), name);
         }
     } else if (o.server) {
         std::printf("PostgreSQL: VELBO_TEST_PG is not set, the server figures are left out\n");

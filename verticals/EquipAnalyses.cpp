@@ -47,6 +47,14 @@ void SumPerAsset(AnlySql& q, const QString& source, const QString& expr, const Q
     q << " Group By ObjID)";
 }
 
+// A date column as its day "yyyy-MM-dd" in the engine's own terms (the
+// stored text's first ten characters on the file engine).
+QString DayText(int kind, const QString& col)
+{
+    return kind == db::KindServer ? QStringLiteral("to_char(") + col + QStringLiteral(", 'YYYY-MM-DD')")
+                                  : QStringLiteral("substr(") + col + QStringLiteral(", 1, 10)");
+}
+
 Result Failed(db::Connection& c, const QString& what)
 {
     return Result::Fail(what + QStringLiteral(": ") + c.LastError());
@@ -156,7 +164,7 @@ Result AnlyEquipIO(db::Connection& c, const AnlyArgs& a, const QString& kind, An
     AnlySql fill(c.Kind());
     fill << "Insert Into " << w << " (ID, NameX, " << kRegisterFields << ", MemoF, Amount3, SumP3)"
          << " Select Row_Number() Over (Order By " << order << "), NameX, " << kRegisterFields << ","
-         << " Format(BuyDate, 'yyyy-mm-dd') + '_' + EmpMan + '_' + Vender,"
+         << " " << DayText(c.Kind(), QStringLiteral("BuyDate")) << " + '_' + EmpMan + '_' + Vender,"
          << " Sum(DQ) Over (" << window << " Rows Between Unbounded Preceding And Current Row),"
          << " Sum(DV) Over (" << window << " Rows Between Unbounded Preceding And Current Row)"
          << " From (";
