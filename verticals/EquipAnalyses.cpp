@@ -158,7 +158,7 @@ Result AnlyEquipIO(db::Connection& c, const AnlyArgs& a, const QString& kind, An
 
     // One pass: the row number and both running sums over the same order;
     // stock goods start again at each article.
-    const QString order = QStringLiteral("HasKey, NameX, BillDate, SrcID, ZCIOType");
+    const QString order = QStringLiteral("HasKey, NameX, BillDate, SrcID");
     const QString window = fixed ? QStringLiteral("Order By ") + order
                                  : QStringLiteral("Partition By HasKey, NameX Order By ") + order;
     AnlySql fill(c.Kind());
