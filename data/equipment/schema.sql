@@ -681,7 +681,7 @@ CREATE TABLE Anly_SBFYTJ (
 -- row per approved entry in article (NameX) and date order (ID), with the
 -- running balances of quantity (Amount3) and value (SumP3).
 CREATE TABLE Anly_EquipIO (
-  ID INTEGER,
+  ID COUNTER,
   NameX VARCHAR(255),
   Vender VARCHAR(100),
   EmpMan VARCHAR(50),
