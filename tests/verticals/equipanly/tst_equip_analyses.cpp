@@ -342,7 +342,8 @@ private slots:
     }
 
     // Fixed assets with the stock goods' rows: the balance runs over every
-    // article without restarting (10, 6, 11 of the stock goods example).
+    // article without restarting (10, 6, 11 of the stock goods example);
+    // a sheet's own price counts before the card's.
     void fixedRunsThrough_data() { dbtest::AddKindRows(); }
     void fixedRunsThrough()
     {
@@ -353,12 +354,15 @@ private slots:
                           QStringLiteral("M"), EquipKindFixed(), 1));
         QVERIFY(Entry(1, 1, "2026-03-01", QStringLiteral("入库"), 10) &&
                 Entry(2, 1, "2026-03-02", QStringLiteral("出库"), 4) && Entry(3, 2, "2026-03-01", QStringLiteral("入库"), 5));
+        // A sheet with a price of its own is valued at it, not at the card's.
+        QVERIFY(Exec(QStringLiteral("Update Equip_ZCIO Set Price = 3 Where ID = 3")));
         AnlyOutput out;
         const Result r = RunAnly(Db(), Args(kGridEquipFixedRegister, "2026-03-01", "2026-03-31"), out, nullptr);
         QVERIFY2(r.ok, qPrintable(r.reason));
         const QList<RegRow> rows = Register(out.rs.get());
         QCOMPARE(rows.size(), 3);
         QVERIFY2(Near(rows[0].q, 10) && Near(rows[1].q, 6) && Near(rows[2].q, 11), qPrintable(Describe(rows)));
+        QVERIFY2(Near(rows[0].v, 10) && Near(rows[1].v, 6) && Near(rows[2].v, 21), qPrintable(Describe(rows)));
         // No rows in the days: an empty register.
         QVERIFY(RunAnly(Db(), Args(kGridEquipFixedRegister, "2027-01-01", "2027-01-31"), out, nullptr).ok);
         QCOMPARE(out.rs->RecordCount(), 0);
