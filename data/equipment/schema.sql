@@ -72,8 +72,8 @@ CREATE TABLE Equip_WXJH (
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  JHType VARCHAR(50),
-  JHState VARCHAR(50),
+  JHType INTEGER DEFAULT 0,
+  JHState INTEGER DEFAULT 0,
   DateL DATETIME,
   DateN DATETIME,
   Period INTEGER DEFAULT 0,
@@ -85,8 +85,8 @@ CREATE TABLE Equip_JYJH (
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  JHType VARCHAR(50),
-  JHState VARCHAR(50),
+  JHType INTEGER DEFAULT 0,
+  JHState INTEGER DEFAULT 0,
   DateL DATETIME,
   DateN DATETIME,
   Period INTEGER DEFAULT 0,
@@ -437,9 +437,279 @@ CREATE INDEX Equip_FY_RYID ON Equip_FY (RYID);
 CREATE INDEX Equip_FY_ObjID ON Equip_FY (ObjID);
 
 -- Statistics of days and hours.
+-- The month row (Equip_TJD) carries, besides the counts above, the quarter
+-- and first day of its month, the scheduled days (ZDDays, set when the row is
+-- made), the days checked out (CKDays), in use or checked out (LYDays), under
+-- repair while checked out (XCGZDays), checked out in good order (XCWHDays).
+-- WHDays of a month row is the days in good order. The running records carry
+-- the day their run ended (DateN: the running hours count in its month).
+ALTER TABLE Equip_TJD ADD COLUMN TJSeason INTEGER DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN TJDate DATETIME;
+ALTER TABLE Equip_TJD ADD COLUMN ZDDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN CKDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN LYDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN XCGZDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN XCWHDays FLOAT DEFAULT 0;
+CREATE INDEX Equip_TJD_Month ON Equip_TJD (TJYear, TJMonth, ObjID);
+ALTER TABLE Equip_YX ADD COLUMN DateN DATETIME;
+-- Quarter rows (Equip_TJS): sums of the month rows of one quarter, and each
+-- count of its first, second and third month (suffix 1, 2, 3).
+CREATE TABLE Equip_TJS (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  TJYear INTEGER DEFAULT 0,
+  TJSeason INTEGER DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays FLOAT DEFAULT 0,
+  WHDays FLOAT DEFAULT 0,
+  WHDays1 FLOAT DEFAULT 0,
+  WHDays2 FLOAT DEFAULT 0,
+  WHDays3 FLOAT DEFAULT 0,
+  SYDays FLOAT DEFAULT 0,
+  SYDays1 FLOAT DEFAULT 0,
+  SYDays2 FLOAT DEFAULT 0,
+  SYDays3 FLOAT DEFAULT 0,
+  CKDays FLOAT DEFAULT 0,
+  CKDays1 FLOAT DEFAULT 0,
+  CKDays2 FLOAT DEFAULT 0,
+  CKDays3 FLOAT DEFAULT 0,
+  LYDays FLOAT DEFAULT 0,
+  LYDays1 FLOAT DEFAULT 0,
+  LYDays2 FLOAT DEFAULT 0,
+  LYDays3 FLOAT DEFAULT 0,
+  XCGZDays FLOAT DEFAULT 0,
+  XCGZDays1 FLOAT DEFAULT 0,
+  XCGZDays2 FLOAT DEFAULT 0,
+  XCGZDays3 FLOAT DEFAULT 0,
+  XCWHDays FLOAT DEFAULT 0,
+  XCWHDays1 FLOAT DEFAULT 0,
+  XCWHDays2 FLOAT DEFAULT 0,
+  XCWHDays3 FLOAT DEFAULT 0,
+  XCLYDays FLOAT DEFAULT 0,
+  XCLYDays1 FLOAT DEFAULT 0,
+  XCLYDays2 FLOAT DEFAULT 0,
+  XCLYDays3 FLOAT DEFAULT 0,
+  YZHours FLOAT DEFAULT 0,
+  YZHours1 FLOAT DEFAULT 0,
+  YZHours2 FLOAT DEFAULT 0,
+  YZHours3 FLOAT DEFAULT 0
+);
+CREATE INDEX Equip_TJS_ObjID ON Equip_TJS (ObjID, TJYear);
+-- Year rows (Equip_TJY): sums of the month rows of one year, and each count
+-- of its four quarters (suffix 1 to 4).
+CREATE TABLE Equip_TJY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  TJYear INTEGER DEFAULT 0,
+  WHDays FLOAT DEFAULT 0,
+  WHDays1 FLOAT DEFAULT 0,
+  WHDays2 FLOAT DEFAULT 0,
+  WHDays3 FLOAT DEFAULT 0,
+  WHDays4 FLOAT DEFAULT 0,
+  SYDays FLOAT DEFAULT 0,
+  SYDays1 FLOAT DEFAULT 0,
+  SYDays2 FLOAT DEFAULT 0,
+  SYDays3 FLOAT DEFAULT 0,
+  SYDays4 FLOAT DEFAULT 0,
+  CKDays FLOAT DEFAULT 0,
+  CKDays1 FLOAT DEFAULT 0,
+  CKDays2 FLOAT DEFAULT 0,
+  CKDays3 FLOAT DEFAULT 0,
+  CKDays4 FLOAT DEFAULT 0,
+  LYDays FLOAT DEFAULT 0,
+  LYDays1 FLOAT DEFAULT 0,
+  LYDays2 FLOAT DEFAULT 0,
+  LYDays3 FLOAT DEFAULT 0,
+  LYDays4 FLOAT DEFAULT 0,
+  XCGZDays FLOAT DEFAULT 0,
+  XCGZDays1 FLOAT DEFAULT 0,
+  XCGZDays2 FLOAT DEFAULT 0,
+  XCGZDays3 FLOAT DEFAULT 0,
+  XCGZDays4 FLOAT DEFAULT 0,
+  XCWHDays FLOAT DEFAULT 0,
+  XCWHDays1 FLOAT DEFAULT 0,
+  XCWHDays2 FLOAT DEFAULT 0,
+  XCWHDays3 FLOAT DEFAULT 0,
+  XCWHDays4 FLOAT DEFAULT 0,
+  XCLYDays FLOAT DEFAULT 0,
+  XCLYDays1 FLOAT DEFAULT 0,
+  XCLYDays2 FLOAT DEFAULT 0,
+  XCLYDays3 FLOAT DEFAULT 0,
+  XCLYDays4 FLOAT DEFAULT 0,
+  YZHours FLOAT DEFAULT 0,
+  YZHours1 FLOAT DEFAULT 0,
+  YZHours2 FLOAT DEFAULT 0,
+  YZHours3 FLOAT DEFAULT 0,
+  YZHours4 FLOAT DEFAULT 0
+);
+CREATE INDEX Equip_TJY_ObjID ON Equip_TJY (ObjID, TJYear);
 
 -- Batches of printed asset documents.
+-- One row per printed batch: CWCode is its ID as text and is written into
+-- every document of the batch (ObjIDList the documents' IDs joined by ",",
+-- tblName their table, DBID the list they were printed from); the totals of
+-- the batch, its value split by asset source (1 上级调拨, 2 本级自筹) and by
+-- LYType (x1 供应部队, x2 any other), and the grouping values of the batch.
+-- CWFlag is the batch's finance write-off mark.
+CREATE TABLE Equip_LSM (
+  ID COUNTER,
+  CWCode VARCHAR(50),
+  BillMan VARCHAR(50),
+  BillDate DATETIME,
+  DBID INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(100),
+  tblName VARCHAR(50),
+  ObjIDList TEXT,
+  TotalAmount FLOAT DEFAULT 0,
+  TotalPrice MONEYDEC DEFAULT 0,
+  TotalPrice1 MONEYDEC DEFAULT 0,
+  TotalPrice11 MONEYDEC DEFAULT 0,
+  TotalPrice12 MONEYDEC DEFAULT 0,
+  TotalPrice2 MONEYDEC DEFAULT 0,
+  TotalPrice21 MONEYDEC DEFAULT 0,
+  TotalPrice22 MONEYDEC DEFAULT 0,
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  AccountType VARCHAR(100),
+  LBSubject VARCHAR(100),
+  OldDepartMent VARCHAR(100),
+  OldUseDepartMent VARCHAR(100),
+  CWFlag INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_LSM_CWCode ON Equip_LSM (CWCode);
+-- The register as its printed documents list it.
+CREATE VIEW v_EquipMentEx AS
+SELECT * FROM EquipMent;
 
 -- Plans.
 
 -- Analysis work tables.
+
+-- Settlements of the equipment a contract rents (HTID the contract, ObjID
+-- the asset): the day settled and the amount; the cost statistics count
+-- them as the asset's income.
+CREATE TABLE HT_SBJS (
+  ID INTEGER,
+  HTID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JSDate DATETIME,
+  SumJS MONEYDEC DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_SBJS_ObjID ON HT_SBJS (ObjID);
+CREATE VIEW v_HT_SBJS AS
+SELECT ID, HTID, ObjID, Code, JSDate, SumJS, BillMan, Remark FROM HT_SBJS;
+
+-- What the asset registers show of a card and of a movement: the card's
+-- purchase (supplier Vender, buyer EmpMan, BuyDate), its funding subject
+-- SJSubject and unit; a movement's summary, a disposal's day and summary.
+ALTER TABLE EquipMent ADD COLUMN Vender VARCHAR(100);
+ALTER TABLE EquipMent ADD COLUMN EmpMan VARCHAR(50);
+ALTER TABLE EquipMent ADD COLUMN BuyDate DATETIME;
+ALTER TABLE EquipMent ADD COLUMN SJSubject VARCHAR(100);
+ALTER TABLE EquipMent ADD COLUMN Unit VARCHAR(20);
+ALTER TABLE Equip_ZCIO ADD COLUMN SumMary VARCHAR(255);
+ALTER TABLE Equip_ZCCZ ADD COLUMN BillDate DATETIME;
+ALTER TABLE Equip_ZCCZ ADD COLUMN SumMary VARCHAR(255);
+
+-- The registers' entries: every in and out sheet of an asset (Equip_ZCIO)
+-- with the asset's card, the sheet's own kind, departments, subjects, price
+-- and value where it has them (else the card's); 入库 counts in (Amount1,
+-- SumP1), 出库 and 直接领用 out (Amount2, SumP2). The fixed-asset register
+-- adds the disposals (Equip_ZCCZ) as entries out.
+CREATE VIEW v_Equip_ZCIOEx AS
+SELECT ID, ObjID, Vender, EmpMan, BuyDate, Department, UseDepartMent, SumMary, BillDate, SJSubject, LBSubject,
+  EquipType, LYType, ZCIOType, Code, Name, BarCode, XHType, BGMan, Unit, Price, SumP, AccountType, GroupID,
+  AmountEx,
+  CASE WHEN ZCIOType = '入库' THEN AmountEx ELSE 0 END AS Amount1,
+  CASE WHEN ZCIOType = '入库' THEN SumP ELSE 0 END AS SumP1,
+  CASE WHEN ZCIOType IN ('出库', '直接领用') THEN AmountEx ELSE 0 END AS Amount2,
+  CASE WHEN ZCIOType IN ('出库', '直接领用') THEN SumP ELSE 0 END AS SumP2,
+  AuthStatus
+FROM (SELECT Z.ID AS ID, Z.ObjID AS ObjID, E.Vender AS Vender, E.EmpMan AS EmpMan, E.BuyDate AS BuyDate,
+    Coalesce(Z.DepartMent, E.DepartMent) AS Department, Coalesce(Z.UseDepartMent, E.UseDepartMent) AS UseDepartMent,
+    Z.SumMary AS SumMary, Z.BillDate AS BillDate, E.SJSubject AS SJSubject,
+    Coalesce(Z.LBSubject, E.LBSubject) AS LBSubject, Coalesce(Z.EquipType, E.EquipType) AS EquipType,
+    Z.LYType AS LYType, Z.ZCIOType AS ZCIOType, E.Code AS Code, E.Name AS Name, E.BarCode AS BarCode,
+    E.XHType AS XHType, E.BGMan AS BGMan, E.Unit AS Unit,
+    CASE WHEN Coalesce(Z.Price, 0) <> 0 THEN Z.Price ELSE E.Price END AS Price,
+    CASE WHEN Coalesce(Z.SumP, 0) <> 0 THEN Z.SumP
+      ELSE Z.AmountEx * CASE WHEN Coalesce(Z.Price, 0) <> 0 THEN Z.Price ELSE E.Price END END AS SumP,
+    Coalesce(Z.AccountType, E.AccountType) AS AccountType, E.GroupID AS GroupID, Z.AmountEx AS AmountEx,
+    Z.AuthStatus AS AuthStatus
+  FROM Equip_ZCIO Z INNER JOIN EquipMent E ON E.ID = Z.ObjID) M;
+CREATE VIEW v_Equip_ZCOper AS
+SELECT ID, ObjID, Vender, EmpMan, BuyDate, Department, UseDepartMent, SumMary, BillDate, SJSubject, LBSubject,
+  EquipType, LYType, ZCIOType, Code, Name, BarCode, XHType, BGMan, Unit, Price, SumP, AccountType, GroupID,
+  AmountEx, Amount1, SumP1, Amount2, SumP2, AuthStatus
+FROM v_Equip_ZCIOEx
+UNION ALL
+SELECT C.ID AS ID, C.ObjID AS ObjID, E.Vender AS Vender, E.EmpMan AS EmpMan, E.BuyDate AS BuyDate,
+  Coalesce(C.DepartMent, E.DepartMent) AS Department, Coalesce(C.UseDepartMent, E.UseDepartMent) AS UseDepartMent,
+  C.SumMary AS SumMary, C.BillDate AS BillDate, E.SJSubject AS SJSubject,
+  Coalesce(C.LBSubject, E.LBSubject) AS LBSubject, Coalesce(C.EquipType, E.EquipType) AS EquipType,
+  C.LYType AS LYType, '处置' AS ZCIOType, E.Code AS Code, E.Name AS Name, E.BarCode AS BarCode,
+  E.XHType AS XHType, E.BGMan AS BGMan, E.Unit AS Unit,
+  CASE WHEN Coalesce(C.Price, 0) <> 0 THEN C.Price ELSE E.Price END AS Price,
+  CASE WHEN Coalesce(C.SumP, 0) <> 0 THEN C.SumP
+    ELSE C.AmountEx * CASE WHEN Coalesce(C.Price, 0) <> 0 THEN C.Price ELSE E.Price END END AS SumP,
+  Coalesce(C.AccountType, E.AccountType) AS AccountType, E.GroupID AS GroupID, C.AmountEx AS AmountEx,
+  0 AS Amount1, 0 AS SumP1, C.AmountEx AS Amount2,
+  CASE WHEN Coalesce(C.SumP, 0) <> 0 THEN C.SumP
+    ELSE C.AmountEx * CASE WHEN Coalesce(C.Price, 0) <> 0 THEN C.Price ELSE E.Price END END AS SumP2,
+  C.AuthStatus AS AuthStatus
+FROM Equip_ZCCZ C INNER JOIN EquipMent E ON E.ID = C.ObjID;
+
+-- The cost statistics of one operator's run (a temporary copy per
+-- connection): per asset the hours run, the income settled, the costs and
+-- the balance of the period.
+CREATE TABLE Anly_SBFYTJ (
+  ObjID INTEGER,
+  LJYZHours FLOAT DEFAULT 0,
+  InMoney MONEYDEC DEFAULT 0,
+  OutMoney MONEYDEC DEFAULT 0,
+  YKMoney MONEYDEC DEFAULT 0
+);
+
+-- The register of one operator's run (a temporary copy per connection): one
+-- row per approved entry in article (NameX) and date order (ID), with the
+-- running balances of quantity (Amount3) and value (SumP3).
+CREATE TABLE Anly_EquipIO (
+  ID COUNTER,
+  NameX VARCHAR(255),
+  Vender VARCHAR(100),
+  EmpMan VARCHAR(50),
+  BuyDate DATETIME,
+  Department VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  SumMary VARCHAR(255),
+  BillDate DATETIME,
+  SJSubject VARCHAR(100),
+  LBSubject VARCHAR(100),
+  EquipType VARCHAR(50),
+  LYType VARCHAR(50),
+  ZCIOType VARCHAR(50),
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  BarCode VARCHAR(50),
+  XHType VARCHAR(100),
+  BGMan VARCHAR(50),
+  Unit VARCHAR(20),
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  AccountType VARCHAR(100),
+  GroupID INTEGER DEFAULT 0,
+  AmountEx FLOAT DEFAULT 0,
+  Amount1 FLOAT DEFAULT 0,
+  SumP1 MONEYDEC DEFAULT 0,
+  Amount2 FLOAT DEFAULT 0,
+  SumP2 MONEYDEC DEFAULT 0,
+  MemoF VARCHAR(255),
+  Amount3 FLOAT DEFAULT 0,
+  SumP3 MONEYDEC DEFAULT 0
+);

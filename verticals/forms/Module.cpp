@@ -6,6 +6,7 @@
 #include "verticals/AssetData.h"
 #include "verticals/ContractProgress.h"
 #include "verticals/AssetRules.h"
+#include "verticals/EquipAnalyses.h"
 #include "verticals/EquipServices.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelAnalyses.h"
@@ -83,6 +84,8 @@ void VerticalsModule::Install(Services& services)
     SetHotelAnlySettingsSource([](db::Connection&) { return gstrHotelJF(); });
     // The consumption-line commands and prints of the bill form's hospitality mode.
     InstallHotelLineCommands();
+    // The report window's equipment analyses: costs and the asset registers.
+    InstallEquipAnalyses();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
