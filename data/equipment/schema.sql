@@ -272,6 +272,112 @@ SELECT D.*, E.UseState, E.UseDepartMent FROM Equip_PDD D LEFT JOIN EquipMent E O
 -- Equipment movements, hand-overs, transfers and cost tables.
 
 -- Statistics of days and hours.
+-- The month row (Equip_TJD) carries, besides the counts above, the quarter
+-- and first day of its month, the scheduled days (ZDDays, set when the row is
+-- made), the days checked out (CKDays), in use or checked out (LYDays), under
+-- repair while checked out (XCGZDays), checked out in good order (XCWHDays).
+-- WHDays of a month row is the days in good order. The running records carry
+-- the day their run ended (DateN: the running hours count in its month).
+ALTER TABLE Equip_TJD ADD COLUMN TJSeason INTEGER DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN TJDate DATETIME;
+ALTER TABLE Equip_TJD ADD COLUMN ZDDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN CKDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN LYDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN XCGZDays FLOAT DEFAULT 0;
+ALTER TABLE Equip_TJD ADD COLUMN XCWHDays FLOAT DEFAULT 0;
+CREATE INDEX Equip_TJD_Month ON Equip_TJD (TJYear, TJMonth, ObjID);
+ALTER TABLE Equip_YX ADD COLUMN DateN DATETIME;
+-- Quarter rows (Equip_TJS): sums of the month rows of one quarter, and each
+-- count of its first, second and third month (suffix 1, 2, 3).
+CREATE TABLE Equip_TJS (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  TJYear INTEGER DEFAULT 0,
+  TJSeason INTEGER DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays FLOAT DEFAULT 0,
+  WHDays FLOAT DEFAULT 0,
+  WHDays1 FLOAT DEFAULT 0,
+  WHDays2 FLOAT DEFAULT 0,
+  WHDays3 FLOAT DEFAULT 0,
+  SYDays FLOAT DEFAULT 0,
+  SYDays1 FLOAT DEFAULT 0,
+  SYDays2 FLOAT DEFAULT 0,
+  SYDays3 FLOAT DEFAULT 0,
+  CKDays FLOAT DEFAULT 0,
+  CKDays1 FLOAT DEFAULT 0,
+  CKDays2 FLOAT DEFAULT 0,
+  CKDays3 FLOAT DEFAULT 0,
+  LYDays FLOAT DEFAULT 0,
+  LYDays1 FLOAT DEFAULT 0,
+  LYDays2 FLOAT DEFAULT 0,
+  LYDays3 FLOAT DEFAULT 0,
+  XCGZDays FLOAT DEFAULT 0,
+  XCGZDays1 FLOAT DEFAULT 0,
+  XCGZDays2 FLOAT DEFAULT 0,
+  XCGZDays3 FLOAT DEFAULT 0,
+  XCWHDays FLOAT DEFAULT 0,
+  XCWHDays1 FLOAT DEFAULT 0,
+  XCWHDays2 FLOAT DEFAULT 0,
+  XCWHDays3 FLOAT DEFAULT 0,
+  XCLYDays FLOAT DEFAULT 0,
+  XCLYDays1 FLOAT DEFAULT 0,
+  XCLYDays2 FLOAT DEFAULT 0,
+  XCLYDays3 FLOAT DEFAULT 0,
+  YZHours FLOAT DEFAULT 0,
+  YZHours1 FLOAT DEFAULT 0,
+  YZHours2 FLOAT DEFAULT 0,
+  YZHours3 FLOAT DEFAULT 0
+);
+CREATE INDEX Equip_TJS_ObjID ON Equip_TJS (ObjID, TJYear);
+-- Year rows (Equip_TJY): sums of the month rows of one year, and each count
+-- of its four quarters (suffix 1 to 4).
+CREATE TABLE Equip_TJY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  TJYear INTEGER DEFAULT 0,
+  WHDays FLOAT DEFAULT 0,
+  WHDays1 FLOAT DEFAULT 0,
+  WHDays2 FLOAT DEFAULT 0,
+  WHDays3 FLOAT DEFAULT 0,
+  WHDays4 FLOAT DEFAULT 0,
+  SYDays FLOAT DEFAULT 0,
+  SYDays1 FLOAT DEFAULT 0,
+  SYDays2 FLOAT DEFAULT 0,
+  SYDays3 FLOAT DEFAULT 0,
+  SYDays4 FLOAT DEFAULT 0,
+  CKDays FLOAT DEFAULT 0,
+  CKDays1 FLOAT DEFAULT 0,
+  CKDays2 FLOAT DEFAULT 0,
+  CKDays3 FLOAT DEFAULT 0,
+  CKDays4 FLOAT DEFAULT 0,
+  LYDays FLOAT DEFAULT 0,
+  LYDays1 FLOAT DEFAULT 0,
+  LYDays2 FLOAT DEFAULT 0,
+  LYDays3 FLOAT DEFAULT 0,
+  LYDays4 FLOAT DEFAULT 0,
+  XCGZDays FLOAT DEFAULT 0,
+  XCGZDays1 FLOAT DEFAULT 0,
+  XCGZDays2 FLOAT DEFAULT 0,
+  XCGZDays3 FLOAT DEFAULT 0,
+  XCGZDays4 FLOAT DEFAULT 0,
+  XCWHDays FLOAT DEFAULT 0,
+  XCWHDays1 FLOAT DEFAULT 0,
+  XCWHDays2 FLOAT DEFAULT 0,
+  XCWHDays3 FLOAT DEFAULT 0,
+  XCWHDays4 FLOAT DEFAULT 0,
+  XCLYDays FLOAT DEFAULT 0,
+  XCLYDays1 FLOAT DEFAULT 0,
+  XCLYDays2 FLOAT DEFAULT 0,
+  XCLYDays3 FLOAT DEFAULT 0,
+  XCLYDays4 FLOAT DEFAULT 0,
+  YZHours FLOAT DEFAULT 0,
+  YZHours1 FLOAT DEFAULT 0,
+  YZHours2 FLOAT DEFAULT 0,
+  YZHours3 FLOAT DEFAULT 0,
+  YZHours4 FLOAT DEFAULT 0
+);
+CREATE INDEX Equip_TJY_ObjID ON Equip_TJY (ObjID, TJYear);
 
 -- Batches of printed asset documents.
 
