@@ -12,6 +12,7 @@
 #include "verticals/forms/HotelJFPage.h"
 #include "verticals/PayrollData.h"
 #include "verticals/forms/dlgWzdGZ.h"
+#include "verticals/forms/EquipStats.h"
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/HotelOrder.h"
 #include "verticals/forms/frmHotelRooms.h"
@@ -70,6 +71,8 @@ void VerticalsModule::Install(Services& services)
     });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The equipment day counts of the report window.
+    InstallEquipStats();
     // The time-billing settings' page of the options dialog.
     AddHotelJFPage();
     // The report window's hospitality analyses.
