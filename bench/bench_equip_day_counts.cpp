@@ -98,7 +98,7 @@ bool fill(db::Connection& c, int n)
                         QStringLiteral("Select g + 1, 'IO' || g, %1, Case When g % 7 In (0, 2, 4, 6) Then '入库' Else '出库' End")
                             .arg(q.Date(QStringLiteral("2026-01-05"),
                                         QStringLiteral("Case When g % 7 = 6 Then 248 + (g / 7) % 15 When g % 7 = 5 Then 225 + "
-                                                       "(g / 7) % 40 Else (g % 7) * 45 + (g / 7) % 20 End")))) &&
+                                                       "(g / 7) % 40 Else (g % 7) * 45 + (g / 7) % 20 End"))))) &&
         run(c, q.Series(7 * n - 1, QStringLiteral("Insert Into Equip_IOD (ID, PID, ObjID, IOType)"),
                         QStringLiteral("Select g + 1, g + 1, (g / 7) % %1 + 1, Null").arg(n))) &&
         // Use sheets, one every second piece.
