@@ -51,7 +51,7 @@ struct Dialect {
     // A date of 2026 k days after the given day ("2026-09-01").
     QString Date(const QString& base, const QString& k) const
     {
-        return server ? QStringLiteral("(timestamp '%1' + make_interval(0, 0, 0, %2))").arg(base, k)
+        return server ? QStringLiteral("(date_trunc('day', timestamp '%1') + make_interval(0, 0, 0, %2))").arg(base, k)
                       : QStringLiteral("datetime('%1', '+' || (%2) || ' days')").arg(base, k);
     }
     QString Series(int last, const QString& insert, const QString& select) const
@@ -69,6 +69,11 @@ bool fill(db::Connection& c, int n)
     db::Transaction t(c);
     const int last = n - 1;
     auto series = [&](const QString& insert, const QString& select) { return run(c, q.Series(last, insert, select)); };
+    // The template's demo equipment and its records leave.
+    for (const char* table : {"EquipMent", "Equip_WX", "Equip_IOD", "Equip_IOM", "Equip_SYD", "Equip_SYM", "Equip_YX",
+                              "Equip_TJD", "Equip_TJS", "Equip_TJY"})
+        if (!run(c, QStringLiteral("Delete From ") + QLatin1String(table)))
+            return false;
     const bool ok =
         series(QStringLiteral("Insert Into EquipMent (ID, Code, Name, UseState)"),
                QStringLiteral("Select g + 1, 'SB' || g, '设备' || g, '完好'")) &&
@@ -97,10 +102,10 @@ bool fill(db::Connection& c, int n)
         run(c, q.Series(7 * n - 1, QStringLiteral("Insert Into Equip_IOM (ID, Code, BillDate, ZCIOType)"),
                         QStringLiteral("Select g + 1, 'IO' || g, %1, Case When g % 7 In (0, 2, 4, 6) Then '入库' Else '出库' End")
                             .arg(q.Date(QStringLiteral("2026-01-05"),
-                                        QStringLiteral("Case When g % 7 = 6 Then 248 + (g / 7) % 15 When g % 7 = 5 Then 225 + "
-                                                       "(g / 7) % 40 Else (g % 7) * 45 + (g / 7) % 20 End"))))) &&
+                                        QStringLiteral("Case When g % 7 = 6 Then 248 + CAST(g / 7 AS INTEGER) % 15 When g % 7 = 5 Then 225 + "
+                                                       "CAST(g / 7 AS INTEGER) % 40 Else (g % 7) * 45 + CAST(g / 7 AS INTEGER) % 20 End"))))) &&
         run(c, q.Series(7 * n - 1, QStringLiteral("Insert Into Equip_IOD (ID, PID, ObjID, IOType)"),
-                        QStringLiteral("Select g + 1, g + 1, (g / 7) % %1 + 1, Null").arg(n))) &&
+                        QStringLiteral("Select g + 1, g + 1, CAST(g / 7 AS INTEGER) % %1 + 1, Null").arg(n))) &&
         // Use sheets, one every second piece.
         series(QStringLiteral("Insert Into Equip_SYM (ID, Code, SYBeginDate, SYEndDate)"),
                QStringLiteral("Select g + 1, 'SY' || g, %1, %2")
@@ -179,7 +184,7 @@ QStringList rawStatements(bool server)
                        "Case When Coalesce(OD.N, 0) > 22 Then 22 Else Coalesce(OD.N, 0) End As CK, Coalesce(UD.N, 0) As SY, "
                        "Coalesce(GD.N, 0) As GZ, Coalesce(CD.N, 0) As CL, Coalesce(HD.N, 0) As YZ From EquipMent E "
                        "Left Join RD On RD.ObjID = E.ID Left Join UD On UD.ObjID = E.ID Left Join OD On OD.ObjID = E.ID "
-                       "Left Join GD On GD.ObjID = E.ID Left Join HD On HD.ObjID = E.ID Left Join CD On CD.ObjID = E.ID) ")
+                       "Left Join GD On GD.ObjID = E.ID Left Join HD On HD.ObjID = E.ID Left Join CD On CD.ObjID = E.ID)")
             .arg(q.Min2(QStringLiteral("R.E"), QStringLiteral("O.E")), q.Max2(QStringLiteral("R.S"), QStringLiteral("O.S")),
                  first, next);
     QStringList out;
@@ -187,33 +192,40 @@ QStringList rawStatements(bool server)
     out << QStringLiteral("Insert Into Equip_TJD (ID, ObjID, TJYear, TJMonth, TJSeason, TJDate, ZDDays, LJYZHours, WHDays, "
                           "CKDays, SYDays, LYDays, XCGZDays, XCWHDays, XCLYDays, YZHours) ") +
                with +
-               QStringLiteral("Select (Select Coalesce(Max(ID), 0) From Equip_TJD) + Row_Number() Over (Order By ObjID), "
+               QStringLiteral(", Y As (Select X.*, Row_Number() Over (Order By ObjID) As RN From X) "
+                              "Select (Select Coalesce(Max(ID), 0) From Equip_TJD) + RN, "
                               "ObjID, 2026, 9, 3, %1, 22, 0, WH, CK, SY, CK + SY, GZ, Case When CK > GZ Then CK - GZ Else 0 End, "
-                              "CL, YZ From X")
+                              "CL, YZ From Y")
                    .arg(first);
     QStringList counts = daycounts::CountColumns();
     QStringList sCols, sSel, yCols, ySel;
+    QStringList sOut, yOut;
     for (const QString& k : counts) {
         sCols << k << k + u'1' << k + u'2' << k + u'3';
-        sSel << QStringLiteral("Sum(%1)").arg(k);
+        sSel << QStringLiteral("Sum(%1) As S_%1").arg(k);
         for (int m = 7; m <= 9; ++m)
-            sSel << QStringLiteral("Sum(Case When TJMonth = %1 Then %2 Else 0 End)").arg(m).arg(k);
+            sSel << QStringLiteral("Sum(Case When TJMonth = %1 Then %2 Else 0 End) As S_").arg(m).arg(k) + k + QString::number(m - 6);
         yCols << k << k + u'1' << k + u'2' << k + u'3' << k + u'4';
-        ySel << QStringLiteral("Sum(%1)").arg(k);
+        ySel << QStringLiteral("Sum(%1) As S_%1").arg(k);
         for (int s = 1; s <= 4; ++s)
-            ySel << QStringLiteral("Sum(Case When TJSeason = %1 Then %2 Else 0 End)").arg(s).arg(k);
+            ySel << QStringLiteral("Sum(Case When TJSeason = %1 Then %2 Else 0 End) As S_").arg(s).arg(k) + k + QString::number(s);
     }
+    for (const QString& c : sCols)
+        sOut << QStringLiteral("T.S_") + c;
+    for (const QString& c : yCols)
+        yOut << QStringLiteral("T.S_") + c;
     out << QStringLiteral("Delete From Equip_TJS Where TJYear = 2026 And TJSeason = 3");
     out << QStringLiteral("Insert Into Equip_TJS (ID, ObjID, TJYear, TJSeason, TJDate, ZDDays, %1) "
-                          "Select (Select Coalesce(Max(ID), 0) From Equip_TJS) + Row_Number() Over (Order By ObjID), ObjID, "
-                          "2026, 3, '2026-07-01 00:00:00', Sum(ZDDays), %2 From Equip_TJD Where TJYear = 2026 And TJSeason = 3 "
-                          "Group By ObjID")
-               .arg(sCols.join(QLatin1Char(',')), sSel.join(QLatin1Char(',')));
+                          "Select (Select Coalesce(Max(ID), 0) From Equip_TJS) + T.RN, T.ObjID, 2026, 3, '2026-07-01 00:00:00', T.Z, %3 "
+                          "From (Select Row_Number() Over (Order By ObjID) As RN, ObjID, Sum(ZDDays) As Z, %2 From Equip_TJD "
+                          "Where TJYear = 2026 And TJSeason = 3 Group By ObjID) T")
+               .arg(sCols.join(QLatin1Char(',')), sSel.join(QLatin1Char(',')), sOut.join(QLatin1Char(',')));
     out << QStringLiteral("Delete From Equip_TJY Where TJYear = 2026");
     out << QStringLiteral("Insert Into Equip_TJY (ID, ObjID, TJYear, %1) "
-                          "Select (Select Coalesce(Max(ID), 0) From Equip_TJY) + Row_Number() Over (Order By ObjID), ObjID, "
-                          "2026, %2 From Equip_TJD Where TJYear = 2026 Group By ObjID")
-               .arg(yCols.join(QLatin1Char(',')), ySel.join(QLatin1Char(',')));
+                          "Select (Select Coalesce(Max(ID), 0) From Equip_TJY) + T.RN, T.ObjID, 2026, %3 "
+                          "From (Select Row_Number() Over (Order By ObjID) As RN, ObjID, %2 From Equip_TJD "
+                          "Where TJYear = 2026 Group By ObjID) T")
+               .arg(yCols.join(QLatin1Char(',')), ySel.join(QLatin1Char(',')), yOut.join(QLatin1Char(',')));
     return out;
 }
 
