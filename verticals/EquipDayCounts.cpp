@@ -131,7 +131,8 @@ Result insertRows(db::Connection& c, const QString& table, const QStringList& co
     if (rows.isEmpty())
         return Result::Ok();
     const int perRow = int(cols.size());
-    const int batch = std::max(1, 900 / perRow);
+    // Large statements: each one a round trip to a server.
+    const int batch = std::max(1, std::min(1000, 30000 / perRow));
     const QString head = QStringLiteral("Insert Into %1 (%2) Values ").arg(table, cols.join(QLatin1Char(',')));
     const QString one = placeholders(perRow);
     for (int i = 0; i < rows.size(); i += batch) {
@@ -149,6 +150,93 @@ Result insertRows(db::Connection& c, const QString& table, const QStringList& co
 }
 
 QDate quarterFirst(int year, int q) { return QDate(year, (q - 1) * 3 + 1, 1); }
+
+// The quarter rows of one quarter and the year rows of the year of every
+// piece of equipment, rewritten from its month rows in set-based statements:
+// the new rows go in under negated identifiers (the row there before keeps
+// its identifier, a new one takes one of the numbers drawn), the old rows
+// leave, the identifiers turn positive.
+Result rollUpAll(db::Connection& c, int year, int q)
+{
+    auto count = [&](const QString& where, const QVariantList& p, int& n) -> Result {
+        db::RecordsetPtr rs =
+            c.OpenRecordset(QStringLiteral("Select Count(Distinct ObjID) From Equip_TJD Where ") + where, p);
+        if (!rs)
+            return dbFail(c);
+        n = rs->Eof() ? 0 : rs->Value(0).toInt();
+        return Result::Ok();
+    };
+    struct Level {
+        QString table, where;          // the rows rewritten
+        QVariantList keys;             // their key values
+        QStringList keyCols;           // beside ID and ObjID
+        QVariantList keyVals;
+        QString part;                  // the column that places a month row
+        QList<int> places;             // its values, one per suffix 1..
+        bool zd;                       // with the scheduled days
+    };
+    const int m0 = (q - 1) * 3 + 1;
+    const QList<Level> levels{
+        {QStringLiteral("Equip_TJS"), QStringLiteral("TJYear=? And TJSeason=?"), {year, q},
+         {QStringLiteral("TJYear"), QStringLiteral("TJSeason"), QStringLiteral("TJDate")},
+         {year, q, at0(quarterFirst(year, q))}, QStringLiteral("TJMonth"), {m0, m0 + 1, m0 + 2}, true},
+        {QStringLiteral("Equip_TJY"), QStringLiteral("TJYear=?"), {year}, {QStringLiteral("TJYear")}, {year},
+         QStringLiteral("TJSeason"), {1, 2, 3, 4}, false}};
+    for (const Level& l : levels) {
+        int n = 0;
+        if (Result r = count(l.where, l.keys, n); !r)
+            return r;
+        if (!c.Execute(QStringLiteral("Delete From %1 Where %2 And ID<0").arg(l.table, l.where), l.keys))
+            return dbFail(c);
+        if (n == 0) {
+            if (!c.Execute(QStringLiteral("Delete From %1 Where %2").arg(l.table, l.where), l.keys))
+                return dbFail(c);
+            continue;
+        }
+        const int first = GetNewIDs(&c, l.table, n);
+        if (first < 1)
+            return dbFail(c);
+        QStringList cols{QStringLiteral("ID"), QStringLiteral("ObjID")}, outer, inner;
+        QVariantList innerVals;
+        cols << l.keyCols;
+        if (l.zd) {
+            cols << QStringLiteral("ZDDays");
+            outer << QStringLiteral("T.ZD");
+            inner << QStringLiteral("Sum(Coalesce(ZDDays, 0)) As ZD");
+        }
+        for (const QString& k : CountColumns()) {
+            cols << k;
+            outer << QStringLiteral("T.S_") + k;
+            inner << QStringLiteral("Sum(Coalesce(%1, 0)) As S_%1").arg(k);
+            for (int i = 0; i < l.places.size(); ++i) {
+                const QString suffix = QString::number(i + 1);
+                cols << k + suffix;
+                outer << QStringLiteral("T.S_") + k + suffix;
+                inner << QStringLiteral("Sum(Case When %1=? Then Coalesce(%2, 0) Else 0 End) As S_").arg(l.part, k) + k +
+                             suffix;
+                innerVals << l.places[i];
+            }
+        }
+        QStringList keyMarks;
+        for (int i = 0; i < l.keyVals.size(); ++i)
+            keyMarks << QStringLiteral("?");
+        QString whereOld = l.where;
+        whereOld.replace(QStringLiteral("TJYear"), QStringLiteral("O.TJYear")).replace(QStringLiteral("TJSeason"),
+                                                                                       QStringLiteral("O.TJSeason"));
+        const QString sql =
+            QStringLiteral("Insert Into %1 (%2) Select 0 - Coalesce((Select Min(O.ID) From %1 O Where O.ObjID=T.ObjID "
+                           "And %3 And O.ID>0), ? + T.RN - 1), T.ObjID, %4, %5 From (Select ObjID, Row_Number() Over "
+                           "(Order By ObjID) As RN, %6 From Equip_TJD Where %7 Group By ObjID) T")
+                .arg(l.table, cols.join(QLatin1Char(',')), whereOld, keyMarks.join(QLatin1Char(',')),
+                     outer.join(QLatin1Char(',')), inner.join(QLatin1Char(',')), l.where);
+        const QVariantList vals = l.keys + QVariantList{first} + l.keyVals + innerVals + l.keys;
+        if (!c.Execute(sql, vals) ||
+            !c.Execute(QStringLiteral("Delete From %1 Where %2 And ID>0").arg(l.table, l.where), l.keys) ||
+            !c.Execute(QStringLiteral("Update %1 Set ID=0-ID Where %2 And ID<0").arg(l.table, l.where), l.keys))
+            return dbFail(c);
+    }
+    return Result::Ok();
+}
 
 } // namespace
 
@@ -518,77 +606,9 @@ Result CalcEquipTJAll(db::Connection& c, int year, int month, const std::functio
         return r;
     step(60);
     // The quarter and year rows of the year, from the month rows as stored.
-    QStringList sel{QStringLiteral("ObjID"), QStringLiteral("TJMonth"), QStringLiteral("Coalesce(ZDDays, 0)")};
-    for (const QString& col : CountColumns())
-        sel << QStringLiteral("Coalesce(%1, 0)").arg(col);
-    rs = c.OpenRecordset(
-        QStringLiteral("Select %1 From Equip_TJD Where TJYear=? Order By ObjID").arg(sel.join(QLatin1Char(','))), {year});
-    if (!rs)
-        return dbFail(c);
-    std::map<long, QList<MonthRow>> byEquip;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        MonthRow r;
-        r.month = rs->Value(1).toInt();
-        r.zd = rs->Value(2).toDouble();
-        for (int i = 0; i < CountColumns().size(); ++i)
-            r.v[CountColumns()[i]] = rs->Value(i + 3).toDouble();
-        byEquip[long(rs->Value(0).toLongLong())] << r;
-    }
-    auto keptIDs = [&](const QString& sql, const QVariantList& p, QHash<long, QVariant>& ids) -> Result {
-        db::RecordsetPtr k = c.OpenRecordset(sql, p);
-        if (!k)
-            return dbFail(c);
-        for (; !k->Eof(); k->MoveNext())
-            if (!ids.contains(long(k->Value(0).toLongLong())))
-                ids.insert(long(k->Value(0).toLongLong()), k->Value(1));
-        return Result::Ok();
-    };
-    QHash<long, QVariant> sIDs, yIDs;
-    if (Result r = keptIDs(QStringLiteral("Select ObjID, ID From Equip_TJS Where TJYear=? And TJSeason=? Order By ID"),
-                           {year, q}, sIDs);
-        !r)
+    if (Result r = rollUpAll(c, year, q); !r)
         return r;
-    if (Result r = keptIDs(QStringLiteral("Select ObjID, ID From Equip_TJY Where TJYear=? Order By ID"), {year}, yIDs); !r)
-        return r;
-    int newS = 0, newY = 0;
-    for (const auto& [e, list] : byEquip) {
-        newS += sIDs.contains(e) ? 0 : 1;
-        newY += yIDs.contains(e) ? 0 : 1;
-    }
-    int nextS = newS ? GetNewIDs(&c, QStringLiteral("Equip_TJS"), newS) : 1;
-    int nextY = newY ? GetNewIDs(&c, QStringLiteral("Equip_TJY"), newY) : 1;
-    if (nextS < 1 || nextY < 1)
-        return dbFail(c);
     step(80);
-    QList<QVariantList> sRows, yRows;
-    QStringList sCols{QStringLiteral("ID"), QStringLiteral("ObjID"), QStringLiteral("TJYear"), QStringLiteral("TJSeason"),
-                      QStringLiteral("TJDate")};
-    QStringList yCols{QStringLiteral("ID"), QStringLiteral("ObjID"), QStringLiteral("TJYear")};
-    bool colsDone = false;
-    for (const auto& [e, list] : byEquip) {
-        const Totals t = totalsOf(list);
-        QStringList qc, yc;
-        QVariantList qv, yv;
-        const auto tq = t.quarters.find(q);
-        quarterValues(tq != t.quarters.end() ? tq->second : Totals::Q{}, qc, qv);
-        yearValues(t, yc, yv);
-        if (!colsDone) {
-            sCols << qc;
-            yCols << yc;
-            colsDone = true;
-        }
-        sRows << (QVariantList{sIDs.contains(e) ? sIDs.value(e) : QVariant(nextS++), qlonglong(e), year, q,
-                               at0(quarterFirst(year, q))}
-                  + qv);
-        yRows << (QVariantList{yIDs.contains(e) ? yIDs.value(e) : QVariant(nextY++), qlonglong(e), year} + yv);
-    }
-    if (!c.Execute(QStringLiteral("Delete From Equip_TJS Where TJYear=? And TJSeason=?"), {year, q}) ||
-        !c.Execute(QStringLiteral("Delete From Equip_TJY Where TJYear=?"), {year}))
-        return dbFail(c);
-    if (Result r = insertRows(c, QStringLiteral("Equip_TJS"), sCols, sRows); !r)
-        return r;
-    if (Result r = insertRows(c, QStringLiteral("Equip_TJY"), yCols, yRows); !r)
-        return r;
     if (!tr.Commit())
         return dbFail(c);
     step(100);

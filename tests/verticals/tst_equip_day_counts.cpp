@@ -488,10 +488,15 @@ private slots:
         QCOMPARE(rowsText(*c, QStringLiteral("Select ObjID, TJSeason, WHDays, WHDays3, CKDays, YZHours3 From Equip_TJS "
                                              "Order By ObjID")),
                  QStringLiteral("1|3|19|19|15|0;2|3|22|22|0|12.5;3|3|0|0|0|0"));
-        // The run again on the recounted rows: the same, and no more rows.
+        // The run again on the recounted rows: the same, no more rows, the
+        // quarter and year rows under their identifiers.
+        const QString ids = QStringLiteral("Select 'S', ObjID, ID From Equip_TJS Union All Select 'Y', ObjID, ID From Equip_TJY "
+                                           "Order By 1, 2");
+        const QString before = rowsText(*c, ids);
         QVERIFY(daycounts::CalcEquipTJAll(*c, 2026, 9).ok);
         QCOMPARE(rowsText(*c, figures), whole);
         QCOMPARE(rowsText(*c, QStringLiteral("Select Count(*), Count(Distinct ID) From Equip_TJS")), QStringLiteral("3|3"));
+        QCOMPARE(rowsText(*c, ids), before);
         QCOMPARE(rowsText(*c, QStringLiteral("Select ObjID, TJYear, WHDays, WHDays3, YZHours From Equip_TJY Order By ObjID")),
                  QStringLiteral("1|2026|19|19|0;2|2026|22|22|12.5;3|2026|0|0|0"));
     }
