@@ -156,11 +156,15 @@ public:
         QDate begin;
         if (Result r = requiredDate(values, QStringLiteral("SYBeginDate"), begin); !r)
             return r;
+        // Every month the sheet's days touch (its end when the layout has it).
+        const QDate end = assets::DateOf(values.Text(QStringLiteral("SYEndDate")).value_or(QString()));
+        const QList<int> months = RepairMonths(begin, end);
         for (int row = lines.First(); row < lines.End(); ++row) {
-            if (Result r = services.CalcEquipTJ(c, QStringLiteral("SYDays"), lines.Whole(row, QStringLiteral("ObjID")),
-                                                begin.year(), begin.month(), 0);
-                !r)
-                return r;
+            for (const int ym : months)
+                if (Result r = services.CalcEquipTJ(c, QStringLiteral("SYDays"), lines.Whole(row, QStringLiteral("ObjID")),
+                                                    ym / 100, ym % 100, 0);
+                    !r)
+                    return r;
             rowProgress(progress, ctx, row);
         }
         return Result::Ok();

@@ -282,6 +282,9 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1: use days of the month").arg(k)))
                 << kind << 6026L << "Code=SY1;SYBeginDate=2026-09-01" << QStringList{"ObjID=1"} << 0
                 << "Select ObjID, TJYear, TJMonth, SYDays From Equip_TJD" << "1|2026|9|10";
+            QTest::newRow(qPrintable(QStringLiteral("%1: use days of each month of the sheet").arg(k)))
+                << kind << 6026L << "Code=SY1;SYBeginDate=2026-09-01;SYEndDate=2026-10-05" << QStringList{"ObjID=1"} << 0
+                << "Select ObjID, TJYear, TJMonth, SYDays From Equip_TJD Order By TJMonth" << "1|2026|9|10;1|2026|10|0";
             QTest::newRow(qPrintable(QStringLiteral("%1: transfer done").arg(k)))
                 << kind << 6053L << "NewBGMan=赵六;NewDepartMent=技术部;DBState=已完成;GroupID=2"
                 << QStringList{"ObjID=1", "ObjID=3"} << 0 << custody << "1|赵六|技术部|2|已完成;3|赵六|技术部|2|已完成";
