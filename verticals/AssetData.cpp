@@ -12,7 +12,11 @@ bool HasAssetTables(db::Connection& c)
     for (const char* probe :
          {"Select ID From Equip_TJD Where 1=0", "Select ID From Equip_WX Where 1=0", "Select ID From Equip_BF Where 1=0",
           "Select SumPrice, Memo From Equip_IOD Where 1=0", "Select DelReason, Memo From Equip_FS Where 1=0",
-          "Select UseState, BookInDate From EquipMent Where 1=0", "Select JCState, BillDate From Equip_ZCIO Where 1=0"})
+          "Select UseState, BookInDate From EquipMent Where 1=0", "Select JCState, BillDate From Equip_ZCIO Where 1=0",
+          // The day counts: the month row's columns, the quarter and year rows.
+          "Select XCWHDays, TJDate From Equip_TJD Where 1=0", "Select ID From Equip_TJS Where 1=0",
+          "Select ID From Equip_TJY Where 1=0", "Select DateN From Equip_YX Where 1=0",
+          "Select WXType From Equip_WX Where 1=0"})
         if (!c.OpenRecordset(QString::fromLatin1(probe)))
             return false;
     return true;

@@ -103,7 +103,7 @@ public:
             return r;
         if (Result r = run(c, QStringLiteral("Update EquipMent Set WXState=? Where ID=?"), {state, qlonglong(equip)}); !r)
             return r;
-        if (Result r = services.UpdateEquipYXBY(c, 0, equip, billCode, byType, end); !r)
+        if (Result r = services.UpdateEquipYXBY(c, 0, equip, billCode, byType, start, end); !r)
             return r;
         const std::optional<long> corp = values.Value(QStringLiteral("WXCorpType"));
         if ((!corp || *corp == 0) && lines.Count() > 0 && ctx.SubGrid) {
@@ -156,11 +156,15 @@ public:
         QDate begin;
         if (Result r = requiredDate(values, QStringLiteral("SYBeginDate"), begin); !r)
             return r;
+        // Every month the sheet's days touch (its end when the layout has it).
+        const QDate end = assets::DateOf(values.Text(QStringLiteral("SYEndDate")).value_or(QString()));
+        const QList<int> months = RepairMonths(begin, end);
         for (int row = lines.First(); row < lines.End(); ++row) {
-            if (Result r = services.CalcEquipTJ(c, QStringLiteral("SYDays"), lines.Whole(row, QStringLiteral("ObjID")),
-                                                begin.year(), begin.month(), 0);
-                !r)
-                return r;
+            for (const int ym : months)
+                if (Result r = services.CalcEquipTJ(c, QStringLiteral("SYDays"), lines.Whole(row, QStringLiteral("ObjID")),
+                                                    ym / 100, ym % 100, 0);
+                    !r)
+                    return r;
             rowProgress(progress, ctx, row);
         }
         return Result::Ok();
@@ -226,11 +230,16 @@ public:
         if (Result r = requiredDate(values, QStringLiteral("DateL"), day); !r)
             return r;
         const long equip = sheetEquipment(ctx, values);
-        if (Result r = services.CalcEquipTJ(c, QStringLiteral("yzhours"), equip, day.year(), day.month(), 0); !r)
-            return r;
+        // The hours count in the month the run ended (DateN when the layout has it).
+        const QDate ended = assets::DateOf(values.Text(QStringLiteral("DateN")).value_or(QString()));
+        for (const QDate& m : ended.isValid() && (ended.year() != day.year() || ended.month() != day.month())
+                                  ? QList<QDate>{day, ended}
+                                  : QList<QDate>{day})
+            if (Result r = services.CalcEquipTJ(c, QStringLiteral("yzhours"), equip, m.year(), m.month(), 0); !r)
+                return r;
         if (Result r = services.CalcEquipTJ(c, QStringLiteral("xclydays"), equip, day.year(), day.month(), 0); !r)
             return r;
-        return services.UpdateEquipYXBY(c, 1, equip, QString(), QString(), day);
+        return services.UpdateEquipYXBY(c, 1, equip, QString(), QString(), day, day);
     }
 
     Result Scrapping()

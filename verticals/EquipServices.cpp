@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "trees/GroupTree.h"
 #include "verticals/AssetValues.h"
+#include "verticals/EquipDayCounts.h"
+#include "platform/runtime/Convert.h"
 
 namespace {
 
@@ -22,17 +24,31 @@ Result notBuilt(const char* proc, const QString& context)
     return Result::Ok();
 }
 
-// The days of [from, to] that fall in the month.
-int daysInMonth(QDate from, QDate to, int year, int month)
+// The maintenance marks of one record: its bill code leaves every running
+// record of the equipment, then goes into BY1 ("一保") or BY2 ("二保") of
+// the running records dated on any day from its start to its end (its start
+// day alone without an end or with one before it).
+Result markSpan(db::Connection& c, const QVariant& e, const QString& code, const QString& kind, const QDate& from,
+                QDate to)
 {
-    const QDate first(year, month, 1);
-    if (!first.isValid() || !from.isValid())
-        return 0;
+    if (code.isEmpty())
+        return Result::Ok();
+    if (!c.Execute(QStringLiteral("Update Equip_YX Set BY1='' Where ObjID=? And BY1=?"), {e, QVariant(code)}) ||
+        !c.Execute(QStringLiteral("Update Equip_YX Set BY2='' Where ObjID=? And BY2=?"), {e, QVariant(code)}))
+        return dbFail(c);
+    QString column;
+    if (kind == QStringLiteral("一保"))
+        column = QStringLiteral("BY1");
+    else if (kind == QStringLiteral("二保"))
+        column = QStringLiteral("BY2");
+    if (column.isEmpty() || !from.isValid())
+        return Result::Ok();
     if (!to.isValid() || to < from)
         to = from;
-    const QDate last = first.addMonths(1).addDays(-1);
-    const QDate a = std::max(from, first), b = std::min(to, last);
-    return a > b ? 0 : int(a.daysTo(b)) + 1;
+    if (!c.Execute(QStringLiteral("Update Equip_YX Set %1=? Where ObjID=? And DateL>=? And DateL<?").arg(column),
+                   {QVariant(code), e, QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))}))
+        return dbFail(c);
+    return Result::Ok();
 }
 
 class Services : public EquipServices {
@@ -42,58 +58,39 @@ public:
     {
         const QString k = key.toLower();
         const QVariant e = qlonglong(equipID);
+        if (k == QLatin1String("ljyzhours")) {
+            db::RecordsetPtr rs = c.OpenRecordset(
+                QStringLiteral("Select Sum(Period) From Equip_YX Where ObjID=? And ID<>?"), {e, qlonglong(skipRunID)});
+            if (!rs)
+                return dbFail(c);
+            if (value)
+                *value = rs->Eof() ? 0 : rs->Value(0).toDouble();
+            return Result::Ok();
+        }
+        // The columns each key recomputes; the derived ones follow every key.
+        QStringList columns;
+        if (k == QLatin1String("whdays"))
+            columns = {QStringLiteral("WHDays"), QStringLiteral("XCGZDays")};
+        else if (k == QLatin1String("ckdays"))
+            columns = {QStringLiteral("CKDays"), QStringLiteral("XCGZDays")};
+        else if (k == QLatin1String("xcgzdays"))
+            columns = {QStringLiteral("XCGZDays")};
+        else if (k == QLatin1String("sydays"))
+            columns = {QStringLiteral("SYDays")};
+        else if (k == QLatin1String("yzhours"))
+            columns = {QStringLiteral("YZHours")};
+        else if (k == QLatin1String("xclydays"))
+            columns = {QStringLiteral("XCLYDays")};
+        else if (k != QLatin1String("xcwhdays") && k != QLatin1String("lydays"))
+            return Result::Fail(QStringLiteral("没有这个统计项目：%1").arg(key));
         const QDate first(year, month, 1);
         if (!first.isValid())
             return Result::Fail(QStringLiteral("统计月份无效：%1-%2").arg(year).arg(month));
-        const QDateTime from(first, QTime(0, 0));
-        const QDateTime to(first.addMonths(1), QTime(0, 0));
-        double v = 0;
-        QString column;
-        if (k == QLatin1String("whdays")) {
-            column = QStringLiteral("WHDays");
-            db::RecordsetPtr rs =
-                c.OpenRecordset(QStringLiteral("Select WXDate, WXEndDate From Equip_WX Where ObjID=? Order By ID"), {e});
-            if (!rs)
-                return dbFail(c);
-            for (; !rs->Eof(); rs->MoveNext())
-                v += daysInMonth(assets::DateOf(rs->Value("WXDate")), assets::DateOf(rs->Value("WXEndDate")), year,
-                                 month);
-        } else if (k == QLatin1String("sydays")) {
-            column = QStringLiteral("SYDays");
-            db::RecordsetPtr rs = c.OpenRecordset(
-                QStringLiteral("Select M.SYBeginDate, M.SYEndDate From Equip_SYD D Inner Join Equip_SYM M On M.ID=D.PID "
-                               "Where D.ObjID=? Order By D.ID"),
-                {e});
-            if (!rs)
-                return dbFail(c);
-            for (; !rs->Eof(); rs->MoveNext())
-                v += daysInMonth(assets::DateOf(rs->Value("SYBeginDate")), assets::DateOf(rs->Value("SYEndDate")),
-                                 year, month);
-        } else if (k == QLatin1String("yzhours") || k == QLatin1String("xclydays") ||
-                   k == QLatin1String("ljyzhours")) {
-            QString sql;
-            QVariantList params{e};
-            if (k == QLatin1String("ljyzhours")) {
-                column = QStringLiteral("LJYZHours");
-                sql = QStringLiteral("Select Sum(Period) From Equip_YX Where ObjID=? And ID<>?");
-                params << qlonglong(skipRunID);
-            } else {
-                column = k == QLatin1String("yzhours") ? QStringLiteral("YZHours") : QStringLiteral("XCLYDays");
-                sql = QStringLiteral("Select %1 From Equip_YX Where ObjID=? And DateL>=? And DateL<?")
-                          .arg(k == QLatin1String("yzhours") ? QStringLiteral("Sum(Period)")
-                                                              : QStringLiteral("Count(*)"));
-                params << from << to;
-            }
-            db::RecordsetPtr rs = c.OpenRecordset(sql, params);
-            if (!rs)
-                return dbFail(c);
-            if (!rs->Eof())
-                v = rs->Value(0).toDouble();
-        } else {
-            return Result::Ok();
-        }
-        if (value)
-            *value = v;
+        const daycounts::Settings set = daycounts::CurrentSettings();
+        QHash<long, daycounts::Sources> sources;
+        if (Result r = daycounts::LoadSources(c, equipID, year, month, sources); !r)
+            return r;
+        const daycounts::Figures f = daycounts::FiguresOf(sources.value(equipID), year, month, set);
         db::RecordsetPtr row = c.OpenRecordset(
             QStringLiteral("Select ID From Equip_TJD Where ObjID=? And TJYear=? And TJMonth=?"), {e, year, month});
         if (!row)
@@ -102,60 +99,89 @@ public:
             const int id = GetNewID(&c, QStringLiteral("Equip_TJD"));
             if (id < 1)
                 return dbFail(c);
-            if (!c.Execute(QStringLiteral("Insert Into Equip_TJD (ID, ObjID, TJYear, TJMonth) Values (?, ?, ?, ?)"),
-                           {qlonglong(id), e, year, month}))
+            if (!c.Execute(QStringLiteral("Insert Into Equip_TJD (ID, ObjID, TJYear, TJMonth, TJSeason, TJDate, ZDDays, "
+                                          "WHDays) Values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {qlonglong(id), e, year, month, daycounts::GetSeasonOfMonth(month),
+                            QDateTime(first, QTime(0, 0)), daycounts::DefaultZDDays(year, month, set),
+                            daycounts::DefaultWHDays(year, month, set)}))
                 return dbFail(c);
         }
-        if (!c.Execute(QStringLiteral("Update Equip_TJD Set %1=? Where ObjID=? And TJYear=? And TJMonth=?").arg(column),
-                       {v, e, year, month}))
+        const QString where = QStringLiteral(" Where ObjID=? And TJYear=? And TJMonth=?");
+        if (!columns.isEmpty()) {
+            QStringList sets;
+            QVariantList vals;
+            for (const QString& col : columns) {
+                sets << col + QStringLiteral("=?");
+                vals << f.Value(col);
+            }
+            if (!c.Execute(QStringLiteral("Update Equip_TJD Set ") + sets.join(QLatin1Char(',')) + where,
+                           vals + QVariantList{e, year, month}))
+                return dbFail(c);
+        }
+        if (!c.Execute(QStringLiteral("Update Equip_TJD Set LYDays=Coalesce(CKDays, 0)+Coalesce(SYDays, 0), "
+                                      "XCWHDays=Case When Coalesce(CKDays, 0)>Coalesce(XCGZDays, 0) "
+                                      "Then Coalesce(CKDays, 0)-Coalesce(XCGZDays, 0) Else 0 End") +
+                           where,
+                       {e, year, month}))
             return dbFail(c);
-        return notBuilt("CalcEquipTJ", QStringLiteral("season and year roll-ups of %1 %2-%3").arg(equipID).arg(year).arg(month));
+        if (Result r = daycounts::RollUp(c, equipID, year); !r)
+            return r;
+        if (value) {
+            if (columns.isEmpty()) {
+                db::RecordsetPtr d = c.OpenRecordset(QStringLiteral("Select %1 From Equip_TJD").arg(
+                                                         k == QLatin1String("lydays") ? QStringLiteral("LYDays")
+                                                                                      : QStringLiteral("XCWHDays")) +
+                                                         where,
+                                                     {e, year, month});
+                *value = d && !d->Eof() ? d->Value(0).toDouble() : 0;
+            } else {
+                *value = f.Value(columns.first());
+            }
+        }
+        return Result::Ok();
     }
 
     Result UpdateEquipMentState(db::Connection& c, const QString& state, long equipID) override
     {
+        // Only a repair or an inspection under way is ended by a finished
+        // one: a scrapped, issued or otherwise marked asset keeps its state.
         const QVariant e = qlonglong(equipID);
-        const bool ok = state == QStringLiteral("在修") || state == QStringLiteral("在检")
-                            ? c.Execute(QStringLiteral("Update EquipMent Set UseState=? Where ID=? And UseState=?"),
-                                        {QVariant(QStringLiteral("正在维修或检验")), e, QVariant(QStringLiteral("完好"))})
-                            : c.Execute(QStringLiteral("Update EquipMent Set UseState=? Where ID=?"),
-                                        {QVariant(QStringLiteral("完好")), e});
+        const QVariant good = QStringLiteral("完好"), busy = QStringLiteral("正在维修或检验");
+        const bool under = state == QStringLiteral("在修") || state == QStringLiteral("在检");
+        const bool ok = c.Execute(QStringLiteral("Update EquipMent Set UseState=? Where ID=? And UseState=?"),
+                                  under ? QVariantList{busy, e, good} : QVariantList{good, e, busy});
         return ok ? Result::Ok() : dbFail(c);
     }
 
     Result UpdateEquipYXBY(db::Connection& c, int mode, long equipID, const QString& billCode, const QString& kind,
-                           const QDate& day) override
+                           const QDate& from, const QDate& to) override
     {
         const QVariant e = qlonglong(equipID);
-        const QDateTime from(day, QTime(0, 0)), to(day, QTime(23, 59, 59));
-        QString code = billCode, by = kind;
-        if (mode == 1) {
-            db::RecordsetPtr rs = c.OpenRecordset(
-                QStringLiteral("Select BillCode, BYType From Equip_WX Where ObjID=? And WXDate>=? And WXDate<=? Order By ID"),
-                {e, from, to});
-            if (!rs)
-                return dbFail(c);
-            if (rs->Eof())
-                return Result::Ok();
-            code = rs->Text("BillCode");
-            by = rs->Text("BYType");
-        }
-        if (!day.isValid())
+        if (mode != 1)
+            return markSpan(c, e, billCode, kind, from, to);
+        // A running record of the day: every maintenance record whose days
+        // hold it marks its days again, in the order of their start.
+        if (!from.isValid())
             return Result::Ok();
-        if (!code.isEmpty() &&
-            (!c.Execute(QStringLiteral("Update Equip_YX Set BY1='' Where ObjID=? And BY1=?"), {e, QVariant(code)}) ||
-             !c.Execute(QStringLiteral("Update Equip_YX Set BY2='' Where ObjID=? And BY2=?"), {e, QVariant(code)})))
+        const QDateTime dayStart(from, QTime(0, 0)), dayAfter(from.addDays(1), QTime(0, 0));
+        db::RecordsetPtr rs = c.OpenRecordset(
+            QStringLiteral("Select BillCode, BYType, WXDate, WXEndDate From Equip_WX Where ObjID=? And WXDate<? "
+                           "And Coalesce(WXEndDate, WXDate)>=? Order By WXDate, ID"),
+            {e, dayAfter, dayStart});
+        if (!rs)
             return dbFail(c);
-        QString column;
-        if (by == QStringLiteral("一保"))
-            column = QStringLiteral("BY1");
-        else if (by == QStringLiteral("二保"))
-            column = QStringLiteral("BY2");
-        if (column.isEmpty())
-            return Result::Ok();
-        if (!c.Execute(QStringLiteral("Update Equip_YX Set %1=? Where ObjID=? And DateL>=? And DateL<=?").arg(column),
-                       {QVariant(code), e, from, to}))
-            return dbFail(c);
+        struct Found {
+            QString code, kind;
+            QDate from, to;
+        };
+        QList<Found> found;
+        for (; !rs->Eof(); rs->MoveNext())
+            found.push_back({rs->Text(QStringLiteral("BillCode")), rs->Text(QStringLiteral("BYType")),
+                             assets::DateOf(rs->Value(QStringLiteral("WXDate"))),
+                             assets::DateOf(rs->Value(QStringLiteral("WXEndDate")))});
+        for (const Found& f : found)
+            if (Result r = markSpan(c, e, f.code, f.kind, f.from, f.to); !r)
+                return r;
         return Result::Ok();
     }
 
@@ -168,9 +194,16 @@ public:
             return dbFail(c);
         if (rs->Eof())
             return Result::Ok();
-        const QString period = rs->Text("Period") + rs->Text("PeriodUnit");
+        const QVariant last = rs->Value(QStringLiteral("DateL")), next = rs->Value(QStringLiteral("DateN"));
+        if (last.isNull() || next.isNull()) {
+            // A plan without its dates gives the asset none: it keeps its own.
+            WriteErrorLog("EquipServices", QStringLiteral("UpdateEquipMentJYDate"),
+                          QStringLiteral("plan %1").arg(planID), QStringLiteral("the plan has no last or next date"));
+            return Result::Ok();
+        }
+        const QString period = rt::CStr(rs->Value(QStringLiteral("Period"))) + rs->Text(QStringLiteral("PeriodUnit"));
         if (!c.Execute(QStringLiteral("Update EquipMent Set JYDateL=?, JYDateN=?, JYPeriod=? Where ID=?"),
-                       {rs->Value("DateL"), rs->Value("DateN"), QVariant(period), QVariant(qlonglong(equipID))}))
+                       {last, next, QVariant(period), QVariant(qlonglong(equipID))}))
             return dbFail(c);
         return Result::Ok();
     }

@@ -452,6 +452,9 @@ ALTER TABLE Equip_TJD ADD COLUMN XCGZDays FLOAT DEFAULT 0;
 ALTER TABLE Equip_TJD ADD COLUMN XCWHDays FLOAT DEFAULT 0;
 CREATE INDEX Equip_TJD_Month ON Equip_TJD (TJYear, TJMonth, ObjID);
 ALTER TABLE Equip_YX ADD COLUMN DateN DATETIME;
+-- The kind of a repair record: "保养" is maintenance, which leaves the days in
+-- good order as they are; any other kind, or none, is a repair.
+ALTER TABLE Equip_WX ADD COLUMN WXType VARCHAR(50);
 -- Quarter rows (Equip_TJS): sums of the month rows of one quarter, and each
 -- count of its first, second and third month (suffix 1, 2, 3).
 CREATE TABLE Equip_TJS (

@@ -339,4 +339,7 @@ private:
     void txtSql_Validate();
     // The operator-activity step of report 519 over the panel's year and month.
     void InitUserOperOfPanel();
+    // The whole-month recount of the equipment day counts over the panel's
+    // year and month, then the report again.
+    void RecountDayCountsOfPanel();
 };

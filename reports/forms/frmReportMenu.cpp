@@ -22,6 +22,7 @@
 #include "records/forms/RecordPictures.h"
 #include "reports/AnlyBuilders.h"
 #include "reports/forms/frmReportTools.h"
+#include "reports/forms/ReportRecount.h"
 #include "reports/RptMenu.h"
 #include "reports/forms/frmReport.h"
 #include <QCursor>
@@ -195,7 +196,7 @@ void frmReport::ExecuteCommand(long id)
                 ShowNotBuilt(QStringLiteral("生成领用单"));
             break;
         case 18:
-            ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));
+            RecountDayCountsOfPanel();
             break;
         case 19:
             InitUserOperOfPanel();
@@ -233,6 +234,42 @@ void frmReport::InitUserOperOfPanel()
         WriteErrorLog(this, QStringLiteral("InitUserOper"), QString(), r.reason);
         ui::MsgBox(r.reason, ui::vbExclamation);
     }
+}
+
+void frmReport::RecountDayCountsOfPanel()
+{
+    const DayCountRecount& recount = InstalledDayCountRecount();
+    if (!recount) {
+        ShowNotBuilt(QStringLiteral("重新计算完好利用天数"));
+        return;
+    }
+    db::Connection* c = gDbAdo();
+    if (!c)
+        return;
+    int year = 0, month = 0;
+    if (m_sqlConType >= 0 && m_sqlConType <= 6) {
+        const size_t k = size_t(m_sqlConType);
+        if (txtYear[k])
+            year = int(rt::Val(txtYear[k]->Text()));
+        if (forms::ComboBox* p = cmbPeriod[k]; p && p->ListIndex() >= 0)
+            month = p->ItemData(p->ListIndex());
+    }
+    // Only a month is recounted: a quarter or the year follows from its months.
+    if (month < 1 || month > 12) {
+        ui::MsgBox(QStringLiteral("请选择要重新计算的月份"), ui::vbExclamation);
+        return;
+    }
+    Result r;
+    {
+        ui::BusyScope busy;
+        r = recount(*c, year, month, GetRptWhere());
+    }
+    if (!r) {
+        WriteErrorLog(this, QStringLiteral("CalcEquipTJAll"), QString(), r.reason);
+        ui::MsgBox(r.reason, ui::vbExclamation);
+        return;
+    }
+    LoadRsToGrid(m_id);
 }
 
 void frmReport::ExecutePlan(const QString& planTable)

@@ -138,7 +138,7 @@ public:
     {
         return real->UpdateEquipMentState(c, s, e);
     }
-    Result UpdateEquipYXBY(db::Connection&, int, long, const QString&, const QString&, const QDate&) override
+    Result UpdateEquipYXBY(db::Connection&, int, long, const QString&, const QString&, const QDate&, const QDate&) override
     {
         return Result::Fail(QStringLiteral("保养标记写入失败"));
     }
@@ -282,6 +282,9 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1: use days of the month").arg(k)))
                 << kind << 6026L << "Code=SY1;SYBeginDate=2026-09-01" << QStringList{"ObjID=1"} << 0
                 << "Select ObjID, TJYear, TJMonth, SYDays From Equip_TJD" << "1|2026|9|10";
+            QTest::newRow(qPrintable(QStringLiteral("%1: use days of each month of the sheet").arg(k)))
+                << kind << 6026L << "Code=SY1;SYBeginDate=2026-09-01;SYEndDate=2026-10-05" << QStringList{"ObjID=1"} << 0
+                << "Select ObjID, TJYear, TJMonth, SYDays From Equip_TJD Order By TJMonth" << "1|2026|9|10;1|2026|10|0";
             QTest::newRow(qPrintable(QStringLiteral("%1: transfer done").arg(k)))
                 << kind << 6053L << "NewBGMan=赵六;NewDepartMent=技术部;DBState=已完成;GroupID=2"
                 << QStringList{"ObjID=1", "ObjID=3"} << 0 << custody << "1|赵六|技术部|2|已完成;3|赵六|技术部|2|已完成";
@@ -361,7 +364,7 @@ private slots:
         QCOMPARE(RepairMonths(start, end), months);
     }
 
-    // A repair over three months writes the days under repair of each; the
+    // A repair over three months writes the days in good order of each; the
     // header read from the form's controls or, without them, from the stored record.
     void repairStatistics_data()
     {
@@ -396,10 +399,10 @@ private slots:
                               {QDateTime(QDate(2026, 1, 20), QTime(0, 0)), QDateTime(QDate(2026, 3, 5), QTime(0, 0))});
         QVERIFY2(r.ok, qPrintable(r.reason));
         QCOMPARE(rowsText(*c, QStringLiteral("Select ObjID, TJYear, TJMonth, WHDays From Equip_TJD Order By TJMonth")),
-                 QStringLiteral("2|2026|1|12;2|2026|2|28;2|2026|3|5"));
-        // The running records of the end day carry the repair as its maintenance kind; the old mark is cleared.
+                 QStringLiteral("2|2026|1|10;2|2026|2|0;2|2026|3|17"));
+        // The running records of every day of the repair carry it as their maintenance kind; the old mark is cleared.
         QCOMPARE(rowsText(*c, QStringLiteral("Select ID, BY1, BY2 From Equip_YX Order By ID")),
-                 QStringLiteral("1||;2|WX7|"));
+                 QStringLiteral("1|WX7|;2|WX7|"));
         QCOMPARE(rowsText(*c, QStringLiteral("Select UseState, WXState From EquipMent Where ID=2")),
                  QStringLiteral("正在维修或检验|在修"));
     }

@@ -15,6 +15,7 @@
 #include "verticals/PayrollData.h"
 #include "verticals/Rollups.h"
 #include "verticals/forms/dlgWzdGZ.h"
+#include "verticals/forms/EquipStats.h"
 #include "verticals/forms/HotelOrderLines.h"
 #include "verticals/forms/HotelOrder.h"
 #include "verticals/forms/frmHotelRooms.h"
@@ -77,6 +78,8 @@ void VerticalsModule::Install(Services& services)
     // The roll-ups after saves and deletes of detail records.
     InstallRollups();
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
+    // The equipment day counts of the report window.
+    InstallEquipStats();
     // The time-billing settings' page of the options dialog.
     AddHotelJFPage();
     // The report window's hospitality analyses.
