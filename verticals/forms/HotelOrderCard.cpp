@@ -16,6 +16,8 @@
 #include "verticals/HotelOps.h"
 #include "verticals/clsHotel.h"
 #include "verticals/forms/HotelOrder.h"
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -109,9 +111,22 @@ void StartHotelClock(HotelFormState& s)
 void InstallHotelCardPrompt()
 {
     InstallCardPwdPrompt([](const QString& prompt, QString* typed) {
+        // Over the check-out form that asks (the window active now), so that
+        // the form comes back to the front when the box closes.
+        QWidget* owner = QApplication::activeWindow();
         dlgInput dlg;
         dlg.Init(2, prompt);
-        dlg.Show(forms::vbModal, ui::MainShell().OwnerWindow());
+        dlg.Show(forms::vbModal, owner ? owner : ui::MainShell().OwnerWindow());
+        if (owner) {
+            // The form takes the focus back before anything else is shown:
+            // a message box that follows returns to it, not to the main window.
+            owner->raise();
+            owner->activateWindow();
+            QElapsedTimer waited;
+            waited.start();
+            while (QApplication::activeWindow() != owner && waited.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        }
         if (dlg.mRet != 1)
             return false;
         *typed = dlg.txtEdit ? dlg.txtEdit->Text() : QString();
