@@ -142,7 +142,7 @@ void InitIniInfo()
         s.HTProjName = int(readNumber("HTProjName", QStringLiteral("0")));
         s.AnitCodeMode = int(readNumber("AnitCodeMode", QStringLiteral("0")));
         for (int i = 0; i < 5; ++i)
-            s.ExternExe[i] = readText(QStringLiteral("ExternExe%1").arg(i + 1), QString());
+            s.ExternExe[i] = readText(QStringLiteral("%1ExternExe").arg(i + 1), QString());
         s.LanMul = readNumber("LanMul", QStringLiteral("0"));
         s.LanDebug = readNumber("LanDebug", QStringLiteral("0"));
         s.LanKind = readNumber("LanKind", QStringLiteral("0"));

@@ -24,7 +24,7 @@ struct SysInfoValues {
     int FirstRun = 0;
     int HTProjName = 0;
     int AnitCodeMode = 0;
-    QStringList ExternExe = QStringList(5, QString()); // keys ExternExe1 .. ExternExe5
+    QStringList ExternExe = QStringList(5, QString()); // keys 1ExternExe .. 5ExternExe
     double LanMul = 0, LanDebug = 0, LanKind = 0;
     QString URLPut;           // from web.ini
 };

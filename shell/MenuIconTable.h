@@ -21,6 +21,7 @@ inline constexpr Entry kTable[] = {
     {1188, "archive-extract"},
     {1193, "system-upgrade"},
     {1184, "edit-clear-all"},
+    {1906, "object-locked"},
     {57602, "application-exit"},
     {57635, "edit-cut"},
     {57634, "edit-copy"},

@@ -1,11 +1,11 @@
 #include "verticals/HotelOps.h"
-#include "core/NotBuilt.h"
 #include "core/Settings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
+#include "security/CardPin.h"
 #include "security/Permissions.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelDeposit.h"
@@ -30,13 +30,113 @@ long HotelKindOf(long softID, long orderType)
     return column == 21 || column == 22 || column == 24 || column == 26 ? column : softID;
 }
 
-bool IsCanJZ(const clsHotel& working)
+namespace {
+
+CardPwdPrompt& installedPrompt()
 {
-    if (working.SKMode == QStringLiteral("储值卡扣除")) {
-        ShowNotBuilt(QStringLiteral("储值卡扣除"));
+    static CardPwdPrompt prompt;
+    return prompt;
+}
+
+bool askCardPwd(const QString& prompt, QString* typed)
+{
+    if (const CardPwdPrompt& p = installedPrompt())
+        return p(prompt, typed);
+    bool ok = false;
+    *typed = ui::Ui().InputBox(prompt, QStringLiteral("请输入密码"), {}, &ok);
+    return ok;
+}
+
+// The card's row: its state, balance and stored password.
+struct CardRow {
+    bool found = false;
+    QString useFlag, pwd;
+    double balance = 0;
+};
+
+Result readCard(db::Connection& c, const QString& cardNo, CardRow& card)
+{
+    db::RecordsetPtr rs;
+    if (Result r = hotelsql::Open(c, QStringLiteral("Select UseFlag, TotalJE, Pwd From Member Where Code = ?"), {cardNo}, rs);
+        !r)
+        return r;
+    card = {};
+    if (rs->Eof())
+        return Result::Ok();
+    card.found = true;
+    card.useFlag = rs->Text(QStringLiteral("UseFlag"));
+    card.balance = rt::Val(rs->Text(QStringLiteral("TotalJE")));
+    card.pwd = rs->Text(QStringLiteral("Pwd"));
+    return Result::Ok();
+}
+
+// The warning that refuses the card for that total, or empty.
+QString cardRefusal(const CardRow& card, const QString& cardNo, double total)
+{
+    if (!card.found)
+        return QStringLiteral("编号") + cardNo + QStringLiteral("不存在，请重新输入!");
+    if (card.useFlag != QStringLiteral("可用"))
+        return QStringLiteral("卡片处于不可用状态，不能结账！");
+    if (total > card.balance)
+        return QStringLiteral("卡内余额为[") + HotelNumText(card.balance) + QStringLiteral("]<当前消费金额[") +
+               HotelNumText(total) + QStringLiteral("]");
+    return {};
+}
+
+} // namespace
+
+CardPwdPrompt InstallCardPwdPrompt(CardPwdPrompt prompt)
+{
+    CardPwdPrompt before = std::move(installedPrompt());
+    installedPrompt() = std::move(prompt);
+    return before;
+}
+
+bool IsCanJZ(db::Connection& c, const clsHotel& working, QString* failure)
+{
+    if (working.SKMode != QStringView(kCardPayMode))
+        return true;
+    const QString cardNo = working.CustomerCode;
+    if (cardNo.isEmpty()) {
+        ui::MsgBox(QStringLiteral("储值卡扣除时，卡号不能为空！"), ui::vbExclamation);
+        return false;
+    }
+    CardRow card;
+    if (Result r = readCard(c, cardNo, card); !r) {
+        if (failure)
+            *failure = r.reason;
+        return false;
+    }
+    if (const QString refusal = cardRefusal(card, cardNo, working.TotalPrice); !refusal.isEmpty()) {
+        ui::MsgBox(refusal, ui::vbExclamation);
+        return false;
+    }
+    if (card.pwd.isEmpty())
+        return true;
+    QString typed;
+    if (!askCardPwd(QStringLiteral("输入正确的密码才能从储值卡扣除！"), &typed))
+        return false;
+    if (!CardPinMatches(card.pwd, typed)) {
+        ui::MsgBox(QStringLiteral("密码不正确，请重新输入,无法结账!"), ui::vbExclamation);
         return false;
     }
     return true;
+}
+
+Result HoldCardForCharge(db::Connection& c, const QString& cardNo, double total, QString* refusal)
+{
+    // The no-op update takes the row's write lock until the transaction ends.
+    if (Result r = hotelsql::Exec(c, QStringLiteral("Update Member Set UseFlag = UseFlag Where Code = ?"), {cardNo}); !r)
+        return r;
+    CardRow card;
+    if (Result r = readCard(c, cardNo, card); !r)
+        return r;
+    const QString why = cardRefusal(card, cardNo, total);
+    if (why.isEmpty())
+        return Result::Ok();
+    if (refusal)
+        *refusal = why;
+    return Result::Fail(why);
 }
 
 namespace {
@@ -114,7 +214,7 @@ struct Run {
 
     // The preparations and the persistence in one transaction (SaveOrderEx
     // puts the working record back when it fails).
-    Result persist(const std::function<Result()>& prepare = {})
+    Result persist(const std::function<Result()>& prepare = {}, const std::function<Result()>& after = {})
     {
         const clsHotelPtr callerBefore = o.Clone();
         Result r;
@@ -124,6 +224,8 @@ struct Run {
                 r = prepare();
             if (r)
                 r = SavePropEx(c, req.save);
+            if (r && after)
+                r = after();
             if (r && !t.Commit())
                 r = Result::Fail(c.LastError().isEmpty() ? QStringLiteral("事务提交失败") : c.LastError());
         }
@@ -178,9 +280,21 @@ struct Run {
             if (!granted)
                 return refuse(QStringLiteral("用户") + req.SignUser.trimmed() + QStringLiteral("没有签单的权限！"));
         }
-        if (!IsCanJZ(w))
-            return refuse();
-        return persist();
+        QString failure;
+        if (!IsCanJZ(c, w, &failure))
+            return failure.isEmpty() ? refuse() : Result::Fail(failure);
+        if (w.SKMode != QStringView(kCardPayMode))
+            return persist();
+        // The card is checked again and charged in the check-out's own
+        // transaction: a check-out of the same card running at the same time
+        // waits for this one and then sees the balance it left.
+        const QString card = w.CustomerCode;
+        QString cardRefused;
+        const Result r = persist([&] { return HoldCardForCharge(c, card, w.TotalPrice, &cardRefused); },
+                                 [&] { return UpdateMemTotalByCode(c, QStringLiteral("hotel_sfb"), card); });
+        if (!r && !cardRefused.isEmpty())
+            return refuse(cardRefused);
+        return r;
     }
 
     Result merge()

@@ -16,6 +16,7 @@
 #include "core/Result.h"
 #include "verticals/HotelStay.h"
 #include <QString>
+#include <functional>
 
 namespace db { class Connection; }
 
@@ -57,10 +58,36 @@ struct HotelOpOutcome {
 // a failure otherwise (out->refused tells which).
 Result SaveOrderEx(db::Connection& c, HotelOpRequest& req, HotelOpOutcome* out = nullptr);
 
-// The check-out checks of the stored-value card ("储值卡扣除"): not part of
-// this build; that payment mode is refused with the not-built message, every
-// other mode passes.
-bool IsCanJZ(const clsHotel& working);
+// The receipt mode of a check-out paid from the member's stored-value card.
+inline constexpr const char16_t* kCardPayMode = u"储值卡扣除";
+
+// The stored-value card checks that run last before a check-out is written.
+// The card number is working.CustomerCode and the receipt mode working.SKMode
+// (the header's "customercode" and "SKMode", taken into the record before).
+// A mode other than "储值卡扣除" passes without reading anything. Otherwise,
+// each refusal told with its warning: an empty card number, a card no member
+// has, a card whose UseFlag is not "可用", a bill total above the card's
+// balance (TotalJE; a total equal to it passes); a card with a password then
+// asks for it (the card password prompt) and compares it with the card's
+// salted hash: a wrong one is refused, a cancelled prompt refused without a
+// further word. Writes nothing. False also when the look-up fails (a
+// failed query: the reason in *failure when given, no warning).
+bool IsCanJZ(db::Connection& c, const clsHotel& working, QString* failure = nullptr);
+
+// The prompt for a card's password (the common input box in its password
+// mode): true with the typed text when confirmed, false when cancelled.
+using CardPwdPrompt = std::function<bool(const QString& prompt, QString* typed)>;
+// Installs the prompt (an empty one: the dialog service's input box titled
+// "请输入密码"); returns the one before.
+CardPwdPrompt InstallCardPwdPrompt(CardPwdPrompt prompt);
+
+// Inside the check-out's transaction, just before the receipt is written:
+// the card's row locked against other check-outs (a second check-out of the
+// same card waits here until the first has committed) and its state and
+// balance checked again as they are now. Ok when the charge may go on; a
+// refusal sets *refusal to the warning to show once the transaction is
+// rolled back.
+Result HoldCardForCharge(db::Connection& c, const QString& cardNo, double total, QString* refusal);
 
 // The hospitality product kind an operation runs as: the running product's
 // own kind (21, 22, 24, 26 .. 32); on a product that is none of them, the

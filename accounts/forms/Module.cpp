@@ -1,5 +1,6 @@
 #include "accounts/forms/Module.h"
 #include "accounts/NewSet.h"
+#include "accounts/SysLock.h"
 #include "accounts/forms/BackRestore.h"
 #include "accounts/forms/dlgDBClear.h"
 #include "accounts/forms/dlgSysInfo.h"
@@ -43,6 +44,7 @@ public:
         dlg.Init(conn);
         dlg.Show(forms::vbModal, Owner());
     }
+    void ProcSysLock() override { ::ProcSysLock(); }
 };
 
 void BackupRestore(const CommandCall& cmd) { Openers().ShowBackRestore(cmd.id == cmdBackup ? 0 : 1, forms::vbModeless); }

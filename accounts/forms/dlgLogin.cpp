@@ -1,4 +1,5 @@
 #include "accounts/forms/dlgLogin.h"
+#include "accounts/SysLock.h"
 #include "accounts/DbOpen.h"
 #include "accounts/LoginLog.h"
 #include "controls/ComboList.h"
@@ -227,6 +228,11 @@ void frmLogin::cmdOK_Click()
         // A stored value that does not decode opens nothing, not even with an empty password.
         if (!PwdMatches(pwds[row], pwd)) {
             ui::MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在或者密码错误！请重新输入"), ui::vbExclamation);
+            return;
+        }
+        // A locked set lets in only those who hold the right of the lock.
+        if (const QString locked = SysLockRefusal(*c, long(rt::Val(ids[row]))); !locked.isEmpty()) {
+            ui::MsgBox(locked, ui::vbExclamation);
             return;
         }
         mstrUserName = names[row]; // the user's own name, whatever the case typed

@@ -1,4 +1,5 @@
 #include "bills/order/HeaderKeys.h"
+#include "bills/order/HotelMode.h"
 #include "bills/order/HeaderFill.h"
 #include "bills/order/LineUpdates.h"
 #include "bills/order/OrderCalc.h"
@@ -292,9 +293,11 @@ void mCtrlItems_KeyPress(OrderContext& ctx, OrderView& view, ControlItem* ctrlIt
     Next next = Next::Finish;
     try {
         if (key == u"customercode") {
-            // The member look-up by code belongs to the hospitality mode,
-            // which this form does not hold: the code is filled from the
-            // customer (UpdateCtrlByRs), so Enter only moves on.
+            // In the hospitality mode the number is a member's card, looked
+            // up by the mode; elsewhere the code is filled from the customer
+            // (UpdateCtrlByRs), so Enter only moves on.
+            if (ctx.HotelMode)
+                HotelModeWins().UpdateByCustomerCode(ctx, view, itemText(ctrlItem));
         } else if (key == u"empcode") {
             if (ctx.mCtrlItems)
                 UpdateEmpByCode(*ctx.mCtrlItems, itemText(ctrlItem));

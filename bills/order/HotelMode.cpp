@@ -28,6 +28,7 @@ bool HotelMode::SaveOrderEx(OrderContext&, OrderView&, int)
 void HotelMode::ProcOrderOK(OrderContext&, OrderView&, bool) { ShowNotBuilt(caption()); }
 
 bool HotelMode::QueryUnload(OrderContext&, OrderView&) { return true; }
+bool HotelMode::UpdateByCustomerCode(OrderContext&, OrderView&, const QString&) { return false; }
 
 void HotelMode::SideListAfterRowColChange(OrderContext&, int, int) { ShowNotBuilt(caption()); }
 
@@ -93,6 +94,10 @@ void ForwardingHotelMode::ProcOrderOK(OrderContext& ctx, OrderView& form, bool c
 }
 
 bool ForwardingHotelMode::QueryUnload(OrderContext& ctx, OrderView& form) { return Before().QueryUnload(ctx, form); }
+bool ForwardingHotelMode::UpdateByCustomerCode(OrderContext& ctx, OrderView& form, const QString& code)
+{
+    return Before().UpdateByCustomerCode(ctx, form, code);
+}
 
 void ForwardingHotelMode::SideListAfterRowColChange(OrderContext& ctx, int oldRow, int newRow)
 {

@@ -52,6 +52,9 @@ public:
     virtual void ProcOrderOK(OrderContext& ctx, OrderView& form, bool checkOut);
     // The unload in the mode: false keeps the form open.
     virtual bool QueryUnload(OrderContext& ctx, OrderView& form);
+    // Enter in the header item "customercode" in the mode: the member of
+    // that card number copied into the stay and the header; true when found.
+    virtual bool UpdateByCustomerCode(OrderContext& ctx, OrderView& form, const QString& code);
 
     // ---- side list and goods tree ----
     // A row of the side list chosen in check-out (ctx.JZMode 1): the line
@@ -96,6 +99,7 @@ public:
     bool SaveOrderEx(OrderContext& ctx, OrderView& form, int mode) override;
     void ProcOrderOK(OrderContext& ctx, OrderView& form, bool checkOut) override;
     bool QueryUnload(OrderContext& ctx, OrderView& form) override;
+    bool UpdateByCustomerCode(OrderContext& ctx, OrderView& form, const QString& code) override;
     void SideListAfterRowColChange(OrderContext& ctx, int oldRow, int newRow) override;
     void TreeDblClickResource(OrderContext& ctx, OrderView& form, const QString& key, const QString& text,
                               const QString& tag) override;

@@ -84,8 +84,9 @@ private:
     QList<clsPropPtr> m_items;
 };
 
-// The member card password rule: the typed text equals the card's password,
-// or the operator's own when the card has none (an empty entry passes only
+// The member card password rule: the typed text is the card's password (its
+// stored salted hash, security/CardPin.h), or the operator's own when the
+// card has none (an empty entry passes only
 // where that password is empty too).
 bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd);
 

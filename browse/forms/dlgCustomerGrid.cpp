@@ -2,6 +2,7 @@
 // be edited, the approval ticks, a double click (edit, approval, view or the
 // picker's hand-back), keys, column sizes, drags; the row change.
 #include "browse/forms/dlgCustomer.h"
+#include "security/CardPin.h"
 #include "bills/forms/dlgOrder.h"
 #include "bills/record/OrderStore.h"
 #include "browse/BrowseFilter.h"
@@ -688,8 +689,9 @@ void dlgCustomer::ProcAuthZH(int eOper)
 
 bool MemberPwdMatches(const QString& typed, const QString& cardPwd, const QString& operatorPwd)
 {
-    // A card without a password of its own takes the operator's.
-    return typed == (cardPwd.isEmpty() ? operatorPwd : cardPwd);
+    // A card without a password of its own takes the operator's; a card's
+    // own is kept as a salted hash only.
+    return cardPwd.isEmpty() ? typed == operatorPwd : CardPinMatches(cardPwd, typed);
 }
 
 bool dlgCustomer::IsValidMemPwd()

@@ -965,9 +965,11 @@ CREATE TABLE HT_File (
   AuthDate DATETIME
 );
 
--- A member card's state (可用, 不可用 once reported lost) and its password.
+-- A member card's state (可用, 不可用 once reported lost) and its password,
+-- kept as a salted hash only ("pbkdf2-sha256$rounds$salt$hash"; empty: the
+-- card has no password).
 ALTER TABLE Member ADD COLUMN UseFlag VARCHAR(20);
-ALTER TABLE Member ADD COLUMN Pwd VARCHAR(50);
+ALTER TABLE Member ADD COLUMN Pwd VARCHAR(160);
 
 -- A project's kind (管线 a pipeline project, which needs no tank cleaning
 -- document, every other kind no pipeline sheet) and whether it may be

@@ -5,6 +5,7 @@
 // the users; the list's cells refuse typing except the approval ticks, whose
 // batch row sets every row that is not locked.
 #include "../PermSupport.h"
+#include "security/CardPin.h"
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
@@ -398,7 +399,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, messages);
         open(kind);
-        QVERIFY(Exec(QStringLiteral("Update Member Set Pwd=?, UseFlag=? Where Code='M1'"), {cardPwd, flag}));
+        // The card keeps its password as a salted hash.
+        QVERIFY(Exec(QStringLiteral("Update Member Set Pwd=?, UseFlag=? Where Code='M1'"), {HashCardPin(cardPwd), flag}));
         const QString pwdBefore = LoginUser().UserPwd;
         LoginUser().UserPwd = QStringLiteral("op");
         ui::ScriptedDialogsScope dialogs;

@@ -739,7 +739,7 @@ private slots:
         };
         QCOMPARE(captions(menu->Controls().Item(1)->CommandBar()),
                  (QStringList{"切换用户", "用户设置", "密码修改", "|导入数据", "导出数据", "|备份数据", "恢复数据",
-                              "|压缩数据", "数据库升级", "|清空数据", "|退出(&C)"}));
+                              "|压缩数据", "数据库升级", "|清空数据", "|系统锁定", "|退出(&C)"}));
         QCOMPARE(captions(menu->Controls().Item(4)->CommandBar()),
                  (QStringList{"计算器", "|记事本", "万年历", "公司信息", "系统选项", "|单据样式设计", "|客房管理"}));
         for (int gone : {1079, 1035, 1036, 1037, 1038, 1027, 1028, 1104, 1160})

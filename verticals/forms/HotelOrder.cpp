@@ -528,6 +528,9 @@ void HotelOrderMode::InitFormEx(OrderContext& ctx, OrderView& view)
     f.tbrRelOper->SetVisible(false);
     f.WireSideList();
     BuildHotelPanel(*s);
+    StartHotelClock(*s);
+    static const bool prompt = (InstallHotelCardPrompt(), true);
+    (void)prompt;
     f.treeNavigate->SetTag(ctx.TableGroup);
     f.treeNavigate->SetImageList(&frmPubRes::imgTreeIcons());
     if (!ctx.TableGroup.isEmpty() && ctx.RelGridType != 0)

@@ -56,6 +56,8 @@ public:
     void SetKDModal(OrderContext& ctx, long type) override;
     void InitFormEx(OrderContext& ctx, OrderView& form) override;
     bool SaveOrderEx(OrderContext& ctx, OrderView& form, int mode) override;
+    // The member of the typed card number into the stay and the header.
+    bool UpdateByCustomerCode(OrderContext& ctx, OrderView& form, const QString& code) override;
     void ProcOrderOK(OrderContext& ctx, OrderView& form, bool checkOut) override;
     void SideListAfterRowColChange(OrderContext& ctx, int oldRow, int newRow) override;
     void TreeDblClickResource(OrderContext& ctx, OrderView& form, const QString& key, const QString& text,
@@ -73,8 +75,22 @@ void cmdOK_Click(dlgOrder& form);
 // The change (ZLMoney) shown for the amount paid (BKZFMoney) against what
 // is due (SSMoney, or TotalPrice where the header has no SSMoney).
 void HotelShowChange(dlgOrder& form);
-// The credit amount typed into txtGZMoney becomes the record's GZMoney.
+// The credit amount typed into txtGZMoney becomes the record's GZMoney; the
+// header's amount paid (BKZFMoney) and amount to collect (SSMoney) show
+// TotalPrice - YJMoney - GZMoney, unrounded, and the change (ZLMoney) the
+// record's change when the deposit is refunded.
 void txtGZMoney_Change(dlgOrder& form);
+// The keys the credit box takes: digits, "." and backspace (Enter and every
+// other character swallowed); once its amount is above the bill's total
+// every key becomes a backspace. The editing commands of the box (control
+// keys such as Ctrl+A) are left alone.
+void txtGZMoney_KeyPress(dlgOrder& form, int& keyAscii);
+// The clock in place of the bill date: every second, while the date picker
+// is hidden, lblDate shows "时间:", a line break and the date and time.
+void StartHotelClock(HotelFormState& s);
+// The password of a stored-value card is asked in the common input box's
+// password mode, over the main window.
+void InstallHotelCardPrompt();
 
 // Opens the bill form for the operation msgID on the stay (a new form:
 // InitEx with the bill type of the operation, SetMsgID, shown modeless, or

@@ -178,6 +178,7 @@ void BuildHotelPanel(HotelFormState& s)
     s.txtGZMoney->Move(100, 260, 1400, 300);
     s.txtGZMoney->SetText(QStringLiteral("0"));
     QObject::connect(s.txtGZMoney, &forms::Control::Change, &f, [&f] { txtGZMoney_Change(f); });
+    QObject::connect(s.txtGZMoney, &forms::Control::KeyPress, &f, [&f](int& key) { txtGZMoney_KeyPress(f, key); });
 
     auto label = [&](const char* name, const char* caption, int top) {
         auto* l = f.Create<forms::Label>(QString::fromLatin1(name), f.frameQD);
@@ -291,12 +292,25 @@ void txtGZMoney_Change(dlgOrder& form)
     HotelFormState* s = HotelStateOf(form);
     if (!s)
         return;
-    s->working->GZMoney = rt::Val(s->txtGZMoney->Text());
-    // What is due follows the credit typed, the change the amount paid.
+    clsHotel& w = *s->working;
+    w.GZMoney = rt::Val(s->txtGZMoney->Text());
+    // A payment-kind click shows the amounts itself once it is through.
     if (s->clicking)
         return;
-    setItemText(form.Context(), "SSMoney", rt::NumText(s->working->SSMoney()));
-    HotelShowChange(form);
+    // What is left to pay now: the total less what the deposit (unless it is
+    // refunded), the signed amount, the vouchers and the credit cover. Paid
+    // and due show it unrounded; the change follows the amount paid.
+    OrderContext& ctx = form.Context();
+    const double due = w.TotalPrice - (w.mbTYJ != 0 ? 0.0 : w.YJMoney) - w.QDMoney - w.DJQMoney - w.GZMoney;
+    setItemText(ctx, "SSMoney", rt::NumText(due));
+    if (ControlItem* paid = item(ctx, "BKZFMoney")) {
+        w.BKZFMoney = due;
+        paid->SetText(rt::NumText(due));
+        HotelShowChange(form);
+    } else if (w.mbTYJ != 0) {
+        // Without an amount paid the change is the record's own.
+        setItemText(ctx, "ZLMoney", rt::NumText(w.GetZLMoney()));
+    }
 }
 
 // ---- save and confirm --------------------------------------------------------------

@@ -1,9 +1,12 @@
 // The login dialog against Sys_Users of a scratch account set.
 #include "AccountSetFixture.h"
 #include "accounts/forms/dlgLogin.h"
+#include "accounts/SysLock.h"
 #include "core/Passwords.h"
 #include "core/ui/WinPos.h"
 #include "platform/db/DbFixture.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Convert.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include "platform/ui/Twips.h"
@@ -478,6 +481,90 @@ private slots:
         QVERIFY(LoginUser().LoggedIn);
         QCOMPARE(LoginUser().UserName, QStringLiteral("Admin"));
         QCOMPARE(LoginUser().UserID, 2L);
+    }
+
+    // A locked set (系统锁定) lets in only the operators who hold the right
+    // of the lock command: the administrator holds it, a clerk does not
+    // until his own row grants it; the refused login logs nothing. Unlocked,
+    // everyone enters again. The lock is read from the set itself, so one
+    // set by another PC counts at once.
+    void lockedSetAdmitsOnlyTheLockRight_data() { dbtest::AddKindRows(); }
+    void lockedSetAdmitsOnlyTheLockRight()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        AddUserRow(3, QStringLiteral("Clerk"), EncodePwd(QStringLiteral("c1")));
+        const QString refused = QStringLiteral("当前帐套已经被锁定，只有具有系统锁定权限的用户才能进入帐套！");
+        auto lock = [](const char* value) {
+            QVERIFY(gDbAdo()->Execute(QStringLiteral("Update Pub_ParmSet Set Value=? Where Code='SysLock'"),
+                                      {QString::fromLatin1(value)}));
+        };
+        struct Case {
+            const char* lock;
+            const char* user;
+            const char* pwd;
+            bool grant;         // the clerk holds the lock right by his own row
+            bool admitted;
+        };
+        const Case cases[] = {
+            {"0", "Clerk", "c1", false, true},  {"1", "Clerk", "c1", false, false}, {"1", "Admin", "", false, true},
+            {"1", "Clerk", "c1", true, true},   {"2", "Clerk", "c1", false, false}, {"0", "Clerk", "c1", false, true},
+        };
+        ui::ScriptedDialogsScope dialogs;
+        for (const Case& k : cases) {
+            lock(k.lock);
+            QVERIFY(gDbAdo()->Execute(QStringLiteral("Delete From Sys_Permission Where UserID=3")));
+            if (k.grant)
+                QVERIFY(gDbAdo()->Execute(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString, IsRpt, PermID) "
+                                                         "Select 3, ID, 'AAAAAAAXAA', 0, 3 From Sys_Roles Where Code='1906'")));
+            const int logged = LoginRows(set.file);
+            frmLogin dlg;
+            dlg.Show();
+            const QString told = TryLogin(dlg, *dialogs, QString::fromLatin1(k.user), QString::fromLatin1(k.pwd));
+            const QString at = QStringLiteral("lock %1 %2 grant %3").arg(QLatin1String(k.lock), QLatin1String(k.user)).arg(k.grant);
+            QVERIFY2(told == (k.admitted ? QString() : refused), qPrintable(at + u' ' + told));
+            QVERIFY2((dlg.Modal == 1) == k.admitted, qPrintable(at));
+            if (!k.admitted) {
+                QCOMPARE(LoginRows(set.file), logged);
+                dlg.Unload();
+            }
+        }
+    }
+
+    // 系统锁定 asks before it locks a set that is open and before it unlocks a
+    // locked one (so locking twice in a row is not possible); Cancel changes
+    // nothing.
+    void lockAndUnlock_data() { dbtest::AddKindRows(); }
+    void lockAndUnlock()
+    {
+        QFETCH(int, kind);
+        SET_OF_KIND(set, kind);
+        const QString lockAsk = QStringLiteral("是否确定锁定系统？\r锁定之后，将只有具有系统锁定功能的人进入帐套哦，其他用户均无法进入帐套操作？");
+        const QString unlockAsk = QStringLiteral("当前系统已经锁定，是否确定解锁？");
+        auto stored = [] {
+            const db::RecordsetPtr rs = gDbAdo()->OpenRecordset(QStringLiteral("Select Value From Pub_ParmSet Where Code='SysLock'"));
+            return rs && !rs->Eof() ? rt::CStr(rs->Value(0)) : QStringLiteral("<none>");
+        };
+        struct Case {
+            int answer;
+            QStringList told;
+            const char* after;
+        };
+        const QList<Case> cases{
+            {ui::vbCancel, {lockAsk}, "0"},
+            {ui::vbOK, {lockAsk, QStringLiteral("系统已锁定！")}, "1"},
+            {ui::vbCancel, {unlockAsk}, "1"},
+            {ui::vbOK, {unlockAsk, QStringLiteral("系统已解锁！")}, "0"},
+        };
+        QCOMPARE(stored(), QStringLiteral("0"));
+        for (const Case& k : cases) {
+            ui::ScriptedDialogsScope dialogs;
+            dialogs->QueueMsgResult(k.answer);
+            ProcSysLock();
+            QCOMPARE(dialogs->messages(), k.told);
+            QCOMPARE(stored(), QString::fromLatin1(k.after));
+            QCOMPARE(IsSetLocked(*gDbAdo()), k.after[0] == '1');
+        }
     }
 };
 

@@ -918,13 +918,14 @@ private slots:
         shell.owner = &owner;
         ui::ShellScope shellScope(&shell);
         ui::ScriptedDialogsScope dialogs;
-        const QList<QPair<int, QString>> notBuilt = {
-            {1906, NotBuiltCaption("ProcSysLock")}};
-        for (const auto& [cmd, caption] : notBuilt) {
-            dialogs->clear();
-            WinCmdMsg(cmd);
-            QCOMPARE(dialogs->messages(), QStringList{NotBuiltText(caption)});
-        }
+        // 系统锁定 (1906) is the accounts module's: it asks before it locks
+        // (answered Cancel here), never the not-built notice.
+        dialogs->clear();
+        dialogs->QueueMsgResult(ui::vbCancel);
+        WinCmdMsg(1906);
+        QVERIFY(!dialogs->messages().contains(NotBuiltText(NotBuiltCaption("ProcSysLock"))));
+        QVERIFY2(dialogs->messages().size() == 1 && dialogs->messages()[0].startsWith(QStringLiteral("是否确定锁定系统？")),
+                 qPrintable(dialogs->messages().join(u'|')));
         QCOMPARE(ReadLog(), QString());
         // The type-list editor of the designers module.
         dialogs->clear();

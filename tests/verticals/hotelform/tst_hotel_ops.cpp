@@ -4,9 +4,8 @@
 // of the hotel kinds; each operation with a failure injected at one of its
 // statements leaves the tables and the working record as they were (the
 // preparations and the persistence are one transaction); a signed bill needs
-// an authorising user; the stored-value card is not part of this build.
+// an authorising user; a stored-value card payment needs a card number.
 #include "../hotel/HotelSupport.h"
-#include "core/NotBuilt.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Convert.h"
@@ -224,9 +223,10 @@ private slots:
              {hoCheckOut, QStringLiteral("Hotel_SFB"),
               [](Op& op, ui::ScriptedDialogs&) {
                   op.w().SKMode = QStringLiteral("储值卡扣除");
+                  op.w().CustomerCode.clear();
                   op.w().BKZFMoney = 188;
               },
-              NotBuiltText(QStringLiteral("储值卡扣除"))}},
+              QStringLiteral("储值卡扣除时，卡号不能为空！")}},
             {QStringLiteral("same room"), {hoChangeRoom, QStringLiteral("Hotel_BKKD"), [](Op&, ui::ScriptedDialogs&) {},
                                            QStringLiteral("新房间号跟原房间号相同！")}},
             {QStringLiteral("unknown room"),
