@@ -25,6 +25,16 @@ ALTER TABLE EquipMent ADD COLUMN DelDate DATETIME;
 ALTER TABLE EquipMent ADD COLUMN ZCIOType VARCHAR(50);
 ALTER TABLE EquipMent ADD COLUMN EquipType VARCHAR(50);
 ALTER TABLE EquipMent ADD COLUMN BookInDate DATETIME;
+-- The repair cycle: BeginDate the day it was taken into use, EditDate the day
+-- of its last repair, WXPeriod the months between repairs and WXDateN the
+-- next repair; BYDateN the next maintenance; CWFlag the finance write-off
+-- mark of a printed batch.
+ALTER TABLE EquipMent ADD COLUMN BeginDate DATETIME;
+ALTER TABLE EquipMent ADD COLUMN EditDate DATETIME;
+ALTER TABLE EquipMent ADD COLUMN WXPeriod INTEGER DEFAULT 0;
+ALTER TABLE EquipMent ADD COLUMN WXDateN DATETIME;
+ALTER TABLE EquipMent ADD COLUMN BYDateN DATETIME;
+ALTER TABLE EquipMent ADD COLUMN CWFlag INTEGER DEFAULT 0;
 -- The label a piece carries (scanned into the sheets' bar-code box) and the
 -- department it was last moved to.
 ALTER TABLE EquipMent ADD COLUMN BarCode VARCHAR(50);
@@ -48,6 +58,7 @@ CREATE TABLE Equip_WX (
   WXCorpType INTEGER DEFAULT 0,
   WXCorp VARCHAR(100),
   WXMoney MONEYDEC DEFAULT 0,
+  TotalPrice MONEYDEC DEFAULT 0,
   WXContent TEXT,
   RelID INTEGER DEFAULT 0,
   BillMan VARCHAR(50),
@@ -173,6 +184,7 @@ ALTER TABLE Equip_FSD ADD COLUMN Remark VARCHAR(255);
 ALTER TABLE Equip_FS ADD COLUMN Code VARCHAR(50);
 ALTER TABLE Equip_FS ADD COLUMN Name VARCHAR(100);
 ALTER TABLE Equip_FS ADD COLUMN Amount FLOAT DEFAULT 0;
+ALTER TABLE Equip_FS ADD COLUMN CWFlag INTEGER DEFAULT 0;
 ALTER TABLE Equip_FS ADD COLUMN Price PRICEDEC DEFAULT 0;
 ALTER TABLE Equip_FS ADD COLUMN SumP MONEYDEC DEFAULT 0;
 ALTER TABLE Equip_FS ADD COLUMN SumPrice MONEYDEC DEFAULT 0;
@@ -270,6 +282,160 @@ CREATE VIEW v_Equip_PDD AS
 SELECT D.*, E.UseState, E.UseDepartMent FROM Equip_PDD D LEFT JOIN EquipMent E ON E.ID = D.ObjID;
 
 -- Equipment movements, hand-overs, transfers and cost tables.
+
+-- Movements of one asset (ObjID): checked out (出库), back in stock (入库),
+-- lent (借出) or returned (归还) on JCDate (list ZCIOType); SumRent the rent
+-- so far of a lent asset.
+CREATE TABLE Equip_IO (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  ZCIOType VARCHAR(50),
+  JCDate DATETIME,
+  ProjName VARCHAR(255),
+  Address VARCHAR(255),
+  EmpMan VARCHAR(50),
+  SumRent MONEYDEC DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_IO_ObjID ON Equip_IO (ObjID);
+
+-- Maintenance of one asset (ObjID): the day, the kind and the next
+-- maintenance day it sets.
+CREATE TABLE Equip_BY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  BYDate DATETIME,
+  BYType VARCHAR(50),
+  BYContent TEXT,
+  BYDateN DATETIME,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_BY_ObjID ON Equip_BY (ObjID);
+
+-- Transfers of one asset (ObjID) to another department, keeper and place.
+CREATE TABLE EQUIP_DBGL (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  DBDate DATETIME,
+  OldDepartment VARCHAR(100),
+  NewDepartment VARCHAR(100),
+  OldEmpMan VARCHAR(50),
+  NewEmpMan VARCHAR(50),
+  OldAddress VARCHAR(255),
+  NewAddress VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX EQUIP_DBGL_ObjID ON EQUIP_DBGL (ObjID);
+
+-- Transfer documents and their approval rows (EQUIP_DBAUTH, ObjID the
+-- document, FlowCurNo the step's order): the document carries the state of
+-- its latest approval row.
+CREATE TABLE Equip_DBM (
+  ID INTEGER,
+  Code VARCHAR(50),
+  BillDate DATETIME,
+  OldDepartment VARCHAR(100),
+  NewDepartment VARCHAR(100),
+  DBReason VARCHAR(255),
+  AuthResult VARCHAR(50),
+  FlowState VARCHAR(50),
+  FlowCurStep VARCHAR(100),
+  FlowCurNo INTEGER DEFAULT 0,
+  AuthDate DATETIME,
+  AuthMan VARCHAR(50),
+  AuthManList TEXT,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE TABLE EQUIP_DBAUTH (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  FlowCurNo INTEGER DEFAULT 0,
+  FlowCurStep VARCHAR(100),
+  FlowState VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  AuthMan VARCHAR(50),
+  AuthDate DATETIME,
+  AuthManList TEXT
+);
+CREATE INDEX EQUIP_DBAUTH_ObjID ON EQUIP_DBAUTH (ObjID);
+
+-- Hand-over of every asset and asset document from one person to another:
+-- the documents' maker (BillMan) and the assets' keeper (BGMan).
+CREATE TABLE Equip_ZCJJ (
+  ID INTEGER,
+  Code VARCHAR(50),
+  BillDate DATETIME,
+  OldBillMan VARCHAR(50),
+  NewBillMan VARCHAR(50),
+  OldBGMan VARCHAR(50),
+  NewBGMan VARCHAR(50),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+ALTER TABLE Equip_ZCIO ADD COLUMN CWFlag INTEGER DEFAULT 0;
+ALTER TABLE Equip_ZCCZ ADD COLUMN CWFlag INTEGER DEFAULT 0;
+ALTER TABLE Equip_ZCBG ADD COLUMN CWFlag INTEGER DEFAULT 0;
+
+-- Running costs: fee allocations (Equip_FYM) shared out over their detail
+-- rows in Equip_FY (PID the allocation), fuel records (Equip_RY) and repair
+-- sheets, each owning one cost row (RYID, WXID). A cost row charges one asset
+-- (ObjID) on its statistics day TJDate; FYLY names its source, IOType -1 an
+-- outgoing amount.
+CREATE TABLE Equip_FYM (
+  ID INTEGER,
+  Code VARCHAR(50),
+  TJDate DATETIME,
+  RYFY MONEYDEC DEFAULT 0,
+  GPSF MONEYDEC DEFAULT 0,
+  WXJJF MONEYDEC DEFAULT 0,
+  DepartMent VARCHAR(100),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE TABLE Equip_RY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JYDate DATETIME,
+  RYType VARCHAR(50),
+  Amount FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_RY_ObjID ON Equip_RY (ObjID);
+CREATE TABLE Equip_FY (
+  ID INTEGER,
+  PID INTEGER DEFAULT 0,
+  WXID INTEGER DEFAULT 0,
+  RYID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  TJDate DATETIME,
+  ZJF MONEYDEC DEFAULT 0,
+  GPSF MONEYDEC DEFAULT 0,
+  RYFY MONEYDEC DEFAULT 0,
+  WXJJF MONEYDEC DEFAULT 0,
+  WXF MONEYDEC DEFAULT 0,
+  RANYOU MONEYDEC DEFAULT 0,
+  FYLY VARCHAR(50),
+  IOType INTEGER DEFAULT -1,
+  Memo VARCHAR(255)
+);
+CREATE INDEX Equip_FY_PID ON Equip_FY (PID);
+CREATE INDEX Equip_FY_WXID ON Equip_FY (WXID);
+CREATE INDEX Equip_FY_RYID ON Equip_FY (RYID);
+CREATE INDEX Equip_FY_ObjID ON Equip_FY (ObjID);
 
 -- Statistics of days and hours.
 

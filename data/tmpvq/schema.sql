@@ -221,6 +221,7 @@ CREATE TABLE Pub_Bank (
 CREATE TABLE HTB (
   ID INTEGER,
   Code VARCHAR(50),
+  ZLList VARCHAR(255),
   Name VARCHAR(255),
   BeginDate DATETIME,
   Custom1 VARCHAR(255),
@@ -261,6 +262,8 @@ CREATE TABLE RS_Employee (
   Code VARCHAR(50),
   Name VARCHAR(50),
   NewDepartMent VARCHAR(100),
+  HeadShip VARCHAR(50),
+  HSTxDays FLOAT DEFAULT 0,
   Tel VARCHAR(50),
   MobileTel VARCHAR(50)
 );
@@ -1017,6 +1020,135 @@ FROM HT_SFB AS S INNER JOIN HTB AS H ON H.ID = S.ObjID;
 -- Contract progress, acceptance, approval and archive tables.
 
 -- Staff, personnel-file, customer-service and vendor detail tables.
+
+-- Staff transfers of one employee (ObjID) and the attendance rows (rs_kqb):
+-- overtime (JBDays) and time off (TXDays) on TXDate.
+CREATE TABLE RS_DDGL (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  ddDate DATETIME,
+  OldDepartment VARCHAR(100),
+  NewDepartment VARCHAR(100),
+  OldHeadShip VARCHAR(50),
+  NewHeadShip VARCHAR(50),
+  DDReason VARCHAR(255),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX RS_DDGL_ObjID ON RS_DDGL (ObjID);
+CREATE TABLE rs_kqb (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  TXDate DATETIME,
+  JBDays FLOAT DEFAULT 0,
+  TXDays FLOAT DEFAULT 0,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX rs_kqb_ObjID ON rs_kqb (ObjID);
+
+-- Personnel files and their lending (RS_DAIO, ObjID the file): the file
+-- shows whether it is out, to whom and since when.
+CREATE TABLE RS_DAB (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  EmpCode VARCHAR(50),
+  DAType VARCHAR(50),
+  Address VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  JYManL VARCHAR(50),
+  JYDate DATETIME,
+  Remark VARCHAR(255)
+);
+CREATE TABLE RS_DAIO (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  JCDate DATETIME,
+  ZCIOType VARCHAR(50),
+  EmpMan VARCHAR(50),
+  GHDate DATETIME,
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX RS_DAIO_ObjID ON RS_DAIO (ObjID);
+
+-- Contact notes of a customer (ObjID) and the maintenance visits of a
+-- service record (CRM_SALEBY first, CRM_SALEBY2 second visits).
+CREATE TABLE CRM_NOTE (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  RelDate DATETIME,
+  RelMode VARCHAR(50),
+  LinkMan VARCHAR(50),
+  Content TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX CRM_NOTE_ObjID ON CRM_NOTE (ObjID);
+CREATE TABLE CRM_SALEBY (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  BYDate1 DATETIME,
+  BYContent TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX CRM_SALEBY_ObjID ON CRM_SALEBY (ObjID);
+CREATE TABLE CRM_SALEBY2 (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  BYDate2 DATETIME,
+  BYContent TEXT,
+  EmpMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX CRM_SALEBY2_ObjID ON CRM_SALEBY2 (ObjID);
+
+-- Gradings of a vendor (ObjID): up to sixteen scores on GradeDate.
+CREATE TABLE VEN_GRADE (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  GradeDate DATETIME,
+  Grade0 FLOAT,
+  Grade1 FLOAT,
+  Grade2 FLOAT,
+  Grade3 FLOAT,
+  Grade4 FLOAT,
+  Grade5 FLOAT,
+  Grade6 FLOAT,
+  Grade7 FLOAT,
+  Grade8 FLOAT,
+  Grade9 FLOAT,
+  Grade10 FLOAT,
+  Grade11 FLOAT,
+  Grade12 FLOAT,
+  Grade13 FLOAT,
+  Grade14 FLOAT,
+  Grade15 FLOAT,
+  GradeMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX VEN_GRADE_ObjID ON VEN_GRADE (ObjID);
+
+-- Premises let under a contract (ObjID): the premises code and area.
+CREATE TABLE HT_ZLZW (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  ZLCode VARCHAR(50),
+  ZLName VARCHAR(100),
+  Area FLOAT DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_ZLZW_ObjID ON HT_ZLZW (ObjID);
 
 -- Member cards at check-out.
 
