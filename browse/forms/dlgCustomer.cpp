@@ -418,6 +418,8 @@ void dlgCustomer::Form_Load()
     mDbAdo = gDbAdo();
     m_keyEnter = GetRegSetting(QStringLiteral("KeyEnter"), 0).toInt();
     InitDisp();
+    // The employees' years and the premises' state, once a day.
+    RunDailyCalcOnLoad();
     // F3 puts the focus into the search value.
     CmdBars->KeyBindings().Add(0, 114, 65532);
     if (!mbShowNav) {
@@ -462,6 +464,7 @@ void dlgCustomer::InitDisp()
             show(tbrTop, "BatchSubmit", true);
         show(tbrFind, "FindProjIO", mlngGridType == 6020);
     });
+    AddZCJTButton(mlngMsgID, tbrTop);
     GridInitByType(grdPage, int(mlngGridType), true, int(mlngMsgID));
     grdPage->SetEditable(1);
     GridInitByType(grdSum, int(mlngGridType), false, int(mlngMsgID));

@@ -1,4 +1,5 @@
 #include "verticals/forms/Module.h"
+#include "verticals/forms/AutoCalcInstall.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/ui/ModuleWindows.h"
@@ -77,6 +78,8 @@ void VerticalsModule::Install(Services& services)
     SetHotelAnlySettingsSource([](db::Connection&) { return gstrHotelJF(); });
     // The consumption-line commands and prints of the bill form's hospitality mode.
     InstallHotelLineCommands();
+    // The daily and on-command calculations of the browse form.
+    InstallAutoCalc();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {
