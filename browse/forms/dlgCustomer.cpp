@@ -417,9 +417,10 @@ void dlgCustomer::Form_Load()
     m_formLoaded = false;
     mDbAdo = gDbAdo();
     m_keyEnter = GetRegSetting(QStringLiteral("KeyEnter"), 0).toInt();
-    InitDisp();
-    // The employees' years and the premises' state, once a day.
+    // The employees' years and the premises' state, once a day, before the
+    // list (which InitDisp may load already) shows them.
     RunDailyCalcOnLoad();
+    InitDisp();
     // F3 puts the focus into the search value.
     CmdBars->KeyBindings().Add(0, 114, 65532);
     if (!mbShowNav) {

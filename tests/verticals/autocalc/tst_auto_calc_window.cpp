@@ -7,6 +7,7 @@
 #include "../../bills/BillTestSupport.h"
 #include "../../bills/forms/FormTestSupport.h"
 #include "../../controls/MenuClickSupport.h"
+#include "../../controls/SettingsHome.h"
 #include "app/Modules.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/Module.h"
@@ -87,9 +88,10 @@ class TstAutoCalcWindow : public QObject {
     void open(int kind)
     {
         OPEN_REUSED_BILL_SET(m_scratch, kind, kTables);
-        QVERIFY(Exec(QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name, RelKey) Values (1, 0, 1, '01', '全部', '1')")));
+        QVERIFY(Exec(QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name, RelKey) Values (1, 0, 1, '01', '全部', '1'), "
+                                    "(2, 1, 2, '0101', '华东', '1,2'), (3, 2, 3, '010101', '上海', '1,2,3')")));
         QVERIFY(Exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, Birthday, RZDate, ZZState, Age) Values "
-                                    "(1, 1, 'E1', '张伟', ?, ?, '在职', 0), (2, 1, 'E2', '李明', ?, ?, '离职', 0)"),
+                                    "(1, 2, 'E1', '张伟', ?, ?, '在职', 0), (2, 3, 'E2', '李明', ?, ?, '离职', 0)"),
                      {QDateTime(QDate(1990, 6, 15), QTime(0, 0)), QDateTime(QDate(2020, 6, 16), QTime(0, 0)),
                       QDateTime(QDate(2000, 12, 31), QTime(0, 0)), QDateTime(QDate(2021, 1, 1), QTime(0, 0))}));
         QVERIFY(Exec(QStringLiteral("Update Pub_ParmSet Set Value='' Where Code='RSAutoCalcAge'")));
@@ -148,6 +150,7 @@ private slots:
         open(kind);
         ui::ScriptedDialogsScope dialogs;
         testsupport::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(10, 0))); // a Wednesday
+        testsupport::SettingsHome settings;
         SaveRegSetting(QStringLiteral("DayTimeStart"), QStringLiteral("08:00:00"));
         dlgCustomer* f = OpenEmployees();
         QVERIFY(f);
@@ -172,7 +175,6 @@ private slots:
         QVERIFY(menutest::ClickMenuEntry(f, QStringLiteral("查询"), QStringLiteral("建账至今")));
         QCOMPARE(f->dtpStart->DateTime(), QDateTime(QDate(2000, 1, 1), QTime(8, 0)));
         QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows() + 2);
-        SaveRegSetting(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00"));
         QCOMPARE(dialogs->messages(), QStringList{});
     }
 };
