@@ -1,7 +1,6 @@
 #include "controls/DateRange.h"
 #include "core/ErrorLog.h"
 #include "core/Settings.h"
-#include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Intrinsics.h"
@@ -192,28 +191,6 @@ QList<QPair<QString, QString>> DateButtonMenu(int kind)
             {QStringLiteral("monthone"), QStringLiteral("上月")},      {QStringLiteral("halfyear"), QStringLiteral("上半年")},
             {QStringLiteral("halfyearnext"), QStringLiteral("下半年")}, {QStringLiteral("year"), QStringLiteral("本年至今")},
             {QStringLiteral("alldate"), QStringLiteral("建账至今")}};
-}
-
-void InitDateButtonMenu(cmdbars::ToolbarButton* button, int kind)
-{
-    if (!button)
-        return;
-    const auto fill = [&] {
-        button->ButtonMenus().Clear();
-        for (const auto& [key, caption] : DateButtonMenu(kind))
-            rt::PassOver([&] { button->ButtonMenus().Add(0, key, caption); });
-        button->SetTag(kind == 2 ? 2 : 1);
-    };
-    if (kind == 0 || kind == 1) {
-        rt::PassOver([&] { button->SetStyle(cmdbars::tbrDropdown); });
-        if (button->Tag().toInt() == 1)
-            return;
-        rt::PassOver(fill);
-    } else if (kind == 2) {
-        rt::PassOver(fill);
-    } else {
-        rt::PassOver([&] { button->SetStyle(cmdbars::tbrDefault); });
-    }
 }
 
 bool DatePeriodRange(const QString& key, const QDate& today, const QTime& dayStart, QDateTime* from, QDateTime* to)

@@ -23,7 +23,6 @@
 #include <QStringList>
 
 namespace forms { class ComboBox; class DTPicker; }
-namespace cmdbars { class ToolbarButton; }
 namespace db { class Connection; }
 
 // Appends "所有", "本年至今", "本月至今", "自定义" (item data 0, 1, 2, 3); the
@@ -59,10 +58,7 @@ bool DateRangeOfText(const QString& text, QDateTime* from, QDateTime* to);
 // (daycur 当日报表 … alldate 建账至今), 2 the four plan horizons (onemonth
 // 本月内计划, threemonth, sixmonth, twelvemonth); key and caption each.
 QList<QPair<QString, QString>> DateButtonMenu(int kind);
-// Kind 0 or 1: the button becomes a drop-down and gets the report periods,
-// once (its tag 1 marks them); kind 2: the plan horizons in place of its
-// menu (tag 2); any other kind: a plain button, the menu kept.
-void InitDateButtonMenu(cmdbars::ToolbarButton* button, int kind);
+// The button takes its menu through InitDateButtonMenu (controls/forms/DateButtonMenu.h).
 // The range of a report period key (letter case ignored) on the day today
 // at the day start: whole days from dayStart to dayStart, except thisweek
 // and lastweek, which count from Monday 00:00:00 (lastweek to Sunday

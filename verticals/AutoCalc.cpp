@@ -5,6 +5,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/Decimals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
 #include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
@@ -381,7 +382,10 @@ Result RunDailyCalc(db::Connection& c, const QString& table, bool forced, bool* 
 void RunScrapExpiredAssets(db::Connection& c)
 {
     AutoCalcOutcome o;
-    if (const Result r = ScrapExpiredAssets(c, &o); !r) {
+    ui::BusyScope busy;
+    const Result r = ScrapExpiredAssets(c, &o);
+    busy.Restore();
+    if (!r) {
         WriteErrorLog(kModule, QStringLiteral("EquipAutoBF"), {}, r.reason);
         ui::MsgBox(QStringLiteral("自动报废没有完成：") + r.reason, ui::vbExclamation);
         return;
@@ -398,7 +402,10 @@ void RunScrapExpiredAssets(db::Connection& c)
 void RunCalcLentAssetRents(db::Connection& c)
 {
     AutoCalcOutcome o;
-    if (const Result r = CalcLentAssetRents(c, &o); !r) {
+    ui::BusyScope busy;
+    const Result r = CalcLentAssetRents(c, &o);
+    busy.Restore();
+    if (!r) {
         WriteErrorLog(kModule, QStringLiteral("EquipAutoCalcRent"), {}, r.reason);
         ui::MsgBox(QStringLiteral("自动计算日租金没有完成：") + r.reason, ui::vbExclamation);
         return;
@@ -414,7 +421,10 @@ void RunCalcLentAssetRents(db::Connection& c)
 void RunBuildAssetUnitRows(db::Connection& c, db::Connection& sys, long assetID, long entry)
 {
     AutoCalcOutcome o;
-    if (const Result r = BuildAssetUnitRows(c, sys, assetID, entry, &o); !r) {
+    ui::BusyScope busy;
+    const Result r = BuildAssetUnitRows(c, sys, assetID, entry, &o);
+    busy.Restore();
+    if (!r) {
         WriteErrorLog(kModule, QStringLiteral("EquipAutoBuildFS"), QString::number(assetID), r.reason);
         ui::MsgBox(QStringLiteral("生成资产明细没有完成：") + r.reason, ui::vbExclamation);
         return;
@@ -429,7 +439,9 @@ void RunBuildAssetUnitRows(db::Connection& c, db::Connection& sys, long assetID,
 void ProcAutoCalc(db::Connection& c, const QString& table, bool forced)
 {
     bool ran = false;
+    ui::BusyScope busy;
     const Result r = RunDailyCalc(c, table, forced, &ran);
+    busy.Restore();
     if (!r) {
         WriteErrorLog(kModule, QStringLiteral("ProcAutoCalc"), table, r.reason);
         if (forced)

@@ -13,7 +13,8 @@
 // transaction does not commit) comes back as the Result's reason.
 //
 // The Run… functions are the commands of the browse form: they show the
-// operator the outcome (message boxes through ui::) and log a failure.
+// operator the outcome (message boxes through ui::) and log a failure; the
+// hourglass shows while they work (the shell's busy pointer).
 #include "core/Result.h"
 #include <QDate>
 #include <QString>

@@ -3,11 +3,10 @@
 // its search button.
 #include "browse/BrowseAutoCalc.h"
 #include "browse/forms/dlgCustomer.h"
-#include "controls/DateRange.h"
+#include "controls/forms/DateButtonMenu.h"
 #include "core/ErrorLog.h"
 #include "core/SysDb.h"
 #include "platform/commandbars/Toolbar.h"
-#include "platform/forms/WaitCursor.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Error.h"
 
@@ -16,7 +15,7 @@ void dlgCustomer::RunAutoCalcCommand(long iMsgID)
     db::Connection* c = Db();
     if (!c)
         return;
-    forms::WaitCursor wait;
+    // The calculations show the hourglass while they work.
     switch (iMsgID) {
     case 1467:
         BrowseAutoCalcs().ScrapExpiredAssets(*c);
@@ -36,7 +35,6 @@ void dlgCustomer::RunAutoCalcCommand(long iMsgID)
         const int col = grdPage->ColIndex(QStringLiteral("ID"));
         if (col >= 0)
             id = grdPage->TextMatrix(r, col).toLong();
-        wait.Restore();
         BrowseAutoCalcs().BuildAssetUnitRows(*c, id, 5120);
         return;
     }
@@ -50,7 +48,6 @@ void dlgCustomer::RunDailyCalcOnLoad()
     db::Connection* c = Db();
     if (!c)
         return;
-    forms::WaitCursor wait;
     BrowseAutoCalcs().ProcAutoCalc(*c, mstrTableName, false);
 }
 

@@ -6,6 +6,7 @@
 #include "../SettingsHome.h"
 #include "TestSupport.h"
 #include "controls/DateRange.h"
+#include "controls/forms/DateButtonMenu.h"
 #include "core/Settings.h"
 #include "platform/commandbars/Toolbar.h"
 #include "platform/db/Connection.h"

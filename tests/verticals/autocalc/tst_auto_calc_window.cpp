@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "lookup/Lists.h"
+#include "platform/commandbars/Toolbar.h"
 #include "platform/forms/Intrinsics.h"
 #include "platform/grid/GridModel.h"
 #include "platform/runtime/Convert.h"
@@ -176,6 +177,26 @@ private slots:
         QCOMPARE(f->dtpStart->DateTime(), QDateTime(QDate(2000, 1, 1), QTime(8, 0)));
         QCOMPARE(f->grdPage->Rows(), f->grdPage->FixedRows() + 2);
         QCOMPARE(dialogs->messages(), QStringList{});
+    }
+
+    // The asset list (message 5076) gets 资产计提 in place of its first
+    // button; any other list keeps its bar.
+    void depreciationButtonOfTheAssetList()
+    {
+        cmdbars::Toolbar bar;
+        bar.Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("增加"));
+        bar.Buttons().Add(0, QStringLiteral("Edit"), QStringLiteral("修改"));
+        const auto keys = [&] {
+            QStringList out;
+            for (int i = 1; i <= bar.Buttons().Count(); ++i)
+                out << bar.Buttons().Item(i)->Key() + QLatin1Char('=') + bar.Buttons().Item(i)->Caption();
+            return out;
+        };
+        dlgCustomer::AddZCJTButton(1133, &bar);
+        QCOMPARE(keys(), (QStringList{"Add=增加", "Edit=修改"}));
+        dlgCustomer::AddZCJTButton(5076, &bar);
+        QCOMPARE(keys(), (QStringList{"ZCJT=资产计提", "Edit=修改"}));
+        dlgCustomer::AddZCJTButton(5076, nullptr);
     }
 };
 
