@@ -1,4 +1,5 @@
 #include "browse/BrowseFilter.h"
+#include "controls/DateRange.h"
 #include "browse/BrowseList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -298,41 +299,11 @@ Result SaveNavLists(db::Connection& sys, int sysVer, long gridType, long softID,
 
 // ---- periods -------------------------------------------------------------------------
 
-QList<QPair<QString, QString>> SearchPeriods()
-{
-    return {{QStringLiteral("daycur"), QStringLiteral("当日报表")},    {QStringLiteral("daypre"), QStringLiteral("昨日报表")},
-            {QStringLiteral("dayprepre"), QStringLiteral("前日报表")}, {QStringLiteral("daythree"), QStringLiteral("近三日报表")},
-            {QStringLiteral("thisweek"), QStringLiteral("本周至今")},  {QStringLiteral("lastweek"), QStringLiteral("上周报表")},
-            {QStringLiteral("week"), QStringLiteral("最近一周")},      {QStringLiteral("monthcur"), QStringLiteral("本月至今")},
-            {QStringLiteral("monthone"), QStringLiteral("上月")},      {QStringLiteral("halfyear"), QStringLiteral("上半年")},
-            {QStringLiteral("halfyearnext"), QStringLiteral("下半年")}, {QStringLiteral("year"), QStringLiteral("本年至今")},
-            {QStringLiteral("alldate"), QStringLiteral("建账至今")}};
-}
+QList<QPair<QString, QString>> SearchPeriods() { return DateButtonMenu(0); }
 
 bool SearchPeriodRange(const QString& key, const QDate& today, QDateTime* from, QDateTime* to)
 {
-    const QString k = key.toLower();
-    const int y = today.year(), m = today.month();
-    const int w = today.dayOfWeek() - 1; // days since Monday
-    const QDate tomorrow = today.addDays(1);
-    QDate s, b;
-    if (k == QLatin1String("daycur")) { s = today; b = tomorrow; }
-    else if (k == QLatin1String("daypre")) { s = today.addDays(-1); b = today; }
-    else if (k == QLatin1String("dayprepre")) { s = today.addDays(-2); b = today.addDays(-1); }
-    else if (k == QLatin1String("daythree")) { s = today.addDays(-2); b = tomorrow; }
-    else if (k == QLatin1String("thisweek")) { s = today.addDays(-w); b = tomorrow; }
-    else if (k == QLatin1String("lastweek")) { s = today.addDays(-7 - w); b = s.addDays(7); }
-    else if (k == QLatin1String("week")) { s = today.addDays(-6); b = tomorrow; }
-    else if (k == QLatin1String("monthcur")) { s = QDate(y, m, 1); b = tomorrow; }
-    else if (k == QLatin1String("monthone")) { s = QDate(y, m, 1).addMonths(-1); b = QDate(y, m, 1); }
-    else if (k == QLatin1String("halfyear")) { s = QDate(y, 1, 1); b = QDate(y, 7, 1); }
-    else if (k == QLatin1String("halfyearnext")) { s = QDate(y, 7, 1); b = QDate(y + 1, 1, 1); }
-    else if (k == QLatin1String("year")) { s = QDate(y, 1, 1); b = tomorrow; }
-    else if (k == QLatin1String("alldate")) { s = QDate(2000, 1, 1); b = tomorrow; }
-    else return false;
-    *from = QDateTime(s, QTime(0, 0, 0));
-    *to = QDateTime(b, QTime(0, 0, 0)).addSecs(-1);
-    return true;
+    return DatePeriodRange(key, today, QTime(0, 0), from, to);
 }
 
 // ---- moving rows into a group ----------------------------------------------------------

@@ -417,6 +417,9 @@ void dlgCustomer::Form_Load()
     m_formLoaded = false;
     mDbAdo = gDbAdo();
     m_keyEnter = GetRegSetting(QStringLiteral("KeyEnter"), 0).toInt();
+    // The employees' years and the premises' state, once a day, before the
+    // list (which InitDisp may load already) shows them.
+    RunDailyCalcOnLoad();
     InitDisp();
     // F3 puts the focus into the search value.
     CmdBars->KeyBindings().Add(0, 114, 65532);
@@ -462,6 +465,7 @@ void dlgCustomer::InitDisp()
             show(tbrTop, "BatchSubmit", true);
         show(tbrFind, "FindProjIO", mlngGridType == 6020);
     });
+    AddZCJTButton(mlngMsgID, tbrTop);
     GridInitByType(grdPage, int(mlngGridType), true, int(mlngMsgID));
     grdPage->SetEditable(1);
     GridInitByType(grdSum, int(mlngGridType), false, int(mlngMsgID));

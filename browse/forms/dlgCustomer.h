@@ -385,6 +385,18 @@ public:
     // 资产清理: the scrapping layout of the current equipment; after its OK
     // the equipment is copied into Equip_BF (one transaction, a failure told).
     void ScrapEquipment();
+    // The whole-table calculations of the installed BrowseAutoCalc: the
+    // commands 1467, 1468, 1515 and 1829, and the once-a-day run of the
+    // list's table when the form loads (the hourglass while they work).
+    void RunAutoCalcCommand(long iMsgID);
+    void RunDailyCalcOnLoad();
+    // The tool bar of the asset list (message 5076): its first button gives
+    // way to 资产计提 (key "ZCJT"). Any other list keeps its bar.
+    static void AddZCJTButton(long msgID, cmdbars::Toolbar* bar);
+    // The period menu of the search button: kind 0 for a date column, 1 for
+    // another (the report periods, filled once), 2 the plan horizons.
+    // A chosen period sets the first start and end pickers.
+    void InitFindPeriodMenu(int kind);
     // GoodsReceiver: picked goods into the current detail tab's table for the
     // current record (once per code), and a row of the detail grid.
     void InsertMtl(const clsMtl& tMtl, bool bAddRow = true) override;

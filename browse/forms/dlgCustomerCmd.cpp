@@ -538,7 +538,7 @@ void dlgCustomer::WinCmdMsg(long iMsgID)
         ReCodeRows();
         return;
     case 1467: case 1468: case 1515: case 1829:
-        ShowNotBuilt(QStringLiteral("自动计算"));
+        RunAutoCalcCommand(iMsgID);
         return;
     case 1903: case 1904:
         SetGroupGridType(iMsgID == 1903 ? 0 : 1);

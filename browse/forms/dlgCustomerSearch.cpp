@@ -155,15 +155,7 @@ void dlgCustomer::cmbField_Click()
             c->SetVisible(date);
         lblValue->SetVisible(!date);
         // The find button carries the periods, filled once.
-        rt::PassOver([&] {
-            cmdbars::ToolbarButton* find = tbrFind->Buttons().Item(QStringLiteral("Find"));
-            if (find->Tag().toInt() == 1)
-                return;
-            for (const auto& [key, text] : SearchPeriods())
-                if (!find->ButtonMenus().Exists(key))
-                    find->ButtonMenus().Add(0, key, text);
-            find->SetTag(1);
-        });
+        InitFindPeriodMenu(date ? 0 : 1);
     }
     txtValue->SetVisible(false);
     cmbValue->SetVisible(mlngSearchMode == 1 || !found);

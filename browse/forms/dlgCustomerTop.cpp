@@ -5,6 +5,7 @@
 #include "browse/BrowseFilter.h"
 #include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
+#include "controls/DateRange.h"
 #include "core/Settings.h"
 #include "core/SysDb.h"
 #include "core/ui/WinPos.h"
@@ -146,11 +147,9 @@ void dlgCustomer::tbrTop_ButtonMenuClick(cmdbars::ButtonMenu* menu)
         } else if (key == QLatin1String("printset")) {
             // nothing
         } else {
-            QDateTime from, to;
-            if (!SearchPeriodRange(key, QDate::currentDate(), &from, &to))
+            // A period of the search button's menu (counted from the day start).
+            if (!TbrButtonMenuClick(key, dtpStart, dtpEnd))
                 return;
-            dtpStart->SetValue(from);
-            dtpEnd->SetValue(to);
             RunSearch(false);
         }
     } catch (const std::exception& e) {

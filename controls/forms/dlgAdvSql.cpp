@@ -54,6 +54,13 @@ dlgAdvSql::dlgAdvSql(QWidget* parent) : forms::Form(QStringLiteral("dlgAdvSql"),
         tbrTop->Buttons()
             .Add(0, QString::fromLatin1(b.key), QString::fromUtf8(b.caption))
             ->SetToolTipText(QString::fromUtf8(b.tip));
+    // The period menu: a period sets the date range of the field last
+    // worked on (the first date field before any).
+    cmdbars::ToolbarButton* period =
+        tbrTop->Buttons().Add(3, QStringLiteral("Period"), QStringLiteral("期间"), cmdbars::tbrDropdown);
+    period->SetToolTipText(QStringLiteral("按期间设置日期范围"));
+    for (const QString& text : DateRangeTexts())
+        period->ButtonMenus().Add(0, text, text);
     auto* barView = new cmdbars::ToolbarView(tbrTop);
     barView->setGeometry(0, 0, 640, barView->sizeHint().height());
     m_barView = barView;
@@ -76,6 +83,10 @@ dlgAdvSql::dlgAdvSql(QWidget* parent) : forms::Form(QStringLiteral("dlgAdvSql"),
     connect(this, &forms::Form::LoadEvent, this, &dlgAdvSql::Form_Load);
     connect(this, &forms::Form::UnloadEvent, this, &dlgAdvSql::Form_Unload);
     connect(tbrTop, &cmdbars::Toolbar::ButtonClick, this, &dlgAdvSql::tbrTop_ButtonClick);
+    connect(tbrTop, &cmdbars::Toolbar::ButtonMenuClick, this, [this](cmdbars::ButtonMenu* menu) {
+        if (menu)
+            rt::PassOver([&] { SetPeriod(menu->Text()); });
+    });
     connect(chkSelType, &forms::Control::Click, this, &dlgAdvSql::chkSelType_Click);
 }
 
@@ -196,6 +207,43 @@ void dlgAdvSql::RunCommand(const QString& key)
     }
 }
 
+bool dlgAdvSql::SetPeriod(const QString& text)
+{
+    if (!mCtrlItems)
+        return false;
+    // The field last worked on, else the first with a period list.
+    QString field = m_periodField;
+    ControlItem* list = nullptr;
+    for (ControlItem* item : mCtrlItems->Items())
+        if (item->cmbBox && !item->Tag().isEmpty() &&
+            (field.isEmpty() ? true : item->Tag().compare(field, Qt::CaseInsensitive) == 0)) {
+            list = item;
+            break;
+        }
+    if (!list)
+        return false;
+    field = list->Tag();
+    ControlItem* from = mCtrlItems->GetItem(field + QStringLiteral("start"));
+    ControlItem* to = mCtrlItems->GetItem(field + QStringLiteral("end"));
+    if (!from || !to || !from->dtp || !to->dtp)
+        return false;
+    QDateTime start, end;
+    if (text == QStringLiteral("所有")) {
+        ClearSearchDateBounds(*from, *to);
+    } else if (DateRangeOfText(text, &start, &end)) {
+        from->dtp->SetValue(start);
+        to->dtp->SetValue(end);
+    } else {
+        return false;
+    }
+    // The period list shows the period chosen (without a click of its own).
+    m_loadingList = true;
+    rt::PassOver([&] { list->cmbBox->SetText(text); });
+    m_loadingList = false;
+    m_periodField = field;
+    return true;
+}
+
 void dlgAdvSql::mCtrlItems_Click(ControlItem* item)
 {
     if (!m_ready || m_loadingList || !item || item->ControlType != ctlComboBox || !mCtrlItems)
@@ -222,6 +270,15 @@ void dlgAdvSql::mCtrlItems_Click(ControlItem* item)
 
 void dlgAdvSql::mCtrlItems_GotFocus(ControlItem* item)
 {
+    if (item && mCtrlItems) {
+        // The date field the period menu sets: its period list or one of its pickers.
+        const QString name = item->FieldName;
+        if (item->cmbBox && !item->Tag().isEmpty())
+            m_periodField = item->Tag();
+        else if (item->ControlType == ctlDTPicker && (name.endsWith(QLatin1String("start"), Qt::CaseInsensitive) ||
+                                                      name.endsWith(QLatin1String("end"), Qt::CaseInsensitive)))
+            m_periodField = name.left(name.size() - (name.endsWith(QLatin1String("end"), Qt::CaseInsensitive) ? 3 : 5));
+    }
     if (!item || !item->cmbBox || !mCtrlItems)
         return;
     forms::ComboBox* cmb = item->cmbBox;

@@ -51,6 +51,13 @@ public:
     // "所有": the from picker 1900-01-01, the to picker tomorrow; other texts
     // change nothing.
     void DateComboSelect(const QString& sText, forms::DTPicker* dtpStart, forms::DTPicker* dtpEnd);
+    // The period menu of the tool bar (button "Period" 期间, the texts of
+    // DateRangeTexts): sets the from and to pickers of the date field last
+    // worked on (its period list or a picker had the focus; before any, the
+    // first date field) and shows the text in its period list; "所有" clears
+    // the range. False when the dialog has no date field or the text is no
+    // period.
+    bool SetPeriod(const QString& text);
 
     // Outcome, read by the opener after the dialog closed.
     long mRet = 2;
@@ -87,6 +94,7 @@ private:
     bool m_loadingList = false; // a list being filled raises no clicks of its own
     int m_fuzzy = 0;
     QString m_fieldKey;
+    QString m_periodField; // the date field the period menu sets
     QWidget* m_barView = nullptr;
     int m_barHeight = 0;
 };

@@ -39,6 +39,11 @@ ALTER TABLE EquipMent ADD COLUMN CWFlag INTEGER DEFAULT 0;
 -- department it was last moved to.
 ALTER TABLE EquipMent ADD COLUMN BarCode VARCHAR(50);
 ALTER TABLE EquipMent ADD COLUMN NewDepartMent VARCHAR(100);
+-- The service life in years (fractional years allowed; a year counts 365
+-- days), the store it is kept in and the rent per day while lent.
+ALTER TABLE EquipMent ADD COLUMN UseYears FLOAT;
+ALTER TABLE EquipMent ADD COLUMN CKName VARCHAR(100);
+ALTER TABLE EquipMent ADD COLUMN DayRent MONEYDEC DEFAULT 0;
 CREATE VIEW v_EquipMent AS
 SELECT * FROM EquipMent;
 
@@ -716,3 +721,19 @@ CREATE TABLE Anly_EquipIO (
   Amount3 FLOAT DEFAULT 0,
   SumP3 MONEYDEC DEFAULT 0
 );
+-- One row per unit of an asset (ObjID), as the asset's units are generated
+-- (definition row 5120): the unit's bar code is the asset's code and its
+-- number, LYType 入库 stocked in, DBState 调拨中 in transfer.
+CREATE TABLE Equip_ZCMX (
+  ID INTEGER,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  BarCode VARCHAR(50),
+  Address VARCHAR(255),
+  CKName VARCHAR(100),
+  Amount FLOAT DEFAULT 0,
+  LYType VARCHAR(50),
+  DBState VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_ZCMX_ObjID ON Equip_ZCMX (ObjID);

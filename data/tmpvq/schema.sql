@@ -291,7 +291,14 @@ CREATE TABLE RS_Employee (
   HeadShip VARCHAR(50),
   HSTxDays FLOAT DEFAULT 0,
   Tel VARCHAR(50),
-  MobileTel VARCHAR(50)
+  MobileTel VARCHAR(50),
+  -- Entry into service, birthday and state (在职 in service); the daily
+  -- calculation keeps the completed years of service and of age.
+  RZDate DATETIME,
+  Birthday DATETIME,
+  ZZState VARCHAR(50),
+  WorkYears FLOAT,
+  Age FLOAT
 );
 
 -- Rights: Sys_Roles (the role tree: one node per protected object, Code = its
@@ -1488,3 +1495,26 @@ CREATE INDEX HT_ZLZW_ObjID ON HT_ZLZW (ObjID);
 -- Member cards at check-out.
 
 -- Daily calculations.
+
+-- Premises (Code) and their rental state ZLState: 未租 not let, 出租 let out,
+-- 承租 rented in. The daily calculation sets it from the lease contracts
+-- running now: a contract's premises are its HT_ZLZW rows, HTSFType 1 a
+-- contract under which the firm lets them out (收款), -1 one under which it
+-- rents them in (付款); a contract runs from BeginDate to EndDate.
+CREATE TABLE HT_ZWB (
+  ID INTEGER,
+  GroupID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  Address VARCHAR(255),
+  Area FLOAT DEFAULT 0,
+  ZLState VARCHAR(50) DEFAULT '未租',
+  Remark VARCHAR(255)
+);
+CREATE INDEX HT_ZWB_Code ON HT_ZWB (Code);
+ALTER TABLE HTB ADD COLUMN EndDate DATETIME;
+ALTER TABLE HTB ADD COLUMN HTSFType INTEGER DEFAULT 0;
+CREATE VIEW v_htzlb AS
+SELECT H.ID AS ID, H.Code AS Code, Z.ZLCode AS ZLCode, H.BeginDate AS BeginDate, H.EndDate AS EndDate,
+  H.HTSFType AS HTSFType
+FROM HTB H INNER JOIN HT_ZLZW Z ON Z.ObjID = H.ID;

@@ -1,4 +1,5 @@
 #include "verticals/forms/Module.h"
+#include "verticals/forms/AutoCalcInstall.h"
 #include "core/ErrorLog.h"
 #include "core/Session.h"
 #include "core/ui/ModuleWindows.h"
@@ -89,6 +90,8 @@ void VerticalsModule::Install(Services& services)
     InstallHotelLineCommands();
     // The report window's equipment analyses: costs and the asset registers.
     InstallEquipAnalyses();
+    // The daily and on-command calculations of the browse form.
+    InstallAutoCalc();
     // A set made before the asset sheets gets their tables when it is opened.
     static bool hooked = false;
     if (!hooked) {

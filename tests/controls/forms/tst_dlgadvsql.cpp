@@ -2,6 +2,8 @@
 // searchable columns of a grid type, the operator fills its controls, and
 // the condition it hands back is run against a table on both database kinds.
 #include "controls/SettingsHome.h"
+#include "controls/MenuClickSupport.h"
+#include "controls/DateRange.h"
 #include "TestSupport.h"
 #include "controls/ControlItem.h"
 #include "controls/ControlItems.h"
@@ -333,6 +335,39 @@ private slots:
             QCOMPARE(dlg.Width(), 8000);
             QCOMPARE(dlg.Height(), 5000);
         });
+    }
+
+    // The period menu of the tool bar, picked with the mouse: an accounting
+    // quarter of a year that begins in April sets the date range, which
+    // the condition then holds; 所有 takes the range away again.
+    void periodMenuSetsTheRange_data() { dbtest::AddKindRows(); }
+    void periodMenuSetsTheRange()
+    {
+        QFETCH(int, kind);
+        if (kind == db::KindServer && !dbtest::TestServer().ok) QSKIP("VELBO_TEST_PG not set");
+        QVERIFY(openSet(kind));
+        FixedClock clock(QDateTime(QDate(2026, 5, 20), QTime(9, 30)));
+        AccountingStartMonth() = 4;
+        dlgAdvSql d;
+        run(d, kGridType, [](dlgAdvSql& dlg) {
+            QStringList offered;
+            QVERIFY(menutest::ClickMenuEntry(&dlg, QStringLiteral("期间"), QStringLiteral("会计本季"), &offered));
+            QCOMPARE(offered, DateRangeTexts());
+            QCOMPARE(Item(dlg, "BillDatestart")->dtp->DateTime(), QDateTime(QDate(2026, 4, 1), QTime(0, 0)));
+            QCOMPARE(Item(dlg, "BillDateend")->dtp->DateTime(), QDateTime(QDate(2026, 6, 30), QTime(23, 59, 59)));
+            QCOMPARE(Item(dlg, "BillDate")->Text(), QStringLiteral("会计本季"));
+            Shot(dlg, QStringLiteral("advsql-period"));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        });
+        AccountingStartMonth() = 1;
+        QCOMPARE(d.mstrSqlCont, QStringLiteral(" and BillDate>=#2026-04-01# and BillDate<=#2026-06-30 23:59:59#"));
+        QCOMPARE(Ids(*gDbAdo(), d.mstrSqlCont), (QList<int>{2, 5}));
+        run(d, kGridType, [](dlgAdvSql& dlg) {
+            QVERIFY(menutest::ClickMenuEntry(&dlg, QStringLiteral("期间"), QStringLiteral("上年")));
+            QVERIFY(menutest::ClickMenuEntry(&dlg, QStringLiteral("期间"), QStringLiteral("所有")));
+            QVERIFY(dlg.tbrTop->ClickButton(QStringLiteral("OK")));
+        });
+        QCOMPARE(d.mstrSqlCont, QString());
     }
 
     // The dialog's own required-field check and its "所有" choice.
