@@ -1582,6 +1582,12 @@ CREATE TABLE EquipMent (
   AmountBG FLOAT DEFAULT 0,
   AmountCZ FLOAT DEFAULT 0,
   AmountHB FLOAT DEFAULT 0,
+  DepartMent VARCHAR(100),
+  LBSubject VARCHAR(100),
+  AccountType VARCHAR(100),
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  CWCode VARCHAR(50) DEFAULT '',
   BillMan VARCHAR(50),
   FlowID INTEGER DEFAULT 0,
   AuthStepNo INTEGER DEFAULT 0,
@@ -1619,7 +1625,15 @@ CREATE TABLE Equip_ZCIO (
   OutCK VARCHAR(100),
   Address VARCHAR(255),
   LYType VARCHAR(50),
+  EquipType VARCHAR(50),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  LBSubject VARCHAR(100),
+  AccountType VARCHAR(100),
+  EquipAddType VARCHAR(50),
   AmountEx FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
   BillMan VARCHAR(50),
   FlowID INTEGER DEFAULT 0,
   AuthStepNo INTEGER DEFAULT 0,
@@ -1639,14 +1653,40 @@ CREATE TABLE Equip_ZCBG (
   ID INTEGER,
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
+  Name VARCHAR(100),
+  EquipType VARCHAR(50),
+  OldDepartMent VARCHAR(100),
+  OldUseDepartMent VARCHAR(100),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  LBSubject VARCHAR(100),
+  AccountType VARCHAR(100),
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  CWCode VARCHAR(50) DEFAULT '',
   AmountEx FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
   BillMan VARCHAR(50)
 );
 CREATE TABLE Equip_ZCCZ (
   ID INTEGER,
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
+  Name VARCHAR(100),
+  EquipType VARCHAR(50),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  LBSubject VARCHAR(100),
+  AccountType VARCHAR(100),
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  CWCode VARCHAR(50) DEFAULT '',
   AmountEx FLOAT DEFAULT 0,
+  Price PRICEDEC DEFAULT 0,
+  SumP MONEYDEC DEFAULT 0,
+  BJMoney MONEYDEC DEFAULT 0,
+  AuthStatus VARCHAR(50),
   BillMan VARCHAR(50)
 );
 CREATE TABLE Equip_FSD (
@@ -1659,15 +1699,25 @@ CREATE TABLE Equip_FS (
   ID INTEGER,
   PID INTEGER DEFAULT 0,
   ObjID INTEGER DEFAULT 0,
+  EquipType VARCHAR(50),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  LBSubject VARCHAR(100),
+  AccountType VARCHAR(100),
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  CWCode VARCHAR(50) DEFAULT '',
   AmountEx FLOAT DEFAULT 0
 );
 CREATE INDEX Equip_FS_PID ON Equip_FS (PID);
+-- The sheets as they are listed and printed (a printed batch reads its rows
+-- through these, ordered by DepartMent and LBSubject).
 CREATE VIEW v_Equip_ZCIO AS
-SELECT ID, ObjID, ZCIOType, CWCode, AmountEx FROM Equip_ZCIO;
+SELECT Z.*, E.XHType, E.Model FROM Equip_ZCIO Z LEFT JOIN EquipMent E ON E.ID = Z.ObjID;
 CREATE VIEW v_Equip_ZCBG AS
-SELECT ID, ObjID, AmountEx FROM Equip_ZCBG;
+SELECT Z.*, E.XHType, E.Model FROM Equip_ZCBG Z LEFT JOIN EquipMent E ON E.ID = Z.ObjID;
 CREATE VIEW v_Equip_ZCCZ AS
-SELECT ID, ObjID, AmountEx FROM Equip_ZCCZ;
+SELECT Z.*, E.XHType, E.Model FROM Equip_ZCCZ Z LEFT JOIN EquipMent E ON E.ID = Z.ObjID;
 -- The lines of the issue and stock-in sheets (Equip_IOD, PID the sheet):
 -- one piece of equipment each, with the project it went to (IOType 出库)
 -- or came back from (入库); v_Equip_IODOut is the equipment issued to

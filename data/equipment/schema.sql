@@ -62,8 +62,8 @@ CREATE TABLE Equip_WXJH (
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  JHType VARCHAR(50),
-  JHState VARCHAR(50),
+  JHType INTEGER DEFAULT 0,
+  JHState INTEGER DEFAULT 0,
   DateL DATETIME,
   DateN DATETIME,
   Period INTEGER DEFAULT 0,
@@ -75,8 +75,8 @@ CREATE TABLE Equip_JYJH (
   ObjID INTEGER DEFAULT 0,
   Code VARCHAR(50),
   Name VARCHAR(100),
-  JHType VARCHAR(50),
-  JHState VARCHAR(50),
+  JHType INTEGER DEFAULT 0,
+  JHState INTEGER DEFAULT 0,
   DateL DATETIME,
   DateN DATETIME,
   Period INTEGER DEFAULT 0,
@@ -274,6 +274,44 @@ SELECT D.*, E.UseState, E.UseDepartMent FROM Equip_PDD D LEFT JOIN EquipMent E O
 -- Statistics of days and hours.
 
 -- Batches of printed asset documents.
+-- One row per printed batch: CWCode is its ID as text and is written into
+-- every document of the batch (ObjIDList the documents' IDs joined by ",",
+-- tblName their table, DBID the list they were printed from); the totals of
+-- the batch, its value split by asset source (1 上级调拨, 2 本级自筹) and by
+-- LYType (x1 供应部队, x2 any other), and the grouping values of the batch.
+-- CWFlag is the batch's finance write-off mark.
+CREATE TABLE Equip_LSM (
+  ID COUNTER,
+  CWCode VARCHAR(50),
+  BillMan VARCHAR(50),
+  BillDate DATETIME,
+  DBID INTEGER DEFAULT 0,
+  OrderCaption VARCHAR(100),
+  tblName VARCHAR(50),
+  ObjIDList TEXT,
+  TotalAmount FLOAT DEFAULT 0,
+  TotalPrice MONEYDEC DEFAULT 0,
+  TotalPrice1 MONEYDEC DEFAULT 0,
+  TotalPrice11 MONEYDEC DEFAULT 0,
+  TotalPrice12 MONEYDEC DEFAULT 0,
+  TotalPrice2 MONEYDEC DEFAULT 0,
+  TotalPrice21 MONEYDEC DEFAULT 0,
+  TotalPrice22 MONEYDEC DEFAULT 0,
+  EquipAddType VARCHAR(50),
+  LYType VARCHAR(50),
+  DepartMent VARCHAR(100),
+  UseDepartMent VARCHAR(100),
+  AccountType VARCHAR(100),
+  LBSubject VARCHAR(100),
+  OldDepartMent VARCHAR(100),
+  OldUseDepartMent VARCHAR(100),
+  CWFlag INTEGER DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX Equip_LSM_CWCode ON Equip_LSM (CWCode);
+-- The register as its printed documents list it.
+CREATE VIEW v_EquipMentEx AS
+SELECT * FROM EquipMent;
 
 -- Plans.
 
