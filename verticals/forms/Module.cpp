@@ -6,6 +6,8 @@
 #include "verticals/AssetData.h"
 #include "verticals/AssetRules.h"
 #include "verticals/EquipServices.h"
+#include "verticals/EquipPlans.h"
+#include "verticals/forms/EquipPrintGrid.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelAnalyses.h"
 #include "verticals/HotelTables.h"
@@ -43,6 +45,12 @@ public:
 class VerticalWindows : public VerticalWindowService {
 public:
     WzdGZWindow& WzdGZ() override { return wzdGZ; }
+    // The plan states refreshed before the plan reports open.
+    void UpdateJHStateAll(const QString& planTable) override
+    {
+        if (db::Connection* c = gDbAdo())
+            (void)plans::UpdateJHStateAll(*c, planTable); // a failure is logged
+    }
 
 private:
     WzdGZOfPayroll wzdGZ;
@@ -69,6 +77,8 @@ void VerticalsModule::Install(Services& services)
         return OpenHotelOrderOfType(next, orderType, rec);
     });
     InstallAssetRules(std::make_unique<AssetSheetRules>());
+    // The print of selected asset documents from the input form's detail grid.
+    InstallEquipPrint();
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The time-billing settings' page of the options dialog.
     AddHotelJFPage();
