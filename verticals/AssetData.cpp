@@ -12,7 +12,8 @@ bool HasAssetTables(db::Connection& c)
     for (const char* probe :
          {"Select ID From Equip_TJD Where 1=0", "Select ID From Equip_WX Where 1=0", "Select ID From Equip_BF Where 1=0",
           "Select SumPrice, Memo From Equip_IOD Where 1=0", "Select DelReason, Memo From Equip_FS Where 1=0",
-          "Select UseState, BookInDate From EquipMent Where 1=0", "Select JCState, BillDate From Equip_ZCIO Where 1=0"})
+          "Select UseState, BookInDate From EquipMent Where 1=0", "Select JCState, BillDate From Equip_ZCIO Where 1=0",
+          "Select ID, CWCode From Equip_LSM Where 1=0", "Select RelID From Equip_JYJLD Where 1=0"})
         if (!c.OpenRecordset(QString::fromLatin1(probe)))
             return false;
     return true;
