@@ -349,6 +349,7 @@ QMap<int, QStringList> ExpectedCalls(const QString& rptIndex, int debug, const Q
     shared(1314, "InitEx(7021,DBTblList)", {}, {});
     shared(1315, "InitEx(7018,DBTblList)", {}, {});
     shared(1316, "InitEx(71,)", {}, {});
+    shared(46401, "InitEx(5101,DBTblList)", {}, {}, 1133);
     const QString user = LoginUser().UserName;
     auto approval = [&](int cmd, const QStringList& middle, const QString& filter, int state) {
         QStringList c{"dlgCustomer*.SetShowNav(0)", "dlgCustomer*.SetShowProp(0)", "dlgCustomer*.SetShowTree(1)",
@@ -505,7 +506,7 @@ private slots:
     void cleanupTestCase() { CloseSysDbs(); }
 
     // The table of the system database and its rows file under data/ are
-    // one table: 191 identifiers in their groups.
+    // one table: 192 identifiers in their groups.
     void tableIsWholeInBothPlaces()
     {
         QList<CmdEntry> fromDb, fromRows;
@@ -516,7 +517,7 @@ private slots:
         QVERIFY2(rows.open(QIODevice::ReadOnly), qPrintable(rows.fileName()));
         const Result r2 = ReadCmdTableCsv(QString::fromUtf8(rows.readAll()), &fromRows);
         QVERIFY2(r2.ok, qPrintable(r2.reason));
-        QCOMPARE(fromDb.size(), 191);
+        QCOMPARE(fromDb.size(), 192);
         QCOMPARE(fromRows.size(), fromDb.size());
         QMap<int, int> perPattern;
         for (int i = 0; i < fromDb.size(); ++i) {
@@ -536,7 +537,7 @@ private slots:
         // record additions, tool dialogs and actions, no effect
         QCOMPARE(perPattern.value(1), 41);
         QCOMPARE(perPattern.value(2), 8);
-        QCOMPARE(perPattern.value(3), 40);
+        QCOMPARE(perPattern.value(3), 41);
         QCOMPARE(perPattern.value(4), 17);
         QCOMPARE(perPattern.value(5), 4);
         QCOMPARE(perPattern.value(6), 8);
