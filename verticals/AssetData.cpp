@@ -16,7 +16,10 @@ bool HasAssetTables(db::Connection& c)
           // The day counts: the month row's columns, the quarter and year rows.
           "Select XCWHDays, TJDate From Equip_TJD Where 1=0", "Select ID From Equip_TJS Where 1=0",
           "Select ID From Equip_TJY Where 1=0", "Select DateN From Equip_YX Where 1=0",
-          "Select WXType From Equip_WX Where 1=0"})
+          "Select WXType From Equip_WX Where 1=0",
+          // The batches of printed asset documents and the inspection records.
+          "Select ID, CWCode From Equip_LSM Where 1=0", "Select RelID From Equip_JYJLD Where 1=0"})
+
         if (!c.OpenRecordset(QString::fromLatin1(probe)))
             return false;
     return true;

@@ -8,6 +8,7 @@
 #include "verticals/AssetValues.h"
 #include "verticals/EquipDayCounts.h"
 #include "platform/runtime/Convert.h"
+#include "verticals/EquipPlans.h"
 
 namespace {
 
@@ -208,15 +209,14 @@ public:
         return Result::Ok();
     }
 
-    Result UndateJHState(db::Connection&, const QString& planTable, long planID) override
+    Result UndateJHState(db::Connection& c, const QString& planTable, long planID) override
     {
-        return notBuilt("UndateJHState", QStringLiteral("%1 %2").arg(planTable).arg(planID));
+        return plans::UndateJHState(c, planTable, planID);
     }
 
-    Result UpdatJHAllByID(db::Connection&, const QString& planTable, const QDate& lastDate, long planID) override
+    Result UpdatJHAllByID(db::Connection& c, const QString& planTable, const QDate& lastDate, long planID) override
     {
-        return notBuilt("UpdatJHAllByID",
-                        QStringLiteral("%1 %2 %3").arg(planTable).arg(planID).arg(lastDate.toString(Qt::ISODate)));
+        return plans::UpdatJHAllByID(c, planTable, lastDate, planID);
     }
 
     Result BuildPartsIssue(db::Connection& c, const QString& repairCode, const grid::GridModel& parts) override

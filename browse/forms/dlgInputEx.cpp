@@ -1,4 +1,5 @@
 #include "browse/forms/dlgInputEx.h"
+#include "browse/forms/InputSubPrint.h"
 #include "browse/forms/InputApproval.h"
 #include "browse/forms/InputSubGrid.h"
 #include "controls/ControlItems.h"
@@ -377,6 +378,9 @@ void dlgInputEx::InitFormDisp()
         if (m_st.GridTypeC > 0) {
             m_subGrid->SetReadOnly(m_st.ViewOnly() || m_st.AuthMode == 1);
             m_subGrid->Setup(&m_ctx, m_st.GridTypeC);
+            // Rows printed as documents are picked one by one, in order.
+            if (grdPage && SubGridPrintsRows(m_st.GridTypeC))
+                grdPage->SetSelectionMode(grid::selListBox);
             if (m_st.Oper == 3 || m_st.Oper == 5 || m_st.ViewOnly())
                 if (const Result r = m_subGrid->Load(); !r && !r.reason.isEmpty())
                     WriteErrorLog(this, QStringLiteral("LoadProp"), {}, r.reason);

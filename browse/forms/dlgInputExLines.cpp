@@ -30,6 +30,7 @@
 #include "records/RecordPickers.h"
 #include "reports/RptTemplate.h"
 #include "reports/forms/PrintGrid.h"
+#include "browse/forms/InputSubPrint.h"
 #include "security/Permissions.h"
 #include <QCursor>
 #include <QPointer>
@@ -245,6 +246,10 @@ void dlgInputEx::RunDetailCommand(const QString& key)
             if (m_subGrid && m_st.GridTypeC > 0)
                 m_subGrid->RunCommand(inputsub::cmdDeleteRows);
         } else if (key == QLatin1String("Print")) {
+            // Rows a module prints itself (asset documents) go to its printer.
+            if (const SubGridPrinter& printer = InstalledSubGridPrinter();
+                printer && printer(SubGridPrint{m_st.GridTypeC, grdPage, m_st.MsgID, RecordTemplatePath()}))
+                return;
             const QString tpl = m_st.RptFileName.isEmpty() ? QString() : RptTemplatePath(m_st.ParentPath, m_st.RptFileName);
             PrintGridPreview(this, grdPage, Caption(), {}, 0, false, {}, tpl);
         } else if (key == QLatin1String("Excel") || key == QLatin1String("Export")) {

@@ -190,6 +190,7 @@ inline constexpr Entry kTable[] = {
     {1714, "folder-documents"},
     {1804, "document-new"},
     {1805, "document-new"},
+    {46401, "document-print"},
     {1806, "folder-documents"},
     {1811, "view-list-details"},
     {1812, "view-list-details"},

@@ -116,8 +116,9 @@ const int kWorkspaceIconIds[] = {
     1485, 1613, 1268,
     // The purchase contract of the sales page.
     1475,
-    // The equipment issue and stock-in sheets and the repair record of the fixed-assets page.
-    1804, 1805, 1208,
+    // The equipment issue and stock-in sheets and the repair record of the fixed-assets page, and
+    // the asset register whose cards print their in and out sheets.
+    1804, 1805, 1208, 46401,
     // The approval flows, hand tags and interface texts of the maintenance page.
     1218, 1199, 1902,
     // The contracts' receipts and settlements of the master-data page.

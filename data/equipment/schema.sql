@@ -593,6 +593,35 @@ CREATE VIEW v_EquipMentEx AS
 SELECT * FROM EquipMent;
 
 -- Plans.
+-- Inspection records (Equip_JYJLM, entry 6022): the day and the state the
+-- inspection leaves the equipment in; one line per piece inspected
+-- (Equip_JYJLD, PID the record) with the inspection plan it carries out
+-- (RelID, Equip_JYJH), the certificate and the result. v_Equip_JYJLD gives
+-- each line its record's day, which the run-hour plans count from.
+CREATE TABLE Equip_JYJLM (
+  ID INTEGER,
+  Code VARCHAR(50),
+  BillCode VARCHAR(50),
+  JYDate DATETIME,
+  JYState VARCHAR(50),
+  JYCorp VARCHAR(100),
+  BillMan VARCHAR(50),
+  Remark VARCHAR(255)
+);
+CREATE TABLE Equip_JYJLD (
+  ID INTEGER,
+  PID INTEGER DEFAULT 0,
+  ObjID INTEGER DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(100),
+  RelID INTEGER DEFAULT 0,
+  ZSCode VARCHAR(100),
+  JYResult VARCHAR(255),
+  Memo VARCHAR(255)
+);
+CREATE INDEX Equip_JYJLD_ObjID ON Equip_JYJLD (ObjID);
+CREATE VIEW v_Equip_JYJLD AS
+SELECT D.*, M.JYDate, M.JYState FROM Equip_JYJLD D LEFT JOIN Equip_JYJLM M ON M.ID = D.PID;
 
 -- Analysis work tables.
 

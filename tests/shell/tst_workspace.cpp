@@ -158,14 +158,14 @@ private slots:
     void workspaceIconsInTheirOrderWithPictures()
     {
         ui::ImageList& icons = frmPubRes::imgListSamll();
-        QCOMPARE(icons.Count(), 100);
+        QCOMPARE(icons.Count(), 101);
         const QStringList first8 = {"1221K", "1067K", "1298K", "1318K", "1317K", "1319K", "1357K", "1295K"};
         for (int i = 0; i < 8; ++i)
             QCOMPARE(icons.Key(i + 1), first8[i]);
         QCOMPARE(icons.Key(88), QStringLiteral("1078K"));
-        QCOMPARE(frmPubRes::WorkspaceIconKeys().size(), 100);
+        QCOMPARE(frmPubRes::WorkspaceIconKeys().size(), 101);
         const QStringList keys = frmPubRes::WorkspaceIconKeys();
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 100);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 101);
     }
 
     // Every command of the icon list, the catalogue and the shipped layouts

@@ -9,6 +9,8 @@
 #include "verticals/AssetRules.h"
 #include "verticals/EquipAnalyses.h"
 #include "verticals/EquipServices.h"
+#include "verticals/EquipPlans.h"
+#include "verticals/forms/EquipPrintGrid.h"
 #include "verticals/HotelBilling.h"
 #include "verticals/HotelAnalyses.h"
 #include "verticals/HotelTables.h"
@@ -48,6 +50,12 @@ public:
 class VerticalWindows : public VerticalWindowService {
 public:
     WzdGZWindow& WzdGZ() override { return wzdGZ; }
+    // The plan states refreshed before the plan reports open.
+    void UpdateJHStateAll(const QString& planTable) override
+    {
+        if (db::Connection* c = gDbAdo())
+            (void)plans::UpdateJHStateAll(*c, planTable); // a failure is logged
+    }
 
 private:
     WzdGZOfPayroll wzdGZ;
@@ -78,6 +86,8 @@ void VerticalsModule::Install(Services& services)
     InstallAssetRules(std::make_unique<AssetSheetRules>());
     // The roll-ups after saves and deletes of detail records.
     InstallRollups();
+    // The print of selected asset documents from the input form's detail grid.
+    InstallEquipPrint();
     InstallEquipmentServices(std::make_unique<InputEquipmentOfServices>());
     // The equipment day counts of the report window.
     InstallEquipStats();

@@ -355,6 +355,7 @@ QMap<int, QStringList> ExpectedCalls(const QString& rptIndex, int debug, const Q
     shared(1314, "InitEx(7021,DBTblList)", {}, {});
     shared(1315, "InitEx(7018,DBTblList)", {}, {});
     shared(1316, "InitEx(71,)", {}, {});
+    shared(46401, "InitEx(5101,DBTblList)", {}, {}, 1133);
     const QString user = LoginUser().UserName;
     auto approval = [&](int cmd, const QStringList& middle, const QString& filter, int state) {
         QStringList c{"dlgCustomer*.SetShowNav(0)", "dlgCustomer*.SetShowProp(0)", "dlgCustomer*.SetShowTree(1)",
