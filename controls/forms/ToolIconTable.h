@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the tool-bar buttons and menu commands: one row a key,
+// The pictures of the tool-bar buttons and menu commands: one row a key (UTF-8),
 // with the name of its icon in the program's icon theme (platform/ui/IconTheme.h).
 // The build copies the theme files of these names into the program folder,
 // so a key added here gets its picture there too.
@@ -113,6 +113,20 @@ inline constexpr Entry kTable[] = {
     {"SysInfo", "help-about"},
     {"Language", "preferences-desktop-locale"},
     {"Option", "preferences-desktop-font"},
+    // The period menu of the advanced search: the button and its periods.
+    {"Period", "view-calendar"},
+    {"本周至今", "view-calendar-week"},
+    {"本月至今", "view-calendar-month"},
+    {"本年至今", "view-calendar-list"},
+    {"上季", "view-calendar-timeline"},
+    {"上年", "view-calendar-timeline"},
+    {"会计本期", "view-calendar-day"},
+    {"会计本季", "view-calendar-workweek"},
+    {"会计本年", "view-calendar-agenda"},
+    {"会计上期", "view-calendar-journal"},
+    {"会计上季", "view-calendar-journal"},
+    {"会计上年", "view-calendar-journal"},
+    {"所有", "edit-select-all"},
 };
 
 // The number of dialog tool-bar keys at the head of kTable.

@@ -41,7 +41,7 @@ void AddKeyIcons(ui::ImageList& list, const Table& table)
 {
     int n = 0;
     for (const auto& e : table) {
-        const QString key = QString::fromLatin1(e.key);
+        const QString key = QString::fromUtf8(e.key);
         const QIcon icon = ui::ThemeIcon(QString::fromLatin1(e.icon));
         if (!icon.isNull())
             list.Add(icon, key);
@@ -55,7 +55,7 @@ void AddKeyIcons(ui::ImageList& list, const Table& table)
 QString frmPubRes::ToolIconName(const QString& key)
 {
     for (const toolicons::Entry& e : toolicons::kTable)
-        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+        if (key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(e.icon);
     return {};
 }
@@ -82,7 +82,7 @@ int frmPubRes::ToolIconId(const QString& key)
     int id = 0;
     for (const toolicons::Entry& e : toolicons::kTable) {
         ++id;
-        if (key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+        if (key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) == 0)
             return id;
     }
     return 0;

@@ -454,7 +454,7 @@ void TstSysParm::shippedTemplate()
     QCOMPARE(p.WHDays, 22.0);
     QCOMPARE(p.StrBarCodeMode, QString());
     QCOMPARE(p.UseServerShare, QStringLiteral("0"));
-    QCOMPARE(ParmSetCache().size(), 50); // with the field lists of the record input form
+    QCOMPARE(ParmSetCache().size(), 54); // with the field lists of the record input form, the set lock and the daily calculations
     QVERIFY(ParmSetCache().contains(QStringLiteral("ServerHTTP")));
 }
 

@@ -64,7 +64,7 @@ private slots:
         Sandbox box;
         box.folder.write(QStringLiteral("SysInfo.ini"),
                          rt::ToGbk(QStringLiteral("[SysInfo]\r\nRunInfo=0\r\nShowDebug=0\r\nEmail=a@b.c\r\nQQ=12345\r\n"
-                                                  "ExternExe3=计算器.exe\r\nAnitCodeMode=2\r\nHTProjName=x\r\n")));
+                                                  "3ExternExe=计算器.exe\r\nAnitCodeMode=2\r\nHTProjName=x\r\n")));
         box.folder.write(QStringLiteral("web.ini"), "[SysInfo]\r\nURLPut=http://put\r\n");
         ui::ScriptedDialogsScope dialogs;
         QVERIFY(!initEnds());
