@@ -307,16 +307,29 @@ Result CalcPremisesState(db::Connection& c, AutoCalcOutcome* out)
 {
     AutoCalcOutcome o;
     const QDateTime now = rt::Now();
+    // The states are put back and set again as one: a statement that fails
+    // takes the others back, so that no premises loses the state it had.
     db::Transaction tr(c);
-    Step(c, "HTZWAutoCalc", QStringLiteral("Update HT_ZWB Set ZLState=? Where ZLState=? Or ZLState=?"),
-         {QStringLiteral("未租"), QStringLiteral("出租"), QStringLiteral("承租")});
+    const auto run = [&c](const QString& sql, const QVariantList& params) {
+        if (c.Execute(sql, params, 600))
+            return Result::Ok();
+        const QString why = c.LastError();
+        WriteErrorLog(kModule, QStringLiteral("HTZWAutoCalc"), sql, why);
+        return Result::Fail(why);
+    };
+    if (const Result r = run(QStringLiteral("Update HT_ZWB Set ZLState=? Where ZLState=? Or ZLState=?"),
+                             {QStringLiteral("未租"), QStringLiteral("出租"), QStringLiteral("承租")});
+        !r)
+        return r;
     // Renting in first, so that premises also let out end "出租".
     const QString running = QStringLiteral("Update HT_ZWB Set ZLState=? Where Code In (Select ZLCode From v_htzlb "
                                            "Where HTSFType=? And BeginDate<? And EndDate>?)");
-    if (Step(c, "HTZWAutoCalc", running, {QStringLiteral("承租"), -1, now, now}))
-        o.count += c.RowsAffected();
-    if (Step(c, "HTZWAutoCalc", running, {QStringLiteral("出租"), 1, now, now}))
-        o.count += c.RowsAffected();
+    if (const Result r = run(running, {QStringLiteral("承租"), -1, now, now}); !r)
+        return r;
+    o.count += c.RowsAffected();
+    if (const Result r = run(running, {QStringLiteral("出租"), 1, now, now}); !r)
+        return r;
+    o.count += c.RowsAffected();
     if (const Result r = Commit(tr, c); !r)
         return r;
     if (out)

@@ -72,7 +72,9 @@ Result CalcEmployeeYears(db::Connection& c, AutoCalcOutcome* out);
 // HT_ZWB: every premises let or rented ("出租", "承租") becomes "未租"; then
 // the premises of the lease contracts running now (BeginDate < now <
 // EndDate, v_htzlb) become "承租" for a contract renting in (HTSFType -1)
-// and "出租" for one letting out (1), which wins over renting in.
+// and "出租" for one letting out (1), which wins over renting in. The three
+// statements are one: when one fails (logged) nothing is changed and the
+// failure is returned.
 Result CalcPremisesState(db::Connection& c, AutoCalcOutcome* out);
 
 // The daily calculation of a list: "rs_employee" the employees' years

@@ -21,6 +21,7 @@
 #include "platform/runtime/Convert.h"
 #include "records/ApprovalEquip.h"
 #include "verticals/RollupCases.h"
+#include "verticals/RollupSteps.h"
 
 #include <QRegularExpression>
 
@@ -37,26 +38,8 @@ public:
     // A query; null when it failed (logged).
     db::RecordsetPtr Open(const QString& sql, const QVariantList& params)
     {
-        db::RecordsetPtr rs;
         QString why;
-        if (c.InTransaction()) {
-            if (!c.BeginTrans()) {
-                fail(sql, c.LastError());
-                return nullptr;
-            }
-            rs = c.OpenRecordset(sql, params);
-            if (!rs) {
-                why = c.LastError();
-                c.RollbackTrans();
-            } else if (!c.CommitTrans()) {
-                why = c.LastError();
-                rs.reset();
-            }
-        } else {
-            rs = c.OpenRecordset(sql, params);
-            if (!rs)
-                why = c.LastError();
-        }
+        db::RecordsetPtr rs = rollupsql::OpenAlone(c, sql, params, &why);
         if (!rs)
             fail(sql, why);
         return rs;

@@ -1,4 +1,5 @@
 #include "verticals/EquipSteps.h"
+#include "verticals/RollupSteps.h"
 #include "core/ErrorLog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlTranslate.h"
@@ -22,25 +23,12 @@ bool Steps::Exec(const QString& sql, const QVariantList& params)
 
 db::RecordsetPtr Steps::Query(const QString& sql, const QVariantList& params)
 {
-    // Inside a transaction a query that fails would fail the caller's level:
-    // it runs under a savepoint of its own.
-    const bool inner = m_conn.InTransaction();
-    if (inner && !m_conn.BeginTrans()) {
-        ++m_failures;
-        WriteErrorLog(m_module, m_proc, sql, m_conn.LastError());
-        return nullptr;
-    }
-    db::RecordsetPtr rs = m_conn.OpenRecordset(sql, params);
+    QString why;
+    db::RecordsetPtr rs = rollupsql::OpenAlone(m_conn, sql, params, &why);
     if (!rs) {
-        const QString why = m_conn.LastError();
-        if (inner)
-            m_conn.RollbackTrans();
         ++m_failures;
         WriteErrorLog(m_module, m_proc, sql, why);
-        return nullptr;
     }
-    if (inner)
-        m_conn.CommitTrans();
     return rs;
 }
 

@@ -26,28 +26,39 @@ bool Exec(db::Connection& c, const QString& proc, const QString& sql, const QVar
     return false;
 }
 
-db::RecordsetPtr Open(db::Connection& c, const QString& proc, const QString& sql, const QVariantList& params)
+db::RecordsetPtr OpenAlone(db::Connection& c, const QString& sql, const QVariantList& params, QString* why)
 {
     // Inside the caller's transaction the query runs under a savepoint of
     // its own (also inside a transaction kept whole): a query the database
     // refuses would fail the caller's level otherwise.
     const bool nested = c.InTransaction();
     if (nested && !db::BeginWholeTrans(c)) {
-        logRefused(c, proc, sql);
+        if (why)
+            *why = c.LastError();
         return nullptr;
     }
     db::RecordsetPtr rs = c.OpenRecordset(sql, params, 300);
     if (!rs) {
-        const QString why = c.LastError();
+        if (why)
+            *why = c.LastError();
         if (nested)
             c.RollbackTrans();
-        WriteErrorLog(kModule, proc, sql, why);
         return nullptr;
     }
     if (nested && !c.CommitTrans()) {
-        logRefused(c, proc, sql);
+        if (why)
+            *why = c.LastError();
         return nullptr;
     }
+    return rs;
+}
+
+db::RecordsetPtr Open(db::Connection& c, const QString& proc, const QString& sql, const QVariantList& params)
+{
+    QString why;
+    db::RecordsetPtr rs = OpenAlone(c, sql, params, &why);
+    if (!rs)
+        WriteErrorLog(kModule, proc, sql, why);
     return rs;
 }
 

@@ -17,6 +17,12 @@ namespace rollupsql {
 
 // A write; false (logged) when the database refused it.
 bool Exec(db::Connection& c, const QString& proc, const QString& sql, const QVariantList& params = {});
+// A query's rows, opened under a savepoint of its own when the caller has a
+// transaction open (also inside a transaction kept whole), so that a query
+// the database refuses takes back only itself; null when it cannot be
+// opened, with the reason in *why. Nothing is logged: every step helper of
+// the roll-ups and calculations opens its queries through this one.
+db::RecordsetPtr OpenAlone(db::Connection& c, const QString& sql, const QVariantList& params, QString* why);
 // A query's rows; null (logged) when it cannot be opened.
 db::RecordsetPtr Open(db::Connection& c, const QString& proc, const QString& sql, const QVariantList& params = {});
 // The first column of the query's first row as a number: 0 for no row, a

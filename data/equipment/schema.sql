@@ -44,6 +44,15 @@ ALTER TABLE EquipMent ADD COLUMN NewDepartMent VARCHAR(100);
 ALTER TABLE EquipMent ADD COLUMN UseYears FLOAT;
 ALTER TABLE EquipMent ADD COLUMN CKName VARCHAR(100);
 ALTER TABLE EquipMent ADD COLUMN DayRent MONEYDEC DEFAULT 0;
+-- What the asset registers show of a card: its purchase (supplier Vender,
+-- buyer EmpMan, BuyDate), its funding subject SJSubject and unit. (The
+-- columns of a table that a view lists with "*" come before the view: the
+-- server fixes the view's columns when it is made.)
+ALTER TABLE EquipMent ADD COLUMN Vender VARCHAR(100);
+ALTER TABLE EquipMent ADD COLUMN EmpMan VARCHAR(50);
+ALTER TABLE EquipMent ADD COLUMN BuyDate DATETIME;
+ALTER TABLE EquipMent ADD COLUMN SJSubject VARCHAR(100);
+ALTER TABLE EquipMent ADD COLUMN Unit VARCHAR(20);
 CREATE VIEW v_EquipMent AS
 SELECT * FROM EquipMent;
 
@@ -241,8 +250,6 @@ CREATE TABLE Equip_JCD (
   BillMan VARCHAR(50),
   Remark VARCHAR(255)
 );
-ALTER TABLE Equip_ZCIO ADD COLUMN JCState VARCHAR(50);
-ALTER TABLE Equip_ZCIO ADD COLUMN BillDate DATETIME;
 
 -- Asset stock-take sheets (list 5036, Equip_PDM): a department's equipment
 -- counted, one line each (Equip_PDD, PID the sheet): the registered quantity
@@ -384,9 +391,6 @@ CREATE TABLE Equip_ZCJJ (
   BillMan VARCHAR(50),
   Remark VARCHAR(255)
 );
-ALTER TABLE Equip_ZCIO ADD COLUMN CWFlag INTEGER DEFAULT 0;
-ALTER TABLE Equip_ZCCZ ADD COLUMN CWFlag INTEGER DEFAULT 0;
-ALTER TABLE Equip_ZCBG ADD COLUMN CWFlag INTEGER DEFAULT 0;
 
 -- Running costs: fee allocations (Equip_FYM) shared out over their detail
 -- rows in Equip_FY (PID the allocation), fuel records (Equip_RY) and repair
@@ -641,18 +645,6 @@ CREATE TABLE HT_SBJS (
 CREATE INDEX HT_SBJS_ObjID ON HT_SBJS (ObjID);
 CREATE VIEW v_HT_SBJS AS
 SELECT ID, HTID, ObjID, Code, JSDate, SumJS, BillMan, Remark FROM HT_SBJS;
-
--- What the asset registers show of a card and of a movement: the card's
--- purchase (supplier Vender, buyer EmpMan, BuyDate), its funding subject
--- SJSubject and unit; a movement's summary, a disposal's day and summary.
-ALTER TABLE EquipMent ADD COLUMN Vender VARCHAR(100);
-ALTER TABLE EquipMent ADD COLUMN EmpMan VARCHAR(50);
-ALTER TABLE EquipMent ADD COLUMN BuyDate DATETIME;
-ALTER TABLE EquipMent ADD COLUMN SJSubject VARCHAR(100);
-ALTER TABLE EquipMent ADD COLUMN Unit VARCHAR(20);
-ALTER TABLE Equip_ZCIO ADD COLUMN SumMary VARCHAR(255);
-ALTER TABLE Equip_ZCCZ ADD COLUMN BillDate DATETIME;
-ALTER TABLE Equip_ZCCZ ADD COLUMN SumMary VARCHAR(255);
 
 -- The registers' entries: every in and out sheet of an asset (Equip_ZCIO)
 -- with the asset's card, the sheet's own kind, departments, subjects, price

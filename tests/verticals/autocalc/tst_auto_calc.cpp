@@ -400,6 +400,31 @@ private slots:
         QCOMPARE(text(*c, QStringLiteral("Select Count(*) From Pub_ParmSet")), before);
     }
 
+    // The premises' states are put back and set again as one: when the
+    // contracts cannot be read, every premises keeps the state it had, the
+    // run fails and its day is not stored, so that the next browse tries again.
+    void premisesUnreadable_data() { scrapping_data(); }
+    void premisesUnreadable()
+    {
+        HOTEL_SET(c);
+        exec(*c, QStringLiteral("Delete From HT_ZWB"));
+        exec(*c, QStringLiteral("Insert Into HT_ZWB (ID, Code, Name, ZLState) Values (1, 'P1', '房产一', '出租'), "
+                                "(2, 'P2', '房产二', '承租')"));
+        exec(*c, QStringLiteral("Update Pub_ParmSet Set Value='2026-06-14' Where Code='HT_ZWBCalc'"));
+        exec(*c, QStringLiteral("Drop View v_htzlb"));
+        testsupport::FixedClock clock(at(QStringLiteral("2026-06-15 10:00")));
+        bool ran = true;
+        const Result r = RunDailyCalc(*c, QStringLiteral("HT_ZWB"), false, &ran);
+        exec(*c, QStringLiteral("Create View v_htzlb As Select H.ID As ID, H.Code As Code, Z.ZLCode As ZLCode, "
+                                "H.BeginDate As BeginDate, H.EndDate As EndDate, H.HTSFType As HTSFType "
+                                "From HTB H Inner Join HT_ZLZW Z On Z.ObjID = H.ID"));
+        QVERIFY(!r.ok);
+        QVERIFY(!ran);
+        QCOMPARE(column(*c, QStringLiteral("Select ZLState From HT_ZWB Order By ID")), (QStringList{"出租", "承租"}));
+        QCOMPARE(text(*c, QStringLiteral("Select Value From Pub_ParmSet Where Code='HT_ZWBCalc'")),
+                 QStringLiteral("2026-06-14"));
+    }
+
 private:
     // A system database holding the definition row 5120 of the unit table.
     db::Connection* definitions()
