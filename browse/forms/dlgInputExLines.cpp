@@ -47,6 +47,7 @@ bool EquipPickSheet(long gridType)
     case 6053:
     case 6073:
     case 6074:
+    case 6022:
         return true;
     default:
         return false;

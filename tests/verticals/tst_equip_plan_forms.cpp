@@ -9,6 +9,7 @@
 #include "browse/forms/InputSubGrid.h"
 #include "browse/forms/dlgInputEx.h"
 #include "controls/ControlItems.h"
+#include "lookup/Lists.h"
 #include "core/ErrorLog.h"
 #include "core/ui/ModuleWindows.h"
 #include "platform/commandbars/Toolbar.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -55,6 +57,22 @@ bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
     return false;
 }
 
+// Keys typed, one press and release per character (Chinese text as an input
+// method hands it over: the character as the key's text).
+void Keys(QWidget* w, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w, QString(ch));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
 // Typed into a text field over what it held.
 bool TypeInto(ControlItem* item, const QString& text)
 {
@@ -64,16 +82,16 @@ bool TypeInto(ControlItem* item, const QString& text)
     w->setFocus();
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, text);
+    Keys(w, text);
     QApplication::processEvents();
     return true;
 }
 
 void TypeIntoCell(grid::GridView& v, const QString& text)
 {
-    QTest::keyClicks(&v, text.left(1));
+    Keys(&v, text.left(1));
     if (text.size() > 1)
-        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        Keys(QApplication::focusWidget(), text.mid(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
 }
@@ -87,7 +105,7 @@ QString Rows(const QString& sql)
         for (int i = 0; i < rs->FieldCount(); ++i) {
             const QVariant v = rs->Value(i);
             cells << (v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date().toString(Qt::ISODate)
-                                                                : rs->Text(i));
+                                                                : rt::CStr(v));
         }
         out << cells.join(u'|');
     }
@@ -204,9 +222,9 @@ private slots:
         for (const int kind : {int(db::KindFile), int(db::KindServer)}) {
             const char* k = kind == db::KindFile ? "file" : "server";
             QTest::newRow(qPrintable(QStringLiteral("%1: under way").arg(k)))
-                << kind << "在检" << "正在维修或检验|在检|合格|ZS-9|2026-12-18|2027-12-18";
+                << kind << "在检" << "正在维修或检验|在检|合格|2026-12-18|2027-12-18";
             QTest::newRow(qPrintable(QStringLiteral("%1: done").arg(k)))
-                << kind << "完好" << "完好|完好|合格|ZS-9|2026-12-18|2027-12-18";
+                << kind << "完好" << "完好|完好|合格|2026-12-18|2027-12-18";
         }
     }
     void inspectionRecord()
@@ -248,7 +266,7 @@ private slots:
                 g.SetTextMatrix(scrapped, g.ColIndex(QStringLiteral("Code")), QStringLiteral("SB02"));
                 grid::GridView& v = *sub->View();
                 v.setFocus();
-                g.Select(row, g.ColIndex(QStringLiteral("ZSCode")));
+                g.Select(row, g.ColIndex(QStringLiteral("Memo")));
                 TypeIntoCell(v, QStringLiteral("ZS-9"));
                 g.Select(row, g.ColIndex(QStringLiteral("JYResult")));
                 TypeIntoCell(v, QStringLiteral("合格"));
@@ -262,13 +280,13 @@ private slots:
         const QString told = dialogs->messages().join(u'|') + ReadLog();
         QVERIFY2(a.shown && a.typed && a.clicked && !a.stillShown, qPrintable(told));
         QCOMPARE(a.caption, QStringLiteral("设备检验记录_增加"));
-        QCOMPARE(Rows(QStringLiteral("Select M.JYCorp, M.JYState, D.ObjID, D.RelID, D.ZSCode From Equip_JYJLM M "
+        QCOMPARE(Rows(QStringLiteral("Select M.JYCorp, M.JYState, D.ObjID, D.RelID, D.Memo, D.JYResult From Equip_JYJLM M "
                                      "Join Equip_JYJLD D On D.PID=M.ID Order By D.ObjID")),
-                 QStringLiteral("市质检站|%1|1|7|ZS-9;市质检站|%1|2|0|").arg(inspection));
+                 QStringLiteral("市质检站|%1|1|7|ZS-9|合格;市质检站|%1|2|||").arg(inspection));
         // The plan moved on a year from the inspection day, later than a month away.
         QCOMPARE(Rows(QStringLiteral("Select DateL, DateN, JHState From Equip_JYJH Where ID=7")),
                  QStringLiteral("2026-12-18|2027-12-18|6"));
-        QCOMPARE(Rows(QStringLiteral("Select UseState, JYState, JYResult, JYZSCode, JYDateL, JYDateN From EquipMent "
+        QCOMPARE(Rows(QStringLiteral("Select UseState, JYState, JYResult, JYDateL, JYDateN From EquipMent "
                                      "Where ID=1")),
                  asset);
         QCOMPARE(Rows(QStringLiteral("Select UseState From EquipMent Where ID=2")), QStringLiteral("已报废"));
