@@ -177,10 +177,24 @@ public:
             approval::EquipTotals totals;
             if (Result r = approval::CalcEquipSBAmount(c, obj, 0, 0, totals); !r)
                 return r;
+            // The asset follows its sheet: issued assets are out, returned
+            // ones back at base in the line's state (in stock when the line
+            // names none). A scrapped asset keeps its state.
+            const QString scrapped = QStringLiteral("已报废");
             if (backAtBase) {
                 const QString base = QStringLiteral("基地");
-                if (Result r = run(c, QStringLiteral("Update EquipMent Set ProjName=?, Address=?, UseState=? Where ID=?"),
-                                   {base, base, lines.Text(row, QStringLiteral("IOState")), qlonglong(obj)});
+                QString state = lines.Text(row, QStringLiteral("IOState")).trimmed();
+                if (state.isEmpty())
+                    state = QStringLiteral("库存");
+                if (Result r = run(c, QStringLiteral("Update EquipMent Set ProjName=?, Address=?, UseState=Case When "
+                                                     "UseState=? Then UseState Else ? End Where ID=?"),
+                                   {base, base, scrapped, state, qlonglong(obj)});
+                    !r)
+                    return r;
+            } else if (ctx.GridType == 6027) {
+                if (Result r = run(c, QStringLiteral("Update EquipMent Set UseState=? Where ID=? And "
+                                                     "(UseState Is Null Or UseState<>?)"),
+                                   {QStringLiteral("出库"), qlonglong(obj), scrapped});
                     !r)
                     return r;
             }

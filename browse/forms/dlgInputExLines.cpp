@@ -47,6 +47,7 @@ bool EquipPickSheet(long gridType)
     case 6053:
     case 6073:
     case 6074:
+    case 6022:
         return true;
     default:
         return false;
@@ -57,8 +58,9 @@ bool EquipPickSheet(long gridType)
 
 void dlgInputEx::SetupDetailLines()
 {
-    // The asset sheets take their lines from the equipment register.
-    if (m_st.TableRel.isEmpty() && (m_st.PropType == 6 || m_st.GridType == 5036)) {
+    // The asset sheets and the inspection records take their lines from the
+    // equipment register.
+    if (m_st.TableRel.isEmpty() && (m_st.PropType == 6 || m_st.GridType == 5036 || m_st.GridType == 6022)) {
         m_st.TableRel = QStringLiteral("v_EquipMent");
         if (m_st.DateCode.isEmpty())
             m_st.DateCode = QStringLiteral("BookInDate");

@@ -626,6 +626,10 @@ CREATE TABLE Equip_JYJLD (
 CREATE INDEX Equip_JYJLD_ObjID ON Equip_JYJLD (ObjID);
 CREATE VIEW v_Equip_JYJLD AS
 SELECT D.*, M.JYDate, M.JYState FROM Equip_JYJLD D LEFT JOIN Equip_JYJLM M ON M.ID = D.PID;
+-- The inspection records of an asset (ObjID the asset of a line): one row
+-- per record and line, keyed by the record, as the asset card lists them.
+CREATE VIEW v_Equip_JYJLMByAsset AS
+SELECT M.*, D.ObjID, D.ZSCode, D.JYResult FROM Equip_JYJLM M INNER JOIN Equip_JYJLD D ON D.PID = M.ID;
 
 -- Analysis work tables.
 

@@ -278,7 +278,7 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1: stock-in back at base").arg(k)))
                 << kind << 6073L << "Code=RK1" << QStringList{"ObjID=1;IOState=待修", "ObjID=2;IOState="} << 0
                 << "Select ID, ProjName, Address, UseState From EquipMent Where ID In (1,2) Order By ID"
-                << "1|基地|基地|待修;2|基地|基地|";
+                << "1|基地|基地|待修;2|基地|基地|库存";
             QTest::newRow(qPrintable(QStringLiteral("%1: use days of the month").arg(k)))
                 << kind << 6026L << "Code=SY1;SYBeginDate=2026-09-01" << QStringList{"ObjID=1"} << 0
                 << "Select ObjID, TJYear, TJMonth, SYDays From Equip_TJD" << "1|2026|9|10";
@@ -337,6 +337,55 @@ private slots:
         QCOMPARE(rowsText(*c, query), expected);
         QCOMPARE(dialogs->messages().size(), answer ? 1 : 0);
         QCOMPARE(dialogs->pending(), 0);
+    }
+
+    // An issue or stock-in sheet moves its lines' assets: out, or back in the
+    // line's state (in stock when it names none); a scrapped asset keeps its
+    // state; assets not on the sheet are untouched. When the save's
+    // transaction is taken back, so is the state.
+    void movementsMoveTheAssetState_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<long>("gridType");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("commit");
+        QTest::addColumn<QString>("expected");
+        for (const int kind : {int(db::KindFile), int(db::KindServer)}) {
+            const char* k = kind == db::KindFile ? "file" : "server";
+            const auto row = [&](const char* what) { return qPrintable(QStringLiteral("%1: %2").arg(k, what)); };
+            QTest::newRow(row("issued")) << kind << 6027L << QStringList{"ObjID=1;AmountEx=1", "ObjID=3;AmountEx=1"}
+                                         << true << "1|出库;2|已报废;3|出库;4|完好";
+            QTest::newRow(row("issued, scrapped stays")) << kind << 6027L << QStringList{"ObjID=2;AmountEx=1"} << true
+                                                         << "1|完好;2|已报废;3|完好;4|完好";
+            QTest::newRow(row("back in stock")) << kind << 6073L << QStringList{"ObjID=1;IOState=", "ObjID=2;IOState="}
+                                                << true << "1|库存;2|已报废;3|完好;4|完好";
+            QTest::newRow(row("back in the line's state")) << kind << 6073L << QStringList{"ObjID=3;IOState=完好"}
+                                                           << true << "1|完好;2|已报废;3|完好;4|完好";
+            QTest::newRow(row("issue taken back")) << kind << 6027L << QStringList{"ObjID=1;AmountEx=1"} << false
+                                                   << "1|完好;2|已报废;3|完好;4|完好";
+        }
+    }
+    void movementsMoveTheAssetState()
+    {
+        QFETCH(int, kind);
+        QFETCH(long, gridType);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, commit);
+        QFETCH(QString, expected);
+        if (noServer(kind))
+            QSKIP("VELBO_TEST_PG is not set");
+        db::Connection* c = set(kind);
+        QVERIFY(c);
+        QVERIFY(exec(*c, QStringLiteral("Update EquipMent Set UseState='已报废' Where ID=2")));
+        Sheet s(c, gridType, QStringLiteral("Code=M1"), lines);
+        {
+            db::Transaction tr(*c);
+            const Result r = m_rules.AfterSave(s.ctx);
+            QVERIFY2(r.ok, qPrintable(r.reason));
+            if (commit)
+                QVERIFY(tr.Commit());
+        }
+        QCOMPARE(rowsText(*c, QStringLiteral("Select ID, UseState From EquipMent Where ID<=4 Order By ID")), expected);
     }
 
     // The months a repair touches, start month to end month.
