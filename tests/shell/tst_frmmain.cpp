@@ -1536,7 +1536,7 @@ private slots:
         QCOMPARE(QIcon::themeName(), QStringLiteral("breeze"));
         QCOMPARE(QIcon::themeSearchPaths(), QStringList{ui::IconThemeFolder()});
         for (const toolicons::Entry& e : toolicons::kTable) {
-            const QString key = QString::fromLatin1(e.key);
+            const QString key = QString::fromUtf8(e.key);
             const QIcon icon = frmPubRes::ToolIcon(key);
             QVERIFY2(!icon.isNull(), e.key);
             QCOMPARE(icon.name(), QString::fromLatin1(e.icon));
