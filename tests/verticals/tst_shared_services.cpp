@@ -1,7 +1,7 @@
 // The small services several windows share, on sets of both kinds where a
 // set is read: the file-server address of a grid row's file, the grid type
 // of a row, the next approval step of a record, the member summary line of
-// a member's bill, and the scale bar codes of the spec's examples.
+// a member's bill, and scale bar codes split by their mask.
 #include "hotel/HotelSupport.h"
 #include "bills/record/MemInfoText.h"
 #include "bills/record/clsOrder.h"
