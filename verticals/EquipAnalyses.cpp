@@ -156,20 +156,21 @@ Result AnlyEquipIO(db::Connection& c, const AnlyArgs& a, const QString& kind, An
     if (!scope.trimmed().isEmpty())
         rows << " And " << scope;
 
-    // One pass: the row number and both running sums over the same order;
-    // stock goods start again at each article.
+    // One sort serves the running sums and the rows' order: the rows go in
+    // in the register's order and the work table numbers them (ID) as they
+    // come. Stock goods start again at each article.
     const QString order = QStringLiteral("HasKey, NameX, BillDate, SrcID");
-    const QString window = fixed ? QStringLiteral("Order By ") + order
-                                 : QStringLiteral("Partition By HasKey, NameX Order By ") + order;
+    const QString window = (fixed ? QStringLiteral("Order By ") + order
+                                  : QStringLiteral("Partition By HasKey, NameX Order By BillDate, SrcID"))
+                           + QStringLiteral(" Rows Between Unbounded Preceding And Current Row");
     AnlySql fill(c.Kind());
-    fill << "Insert Into " << w << " (ID, NameX, " << kRegisterFields << ", MemoF, Amount3, SumP3)"
-         << " Select Row_Number() Over (Order By " << order << "), NameX, " << kRegisterFields << ","
+    fill << "Insert Into " << w << " (NameX, " << kRegisterFields << ", MemoF, Amount3, SumP3)"
+         << " Select NameX, " << kRegisterFields << ","
          << " " << DayText(c.Kind(), QStringLiteral("BuyDate")) << " + '_' + EmpMan + '_' + Vender,"
-         << " Sum(DQ) Over (" << window << " Rows Between Unbounded Preceding And Current Row),"
-         << " Sum(DV) Over (" << window << " Rows Between Unbounded Preceding And Current Row)"
+         << " Sum(DQ) Over (" << window << "), Sum(DV) Over (" << window << ")"
          << " From (";
     fill.Piece(rows.Sql());
-    fill << ") R";
+    fill << ") R Order By " << order;
     if (const Result r = fill.Exec(c); !r)
         return r;
 

@@ -40,8 +40,9 @@ Result AnlySBFYTJ(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::G
 // the user groups the operator may see (GetGroupPermSql of Sys_UGroup on
 // GroupID), from v_Equip_ZCOper for fixed assets and v_Equip_ZCIOEx for
 // stock goods, in the order of their article NameX (Name + "_" + XHType,
-// empty when either is; those come first), date and entry; ID numbers the
-// rows in that order. Amount3 and SumP3 are the running balances of
+// empty when either is; those come first), date and entry; the rows are inserted
+// in that order and the work table numbers them (ID, rising, not from 1 on
+// every run). Amount3 and SumP3 are the running balances of
 // Amount1 - Amount2 and SumP1 - SumP2 (an empty amount counting 0), computed
 // in the same statement: for stock goods they start again at each article
 // (the entries without an article forming one), for fixed assets they run

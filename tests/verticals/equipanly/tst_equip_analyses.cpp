@@ -339,6 +339,16 @@ private slots:
             QCOMPARE(rows[2].memo.toString(), QStringLiteral("2025-06-01_王强_华东机械"));
             QVERIFY(rows[3].memo.isNull() || rows[3].memo.toString().isEmpty());
         }
+        // A second run numbers its rows on from the first run's: the order
+        // and the balances stay.
+        AnlyOutput again;
+        QVERIFY(RunAnly(Db(), Args(gridType, "2026-03-01", "2026-03-31"), again, nullptr).ok);
+        const QList<RegRow> second = Register(again.rs.get());
+        QStringList gotAgain;
+        for (const RegRow& row : second)
+            gotAgain << row.summary;
+        QCOMPARE(gotAgain, order);
+        QVERIFY2(Near(second.last().q, quantities.last()) && Near(second.last().v, values.last()), qPrintable(Describe(second)));
     }
 
     // Fixed assets with the stock goods' rows: the balance runs over every
