@@ -56,6 +56,36 @@ Result CopyStatement(db::Connection& c, const QString& base, const QString& name
     return Result::Ok();
 }
 
+// select with its values written in as literals of the engine, in the
+// order of their "?" (outside quotes); what names the statement in the
+// refusal when the values do not match.
+Result WithLiterals(db::Connection& c, const BoundSql& select, const QString& what, QString& text)
+{
+    text.clear();
+    text.reserve(select.text.size() + 16 * select.params.size());
+    int next = 0;
+    QChar quote;
+    for (const QChar ch : select.text) {
+        if (!quote.isNull()) {
+            if (ch == quote)
+                quote = QChar();
+            text += ch;
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+            text += ch;
+        } else if (ch == QLatin1Char('?')) {
+            if (next >= select.params.size())
+                return Result::Fail(what + QStringLiteral("的条件值不全"));
+            text += c.Literal(select.params.at(next++));
+        } else {
+            text += ch;
+        }
+    }
+    if (next != select.params.size())
+        return Result::Fail(what + QStringLiteral("的条件值不全"));
+    return Result::Ok();
+}
+
 } // namespace
 
 QString AnlyWorkName(const QString& base, long userId, const QString& suffix)
@@ -106,30 +136,55 @@ Result AnlyTempView(db::Connection& c, const QString& name, const BoundSql& sele
 {
     if (const Result r = AnlyDropTempView(c, name); !r)
         return r;
-    // The values as literals, in the order of their "?" (outside quotes).
     QString text;
-    text.reserve(select.text.size() + 16 * select.params.size());
-    int next = 0;
-    QChar quote;
-    for (const QChar ch : select.text) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-            text += ch;
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-            text += ch;
-        } else if (ch == QLatin1Char('?')) {
-            if (next >= select.params.size())
-                return Result::Fail(QStringLiteral("视图") + name + QStringLiteral("的条件值不全"));
-            text += c.Literal(select.params.at(next++));
-        } else {
-            text += ch;
-        }
-    }
-    if (next != select.params.size())
-        return Result::Fail(QStringLiteral("视图") + name + QStringLiteral("的条件值不全"));
+    if (const Result r = WithLiterals(c, select, QStringLiteral("视图") + name, text); !r)
+        return r;
     if (!c.Execute(QStringLiteral("CREATE TEMP VIEW ") + name + QStringLiteral(" AS ") + text, 600))
+        return Failed(c, name);
+    return Result::Ok();
+}
+
+Result AnlyWorkTableAs(db::Connection& c, const QString& base, long userId, const QString& suffix, const QStringList& cols,
+                       const BoundSql& select, QString& name)
+{
+    if (c.Kind() != 1) {
+        if (const Result r = AnlyWorkTable(c, base, userId, suffix, name); !r)
+            return r;
+        BoundSql insert{QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                            + QStringLiteral(") ") + select.text,
+                        select.params};
+        if (!c.Execute(insert.text, insert.params, 600))
+            return Failed(c, name);
+        return Result::Ok();
+    }
+    name = AnlyWorkName(base, userId, suffix);
+    // The base table's columns and their types, in its order.
+    db::RecordsetPtr rs = c.OpenRecordset(
+        QStringLiteral("SELECT a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod) FROM pg_catalog.pg_attribute a "
+                       "WHERE a.attrelid = pg_catalog.to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+        QVariantList{base.toLower()});
+    if (!rs)
+        return Failed(c, base);
+    if (rs->Eof())
+        return Result::Fail(QStringLiteral("数据表") + base + QStringLiteral("不存在"));
+    QStringList given;
+    for (const QString& col : cols)
+        given << col.trimmed().toLower();
+    QStringList casts;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        const QString col = rs->Value(0).toString();
+        const QString type = rs->Value(1).toString();
+        const QString value = given.contains(col) ? QStringLiteral("T.") + col : QStringLiteral("NULL");
+        casts << QStringLiteral("CAST(") + value + QStringLiteral(" AS ") + type + QStringLiteral(") AS ") + col;
+    }
+    QString text;
+    if (const Result r = WithLiterals(c, select, QStringLiteral("数据表") + name, text); !r)
+        return r;
+    if (const Result r = AnlyDropTempTable(c, name); !r)
+        return r;
+    if (!c.Execute(QStringLiteral("CREATE TEMPORARY TABLE ") + name + QStringLiteral(" AS SELECT ")
+                       + casts.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + text + QStringLiteral(") T"),
+                   600))
         return Failed(c, name);
     return Result::Ok();
 }

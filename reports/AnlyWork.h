@@ -9,6 +9,7 @@
 #include "core/Result.h"
 #include "reports/RptDefs.h"
 #include <QString>
+#include <QStringList>
 
 namespace db { class Connection; }
 
@@ -18,6 +19,17 @@ QString AnlyWorkName(const QString& base, long userId, const QString& suffix);
 // The operator's copy of the work table base, made when the connection has
 // none yet, emptied; name receives its name.
 Result AnlyWorkTable(db::Connection& c, const QString& base, long userId, const QString& suffix, QString& name);
+
+// The operator's copy of base (named as AnlyWorkTable names it) filled by
+// select in one statement; name receives its name. The select yields the
+// columns cols of base (named so), in that order. On the server the copy is
+// made anew from the select: a table created from a select may read it on
+// several workers, an insert cannot. Each of base's columns is cast to its
+// type in base, a column the select lacks is Null, and the copy has no
+// defaults; its values are written into the statement as literals. On the
+// file the copy is emptied and the select inserted.
+Result AnlyWorkTableAs(db::Connection& c, const QString& base, long userId, const QString& suffix, const QStringList& cols,
+                       const BoundSql& select, QString& name);
 
 // A temporary view name on select (made anew: an older one is dropped).
 // A view keeps no bound values: the values of select are written into its

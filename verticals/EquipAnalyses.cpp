@@ -131,9 +131,6 @@ Result AnlySBFYTJ(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::G
 
 Result AnlyEquipIO(db::Connection& c, const AnlyArgs& a, const QString& kind, AnlyOutput& out, grid::GridModel*)
 {
-    QString w;
-    if (const Result r = AnlyWorkTable(c, kRegisterBase, a.userId, QString(), w); !r)
-        return r;
     const bool fixed = kind == EquipKindFixed();
     const QString source = fixed ? QStringLiteral("v_Equip_ZCOper") : QStringLiteral("v_Equip_ZCIOEx");
 
@@ -156,22 +153,32 @@ Result AnlyEquipIO(db::Connection& c, const AnlyArgs& a, const QString& kind, An
     if (!scope.trimmed().isEmpty())
         rows << " And " << scope;
 
-    // One sort serves the running sums and the rows' order: the rows go in
-    // in the register's order and the work table numbers them (ID) as they
-    // come. Stock goods start again at each article.
+    // One sort serves the running sums and the rows' order; stock goods
+    // start again at each article. The file's work table numbers the rows
+    // (ID) as they go in, in the register's order; the server's, made from
+    // the select, gets their row numbers in that order.
+    const bool server = c.Kind() == db::KindServer;
     const QString order = QStringLiteral("HasKey, NameX, BillDate, SrcID");
     const QString window = (fixed ? QStringLiteral("Order By ") + order
                                   : QStringLiteral("Partition By HasKey, NameX Order By BillDate, SrcID"))
                            + QStringLiteral(" Rows Between Unbounded Preceding And Current Row");
+    QStringList cols = {QStringLiteral("NameX")};
+    cols << kRegisterFields.split(QLatin1Char(',')) << QStringLiteral("MemoF") << QStringLiteral("Amount3")
+         << QStringLiteral("SumP3");
     AnlySql fill(c.Kind());
-    fill << "Insert Into " << w << " (NameX, " << kRegisterFields << ", MemoF, Amount3, SumP3)"
-         << " Select NameX, " << kRegisterFields << ","
-         << " " << DayText(c.Kind(), QStringLiteral("BuyDate")) << " + '_' + EmpMan + '_' + Vender,"
-         << " Sum(DQ) Over (" << window << "), Sum(DV) Over (" << window << ")"
+    fill << "Select ";
+    if (server) {
+        cols.prepend(QStringLiteral("ID"));
+        fill << "Row_Number() Over (Order By " << order << ") As ID, ";
+    }
+    fill << "NameX, " << kRegisterFields << ","
+         << " " << DayText(c.Kind(), QStringLiteral("BuyDate")) << " + '_' + EmpMan + '_' + Vender As MemoF,"
+         << " Sum(DQ) Over (" << window << ") As Amount3, Sum(DV) Over (" << window << ") As SumP3"
          << " From (";
     fill.Piece(rows.Sql());
     fill << ") R Order By " << order;
-    if (const Result r = fill.Exec(c); !r)
+    QString w;
+    if (const Result r = AnlyWorkTableAs(c, kRegisterBase, a.userId, QString(), cols, fill.Sql(), w); !r)
         return r;
 
     out.rs = c.OpenRecordset(QStringLiteral("Select * From ") + w + QStringLiteral(" Order By ID"), 300);

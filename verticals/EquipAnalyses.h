@@ -6,11 +6,12 @@
 // end days of the panel (a.start, a.end: whole days, both included; an
 // invalid one sets no bound) and its field condition (a.fieldSqlCon, values
 // bound), and fill the operator's own work table of the connection
-// (AnlyWorkTable: a temporary copy named after the base table and the
-// operator's identifier), so that two operators of one server set never see
-// or overwrite each other's figures. Each work table is filled by one
-// statement: a failure leaves it empty and fails the run with the engine's
-// reason (the window logs it and clears the grid).
+// (AnlyWorkTable, AnlyWorkTableAs: a temporary copy named after the base
+// table and the operator's identifier), so that two operators of one server
+// set never see or overwrite each other's figures. Each work table is filled
+// by one statement: a failure leaves it empty (or, made from the select on
+// the server, not there) and fails the run with the engine's reason (the
+// window logs it and clears the grid).
 #include "reports/AnlyFrame.h"
 #include <QString>
 
@@ -40,9 +41,8 @@ Result AnlySBFYTJ(db::Connection& c, const AnlyArgs& a, AnlyOutput& out, grid::G
 // the user groups the operator may see (GetGroupPermSql of Sys_UGroup on
 // GroupID), from v_Equip_ZCOper for fixed assets and v_Equip_ZCIOEx for
 // stock goods, in the order of their article NameX (Name + "_" + XHType,
-// empty when either is; those come first), date and entry; the rows are inserted
-// in that order and the work table numbers them (ID, rising, not from 1 on
-// every run). Amount3 and SumP3 are the running balances of
+// empty when either is; those come first), date and entry; ID rises in that order
+// (not from 1 on every run). Amount3 and SumP3 are the running balances of
 // Amount1 - Amount2 and SumP1 - SumP2 (an empty amount counting 0), computed
 // in the same statement: for stock goods they start again at each article
 // (the entries without an article forming one), for fixed assets they run

@@ -711,7 +711,8 @@ CREATE TABLE Anly_SBFYTJ (
 
 -- The register of one operator's run (a temporary copy per connection): one
 -- row per approved entry in article (NameX) and date order (ID), with the
--- running balances of quantity (Amount3) and value (SumP3).
+-- running balances of quantity (Amount3) and value (SumP3). The values are
+-- kept as the entry views compute them, in floating point.
 CREATE TABLE Anly_EquipIO (
   ID COUNTER,
   NameX VARCHAR(255),
@@ -734,17 +735,17 @@ CREATE TABLE Anly_EquipIO (
   BGMan VARCHAR(50),
   Unit VARCHAR(20),
   Price PRICEDEC DEFAULT 0,
-  SumP MONEYDEC DEFAULT 0,
+  SumP FLOAT DEFAULT 0,
   AccountType VARCHAR(100),
   GroupID INTEGER DEFAULT 0,
   AmountEx FLOAT DEFAULT 0,
   Amount1 FLOAT DEFAULT 0,
-  SumP1 MONEYDEC DEFAULT 0,
+  SumP1 FLOAT DEFAULT 0,
   Amount2 FLOAT DEFAULT 0,
-  SumP2 MONEYDEC DEFAULT 0,
+  SumP2 FLOAT DEFAULT 0,
   MemoF VARCHAR(255),
   Amount3 FLOAT DEFAULT 0,
-  SumP3 MONEYDEC DEFAULT 0
+  SumP3 FLOAT DEFAULT 0
 );
 -- One row per unit of an asset (ObjID), as the asset's units are generated
 -- (definition row 5120): the unit's bar code is the asset's code and its

@@ -349,6 +349,15 @@ private slots:
             gotAgain << row.summary;
         QCOMPARE(gotAgain, order);
         QVERIFY2(Near(second.last().q, quantities.last()) && Near(second.last().v, values.last()), qPrintable(Describe(second)));
+        // An operator's condition values stay values, quotes and marks included.
+        AnlyArgs cond = Args(gridType, "2026-03-01", "2026-03-31");
+        cond.fieldSqlCon = {QStringLiteral(" And SumMary <> ? And SumMary <> ?"),
+                            {QStringLiteral("O'Brien ? '); Drop Table EquipMent; --"), order.first()}};
+        AnlyOutput some;
+        const Result rc = RunAnly(Db(), cond, some, nullptr);
+        QVERIFY2(rc.ok, qPrintable(rc.reason));
+        QCOMPARE(Register(some.rs.get()).size(), order.size() - 1);
+        QVERIFY(Db().TableExists(QStringLiteral("EquipMent")));
     }
 
     // Fixed assets with the stock goods' rows: the balance runs over every
