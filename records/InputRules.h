@@ -122,4 +122,11 @@ using PickerPlanShow = std::function<void(const PickerPlan& plan, forms::Form* c
 // Installs the way (empty: the stand-in again).
 void InstallPickerPlanShow(PickerPlanShow show);
 
+// How the input form opens the file kept with its record (the "查看" button
+// beside the path field, key "filepathopen"). The records module installs
+// the opener; until then the operator is told the window is not built.
+using AttachedFileOpen = std::function<void(InputContext& ctx)>;
+// Installs the opener (empty: the stand-in again).
+void InstallAttachedFileOpen(AttachedFileOpen open);
+
 }  // namespace inputrules

@@ -30,6 +30,12 @@ PickerPlanShow& installedShow()
     return show;
 }
 
+AttachedFileOpen& installedOpen()
+{
+    static AttachedFileOpen open;
+    return open;
+}
+
 void showPlan(const PickerPlan& plan, forms::Form* caller)
 {
     if (installedShow())
@@ -221,7 +227,10 @@ void buttonClicked(InputContext& ctx, ControlItem& item, const QString& key)
         if (o.kind != LinkedObject::None)
             showPlan(o.picker, ctx.Form);
     } else if (key == u"filepathopen") {
-        ShowNotBuilt(QStringLiteral("打开附件"));
+        if (installedOpen())
+            installedOpen()(ctx);
+        else
+            ShowNotBuilt(QStringLiteral("打开附件"));
     } else if (key == u"authmanlist" || key == u"userlistsee" || key == u"userlistperm") {
         showPlan(UserPicker(true, UseUserGroups()), ctx.Form);
     } else if (key == u"groupid" || key == u"oldgroupid") {
@@ -260,6 +269,8 @@ db::RecordsetPtr rowByID(InputContext& ctx, const QString& table, long id)
 }  // namespace
 
 void InstallPickerPlanShow(PickerPlanShow show) { installedShow() = std::move(show); }
+
+void InstallAttachedFileOpen(AttachedFileOpen open) { installedOpen() = std::move(open); }
 
 LinkedObject LinkedObjectOf(long gridType)
 {

@@ -17,7 +17,6 @@
 #include "browse/BrowseTabs.h"
 #include "browse/forms/dlgCustomer.h"
 #include "core/ErrorLog.h"
-#include "core/NotBuilt.h"
 #include "core/Settings.h"
 #include "core/SysParm.h"
 #include "grids/GridLoad.h"
@@ -329,11 +328,8 @@ void dlgCustomer::OpenPicFile()
 
 void dlgCustomer::ExportPicGrid()
 {
-    if (!mcurProp || mcurProp->ControlType != tabPictures) {
-        ShowNotBuilt(QStringLiteral("明细表格"));
-        return;
-    }
-    ProcExport(this, grdPropPic, mcurProp->TabCaption);
+    // Every tab but a detail grid exports the file grid.
+    ProcExport(this, grdPropPic, mcurProp ? mcurProp->TabCaption : QString());
 }
 
 void dlgCustomer::PreviewObjPhoto()

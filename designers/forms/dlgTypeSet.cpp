@@ -43,6 +43,20 @@
 
 namespace {
 
+// The product's report index as the tree loader takes it: the reports'
+// identifiers, a "0" (every report) setting no limit.
+QString ReportRoots(const QString& index)
+{
+    QStringList ids;
+    for (const QString& part : index.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long id = part.trimmed().toLong(&ok);
+        if (ok && id != 0)
+            ids << QString::number(id);
+    }
+    return ids.join(u',');
+}
+
 QPointer<dlgTypeSet> gShared;
 
 constexpr long kEditorRight = 1182;
@@ -283,7 +297,7 @@ void dlgTypeSet::OpeningSteps()
     treeNavigate->SetTag(m_navTable);
     db::Connection* c = mDbAdo;
     if (c && m_reportLists)
-        LoadIndex(treeNavigate, c, {}, 0, 0, SoftParm().RptStrIndex);
+        LoadIndex(treeNavigate, c, {}, 0, 0, ReportRoots(SoftParm().RptStrIndex));
     else if (c && m_showNav)
         LoadIndex(treeNavigate, c, {}, 0, 0, SoftParm().StrIndex);
     if (c && m_showNav)

@@ -9,7 +9,11 @@
 #include "records/ApprovalEquip.h"
 #include "platform/forms/Form.h"
 #include "records/RecordOpsEdit.h"
+#include "records/forms/RecordPictures.h"
 #include "records/forms/dlgInput.h"
+#include "controls/ControlItems.h"
+#include "records/InputContext.h"
+#include "records/InputRules.h"
 #include "security/Permissions.h"
 
 namespace {
@@ -184,6 +188,19 @@ void RecordsModule::Install(Services& services)
     services.Provide<RecordWindowService>(&windows);
     // The batch edit of the grids asks the operator through this dialog.
     SetBatchEditDialog(&ShowBatchEditDialog);
+    // The input form's "查看" beside a path field opens the record's file:
+    // the path as the field shows it, else the stored row's.
+    inputrules::InstallAttachedFileOpen([](InputContext& ctx) {
+        db::Connection* c = ctx.Conn ? ctx.Conn : gDbAdo();
+        if (!c)
+            return;
+        QString shown;
+        if (ctx.Ctrls)
+            for (const ControlItem* item : ctx.Ctrls->Items())
+                if (item && item->FieldName.compare(QStringLiteral("FilePath"), Qt::CaseInsensitive) == 0)
+                    shown = item->Text();
+        RsOpenFile(ctx.Record.get(), *c, ctx.TableName, shown);
+    });
     // A sheet deleted from a grid recomputes its equipment's quantities.
     SetCalcEquipSBAmount([](long equipID, int gridType, long skipSheetID) {
         db::Connection* c = gDbAdo();

@@ -307,6 +307,33 @@ bool GridOpenFile(grid::GridModel& g, db::Connection& c, const QString& table, c
     return OpenAttachFile(path, fromBytes);
 }
 
+bool RsOpenFile(db::Recordset* rs, db::Connection& c, const QString& table, const QString& given)
+{
+    const bool onRow = rs && !rs->Eof() && !rs->Bof();
+    long id = 0;
+    QString path = given.trimmed();
+    if (onRow) {
+        if (rs->FieldIndex(QStringLiteral("ID")) >= 0)
+            id = long(rt::Val(rs->Text(QStringLiteral("ID"))));
+        if (path.isEmpty() && rs->FieldIndex(QStringLiteral("FilePath")) >= 0)
+            path = rs->Text(QStringLiteral("FilePath"));
+    }
+    if (id <= 0 && path.isEmpty())
+        return false;
+    QString found;
+    bool fromBytes = false;
+    Result r;
+    {
+        ui::BusyScope wait;
+        r = ResolveOpenPath(c, table, id, path, QString(), found, fromBytes);
+    }
+    if (!r) {
+        tell(r);
+        return false;
+    }
+    return OpenAttachFile(found, fromBytes);
+}
+
 bool SetObjPhoto(forms::PictureBox* box, db::Connection& c, const QString& table, long ownerID)
 {
     if (ownerID <= 0) {

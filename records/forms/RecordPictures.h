@@ -74,6 +74,12 @@ bool OpenAttachFile(const QString& path, bool fromBytes);
 // ListViewOpenPic does, RelPath defaulting to defaultRel on the server share.
 bool GridOpenFile(grid::GridModel& g, db::Connection& c, const QString& table, const QString& defaultRel = {});
 
+// The record set's current row (fields "ID", "FilePath") opened as
+// GridOpenFile does, an empty RelPath meaning the share folder itself; a
+// path given (the input form's path field as the operator sees it) comes
+// before the row's FilePath. Without a row only the given path is tried.
+bool RsOpenFile(db::Recordset* rs, db::Connection& c, const QString& table, const QString& given = {});
+
 // Sets the record's main picture: the operator picks a file ("pic"), which is
 // copied into the picture folder and becomes the owner's one row of the
 // table (the new row first, then the old ones go, in one transaction); the

@@ -112,6 +112,10 @@ public:
     void ProcPrintPreview(long lViewType);
     // The bill of the grid's selected row in the bill form, in view mode.
     void ProcSeeOrder();
+    // The default report templates (type list 28) in the type-list editor,
+    // modeless over the main window; parentKey names the report its tree
+    // opens at (empty: none).
+    void ShowReportTemplates(const QString& parentKey);
 
     // The operator's actions, headless.
     void tbrTop_Click(const QString& key);

@@ -442,13 +442,8 @@ void frmReport::tbrTop_Click(const QString& key)
             else
                 ShowNotBuilt(QStringLiteral("导出"));
         } else if (k == QLatin1String("set")) {
-            // The report list in the type-list editor (grouped table 28), on the report in use.
-            TypeSetWindow& w = Openers().TypeSet();
-            const QString key = m_id > 0 ? QString::number(m_id) + QLatin1Char('K') : QString();
-            if (const Result r = w.InitEx(28, key); r)
-                w.Show(forms::vbModeless, ui::MainShell().OwnerWindow());
-            else if (!r.reason.isEmpty())
-                ui::MsgBox(r.reason, ui::vbExclamation);
+            // The default report templates in the type-list editor (grouped table 28).
+            ShowReportTemplates(QString());
         } else if (k == QLatin1String("printpreview") || k == QLatin1String("print")) {
             ProcPrintPreview(0);
         } else if (k == QLatin1String("exit")) {
@@ -458,6 +453,15 @@ void frmReport::tbrTop_Click(const QString& key)
         rt::Err().Set(e);
         WriteErrorLog(Name(), QStringLiteral("tbrTop_ButtonClick"), QString(), rt::Err().Description);
     }
+}
+
+void frmReport::ShowReportTemplates(const QString& parentKey)
+{
+    TypeSetWindow& w = Openers().TypeSet();
+    if (const Result r = w.InitEx(28, parentKey); r)
+        w.Show(forms::vbModeless, ui::MainShell().OwnerWindow());
+    else if (!r.reason.isEmpty())
+        ui::MsgBox(r.reason, ui::vbExclamation);
 }
 
 void frmReport::tbrTop_MenuClick(const QString& key)
@@ -470,7 +474,8 @@ void frmReport::tbrTop_MenuClick(const QString& key)
             // The grid styles of every grid type, as the tree menu's 导出所有网格样式.
             ExecuteCommand(13);
         } else if (k == QLatin1String("dftrpt")) {
-            ShowNotBuilt(QStringLiteral("缺省报表设置"));
+            // The same editor, opened at the report shown.
+            ShowReportTemplates(QString::number(m_id) + QLatin1Char('K'));
         } else if (k == QLatin1String("setbc")) {
             dlgInput dlg;
             dlg.Init(6, m_dayTimeStart);

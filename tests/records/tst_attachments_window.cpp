@@ -19,10 +19,17 @@
 #include "platform/listview/ListViewModel.h"
 #include "platform/ui/DesktopOpen.h"
 #include "platform/ui/Dialogs.h"
+#include "controls/ControlItems.h"
+#include "core/Module.h"
+#include "platform/forms/Form.h"
+#include "records/InputContext.h"
+#include "records/InputRules.h"
+#include "records/forms/Module.h"
 #include "records/forms/RecordPictures.h"
 #include "../bills/forms/FormTestSupport.h"
 #include "../bills/BillTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
@@ -132,6 +139,69 @@ private slots:
         QVERIFY(writeFile(m_files + QStringLiteral("/install.sh"), "#!/bin/sh\necho hi\n"));
     }
     void cleanupTestCase() { m_program.Close(); }
+
+    // 查看 beside the path field of the record input form, clicked: the file
+    // the field shows opens, else the stored row's; without either nothing
+    // opens; a path that leads to no file is named to the operator.
+    void recordInputOpensItsFile_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("withRow");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("the field's path") << QStringLiteral("files/报价单.pdf") << true << QStringLiteral("files/报价单.pdf") << false;
+        QTest::newRow("the row's path") << QString() << true << QStringLiteral("Image/stored.pdf") << false;
+        QTest::newRow("nothing to open") << QString() << false << QString() << false;
+        QTest::newRow("no such file") << QStringLiteral("files/missing.pdf") << false << QString() << true;
+    }
+    void recordInputOpensItsFile()
+    {
+        QFETCH(QString, shown);
+        QFETCH(bool, withRow);
+        QFETCH(QString, opened);
+        QFETCH(bool, told);
+        openSet(db::KindFile);
+        QVERIFY(writeFile(m_pictures + QStringLiteral("/stored.pdf"), "%PDF-1.4 stored"));
+        RecordsModule module;
+        module.Install(InstalledServices());
+        ui::ScriptedDialogsScope dialogs;
+        QStringList paths;
+        ui::DesktopOpenerScope desktop([&](const QString& path) {
+            paths << path;
+            return true;
+        });
+        forms::Form form(QStringLiteral("dlgInputEx"));
+        ControlItems items;
+        items.SetForm(&form);
+        items.AddCtrl(ctlTextBox, QStringLiteral("FilePath"), QString(), 1200, 120, 3000, 300, 0, 0);
+        items.AddCtrl(ctlCommandButton, QStringLiteral("FilePathOpen"), QStringLiteral("查看"), 4300, 120, 800, 300, 0, 0);
+        InputContext ctx;
+        ctx.Form = &form;
+        ctx.Ctrls = &items;
+        ctx.TableName = QStringLiteral("Pub_CustomerImg");
+        ctx.Ready = true;
+        QObject::connect(&items, &ControlItems::Click, [&ctx](ControlItem* it) { inputrules::ButtonClicked(ctx, *it); });
+        if (!shown.isEmpty())
+            items.GetItem(QStringLiteral("FilePath"))->SetText(m_dir.filePath(shown));
+        if (withRow) {
+            ctx.Record = db::Recordset::CreateDetached({{QStringLiteral("ID"), db::adInteger}, {QStringLiteral("FilePath"), db::adVarWChar}});
+            ctx.Record->AddNew();
+            ctx.Record->SetValue(QStringLiteral("ID"), 7);
+            ctx.Record->SetValue(QStringLiteral("FilePath"), m_pictures + QStringLiteral("/stored.pdf"));
+            ctx.Record->Update();
+            ctx.Record->MoveFirst();
+        }
+        form.Show();
+        QAbstractButton* button = nullptr;
+        for (auto* b : form.findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("查看"))
+                button = b;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(paths, opened.isEmpty() ? QStringList{} : QStringList{m_dir.filePath(opened)});
+        QCOMPARE(!dialogs->messages().isEmpty(), told);
+        form.Unload();
+    }
 
     // A stored sales issue: 附件 opens the pane; 增加 takes a file and its
     // name, 查看 and a double click open it with the desktop, 更名 renames it,

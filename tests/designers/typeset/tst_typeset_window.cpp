@@ -15,6 +15,9 @@
 #include "core/Session.h"
 #include "designers/forms/Module.h"
 #include "designers/forms/dlgTypeSet.h"
+#include <QScopeGuard>
+#include "core/SysDb.h"
+#include "core/SoftParm.h"
 #include "grids/GridSetup.h"
 #include "lookup/Lists.h"
 #include "platform/commandbars/Toolbar.h"
@@ -232,6 +235,44 @@ private slots:
         QCOMPARE(f.mstrNavIndex, QStringLiteral("1,3"));
         QVERIFY(!f.IsShown());
         f.Unload();
+    }
+
+    // The report templates (list 28): the tree lists the report folders (in
+    // their own order),
+    // every one when the product's report index is "0", else those it
+    // names; a report key opens the editor at that report.
+    void reportTemplates()
+    {
+        ui::ScriptedDialogsScope dialogs;
+        db::RecordsetPtr tops =
+            gDbSys()->OpenRecordset(QStringLiteral("Select ID From AnlyList Where ParentID = 0 Order By ID"));
+        QVERIFY(tops && tops->RecordCount() > 1);
+        QStringList keys;
+        for (tops->MoveFirst(); !tops->Eof(); tops->MoveNext())
+            keys << tops->Text(QStringLiteral("ID")) + QLatin1Char('K');
+        const QString kept = SoftParm().RptStrIndex;
+        const auto restore = qScopeGuard([kept] { SoftParm().RptStrIndex = kept; });
+        const QString second = keys[1];
+        for (const QString& index : {QStringLiteral("0"), QString(second).chopped(1)}) {
+            SoftParm().RptStrIndex = index;
+            dlgTypeSet f;
+            QVERIFY(f.InitEx(28, second).ok);
+            f.Show(forms::vbModeless);
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            QStringList top;
+            for (int i = 1; i <= f.treeNavigate->Nodes().Count(); ++i) {
+                const tree::Node n = f.treeNavigate->Nodes().Item(i);
+                if (n.Parent().IsNothing() && !n.Key().isEmpty())
+                    top << n.Key();
+            }
+            top.sort();
+            QStringList want = index == QLatin1String("0") ? keys : QStringList{second};
+            want.sort();
+            QCOMPARE(top, want);
+            QCOMPARE(f.treeNavigate->SelectedItem().Key(), second);
+            f.Unload();
+        }
+        QVERIFY(dialogs->messages().isEmpty());
     }
 
     // A colour cell: a cancelled picker changes nothing, black is stored as 0.

@@ -12,6 +12,7 @@
 #include "browse/forms/Module.h"
 #include "controls/SettingsHome.h"
 #include "core/Session.h"
+#include "core/ui/ModuleWindows.h"
 #include "core/Settings.h"
 #include "core/SoftParm.h"
 #include "core/SysDb.h"
@@ -203,6 +204,25 @@ void typeInto(forms::TextBox* box, const QString& text)
 }
 
 QDateTime at(const QDate& d, int h = 0, int m = 0, int s = 0) { return QDateTime(d, QTime(h, m, s)); }
+
+// The type-list editor's calls, kept for the test.
+class TemplateEditorRecorder : public TypeSetWindow {
+public:
+    Result Init(const QString&, db::Connection*, const QString&, bool) override { return Result::Ok(); }
+    void SetMsgID(long) override {}
+    void Show(int modal, QWidget*) override { calls << QStringLiteral("Show(%1)").arg(modal); }
+    Result InitEx(long typeID, const QString& key) override
+    {
+        calls << QStringLiteral("InitEx(%1,%2)").arg(typeID).arg(key);
+        return Result::Ok();
+    }
+    QStringList calls;
+};
+class TemplateEditorOpeners : public WindowOpeners {
+public:
+    TypeSetWindow& TypeSet() override { return editor; }
+    TemplateEditorRecorder editor;
+};
 
 } // namespace
 
@@ -409,6 +429,28 @@ private slots:
         QCOMPARE(f->RecordCount(), qint64(1050));
         QCOMPARE(dialogs->messages(), QStringList{});
         f->Unload();
+    }
+
+    // 设置 opens the default report templates in the type-list editor, and
+    // its item 设置缺省报表 the same editor at the report shown; both modeless.
+    void templateEditor()
+    {
+        OPEN_REUSED_BILL_SET(m_scratch, db::KindFile, (QStringList{QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_IOCKCJB")}));
+        allowOperator();
+        ui::ScriptedDialogsScope dialogs;
+        TemplateEditorOpeners openers;
+        WindowOpeners* before = InstallOpeners(&openers);
+        const auto restore = qScopeGuard([before] { InstallOpeners(before); });
+        frmReport* f = open(2, true);
+        QVERIFY(f);
+        QVERIFY(clickButton(f, QStringLiteral("设置")));
+        QCOMPARE(openers.editor.calls,
+                 (QStringList{QStringLiteral("InitEx(28,)"), QStringLiteral("Show(%1)").arg(forms::vbModeless)}));
+        openers.editor.calls.clear();
+        QVERIFY(clickMenuItem(f, QStringLiteral("设置"), QStringLiteral("设置缺省报表")));
+        QCOMPARE(openers.editor.calls,
+                 (QStringList{QStringLiteral("InitEx(28,2K)"), QStringLiteral("Show(%1)").arg(forms::vbModeless)}));
+        QVERIFY(dialogs->messages().isEmpty());
     }
 
     // The tree menu by a right click: its entries without and with debug
