@@ -6,6 +6,7 @@
 // the direct print written to a PDF that shows the company and the
 // document; then 提交 to its flow, the approver's 通过 with the last step's
 // caption, and the finished document opened again with 打印 back and 提交 gone.
+#include "../InputFormClicks.h"
 #include "../TestSupport.h"
 #include "../PdfSupport.h"
 #include "../bills/BillTestSupport.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 using namespace billtest;
+using inputclicks::ClickTool;
 
 using pdfsupport::InkedPages;
 using pdfsupport::PdfText;
@@ -40,27 +42,6 @@ namespace {
 
 const QStringList kTables{QStringLiteral("HT_File"), QStringLiteral("OA_AuthStep"), QStringLiteral("OA_FlowAuthList"),
                           QStringLiteral("HT_Auth")};
-
-// A click on a tool-bar button of the form, as the operator's mouse gives it; false when it is not there to click.
-bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
-{
-    for (auto* view : form.findChildren<cmdbars::ToolbarView*>()) {
-        if (view->model() != bar)
-            continue;
-        view->Refresh();
-        QApplication::processEvents();
-        if (!bar->Buttons().Exists(QString::fromLatin1(key)))
-            return false;
-        QAction* a = view->actionFor(bar->Buttons().Item(QString::fromLatin1(key)));
-        auto* b = a ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
-        if (!b || !b->isEnabled() || !b->isVisible())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
-}
 
 cmdbars::ToolbarButton* Tool(dlgInputEx& f, const char* key)
 {

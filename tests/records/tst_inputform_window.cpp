@@ -4,6 +4,7 @@
 // customer, whose row the list then shows; 修改 on that row opens it with
 // the record's values, and OK writes the change into the row and the list.
 // Closing it with changes asks, and a refused save keeps it open.
+#include "../InputFormClicks.h"
 #include "../PermSupport.h"
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 using namespace billtest;
+using inputclicks::ClickTool;
+using inputclicks::TypeInto;
 
 namespace {
 
@@ -74,44 +77,6 @@ int RowOf(const dlgCustomer& f, const QString& code)
         if (g.TextMatrix(r, c) == code)
             return r;
     return -1;
-}
-
-// A click on a tool-bar button of a form, as the operator's mouse gives it.
-bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
-{
-    for (auto* view : form.findChildren<cmdbars::ToolbarView*>()) {
-        if (view->model() != bar)
-            continue;
-        view->Refresh();
-        QApplication::processEvents();
-        if (!bar->Buttons().Exists(QString::fromLatin1(key)))
-            return false;
-        QAction* a = view->actionFor(bar->Buttons().Item(QString::fromLatin1(key)));
-        auto* b = a ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
-        if (!b || !b->isEnabled() || !b->isVisible()) {
-            qWarning() << "tool" << key << bool(a) << bool(b) << (b && b->isEnabled()) << (b && b->isVisible())
-                       << view->geometry() << view->sizeHint() << form.geometry() << view->isVisible();
-            return false;
-        }
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
-}
-
-// Typed into a generated text box over what it held.
-bool TypeInto(ControlItem* item, const QString& text)
-{
-    QWidget* w = item && item->mCtrl ? item->mCtrl->View() : nullptr;
-    if (!w || !w->isVisible())
-        return false;
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, text);
-    QApplication::processEvents();
-    return true;
 }
 
 // What one opening of the input form showed and did.

@@ -6,6 +6,7 @@
 // department added), the header totals after each, OK, and the sheet opened
 // again with its lines. Then goods lines: added by the goods picker, by bar
 // code and by goods code, each with the totals following.
+#include "../InputFormClicks.h"
 #include "../PermSupport.h"
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 
 using namespace billtest;
+using inputclicks::ClickTool;
 
 namespace {
 
@@ -93,27 +95,6 @@ QStringList Lines(const grid::GridModel& g, const QStringList& keys)
         out << parts.join(u':');
     }
     return out;
-}
-
-// A click on a tool-bar button of a form, as the operator's mouse gives it.
-bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
-{
-    for (auto* view : form.findChildren<cmdbars::ToolbarView*>()) {
-        if (view->model() != bar)
-            continue;
-        view->Refresh();
-        QApplication::processEvents();
-        if (!bar->Buttons().Exists(QString::fromLatin1(key)))
-            return false;
-        QAction* a = view->actionFor(bar->Buttons().Item(QString::fromLatin1(key)));
-        auto* b = a ? view->widgetForAction(a) : nullptr;
-        if (!b || !b->isEnabled() || !b->isVisible())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
 }
 
 } // namespace

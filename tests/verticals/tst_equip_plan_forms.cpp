@@ -2,6 +2,7 @@
 // form, as the asset card's tabs open it: fields typed, OK clicked, and the
 // asset and its plans read back after the save (the asset step and the
 // roll-ups run inside it).
+#include "../InputFormClicks.h"
 #include "../TestSupport.h"
 #include "../bills/BillTestSupport.h"
 #include "../bills/forms/FormTestSupport.h"
@@ -20,11 +21,11 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTest>
-#include <QToolButton>
 
 using namespace billtest;
+using inputclicks::ClickTool;
+using inputclicks::TypeInto;
 
 namespace {
 
@@ -35,65 +36,6 @@ QString ReadLog()
 {
     QFile f(ErrorLogPath());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-bool ClickTool(QWidget& form, cmdbars::Toolbar* bar, const char* key)
-{
-    for (auto* view : form.findChildren<cmdbars::ToolbarView*>()) {
-        if (view->model() != bar)
-            continue;
-        view->Refresh();
-        QApplication::processEvents();
-        if (!bar->Buttons().Exists(QString::fromLatin1(key)))
-            return false;
-        QAction* a = view->actionFor(bar->Buttons().Item(QString::fromLatin1(key)));
-        auto* b = a ? qobject_cast<QToolButton*>(view->widgetForAction(a)) : nullptr;
-        if (!b || !b->isEnabled() || !b->isVisible())
-            return false;
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        return true;
-    }
-    return false;
-}
-
-// Keys typed, one press and release per character (Chinese text as an input
-// method hands it over: the character as the key's text).
-void Keys(QWidget* w, const QString& text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClicks(w, QString(ch));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Typed into a text field over what it held.
-bool TypeInto(ControlItem* item, const QString& text)
-{
-    QWidget* w = item && item->mCtrl ? item->mCtrl->View() : nullptr;
-    if (!w || !w->isVisible())
-        return false;
-    w->setFocus();
-    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(w, Qt::Key_Delete);
-    Keys(w, text);
-    QApplication::processEvents();
-    return true;
-}
-
-void TypeIntoCell(grid::GridView& v, const QString& text)
-{
-    Keys(&v, text.left(1));
-    if (text.size() > 1)
-        Keys(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QApplication::processEvents();
 }
 
 QString Rows(const QString& sql)
@@ -267,9 +209,9 @@ private slots:
                 grid::GridView& v = *sub->View();
                 v.setFocus();
                 g.Select(row, g.ColIndex(QStringLiteral("Memo")));
-                TypeIntoCell(v, QStringLiteral("ZS-9"));
+                gridinput::TypeIntoCell(&v, QStringLiteral("ZS-9"));
                 g.Select(row, g.ColIndex(QStringLiteral("JYResult")));
-                TypeIntoCell(v, QStringLiteral("合格"));
+                gridinput::TypeIntoCell(&v, QStringLiteral("合格"));
                 a.clicked = ClickTool(*f, f->tbrTop, "OK");
                 a.stillShown = f->isVisible();
                 if (f->isVisible())
