@@ -83,3 +83,15 @@ void InitDocTabs(QObject* tabControl)
     Q_UNUSED(tabControl);
     SoftParm().SoftID = 12;
 }
+
+QList<long> ParseRptIndex(const QString& list)
+{
+    QList<long> ids;
+    for (const QString& part : list.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const long id = part.trimmed().toLong(&ok);
+        if (ok && id != 0) // no report has ID 0: the product's "0" lists every report
+            ids << id;
+    }
+    return ids;
+}

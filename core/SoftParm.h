@@ -1,5 +1,6 @@
 #pragma once
 // The product identity and the product's row of SoftParm in the system database.
+#include <QList>
 #include <QString>
 
 class QObject;
@@ -25,3 +26,8 @@ void InitSoftParm();
 // panes::TabControl or its model): our tab control needs none beyond the
 // product identity, which is set again here.
 void InitDocTabs(QObject* tabControl);
+
+// The report IDs of a comma list such as RptStrIndex ("1,2, 5"); parts that
+// are no whole number, and 0 (no report has it: a product's list "0" limits
+// nothing), are left out.
+QList<long> ParseRptIndex(const QString& list);

@@ -147,13 +147,12 @@ Result AnlyTempView(db::Connection& c, const QString& name, const BoundSql& sele
 Result AnlyWorkTableAs(db::Connection& c, const QString& base, long userId, const QString& suffix, const QStringList& cols,
                        const BoundSql& select, QString& name)
 {
-    if (c.Kind() != 1) {
+    if (c.Kind() != db::KindServer) {
         if (const Result r = AnlyWorkTable(c, base, userId, suffix, name); !r)
             return r;
-        BoundSql insert{QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                            + QStringLiteral(") ") + select.text,
-                        select.params};
-        if (!c.Execute(insert.text, insert.params, 600))
+        if (!c.Execute(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                           + QStringLiteral(") ") + select.text,
+                       select.params, 600))
             return Failed(c, name);
         return Result::Ok();
     }

@@ -38,18 +38,6 @@ bool IsAnlyTable(const QString& table)
         || table.compare(QLatin1String("AnlyListEx"), Qt::CaseInsensitive) == 0;
 }
 
-QList<long> ParseRptIndex(const QString& list)
-{
-    QList<long> ids;
-    for (const QString& part : list.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const long id = part.trimmed().toLong(&ok);
-        if (ok && id != 0) // no report has ID 0: the product's "0" lists every report
-            ids << id;
-    }
-    return ids;
-}
-
 Result LoadAnlyDef(db::Connection& sys, const QString& table, long id, AnlyDef& def)
 {
     if (!IsAnlyTable(table))

@@ -4,6 +4,7 @@
 // level of the report tree, and the statement text a report runs with the
 // values it binds.
 #include "core/Result.h"
+#include "core/SoftParm.h" // ParseRptIndex
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -53,11 +54,6 @@ struct AnlyNode {
 // Whether the name is one of the two definitions tables; other names are
 // refused by every function below (the name is written into the statement).
 bool IsAnlyTable(const QString& table);
-
-// The report IDs of a comma list ("1,2, 5"); parts that are no whole
-// number, and 0 (no report has it: a product's list "0" limits nothing),
-// are left out.
-QList<long> ParseRptIndex(const QString& list);
 
 // The row of report id; def.found false (and Ok) when there is none.
 Result LoadAnlyDef(db::Connection& sys, const QString& table, long id, AnlyDef& def);

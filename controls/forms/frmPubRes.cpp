@@ -1,4 +1,5 @@
 #include "controls/forms/frmPubRes.h"
+#include <QAnyStringView>
 #include "controls/forms/ToolIconTable.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
@@ -55,7 +56,7 @@ void AddKeyIcons(ui::ImageList& list, const Table& table)
 QString frmPubRes::ToolIconName(const QString& key)
 {
     for (const toolicons::Entry& e : toolicons::kTable)
-        if (key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(key, QUtf8StringView(e.key), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(e.icon);
     return {};
 }
@@ -82,7 +83,7 @@ int frmPubRes::ToolIconId(const QString& key)
     int id = 0;
     for (const toolicons::Entry& e : toolicons::kTable) {
         ++id;
-        if (key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) == 0)
+        if (QAnyStringView::compare(key, QUtf8StringView(e.key), Qt::CaseInsensitive) == 0)
             return id;
     }
     return 0;

@@ -48,12 +48,8 @@ namespace {
 QString ReportRoots(const QString& index)
 {
     QStringList ids;
-    for (const QString& part : index.split(u',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const long id = part.trimmed().toLong(&ok);
-        if (ok && id != 0)
-            ids << QString::number(id);
-    }
+    for (const long id : ParseRptIndex(index))
+        ids << QString::number(id);
     return ids.join(u',');
 }
 

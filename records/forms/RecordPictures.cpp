@@ -265,24 +265,38 @@ bool OpenAttachFile(const QString& path, bool fromBytes)
     return ui::OpenWrittenFile(path);
 }
 
-bool ListViewOpenPic(listview::ListViewModel& list, db::Connection& c, const QString& table)
+namespace {
+
+// The file of row id found (ResolveOpenPath, the hourglass showing) and
+// opened; a row without a file is named to the operator (and logged under
+// logProc when one is given).
+bool openRowFile(db::Connection& c, const QString& table, long id, const QString& given, const QString& defaultRel,
+                 const QString& logProc = {})
 {
-    listview::ListItem item = list.SelectedItem();
-    if (item.IsNothing())
-        return false;
     QString path;
     bool fromBytes = false;
     Result r;
     {
         ui::BusyScope wait;
-        r = ResolveOpenPath(c, table, PicItemID(item), item.Tag().toString(), QString(), path, fromBytes);
+        r = ResolveOpenPath(c, table, id, given, defaultRel, path, fromBytes);
     }
     if (!r) {
-        WriteErrorLog(kLog, QStringLiteral("ListViewOpenPic"), item.Tag().toString(), r.reason);
+        if (!logProc.isEmpty())
+            WriteErrorLog(kLog, logProc, given, r.reason);
         tell(r);
         return false;
     }
     return OpenAttachFile(path, fromBytes);
+}
+
+} // namespace
+
+bool ListViewOpenPic(listview::ListViewModel& list, db::Connection& c, const QString& table)
+{
+    listview::ListItem item = list.SelectedItem();
+    if (item.IsNothing())
+        return false;
+    return openRowFile(c, table, PicItemID(item), item.Tag().toString(), QString(), QStringLiteral("ListViewOpenPic"));
 }
 
 bool GridOpenFile(grid::GridModel& g, db::Connection& c, const QString& table, const QString& defaultRel)
@@ -293,18 +307,7 @@ bool GridOpenFile(grid::GridModel& g, db::Connection& c, const QString& table, c
     const int idCol = g.ColIndex(QStringLiteral("ID")), pathCol = g.ColIndex(QStringLiteral("FilePath"));
     const long id = idCol >= 0 ? long(rt::Val(g.TextMatrix(row, idCol))) : 0;
     const QString given = pathCol >= 0 ? g.TextMatrix(row, pathCol) : QString();
-    QString path;
-    bool fromBytes = false;
-    Result r;
-    {
-        ui::BusyScope wait;
-        r = ResolveOpenPath(c, table, id, given, defaultRel, path, fromBytes);
-    }
-    if (!r) {
-        tell(r);
-        return false;
-    }
-    return OpenAttachFile(path, fromBytes);
+    return openRowFile(c, table, id, given, defaultRel);
 }
 
 bool RsOpenFile(db::Recordset* rs, db::Connection& c, const QString& table, const QString& given)
@@ -320,18 +323,7 @@ bool RsOpenFile(db::Recordset* rs, db::Connection& c, const QString& table, cons
     }
     if (id <= 0 && path.isEmpty())
         return false;
-    QString found;
-    bool fromBytes = false;
-    Result r;
-    {
-        ui::BusyScope wait;
-        r = ResolveOpenPath(c, table, id, path, QString(), found, fromBytes);
-    }
-    if (!r) {
-        tell(r);
-        return false;
-    }
-    return OpenAttachFile(found, fromBytes);
+    return openRowFile(c, table, id, path, QString());
 }
 
 bool SetObjPhoto(forms::PictureBox* box, db::Connection& c, const QString& table, long ownerID)

@@ -60,6 +60,16 @@ struct Answered {
     QString caption;
 };
 
+// OK clicked on the form, which is to close on the save; a form still
+// shown is cancelled.
+void PressOK(dlgInputEx& f, Answered& a)
+{
+    a.clicked = ClickTool(f, f.tbrTop, "OK");
+    a.stillShown = f.isVisible();
+    if (f.isVisible())
+        f.ProcCancel();
+}
+
 } // namespace
 
 class TstEquipPlanForms : public QObject {
@@ -137,10 +147,7 @@ private slots:
                     unit->SetText(QStringLiteral("月"));
                 if (ControlItem* n = f->Field(QStringLiteral("DateN")))
                     n->SetText(next.toString(Qt::ISODate));
-                a.clicked = ClickTool(*f, f->tbrTop, "OK");
-                a.stillShown = f->isVisible();
-                if (f->isVisible())
-                    f->ProcCancel();
+                PressOK(*f, a);
             });
             addFor(6025, QStringLiteral("Equip_WXJH"), 1);
         }
@@ -212,10 +219,7 @@ private slots:
                 gridinput::TypeIntoCell(&v, QStringLiteral("ZS-9"));
                 g.Select(row, g.ColIndex(QStringLiteral("JYResult")));
                 gridinput::TypeIntoCell(&v, QStringLiteral("合格"));
-                a.clicked = ClickTool(*f, f->tbrTop, "OK");
-                a.stillShown = f->isVisible();
-                if (f->isVisible())
-                    f->ProcCancel();
+                PressOK(*f, a);
             });
             addFor(6022, QStringLiteral("Equip_JYJLM"), 1);
         }
