@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,13 +19,20 @@ frmSplash::frmSplash()
     imgSplash = new QLabel(this);
     imgSplash->setObjectName(QStringLiteral("imgSplash"));
     imgSplash->setGeometry(rect());
-    imgSplash->setStyleSheet(QStringLiteral("#imgSplash { background: #1f4e79; } QLabel { color: white; }"));
+    // Painted through the palette: a style sheet would put the window under
+    // the style-sheet style for the few milliseconds it stands.
+    QPalette face = imgSplash->palette();
+    face.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x79));
+    face.setColor(QPalette::WindowText, Qt::white);
+    imgSplash->setPalette(face);
+    imgSplash->setAutoFillBackground(true);
     imgSplash->installEventFilter(this);
     lblTilte = new QLabel(imgSplash);
     lblTilte->setObjectName(QStringLiteral("lblTilte"));
     QFont f = lblTilte->font();
-    f.setPointSize(22);
-    f.setBold(true);
+    // Large in the regular weight: a bold face is two more font files read
+    // (the Latin and the CJK one) before the first window can show.
+    f.setPointSize(24);
     lblTilte->setFont(f);
     lblTilte->setAlignment(Qt::AlignCenter);
     lblStatus = new QLabel(QStringLiteral("系统正在初始化，请稍候..."), imgSplash);

@@ -102,6 +102,13 @@ private slots:
         QCOMPARE(list.Picture(QStringLiteral("small")).pixelColor(8, 8), QColor(Qt::red));
         QCOMPARE(list.Icon(QStringLiteral("small")).cacheKey(), icon.cacheKey());
 
+        // A picture of the theme: not null before its picture is first drawn
+        // (answered from the theme's folders) and a real picture when drawn.
+        const QIcon present = ThemeIcon(QStringLiteral("document-save"));
+        QVERIFY(!present.isNull());
+        QVERIFY(!present.pixmap(QSize(16, 16)).isNull());
+        QVERIFY(!present.isNull());
+
         // A picture the theme lacks: null as an icon, before and after its picture is asked for.
         const QIcon missing = ThemeIcon(QStringLiteral("no-such-picture-in-the-theme"));
         QVERIFY(missing.isNull());
