@@ -12,7 +12,9 @@
 // issues over 2,000 goods in two warehouses, 200 customers, 50 vendors and
 // every day of a year, five lines each, and one opening receipt a warehouse
 // over every goods), the stock rows and the party totals set from them; the
-// set is then copied, one copy for each side.
+// set is then copied, one copy for each side. On SQLite the bills go in
+// with the indexes in place, as saves leave them; on the server the bill
+// tables' indexes are built after the fill.
 //
 // Program side, per bill: TakeOrderCode, then RunBillTransaction(SaveNewBill)
 // with a sale beyond the stock refused, from the state the bill form holds
@@ -926,19 +928,16 @@ void runSqlite(const Plan& plan, const QString& dir, QList<Cell>* cells, int* k)
             }
         }
         {
+            // The bills go in with the indexes in place, as saves put them:
+            // an index built at once after the fill packs its pages full,
+            // and every bill saved next would split them (a set just
+            // rebuilt does that for its first few thousand bills, a set
+            // that grew by its saves does not). A page cache of 1 GiB keeps
+            // the fill quick.
             bench::RawSqlite raw;
-            if (!raw.Open(base, {}) || !raw.Exec(QStringLiteral("BEGIN"))) return;
-            // The bill tables' indexes are built again after the fill, at once.
-            QStringList drop, make;
-            sqlite3_stmt* st = raw.Prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                                                          "AND lower(tbl_name) IN ('jxc_iock', 'jxc_iockcjb')"));
-            while (st && sqlite3_step(st) == SQLITE_ROW) {
-                drop << QStringLiteral("DROP INDEX \"%1\"").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-                make << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-            }
-            sqlite3_finalize(st);
+            if (!raw.Open(base, {QStringLiteral("cache_size=-1048576")}) || !raw.Exec(QStringLiteral("BEGIN"))) return;
             auto exec = [&raw](const QString& sql) { return raw.Exec(sql); };
-            if (!runBulk(drop, exec) || !runBulk(bulkFill(stored, false), exec) || !runBulk(make, exec) || !raw.Exec(QStringLiteral("COMMIT")))
+            if (!runBulk(bulkFill(stored, false), exec) || !raw.Exec(QStringLiteral("COMMIT")))
                 return;
             raw.Exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
@@ -1061,7 +1060,9 @@ void runServer(const Plan& plan, QList<Cell>* cells, int* k)
         {
             AdminPg fill;
             if (!fill.Open(base) || !fill.Command(QStringLiteral("BEGIN"))) return dropAll();
-            // The bill tables' indexes are built again after the fill, at once.
+            // The bill tables' indexes are built again after the fill, at
+            // once: the server's index build leaves a tenth of every page
+            // free, which takes the next bills' entries without splitting.
             QStringList drop, make;
             PGresult* r = PQexec(fill.Handle(), "SELECT indexname, indexdef FROM pg_indexes WHERE tablename IN ('jxc_iock', 'jxc_iockcjb') "
                                                 "AND indexname NOT IN (SELECT conname FROM pg_constraint)");

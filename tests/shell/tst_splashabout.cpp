@@ -81,6 +81,19 @@ private slots:
         ResetPosStore();
     }
 
+    // The splash's face is the dark panel with its texts in white, drawn
+    // without a style sheet.
+    void splashFaceIsTheDarkPanel()
+    {
+        frmSplash splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        const QImage face = splash.grab().toImage();
+        QCOMPARE(face.pixelColor(3, 3), QColor(0x1f, 0x4e, 0x79));
+        QCOMPARE(splash.lblStatus->palette().color(splash.lblStatus->foregroundRole()), QColor(Qt::white));
+        QVERIFY(splash.styleSheet().isEmpty() && splash.imgSplash->styleSheet().isEmpty());
+    }
+
     void doubleClickClosesTheSplash()
     {
         QPointer<frmSplash> splash = new frmSplash;
