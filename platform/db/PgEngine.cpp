@@ -841,10 +841,18 @@ private:
     // The kept statements' key: the text and the parameters' types.
     static QString keyOf(const QString& sql, const Bound& b)
     {
-        QString key = sql;
-        key.reserve(sql.size() + 1 + b.count() * 5);
+        QString key;
+        key.reserve(sql.size() + 1 + b.count() * 11);
+        key += sql;
         key += QChar(0);
-        for (Oid t : b.types) key += QString::number(t) + u',';
+        // The type numbers written in place: a bill's line binds some
+        // ninety values, each a text made and dropped otherwise.
+        char digits[16];
+        for (Oid t : b.types) {
+            const auto end = std::to_chars(digits, digits + sizeof digits, t).ptr;
+            key += QLatin1StringView(digits, end - digits);
+            key += u',';
+        }
         return key;
     }
 
