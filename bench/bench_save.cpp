@@ -34,7 +34,8 @@
 // bills at a time, --reps times. Statements a bill are counted on both sides
 // the same way: on SQLite from the statement trace of every connection to
 // the set's file, on PostgreSQL at the libpq calls that send a statement.
-// With VELBO_BENCH_TRACE set, the statements of one 10-line bill of each
+// With VELBO_BENCH_TRACE set (to N: of turn N, else of the second), the
+// statements of one 10-line bill of each
 // side are printed, each with the microseconds since the one before and
 // the processor time the bench took of them.
 // Afterwards the kept stock rows of both sets must equal the rebuild
@@ -826,6 +827,7 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
     int saved = 0;
     const qsizetype first = cells->size();
     const bool tracing = counter().traceWanted;
+    const int traceTurn = std::max(2, qEnvironmentVariableIntValue("VELBO_BENCH_TRACE")) - 1; // 0-based
     for (int lines : plan.lines) {
         Cell cell;
         cell.kind = kind;
@@ -849,8 +851,9 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 jobs.push_back(std::move(job));
             }
             for (size_t i = 0; i < jobs.size() && cell.ok; ++i) {
-                // VELBO_BENCH_TRACE: the statements of the last 10-line bill of the second turn, each side.
-                counter().trace = tracing && rep == 1 && lines < 100 && i + 1 == jobs.size();
+                // VELBO_BENCH_TRACE: the statements of the last 10-line bill of the second turn (of turn N
+                // with VELBO_BENCH_TRACE=N), each side.
+                counter().trace = tracing && rep == traceTurn && lines < 100 && i + 1 == jobs.size();
                 if (counter().trace) std::printf("    the program's statements of a bill:\n"), counter().since.invalidate();
                 counter().on = true;
                 const qint64 before = counter().statements;
@@ -860,7 +863,7 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 else cell.program.ms.push_back(s * 1000), cell.program.statements += counter().statements - before;
             }
             for (size_t i = 0; i < bills.size() && cell.ok; ++i) {
-                counter().trace = tracing && rep == 1 && lines < 100 && i + 1 == bills.size();
+                counter().trace = tracing && rep == traceTurn && lines < 100 && i + 1 == bills.size();
                 if (counter().trace) std::printf("    the raw side's statements of a bill:\n"), counter().since.invalidate();
                 counter().on = true;
                 const qint64 before = counter().statements;
