@@ -34,10 +34,10 @@
 // bills at a time, --reps times. Statements a bill are counted on both sides
 // the same way: on SQLite from the statement trace of every connection to
 // the set's file, on PostgreSQL at the libpq calls that send a statement.
-// With VELBO_BENCH_TRACE set (to N: of turn N, else of the second), the
-// statements of one 10-line bill of each
-// side are printed, each with the microseconds since the one before and
-// the processor time the bench took of them.
+// With VELBO_BENCH_TRACE set, the statements of one 10-line bill of each
+// side (the last of the second turn, or of turn N with VELBO_BENCH_TRACE=N)
+// are printed, each with the microseconds since the one before and the
+// processor time the bench took of them.
 // Afterwards the kept stock rows of both sets must equal the rebuild
 // (RebuildStock in check mode) and the customers' totals the sum of their
 // bills. The program is to reach at least half the raw speed in every
@@ -851,8 +851,7 @@ void runSet(const Plan& plan, const QString& kind, int stored, db::Connection& p
                 jobs.push_back(std::move(job));
             }
             for (size_t i = 0; i < jobs.size() && cell.ok; ++i) {
-                // VELBO_BENCH_TRACE: the statements of the last 10-line bill of the second turn (of turn N
-                // with VELBO_BENCH_TRACE=N), each side.
+                // VELBO_BENCH_TRACE: the statements of a traced bill, each side.
                 counter().trace = tracing && rep == traceTurn && lines < 100 && i + 1 == jobs.size();
                 if (counter().trace) std::printf("    the program's statements of a bill:\n"), counter().since.invalidate();
                 counter().on = true;

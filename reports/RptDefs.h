@@ -4,7 +4,6 @@
 // level of the report tree, and the statement text a report runs with the
 // values it binds.
 #include "core/Result.h"
-#include "core/SoftParm.h" // ParseRptIndex
 #include <QList>
 #include <QString>
 #include <QVariantList>

@@ -1,8 +1,8 @@
 #include "controls/forms/frmPubRes.h"
-#include <QAnyStringView>
 #include "controls/forms/ToolIconTable.h"
 #include "platform/ui/IconTheme.h"
 #include "platform/ui/ImageList.h"
+#include <QAnyStringView>
 #include <QPainter>
 
 namespace {

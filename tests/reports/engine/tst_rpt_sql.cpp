@@ -5,6 +5,7 @@
 // (date functions, the last second of a day, a quote in a typed text).
 #include "TestSupport.h"
 #include "bills/BillTestSupport.h"
+#include "core/SoftParm.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "reports/RptQuery.h"
